@@ -108,7 +108,6 @@ QStringList InspectorClasses(std::span<const model::TInspectorListRow> iRows) {
   return classes;
 }
 
-
 }  // namespace
 
 class TKindTablesTest : public QObject {
@@ -160,8 +159,8 @@ private slots:
 
   // Every kind a program registers is a row of its catalogue, and a built kind keeps the facts its
   // catalogue row holds for the designer and the pickers: the drop of its palette entry, the
-  // Insert commands it takes, the field picker's rule, the database nodes it is made from. A kind whose own row drops them would quietly
-  // lose its menu entries and drops.
+  // Insert commands it takes, the field picker's rule, the database nodes it is made from. A kind
+  // whose own row dropped them would quietly lose its menu entries, its fields and its drops.
   void builtKindsAreCatalogueRowsAndKeepTheirFacts() {
     widgets::TKindTable catalogue;
     components::AddCatalogue(catalogue);

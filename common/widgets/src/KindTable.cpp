@@ -7,7 +7,8 @@ namespace zelq::widgets {
 namespace {
 // What the designer and the pickers read of a catalogue row stays with the kind that replaces it
 // unless the kind's own row says otherwise.
-void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld, std::optional<model::TComponentClass>& ioNew) {
+void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
+                        std::optional<model::TComponentClass>& ioNew) {
   if (!iOld || !ioNew) return;
   if (!ioNew->Fields) ioNew->Fields = iOld->Fields;
   if (ioNew->InsertTargets.isEmpty()) ioNew->InsertTargets = iOld->InsertTargets;

@@ -15,8 +15,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "zelq/widgets/grid/BandedView.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/grid/BandedView.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
 using namespace zelq;

@@ -7,8 +7,9 @@
 // records and texts are printed as the pager prints them: no figure, no threshold colour.
 //
 // The registry names the link class of each component class ("TIntTable" →
-// "TIntTableReportLink"); a kind's row carries its link and the kind table installs it. A link's design window is the kit's
-// page-setup dialog (TPageSetupDialog): its settings are the component's `Printer` text.
+// "TIntTableReportLink"); a kind's row carries its link and the kind table installs it. A
+// link's design window is the kit's page-setup dialog (TPageSetupDialog): its settings are the
+// component's `Printer` text.
 //
 // User-interface thread for the adapters over views and the dialog; the links render on any
 // thread that owns the device (their grid must then not change).

@@ -1,6 +1,6 @@
 // Every class that a per-kind table of the two programs names is a class the program knows: a
-// row of its kind table (the catalogue and the built kinds), or the item or nested-object class
-// of one of them. A name spelt otherwise than its row is a table that never matches; the test
+// row of its catalogue (which every kind the program builds has too), or the item or
+// nested-object class of one of its kinds. A name spelt otherwise than its row is a table that never matches; the test
 // lists each such name with the table that holds it. The button actions name no classes: the
 // kinds' rows name the actions, each an action of the program.
 #include <QtTest>
@@ -10,7 +10,6 @@
 #include "Catalogue/Catalogue.h"
 #include "zelq/designer/DesignPopup.h"
 #include "zelq/model/PropertyLists.h"
-#include "zelq/pickers/FieldPickers.h"
 #include "zelq/presenter/PresenterDesigner.h"
 #include "zelq/presenter/PresenterEditors.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -30,12 +29,14 @@ void AddNested(const std::vector<model::TPropertyInfo>& iProperties, std::set<QS
   }
 }
 
-// The classes of the program's registry and of what their components hold.
-std::set<QString> KnownClasses(const model::TClassRegistry& iClasses) {
+// The program's catalogue rows and the classes of what the components of its registry hold.
+std::set<QString> KnownClasses(widgets::TProgram iProgram, const model::TClassRegistry& iClasses) {
+  widgets::TKindTable catalogue;
+  components::AddCatalogue(catalogue);
   std::set<QString> known;
+  for (const widgets::TKindDescriptor& row : catalogue.Rows())
+    if (iProgram == widgets::prStudio ? bool(row.Studio) : bool(row.Presenter)) known.insert(row.ClassName);
   for (const model::TComponentClass* c : iClasses.Classes()) {
-    known.insert(c->ClassName);
-    for (const QString& a : c->Ancestors) known.insert(a);
     for (const auto& [path, cls] : c->Groups) known.insert(cls);
     AddNested(c->Properties, known);
   }
@@ -75,8 +76,26 @@ QStringList EditorClasses(const widgets::TGuiRegistry& iGui) {
   return ClassesOf(iGui.Editors(), [](const widgets::TEditorRow& r) { return r.ClassName; });
 }
 
-QStringList PopupClasses(const std::vector<designer::TPopupRow>& iRows) {
-  return ClassesOf(iRows, [](const designer::TPopupRow& r) { return r.NeedsClass; });
+// The Insert entries that show only beside a kind that takes their command, and no class of the
+// program takes: entries that never show.
+QStringList UntakenInserts(const std::vector<designer::TPopupRow>& iRows, const model::TClassRegistry& iClasses) {
+  QStringList untaken;
+  for (const designer::TPopupRow& r : iRows) {
+    if (!r.NeedsTarget) continue;
+    bool taken = false;
+    for (const model::TComponentClass* c : iClasses.Classes()) taken = taken || c->InsertTargets.contains(r.Command);
+    if (!taken) untaken << r.Name + ": " + r.Command;
+  }
+  return untaken;
+}
+
+// The program's class of a catalogue row, if the catalogue has one.
+const model::TComponentClass* CatalogueRow(const widgets::TKindTable& iCatalogue, widgets::TProgram iProgram,
+                                           const QString& iClass) {
+  const widgets::TKindDescriptor* row = iCatalogue.Find(iClass);
+  if (!row) return nullptr;
+  const auto& cls = iProgram == widgets::prStudio ? row->Studio : row->Presenter;
+  return cls ? &*cls : nullptr;
 }
 
 QStringList DropClasses(const std::vector<designer::TDatabaseDrop>& iRows) {
@@ -89,10 +108,6 @@ QStringList InspectorClasses(std::span<const model::TInspectorListRow> iRows) {
   return classes;
 }
 
-QStringList PickerClasses(inspector::TDialogProgram iProgram) {
-  return ClassesOf(pickers::FieldClassRows(iProgram), [](const pickers::TFieldClassRow& r) { return r.Class; });
-}
-
 }  // namespace
 
 class TKindTablesTest : public QObject {
@@ -101,19 +116,16 @@ private slots:
   void StudioTablesNameItsClasses() {
     widgets::TGuiRegistry gui;
     studio::RegisterStudioEditors(gui);
-    widgets::RegisterStudioReportLinks();
     const auto& registration = studio::StudioRegistrationTables();
     const QStringList missing = Missing(
-        {{"field pickers", PickerClasses(inspector::dpStudio)},
-         {"report links", widgets::TReportLinks::Instance().Classes()},
+        {{"report links", widgets::TReportLinks::Instance().Classes()},
          {"print links", ClassesOf(registration.PrintLinks, [](const auto& r) { return r.Component; })},
          {"database drops", DropClasses(studio::StudioDatabaseDrops())},
-         {"insert menu", PopupClasses(designer::StudioPopupRows())},
          {"inspector rows", InspectorClasses(model::StudioInspectorRows())},
          {"editors", EditorClasses(gui)},
          {"edit properties", ClassesOf(registration.EditProperties, [](const auto& r) { return r.first; })}},
         [&] {
-          std::set<QString> known = KnownClasses(studio::StudioRegistry());
+          std::set<QString> known = KnownClasses(widgets::prStudio, studio::StudioRegistry());
           for (auto list : {registration.PackClasses, registration.FieldClasses, registration.WorksheetClasses})
             for (const char* c : list) known.insert(c);
           AddUnbuiltInner(known, {"TVisualGroup"});  // the flow chart's
@@ -131,13 +143,11 @@ private slots:
     widgets::TGuiRegistry gui;
     presenter::RegisterPresenterEditors(gui);
     const QStringList missing =
-        Missing({{"field pickers", PickerClasses(inspector::dpPresenter)},
-                 {"database drops", DropClasses(presenter::PresenterDatabaseDrops())},
-                 {"insert menu", PopupClasses(designer::PresenterPopupRows())},
+        Missing({{"database drops", DropClasses(presenter::PresenterDatabaseDrops())},
                  {"inspector rows", InspectorClasses(model::PresenterInspectorRows())},
                  {"editors", EditorClasses(gui)}},
                 [] {
-                  std::set<QString> known = KnownClasses(presenter::PresenterRegistry());
+                  std::set<QString> known = KnownClasses(widgets::prPresenter, presenter::PresenterRegistry());
                   AddUnbuiltInner(known, {"TChartAxis", "TChartLegend", "TChartSeries", "TChartTitle", "TSeriesMarks",
                                           "TSeriesPointerItems", "TTeeBrush", "TTeeFont", "TTeePen", "TTextSettings",
                                           "TView3DOptions"});                  // the chart's
@@ -145,6 +155,43 @@ private slots:
                   return known;
                 }());
     QVERIFY2(missing.isEmpty(), "a table names a class the presenter does not know (the warnings above)");
+  }
+
+  // Every kind a program registers is a row of its catalogue, and a built kind keeps the facts its
+  // catalogue row holds for the designer and the pickers: the drop of its palette entry, the
+  // Insert commands it takes, the field picker's rule, the database nodes it is made from. A kind
+  // whose own row dropped them would quietly lose its menu entries, its fields and its drops.
+  void builtKindsAreCatalogueRowsAndKeepTheirFacts() {
+    widgets::TKindTable catalogue;
+    components::AddCatalogue(catalogue);
+    QStringList wrong;
+    for (const auto& [program, registry] : {std::pair{widgets::prStudio, &studio::StudioRegistry()},
+                                            {widgets::prPresenter, &presenter::PresenterRegistry()}}) {
+      int built = 0;
+      for (const model::TComponentClass* c : registry->Classes()) {
+        const model::TComponentClass* listed = CatalogueRow(catalogue, program, c->ClassName);
+        if (!listed) {
+          wrong << c->ClassName + (program == widgets::prStudio ? " (studio)" : " (presenter)") + ": no catalogue row";
+          continue;
+        }
+        if (!c->Available()) continue;
+        ++built;
+        if (!c->Palette.Name.isEmpty() && c->Palette.Name == listed->Palette.Name &&
+            (c->Palette.Size != listed->Palette.Size || c->Palette.FollowUp != listed->Palette.FollowUp))
+          wrong << c->ClassName + ": palette drop";
+        if (c->InsertTargets != listed->InsertTargets) wrong << c->ClassName + ": insert commands";
+        if (c->Fields.has_value() != listed->Fields.has_value() ||
+            (c->Fields && (c->Fields->Add != listed->Fields->Add || c->Fields->Connect != listed->Fields->Connect)))
+          wrong << c->ClassName + ": field rule";
+      }
+      QVERIFY(built > 10);
+      // The database drops make only classes the program registers.
+      for (const model::TDatabaseDrop& d : components::DatabaseDrops(program))
+        if (!registry->Find(d.ClassName)) wrong << d.NodeKind + ": " + d.ClassName;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    QCOMPARE(UntakenInserts(designer::StudioPopupRows(), studio::StudioRegistry()), QStringList());
+    QCOMPARE(UntakenInserts(designer::PresenterPopupRows(), presenter::PresenterRegistry()), QStringList());
   }
 
   // The catalogue's rows name the button actions a kind answers as a target: each is an action

@@ -30,6 +30,9 @@ struct TRow {
   // The button actions that reach a component of the class as their target (Parameter1),
   // blank-separated; an action names no class of its own.
   const char* Targets = "";
+  // The context menu's Insert commands that put a data component's content into one of the
+  // class, blank-separated.
+  const char* Inserts = "";
 };
 
 // The studio's kinds (class, caption, picture) and their palette entries in palette order.
@@ -47,13 +50,17 @@ constexpr TRow kStudio[] = {
     {"TIntContainer", "Container", 207, nullptr, nullptr, nullptr, 0},
     {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103, rfFilter | rfFilterBase},
     {"TIntFilterInfo", "Filter Info", 185, "Filter", "FilterInfo", "Filter Info", 105},
-    {"TIntFlowChart", "Flow Chart", 159, "Worksheet", "FlowChart", "Flow Chart", 308, rfDirectRefresh},
+    {"TIntFlowChart", "Flow Chart", 159, "Worksheet", "FlowChart", "Flow Chart", 308, rfDirectRefresh, "",
+     "InsertFlowChart"},
+    {"TIntFrame", "Worksheet", 210, nullptr, nullptr, nullptr, 0},
     {"TIntGauge", "Gauge", 193, "Data", "Gauge", "Gauge", 211, 0, "baSubtable"},
+    {"TIntGrid", "Grid", 155, nullptr, nullptr, nullptr, 0},
     {"TIntImage", "Image", 132, "Worksheet", "Image", "Image", 303, 0, "baZoom"},
     {"TIntImportDimension", "Import Dimension", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTable", "Import Table", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTree", "Import Tree", 202, nullptr, nullptr, nullptr, 0},
     {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter | rfFilterBase},
+    {"TIntLabel", "Label", 107, nullptr, nullptr, nullptr, 0},
     {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0},
     {"TIntMail", "Mail", 206, nullptr, nullptr, nullptr, 0},
     {"TIntMap", "Map", 190, "Data", "Map", "Map", 208, 0, "baCustomize baSubtable baZoom"},
@@ -65,26 +72,32 @@ constexpr TRow kStudio[] = {
     {"TIntPivot", "Pivot", 188, "Data", "Pivot", "Pivot", 206, 0, "baSubtable"},
     {"TIntPivotChart", "Pivot Chart", 189, "Data", "PivotChart", "Pivot Chart", 207, 0, "baZoom"},
     {"TIntPivotChartView", "Pivot Chart", 189, nullptr, nullptr, nullptr, 0},
-    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh},
+    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh, "",
+     "InsertRichEdit"},
     {"TIntScheduler", "Scheduler", 194, "Data", "Scheduler", "Scheduler", 212, 0, "baSubtable baZoom"},
     {"TIntScript", "Script", 134, nullptr, nullptr, nullptr, 0, 0, "baScript"},
     {"TIntSpark", "Spark", 192, "Data", "Spark", "Spark", 210},
+    {"TIntSparkColumn", "Spark Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntSparkView", "Spark", 192, nullptr, nullptr, nullptr, 0, 0,
      "baCustomize baDimension baSparkDimension baSubtable"},
-    {"TIntSpreadSheet", "Spreadsheet", 198, "Worksheet", "SpreadSheet", "Spreadsheet", 304, rfDirectRefresh},
+    {"TIntSpreadSheet", "Spreadsheet", 198, "Worksheet", "SpreadSheet", "Spreadsheet", 304, rfDirectRefresh, "",
+     "InsertSpreadSheet"},
     {"TIntSpreadSheetChart", "Spreadsheet Chart", 263, "Worksheet", "SpreadSheetChart", "Spreadsheet Chart", 305, 0,
      "baZoom"},
     {"TIntSpreadSheetWaterfall", "Spreadsheet Waterfall", 195, "Worksheet", "SpreadSheetWaterfall",
      "Spreadsheet Waterfall", 306, 0, "baZoom"},
     {"TIntTable", "Table", 72, "Data", "Table", "Table", 201},
+    {"TIntTableColumn", "Table Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTableFilter", "Table Filter", 185, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
     {"TIntTableView", "Table", 72, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baInput baSubtable"},
     {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0},
     {"TIntTiles", "Tiles", 200, "Navigation", "Tiles", "Tiles", 401, rfDirectRefresh},
     {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, 0, "baCustomize baInput baSubtable baSubtree baTree"},
+    {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter | rfFilterBase},
     {"TIntValue", "Value", 209, "Data", "Value", "Value", 200, 0, "baSubtable"},
     {"TIntVerticalTable", "Vertical Table", 249, "Data", "VerticalTable", "Vertical Table", 202, 0, "baSubtable"},
+    {"TIntVerticalTableRow", "Vertical Table Row", -1, nullptr, nullptr, nullptr, 0},
 };
 
 // The presenter's classes (its registration list less the frame, grid, label, panel and
@@ -96,12 +109,17 @@ constexpr TRow kPresenter[] = {
     {"TIntButton", "Button", 42, "Navigation", "Button", "Button", 400},
     {"TIntChart", "Chart", 43, "Data", "Chart", "Chart", 202, 0, "baDimension baShare baSubtable baZoom"},
     {"TIntFieldFilter", "Field Filter", 35, "Filter", "FieldFilter", "Field Filter", 103, rfFilter},
+    {"TIntFrame", "Worksheet", 65, nullptr, nullptr, nullptr, 0},
+    {"TIntGrid", "Grid", 54, nullptr, nullptr, nullptr, 0},
     {"TIntHorizBarSeries", "Horizontal Bar Series", 47, nullptr, nullptr, nullptr, 0},
     {"TIntImage", "Image", 55, "Worksheet", "Image", "Image", 303},
     {"TIntItemsFilter", "Items Filter", 35, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter},
+    {"TIntLabel", "Label", 13, nullptr, nullptr, nullptr, 0},
     {"TIntLine", "Line", -1, nullptr, nullptr, nullptr, 0},
     {"TIntLineSeries", "Line Series", 44, nullptr, nullptr, nullptr, 0},
     {"TIntMapChart", "Map Chart", 16, "Data", "MapChart", "Map Chart", 204, 0, "baShare baSubtable baZoom"},
+    {"TIntPanel", "Panel", 67, nullptr, nullptr, nullptr, 0},
+    {"TIntPanelSplitter", "Splitter", -1, nullptr, nullptr, nullptr, 0},
     {"TIntPieSeries", "Pie Series", 45, nullptr, nullptr, nullptr, 0},
     {"TIntSpark", "Spark", 48, "Data", "Spark", "Spark", 205, 0,
      "baCustomize baDimension baDrilldown baEdit baScrollDown baScrollLeft baScrollRight baScrollUp baShare "
@@ -181,6 +199,85 @@ constexpr TDropRow kPresenterDrops[] = {
     {"Value", 0, "", "AfterDropData"},
 };
 
+// The database nodes a drop on a grid makes into a component of the class, by program: node
+// kind, size mode, settings, follow-up, whether an empty frame takes it.
+struct TNodeRow {
+  const char* Class;
+  model::TDatabaseDrop Drop;
+};
+
+const std::vector<TNodeRow>& StudioNodeRows() {
+  static const std::vector<TNodeRow> rows = {
+      {"TIntButton",
+       {"Calculation",
+        {},
+        3,
+        {{"Action", "baDatabaseCalculation"}, {"Caption", "{Name}"}, {"Parameter1", "{Name}"}},
+        ""}},
+      {"TIntButton",
+       {"Script", {}, 0, {{"Action", "baDatabaseScript"}, {"Caption", "{Name}"}, {"Parameter1", "{Name}"}}, ""}},
+      {"TIntItemsFilter", {"Dimension", {}, 0, {{"Reference", "{Name}"}}, "UpdateActual"}},
+      {"TIntFieldFilter", {"Double", {}, 0, {{"FilterKind", "fkNumber"}, {"Reference", "{Name}"}}, ""}},
+      {"TIntFieldFilter", {"String", {}, 0, {{"FilterKind", "fkText"}, {"Reference", "{Name}"}}, ""}},
+      {"TIntTable", {"Subtable", {}, 3, {{"Table", "{Owner}"}, {"Subtable", "{Name}"}}, "TableConnect"}},
+      {"TIntTable", {"Table", {}, 3, {{"Table", "{Name}"}}, "TableConnect"}},
+      {"TIntTreeFilter", {"Subtree", {}, 0, {{"Reference", "{OwnerOwner}={Owner}"}, {"Subtree", "{Name}"}}, ""}},
+      {"TIntTreeFilter", {"Tree", {}, 0, {{"Reference", "{Owner}={Name}"}}, ""}},
+  };
+  return rows;
+}
+
+const std::vector<TNodeRow>& PresenterNodeRows() {
+  static const std::vector<TNodeRow> rows = {
+      {"TIntItemsFilter", {"Dimension", {}, 0, {{"Reference", "{Name}"}}, "UpdateActual", true}},
+      {"TIntFieldFilter", {"Double", {}, 0, {{"Reference", "{Name}"}, {"FilterKind", "fkNumber"}}, "", false}},
+      {"TIntFieldFilter", {"String", {}, 0, {{"Reference", "{Name}"}, {"FilterKind", "fkText"}}, "", false}},
+      {"TIntTable", {"Subtable", {}, 3, {{"Table", "{Owner}"}, {"Subtable", "{Name}"}}, "TableConnect", true}},
+      {"TIntTable", {"Table", {}, 3, {{"Table", "{Name}"}}, "TableConnect", true}},
+      {"TIntTreeFilter", {"Subtree", {}, 0, {{"Reference", "{OwnerOwner}={Owner}"}, {"Subtree", "{Name}"}}, "", true}},
+      {"TIntTreeFilter", {"Tree", {}, 0, {{"Reference", "{Owner}={Name}"}}, "", true}},
+  };
+  return rows;
+}
+
+// What the field picker offers a component of the class and how it adds a field, by program.
+struct TFieldRow {
+  const char* Class;
+  model::TFieldRule Rule;
+};
+using model::faColumn, model::faColumnOrValue, model::faField, model::faRow, model::faValue;
+
+constexpr TFieldRow kStudioFields[] = {
+    {"TIntChartView", {true, true, false, true, faField, true}},
+    {"TIntGauge", {false, true, false, false, faField, true}},
+    {"TIntMap", {false, true, false, false, faValue, true}},
+    {"TIntMapChart", {false, true, false, false, faValue, false}},
+    {"TIntMultiChart", {true, true, false, true, faField, true}},
+    {"TIntPivot", {true, true, true, true, faField, true}},
+    {"TIntScheduler", {true, true, true, true, faField, true}},
+    {"TIntSparkView", {true, true, false, true, faColumnOrValue, true}},
+    {"TIntTableView", {true, true, true, true, faColumn, true}},
+    {"TIntTree", {false, true, true, false, faColumn, true}},
+    {"TIntValue", {false, true, false, false, faValue, true}},
+    {"TIntVerticalTable", {true, true, true, true, faRow, true}},
+};
+
+constexpr TFieldRow kPresenterFields[] = {
+    {"TIntChart", {true, true, false, true, faField, true}},
+    {"TIntMapChart", {false, true, false, false, faValue, false}},
+    {"TIntSpark", {true, true, false, true, faColumnOrValue, false}},
+    {"TIntTable", {true, true, true, true, faColumn, true}},
+    {"TIntTree", {false, true, true, false, faColumn, true}},
+    {"TIntValue", {false, true, false, false, faValue, true}},
+};
+
+template <std::size_t N>
+std::optional<model::TFieldRule> FieldRuleOf(const QString& iClass, const TFieldRow (&iRows)[N]) {
+  for (const TFieldRow& r : iRows)
+    if (iClass == QLatin1String(r.Class)) return r.Rule;
+  return std::nullopt;
+}
+
 template <std::size_t N>
 void AddDrop(model::TPaletteEntry& ioEntry, const TDropRow (&iRows)[N]) {
   for (const TDropRow& d : iRows)
@@ -201,6 +298,7 @@ TComponentClass ClassOf(const TRow& r) {
   c.DirectRefresh = r.Flags & rfDirectRefresh;
   if (r.Flags & rfFilterBase) c.Ancestors = {"TIntFilter"};
   if (r.Flags & rfPage) c.DesignRole = model::drPage;
+  c.InsertTargets = QString(r.Inserts).split(' ', Qt::SkipEmptyParts);
   return c;
 }
 
@@ -232,6 +330,15 @@ bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iCl
   return false;
 }
 
+std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram) {
+  std::vector<model::TDatabaseDrop> drops;
+  for (const TNodeRow& r : iProgram == widgets::prStudio ? StudioNodeRows() : PresenterNodeRows()) {
+    drops.push_back(r.Drop);
+    drops.back().ClassName = r.Class;
+  }
+  return drops;
+}
+
 void AddCatalogue(widgets::TKindTable& ioTable) {
   // The studio's filters share the row of their base class in the inspector.
   TComponentClass filter;
@@ -245,12 +352,14 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::StudioListColumn(c.ClassName);
     AddDrop(c.Palette, kStudioDrops);
+    c.Fields = FieldRuleOf(c.ClassName, kStudioFields);
     RowOf(ioTable, r.Class).Studio = std::move(c);
   }
   for (const TRow& r : kPresenter) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::PresenterListColumn(c.ClassName);
     AddDrop(c.Palette, kPresenterDrops);
+    c.Fields = FieldRuleOf(c.ClassName, kPresenterFields);
     RowOf(ioTable, r.Class).Presenter = std::move(c);
   }
 }

@@ -7,7 +7,8 @@
 
 namespace zelq::components {
 
-// The studio's 49 classes of the kinds table and the presenter's 31 worksheet classes.
+// Every worksheet class of the studio and of the presenter, the built ones too (their own rows
+// replace these when the programs add them).
 void AddCatalogue(widgets::TKindTable& ioTable);
 
 // The button actions of the program that its catalogue row says reach a component of the class
@@ -17,5 +18,9 @@ QStringList ButtonTargets(widgets::TProgram iProgram, const QString& iClass);
 // as its target: its catalogue row names the action. A new kind answers the actions its row
 // names; no action lists classes.
 bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iClass, const QString& iAction);
+
+// What a node of the database tree dropped on a grid makes, as the catalogue rows of the program's
+// classes name the node kinds they are made from: the designers list no classes.
+std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram);
 
 }  // namespace zelq::components

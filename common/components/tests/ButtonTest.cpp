@@ -11,13 +11,12 @@
 #include "Image/Image.h"
 #include "ScriptedServer.h"
 #include "Shots.h"
+#include "TestKinds.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/ModelPickers.h"
-#include "zelq/presenter/PresenterKinds.h"
-#include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 using components::TActionHost;
@@ -96,10 +95,10 @@ class ButtonTest : public QObject {
   // A worksheet of stand-ins, all writing into iLog; its button Button1.
   std::unique_ptr<model::TFrame> World(widgets::TProgram iProgram, QStringList& iLog) {
     const bool studio = iProgram == widgets::prStudio;
-    auto frame = studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+    auto frame = studio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
     frame->SetName("Frame_Buttons");
     const model::TComponentClass& button =
-        *(studio ? studio::StudioRegistry() : presenter::PresenterRegistry()).Find("TIntButton");
+        *(studio ? testkinds::Studio().Registry() : testkinds::Presenter().Registry()).Find("TIntButton");
     button.Create(button, frame.get())->SetName("Button1");
     const std::vector<std::pair<const char*, const char*>> studioDoubles{
         {"TIntTableView", "TableView1"}, {"TIntChartView", "Chart1"},  {"TIntSparkView", "Spark1"},
@@ -249,7 +248,7 @@ private slots:
       QStringList log;
       auto frame = World(program, log);
       const model::TComponentClass& grid =
-          *(studio ? studio::StudioRegistry() : presenter::PresenterRegistry()).Find("TIntGrid");
+          *(studio ? testkinds::Studio().Registry() : testkinds::Presenter().Registry()).Find("TIntGrid");
       model::TComponent* cell = grid.Create(grid, frame.get());
       cell->SetName("GridButtons");
       frame->FindComponent("Button1")->setParent(cell);
@@ -361,12 +360,13 @@ private slots:
   void buttonKindRowsAndText() {
     for (widgets::TProgram program : {widgets::prStudio, widgets::prPresenter}) {
       const bool studio = program == widgets::prStudio;
-      const model::TClassRegistry& registry = studio ? studio::StudioRegistry() : presenter::PresenterRegistry();
+      const model::TClassRegistry& registry =
+          studio ? testkinds::Studio().Registry() : testkinds::Presenter().Registry();
       const model::TComponentClass* cls = registry.Find("TIntButton");
       QVERIFY(cls && cls->Available());
       QCOMPARE(cls->Palette.Name, QString("Button"));
       QVERIFY(cls->IntOptions.startsWith("ioDropToFrame,ioDropToGrid,"));
-      auto frame = studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+      auto frame = studio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
       frame->SetName("Frame_0123456789ABCDEF0123456789ABCDEF");
       model::TComponent* b = cls->Create(*cls, frame.get());
       b->SetName("ButtonOpen");
@@ -401,7 +401,7 @@ private slots:
                                         "  end\r\n"
                                         "end\r\n";
       QCOMPARE(text, expected);
-      auto back = studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+      auto back = studio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
       back->SetName("Frame_0123456789ABCDEF0123456789ABCDEF");
       QVERIFY(back->FromText(text));
       QCOMPARE(back->ToText(), text);
@@ -424,7 +424,7 @@ private slots:
       QVERIFY(button);
       QVERIFY(button->AcceptsDrop({model::dkServerFile, nullptr, {}}));
       const model::TComponentClass& label =
-          *(studio ? studio::StudioRegistry() : presenter::PresenterRegistry()).Find("TIntLabel");
+          *(studio ? testkinds::Studio().Registry() : testkinds::Presenter().Registry()).Find("TIntLabel");
       QVERIFY(!button->AcceptsDrop({model::dkComponent, &label, {}}));
       QVERIFY(button->AcceptsDrop({model::dkComponent, &pickers::testing::DoubleClass("TIntTable"), {}}));
       QVERIFY(!button->AcceptsDrop({model::dkPalette, &pickers::testing::DoubleClass("TIntTable"), {}}));
@@ -459,7 +459,7 @@ private slots:
       QWidget window;
       window.resize(200, 60);
       TTestHost host(program, log, &window);
-      widgets::TWorksheetView view(*frame, studio ? studio::StudioGui() : presenter::PresenterGui(), &window);
+      widgets::TWorksheetView view(*frame, studio ? testkinds::Studio().Gui() : testkinds::Presenter().Gui(), &window);
       view.resize(200, 60);
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -582,7 +582,7 @@ private slots:
     QWidget window;
     window.resize(160, 90);
     TTestHost host(widgets::prStudio, log, &window);
-    widgets::TWorksheetView view(*frame, studio::StudioGui(), &window);
+    widgets::TWorksheetView view(*frame, testkinds::Studio().Gui(), &window);
     view.resize(160, 90);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -648,7 +648,7 @@ private slots:
   void imagesRunTheirActions() {
     QStringList log;
     auto frame = World(widgets::prPresenter, log);
-    const model::TComponentClass& cls = *presenter::PresenterRegistry().Find("TIntImage");
+    const model::TComponentClass& cls = *testkinds::Presenter().Registry().Find("TIntImage");
     model::TComponent* image = cls.Create(cls, frame.get());
     image->SetName("Image9");
     image->SetValue("Action", "baOpen");
@@ -657,7 +657,7 @@ private slots:
     frame->FindComponent("Button1")->SetValue("Visible", false);
     QWidget window;
     TTestHost host(widgets::prPresenter, log, &window);
-    widgets::TWorksheetView view(*frame, presenter::PresenterGui(), &window);
+    widgets::TWorksheetView view(*frame, testkinds::Presenter().Gui(), &window);
     view.resize(200, 100);
     window.show();
     QWidget* w = view.findChild<QWidget*>("Image9");
@@ -720,7 +720,7 @@ private slots:
       std::function<void()> OnClose;
       void CloseWorksheet() override { OnClose(); }
     } host(widgets::prStudio, log, &window);
-    auto view = std::make_unique<widgets::TWorksheetView>(*frame, studio::StudioGui(), &window);
+    auto view = std::make_unique<widgets::TWorksheetView>(*frame, testkinds::Studio().Gui(), &window);
     host.OnClose = [&] {
       view.reset();
       frame.reset();

@@ -18,10 +18,9 @@
 #include "LayoutTest.h"
 #include "PageControl/PageControl.h"
 #include "Panel/Panel.h"
+#include "TestKinds.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/WorksheetFile.h"
-#include "zelq/presenter/PresenterKinds.h"
-#include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 using components::TIntGrid;
@@ -109,7 +108,8 @@ QColor PixelOf(QWidget& iWidget, int iX, int iY) {
 
 std::unique_ptr<TFrame> Show(std::unique_ptr<TFrame> iFrame, std::unique_ptr<widgets::TWorksheetView>& oView,
                              bool iStudio, const QSize& iSize) {
-  oView = std::make_unique<widgets::TWorksheetView>(*iFrame, iStudio ? studio::StudioGui() : presenter::PresenterGui());
+  oView = std::make_unique<widgets::TWorksheetView>(*iFrame,
+                                                    iStudio ? testkinds::Studio().Gui() : testkinds::Presenter().Gui());
   oView->resize(iSize);
   oView->show();
   if (!QTest::qWaitForWindowExposed(oView.get())) qWarning("view not exposed");
@@ -119,7 +119,7 @@ std::unique_ptr<TFrame> Show(std::unique_ptr<TFrame> iFrame, std::unique_ptr<wid
 }  // namespace
 
 void ContainerTest::gridInitAndCells() {
-  auto f = studio::NewStudioFrame();
+  auto f = testkinds::Studio().NewFrame();
   auto* grid = static_cast<TIntGrid*>(f->CreateComponent("TIntGrid", *f, "G"));
   grid->Init(0, 500, 0);
   QCOMPARE(grid->ColumnCount(), 1);
@@ -129,7 +129,7 @@ void ContainerTest::gridInitAndCells() {
   QCOMPARE(Sizes(grid->Value("RowCollection").toList()), (QStringList{"a50", "a100", "p1", "p1"}));
   QCOMPARE(grid->Value("Align").toString(), QString("alClient"));
   // The presenter's: one header row at most, and a light grey fill.
-  auto p = presenter::NewPresenterFrame();
+  auto p = testkinds::Presenter().NewFrame();
   auto* pg = static_cast<TIntGrid*>(p->CreateComponent("TIntGrid", *p, "G"));
   pg->Init(0, 250, 0);
   QCOMPARE(pg->ColumnCount(), 1);
@@ -226,7 +226,7 @@ void ContainerTest::gridDialog() {
   // The new grid follows the choice: only Filter gives a first row of 50, as Header alone does.
   THost host;
   host.Store = store;
-  auto f = studio::NewStudioFrame();
+  auto f = testkinds::Studio().NewFrame();
   auto* grid = static_cast<TIntGrid*>(f->CreateComponent("TIntGrid", *f));
   grid->Init(host);
   QCOMPARE(Sizes(grid->Value("RowCollection").toList()), (QStringList{"a50", "p1"}));
@@ -250,8 +250,8 @@ void ContainerTest::gridDialog() {
 }
 
 void ContainerTest::labelHooks() {
-  auto f = studio::NewStudioFrame();
-  studio::InitWorksheet(*f, 2, 2);
+  auto f = testkinds::Studio().NewFrame();
+  testkinds::Studio().InitWorksheet(*f, 2, 2);
   TComponent* grid = f->FindComponent("GridWorksheet");
   THost host;
   TComponent* label = f->CreateComponent("TIntLabel", *grid);
@@ -283,7 +283,7 @@ void ContainerTest::labelHooks() {
   QVERIFY(host.Recorder.Titles.isEmpty());
 
   // The presenter's label: white, its dialog titled "Text", the border width held in 0 .. 10.
-  auto p = presenter::NewPresenterFrame();
+  auto p = testkinds::Presenter().NewFrame();
   TComponent* pl = p->CreateComponent("TIntLabel", *p);
   host.Design = true;
   pl->Init(host);
@@ -315,8 +315,8 @@ void ContainerTest::pageControlsMakeTheirPages() {
   THost host;
   host.Store.WriteInteger("Grid", "Last\\Columns", 2);
   host.Store.WriteInteger("Grid", "Last\\Rows", 2);
-  auto f = studio::NewStudioFrame();
-  studio::InitWorksheet(*f, 1, 1);
+  auto f = testkinds::Studio().NewFrame();
+  testkinds::Studio().InitWorksheet(*f, 1, 1);
   TComponent* grid = f->FindComponent("GridWorksheet");
   auto* tabs = qobject_cast<components::TIntPageControl*>(f->CreateComponent("TIntPageControl", *grid));
   QVERIFY(tabs);
@@ -348,7 +348,7 @@ void ContainerTest::pageControlsMakeTheirPages() {
   QVERIFY(!second->DoubleClick(host));
   // The pages and their grids read back as they were written.
   const QString text = f->ToText();
-  auto g = studio::NewStudioFrame();
+  auto g = testkinds::Studio().NewFrame();
   g->SetName(f->Name());
   QVERIFY(g->FromText(text));
   QCOMPARE(g->ToText(), text);
@@ -381,8 +381,8 @@ void ContainerTest::pageControlsMakeTheirPages() {
   QCOMPARE(view->findChild<QTabWidget*>("PageControl")->currentWidget()->objectName(), QString("Page1"));
 
   // The presenter's tab control: tabs named Tab, Tab1 ..., the shown one by TabIndex.
-  auto p = presenter::NewPresenterFrame();
-  presenter::InitWorksheet(*p, 1, 1);
+  auto p = testkinds::Presenter().NewFrame();
+  testkinds::Presenter().InitWorksheet(*p, 1, 1);
   host.Design = true;
   host.Recorder.Titles.clear();
   auto* pt = qobject_cast<components::TIntPageControl*>(
@@ -406,12 +406,12 @@ void ContainerTest::pageControlsMakeTheirPages() {
 void ContainerTest::dropsOntoContainers() {
   using model::TDropSource;
   // The studio: a page while it is empty, never a server file; the page control itself nothing.
-  const model::TClassRegistry& s = studio::StudioRegistry();
+  const model::TClassRegistry& s = testkinds::Studio().Registry();
   const TDropSource palette{model::dkPalette, s.Find("TIntLabel"), {}};
   const TDropSource moved{model::dkComponent, s.Find("TIntLabel"), {}};
   const TDropSource file{model::dkServerFile, nullptr, {}};
   const TDropSource table{model::dkDatabaseObject, nullptr, "Table"};
-  auto f = studio::NewStudioFrame();
+  auto f = testkinds::Studio().NewFrame();
   TComponent* tabs = f->CreateComponent("TIntPageControl", *f);
   TComponent* page = f->CreateComponent("TIntPage", *tabs);
   QVERIFY(page->AcceptsDrop(palette) && page->AcceptsDrop(moved) && page->AcceptsDrop(table));
@@ -422,10 +422,10 @@ void ContainerTest::dropsOntoContainers() {
   QVERIFY(grid->AcceptsDrop(file) && grid->AcceptsDrop(palette) && grid->AcceptsDrop(moved));
   // The presenter: a tab control takes what its shown tab takes while that is empty; the filter
   // panel only while no worksheet component lies on it.
-  const model::TClassRegistry& r = presenter::PresenterRegistry();
+  const model::TClassRegistry& r = testkinds::Presenter().Registry();
   const TDropSource label{model::dkComponent, r.Find("TIntLabel"), {}};
   const TDropSource entry{model::dkPalette, r.Find("TIntLabel"), {}};
-  auto p = presenter::NewPresenterFrame();
+  auto p = testkinds::Presenter().NewFrame();
   TComponent* control = p->CreateComponent("TIntTabControl", *p);
   QVERIFY(!control->AcceptsDrop(entry));  // no tab yet
   TComponent* first = p->CreateComponent("TIntTab", *control);
@@ -499,7 +499,7 @@ void ContainerTest::imagesBySizeMode() {
       {false, "presenter-place", {{"WrapMode", "Place"}}, components::pmPlace, {100, 100}, {10, 10}},
   };
   for (const TView& v : views) {
-    auto f = v.Studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+    auto f = v.Studio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
     TComponent* image = f->CreateComponent("TIntImage", *f, "Picture");
     QVERIFY(image->SetValue("Align", "alClient"));
     QVERIFY(image->SetValue("Picture", red));
@@ -513,7 +513,7 @@ void ContainerTest::imagesBySizeMode() {
   }
   // A new image: filling its place, the placeholder shown while it has no picture; its editor
   // in design mode only.
-  auto f = studio::NewStudioFrame();
+  auto f = testkinds::Studio().NewFrame();
   auto* image = f->CreateComponent("TIntImage", *f);
   THost host;
   image->Init(host);
@@ -565,12 +565,12 @@ void ContainerTest::badPicturesShowThePlaceholder() {
   // and says why.
   for (const TRow& r : rows) {
     if (r.Bytes.isEmpty()) continue;
-    auto f = presenter::NewPresenterFrame();
+    auto f = testkinds::Presenter().NewFrame();
     TComponent* picture = f->CreateComponent("TIntImage", *f, "Bad");
     QVERIFY(picture->SetValue("Align", "alClient"));
     QVERIFY(picture->SetValue("Picture", r.Bytes));
     const QString text = f->ToText();
-    auto g = presenter::NewPresenterFrame();
+    auto g = testkinds::Presenter().NewFrame();
     g->SetName(f->Name());
     QVERIFY(g->FromText(text));
     QCOMPARE(g->FindComponent("Bad")->Value("Picture").toByteArray(), r.Bytes);
@@ -601,7 +601,7 @@ void ContainerTest::brokenCollectionsLoad() {
       "        Column = 3\r\n        Control = Missing\r\n      end\r\n      item\r\n        Control = A\r\n      "
       "end>\r\n"
       "    object A: TIntLabel\r\n    end\r\n  end\r\nend\r\n";
-  auto f = studio::NewStudioFrame();
+  auto f = testkinds::Studio().NewFrame();
   QString error;
   QVERIFY2(f->FromText(text, &error), qPrintable(error));
   auto* grid = qobject_cast<TIntGrid*>(f->FindComponent("G"));
@@ -610,7 +610,7 @@ void ContainerTest::brokenCollectionsLoad() {
   QCOMPARE(grid->EmptyCount(), 1500LL * 1200 - 1200);  // A's first item: the last column
   // Written once, it reads and writes the same again.
   const QString once = f->ToText();
-  auto g = studio::NewStudioFrame();
+  auto g = testkinds::Studio().NewFrame();
   g->SetName(f->Name());
   QVERIFY(g->FromText(once));
   QCOMPARE(g->ToText(), once);
@@ -628,8 +628,8 @@ void ContainerTest::columnGroups() {
   const model::TPropertyInfo groups = components::GroupsProperty();
   QCOMPARE(model::TypeNameOf(groups), QString("TIntGroupCollection"));
   QCOMPARE(groups.Item.size(), std::size_t(4));
-  auto f = presenter::NewPresenterFrame();
-  presenter::InitWorksheet(*f, 1, 1);
+  auto f = testkinds::Presenter().NewFrame();
+  testkinds::Presenter().InitWorksheet(*f, 1, 1);
   TComponent* sender = f->FindComponent("GridWorksheet");
   TComponent* label = f->CreateComponent("TIntLabel", *sender, "NotAFilter");
   TComponent* filter = f->CreateComponent("TIntLabel", *sender, "RegionFilter");
@@ -675,17 +675,11 @@ void ContainerTest::goldenWorksheetsShowEveryContainer() {
        ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/Containers.txt",
        {"TIntGrid", "TIntPanel", "TIntPanelSplitter", "TIntTabControl", "TIntTab", "TIntLabel", "TIntImage", "TIntLine",
         "TIntVertScrollBox"}},
-      {true, ZELQ_SOURCE_DIR "/demo/Files/Studio/Start", {"TIntGrid", "TIntPageControl", "TIntLabel", "TIntImage"}},
-      {true, ZELQ_SOURCE_DIR "/demo/Files/Studio/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
-      {false,
-       ZELQ_SOURCE_DIR "/demo/Files/App/Start",
-       {"TIntGrid", "TIntTabControl", "TIntLabel", "TIntImage", "TIntVertScrollBox"}},
-      {false, ZELQ_SOURCE_DIR "/demo/Files/App/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
   };
   for (const TRow& r : rows) {
     const QString text = ReadText(r.File);
     QVERIFY2(!text.isEmpty(), qPrintable(r.File));
-    auto f = r.Studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+    auto f = r.Studio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
     f->SetName(RootName(text));
     QString error;
     QVERIFY2(f->FromText(text, &error), qPrintable(r.File + ": " + error));

@@ -10,9 +10,8 @@
 #include <QtTest>
 
 #include "Grid/Grid.h"
+#include "TestKinds.h"
 #include "zelq/designer/GridPanelLayout.h"
-#include "zelq/presenter/PresenterKinds.h"
-#include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 using designer::TCellSize;
@@ -72,13 +71,15 @@ QRect Place(QWidget& iView, const QString& iName) {
 }
 
 std::unique_ptr<TFrame> FrameOf(bool iStudio, const QString& iText) {
-  std::unique_ptr<TFrame> f = iStudio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+  std::unique_ptr<TFrame> f = iStudio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
   QString error;
   if (!f->FromText(iText, &error)) qWarning() << "unreadable case text:" << error;
   return f;
 }
 
-const widgets::TGuiRegistry& GuiOf(bool iStudio) { return iStudio ? studio::StudioGui() : presenter::PresenterGui(); }
+const widgets::TGuiRegistry& GuiOf(bool iStudio) {
+  return iStudio ? testkinds::Studio().Gui() : testkinds::Presenter().Gui();
+}
 
 }  // namespace
 
@@ -197,12 +198,12 @@ void LayoutTest::hitTests() {
   QCOMPARE(TGridPanelLayout::MouseCell(widths, {}, {1, 1}), QPoint(-1, -1));
 
   // Over a grid as the view lays it out: the tests and the cells agree with the widgets.
-  auto f = studio::NewStudioFrame();
-  studio::InitWorksheet(*f, 3, 2, 1);  // a header row of 50 over one percent row
+  auto f = testkinds::Studio().NewFrame();
+  testkinds::Studio().InitWorksheet(*f, 3, 2, 1);  // a header row of 50 over one percent row
   TFrame& frame = *f;
   auto* grid = frame.FindComponent("GridWorksheet");
   frame.CreateComponent("TIntLabel", *grid, "Cell");
-  widgets::TWorksheetView view(frame, studio::StudioGui());
+  widgets::TWorksheetView view(frame, testkinds::Studio().Gui());
   view.resize(301, 250);
   view.show();
   QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -240,7 +241,7 @@ void LayoutTest::designModeDrawsTheCellLines() {
   for (const TRow& r :
        {TRow{true, {}, QColor(0xA0, 0xA0, 0xA0)}, TRow{false, QColor(0xD3, 0xD3, 0xD3), QColor(0xC0, 0xC0, 0xC0)},
         TRow{false, {}, QColor(0xC0, 0xC0, 0xC0), true}}) {
-    auto f = r.Studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+    auto f = r.Studio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
     auto* grid = f->CreateComponent("TIntGrid", *f, "G");
     static_cast<components::TIntGrid*>(grid)->Init(3, 2, 0);
     if (r.Black) QVERIFY(grid->SetValue("Color", qlonglong(std::int32_t(0xFF000000u))));

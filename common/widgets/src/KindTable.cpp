@@ -4,9 +4,22 @@
 
 namespace zelq::widgets {
 
+namespace {
+// What the designer and the pickers read of a catalogue row stays with the kind that replaces it
+// unless the kind's own row says otherwise.
+void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
+                        std::optional<model::TComponentClass>& ioNew) {
+  if (!iOld || !ioNew) return;
+  if (!ioNew->Fields) ioNew->Fields = iOld->Fields;
+  if (ioNew->InsertTargets.isEmpty()) ioNew->InsertTargets = iOld->InsertTargets;
+}
+}  // namespace
+
 void TKindTable::Add(TKindDescriptor iRow) {
   for (TKindDescriptor& row : FRows)
     if (row.ClassName == iRow.ClassName) {
+      KeepCatalogueFacts(row.Studio, iRow.Studio);
+      KeepCatalogueFacts(row.Presenter, iRow.Presenter);
       row = std::move(iRow);
       return;
     }
@@ -27,6 +40,7 @@ void TKindTable::Install(TProgram iProgram, model::TClassRegistry& oClasses, TGu
     if (c.ClassName.isEmpty()) c.ClassName = row.ClassName;
     oClasses.Register(std::move(c));
     if (row.View) oGui.Register(row.ClassName, row.View);
+    if (row.ReportLink.Make) TReportLinks::Instance().Register(row.ClassName, row.ReportLink);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/grid/BandedView.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
@@ -199,8 +200,7 @@ private slots:
     QVERIFY(grid.IsGroupRow(0));
     QCOMPARE(grid.Header(0), QString("Amount"));
     QCOMPARE(grid.Text(0, 0), QString("Region: North (8)  16"));
-    widgets::RegisterStudioReportLinks();
-    auto link = widgets::TReportLinks::Instance().Make("TIntTable", grid);
+    auto link = widgets::TableReportLink().Make(grid);
     QVERIFY(link);
     QTemporaryDir dir;
     const QImage page = Printed(*link, dir.filePath("banded.pdf"));
@@ -210,8 +210,21 @@ private slots:
     QCOMPARE(up.InBlackRows + down.InBlackRows, 0);
   }
 
-  void registryNamesTheLinkOfEachClass() {
-    widgets::RegisterStudioReportLinks();
+  // A kind's row carries its link; installing the rows puts each in the registry under its class.
+  void installedRowsNameTheLinkOfEachClass() {
+    widgets::TKindTable table;
+    auto row = [](const char* iClass, widgets::TReportLinkClass iLink) {
+      model::TComponentClass c;
+      c.ClassName = iClass;
+      return widgets::TKindDescriptor{iClass, c, std::nullopt, nullptr, std::move(iLink)};
+    };
+    table.Add(row("TIntTable", widgets::TableReportLink()));
+    table.Add(row("TIntTree", widgets::TreeReportLink()));
+    table.Add(row("TIntVerticalTable", widgets::VerticalTableReportLink()));
+    table.Add(row("TIntSpark", {}));
+    model::TClassRegistry classes;
+    widgets::TGuiRegistry gui;
+    table.Install(widgets::prStudio, classes, gui);
     const widgets::TReportLinks& r = widgets::TReportLinks::Instance();
     const std::pair<const char*, const char*> links[] = {{"TIntTable", "TIntTableReportLink"},
                                                          {"TIntTree", "TIntTreeReportLink"},

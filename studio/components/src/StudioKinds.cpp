@@ -13,7 +13,6 @@
 #include "Spark/Spark.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
-#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -50,8 +49,6 @@ const widgets::TProgramKinds& StudioKinds() {
     RegisterStudioKinds(table);
     table.Install(widgets::prStudio, k.Classes, k.Gui);
     RegisterStudioEditors(k.Gui);
-    // The report link of each grid class, with the kinds: they print through it.
-    widgets::RegisterStudioReportLinks();
     return k;
   }();
   return kinds;

@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Catalogue/Catalogue.h"
 #include "Grid/GridDialog.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/StudioKinds.h"
@@ -16,27 +17,7 @@ namespace zelq::studio {
 
 using model::LnStr;
 
-std::vector<designer::TDatabaseDrop> StudioDatabaseDrops() {
-  return {
-      {"Calculation",
-       "TIntButton",
-       3,
-       {{"Action", "baDatabaseCalculation"}, {"Caption", "{Name}"}, {"Parameter1", "{Name}"}},
-       ""},
-      {"Dimension", "TIntItemsFilter", 0, {{"Reference", "{Name}"}}, "UpdateActual"},
-      {"Double", "TIntFieldFilter", 0, {{"FilterKind", "fkNumber"}, {"Reference", "{Name}"}}, ""},
-      {"Script",
-       "TIntButton",
-       0,
-       {{"Action", "baDatabaseScript"}, {"Caption", "{Name}"}, {"Parameter1", "{Name}"}},
-       ""},
-      {"String", "TIntFieldFilter", 0, {{"FilterKind", "fkText"}, {"Reference", "{Name}"}}, ""},
-      {"Subtable", "TIntTable", 3, {{"Table", "{Owner}"}, {"Subtable", "{Name}"}}, "TableConnect"},
-      {"Subtree", "TIntTreeFilter", 0, {{"Reference", "{OwnerOwner}={Owner}"}, {"Subtree", "{Name}"}}, ""},
-      {"Table", "TIntTable", 3, {{"Table", "{Name}"}}, "TableConnect"},
-      {"Tree", "TIntTreeFilter", 0, {{"Reference", "{Owner}={Name}"}}, ""},
-  };
-}
+std::vector<designer::TDatabaseDrop> StudioDatabaseDrops() { return components::DatabaseDrops(widgets::prStudio); }
 
 QStringList StudioDatabaseDragKinds() {
   return {"Calculation", "Dimension", "Double", "Script", "String", "Subtable", "Subtree", "Table", "Tree"};

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "../../designer/dialogs/tests/ScriptedRunner.h"
+#include "../../dialogs/tests/ScriptedRunner.h"
 #include "zelq/designer/DragData.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/properties/DesignPropertyView.h"

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "../../designer/dialogs/tests/ScriptedRunner.h"
+#include "../../dialogs/tests/ScriptedRunner.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/studio/FieldEditorForm.h"

@@ -45,10 +45,10 @@ bool TDesignPopup::Prepare(TComponent& iControl) {
   FControl = &iControl;
   auto* frame = qobject_cast<model::TFrame*>(model::FrameOf(&iControl));
   const bool design = FSelection.DesignMode() && frame && !frame->Locked();
-  auto holds = [&](const QString& iClass) {
+  auto holdsTarget = [&](const QString& iCommand) {
     if (!frame) return false;
     for (TComponent* c : frame->Tree())
-      if (c->Class().Is(iClass)) return true;
+      if (c->Class().InsertTargets.contains(iCommand)) return true;
     return false;
   };
   std::map<QString, bool> shown;
@@ -56,7 +56,7 @@ bool TDesignPopup::Prepare(TComponent& iControl) {
   for (const TPopupRow& row : FRows) {
     if (row.Kind == TPopupRow::rkSubMenu) continue;
     bool on = (row.Flag.isEmpty() || iControl.HasIntOption(row.Flag)) && (!row.Design || design) &&
-              (row.NeedsClass.isEmpty() || holds(row.NeedsClass));
+              (!row.NeedsTarget || holdsTarget(row.Command));
     shown[row.Name] = on;
     if (on && row.Kind == TPopupRow::rkAction) any = true;
   }
@@ -117,38 +117,38 @@ void TDesignPopup::Run(const QString& iCommand) {
 std::vector<TPopupRow> StudioPopupRows() {
   using R = TPopupRow;
   std::vector<R> rows{
-      {"MenuPopupEdit", "Edit", "Edit", true, "", "", "", R::rkSeparator},
+      {"MenuPopupEdit", "Edit", "Edit", true, "", "", false, R::rkSeparator},
       {"MenuPopupEditCut", "Cut", "EditCut", true, "Cut"},
       {"MenuPopupEditCopy", "Copy", "EditCopy", true, "Copy"},
       {"MenuPopupEditPaste", "Paste", "EditPaste", true, "Paste"},
       {"MenuPopupEditDuplicate", "Duplicate", "EditDuplicate", true, "Duplicate"},
       {"MenuPopupEditClear", "Clear", "EditClear", true, "Clear"},
       {"MenuPopupEditConditional", "Conditional Formatting", "EditConditional", true, "Conditional"},
-      {"MenuPopupObject", "Object", "Object", false, "", "", "", R::rkSeparator},
+      {"MenuPopupObject", "Object", "Object", false, "", "", false, R::rkSeparator},
       {"MenuPopupObjectCustomize", "Customize", "ObjectCustomize", false, "Customize"},
       {"MenuPopupObjectPrint", "Print", "ObjectPrint", false, "Print"},
       {"MenuPopupObjectExport", "Export", "ObjectExport", false, "Export"},
       {"MenuPopupObjectZoom", "Zoom", "ObjectZoom", false, "Zoom"},
-      {"MenuPopupObjectExpand", "Expand", "ObjectExpandCollapse", false, "Expand", "", "", R::rkAction, true},
+      {"MenuPopupObjectExpand", "Expand", "ObjectExpandCollapse", false, "Expand", "", false, R::rkAction, true},
       {"MenuPopupObjectCollapse", "Collapse", "ObjectExpandCollapse", false, "Collapse"},
-      {"MenuPopupObjectLevel", "Level", "", false, "", "", "", R::rkSubMenu},
+      {"MenuPopupObjectLevel", "Level", "", false, "", "", false, R::rkSubMenu},
   };
   for (int i = 0; i < 10; ++i)
     rows.push_back({"MenuPopupObjectLevelList" + QString::number(i), "Level", "ObjectLevel", false,
-                    "Level" + QString::number(i), "MenuPopupObjectLevel", "", R::rkAction, false,
+                    "Level" + QString::number(i), "MenuPopupObjectLevel", false, R::rkAction, false,
                     " " + QString::number(i + 1)});
   const std::vector<R> rest{
       {"MenuPopupObjectBestFit", "Best Fit Column Width", "ObjectBestFit", false, "BestFit"},
-      {"MenuPopupData", "Data", "Data", true, "", "", "", R::rkSeparator},
+      {"MenuPopupData", "Data", "Data", true, "", "", false, R::rkSeparator},
       {"MenuPopupDataConnect", "Connect", "DataConnect", true, "Connect"},
       {"MenuPopupDataDisconnect", "Disconnect", "DataDisconnect", true, "Disconnect"},
-      {"MenuPopupDataInsert", "Insert", "", true, "", "", "", R::rkSubMenu},
+      {"MenuPopupDataInsert", "Insert", "", true, "", "", false, R::rkSubMenu},
       {"MenuPopupDataFlowChart", "Insert In Flow Chart", "DataFlowChart", true, "InsertFlowChart",
-       "MenuPopupDataInsert", "TIntFlowChart"},
+       "MenuPopupDataInsert", true},
       {"MenuPopupDataRichEdit", "Insert In Format Text", "DataRichEdit", true, "InsertRichEdit", "MenuPopupDataInsert",
-       "TIntRichEdit"},
+       true},
       {"MenuPopupDataSpreadSheet", "Insert In SpreadSheet", "DataSpreadSheet", true, "InsertSpreadSheet",
-       "MenuPopupDataInsert", "TIntSpreadSheet"},
+       "MenuPopupDataInsert", true},
   };
   rows.insert(rows.end(), rest.begin(), rest.end());
   return rows;
@@ -162,12 +162,12 @@ std::vector<TPopupRow> PresenterPopupRows() {
       {"PopupMenuPaste", "Paste", "EditPaste", true, "Paste"},
       {"PopupMenuDuplicate", "Duplicate", "EditDuplicate", true, "Duplicate"},
       {"PopupMenuClear", "Clear", "EditClear", true, "Clear"},
-      {"PopupMenuLine1", "", "EditLine", true, "", "", "", R::rkSeparator},
+      {"PopupMenuLine1", "", "EditLine", true, "", "", false, R::rkSeparator},
       {"PopupMenuCustomize", "Customize", "ObjectCustomize", false, "Customize"},
       {"PopupMenuFilter", "Filter", "ObjectFilter", false, "Filter"},
       {"PopupMenuPrint", "Print", "ObjectPrint", false, "Print"},
       {"PopupMenuZoom", "Zoom", "ObjectZoom", false, "Zoom"},
-      {"PopupMenuLine2", "", "ObjectLine", true, "", "", "", R::rkSeparator},
+      {"PopupMenuLine2", "", "ObjectLine", true, "", "", false, R::rkSeparator},
       {"PopupMenuConnect", "Connect", "DataConnect", true, "Connect"},
       {"PopupMenuDisconnect", "Disconnect", "DataDisconnect", true, "Disconnect"},
   };

@@ -13,6 +13,8 @@
 
 #include "Catalogue/Catalogue.h"
 #include "DesignDesk.h"
+#include "DeskFixture.h"
+#include "TestKinds.h"
 #include "zelq/client/ClipboardText.h"
 #include "zelq/designer/DesignPopup.h"
 #include "zelq/designer/DesignSelection.h"
@@ -22,8 +24,6 @@
 #include "zelq/designer/PrivateMessages.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/model/WorksheetFile.h"
-#include "zelq/presenter/PresenterKinds.h"
-#include "zelq/studio/StudioKinds.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/UiTestDriver.h"
 
@@ -38,107 +38,8 @@ namespace {
 void SaveShot(QWidget& iWidget, const QString& iName) { QVERIFY(iWidget.grab().save(designer::test::ShotPath(iName))); }
 
 using designer::test::Mouse;
-
-// A grid "GridWorksheet" of iColumns x iRows on the frame, with labels at the cells given.
-void Sheet(TFrame& f, int iColumns, int iRows, const std::vector<std::pair<QString, TCellRect>>& iLabels) {
-  const model::TComponentClass& cls = *f.Registry().Find("TIntGrid");
-  TComponent* grid = cls.Create(cls, &f);
-  grid->SetName("GridWorksheet");
-  QVariantList columns, rows, placed;
-  for (int c = 0; c < iColumns; ++c) columns << QVariantMap{{"Value", 1.0}};
-  for (int r = 0; r < iRows; ++r) rows << QVariantMap{{"Value", 1.0}};
-  grid->SetValue("Align", "alClient");
-  grid->SetValue("ColumnCollection", columns);
-  grid->SetValue("RowCollection", rows);
-  const model::TComponentClass& label = *f.Registry().Find("TIntLabel");
-  for (const auto& [name, rect] : iLabels) {
-    TComponent* l = label.Create(label, grid);
-    l->SetName(name);
-    l->SetValue("Align", "alClient");
-    l->SetValue(label.Find("Caption") ? "Caption" : "Text", name);
-    placed = designer::WithCell(placed, name, rect);
-  }
-  grid->SetValue("ControlCollection", placed);
-}
-
-// One design page: tabs with one worksheet, the selection attached, a recording host.
-struct TDesk {
-  model::TRecordingDesignHost Host;
-  QString Clipboard;
-  std::vector<QString> Inspected;
-  std::unique_ptr<widgets::TWorksheetTabs> Tabs;
-  std::unique_ptr<designer::TDesignSelection> Selection;
-  bool Presenter;
-
-  explicit TDesk(bool iPresenter, int iColumns = 3, int iRows = 2,
-                 const std::vector<std::pair<QString, TCellRect>>& iLabels = {}, bool iFilterPanel = false)
-      : Presenter(iPresenter) {
-    std::unique_ptr<TFrame> f = iPresenter ? presenter::NewPresenterFrame() : studio::NewStudioFrame();
-    if (iFilterPanel)
-      presenter::InitWorksheet(*f, iColumns, iRows);
-    else
-      Sheet(*f, iColumns, iRows, iLabels);
-    Tabs = std::make_unique<widgets::TWorksheetTabs>(nullptr,
-                                                     iPresenter ? presenter::PresenterGui() : studio::StudioGui());
-    Tabs->AddFrame(std::move(f));
-    Tabs->SetDesignMode(true);  // the grids draw their cell lines
-    designer::TDesignProgram program;
-    program.Presenter = iPresenter;
-    program.Host = &Host;
-    program.ReadClipboard = [this] { return Clipboard; };
-    program.WriteClipboard = [this](const QString& t) { Clipboard = t; };
-    program.Inspect = [this](TComponent* c) { Inspected.push_back(c ? c->Name() : QString("(none)")); };
-    Selection = std::make_unique<designer::TDesignSelection>(program);
-    Selection->Attach(Tabs.get());
-    Tabs->resize(600, 400);
-    Tabs->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Tabs.get()));
-    Settle();
-  }
-  TFrame& Frame() { return *Tabs->FocusedFrame(); }
-  widgets::TWorksheetView& View() { return *Selection->Page(); }
-  TComponent* C(const QString& iName) { return Frame().FindComponent(iName); }
-  QWidget* W(const QString& iName) { return C(iName) ? View().WidgetOf(*C(iName)) : nullptr; }
-  designer::test::TDeskMouse M() { return designer::test::TDeskMouse(*Selection); }
-  void Settle() { M().Settle(); }
-  TCellRect Cells(const QString& iName) { return M().CellsOf(iName); }
-  QStringList Selected() { return M().Selected(); }
-  void Click(const QString& iName, Qt::KeyboardModifiers iModifiers = {}, Qt::MouseButton iButton = Qt::LeftButton) {
-    Settle();  // what an edit made is shown on the next loop turn
-    QWidget* w = iName.isEmpty() ? View().findChild<QWidget*>("Content") : W(iName);
-    QVERIFY2(w, qPrintable(iName));
-    const QPoint at = w->rect().center();
-    Mouse(w, QEvent::MouseButtonPress, at, iButton, iButton, iModifiers);
-    Mouse(w, QEvent::MouseButtonRelease, at, iButton, Qt::NoButton, iModifiers);
-  }
-  // The centre of a cell of the grid, globally.
-  QPoint CellCentre(int iColumn, int iRow) {
-    QWidget* grid = W("GridWorksheet");
-    designer::TGridGeometry g;
-    if (!designer::GridGeometryOf(grid, g)) return {};
-    int x = 0, y = 0;
-    for (int c = 0; c < iColumn; ++c) x += g.Widths[std::size_t(c)];
-    for (int r = 0; r < iRow; ++r) y += g.Heights[std::size_t(r)];
-    return grid->mapToGlobal(QPoint(x + g.Widths[std::size_t(iColumn)] / 2, y + g.Heights[std::size_t(iRow)] / 2));
-  }
-  designer::TDesignCatcher* Catcher(designer::TPosition iPosition) { return M().Catcher(iPosition); }
-  // Presses a handle, moves it over the global points, releases it at the last.
-  void DragHandle(designer::TPosition iPosition, const std::vector<QPoint>& iPath) {
-    designer::TDesignCatcher* h = Catcher(iPosition);
-    QVERIFY(h);
-    QPointer<QWidget> handle(h);
-    Mouse(h, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    for (const QPoint& p : iPath) {
-      QVERIFY(handle);
-      Mouse(h, QEvent::MouseMove, h->mapFromGlobal(p), Qt::NoButton, Qt::LeftButton);
-    }
-    Mouse(h, QEvent::MouseButtonRelease, h->mapFromGlobal(iPath.back()), Qt::LeftButton, Qt::NoButton);
-    Settle();
-  }
-  // A drop of the data at a point of the view.
-  bool DropAt(const designer::TDragData& iData, const QPoint& iAt) { return M().Drop(iData, iAt); }
-  QPoint InView(const QPoint& iGlobal) { return View().mapFromGlobal(iGlobal); }
-};
+using designer::test::Sheet;
+using designer::test::TDesk;
 
 QString Golden(const QString& iName) {
   QFile f(QString(ZELQ_SOURCE_DIR) + "/tests/data/worksheets/clipboard/" + iName);
@@ -146,6 +47,15 @@ QString Golden(const QString& iName) {
 }
 
 }  // namespace
+
+// The desks are made of the shared kinds.
+namespace zelq::designer::test {
+std::unique_ptr<TFrame> DeskFrame(bool iPresenter) { return testkinds::Of(!iPresenter).NewFrame(); }
+const widgets::TGuiRegistry& DeskGui(bool iPresenter) { return testkinds::Of(!iPresenter).Gui(); }
+void DeskFilterPanelSheet(TFrame& ioFrame, int iColumns, int iRows) {
+  testkinds::Presenter().InitWorksheet(ioFrame, iColumns, iRows);
+}
+}  // namespace zelq::designer::test
 
 class DesignerTest : public QObject {
   Q_OBJECT
@@ -332,23 +242,23 @@ private slots:
 
   // Which components take a paste of how many, with and without a selection.
   void pasteAcceptance() {
-    auto studioFrame = studio::NewStudioFrame();
-    auto presenterFrame = presenter::NewPresenterFrame();
+    auto studioFrame = testkinds::Studio().NewFrame();
+    auto presenterFrame = testkinds::Presenter().NewFrame();
     // A page of a tabs control that takes pastes, as the containers' rows describe it.
     model::TComponentClass page{"TIntPage", "Tab", "ioEdit,ioEditPaste,ioEditClear,ioLayout", {}, nullptr, true};
     page.DesignRole = model::drPage;
     TComponent emptyPage(page, nullptr), fullPage(page, nullptr);
-    const model::TComponentClass& label = *studio::StudioRegistry().Find("TIntLabel");
+    const model::TComponentClass& label = *testkinds::Studio().Registry().Find("TIntLabel");
     new TComponent(label, &fullPage);
     auto grid = [](int iFree) {
-      auto f = studio::NewStudioFrame();
+      auto f = testkinds::Studio().NewFrame();
       Sheet(*f, iFree + 1, 1, {{"Taken", TCellRect::Of(0, 0)}});
       return f;
     };
     auto one = grid(1), two = grid(2);
     TComponent labelOnly(label, nullptr);
-    auto presenterSheet = presenter::NewPresenterFrame();
-    presenter::InitWorksheet(*presenterSheet, 1, 1);
+    auto presenterSheet = testkinds::Presenter().NewFrame();
+    testkinds::Presenter().InitWorksheet(*presenterSheet, 1, 1);
     struct TCase {
       const char* Name;
       const TComponent* Target;
@@ -378,11 +288,11 @@ private slots:
   // A paste names what it reads by one map: a free name stays, a taken one loses its trailing
   // digits and takes the first free of base, base1 ...; references inside the text follow.
   void pasteRenamesAndReferencesFollow() {
-    auto f = studio::NewStudioFrame();
+    auto f = testkinds::Studio().NewFrame();
     Sheet(*f, 4, 4, {{"Label12", TCellRect::Of(0, 0)}, {"Label", TCellRect::Of(1, 0)}});
     TComponent* target = f->FindComponent("GridWorksheet");
     // A grid that holds Label12: the copy's own collection names it.
-    auto copied = studio::NewStudioFrame();
+    auto copied = testkinds::Studio().NewFrame();
     Sheet(*copied, 1, 1, {{"Label12", TCellRect::Of(0, 0)}});
     copied->FindComponent("GridWorksheet")->SetName("Grid12");
     const QString text = model::ComponentsToText({copied->FindComponent("Grid12"), copied->FindComponent("Label12")});
@@ -397,7 +307,7 @@ private slots:
     QVERIFY(read[0]->FindComponent("Label1"));
     QCOMPARE(read[1]->Name(), QString("Label2"));
     // Into a worksheet that holds only Label12: the base itself.
-    auto g = studio::NewStudioFrame();
+    auto g = testkinds::Studio().NewFrame();
     Sheet(*g, 2, 2, {{"Label12", TCellRect::Of(0, 0)}});
     QVERIFY(g->InsertText(model::ComponentsToText({copied->FindComponent("Label12")}),
                           *g->FindComponent("GridWorksheet"), read));
@@ -512,9 +422,9 @@ private slots:
     // The flow chart entry once the worksheet holds a flow chart.
     TDesk desk(false);
     designer::TDesignPopup popup("DesignPopupMenu", designer::StudioPopupRows(), *desk.Selection);
-    model::TComponentClass flow = *studio::StudioRegistry().Find("TIntFlowChart");
+    model::TComponentClass flow = *testkinds::Studio().Registry().Find("TIntFlowChart");
     new TComponent(flow, desk.C("GridWorksheet"));
-    model::TComponentClass cls = *studio::StudioRegistry().Find("TIntLabel");
+    model::TComponentClass cls = *testkinds::Studio().Registry().Find("TIntLabel");
     cls.IntOptions = "ioDataFlowChart";
     TComponent probe(cls, desk.C("GridWorksheet"));
     QVERIFY(popup.Prepare(probe));
@@ -748,88 +658,6 @@ private slots:
     SaveShot(*desk.Tabs, "StudioHatchedHandles");
   }
 
-  // A database node or a filter dropped on a presenter table or tree becomes its own: a field
-  // a column, a table or subtable its Table, a tree or subtree its Tree (with the dimension),
-  // a filter a reference. Nothing is made or moved into it; each drop is one undo step; a node
-  // it does not take is refused.
-  void dropsOnDataComponentsTakeNodesAndFilters() {
-    TDesk desk(true, 3, 1);
-    TFrame& f = desk.Frame();
-    TComponent* grid = desk.C("GridWorksheet");
-    {
-      model::TFrameEdit edit(f);
-      QVariantList placed;
-      int column = 0;
-      for (const char* cls : {"TIntTable", "TIntTree", "TIntItemsFilter"}) {
-        TComponent* c = f.CreateComponent(cls, *grid, QString(cls).mid(4));
-        c->SetName(QString(cls).mid(4));
-        c->SetValue("Align", "alClient");
-        placed = designer::WithCell(placed, c->Name(), TCellRect::Of(column++, 0));
-      }
-      f.SetProperty(*grid, "ControlCollection", placed);
-    }
-    desk.Settle();
-    auto centre = [&](const char* iName) {
-      return desk.InView(desk.W(iName)->mapToGlobal(desk.W(iName)->rect().center()));
-    };
-    auto node = [](const char* iKind, const char* iName, const char* iOwner = "", const char* iOwnerOwner = "") {
-      designer::TDragData d;
-      d.Kind = designer::dgDatabase;
-      d.NodeKind = iKind;
-      d.Name = iName;
-      d.Owner = iOwner;
-      d.OwnerOwner = iOwnerOwner;
-      return d;
-    };
-    designer::TDragData filter;
-    filter.Kind = designer::dgComponent;
-    filter.Name = "ItemsFilter";
-    filter.Frame = f.Name();
-    auto columns = [&](const char* iName) {
-      QStringList l;
-      for (TComponent* c : desk.C(iName)->Children()) l << c->Value("FieldCaption").toString();
-      return l;
-    };
-    struct TCase {
-      const char* Target;
-      designer::TDragData Data;
-      bool Taken;
-      std::function<bool()> Effect;
-    };
-    const std::vector<TCase> cases = {
-        {"Table", node("Double", "Amount"), true, [&] { return columns("Table") == QStringList{"Amount"}; }},
-        {"Table", node("Dimension", "Region"), true,
-         [&] {
-           return columns("Table") == QStringList({"Amount", "Region"});
-         }},
-        {"Table", node("Table", "Sales"), true, [&] { return desk.C("Table")->Value("Table") == "Sales"; }},
-        {"Table", node("Subtable", "Current", "Plan"), true,
-         [&] { return desk.C("Table")->Value("Table") == "Plan" && desk.C("Table")->Value("Subtable") == "Current"; }},
-        {"Table", node("Tree", "Areas", "Region"), false, [] { return true; }},
-        {"Table", filter, true,
-         [&] {
-           return desk.C("Table")->Value("Filters").toList().size() == 1 && desk.C("ItemsFilter")->parent() == grid;
-         }},
-        {"Tree", node("Tree", "Areas", "Region"), true,
-         [&] { return desk.C("Tree")->Value("Tree") == "Region=Areas"; }},
-        {"Tree", node("Subtree", "Top", "Groups", "Product"), true,
-         [&] {
-           return desk.C("Tree")->Value("Tree") == "Product=Groups" && desk.C("Tree")->Value("Subtree") == "Top";
-         }},
-        {"Tree", node("String", "Note"), true, [&] { return columns("Tree").contains("Note"); }},
-    };
-    for (const TCase& c : cases) {
-      const QString what = QString(c.Target) + " <- " + c.Data.NodeKind + " " + c.Data.Name;
-      const int undo = f.UndoCount();
-      QVERIFY2(desk.DropAt(c.Data, centre(c.Target)) == c.Taken, qPrintable(what));
-      QVERIFY2(c.Effect(), qPrintable(what));
-      QVERIFY2(f.UndoCount() == undo + (c.Taken ? 1 : 0), qPrintable(what));
-      for (TComponent* made : desk.C(c.Target)->Children())
-        QVERIFY2(made->ClassName().endsWith("Column"), qPrintable(what + ": " + made->ClassName()));
-      desk.Settle();
-    }
-  }
-
   // Drops from the palette make the entry's kind in the cell under the point, spread by its
   // size mode; components move with Ctrl to another cell.
   void dropsFromThePaletteAndMoves() {
@@ -1020,7 +848,7 @@ private slots:
 
   void paletteListsEveryEntryAndDragsOnlyBuiltOnes() {
     designer::TPaletteModel studioPalette(true, [](int i) { return widgets::Picture(widgets::plStudioMenus, i); });
-    studioPalette.Fill(studio::StudioRegistry(), 178);
+    studioPalette.Fill(testkinds::Studio().Registry(), 178);
     QAbstractItemModelTester tester(&studioPalette, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(studioPalette.rowCount(), 4);
     QStringList groups;
@@ -1041,7 +869,7 @@ private slots:
     QCOMPARE(data.Name, QString("Grid"));
     designer::TPaletteModel presenterPalette(false,
                                              [](int i) { return widgets::Picture(widgets::plPresenterMenus, i); });
-    presenterPalette.Fill(presenter::PresenterRegistry(), 41);
+    presenterPalette.Fill(testkinds::Presenter().Registry(), 41);
     QCOMPARE(presenterPalette.columnCount(), 1);
     QCOMPARE(presenterPalette.rowCount(presenterPalette.index(3, 0)), 2);  // Button, Tile
     for (auto* model : {&studioPalette, &presenterPalette}) {
@@ -1065,7 +893,8 @@ private slots:
     widgets::TKindTable catalogue;
     components::AddCatalogue(catalogue);
     const std::pair<widgets::TProgram, const model::TClassRegistry*> programs[] = {
-        {widgets::prStudio, &studio::StudioRegistry()}, {widgets::prPresenter, &presenter::PresenterRegistry()}};
+        {widgets::prStudio, &testkinds::Studio().Registry()},
+        {widgets::prPresenter, &testkinds::Presenter().Registry()}};
     int compared = 0;
     for (const auto& [program, registry] : programs)
       for (const model::TComponentClass* built : widgets::PaletteClasses(*registry)) {

@@ -6,10 +6,9 @@
 #include <functional>
 
 #include "DesignDesk.h"
+#include "TestKinds.h"
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/model/Frame.h"
-#include "zelq/presenter/PresenterKinds.h"
-#include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 
@@ -50,11 +49,11 @@ struct TEditDesk {
   bool Presenter;
 
   explicit TEditDesk(bool iPresenter) : Presenter(iPresenter) {
-    std::unique_ptr<model::TFrame> f = iPresenter ? presenter::NewPresenterFrame() : studio::NewStudioFrame();
+    std::unique_ptr<model::TFrame> f = iPresenter ? testkinds::Presenter().NewFrame() : testkinds::Studio().NewFrame();
     QString error;
     if (!f->FromText(SheetText(iPresenter), &error)) qFatal("%s", qPrintable(error));
-    Tabs = std::make_unique<widgets::TWorksheetTabs>(nullptr,
-                                                     iPresenter ? presenter::PresenterGui() : studio::StudioGui());
+    Tabs = std::make_unique<widgets::TWorksheetTabs>(
+        nullptr, iPresenter ? testkinds::Presenter().Gui() : testkinds::Studio().Gui());
     Tabs->AddFrame(std::move(f));
     Tabs->SetDesignMode(true);
     designer::TDesignProgram program;

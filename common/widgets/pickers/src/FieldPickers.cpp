@@ -197,46 +197,18 @@ void TCheckLists::UncheckAll(TCheckPage iPage) {
 
 // ---- the field picker ----
 
-const std::vector<TFieldClassRow>& FieldClassRows(TDialogProgram iProgram) {
-  static const std::vector<TFieldClassRow> studio{
-      {"TIntChartView", true, true, false, true, akField, true},
-      {"TIntGauge", false, true, false, false, akField, true},
-      {"TIntMap", false, true, false, false, akValue, true},
-      {"TIntMapChart", false, true, false, false, akValue, false},
-      {"TIntMultiChart", true, true, false, true, akField, true},
-      {"TIntPivot", true, true, true, true, akField, true},
-      {"TIntScheduler", true, true, true, true, akField, true},
-      {"TIntSparkView", true, true, false, true, akColumnOrValue, true},
-      {"TIntTableView", true, true, true, true, akColumn, true},
-      {"TIntTree", false, true, true, false, akColumn, true},
-      {"TIntValue", false, true, false, false, akValue, true},
-      {"TIntVerticalTable", true, true, true, true, akRow, true},
-  };
-  static const std::vector<TFieldClassRow> presenter{
-      {"TIntChart", true, true, false, true, akField, true},
-      {"TIntMapChart", false, true, false, false, akValue, false},
-      {"TIntSpark", true, true, false, true, akColumnOrValue, false},
-      {"TIntTable", true, true, true, true, akColumn, true},
-      {"TIntTree", false, true, true, false, akColumn, true},
-      {"TIntValue", false, true, false, false, akValue, true},
-  };
-  return iProgram == dpStudio ? studio : presenter;
-}
-
 TFieldPicker::TFieldPicker(const TPickerContext& iContext, model::TComponent* iObject, const QString& iTable)
     : FContext(iContext), FObject(iObject), FTable(iTable) {
-  if (iObject && qobject_cast<model::IFieldTarget*>(iObject))
-    for (const TFieldClassRow& r : FieldClassRows(iContext.Program))
-      if (iObject->ClassName() == QLatin1String(r.Class)) FClass = &r;
-  if (!FClass) return;
-  const inspector::TTableFields fields = inspector::LoadTableFields(iContext.Lookup(), iTable, FClass->Converts, false);
+  if (iObject && qobject_cast<model::IFieldTarget*>(iObject)) FRule = iObject->Class().Fields;
+  if (!FRule) return;
+  const inspector::TTableFields fields = inspector::LoadTableFields(iContext.Lookup(), iTable, FRule->Converts, false);
   auto add = [this](const QStringList& iNames, const char* iKind) {
     for (const QString& n : iNames) Rows[cpFields].push_back({n, iKind, {}, false});
   };
-  if (FClass->Dimensions) add(fields.Dimensions, "Dimension");
-  if (FClass->Numbers) add(fields.Doubles, "Double");
-  if (FClass->Texts) add(fields.Strings, "String");
-  if (FClass->Converts)
+  if (FRule->Dimensions) add(fields.Dimensions, "Dimension");
+  if (FRule->Numbers) add(fields.Doubles, "Double");
+  if (FRule->Texts) add(fields.Strings, "String");
+  if (FRule->Converts)
     for (const QStringList* list : {&fields.Dates, &fields.Times})
       for (const QString& d : *list) {
         // The studio leaves out what the table holds as a dimension already.
@@ -252,21 +224,21 @@ bool TFieldPicker::Accept() {
   model::TComponent* object = FObject;
   auto* target = object ? qobject_cast<model::IFieldTarget*>(object) : nullptr;
   bool added = false;
-  if (target && FClass)
+  if (target && FRule)
     for (int page : {cpConverts, cpFields})
       for (const TCheckRow& r : Rows[page]) {
         if (!r.Checked) continue;
         const QString kind = KindWord(r.Kind);
-        switch (FClass->Add) {
-          case akField: target->AddField(kind, "fcSum", r.Name, {}); break;
-          case akValue: target->AddValue(kind, "fcSum", r.Name, {}); break;
-          case akColumn: target->AddColumn(kind, "fcSum", r.Name, {}); break;
-          case akRow: target->AddRow(kind, "fcSum", r.Name, {}); break;
-          case akColumnOrValue: target->AddColumnOrValue(kind, r.Name, {}); break;
+        switch (FRule->Add) {
+          case model::faField: target->AddField(kind, "fcSum", r.Name, {}); break;
+          case model::faValue: target->AddValue(kind, "fcSum", r.Name, {}); break;
+          case model::faColumn: target->AddColumn(kind, "fcSum", r.Name, {}); break;
+          case model::faRow: target->AddRow(kind, "fcSum", r.Name, {}); break;
+          case model::faColumnOrValue: target->AddColumnOrValue(kind, r.Name, {}); break;
         }
         added = true;
       }
-  if (added && FClass->Connect && FObject) {
+  if (added && FRule->Connect && FObject) {
     const model::TPropertyInfo* filters = FObject->Class().Find("Filters");
     const bool empty = filters && filters->Kind == model::pkCollection && FObject->Value("Filters").toList().isEmpty();
     if (!empty || FContext.Prompt->Ask(LnStr("No filters. Connect anyway?"), false) == 0) target->ConnectPicked();

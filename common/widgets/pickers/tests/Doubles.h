@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "Catalogue/Catalogue.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/PickerTargets.h"
@@ -35,6 +36,15 @@ inline const model::TComponentClass& DoubleClass(const QString& iClass, bool iFi
             IdentProperty("FilterKind", "fkText", {"fkNumber", "fkText"}),
             CollectionProperty("Values", {StringProperty("FieldCaption")})});
     if (iFilters) slot->Properties.push_back(CollectionProperty("Filters", {StringProperty("Name")}));
+    // The field rule of the kind it stands in for, as either program's catalogue row gives it.
+    static const widgets::TKindTable catalogue = [] {
+      widgets::TKindTable t;
+      components::AddCatalogue(t);
+      return t;
+    }();
+    if (const widgets::TKindDescriptor* row = catalogue.Find(iClass))
+      for (const auto* cls : {&row->Studio, &row->Presenter})
+        if (!slot->Fields && *cls) slot->Fields = (*cls)->Fields;
   }
   return *slot;
 }

@@ -14,6 +14,7 @@
 #include "Doubles.h"
 #include "ScriptedServer.h"
 #include "Shots.h"
+#include "TestKinds.h"
 #include "zelq/data/RequestRunner.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -21,8 +22,6 @@
 #include "zelq/pickers/FieldPickers.h"
 #include "zelq/pickers/ModelPickers.h"
 #include "zelq/pickers/WorksheetPickers.h"
-#include "zelq/presenter/PresenterKinds.h"
-#include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 using namespace zelq::pickers;
@@ -76,7 +75,7 @@ class PickersTest : public QObject {
 
   TPickerContext Context(TDialogProgram iProgram) { return {&FRunner, &FConnection, &FPrompt, iProgram}; }
   static std::unique_ptr<model::TFrame> Frame(TDialogProgram iProgram) {
-    auto f = iProgram == dpStudio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+    auto f = iProgram == dpStudio ? testkinds::Studio().NewFrame() : testkinds::Presenter().NewFrame();
     f->SetName("Frame_Pickers");
     return f;
   }
@@ -352,7 +351,7 @@ private slots:
     QCOMPARE(FPrompt.Messages.takeLast(), QString("No dimension selected."));
 
     // A button that replaces its text takes the choice.
-    const model::TComponentClass& buttonClass = *presenter::PresenterRegistry().Find("TIntButton");
+    const model::TComponentClass& buttonClass = *testkinds::Presenter().Registry().Find("TIntButton");
     model::TComponent* button = buttonClass.Create(buttonClass, frame.get());
     button->SetName("Button1");
     button->SetValue("ReplaceText", true);
@@ -453,7 +452,8 @@ private slots:
       auto* other = new TDouble("TIntLabel", "Label1", frame.get());
       for (TDouble* d : {chart, value, other}) d->Log = &log;
       const model::TComponentClass& buttonClass =
-          *(program == dpStudio ? studio::StudioRegistry() : presenter::PresenterRegistry()).Find("TIntButton");
+          *(program == dpStudio ? testkinds::Studio().Registry() : testkinds::Presenter().Registry())
+               .Find("TIntButton");
       model::TComponent* button = buttonClass.Create(buttonClass, frame.get());
       button->SetName("Button1");
       button->SetValue(program == dpStudio ? "ReplaceCaption" : "ReplaceText", true);
@@ -695,7 +695,7 @@ private slots:
     auto* query = new TDouble("TIntADOQuery", "Query1", frame.get());
     auto* memory = new TDouble("TIntLocalTable", "Memory1", frame.get());
     memory->Fields = {"Name", "Amount"};
-    auto* noSystem = new model::TComponent(*studio::StudioRegistry().Find("TIntLabel"), frame.get());
+    auto* noSystem = new model::TComponent(*testkinds::Studio().Registry().Find("TIntLabel"), frame.get());
     noSystem->SetName("Label1");
     auto* import = new TDouble("TIntImportTable", "Import1", frame.get());
     auto datasets = DatasetReference(Context(dpStudio), import);

@@ -244,17 +244,17 @@ std::unique_ptr<TReportLink> TReportLinks::Make(const QString& iComponentClass, 
   return c && c->Make ? c->Make(iGrid) : nullptr;
 }
 
-void RegisterStudioReportLinks() {
-  TReportLinks& r = TReportLinks::Instance();
-  r.Register("TIntTable", {"TIntTableReportLink", [](const IReportGrid& g) {
-                             return std::unique_ptr<TReportLink>(new TIntTableReportLink(g));
-                           }});
-  r.Register("TIntTree", {"TIntTreeReportLink", [](const IReportGrid& g) {
-                            return std::unique_ptr<TReportLink>(new TIntTreeReportLink(g));
-                          }});
-  r.Register("TIntVerticalTable", {"TIntVerticalTableReportLink", [](const IReportGrid& g) {
-                                     return std::unique_ptr<TReportLink>(new TIntVerticalTableReportLink(g));
-                                   }});
+namespace {
+template <class TLink>
+TReportLinkClass LinkClass(const char* iName) {
+  return {iName, [](const IReportGrid& g) { return std::unique_ptr<TReportLink>(new TLink(g)); }};
+}
+}  // namespace
+
+TReportLinkClass TableReportLink() { return LinkClass<TIntTableReportLink>("TIntTableReportLink"); }
+TReportLinkClass TreeReportLink() { return LinkClass<TIntTreeReportLink>("TIntTreeReportLink"); }
+TReportLinkClass VerticalTableReportLink() {
+  return LinkClass<TIntVerticalTableReportLink>("TIntVerticalTableReportLink");
 }
 
 // ---- the Printer text ----

@@ -952,6 +952,7 @@ widgets::TKindDescriptor TableKind() {
   c.InspectorList = StudioListColumn("TIntTable");
   c.HeldView = "TIntTableView";
   k.Studio = std::move(c);
+  k.ReportLink = widgets::TableReportLink();
   return k;
 }
 

@@ -285,7 +285,6 @@ struct TTablePrint {
       : Grid(*iTable.GetView(), nullptr),
         Report(*Grid.Banded, iTable.GetView()->Value("PrinterCaption").toString(),
                PrintFilterLines(iTable.GetView()->ParentComponent(), iTable.GetView()->FilterNames())) {
-    widgets::RegisterStudioReportLinks();
     Link = widgets::TReportLinks::Instance().Make("TIntTable", Report);
     QPointer<TIntTable> table(&iTable);
     Printer.Get = [table] { return table ? table->Value("Printer").toString() : QString(); };

@@ -34,7 +34,7 @@ widgets::TKindDescriptor TreeKind(const widgets::TKindTable& iTable) {
   c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntTree(cls, p); };
   c.SettingsHolder = true;
   c.InspectorList = StudioListColumn("TIntTree");
-  return {"TIntTree", std::move(c), row ? row->Presenter : std::nullopt, MakeTreeView};
+  return {"TIntTree", std::move(c), row ? row->Presenter : std::nullopt, MakeTreeView, widgets::TreeReportLink()};
 }
 
 widgets::TKindDescriptor TreeColumnKind() {

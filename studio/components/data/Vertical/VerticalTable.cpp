@@ -932,6 +932,7 @@ widgets::TKindDescriptor VerticalTableKind() {
   c.InspectorList = StudioListColumn("TIntVerticalTable");
   c.SettingsHolder = true;
   k.Studio = std::move(c);
+  k.ReportLink = widgets::VerticalTableReportLink();
   return k;
 }
 

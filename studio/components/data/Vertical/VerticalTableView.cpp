@@ -278,9 +278,7 @@ private:
 };
 
 std::unique_ptr<widgets::TReportLink> LinkOf(const TVerticalReportGrid& iGrid) {
-  widgets::TReportLinks& links = widgets::TReportLinks::Instance();
-  if (!links.Find("TIntVerticalTable")) widgets::RegisterStudioReportLinks();
-  return links.Make("TIntVerticalTable", iGrid);
+  return widgets::TReportLinks::Instance().Make("TIntVerticalTable", iGrid);
 }
 
 }  // namespace

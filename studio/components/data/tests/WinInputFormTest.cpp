@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "../../../designer/dialogs/tests/ScriptedRunner.h"
+#include "../../../dialogs/tests/ScriptedRunner.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/WinInputForm.h"
 #include "zelq/studio/WinItemFilterForm.h"

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zelq::model {
@@ -117,6 +118,17 @@ enum TDesignRole {
               // selected, not counted when the frame's emptiness is asked
 };
 
+// How the field picker offers a table's fields to a component of the kind and adds the picked
+// ones through its IFieldTarget: which lists it shows (dimensions, numbers, texts, and the dates
+// and times as dimensions), which call adds a field, and whether the component connects after
+// adding (asking first when its Filters are empty).
+enum TFieldAdd { faField, faValue, faColumn, faRow, faColumnOrValue };
+struct TFieldRule {
+  bool Dimensions = false, Numbers = false, Texts = false, Converts = false;
+  TFieldAdd Add = faField;
+  bool Connect = false;
+};
+
 struct TComponentClass {
   QString ClassName;
   QString Caption;     // the kind's caption in lists
@@ -140,6 +152,10 @@ struct TComponentClass {
   // A control that holds one view: the class of the child that stands for it, which the
   // inspector shows and which takes what is dropped on the control (empty: none).
   QString HeldView{};
+  // The context menu's Insert commands ("InsertFlowChart") that put a data component's content
+  // into a component of this kind: each entry shows while the worksheet holds one.
+  QStringList InsertTargets{};
+  std::optional<TFieldRule> Fields{};  // none: the field picker offers it nothing
 
   const TPropertyInfo* Find(const QString& iName) const;
   // The class itself or one of its ancestors is iClassName.
@@ -164,6 +180,20 @@ public:
 
 private:
   std::vector<std::unique_ptr<TComponentClass>> FClasses;
+};
+
+// A node of the database tree dropped on a grid (or an empty frame) makes a component of the
+// class whose kind's row names the node's kind: how far it spreads from its cell (TSizeMode),
+// the properties it is given ("{Name}", "{Owner}", "{OwnerOwner}" stand for the node's names),
+// the design command after it is selected ("UpdateActual", "TableConnect") and whether an empty
+// worksheet frame takes it too.
+struct TDatabaseDrop {
+  QString NodeKind;  // "Table", "Dimension", "Double" ...
+  QString ClassName;
+  int Size = 0;
+  std::vector<std::pair<QString, QString>> Settings;
+  QString FollowUp;
+  bool FrameTakes = true;
 };
 
 // Where something dropped on a container comes from.

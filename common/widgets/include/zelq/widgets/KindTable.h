@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::widgets {
 
@@ -35,11 +36,15 @@ struct TKindDescriptor {
   std::optional<model::TComponentClass> Studio;
   std::optional<model::TComponentClass> Presenter;
   TWidgetFactory View;  // null: a plain frame stands in
+  // The report link its grid prints through (none: it prints no grid), put in the link registry
+  // when the row is installed.
+  TReportLinkClass ReportLink{};
 };
 
 class TKindTable {
 public:
-  // A row of the same class name replaces the earlier one (a catalogue row by the built kind).
+  // A row of the same class name replaces the earlier one (a catalogue row by the built kind),
+  // keeping the earlier class's field rule and Insert commands where the new class has none.
   void Add(TKindDescriptor iRow);
   const TKindDescriptor* Find(const QString& iClassName) const;
   const std::vector<TKindDescriptor>& Rows() const { return FRows; }

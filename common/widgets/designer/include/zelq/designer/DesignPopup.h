@@ -29,7 +29,9 @@ struct TPopupRow {
   bool Design = false;
   QString Command{};     // what the entry runs; empty for a separator or a sub-menu
   QString Menu{};        // the sub-menu it lies in (its row's Name); empty: the menu itself
-  QString NeedsClass{};  // shown only while the worksheet holds a component of this class
+  // Shown only while the worksheet holds a component whose kind names the command among its
+  // InsertTargets.
+  bool NeedsTarget = false;
   enum { rkAction, rkSeparator, rkSubMenu } Kind = rkAction;
   bool BeginGroup = false;  // a line before it when it is shown
   QString Suffix{};         // put after the translated caption (" 1" of "Level 1")

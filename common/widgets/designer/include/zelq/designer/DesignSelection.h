@@ -42,15 +42,7 @@ namespace zelq::designer {
 class TDesignSelection;
 
 // What one database tree node kind creates when it is dropped.
-struct TDatabaseDrop {
-  QString NodeKind;  // "Table", "Dimension", "Double" ...
-  QString ClassName;
-  int Size = 0;  // TSizeMode in a grid
-  // Property, value; "{Name}", "{Owner}", "{OwnerOwner}" stand for the node's names.
-  std::vector<std::pair<QString, QString>> Settings;
-  QString FollowUp;        // a DesignCommand after it is selected ("UpdateActual", "TableConnect")
-  bool FrameTakes = true;  // an empty worksheet frame takes it too
-};
+using model::TDatabaseDrop;  // the kinds' rows give them (components::DatabaseDrops)
 
 struct TDesignProgram {
   bool Presenter = false;  // the presenter's rules (its handles, its paste, its drops)

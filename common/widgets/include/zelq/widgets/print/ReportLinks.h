@@ -7,8 +7,9 @@
 // records and texts are printed as the pager prints them: no figure, no threshold colour.
 //
 // The registry names the link class of each component class ("TIntTable" →
-// "TIntTableReportLink"); the programs fill it at start-up. A link's design window is the kit's
-// page-setup dialog (TPageSetupDialog): its settings are the component's `Printer` text.
+// "TIntTableReportLink"); a kind's row carries its link and the kind table installs it. A
+// link's design window is the kit's page-setup dialog (TPageSetupDialog): its settings are the
+// component's `Printer` text.
 //
 // User-interface thread for the adapters over views and the dialog; the links render on any
 // thread that owns the device (their grid must then not change).
@@ -207,7 +208,7 @@ private:
   QStringList FFilterLines;
 };
 
-// The registry of report link classes by component class, filled at start-up.
+// The registry of report link classes by component class, filled when the kinds are installed.
 struct TReportLinkClass {
   QString LinkClass;
   std::function<std::unique_ptr<TReportLink>(const IReportGrid&)> Make;
@@ -225,8 +226,10 @@ public:
 private:
   std::map<QString, TReportLinkClass> FLinks;
 };
-// The three links of the studio's grids: TIntTable, TIntTree, TIntVerticalTable.
-void RegisterStudioReportLinks();
+// The links of the studio's grids, for their kinds' rows.
+TReportLinkClass TableReportLink();
+TReportLinkClass TreeReportLink();
+TReportLinkClass VerticalTableReportLink();
 
 // A component's print setup kept as its `Printer` text: loaded before a print, stored after a
 // preview (the owner then marks the worksheet modified); a PDF leaves it.

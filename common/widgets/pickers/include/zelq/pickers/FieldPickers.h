@@ -52,16 +52,8 @@ signals:
 
 // ---- the field picker ----
 
-// Which field lists a class of component gets and how a picked field is added.
-enum TAddKind { akField, akValue, akColumn, akRow, akColumnOrValue };
-struct TFieldClassRow {
-  const char* Class;
-  bool Dimensions, Numbers, Texts, Converts;
-  TAddKind Add;
-  bool Connect;  // connected after adding (asking first when its Filters are empty)
-};
-// The program's table, by class.
-const std::vector<TFieldClassRow>& FieldClassRows(TDialogProgram iProgram);
+// Which field lists a component gets and how a picked field is added is its kind's field rule
+// (TComponentClass::Fields).
 
 class TFieldPicker : public TCheckLists {
   Q_OBJECT
@@ -80,7 +72,7 @@ private:
   TPickerContext FContext;
   QPointer<model::TComponent> FObject;
   QString FTable;
-  const TFieldClassRow* FClass = nullptr;
+  std::optional<model::TFieldRule> FRule;
 };
 
 // The two pages of check rows with their tool bars and pop-up menus ("Bar" and "Popup" with the

@@ -17,7 +17,7 @@
 #include <QtTest>
 #include <set>
 
-#include "../../../../client/tests/FakeServer.h"
+#include "../../../client/tests/FakeServer.h"
 #include "zelq/studio/CommandPreviewForm.h"
 #include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/print/ReportLinks.h"

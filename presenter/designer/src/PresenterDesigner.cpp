@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QToolBar>
 
+#include "Catalogue/Catalogue.h"
 #include "Grid/GridDialog.h"
 #include "zelq/client/Requests.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -10,15 +11,7 @@
 namespace zelq::presenter {
 
 std::vector<designer::TDatabaseDrop> PresenterDatabaseDrops() {
-  return {
-      {"Dimension", "TIntItemsFilter", 0, {{"Reference", "{Name}"}}, "UpdateActual", true},
-      {"Double", "TIntFieldFilter", 0, {{"Reference", "{Name}"}, {"FilterKind", "fkNumber"}}, "", false},
-      {"String", "TIntFieldFilter", 0, {{"Reference", "{Name}"}, {"FilterKind", "fkText"}}, "", false},
-      {"Subtable", "TIntTable", 3, {{"Table", "{Owner}"}, {"Subtable", "{Name}"}}, "TableConnect", true},
-      {"Subtree", "TIntTreeFilter", 0, {{"Reference", "{OwnerOwner}={Owner}"}, {"Subtree", "{Name}"}}, "", true},
-      {"Table", "TIntTable", 3, {{"Table", "{Name}"}}, "TableConnect", true},
-      {"Tree", "TIntTreeFilter", 0, {{"Reference", "{Owner}={Name}"}}, "", true},
-  };
+  return components::DatabaseDrops(widgets::prPresenter);
 }
 
 int DatabaseNodeNumber(const QString& k) {

@@ -1,5 +1,9 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "Grid/Grid.h"
@@ -47,6 +51,11 @@ struct TLayoutCase {
   std::vector<std::pair<const char*, QRect>> Expected;
   std::vector<const char*> Hidden = {};
 };
+
+QString ReadText(const QString& iFile) {
+  QFile f(iFile);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 }  // namespace
 
@@ -393,6 +402,55 @@ private slots:
     view.Flush();
     QCOMPARE(view.findChild<QLabel*>("Title")->text(), QString("Sales"));
     QCOMPARE(view.WidgetOf(*label), view.findChild<QWidget*>("Title"));
+  }
+
+  // The demonstration's worksheets hold the data views and filters beside the shared kinds: each
+  // reads and writes back byte for byte with its program's kinds, and every picture in it reads.
+  void demoWorksheetsRoundTripAndShow() {
+    struct TRow {
+      bool Studio;
+      const char* File;
+      QStringList Classes;
+    };
+    const std::vector<TRow> rows{
+        {true, "/demo/Files/Studio/Start", {"TIntGrid", "TIntPageControl", "TIntLabel", "TIntImage"}},
+        {true, "/demo/Files/Studio/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
+        {false, "/demo/Files/App/Start", {"TIntGrid", "TIntTabControl", "TIntLabel", "TIntImage", "TIntVertScrollBox"}},
+        {false, "/demo/Files/App/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
+    };
+    const QString shots = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+    QDir().mkpath(shots);
+    auto shoot = [&](QWidget& iView, const QString& iName) {
+      QVERIFY2(iView.grab().save(shots + "/" + iName + ".png"), qPrintable(iName));
+    };
+    for (const TRow& r : rows) {
+      const QString file = QString(ZELQ_SOURCE_DIR) + r.File;
+      const QString text = ReadText(file);
+      QVERIFY2(!text.isEmpty(), qPrintable(file));
+      auto f = r.Studio ? studio::NewStudioFrame() : presenter::NewPresenterFrame();
+      f->SetName(text.section(' ', 1, 1).section(':', 0, 0));
+      QString error;
+      QVERIFY2(f->FromText(text, &error), qPrintable(file + ": " + error));
+      QCOMPARE(f->ToText(), text);
+      QStringList classes;
+      for (TComponent* c : f->Tree()) classes << c->ClassName();
+      for (const QString& c : r.Classes) QVERIFY2(classes.contains(c), qPrintable(file + ": " + c));
+      widgets::TWorksheetView view(*f, r.Studio ? studio::StudioGui() : presenter::PresenterGui());
+      view.resize(1100, 700);
+      view.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      for (QWidget* w : view.findChildren<QWidget*>())
+        QVERIFY2(w->accessibleDescription().isEmpty(), qPrintable(w->objectName() + ": " + w->accessibleDescription()));
+      const QString name = QFileInfo(file).dir().dirName().toLower() + "-" + QFileInfo(file).baseName().toLower();
+      shoot(view, name);
+      view.SetDesignMode(true);
+      shoot(view, name + "-design");
+      for (auto* tabs : view.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) {
+          tabs->setCurrentIndex(i);
+          shoot(view, name + "-" + tabs->objectName() + "-" + QString::number(i + 1));
+        }
+    }
   }
 
 private:

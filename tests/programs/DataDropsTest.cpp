@@ -1,0 +1,116 @@
+// The drops of the designer on the presenter's data grids, which take database nodes and
+// filters as their own settings (model::INodeDropTarget) rather than making components.
+#include <QtTest>
+
+#include "DeskFixture.h"
+#include "zelq/designer/DragData.h"
+#include "zelq/presenter/PresenterKinds.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using designer::TCellRect;
+using designer::test::TDesk;
+using model::TComponent;
+using model::TFrame;
+
+// The desks are made of the programs' own kinds.
+namespace zelq::designer::test {
+std::unique_ptr<TFrame> DeskFrame(bool iPresenter) {
+  return iPresenter ? presenter::NewPresenterFrame() : studio::NewStudioFrame();
+}
+const widgets::TGuiRegistry& DeskGui(bool iPresenter) {
+  return iPresenter ? presenter::PresenterGui() : studio::StudioGui();
+}
+void DeskFilterPanelSheet(TFrame& ioFrame, int iColumns, int iRows) {
+  presenter::InitWorksheet(ioFrame, iColumns, iRows);
+}
+}  // namespace zelq::designer::test
+
+class TDataDropsTest : public QObject {
+  Q_OBJECT
+private slots:
+  // A database node or a filter dropped on a presenter table or tree becomes its own: a field
+  // a column, a table or subtable its Table, a tree or subtree its Tree (with the dimension),
+  // a filter a reference. Nothing is made or moved into it; each drop is one undo step; a node
+  // it does not take is refused.
+  void dropsOnDataComponentsTakeNodesAndFilters() {
+    TDesk desk(true, 3, 1);
+    TFrame& f = desk.Frame();
+    TComponent* grid = desk.C("GridWorksheet");
+    {
+      model::TFrameEdit edit(f);
+      QVariantList placed;
+      int column = 0;
+      for (const char* cls : {"TIntTable", "TIntTree", "TIntItemsFilter"}) {
+        TComponent* c = f.CreateComponent(cls, *grid, QString(cls).mid(4));
+        c->SetName(QString(cls).mid(4));
+        c->SetValue("Align", "alClient");
+        placed = designer::WithCell(placed, c->Name(), TCellRect::Of(column++, 0));
+      }
+      f.SetProperty(*grid, "ControlCollection", placed);
+    }
+    desk.Settle();
+    auto centre = [&](const char* iName) {
+      return desk.InView(desk.W(iName)->mapToGlobal(desk.W(iName)->rect().center()));
+    };
+    auto node = [](const char* iKind, const char* iName, const char* iOwner = "", const char* iOwnerOwner = "") {
+      designer::TDragData d;
+      d.Kind = designer::dgDatabase;
+      d.NodeKind = iKind;
+      d.Name = iName;
+      d.Owner = iOwner;
+      d.OwnerOwner = iOwnerOwner;
+      return d;
+    };
+    designer::TDragData filter;
+    filter.Kind = designer::dgComponent;
+    filter.Name = "ItemsFilter";
+    filter.Frame = f.Name();
+    auto columns = [&](const char* iName) {
+      QStringList l;
+      for (TComponent* c : desk.C(iName)->Children()) l << c->Value("FieldCaption").toString();
+      return l;
+    };
+    struct TCase {
+      const char* Target;
+      designer::TDragData Data;
+      bool Taken;
+      std::function<bool()> Effect;
+    };
+    const std::vector<TCase> cases = {
+        {"Table", node("Double", "Amount"), true, [&] { return columns("Table") == QStringList{"Amount"}; }},
+        {"Table", node("Dimension", "Region"), true,
+         [&] {
+           return columns("Table") == QStringList({"Amount", "Region"});
+         }},
+        {"Table", node("Table", "Sales"), true, [&] { return desk.C("Table")->Value("Table") == "Sales"; }},
+        {"Table", node("Subtable", "Current", "Plan"), true,
+         [&] { return desk.C("Table")->Value("Table") == "Plan" && desk.C("Table")->Value("Subtable") == "Current"; }},
+        {"Table", node("Tree", "Areas", "Region"), false, [] { return true; }},
+        {"Table", filter, true,
+         [&] {
+           return desk.C("Table")->Value("Filters").toList().size() == 1 && desk.C("ItemsFilter")->parent() == grid;
+         }},
+        {"Tree", node("Tree", "Areas", "Region"), true,
+         [&] { return desk.C("Tree")->Value("Tree") == "Region=Areas"; }},
+        {"Tree", node("Subtree", "Top", "Groups", "Product"), true,
+         [&] {
+           return desk.C("Tree")->Value("Tree") == "Product=Groups" && desk.C("Tree")->Value("Subtree") == "Top";
+         }},
+        {"Tree", node("String", "Note"), true, [&] { return columns("Tree").contains("Note"); }},
+    };
+    for (const TCase& c : cases) {
+      const QString what = QString(c.Target) + " <- " + c.Data.NodeKind + " " + c.Data.Name;
+      const int undo = f.UndoCount();
+      QVERIFY2(desk.DropAt(c.Data, centre(c.Target)) == c.Taken, qPrintable(what));
+      QVERIFY2(c.Effect(), qPrintable(what));
+      QVERIFY2(f.UndoCount() == undo + (c.Taken ? 1 : 0), qPrintable(what));
+      for (TComponent* made : desk.C(c.Target)->Children())
+        QVERIFY2(made->ClassName().endsWith("Column"), qPrintable(what + ": " + made->ClassName()));
+      desk.Settle();
+    }
+  }
+};
+
+QTEST_MAIN(TDataDropsTest)
+#include "DataDropsTest.moc"

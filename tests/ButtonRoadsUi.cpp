@@ -1,0 +1,411 @@
+// The windows that a worksheet's buttons open, driven from outside (--ui-test) in both programs
+// against the demonstration database: the start worksheet again with its buttons set to other
+// actions, each button pressed as a user presses it and its window read (caption, rows, the
+// requests it sent) and answered; what the answer changes is read back from the worksheet, the
+// server or the disk. The studio's region filter and the input window's item buttons open their
+// pickers the same way. Pictures under screenshots/roads.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "E2E.h"
+#include "UiProcess.h"
+#include "zelq/client/IniStore.h"
+#include "zelq/client/Requests.h"
+
+using namespace zelq;
+using namespace designer::test;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/roads";
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+// What a button is set to: the caption shown, the action and its first parameter.
+struct TButtonSetting {
+  QString Name, Caption, Action, Parameter1;
+};
+
+// The worksheet text with each named button's body replaced by the setting's lines (and
+// iExtra, such as the caption-replacing switch); iCaptionKey is "Caption" in the studio,
+// "Text" in the presenter. Empty when a button is missing.
+QString WithButtons(QString iText, const std::vector<TButtonSetting>& iButtons, const QString& iCaptionKey,
+                    const QString& iExtra) {
+  const QString eol = iText.contains("\r\n") ? "\r\n" : "\n";
+  for (const TButtonSetting& b : iButtons) {
+    const qsizetype at = iText.indexOf("object " + b.Name + ": TIntButton");
+    if (at < 0) return {};
+    const qsizetype lineStart = iText.lastIndexOf('\n', at) + 1;
+    const QString indent = iText.mid(lineStart, at - lineStart);
+    const qsizetype bodyStart = iText.indexOf('\n', at) + 1;
+    const qsizetype end = iText.indexOf(eol + indent + "end", bodyStart - 1);
+    if (bodyStart <= 0 || end < 0) return {};
+    QStringList lines{"Align = alClient", iCaptionKey + " = '" + b.Caption + "'", "Action = " + b.Action};
+    if (!b.Parameter1.isEmpty()) lines << "Parameter1 = '" + b.Parameter1 + "'";
+    if (!iExtra.isEmpty()) lines << iExtra;
+    for (QString& l : lines) l.prepend(indent + "  ");
+    iText.replace(bodyStart, end - bodyStart, lines.join(eol));
+  }
+  return iText;
+}
+
+// The texts of a list's shown rows, the cells of a row joined by "|".
+QStringList RowTexts(TUiProcess& iProgram, const QString& iList) {
+  QStringList texts;
+  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
+    QStringList cells;
+    for (const QJsonValue& t : r.toObject().value("texts").toArray()) cells << t.toString();
+    texts << cells.join('|');
+  }
+  return texts;
+}
+
+// The requests sent since the last call, as JSON text.
+QByteArray Sent(TUiProcess& iProgram) { return QJsonDocument(iProgram.Ask("sent")).toJson(QJsonDocument::Compact); }
+
+// The program has sent nothing for two seconds, within about a minute.
+bool Settled(TUiProcess& iProgram) {
+  int still = 0;
+  for (int i = 0; i < 120 && still < 4; ++i) {
+    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
+    QTest::qWait(500);
+  }
+  return still >= 4;
+}
+
+// The window of that name is open (a top-level window of the tree), within about ten seconds.
+bool Opened(TUiProcess& iProgram, const QString& iWindow) {
+  for (int i = 0; i < 100; ++i) {
+    for (const QJsonValue& w : iProgram.Ask("tree").value("windows").toArray())
+      if (w.toObject().value("name").toString() == iWindow && w.toObject().value("visible").toBool()) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+bool Closed(TUiProcess& iProgram, const QString& iWindow) {
+  for (int i = 0; i < 100; ++i) {
+    bool open = false;
+    for (const QJsonValue& w : iProgram.Ask("tree").value("windows").toArray())
+      open = open || (w.toObject().value("name").toString() == iWindow && w.toObject().value("visible").toBool());
+    if (!open) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+// A number as the grids show it ("1,234"); 0 when it is none.
+double Number(QString iText) { return iText.remove(',').toDouble(); }
+
+// One button's road: the button pressed, the window it opens (with its caption), what the
+// window shows and sends checked, and the window answered.
+struct TRoad {
+  QString Button, Window, Caption;
+  std::function<void(TUiProcess&, const QByteArray& iSent)> Drive;
+};
+
+}  // namespace
+
+class ButtonRoadsUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FRoot;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QString Home(const QString& iName) {
+    const QString home = FRoot.path() + "/" + iName;
+    QDir().mkpath(home + "/data/CalverinApp");
+    return home;
+  }
+
+  // A program's demonstration start worksheet stored again as iName, changed by iChange.
+  bool PutWorksheet(const QString& iFolder, const QString& iName, const std::function<QString(QString)>& iChange) {
+    QFile start(ZELQ_DEMO_SOURCE_DIR "/Files/" + iFolder + "/Start");
+    if (!start.open(QIODevice::ReadOnly)) return false;
+    const QString text = iChange(QString::fromUtf8(start.readAll()));
+    if (text.isEmpty()) return false;
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Demo", "vuro", "Demo")) return false;
+    client::TCommand set(c, true);
+    const bool ok = set.Run(client::SetFileRequest((iFolder + "\\" + iName).toStdString(), text.toStdString()));
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok;
+  }
+
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet) {
+    return oProgram.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                           "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
+                          iHome) &&
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
+           Settled(oProgram);
+  }
+
+  bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet) {
+    client::TIniStore settings;
+    settings.WriteString("Connection", "User", "Demo");
+    settings.WriteString("Connection", "Database", "Demo");
+    settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
+    settings.WriteString("Connection", "Host", "127.0.0.1");
+    settings.WriteInteger("Connection", "Port", FServer->Port());
+    return settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString()) &&
+           oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) && oProgram.OkSoon("type DesktopLogonForm/EditPassword vuro") &&
+           oProgram.Ok("click DesktopLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
+           Settled(oProgram);
+  }
+
+  // Each road in turn: its button pressed, its window open with its caption, then driven.
+  static void GoTheRoads(TUiProcess& ioProgram, const std::vector<TRoad>& iRoads, const QString& iShots) {
+    for (const TRoad& road : iRoads) {
+      Sent(ioProgram);
+      QVERIFY2(ioProgram.Ok("click " + road.Button), qPrintable(road.Button));
+      QVERIFY2(Opened(ioProgram, road.Window), qPrintable(road.Button + " opened no " + road.Window));
+      QVERIFY(ioProgram.Ok("idle"));
+      QCOMPARE(ioProgram.Node(road.Window).value("text").toString(), road.Caption);
+      QVERIFY(ioProgram.Ok("grab " + road.Window + " " + ShotPath(iShots + road.Window)));
+      road.Drive(ioProgram, Sent(ioProgram));
+      if (QTest::currentTestFailed()) return;
+      QVERIFY2(Closed(ioProgram, road.Window), qPrintable(road.Window + " stayed open"));
+      QVERIFY(ioProgram.Ok("idle"));
+    }
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FRoot.isValid());
+    const QString database = FRoot.path() + "/Databases/Demo";
+    QProcess build;
+    build.start(ZELQ_DEMO_PATH, {database});
+    QVERIFY(build.waitForFinished(120000));
+    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
+    e2e::TServerOptions options;
+    options.ControlLines = {"Directory=" + database.toStdString()};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  // The studio's buttons: the input window of the table's records (its item button opens the
+  // item picker, whose choice the button then shows), the view settings saved under a name and
+  // listed for opening, the subtable picker, the division picker (the vertical table's figures
+  // shown in thousands, the button captioned with the division) and the customize window.
+  void studioButtonsOpenTheirWindows() {
+    QVERIFY(PutWorksheet("Studio", "Roads", [](QString iText) {
+      // The vertical table's page in front, where the division shows.
+      iText.replace("ActivePage = PageLayout", "ActivePage = PageVertical");
+      return WithButtons(iText,
+                         {{"ButtonSales", "Input", "baInput", "ViewSales"},
+                          {"ButtonGermany", "Save view", "baSaveSettings", ""},
+                          {"ButtonClearFilters", "Open view", "baLoadSettings", ""},
+                          {"ButtonPrint", "Subtable", "baSubtable", "ViewSales"},
+                          {"ButtonPrintTable", "Division", "baDivision", "VerticalTableSales"},
+                          {"ButtonExportTable", "Customize", "baCustomize", "ViewSales"}},
+                         "Caption", "ReplaceCaption = True");
+    }));
+    const QString home = Home("studio");
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, home, "Roads"));
+    // A column a region, the summary last; the revenue is the third row.
+    const QStringList vertical = RowTexts(studio, "VerticalTableSales/Records");
+    QVERIFY2(vertical.size() == 3 && vertical[0].endsWith("|Summary"), qPrintable(vertical.join(" / ")));
+    const double revenue = Number(vertical[2].section('|', -1));
+    QVERIFY2(revenue > 100000, qPrintable(vertical[2]));
+
+    GoTheRoads(
+        studio,
+        {{"ButtonSales", "WinInputForm", "Input: Sales",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
+            // A button a dimension of the table; the view's value column is the record's field.
+            QCOMPARE(ui.Node("ItemFilter1").value("text").toString(), QString("Region"));
+            QCOMPARE(ui.Node("ItemFilter2").value("text").toString(), QString("Product"));
+            QCOMPARE(ui.Node("ItemFilter3").value("text").toString(), QString("Day"));
+            QVERIFY2(RowTexts(ui, "WinInputForm/GridRecord").value(0).startsWith("Revenue"),
+                     qPrintable(RowTexts(ui, "WinInputForm/GridRecord").join(" / ")));
+            // Each dimension's picker: the server's regions and products, Germany and Apple
+            // chosen; the day from the calendar. Then the record is asked for by its items.
+            for (const auto& [button, item] : {std::pair{"ItemFilter1", "Germany"}, std::pair{"ItemFilter2", "Apple"}}) {
+              QVERIFY(ui.Ok(QString("click WinInputForm/") + button));
+              QVERIFY(Opened(ui, "WinItemFilterForm"));
+              QVERIFY(ui.OkSoon("rows WinItemFilterForm/Grid"));
+              const QStringList items = RowTexts(ui, "WinItemFilterForm/Grid");
+              QVERIFY2(items.size() == 12, qPrintable(items.join(" / ")));
+              int row = -1;
+              for (int r = 0; r < items.size(); ++r)
+                if (items[r].section('|', 0, 0) == item) row = r;
+              QVERIFY2(row >= 0, qPrintable(items.join(" / ")));
+              QVERIFY(ui.Ok("grab WinItemFilterForm " + ShotPath(QString("StudioWinItemFilterForm") + item)));
+              QVERIFY(ui.Ok(QString("select WinItemFilterForm/Grid %1 0").arg(row)));
+              QVERIFY(ui.Ok("click WinItemFilterForm/ButtonOK"));
+              QVERIFY(Closed(ui, "WinItemFilterForm"));
+              QVERIFY(ui.Ok("idle"));
+            }
+            QVERIFY2(!Sent(ui).contains("SHOW RECORDS"), "a record asked for before its day");
+            QVERIFY(ui.Ok("click WinInputForm/ItemFilter3"));
+            QVERIFY(Opened(ui, "WinItemFilterDayForm"));
+            QVERIFY(ui.Ok("click WinItemFilterDayForm/ButtonToday"));
+            QVERIFY(ui.Ok("click WinItemFilterDayForm/ButtonOK"));
+            QVERIFY(Closed(ui, "WinItemFilterDayForm"));
+            QVERIFY(ui.Ok("idle"));
+            const QByteArray record = Sent(ui);
+            QVERIFY2(record.contains("\"SHOW RECORDS\",\"TABLE=[Sales]\"") && record.contains("[Region].[Germany]") &&
+                         record.contains("[Product].[Apple]") && record.contains("\"FIELD=[Revenue]\""),
+                     record.constData());
+            QVERIFY(ui.Node("GridRecord").value("enabled").toBool());
+            QVERIFY(ui.Ok("grab WinInputForm " + ShotPath("StudioWinInputFormRecord")));
+            QVERIFY(ui.Ok("click WinInputForm/ButtonClose"));
+          }},
+         {"ButtonGermany", "DesignSaveSettingsForm", "Save",
+          [&home](TUiProcess& ui, const QByteArray&) {
+            QVERIFY(ui.Ok("type DesignSaveSettingsForm/EditName Mine"));
+            QVERIFY(ui.Ok("click DesignSaveSettingsForm/ButtonOK"));
+            QTRY_VERIFY(QFile::exists(home + "/Documents/CalverinStudio/Settings/Mine"));
+          }},
+         {"ButtonClearFilters", "DesignLoadSettingsForm", "Open",
+          [](TUiProcess& ui, const QByteArray&) {
+            QCOMPARE(RowTexts(ui, "DesignLoadSettingsForm/Tree"), QStringList{"Mine"});
+            QVERIFY(ui.Ok("click DesignLoadSettingsForm/ButtonCancel"));
+          }},
+         {"ButtonPrint", "EditorSubtableReferenceForm", "Subtable",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            // Sales has no subtables: an empty list, and None to take none.
+            QVERIFY2(iSent.contains("[\"SHOW SUBTABLES\",\"TABLE=[Sales]\""), iSent.constData());
+            QVERIFY(RowTexts(ui, "EditorSubtableReferenceForm/GridSubtablesView").isEmpty());
+            QVERIFY(ui.Node("ButtonNone").value("visible").toBool());
+            QVERIFY(ui.Ok("click EditorSubtableReferenceForm/ButtonCancel"));
+          }},
+         {"ButtonPrintTable", "EditorDivisionForm", "Division",
+          [revenue](TUiProcess& ui, const QByteArray&) {
+            const QStringList divisions = RowTexts(ui, "EditorDivisionForm/GridDivisionsView");
+            QCOMPARE(divisions.value(0), QString("Default|Default"));
+            QCOMPARE(divisions.value(1), QString("1000|1,000"));
+            QVERIFY(ui.Ok("select EditorDivisionForm/GridDivisionsView 1 0"));
+            QVERIFY(ui.Ok("click EditorDivisionForm/ButtonOK"));
+            QVERIFY(Closed(ui, "EditorDivisionForm"));
+            QVERIFY(Settled(ui));
+            // The button says which division is shown; the figures should be in thousands.
+            QVERIFY(ui.Tree().contains("\"name\":\"ButtonPrintTable\",\"text\":\"[1,000]\""));
+            const QStringList rows = RowTexts(ui, "VerticalTableSales/Records");
+            QVERIFY2(rows.size() == 3, qPrintable(rows.join(" / ")));
+            const double thousands = Number(rows[2].section('|', -1));
+            QEXPECT_FAIL("", "the vertical table keeps its figures whole and asks nothing again", Continue);
+            QVERIFY2(std::abs(thousands - revenue / 1000) <= 1, qPrintable(rows[2]));
+          }},
+         {"ButtonExportTable", "WinCustomizeForm", "Customize",
+          [](TUiProcess& ui, const QByteArray&) {
+            // The table's two dimensions, as the view groups them.
+            const QStringList dimensions = RowTexts(ui, "WinCustomizeForm/GridDimensionsView");
+            QVERIFY2(dimensions.size() == 2 && dimensions[0].contains("Region") && dimensions[1].contains("Product"),
+                     qPrintable(dimensions.join(" / ")));
+            QVERIFY(ui.Ok("click WinCustomizeForm/ButtonCancel"));
+          }}},
+        "Studio");
+    if (QTest::currentTestFailed()) return;
+
+    // The region filter's own dialog: the regions the table holds, a search, Germany ticked.
+    Sent(studio);
+    QVERIFY(studio.Ok("click FilterRegion"));
+    QVERIFY(Opened(studio, "WinItemsFilterForm"));
+    QVERIFY(studio.OkSoon("rows WinItemsFilterForm/Grid"));
+    QCOMPARE(studio.Node("WinItemsFilterForm").value("text").toString(), QString("Region"));
+    QCOMPARE(RowTexts(studio, "WinItemsFilterForm/Grid").size(), 12);
+    QVERIFY(Sent(studio).contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\",\"DIMENSION=[Region].[Item].[Name]\""));
+    QVERIFY(studio.Ok("type WinItemsFilterForm/EditFind Ger"));
+    QVERIFY(studio.Ok("idle"));
+    QTRY_COMPARE(RowTexts(studio, "WinItemsFilterForm/Grid").size(), 1);
+    const QPoint box = studio.RowSoon("WinItemsFilterForm/Grid", 1, "Germany", 8);
+    QVERIFY(!box.isNull());
+    QVERIFY(studio.Ok(QString("click WinItemsFilterForm/Grid %1 %2").arg(box.x()).arg(box.y())));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab WinItemsFilterForm " + ShotPath("StudioWinItemsFilterForm")));
+    QVERIFY(studio.Ok("click WinItemsFilterForm/ButtonOK"));
+    QVERIFY(Closed(studio, "WinItemsFilterForm"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[Germany]"}));
+    studio.Ask("quit");
+  }
+
+  // Calverin's buttons: the input window of the focused record (its item buttons named by the
+  // record), the view settings saved and listed (both dialogs close without harm), the division
+  // picker (the table's figures in thousands, the button's text the division) and the subtree
+  // picker of the tree's tree.
+  void presenterButtonsOpenTheirWindows() {
+    QVERIFY(PutWorksheet("App", "Roads", [](const QString& iText) {
+      return WithButtons(iText,
+                         {{"ButtonSales", "Input", "baInput", "TableSales"},
+                          {"ButtonGermany", "Save view", "baSaveSettings", ""},
+                          {"ButtonClearFilters", "Open view", "baLoadSettings", ""},
+                          {"ButtonShareTable", "Division", "baDivision", "TableSales"},
+                          {"ButtonShareTree", "Subtree", "baSubtree", "TreeSales"}},
+                         "Text", "ReplaceText = True");
+    }));
+    const QString home = Home("presenter");
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, home, "Roads"));
+    const QStringList table = RowTexts(calverin, "StartForm/TableSales");
+    QVERIFY2(!table.isEmpty() && table[0].startsWith("Germany|Apple|"), qPrintable(table.value(0)));
+    const double revenue = Number(table[0].section('|', 5, 5));
+    QVERIFY2(revenue > 1000, qPrintable(table[0]));
+
+    GoTheRoads(
+        calverin,
+        {{"ButtonSales", "DesktopInputForm", "Input: Sales",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
+            QCOMPARE(ui.Node("ItemFilterRegion").value("text").toString(), QString("Region:\nGermany"));
+            QCOMPARE(ui.Node("ItemFilterProduct").value("text").toString(), QString("Product:\nApple"));
+            QCOMPARE(ui.Node("ItemFilterDay").value("text").toString(), QString("Day:\n(None)"));
+            for (const char* field : {"EditQuantity", "EditPrice", "EditRevenue", "EditChannel"})
+              QVERIFY2(ui.Node(field).value("visible").toBool(), field);
+            QVERIFY(ui.Ok("click DesktopInputForm/ButtonClose"));
+          }},
+         {"ButtonGermany", "DesktopSaveSettingsForm", "Save",
+          [&home](TUiProcess& ui, const QByteArray&) {
+            QVERIFY(ui.Ok("type DesktopSaveSettingsForm/EditName Mine"));
+            QVERIFY(ui.Ok("click DesktopSaveSettingsForm/ButtonOK"));
+            QTRY_VERIFY(QFile::exists(home + "/data/CalverinApp/Settings/Mine"));
+          }},
+         {"ButtonClearFilters", "DesktopLoadSettingsForm", "Open",
+          [](TUiProcess& ui, const QByteArray&) {
+            QCOMPARE(RowTexts(ui, "DesktopLoadSettingsForm/TreeView"), QStringList{"Mine"});
+            QVERIFY(ui.Ok("key DesktopLoadSettingsForm Escape"));
+          }},
+         {"ButtonShareTable", "EditorDivisionForm", "Division",
+          [revenue](TUiProcess& ui, const QByteArray&) {
+            const QStringList divisions = RowTexts(ui, "EditorDivisionForm/ListViewDivisions");
+            QVERIFY2(divisions.size() == 6 && divisions[1] == "1,000", qPrintable(divisions.join(" / ")));
+            QVERIFY(ui.Ok("select EditorDivisionForm/ListViewDivisions 1 0"));
+            QVERIFY(ui.Ok("click EditorDivisionForm/ButtonOK"));
+            QVERIFY(Closed(ui, "EditorDivisionForm"));
+            QVERIFY(Settled(ui));
+            // The button's text says the division at once.
+            QVERIFY(ui.Tree().contains("\"name\":\"ButtonShareTable\",\"text\":\"[1,000]\""));
+            const QStringList rows = RowTexts(ui, "StartForm/TableSales");
+            QVERIFY2(rows.value(0).startsWith("Germany|Apple|"), qPrintable(rows.value(0)));
+            const double thousands = Number(rows[0].section('|', 5, 5));
+            // The desktop's division picker hands the division to the studio's kind of target,
+            // which Calverin's data views are not: their figures stay whole and nothing is asked.
+            QEXPECT_FAIL("", "Calverin's tables take no division from the desktop picker", Continue);
+            QVERIFY2(std::abs(thousands - revenue / 1000) <= 1, qPrintable(rows[0]));
+          }},
+         {"ButtonShareTree", "EditorSubtreeReferenceForm", "Subtree",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            QVERIFY2(iSent.contains("[\"SHOW SUBTREES\",\"DIMENSION=[Region]\",\"TREE=[Areas]\""), iSent.constData());
+            QVERIFY(RowTexts(ui, "EditorSubtreeReferenceForm/ListViewSubtrees").isEmpty());
+            QVERIFY(ui.Ok("click EditorSubtreeReferenceForm/ButtonCancel"));
+          }}},
+        "Presenter");
+    if (QTest::currentTestFailed()) return;
+    // Both settings dialogs came and went: the program is still there and ends cleanly.
+    QVERIFY(calverin.Ok("tree"));
+    calverin.Ask("quit");
+  }
+};
+
+QTEST_MAIN(ButtonRoadsUi)
+#include "ButtonRoadsUi.moc"

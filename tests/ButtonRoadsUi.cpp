@@ -138,24 +138,31 @@ class ButtonRoadsUi : public QObject {
     return ok;
   }
 
-  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet) {
+  // The studio logs on by itself (as Demo unless told) to the worksheet, whose views have their records.
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet,
+                   const QString& iUser = "Demo", const QString& iPassword = "vuro") {
     return oProgram.Start(ZELQ_STUDIO_PATH,
-                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                           "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=" + iUser,
+                           "PASSWORD=" + iPassword, "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
                           iHome) &&
            oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
            Settled(oProgram);
   }
 
-  bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet) {
+  // Calverin logs on to the worksheet its settings name; the password is typed.
+  bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet,
+                      const QString& iUser = "Demo", const QString& iPassword = "vuro") {
+    // What an earlier run kept stays (its language, say).
+    const std::string file = (iHome + "/data/CalverinApp/Settings.ini").toStdString();
     client::TIniStore settings;
-    settings.WriteString("Connection", "User", "Demo");
+    settings.LoadFile(file);
+    settings.WriteString("Connection", "User", iUser.toStdString());
     settings.WriteString("Connection", "Database", "Demo");
     settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
     settings.WriteString("Connection", "Host", "127.0.0.1");
     settings.WriteInteger("Connection", "Port", FServer->Port());
-    return settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString()) &&
-           oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) && oProgram.OkSoon("type DesktopLogonForm/EditPassword vuro") &&
+    return settings.SaveFile(file) &&
+           oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) && oProgram.OkSoon("type DesktopLogonForm/EditPassword " + iPassword) &&
            oProgram.Ok("click DesktopLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
            Settled(oProgram);
   }
@@ -404,6 +411,104 @@ private slots:
     // Both settings dialogs came and went: the program is still there and ends cleanly.
     QVERIFY(calverin.Ok("tree"));
     calverin.Ask("quit");
+  }
+
+  // The small windows of the menus, driven in both programs: About names the program, Test
+  // opens, View > Touch is kept in the settings, Change password refuses a repetition that
+  // differs without asking the server, and a language chosen in the studio speaks from its next
+  // start (in Calverin at once).
+  void menusOpenTheirWindows() {
+    // A designer who may change a password (Demo may not).
+    [&] {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo"));
+      client::TCommand create(c, true);
+      QVERIFY2(create.Run({"CREATE USER", "USER=Anna", "PASSWORD=anna1", "ROLE=Planners", "DESIGNER=TRUE"}),
+               create.Error().c_str());
+      client::TCommand(c, true).Run("DISCONNECT");
+    }();
+    if (QTest::currentTestFailed()) return;
+    const QString home = Home("menus");
+    const QString ini = home + "/config/CalverinStudio/CalverinStudio.ini";
+    {
+      TUiProcess studio;
+      QVERIFY(StartStudio(studio, home, "Start", "Anna", "anna1"));
+      QVERIFY(studio.Ok("trigger MenuHelpAbout"));
+      QVERIFY(Opened(studio, "WinAboutForm"));
+      QCOMPARE(studio.Node("LabelApp").value("text").toString(), QString("Calverin Studio"));
+      QCOMPARE(studio.Node("LabelVersion").value("text").toString(), QString("Version 3.9.0"));
+      QVERIFY(studio.Ok("grab WinAboutForm " + ShotPath("StudioWinAboutForm")));
+      QVERIFY(studio.Ok("key WinAboutForm Escape"));
+      QVERIFY(Closed(studio, "WinAboutForm"));
+      QVERIFY(studio.Ok("trigger MenuHelpTest"));
+      QVERIFY(Opened(studio, "WinTestForm"));
+      QCOMPARE(studio.Node("WinTestForm").value("text").toString(), QString("Test"));
+      QVERIFY(studio.Ok("key WinTestForm Escape"));
+      QVERIFY(Closed(studio, "WinTestForm"));
+      QVERIFY(studio.Ok("trigger MenuViewTouch"));
+      QVERIFY(studio.Ok("idle"));
+      QTRY_VERIFY(FileText(ini).contains("Touch=1"));
+      QVERIFY(studio.Ok("trigger MenuViewTouch"));
+      Sent(studio);
+      QVERIFY(studio.Ok("trigger MenuDatabaseEditPassword"));
+      QVERIFY(Opened(studio, "WinEditPasswordForm"));
+      QVERIFY(studio.Ok("type WinEditPasswordForm/EditOld anna1"));
+      QVERIFY(studio.Ok("type WinEditPasswordForm/EditNew one"));
+      QVERIFY(studio.Ok("type WinEditPasswordForm/EditRepeat two"));
+      QVERIFY(studio.Ok("click WinEditPasswordForm/ButtonOK"));
+      QVERIFY(studio.TreeHolds("Repeat is wrong."));
+      QVERIFY(studio.Ok("key WinMessageForm Return"));
+      QVERIFY(studio.Ok("key WinEditPasswordForm Escape"));
+      QVERIFY(Closed(studio, "WinEditPasswordForm"));
+      QVERIFY2(!Sent(studio).contains("PASSWORD"), "a refused repetition reached the server");
+      // Deutsch, from the next start on.
+      QVERIFY(studio.Ok("trigger MenuLanguageList1"));
+      QVERIFY(studio.Ok("idle"));
+      QTRY_VERIFY(FileText(ini).contains("[Settings\\Language]\nIndex=0"));
+      QVERIFY(!studio.Tree().contains("\"text\":\"Datei\""));
+      QVERIFY(studio.Quit());
+    }
+    {
+      TUiProcess studio;
+      QVERIFY(StartStudio(studio, home, "Start", "Anna", "anna1"));
+      QVERIFY(studio.Tree().contains("\"text\":\"Datei\""));
+      QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioGerman")));
+      QVERIFY(studio.Ok("trigger MenuLanguageList0"));
+      QVERIFY(studio.Quit());
+    }
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, home, "Start", "Anna", "anna1"));
+    QVERIFY(calverin.Ok("trigger MenuHelpAbout"));
+    QVERIFY(Opened(calverin, "DesktopAboutForm"));
+    QCOMPARE(calverin.Node("LabelApp").value("text").toString(), QString("Calverin"));
+    QVERIFY(calverin.Ok("grab DesktopAboutForm " + ShotPath("PresenterDesktopAboutForm")));
+    QVERIFY(calverin.Ok("key DesktopAboutForm Escape"));
+    QVERIFY(Closed(calverin, "DesktopAboutForm"));
+    Sent(calverin);
+    QVERIFY(calverin.Ok("trigger MenuDatabaseEditPassword"));
+    QVERIFY(Opened(calverin, "DesktopEditPasswordForm"));
+    QVERIFY(calverin.Ok("type DesktopEditPasswordForm/EditOld anna1"));
+    QVERIFY(calverin.Ok("type DesktopEditPasswordForm/EditNew one"));
+    QVERIFY(calverin.Ok("type DesktopEditPasswordForm/EditRepeat two"));
+    QVERIFY(calverin.Ok("click DesktopEditPasswordForm/ButtonOK"));
+    QVERIFY(calverin.TreeHolds("Repeat is wrong."));
+    QVERIFY(calverin.Ok("key WinMessageForm Return"));
+    QVERIFY(calverin.Ok("key DesktopEditPasswordForm Escape"));
+    QVERIFY(Closed(calverin, "DesktopEditPasswordForm"));
+    QVERIFY2(!Sent(calverin).contains("PASSWORD"), "a refused repetition reached the server");
+    // German from the next start on, as the message says.
+    QVERIFY(calverin.Ok("trigger MenuLanguageGerman"));
+    QVERIFY(calverin.TreeHolds("A restart of the program is required to activate the language."));
+    QVERIFY(calverin.Ok("key WinMessageForm Return"));
+    QVERIFY(calverin.Ok("idle"));
+    QTRY_VERIFY(FileText(home + "/data/CalverinApp/Settings.ini").contains("Language=DE"));
+    QVERIFY(!calverin.Tree().contains("\"text\":\"Datei\""));
+    QVERIFY(calverin.Quit());
+    TUiProcess german;
+    QVERIFY(StartPresenter(german, home, "Start", "Anna", "anna1"));
+    QVERIFY(german.Tree().contains("\"text\":\"Datei\""));
+    QVERIFY(german.Ok("grab StartForm " + ShotPath("PresenterGerman")));
+    german.Ask("quit");
   }
 };
 

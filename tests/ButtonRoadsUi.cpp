@@ -138,6 +138,19 @@ class ButtonRoadsUi : public QObject {
     return ok;
   }
 
+  // Calverin's start worksheet with its buttons set to the roads of the presenter's tests.
+  bool PutPresenterRoads() {
+    return PutWorksheet("App", "Roads", [](const QString& iText) {
+      return WithButtons(iText,
+                         {{"ButtonSales", "Input", "baInput", "TableSales"},
+                          {"ButtonGermany", "Save view", "baSaveSettings", ""},
+                          {"ButtonClearFilters", "Open view", "baLoadSettings", ""},
+                          {"ButtonShareTable", "Division", "baDivision", "TableSales"},
+                          {"ButtonShareTree", "Subtree", "baSubtree", "TreeSales"}},
+                         "Text", "ReplaceText = True");
+    });
+  }
+
   // The studio logs on by itself (as Demo unless told) to the worksheet, whose views have their records.
   bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet,
                    const QString& iUser = "Demo", const QString& iPassword = "vuro") {
@@ -151,7 +164,9 @@ class ButtonRoadsUi : public QObject {
 
   // Calverin logs on to the worksheet its settings name; the password is typed.
   bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet,
-                      const QString& iUser = "Demo", const QString& iPassword = "vuro") {
+                      const QString& iUser = "Demo", const QString& iPassword = "vuro",
+                      const QStringList& iArguments = {}) {
+    const QString logon = iArguments.contains("--form-factor=phone") ? "AppLogonForm" : "DesktopLogonForm";
     // What an earlier run kept stays (its language, say).
     const std::string file = (iHome + "/data/CalverinApp/Settings.ini").toStdString();
     client::TIniStore settings;
@@ -162,8 +177,8 @@ class ButtonRoadsUi : public QObject {
     settings.WriteString("Connection", "Host", "127.0.0.1");
     settings.WriteInteger("Connection", "Port", FServer->Port());
     return settings.SaveFile(file) &&
-           oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) && oProgram.OkSoon("type DesktopLogonForm/EditPassword " + iPassword) &&
-           oProgram.Ok("click DesktopLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
+           oProgram.Start(ZELQ_PRESENTER_PATH, iArguments, iHome) &&
+           oProgram.OkSoon("type " + logon + "/EditPassword " + iPassword) && oProgram.Ok("click " + logon + "/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
            Settled(oProgram);
   }
 
@@ -342,15 +357,7 @@ private slots:
   // picker (the table's figures in thousands, the button's text the division) and the subtree
   // picker of the tree's tree.
   void presenterButtonsOpenTheirWindows() {
-    QVERIFY(PutWorksheet("App", "Roads", [](const QString& iText) {
-      return WithButtons(iText,
-                         {{"ButtonSales", "Input", "baInput", "TableSales"},
-                          {"ButtonGermany", "Save view", "baSaveSettings", ""},
-                          {"ButtonClearFilters", "Open view", "baLoadSettings", ""},
-                          {"ButtonShareTable", "Division", "baDivision", "TableSales"},
-                          {"ButtonShareTree", "Subtree", "baSubtree", "TreeSales"}},
-                         "Text", "ReplaceText = True");
-    }));
+    QVERIFY(PutPresenterRoads());
     const QString home = Home("presenter");
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, home, "Roads"));
@@ -411,6 +418,57 @@ private slots:
     // Both settings dialogs came and went: the program is still there and ends cleanly.
     QVERIFY(calverin.Ok("tree"));
     calverin.Ask("quit");
+  }
+
+  // The same buttons on a phone (--form-factor=phone): the phone's own windows, which show
+  // without waiting and close by their own buttons; the filters' phone dialogs too.
+  void phoneButtonsOpenTheirWindows() {
+    QVERIFY(PutPresenterRoads());
+    TUiProcess phone;
+    QVERIFY(StartPresenter(phone, Home("phone"), "Roads", "Demo", "vuro", {"--form-factor=phone"}));
+    GoTheRoads(
+        phone,
+        {{"ButtonSales", "AppInputForm", "Input: Sales",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
+            QCOMPARE(ui.Node("ItemFilterRegion").value("text").toString(), QString("Region:\nGermany"));
+            QCOMPARE(ui.Node("ItemFilterProduct").value("text").toString(), QString("Product:\nApple"));
+            QVERIFY(ui.Ok("click AppInputForm/ButtonOK"));
+          }},
+         {"ButtonShareTable", "AppDivisionForm", "Division",
+          [](TUiProcess& ui, const QByteArray&) {
+            const QStringList divisions = RowTexts(ui, "AppDivisionForm/ListViewDivisions");
+            QVERIFY2(divisions.size() == 6 && divisions[1] == "1,000", qPrintable(divisions.join(" / ")));
+            QVERIFY(ui.Ok("click AppDivisionForm/ButtonCancel"));
+          }},
+         {"ButtonShareTree", "AppSubtreeReferenceForm", "Subtree",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            QVERIFY2(iSent.contains("[\"SHOW SUBTREES\",\"DIMENSION=[Region]\",\"TREE=[Areas]\""), iSent.constData());
+            QVERIFY(RowTexts(ui, "AppSubtreeReferenceForm/ListViewSubtrees").isEmpty());
+            QVERIFY(ui.Ok("click AppSubtreeReferenceForm/ButtonCancel"));
+          }},
+         {"FilterGroups", "AppTreeFilterForm", "Product",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            QVERIFY2(iSent.contains("[\"SHOW TABLE TREE\",\"TABLE=[Sales]\",\"TREE=[Product].[Groups]\""),
+                     iSent.constData());
+            QCOMPARE(RowTexts(ui, "AppTreeFilterForm/ListView").size(), 16);
+            QVERIFY(ui.Ok("click AppTreeFilterForm/ButtonCancel"));
+          }},
+         {"FilterRegion", "AppItemsFilterForm", "Region",
+          [](TUiProcess& ui, const QByteArray& iSent) {
+            QVERIFY2(iSent.contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\""), iSent.constData());
+            const QStringList regions = RowTexts(ui, "AppItemsFilterForm/ListView");
+            QCOMPARE(regions.size(), 12);
+            const QPoint china = ui.Row("AppItemsFilterForm/ListView", 0, "China", 60);
+            QVERIFY2(!china.isNull(), qPrintable(regions.join(" / ")));
+            QVERIFY(ui.Ok(QString("click AppItemsFilterForm/ListView %1 %2").arg(china.x()).arg(china.y())));
+            QVERIFY(ui.Ok("idle"));
+            QVERIFY(ui.Ok("click AppItemsFilterForm/ButtonOK"));
+          }}},
+        "Phone");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(phone.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[China]"}));
+    phone.Ask("quit");
   }
 
   // The small windows of the menus, driven in both programs: About names the program, Test

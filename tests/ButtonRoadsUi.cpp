@@ -152,8 +152,8 @@ class ButtonRoadsUi : public QObject {
   }
 
   // The studio logs on by itself (as Demo unless told) to the worksheet, whose views have their records.
-  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet,
-                   const QString& iUser = "Demo", const QString& iPassword = "vuro") {
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet, const QString& iUser = "Demo",
+                   const QString& iPassword = "vuro") {
     return oProgram.Start(ZELQ_STUDIO_PATH,
                           {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=" + iUser,
                            "PASSWORD=" + iPassword, "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
@@ -176,9 +176,9 @@ class ButtonRoadsUi : public QObject {
     settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
     settings.WriteString("Connection", "Host", "127.0.0.1");
     settings.WriteInteger("Connection", "Port", FServer->Port());
-    return settings.SaveFile(file) &&
-           oProgram.Start(ZELQ_PRESENTER_PATH, iArguments, iHome) &&
-           oProgram.OkSoon("type " + logon + "/EditPassword " + iPassword) && oProgram.Ok("click " + logon + "/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
+    return settings.SaveFile(file) && oProgram.Start(ZELQ_PRESENTER_PATH, iArguments, iHome) &&
+           oProgram.OkSoon("type " + logon + "/EditPassword " + iPassword) &&
+           oProgram.Ok("click " + logon + "/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonGermany\"") &&
            Settled(oProgram);
   }
 
@@ -251,7 +251,8 @@ private slots:
                      qPrintable(RowTexts(ui, "WinInputForm/GridRecord").join(" / ")));
             // Each dimension's picker: the server's regions and products, Germany and Apple
             // chosen; the day from the calendar. Then the record is asked for by its items.
-            for (const auto& [button, item] : {std::pair{"ItemFilter1", "Germany"}, std::pair{"ItemFilter2", "Apple"}}) {
+            for (const auto& [button, item] :
+                 {std::pair{"ItemFilter1", "Germany"}, std::pair{"ItemFilter2", "Apple"}}) {
               QVERIFY(ui.Ok(QString("click WinInputForm/") + button));
               QVERIFY(Opened(ui, "WinItemFilterForm"));
               QVERIFY(ui.OkSoon("rows WinItemFilterForm/Grid"));
@@ -366,54 +367,54 @@ private slots:
     const double revenue = Number(table[0].section('|', 5, 5));
     QVERIFY2(revenue > 1000, qPrintable(table[0]));
 
-    GoTheRoads(
-        calverin,
-        {{"ButtonSales", "DesktopInputForm", "Input: Sales",
-          [](TUiProcess& ui, const QByteArray& iSent) {
-            QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
-            QCOMPARE(ui.Node("ItemFilterRegion").value("text").toString(), QString("Region:\nGermany"));
-            QCOMPARE(ui.Node("ItemFilterProduct").value("text").toString(), QString("Product:\nApple"));
-            QCOMPARE(ui.Node("ItemFilterDay").value("text").toString(), QString("Day:\n(None)"));
-            for (const char* field : {"EditQuantity", "EditPrice", "EditRevenue", "EditChannel"})
-              QVERIFY2(ui.Node(field).value("visible").toBool(), field);
-            QVERIFY(ui.Ok("click DesktopInputForm/ButtonClose"));
-          }},
-         {"ButtonGermany", "DesktopSaveSettingsForm", "Save",
-          [&home](TUiProcess& ui, const QByteArray&) {
-            QVERIFY(ui.Ok("type DesktopSaveSettingsForm/EditName Mine"));
-            QVERIFY(ui.Ok("click DesktopSaveSettingsForm/ButtonOK"));
-            QTRY_VERIFY(QFile::exists(home + "/data/CalverinApp/Settings/Mine"));
-          }},
-         {"ButtonClearFilters", "DesktopLoadSettingsForm", "Open",
-          [](TUiProcess& ui, const QByteArray&) {
-            QCOMPARE(RowTexts(ui, "DesktopLoadSettingsForm/TreeView"), QStringList{"Mine"});
-            QVERIFY(ui.Ok("key DesktopLoadSettingsForm Escape"));
-          }},
-         {"ButtonShareTable", "EditorDivisionForm", "Division",
-          [revenue](TUiProcess& ui, const QByteArray&) {
-            const QStringList divisions = RowTexts(ui, "EditorDivisionForm/ListViewDivisions");
-            QVERIFY2(divisions.size() == 6 && divisions[1] == "1,000", qPrintable(divisions.join(" / ")));
-            QVERIFY(ui.Ok("select EditorDivisionForm/ListViewDivisions 1 0"));
-            QVERIFY(ui.Ok("click EditorDivisionForm/ButtonOK"));
-            QVERIFY(Closed(ui, "EditorDivisionForm"));
-            QVERIFY(Settled(ui));
-            // The button's text says the division at once.
-            QVERIFY(ui.Tree().contains("\"name\":\"ButtonShareTable\",\"text\":\"[1,000]\""));
-            const QStringList rows = RowTexts(ui, "StartForm/TableSales");
-            QVERIFY2(rows.value(0).startsWith("Germany|Apple|"), qPrintable(rows.value(0)));
-            const double thousands = Number(rows[0].section('|', 5, 5));
-            // The desktop's division picker hands the division to the studio's kind of target,
-            // which Calverin's data views are not: their figures stay whole and nothing is asked.
-            QEXPECT_FAIL("", "Calverin's tables take no division from the desktop picker", Continue);
-            QVERIFY2(std::abs(thousands - revenue / 1000) <= 1, qPrintable(rows[0]));
-          }},
-         {"ButtonShareTree", "EditorSubtreeReferenceForm", "Subtree",
-          [](TUiProcess& ui, const QByteArray& iSent) {
-            QVERIFY2(iSent.contains("[\"SHOW SUBTREES\",\"DIMENSION=[Region]\",\"TREE=[Areas]\""), iSent.constData());
-            QVERIFY(RowTexts(ui, "EditorSubtreeReferenceForm/ListViewSubtrees").isEmpty());
-            QVERIFY(ui.Ok("click EditorSubtreeReferenceForm/ButtonCancel"));
-          }}},
-        "Presenter");
+    GoTheRoads(calverin,
+               {{"ButtonSales", "DesktopInputForm", "Input: Sales",
+                 [](TUiProcess& ui, const QByteArray& iSent) {
+                   QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
+                   QCOMPARE(ui.Node("ItemFilterRegion").value("text").toString(), QString("Region:\nGermany"));
+                   QCOMPARE(ui.Node("ItemFilterProduct").value("text").toString(), QString("Product:\nApple"));
+                   QCOMPARE(ui.Node("ItemFilterDay").value("text").toString(), QString("Day:\n(None)"));
+                   for (const char* field : {"EditQuantity", "EditPrice", "EditRevenue", "EditChannel"})
+                     QVERIFY2(ui.Node(field).value("visible").toBool(), field);
+                   QVERIFY(ui.Ok("click DesktopInputForm/ButtonClose"));
+                 }},
+                {"ButtonGermany", "DesktopSaveSettingsForm", "Save",
+                 [&home](TUiProcess& ui, const QByteArray&) {
+                   QVERIFY(ui.Ok("type DesktopSaveSettingsForm/EditName Mine"));
+                   QVERIFY(ui.Ok("click DesktopSaveSettingsForm/ButtonOK"));
+                   QTRY_VERIFY(QFile::exists(home + "/data/CalverinApp/Settings/Mine"));
+                 }},
+                {"ButtonClearFilters", "DesktopLoadSettingsForm", "Open",
+                 [](TUiProcess& ui, const QByteArray&) {
+                   QCOMPARE(RowTexts(ui, "DesktopLoadSettingsForm/TreeView"), QStringList{"Mine"});
+                   QVERIFY(ui.Ok("key DesktopLoadSettingsForm Escape"));
+                 }},
+                {"ButtonShareTable", "EditorDivisionForm", "Division",
+                 [revenue](TUiProcess& ui, const QByteArray&) {
+                   const QStringList divisions = RowTexts(ui, "EditorDivisionForm/ListViewDivisions");
+                   QVERIFY2(divisions.size() == 6 && divisions[1] == "1,000", qPrintable(divisions.join(" / ")));
+                   QVERIFY(ui.Ok("select EditorDivisionForm/ListViewDivisions 1 0"));
+                   QVERIFY(ui.Ok("click EditorDivisionForm/ButtonOK"));
+                   QVERIFY(Closed(ui, "EditorDivisionForm"));
+                   QVERIFY(Settled(ui));
+                   // The button's text says the division at once.
+                   QVERIFY(ui.Tree().contains("\"name\":\"ButtonShareTable\",\"text\":\"[1,000]\""));
+                   const QStringList rows = RowTexts(ui, "StartForm/TableSales");
+                   QVERIFY2(rows.value(0).startsWith("Germany|Apple|"), qPrintable(rows.value(0)));
+                   const double thousands = Number(rows[0].section('|', 5, 5));
+                   // The desktop's division picker hands the division to the studio's kind of target,
+                   // which Calverin's data views are not: their figures stay whole and nothing is asked.
+                   QEXPECT_FAIL("", "Calverin's tables take no division from the desktop picker", Continue);
+                   QVERIFY2(std::abs(thousands - revenue / 1000) <= 1, qPrintable(rows[0]));
+                 }},
+                {"ButtonShareTree", "EditorSubtreeReferenceForm", "Subtree",
+                 [](TUiProcess& ui, const QByteArray& iSent) {
+                   QVERIFY2(iSent.contains("[\"SHOW SUBTREES\",\"DIMENSION=[Region]\",\"TREE=[Areas]\""),
+                            iSent.constData());
+                   QVERIFY(RowTexts(ui, "EditorSubtreeReferenceForm/ListViewSubtrees").isEmpty());
+                   QVERIFY(ui.Ok("click EditorSubtreeReferenceForm/ButtonCancel"));
+                 }}},
+               "Presenter");
     if (QTest::currentTestFailed()) return;
     // Both settings dialogs came and went: the program is still there and ends cleanly.
     QVERIFY(calverin.Ok("tree"));
@@ -426,46 +427,46 @@ private slots:
     QVERIFY(PutPresenterRoads());
     TUiProcess phone;
     QVERIFY(StartPresenter(phone, Home("phone"), "Roads", "Demo", "vuro", {"--form-factor=phone"}));
-    GoTheRoads(
-        phone,
-        {{"ButtonSales", "AppInputForm", "Input: Sales",
-          [](TUiProcess& ui, const QByteArray& iSent) {
-            QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
-            QCOMPARE(ui.Node("ItemFilterRegion").value("text").toString(), QString("Region:\nGermany"));
-            QCOMPARE(ui.Node("ItemFilterProduct").value("text").toString(), QString("Product:\nApple"));
-            QVERIFY(ui.Ok("click AppInputForm/ButtonOK"));
-          }},
-         {"ButtonShareTable", "AppDivisionForm", "Division",
-          [](TUiProcess& ui, const QByteArray&) {
-            const QStringList divisions = RowTexts(ui, "AppDivisionForm/ListViewDivisions");
-            QVERIFY2(divisions.size() == 6 && divisions[1] == "1,000", qPrintable(divisions.join(" / ")));
-            QVERIFY(ui.Ok("click AppDivisionForm/ButtonCancel"));
-          }},
-         {"ButtonShareTree", "AppSubtreeReferenceForm", "Subtree",
-          [](TUiProcess& ui, const QByteArray& iSent) {
-            QVERIFY2(iSent.contains("[\"SHOW SUBTREES\",\"DIMENSION=[Region]\",\"TREE=[Areas]\""), iSent.constData());
-            QVERIFY(RowTexts(ui, "AppSubtreeReferenceForm/ListViewSubtrees").isEmpty());
-            QVERIFY(ui.Ok("click AppSubtreeReferenceForm/ButtonCancel"));
-          }},
-         {"FilterGroups", "AppTreeFilterForm", "Product",
-          [](TUiProcess& ui, const QByteArray& iSent) {
-            QVERIFY2(iSent.contains("[\"SHOW TABLE TREE\",\"TABLE=[Sales]\",\"TREE=[Product].[Groups]\""),
-                     iSent.constData());
-            QCOMPARE(RowTexts(ui, "AppTreeFilterForm/ListView").size(), 16);
-            QVERIFY(ui.Ok("click AppTreeFilterForm/ButtonCancel"));
-          }},
-         {"FilterRegion", "AppItemsFilterForm", "Region",
-          [](TUiProcess& ui, const QByteArray& iSent) {
-            QVERIFY2(iSent.contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\""), iSent.constData());
-            const QStringList regions = RowTexts(ui, "AppItemsFilterForm/ListView");
-            QCOMPARE(regions.size(), 12);
-            const QPoint china = ui.Row("AppItemsFilterForm/ListView", 0, "China", 60);
-            QVERIFY2(!china.isNull(), qPrintable(regions.join(" / ")));
-            QVERIFY(ui.Ok(QString("click AppItemsFilterForm/ListView %1 %2").arg(china.x()).arg(china.y())));
-            QVERIFY(ui.Ok("idle"));
-            QVERIFY(ui.Ok("click AppItemsFilterForm/ButtonOK"));
-          }}},
-        "Phone");
+    GoTheRoads(phone,
+               {{"ButtonSales", "AppInputForm", "Input: Sales",
+                 [](TUiProcess& ui, const QByteArray& iSent) {
+                   QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
+                   QCOMPARE(ui.Node("ItemFilterRegion").value("text").toString(), QString("Region:\nGermany"));
+                   QCOMPARE(ui.Node("ItemFilterProduct").value("text").toString(), QString("Product:\nApple"));
+                   QVERIFY(ui.Ok("click AppInputForm/ButtonOK"));
+                 }},
+                {"ButtonShareTable", "AppDivisionForm", "Division",
+                 [](TUiProcess& ui, const QByteArray&) {
+                   const QStringList divisions = RowTexts(ui, "AppDivisionForm/ListViewDivisions");
+                   QVERIFY2(divisions.size() == 6 && divisions[1] == "1,000", qPrintable(divisions.join(" / ")));
+                   QVERIFY(ui.Ok("click AppDivisionForm/ButtonCancel"));
+                 }},
+                {"ButtonShareTree", "AppSubtreeReferenceForm", "Subtree",
+                 [](TUiProcess& ui, const QByteArray& iSent) {
+                   QVERIFY2(iSent.contains("[\"SHOW SUBTREES\",\"DIMENSION=[Region]\",\"TREE=[Areas]\""),
+                            iSent.constData());
+                   QVERIFY(RowTexts(ui, "AppSubtreeReferenceForm/ListViewSubtrees").isEmpty());
+                   QVERIFY(ui.Ok("click AppSubtreeReferenceForm/ButtonCancel"));
+                 }},
+                {"FilterGroups", "AppTreeFilterForm", "Product",
+                 [](TUiProcess& ui, const QByteArray& iSent) {
+                   QVERIFY2(iSent.contains("[\"SHOW TABLE TREE\",\"TABLE=[Sales]\",\"TREE=[Product].[Groups]\""),
+                            iSent.constData());
+                   QCOMPARE(RowTexts(ui, "AppTreeFilterForm/ListView").size(), 16);
+                   QVERIFY(ui.Ok("click AppTreeFilterForm/ButtonCancel"));
+                 }},
+                {"FilterRegion", "AppItemsFilterForm", "Region",
+                 [](TUiProcess& ui, const QByteArray& iSent) {
+                   QVERIFY2(iSent.contains("[\"SHOW TABLE ITEMS\",\"TABLE=[Sales]\""), iSent.constData());
+                   const QStringList regions = RowTexts(ui, "AppItemsFilterForm/ListView");
+                   QCOMPARE(regions.size(), 12);
+                   const QPoint china = ui.Row("AppItemsFilterForm/ListView", 0, "China", 60);
+                   QVERIFY2(!china.isNull(), qPrintable(regions.join(" / ")));
+                   QVERIFY(ui.Ok(QString("click AppItemsFilterForm/ListView %1 %2").arg(china.x()).arg(china.y())));
+                   QVERIFY(ui.Ok("idle"));
+                   QVERIFY(ui.Ok("click AppItemsFilterForm/ButtonOK"));
+                 }}},
+               "Phone");
     if (QTest::currentTestFailed()) return;
     QCOMPARE(phone.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[China]"}));
     phone.Ask("quit");

@@ -198,6 +198,50 @@ class ButtonRoadsUi : public QObject {
     }
   }
 
+  // Help > About names the program and its version.
+  static void ShowsItsName(TUiProcess& ioProgram, const QString& iWindow, const QString& iProgram) {
+    QVERIFY(ioProgram.Ok("trigger MenuHelpAbout"));
+    QVERIFY(Opened(ioProgram, iWindow));
+    QCOMPARE(ioProgram.Node("LabelApp").value("text").toString(), iProgram);
+    QCOMPARE(ioProgram.Node("LabelVersion").value("text").toString(), QString("Version 3.9.0"));
+    QVERIFY(ioProgram.Ok("grab " + iWindow + " " + ShotPath(iWindow)));
+    QVERIFY(ioProgram.Ok("key " + iWindow + " Escape"));
+    QVERIFY(Closed(ioProgram, iWindow));
+  }
+
+  // Database > Change password refuses a repetition that differs, says so and asks the server
+  // nothing.
+  static void RefusesADifferingRepetition(TUiProcess& ioProgram, const QString& iWindow) {
+    Sent(ioProgram);
+    QVERIFY(ioProgram.Ok("trigger MenuDatabaseEditPassword"));
+    QVERIFY(Opened(ioProgram, iWindow));
+    QVERIFY(ioProgram.Ok("type " + iWindow + "/EditOld anna1"));
+    QVERIFY(ioProgram.Ok("type " + iWindow + "/EditNew one"));
+    QVERIFY(ioProgram.Ok("type " + iWindow + "/EditRepeat two"));
+    QVERIFY(ioProgram.Ok("click " + iWindow + "/ButtonOK"));
+    QVERIFY(ioProgram.TreeHolds("Repeat is wrong."));
+    QVERIFY(ioProgram.Ok("key WinMessageForm Return"));
+    QVERIFY(ioProgram.Ok("key " + iWindow + " Escape"));
+    QVERIFY(Closed(ioProgram, iWindow));
+    QVERIFY2(!Sent(ioProgram).contains("PASSWORD"), "a refused repetition reached the server");
+  }
+
+  // The view settings saved under a name by one button and listed for opening by the other;
+  // iSaved: the file the name is kept in; iCloseLoad: how the open dialog is left.
+  static std::vector<TRoad> SettingsRoads(const QString& iSaveForm, const QString& iLoadForm, const QString& iList,
+                                          const QString& iSaved, const QString& iCloseLoad) {
+    return {{"ButtonGermany", iSaveForm, "Save",
+             [=](TUiProcess& ui, const QByteArray&) {
+               QVERIFY(ui.Ok("type " + iSaveForm + "/EditName Mine"));
+               QVERIFY(ui.Ok("click " + iSaveForm + "/ButtonOK"));
+               QTRY_VERIFY(QFile::exists(iSaved));
+             }},
+            {"ButtonClearFilters", iLoadForm, "Open", [=](TUiProcess& ui, const QByteArray&) {
+               QCOMPARE(RowTexts(ui, iLoadForm + "/" + iList), QStringList{"Mine"});
+               QVERIFY(ui.Ok(iCloseLoad));
+             }}};
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
@@ -283,17 +327,6 @@ private slots:
             QVERIFY(ui.Ok("grab WinInputForm " + ShotPath("StudioWinInputFormRecord")));
             QVERIFY(ui.Ok("click WinInputForm/ButtonClose"));
           }},
-         {"ButtonGermany", "DesignSaveSettingsForm", "Save",
-          [&home](TUiProcess& ui, const QByteArray&) {
-            QVERIFY(ui.Ok("type DesignSaveSettingsForm/EditName Mine"));
-            QVERIFY(ui.Ok("click DesignSaveSettingsForm/ButtonOK"));
-            QTRY_VERIFY(QFile::exists(home + "/Documents/CalverinStudio/Settings/Mine"));
-          }},
-         {"ButtonClearFilters", "DesignLoadSettingsForm", "Open",
-          [](TUiProcess& ui, const QByteArray&) {
-            QCOMPARE(RowTexts(ui, "DesignLoadSettingsForm/Tree"), QStringList{"Mine"});
-            QVERIFY(ui.Ok("click DesignLoadSettingsForm/ButtonCancel"));
-          }},
          {"ButtonPrint", "EditorSubtableReferenceForm", "Subtable",
           [](TUiProcess& ui, const QByteArray& iSent) {
             // Sales has no subtables: an empty list, and None to take none.
@@ -328,6 +361,11 @@ private slots:
             QVERIFY(ui.Ok("click WinCustomizeForm/ButtonCancel"));
           }}},
         "Studio");
+    if (QTest::currentTestFailed()) return;
+    GoTheRoads(studio,
+               SettingsRoads("DesignSaveSettingsForm", "DesignLoadSettingsForm", "Tree",
+                             home + "/Documents/CalverinStudio/Settings/Mine", "click DesignLoadSettingsForm/ButtonCancel"),
+               "Studio");
     if (QTest::currentTestFailed()) return;
 
     // The region filter's own dialog: the regions the table holds, a search, Germany ticked.
@@ -378,17 +416,6 @@ private slots:
                      QVERIFY2(ui.Node(field).value("visible").toBool(), field);
                    QVERIFY(ui.Ok("click DesktopInputForm/ButtonClose"));
                  }},
-                {"ButtonGermany", "DesktopSaveSettingsForm", "Save",
-                 [&home](TUiProcess& ui, const QByteArray&) {
-                   QVERIFY(ui.Ok("type DesktopSaveSettingsForm/EditName Mine"));
-                   QVERIFY(ui.Ok("click DesktopSaveSettingsForm/ButtonOK"));
-                   QTRY_VERIFY(QFile::exists(home + "/data/CalverinApp/Settings/Mine"));
-                 }},
-                {"ButtonClearFilters", "DesktopLoadSettingsForm", "Open",
-                 [](TUiProcess& ui, const QByteArray&) {
-                   QCOMPARE(RowTexts(ui, "DesktopLoadSettingsForm/TreeView"), QStringList{"Mine"});
-                   QVERIFY(ui.Ok("key DesktopLoadSettingsForm Escape"));
-                 }},
                 {"ButtonShareTable", "EditorDivisionForm", "Division",
                  [revenue](TUiProcess& ui, const QByteArray&) {
                    const QStringList divisions = RowTexts(ui, "EditorDivisionForm/ListViewDivisions");
@@ -414,6 +441,11 @@ private slots:
                    QVERIFY(RowTexts(ui, "EditorSubtreeReferenceForm/ListViewSubtrees").isEmpty());
                    QVERIFY(ui.Ok("click EditorSubtreeReferenceForm/ButtonCancel"));
                  }}},
+               "Presenter");
+    if (QTest::currentTestFailed()) return;
+    GoTheRoads(calverin,
+               SettingsRoads("DesktopSaveSettingsForm", "DesktopLoadSettingsForm", "TreeView",
+                             home + "/data/CalverinApp/Settings/Mine", "key DesktopLoadSettingsForm Escape"),
                "Presenter");
     if (QTest::currentTestFailed()) return;
     // Both settings dialogs came and went: the program is still there and ends cleanly.
@@ -492,13 +524,7 @@ private slots:
     {
       TUiProcess studio;
       QVERIFY(StartStudio(studio, home, "Start", "Anna", "anna1"));
-      QVERIFY(studio.Ok("trigger MenuHelpAbout"));
-      QVERIFY(Opened(studio, "WinAboutForm"));
-      QCOMPARE(studio.Node("LabelApp").value("text").toString(), QString("Calverin Studio"));
-      QCOMPARE(studio.Node("LabelVersion").value("text").toString(), QString("Version 3.9.0"));
-      QVERIFY(studio.Ok("grab WinAboutForm " + ShotPath("StudioWinAboutForm")));
-      QVERIFY(studio.Ok("key WinAboutForm Escape"));
-      QVERIFY(Closed(studio, "WinAboutForm"));
+      ShowsItsName(studio, "WinAboutForm", "Calverin Studio");
       QVERIFY(studio.Ok("trigger MenuHelpTest"));
       QVERIFY(Opened(studio, "WinTestForm"));
       QCOMPARE(studio.Node("WinTestForm").value("text").toString(), QString("Test"));
@@ -508,18 +534,8 @@ private slots:
       QVERIFY(studio.Ok("idle"));
       QTRY_VERIFY(FileText(ini).contains("Touch=1"));
       QVERIFY(studio.Ok("trigger MenuViewTouch"));
-      Sent(studio);
-      QVERIFY(studio.Ok("trigger MenuDatabaseEditPassword"));
-      QVERIFY(Opened(studio, "WinEditPasswordForm"));
-      QVERIFY(studio.Ok("type WinEditPasswordForm/EditOld anna1"));
-      QVERIFY(studio.Ok("type WinEditPasswordForm/EditNew one"));
-      QVERIFY(studio.Ok("type WinEditPasswordForm/EditRepeat two"));
-      QVERIFY(studio.Ok("click WinEditPasswordForm/ButtonOK"));
-      QVERIFY(studio.TreeHolds("Repeat is wrong."));
-      QVERIFY(studio.Ok("key WinMessageForm Return"));
-      QVERIFY(studio.Ok("key WinEditPasswordForm Escape"));
-      QVERIFY(Closed(studio, "WinEditPasswordForm"));
-      QVERIFY2(!Sent(studio).contains("PASSWORD"), "a refused repetition reached the server");
+      RefusesADifferingRepetition(studio, "WinEditPasswordForm");
+      if (QTest::currentTestFailed()) return;
       // Deutsch, from the next start on.
       QVERIFY(studio.Ok("trigger MenuLanguageList1"));
       QVERIFY(studio.Ok("idle"));
@@ -537,24 +553,9 @@ private slots:
     }
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, home, "Start", "Anna", "anna1"));
-    QVERIFY(calverin.Ok("trigger MenuHelpAbout"));
-    QVERIFY(Opened(calverin, "DesktopAboutForm"));
-    QCOMPARE(calverin.Node("LabelApp").value("text").toString(), QString("Calverin"));
-    QVERIFY(calverin.Ok("grab DesktopAboutForm " + ShotPath("PresenterDesktopAboutForm")));
-    QVERIFY(calverin.Ok("key DesktopAboutForm Escape"));
-    QVERIFY(Closed(calverin, "DesktopAboutForm"));
-    Sent(calverin);
-    QVERIFY(calverin.Ok("trigger MenuDatabaseEditPassword"));
-    QVERIFY(Opened(calverin, "DesktopEditPasswordForm"));
-    QVERIFY(calverin.Ok("type DesktopEditPasswordForm/EditOld anna1"));
-    QVERIFY(calverin.Ok("type DesktopEditPasswordForm/EditNew one"));
-    QVERIFY(calverin.Ok("type DesktopEditPasswordForm/EditRepeat two"));
-    QVERIFY(calverin.Ok("click DesktopEditPasswordForm/ButtonOK"));
-    QVERIFY(calverin.TreeHolds("Repeat is wrong."));
-    QVERIFY(calverin.Ok("key WinMessageForm Return"));
-    QVERIFY(calverin.Ok("key DesktopEditPasswordForm Escape"));
-    QVERIFY(Closed(calverin, "DesktopEditPasswordForm"));
-    QVERIFY2(!Sent(calverin).contains("PASSWORD"), "a refused repetition reached the server");
+    ShowsItsName(calverin, "DesktopAboutForm", "Calverin");
+    RefusesADifferingRepetition(calverin, "DesktopEditPasswordForm");
+    if (QTest::currentTestFailed()) return;
     // German from the next start on, as the message says.
     QVERIFY(calverin.Ok("trigger MenuLanguageGerman"));
     QVERIFY(calverin.TreeHolds("A restart of the program is required to activate the language."));

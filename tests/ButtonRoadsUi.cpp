@@ -504,6 +504,38 @@ private slots:
     phone.Ask("quit");
   }
 
+  // Calverin's files pane in design mode: a worksheet selected and renamed through its Rename
+  // entry and the rename dialog; the server keeps it under the new name only, and the pane
+  // lists that.
+  void filesPaneRenamesAWorksheet() {
+    QVERIFY(PutWorksheet("App", "Plan", [](const QString& iText) { return iText; }));
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("files"), "Start"));
+    QVERIFY(calverin.OkSoon("rows StartForm/WorkFiles"));
+    const QStringList files = RowTexts(calverin, "StartForm/WorkFiles");
+    int plan = -1;
+    for (int r = 0; r < files.size(); ++r)
+      if (files[r].section('|', 0, 0) == "Plan") plan = r;
+    QVERIFY2(plan >= 0, qPrintable(files.join(" / ")));
+    QVERIFY(calverin.Ok(QString("select StartForm/WorkFiles %1 0").arg(plan)));
+    QVERIFY(calverin.Ok("trigger MenuFilesRename"));
+    QVERIFY(Opened(calverin, "DesignRenameFileForm"));
+    QCOMPARE(calverin.Node("EditOld").value("text").toString(), QString("Plan"));
+    QVERIFY(calverin.Ok("type DesignRenameFileForm/EditNew Plan 2027"));
+    QVERIFY(calverin.Ok("grab DesignRenameFileForm " + ShotPath("PresenterDesignRenameFileForm")));
+    QVERIFY(calverin.Ok("click DesignRenameFileForm/ButtonOK"));
+    QVERIFY(Closed(calverin, "DesignRenameFileForm"));
+    QVERIFY(calverin.Ok("idle"));
+    QTRY_VERIFY(RowTexts(calverin, "StartForm/WorkFiles").join("/").contains("Plan 2027"));
+    client::TConnection c = FServer->Connection();
+    QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));
+    client::TCommand renamed(c, true), old(c, true);
+    QVERIFY2(renamed.Run(client::GetFileRequest("App\\Plan 2027")), renamed.Error().c_str());
+    QVERIFY(!old.Run(client::GetFileRequest("App\\Plan")));
+    client::TCommand(c, true).Run("DISCONNECT");
+    calverin.Ask("quit");
+  }
+
   // The small windows of the menus, driven in both programs: About names the program, Test
   // opens, View > Touch is kept in the settings, Change password refuses a repetition that
   // differs without asking the server, and a language chosen in the studio speaks from its next

@@ -504,6 +504,41 @@ private slots:
     phone.Ask("quit");
   }
 
+  // The studio's input tree on the input page: a quantity typed into a product's row is stored
+  // for that product, the region of the tree's filter and the page's day, and read back by
+  // Refresh; the quantity it had is typed back.
+  void studioTreeTakesInput() {
+    QVERIFY(PutWorksheet("Studio", "Input", [](QString iText) {
+      return iText.replace("ActivePage = PageLayout", "ActivePage = PageInput");
+    }));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("input"), "Input"));
+    auto coffee = [&studio] {
+      for (const QString& r : RowTexts(studio, "TreeInput"))
+        if (r.startsWith("Coffee|")) return r.section('|', 1, 1);
+      return QString();
+    };
+    const QString quantity = coffee();
+    QVERIFY2(!quantity.isEmpty() && quantity != "450", qPrintable(RowTexts(studio, "TreeInput").join(" / ")));
+    const int row = int(RowTexts(studio, "TreeInput").size()) - 1;
+    QCOMPARE(RowTexts(studio, "TreeInput").value(row).section('|', 0, 0), QString("Coffee"));
+    Sent(studio);
+    QVERIFY(studio.Ok(QString("edit TreeInput %1 1 450").arg(row)));
+    QVERIFY(studio.Ok("idle"));
+    const QByteArray sent = Sent(studio);
+    QVERIFY2(sent.contains("[\"SET RECORD\",\"TABLE=[Sales]\",\"VALUE=[Quantity].[450]\",\"ITEM=[Product].[Coffee]\","
+                           "\"ITEM=[Region].[Germany]\",\"ITEM=[Day].[2024-12-31]\""),
+             sent.constData());
+    QVERIFY(studio.Ok("trigger MenuDatabaseRefresh"));
+    QVERIFY(Settled(studio));
+    QCOMPARE(coffee(), QString("450"));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioTreeInput")));
+    QVERIFY(studio.Ok(QString("edit TreeInput %1 1 %2").arg(row).arg(quantity)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Sent(studio).contains("VALUE=[Quantity].[" + quantity.toUtf8() + "]"));
+    studio.Ask("quit");
+  }
+
   // Calverin's files pane in design mode: a worksheet selected and renamed through its Rename
   // entry and the rename dialog; the server keeps it under the new name only, and the pane
   // lists that.

@@ -515,7 +515,7 @@ private slots:
     QVERIFY(StartStudio(studio, Home("input"), "Input"));
     auto coffee = [&studio] {
       for (const QString& r : RowTexts(studio, "TreeInput"))
-        if (r.startsWith("Coffee|")) return r.section('|', 1, 1);
+        if (r.startsWith("Coffee|")) return r.section('|', 1, 1).remove(',');
       return QString();
     };
     const QString quantity = coffee();

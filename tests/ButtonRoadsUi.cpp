@@ -504,6 +504,103 @@ private slots:
     phone.Ask("quit");
   }
 
+  // The studio's filter kinds dropped from the palette onto a new worksheet of two by three
+  // cells: each asks for what it filters (a dimension, a dimension's tree, a field, a table and
+  // then the table's dimensions), and the worksheet saved keeps each choice.
+  void studioFilterDropsAskTheirReferences() {
+    QFile fresh(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio/New.txt");
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(fresh.readAll());
+    QVERIFY(PutWorksheet("Studio", "Filters", [&text](const QString&) { return text; }));
+    TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                          "DATABASE=Demo", "WORKSHEET=Filters"},
+                         Home("filters")));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"GridWorksheet\""));
+    QVERIFY(Settled(studio));
+    const QSize sheet = studio.SizeOf("GridWorksheet");
+    // The row of a list whose first cell says iText made current; false when there is none.
+    auto choose = [&studio](const QString& iList, const QString& iText) {
+      const QStringList rows = RowTexts(studio, iList);
+      for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].section('|', 0, 0) == iText) return studio.Ok(QString("select %1 %2 0").arg(iList).arg(r));
+      return false;
+    };
+    struct TDrop {
+      QString Entry, Window, Caption;
+      int Column, Row;
+      std::function<void()> Answer;
+    };
+    const std::vector<TDrop> drops{
+        {"Items Filter", "EditorDimensionReferenceForm", "Dimension", 0, 0,
+         [&] {
+           QVERIFY(choose("EditorDimensionReferenceForm/GridDimensionsView", "Region"));
+           QVERIFY(studio.Ok("click EditorDimensionReferenceForm/ButtonOK"));
+         }},
+        {"Tree Filter", "EditorTreeFilterReferenceForm", "Tree", 1, 0,
+         [&] {
+           QVERIFY(choose("EditorTreeFilterReferenceForm/GridDimensionsView", "Product"));
+           QVERIFY(studio.Ok("idle"));
+           QTRY_VERIFY(RowTexts(studio, "EditorTreeFilterReferenceForm/GridTreesView").contains("Groups"));
+           QVERIFY(choose("EditorTreeFilterReferenceForm/GridTreesView", "Groups"));
+           QVERIFY(studio.Ok("click EditorTreeFilterReferenceForm/ButtonOK"));
+         }},
+        {"Attributes Filter", "EditorDimensionReferenceForm", "Dimension", 0, 1,
+         [&] {
+           QVERIFY(choose("EditorDimensionReferenceForm/GridDimensionsView", "Product"));
+           QVERIFY(studio.Ok("click EditorDimensionReferenceForm/ButtonOK"));
+         }},
+        {"Field Filter", "EditorFieldFilterReferenceForm", "Reference", 1, 1,
+         [&] {
+           QVERIFY(studio.Ok("type EditorFieldFilterReferenceForm/EditField Revenue"));
+           QVERIFY(studio.Ok("click EditorFieldFilterReferenceForm/EditNumber"));
+           QVERIFY(studio.Ok("click EditorFieldFilterReferenceForm/ButtonOK"));
+         }},
+        {"Table Filter", "EditorTableReferenceForm", "Table", 0, 2,
+         [&] {
+           QVERIFY(choose("EditorTableReferenceForm/GridTablesView", "Sales"));
+           QVERIFY(studio.Ok("click EditorTableReferenceForm/ButtonOK"));
+           // Then the table's dimensions, of which the panel is to show some.
+           QVERIFY(Opened(studio, "EditorTableFilterReferenceForm"));
+           QCOMPARE(studio.Node("EditorTableFilterReferenceForm").value("text").toString(), QString("Table: Sales"));
+           QCOMPARE(RowTexts(studio, "EditorTableFilterReferenceForm/GridDimensionsView").size(), 3);
+           QVERIFY(studio.Ok("grab EditorTableFilterReferenceForm " + ShotPath("StudioEditorTableFilterReferenceForm")));
+           QVERIFY(studio.Ok("click EditorTableFilterReferenceForm/ButtonCancel"));
+         }},
+    };
+    for (const TDrop& d : drops) {
+      QVERIFY(studio.Ok("trigger MenuObjectsCollapse"));
+      const QPoint group = studio.RowSoon("WorkObjectsFrame/Tree", 2, "Filter", 40);
+      QVERIFY(!group.isNull());
+      QVERIFY(studio.Ok(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())));
+      QVERIFY(studio.Ok("idle"));
+      const QPoint entry = studio.RowSoon("WorkObjectsFrame/Tree", 2, d.Entry, 40);
+      QVERIFY2(!entry.isNull(), qPrintable(d.Entry));
+      QVERIFY(studio.Ok(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet %3 %4")
+                            .arg(entry.x())
+                            .arg(entry.y())
+                            .arg(sheet.width() * (2 * d.Column + 1) / 4)
+                            .arg(sheet.height() * (2 * d.Row + 1) / 6)));
+      QVERIFY2(Opened(studio, d.Window), qPrintable(d.Entry + " asked nothing"));
+      QVERIFY(studio.Ok("idle"));
+      QCOMPARE(studio.Node(d.Window).value("text").toString(), d.Caption);
+      QVERIFY(studio.Ok("grab " + d.Window + " " + ShotPath("Studio" + d.Window + QString(d.Entry).remove(' '))));
+      d.Answer();
+      if (QTest::currentTestFailed()) return;
+      QVERIFY2(Closed(studio, d.Window), qPrintable(d.Window + " stayed open"));
+      QVERIFY(studio.Ok("idle"));
+    }
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = FileText(FRoot.path() + "/Databases/Demo/Files/Studio/Filters");
+    for (const char* kept : {"object ItemsFilter: TIntItemsFilter", "Reference = 'Region'", "Reference = 'Product'",
+                             "Groups", "object FieldFilter: TIntFieldFilter", "Revenue", "Table = 'Sales'"})
+      QVERIFY2(saved.contains(kept), qPrintable(kept + QString(" is not in\n") + saved));
+    studio.Ask("quit");
+  }
+
   // The studio's input tree on the input page: a quantity typed into a product's row is stored
   // for that product, the region of the tree's filter and the page's day, and read back by
   // Refresh; the quantity it had is typed back.

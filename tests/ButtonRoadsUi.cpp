@@ -528,17 +528,20 @@ private slots:
         if (rows[r].section('|', 0, 0) == iText) return studio.Ok(QString("select %1 %2 0").arg(iList).arg(r));
       return false;
     };
+    // The dimension picker's answer: the dimension chosen, OK.
+    auto dimension = [&](const QString& iDimension) {
+      return [&, iDimension] {
+        QVERIFY(choose("EditorDimensionReferenceForm/GridDimensionsView", iDimension));
+        QVERIFY(studio.Ok("click EditorDimensionReferenceForm/ButtonOK"));
+      };
+    };
     struct TDrop {
       QString Entry, Window, Caption;
       int Column, Row;
       std::function<void()> Answer;
     };
     const std::vector<TDrop> drops{
-        {"Items Filter", "EditorDimensionReferenceForm", "Dimension", 0, 0,
-         [&] {
-           QVERIFY(choose("EditorDimensionReferenceForm/GridDimensionsView", "Region"));
-           QVERIFY(studio.Ok("click EditorDimensionReferenceForm/ButtonOK"));
-         }},
+        {"Items Filter", "EditorDimensionReferenceForm", "Dimension", 0, 0, dimension("Region")},
         {"Tree Filter", "EditorTreeFilterReferenceForm", "Tree", 1, 0,
          [&] {
            QVERIFY(choose("EditorTreeFilterReferenceForm/GridDimensionsView", "Product"));
@@ -547,11 +550,7 @@ private slots:
            QVERIFY(choose("EditorTreeFilterReferenceForm/GridTreesView", "Groups"));
            QVERIFY(studio.Ok("click EditorTreeFilterReferenceForm/ButtonOK"));
          }},
-        {"Attributes Filter", "EditorDimensionReferenceForm", "Dimension", 0, 1,
-         [&] {
-           QVERIFY(choose("EditorDimensionReferenceForm/GridDimensionsView", "Product"));
-           QVERIFY(studio.Ok("click EditorDimensionReferenceForm/ButtonOK"));
-         }},
+        {"Attributes Filter", "EditorDimensionReferenceForm", "Dimension", 0, 1, dimension("Product")},
         {"Field Filter", "EditorFieldFilterReferenceForm", "Reference", 1, 1,
          [&] {
            QVERIFY(studio.Ok("type EditorFieldFilterReferenceForm/EditField Revenue"));

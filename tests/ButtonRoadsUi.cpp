@@ -501,6 +501,20 @@ private slots:
                "Phone");
     if (QTest::currentTestFailed()) return;
     QCOMPARE(phone.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[China]"}));
+    // The bar's Settings (the program, its version, the language) and Open (the App folder).
+    QVERIFY(phone.Ok("click ButtonSettings"));
+    QVERIFY(Opened(phone, "AppSettingsForm"));
+    QCOMPARE(phone.Node("LabelApp").value("text").toString(), QString("Calverin"));
+    QCOMPARE(phone.Node("LabelVersion").value("text").toString(), QString("Version 3.9.0"));
+    QVERIFY(phone.Ok("grab AppSettingsForm " + ShotPath("PhoneAppSettingsForm")));
+    QVERIFY(phone.Ok("click AppSettingsForm/ButtonOK"));
+    QVERIFY(Closed(phone, "AppSettingsForm"));
+    QVERIFY(phone.Ok("click ButtonOpen"));
+    QVERIFY(Opened(phone, "AppLoadFileForm"));
+    QTRY_VERIFY(RowTexts(phone, "AppLoadFileForm/ListViewFiles").join("/").contains("Roads"));
+    QVERIFY(phone.Ok("grab AppLoadFileForm " + ShotPath("PhoneAppLoadFileForm")));
+    QVERIFY(phone.Ok("click AppLoadFileForm/ButtonCancel"));
+    QVERIFY(Closed(phone, "AppLoadFileForm"));
     phone.Ask("quit");
   }
 

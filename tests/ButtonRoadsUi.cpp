@@ -649,6 +649,56 @@ private slots:
     studio.Ask("quit");
   }
 
+  // Calverin's tree and spark grid editors, opened by a double click in design mode: a column
+  // moved there moves in the grid at once; the tree's Sums Only asks the server again for sums
+  // only.
+  void presenterEditorsChangeTheirGrids() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("editors"), "Start"));
+    auto columns = [&calverin](const QString& iGrid) {
+      QStringList names;
+      for (const QJsonValue& c : calverin.Ask("rows StartForm/" + iGrid + " 0 1").value("columns").toArray())
+        names << c.toString();
+      return names;
+    };
+    auto open = [&calverin](const QString& iGrid, const QString& iEditor) {
+      QVERIFY(calverin.Ok("click StartForm/" + iGrid + " 40 60"));
+      QVERIFY(calverin.Ok("idle"));
+      QVERIFY(calverin.Ok("click CatcherMove 20 20 double"));
+      QVERIFY(Opened(calverin, iEditor));
+      QVERIFY(calverin.OkSoon("rows " + iEditor + "/ListViewColumns"));
+    };
+    QCOMPARE(columns("TreeSales"), QStringList({"Tree", "Quantity", "Revenue"}));
+    open("TreeSales", "EditorTreeForm");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(RowTexts(calverin, "EditorTreeForm/ListViewColumns"),
+             QStringList({"Tree (Dimension/Fixed)", "Quantity (Number)", "Revenue (Number)"}));
+    QVERIFY(calverin.Ok("select EditorTreeForm/ListViewColumns 2 0"));
+    QVERIFY(calverin.Ok("trigger MenuColumnsUp"));
+    QVERIFY(calverin.Ok("idle"));
+    QTRY_COMPARE(columns("TreeSales"), QStringList({"Tree", "Revenue", "Quantity"}));
+    Sent(calverin);
+    QVERIFY(calverin.Ok("click EditorTreeForm/EditSumsOnly"));
+    QVERIFY(calverin.Ok("idle"));
+    QByteArray asked;
+    for (int i = 0; i < 50 && !asked.contains("CONSOLIDATE TREE"); ++i, QTest::qWait(100)) asked += Sent(calverin);
+    QVERIFY2(asked.contains("\"CONSOLIDATE TREE\"") && asked.contains("\"SUMSONLY=True\""), asked.constData());
+    QVERIFY(calverin.Ok("grab EditorTreeForm " + ShotPath("PresenterEditorTreeForm")));
+    QVERIFY(calverin.Ok("click EditorTreeForm/ButtonClose"));
+    QVERIFY(Closed(calverin, "EditorTreeForm"));
+    QCOMPARE(columns("SparkSales"), QStringList({"Product", "Month"}));
+    open("SparkSales", "EditorSparkForm");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(RowTexts(calverin, "EditorSparkForm/ListViewColumns"), QStringList({"Product", "Month (Chart)"}));
+    QVERIFY(calverin.Ok("select EditorSparkForm/ListViewColumns 0 0"));
+    QVERIFY(calverin.Ok("trigger MenuColumnsDown"));
+    QVERIFY(calverin.Ok("idle"));
+    QTRY_COMPARE(columns("SparkSales"), QStringList({"Month", "Product"}));
+    QVERIFY(calverin.Ok("grab EditorSparkForm " + ShotPath("PresenterEditorSparkForm")));
+    QVERIFY(calverin.Ok("click EditorSparkForm/ButtonClose"));
+    QVERIFY(Closed(calverin, "EditorSparkForm"));
+  }
+
   // Calverin's files pane in design mode: a worksheet selected and renamed through its Rename
   // entry and the rename dialog; the server keeps it under the new name only, and the pane
   // lists that.

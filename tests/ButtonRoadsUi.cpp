@@ -651,7 +651,7 @@ private slots:
 
   // Calverin's tree and spark grid editors, opened by a double click in design mode: a column
   // moved there moves in the grid at once; the tree's Sums Only asks the server again for sums
-  // only.
+  // only. Then the column dialogs of the table's Revenue column from the inspector.
   void presenterEditorsChangeTheirGrids() {
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, Home("editors"), "Start"));
@@ -697,6 +697,33 @@ private slots:
     QVERIFY(calverin.Ok("grab EditorSparkForm " + ShotPath("PresenterEditorSparkForm")));
     QVERIFY(calverin.Ok("click EditorSparkForm/ButtonClose"));
     QVERIFY(Closed(calverin, "EditorSparkForm"));
+
+    // The table's Revenue column selected in its editor: the inspector's buttons of its spark
+    // fields, its summary calculation and its groups open their dialogs on that column.
+    open("TableSales", "EditorTableForm");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(RowTexts(calverin, "EditorTableForm/ListViewColumns").value(5), QString("Revenue (Number)"));
+    QVERIFY(calverin.Ok("select EditorTableForm/ListViewColumns 5 0"));
+    QVERIFY(calverin.Ok("idle"));
+    const std::vector<TRoad> dialogs{
+        {"EditSparkFields", "EditorSparkFieldsForm", "Spark Field: Revenue",
+         [](TUiProcess& ui, const QByteArray&) {
+           QVERIFY(RowTexts(ui, "EditorSparkFieldsForm/ListViewSparks").isEmpty());
+           QVERIFY(!RowTexts(ui, "EditorSparkFieldsForm/TreeViewFields").isEmpty());
+           QVERIFY(ui.Ok("click EditorSparkFieldsForm/ButtonCancel"));
+         }},
+        {"EditSummaryCalc", "EditorSummaryCalcForm", "Calculation: Revenue",
+         [](TUiProcess& ui, const QByteArray&) {
+           QCOMPARE(ui.Node("EditCalculation").value("text").toString(), QString("Percent"));
+           QVERIFY(ui.Ok("click EditorSummaryCalcForm/ButtonCancel"));
+         }},
+        {"EditGroups", "EditorGroupsForm", "Groups", [](TUiProcess& ui, const QByteArray&) {
+           // No groups yet; the worksheet's two filters offered as their source.
+           QVERIFY(RowTexts(ui, "EditorGroupsForm/TreeViewGroups").isEmpty());
+           QCOMPARE(RowTexts(ui, "EditorGroupsForm/TreeViewFilters").size(), 2);
+           QVERIFY(ui.Ok("click EditorGroupsForm/ButtonCancel"));
+         }}};
+    GoTheRoads(calverin, dialogs, "Presenter");
   }
 
   // Calverin's files pane in design mode: a worksheet selected and renamed through its Rename

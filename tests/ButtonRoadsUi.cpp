@@ -726,6 +726,52 @@ private slots:
     GoTheRoads(calverin, dialogs, "Presenter");
   }
 
+  // Calverin's customize windows of the tree and the spark grid, from the component menu out of
+  // design mode: a level of the tree's tree asks the server for the tree to that level; a spark
+  // column made invisible leaves the grid at once, asking nothing.
+  void presenterCustomizeWindowsChangeTheirGrids() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("customize"), "Start"));
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
+    QVERIFY(calverin.Ok("idle"));
+    const int nodes = int(RowTexts(calverin, "StartForm/TreeSales").size());
+    auto customize = [&calverin](const QString& iGrid, const QString& iWindow) {
+      QVERIFY(calverin.Ok("click StartForm/" + iGrid + " 40 60 right"));
+      QVERIFY(calverin.Ok("idle"));
+      QVERIFY(calverin.Ok("trigger PopupMenuCustomize"));
+      QVERIFY(Opened(calverin, iWindow));
+      QCOMPARE(calverin.Node(iWindow).value("text").toString(), QString("Customize"));
+    };
+    customize("TreeSales", "DesktopTreeForm");
+    if (QTest::currentTestFailed()) return;
+    const QStringList levels = RowTexts(calverin, "DesktopTreeForm/ListViewLevels");
+    QVERIFY2(levels.size() > 3 && levels[0] == "All Levels" && levels[2] == "Level 2", qPrintable(levels.join(" / ")));
+    Sent(calverin);
+    QVERIFY(calverin.Ok("select DesktopTreeForm/ListViewLevels 2 0"));
+    QVERIFY(calverin.Ok("idle"));
+    QByteArray asked;
+    for (int i = 0; i < 50 && !asked.contains("CONSOLIDATE TREE"); ++i, QTest::qWait(100)) asked += Sent(calverin);
+    QVERIFY2(asked.contains("[\"CONSOLIDATE TREE\",\"TABLE=[Sales]\",\"TREE=[Region].[Areas]\",\"LEVEL=2\""),
+             asked.constData());
+    QVERIFY(Settled(calverin));
+    const QStringList shown = RowTexts(calverin, "StartForm/TreeSales");
+    QVERIFY2(!shown.isEmpty() && shown.size() < nodes && shown[0].startsWith("World|"), qPrintable(shown.join(" / ")));
+    QVERIFY(calverin.Ok("grab DesktopTreeForm " + ShotPath("PresenterDesktopTreeForm")));
+    QVERIFY(calverin.Ok("click DesktopTreeForm/ButtonClose"));
+    QVERIFY(Closed(calverin, "DesktopTreeForm"));
+    customize("SparkSales", "DesktopSparkForm");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(RowTexts(calverin, "DesktopSparkForm/TreeView"), QStringList({"Product||", "Month||"}));
+    Sent(calverin);
+    QVERIFY(calverin.Ok("click DesktopSparkForm/CheckVisible1"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Ask("rows StartForm/SparkSales 0 1").value("columns").toArray(), QJsonArray({"Product"}));
+    QVERIFY(!Sent(calverin).contains("CONSOLIDATE"));
+    QVERIFY(calverin.Ok("grab DesktopSparkForm " + ShotPath("PresenterDesktopSparkForm")));
+    QVERIFY(calverin.Ok("click DesktopSparkForm/ButtonClose"));
+    QVERIFY(Closed(calverin, "DesktopSparkForm"));
+  }
+
   // Calverin's files pane in design mode: a worksheet selected and renamed through its Rename
   // entry and the rename dialog; the server keeps it under the new name only, and the pane
   // lists that.

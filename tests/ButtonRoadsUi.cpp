@@ -772,6 +772,30 @@ private slots:
     QVERIFY(Closed(calverin, "DesktopSparkForm"));
   }
 
+  // Calverin's inspector in design mode: the selected label's Name button opens the name dialog,
+  // whose new name the worksheet, the inspector and the label then bear; Edit > Undo takes it
+  // back.
+  void presenterInspectorRenamesAComponent() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("rename"), "Start"));
+    QVERIFY(calverin.Ok("click StartForm/LabelTitle 10 10"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Node("EditName").value("text").toString(), QString("LabelTitle"));
+    QVERIFY(calverin.Ok("click StartForm/EditName"));
+    QVERIFY(Opened(calverin, "EditorNameForm"));
+    QCOMPARE(calverin.Node("EditorNameForm").value("text").toString(), QString("Name"));
+    QVERIFY(calverin.Ok("type EditorNameForm/EditName LabelHeading"));
+    QVERIFY(calverin.Ok("grab EditorNameForm " + ShotPath("PresenterEditorNameForm")));
+    QVERIFY(calverin.Ok("click EditorNameForm/ButtonOK"));
+    QVERIFY(Closed(calverin, "EditorNameForm"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Tree().contains("\"name\":\"LabelHeading\",\"text\":\"Zelq demonstration database\""));
+    QCOMPARE(calverin.Node("EditName").value("text").toString(), QString("LabelHeading"));
+    QVERIFY(calverin.Ok("trigger MenuEditUndo"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"LabelTitle\",\"text\":\"Zelq demonstration database\""));
+  }
+
   // Calverin's files pane in design mode: a worksheet selected and renamed through its Rename
   // entry and the rename dialog; the server keeps it under the new name only, and the pane
   // lists that.

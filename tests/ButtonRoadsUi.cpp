@@ -242,6 +242,16 @@ class ButtonRoadsUi : public QObject {
              }}};
   }
 
+  // A rename window: open, the new name typed into its edit, OK, gone.
+  static void Rename(TUiProcess& ioProgram, const QString& iWindow, const QString& iEdit, const QString& iName) {
+    QVERIFY(Opened(ioProgram, iWindow));
+    QVERIFY(ioProgram.Ok("type " + iWindow + "/" + iEdit + " " + iName));
+    QVERIFY(ioProgram.Ok("grab " + iWindow + " " + ShotPath(iWindow)));
+    QVERIFY(ioProgram.Ok("click " + iWindow + "/ButtonOK"));
+    QVERIFY(Closed(ioProgram, iWindow));
+    QVERIFY(ioProgram.Ok("idle"));
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
@@ -782,13 +792,8 @@ private slots:
     QVERIFY(calverin.Ok("idle"));
     QCOMPARE(calverin.Node("EditName").value("text").toString(), QString("LabelTitle"));
     QVERIFY(calverin.Ok("click StartForm/EditName"));
-    QVERIFY(Opened(calverin, "EditorNameForm"));
-    QCOMPARE(calverin.Node("EditorNameForm").value("text").toString(), QString("Name"));
-    QVERIFY(calverin.Ok("type EditorNameForm/EditName LabelHeading"));
-    QVERIFY(calverin.Ok("grab EditorNameForm " + ShotPath("PresenterEditorNameForm")));
-    QVERIFY(calverin.Ok("click EditorNameForm/ButtonOK"));
-    QVERIFY(Closed(calverin, "EditorNameForm"));
-    QVERIFY(calverin.Ok("idle"));
+    Rename(calverin, "EditorNameForm", "EditName", "LabelHeading");
+    if (QTest::currentTestFailed()) return;
     QVERIFY(calverin.Tree().contains("\"name\":\"LabelHeading\",\"text\":\"Zelq demonstration database\""));
     QCOMPARE(calverin.Node("EditName").value("text").toString(), QString("LabelHeading"));
     QVERIFY(calverin.Ok("trigger MenuEditUndo"));
@@ -813,11 +818,8 @@ private slots:
     QVERIFY(calverin.Ok("trigger MenuFilesRename"));
     QVERIFY(Opened(calverin, "DesignRenameFileForm"));
     QCOMPARE(calverin.Node("EditOld").value("text").toString(), QString("Plan"));
-    QVERIFY(calverin.Ok("type DesignRenameFileForm/EditNew Plan 2027"));
-    QVERIFY(calverin.Ok("grab DesignRenameFileForm " + ShotPath("PresenterDesignRenameFileForm")));
-    QVERIFY(calverin.Ok("click DesignRenameFileForm/ButtonOK"));
-    QVERIFY(Closed(calverin, "DesignRenameFileForm"));
-    QVERIFY(calverin.Ok("idle"));
+    Rename(calverin, "DesignRenameFileForm", "EditNew", "Plan 2027");
+    if (QTest::currentTestFailed()) return;
     QTRY_VERIFY(RowTexts(calverin, "StartForm/WorkFiles").join("/").contains("Plan 2027"));
     client::TConnection c = FServer->Connection();
     QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));

@@ -1,9 +1,10 @@
-// The windows that a worksheet's buttons open, driven from outside (--ui-test) in both programs
-// against the demonstration database: the start worksheet again with its buttons set to other
-// actions, each button pressed as a user presses it and its window read (caption, rows, the
-// requests it sent) and answered; what the answer changes is read back from the worksheet, the
-// server or the disk. The studio's region filter and the input window's item buttons open their
-// pickers the same way. Pictures under screenshots/roads.
+// The roads a user takes to the windows of both programs, driven from outside (--ui-test)
+// against the demonstration database: the start worksheets again with their buttons set to
+// other actions, each button pressed and its window read (caption, rows, the requests it sent)
+// and answered, on a desktop and on a phone; the menus' small windows; the studio's filter kinds
+// dropped from the palette and its input tree typed into; Calverin's editors, customize windows,
+// inspector and files pane. What each answer changes is read back from the windows, the server
+// or the disk. Pictures under screenshots/roads.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>

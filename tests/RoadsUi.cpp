@@ -114,7 +114,7 @@ struct TRoad {
 
 }  // namespace
 
-class ButtonRoadsUi : public QObject {
+class RoadsUi : public QObject {
   Q_OBJECT
   QTemporaryDir FRoot;
   std::unique_ptr<e2e::TServerProcess> FServer;
@@ -899,5 +899,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(ButtonRoadsUi)
-#include "ButtonRoadsUi.moc"
+QTEST_MAIN(RoadsUi)
+#include "RoadsUi.moc"

@@ -373,10 +373,11 @@ private slots:
           }}},
         "Studio");
     if (QTest::currentTestFailed()) return;
-    GoTheRoads(studio,
-               SettingsRoads("DesignSaveSettingsForm", "DesignLoadSettingsForm", "Tree",
-                             home + "/Documents/CalverinStudio/Settings/Mine", "click DesignLoadSettingsForm/ButtonCancel"),
-               "Studio");
+    GoTheRoads(
+        studio,
+        SettingsRoads("DesignSaveSettingsForm", "DesignLoadSettingsForm", "Tree",
+                      home + "/Documents/CalverinStudio/Settings/Mine", "click DesignLoadSettingsForm/ButtonCancel"),
+        "Studio");
     if (QTest::currentTestFailed()) return;
 
     // The region filter's own dialog: the regions the table holds, a search, Germany ticked.
@@ -590,7 +591,8 @@ private slots:
            QVERIFY(Opened(studio, "EditorTableFilterReferenceForm"));
            QCOMPARE(studio.Node("EditorTableFilterReferenceForm").value("text").toString(), QString("Table: Sales"));
            QCOMPARE(RowTexts(studio, "EditorTableFilterReferenceForm/GridDimensionsView").size(), 3);
-           QVERIFY(studio.Ok("grab EditorTableFilterReferenceForm " + ShotPath("StudioEditorTableFilterReferenceForm")));
+           QVERIFY(
+               studio.Ok("grab EditorTableFilterReferenceForm " + ShotPath("StudioEditorTableFilterReferenceForm")));
            QVERIFY(studio.Ok("click EditorTableFilterReferenceForm/ButtonCancel"));
          }},
     };

@@ -305,6 +305,7 @@ void TStartForm::InstallActionHost() {
       form->setAttribute(Qt::WA_DeleteOnClose);
       host->ShowLater(form.release());
     } else {
+      form->setAttribute(Qt::WA_DeleteOnClose, false);  // the modal run's owner deletes it
       host->ShowModal(*form);
     }
   };

@@ -19,7 +19,8 @@ using model::LnStr;
 QString FailureMessage(const client::TCommand& iCommand) {
   switch (iCommand.Result()) {
     case client::srOK:
-    case client::srCancelled: return {};
+    case client::srCancelled:
+    case client::srDropped: return {};
     case client::srTransport: {
       QString text = LnStr("Unable to connect to server.");
       if (client::TConnection::IsLogOn(iCommand.Input())) text += " " + LnStr("Please check connection parameters.");
@@ -160,10 +161,10 @@ bool TUiRunner::RunOnWorker(client::TCommand& ioCommand) {
   return ok;
 }
 
-bool TUiRunner::RunFor(client::TCommand& ioCommand, bool iMessage, const void* iSource) {
+bool TUiRunner::RunFor(client::TCommand& ioCommand, bool iMessage, const client::TRequestSource& iSource) {
   ++FRequests;
-  const unsigned long long id = ++FNextId;
-  if (iSource) FLatest[iSource] = id;
+  const unsigned long long generation = ++FNextGeneration;
+  if (iSource.Asker) FLatest[iSource.Asker] = generation;
   {
     std::vector<std::string> lines;
     for (const std::string& l : ioCommand.Input()) lines.push_back(MaskedLine(l));
@@ -180,12 +181,15 @@ bool TUiRunner::RunFor(client::TCommand& ioCommand, bool iMessage, const void* i
     ok = ioCommand.Run();
     TWaitCursor::End();
   }
-  if (iSource) {
-    if (FLatest[iSource] != id) {
-      ioCommand.SetCancelled("A later request replaced this one.");
+  if (iSource.Asker) {
+    const auto latest = FLatest.find(iSource.Asker);
+    const bool later = latest == FLatest.end() || latest->second != generation;
+    if (!later) FLatest.erase(latest);
+    if (later || (iSource.Gone && iSource.Gone())) {
+      ioCommand.SetCancelled(later ? "A later request replaced this one." : "The asking component is gone.",
+                             client::srDropped);
       return false;
     }
-    FLatest.erase(iSource);
   }
   if (!ok && iMessage && FPrompt && ioCommand.Result() != client::srCancelled) {
     TWaitCursor::Off(true);  // the message is read with the normal cursor

@@ -242,7 +242,9 @@ void TIntSpark::Connect() {
       };
       FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
     }
-    if (RunQuery(std::move(lines))) {
+    const TQueryRun run = RunQuery(std::move(lines));
+    if (run == qrDropped) return;  // a later request of this view (or its end) took over
+    if (run == qrDone) {
       FData.Load(FResult, chart, dataColumns, series);
       KeepPlace(FData.RowCount(), top, current);
     }

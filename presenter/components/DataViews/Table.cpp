@@ -318,7 +318,9 @@ void TIntTable::Connect() {
       if (!line.empty()) lines.push_back(line);
       if (const std::string sort = client::SortLine(b); !sort.empty()) lines.push_back(sort);
     }
-    if (RunQuery(std::move(lines))) {
+    const TQueryRun run = RunQuery(std::move(lines));
+    if (run == qrDropped) return;  // a later request of this view (or its end) took over
+    if (run == qrDone) {
       UpdateView();
       RestorePlace(top, current);
     }

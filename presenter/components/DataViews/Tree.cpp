@@ -312,7 +312,9 @@ void TIntTree::Connect() {
       lines.push_back(line);
       c->CheckHeader();
     }
-    if (RunQuery(std::move(lines))) {
+    const TQueryRun run = RunQuery(std::move(lines));
+    if (run == qrDropped) return;  // a later request of this view (or its end) took over
+    if (run == qrDone) {
       std::vector<std::int32_t> order;
       if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
       if (order.empty()) {

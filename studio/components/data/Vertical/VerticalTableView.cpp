@@ -307,7 +307,7 @@ void TIntVerticalTable::Print() {
   if (!link) return;
   widgets::TPrintTexts texts;
   texts.Page = LnStr("Page");
-  widgets::PreviewLink(*link, PrinterText(), DataViewHost().Window, texts);
+  widgets::PreviewLink(*link, PrinterText(), model::DataHost().Window, texts);
 }
 
 std::unique_ptr<widgets::IPageSource> TIntVerticalTable::PrintPages() {
@@ -329,7 +329,7 @@ widgets::TPageSetup TIntVerticalTable::PrintSetup() const {
 
 void TIntVerticalTable::ExportWithDialog() {
   QPointer<TIntVerticalTable> self(this);
-  const QString file = widgets::AskExportFile(DataViewHost().Window, data::ExportKinds(data::erVerticalTable),
+  const QString file = widgets::AskExportFile(model::DataHost().Window, data::ExportKinds(data::erVerticalTable),
                                               Value("PrinterCaption").toString());
   if (!file.isEmpty() && self) Export(file);
 }
@@ -342,7 +342,7 @@ bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QStri
   QString error;
   const bool ok =
       link && widgets::PdfLink(*link, PrinterText(), iFile, widgets::TPdfOptions::FromText(iOptions), &error, texts);
-  if (!ok) ShowFilterMessage(error);
+  if (!ok) ShowDataMessage(error);
   if (oError) *oError = error;
   return ok;
 }

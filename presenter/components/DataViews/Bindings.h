@@ -34,15 +34,7 @@ namespace zelq::presenter {
 
 // ---- the program's services ----
 
-// The one data host of the program (DataHost.h).
-using model::DataCommand;
-using model::DataHost;
-using model::DataStore;
-using model::IsDesignMode;
-using model::RunDataRequest;
-using model::SaveDataStore;
-using model::ShowDataMessage;
-using model::TDataHost;
+// The program's services are the data host's (model/DataHost.h).
 
 // A change a user or a designer makes: through the worksheet's edit API (one undo step, the
 // modified mark), directly on a component outside a worksheet. False when it was refused.

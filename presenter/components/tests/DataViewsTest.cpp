@@ -45,6 +45,7 @@
 using namespace zelq;
 using namespace zelq::presenter;
 using namespace zelq::presenter::testing;
+using model::DataHost;
 using Lines = std::vector<std::string>;
 
 namespace {

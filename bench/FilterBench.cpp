@@ -110,9 +110,7 @@ int main(int argc, char** argv) {
   connection.UID = "U";
   model::TRecordingPrompt prompt;
   TReplyRunner runner;
-  model::FilterHost().Connection = &connection;
-  model::FilterHost().Runner = &runner;
-  model::FilterHost().Prompt = &prompt;
+  model::InstallDataServices(connection, runner, &prompt);
   std::printf("%-58s %12s %15s %11s %15s\n", "", "time", "", "", "");
 
   // ---- items dialogs ----
@@ -268,6 +266,6 @@ int main(int argc, char** argv) {
     const double listed = Best(9, [&] { filter->UpdateText(); });
     Row("button text of 9,999 selected days with a gap (listed)", listed, 0, 5);
   }
-  model::FilterHost() = {};
+  model::DataHost() = {};
   return 0;
 }

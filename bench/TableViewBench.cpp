@@ -75,9 +75,7 @@ int main(int argc, char** argv) {
   TReplyRunner runner(bytes);
   client::TConnection connection;
   model::TRecordingPrompt prompt;
-  model::FilterHost().Runner = &runner;
-  model::FilterHost().Connection = &connection;
-  model::FilterHost().Prompt = &prompt;
+  model::InstallDataServices(connection, runner, &prompt);
   auto frame = studio::NewStudioFrame();
   model::TRecordingDesignHost host;
   auto* table = qobject_cast<studio::TIntTable*>(frame->CreateComponent("TIntTable", *frame, "Table"));
@@ -115,6 +113,6 @@ int main(int argc, char** argv) {
   std::printf("| collapse all and expand all, painted | %.1f | %.1f | %.2f | <= 0.3 each |\n", collapseMs, readMs,
               collapseMs / readMs);
   std::printf("\nrows shown %d; machine load (1 min) %.1f at the end\n", grid.Banded->RowCount(), bench::MachineLoad());
-  model::FilterHost() = {};
+  model::DataHost() = {};
   return 0;
 }

@@ -54,10 +54,7 @@ int main(int argc, char** argv) {
   connection.UID = "0123456789ABCDEF0123456789ABCDEF";
   client::TPlainRunner runner;
   model::TRecordingPrompt prompt;
-  model::TFilterHost& host = model::FilterHost();
-  host.Connection = &connection;
-  host.Runner = &runner;
-  host.Prompt = &prompt;
+  model::InstallDataServices(connection, runner, &prompt);
 
   auto frame = studio::NewStudioFrame();
   auto* table = static_cast<studio::TIntVerticalTable*>(frame->CreateComponent("TIntVerticalTable", *frame));
@@ -111,6 +108,6 @@ int main(int argc, char** argv) {
   std::printf("| connect: request, reply, records and summary | %.2f | %.2f x reading |\n", connect, connect / read);
   std::printf("| painting at record 0 | %.2f | 1.00 |\n", base);
   std::printf("| painting at record %d | %.2f | %.2f x record 0 (target <= 1.2) |\n", last, later, later / base);
-  model::FilterHost() = {};
+  model::DataHost() = {};
   return later / base <= 1.2 ? 0 : 2;
 }

@@ -3,11 +3,13 @@
 #
 # Every case of a binary that links the server's core, however deep, carries the ctest label
 # "concurrency": the core holds the scheduler of all parallel work (zelq/core/Scheduler.h)
-# and the locks, so such a binary may run work on several threads. scripts/test runs those
-# cases once more under ThreadSanitizer (build/tsan, preset tsan), where the target
-# zelq_concurrency_tests builds those binaries and nothing else. Nothing is listed by hand:
-# a new binary or case of the server is in that run by what it links.
+# and the locks, so such a binary may run work on several threads. So does a client test
+# binary whose requests run on the request runner's workers (zelq_worker_test). scripts/test
+# runs those cases once more under ThreadSanitizer (build/tsan, preset tsan), where the target
+# zelq_concurrency_tests builds those binaries and nothing else. Nothing of the server is
+# listed by hand: a new binary or case is in that run by what it links.
 set(ZELQ_CONCURRENCY_LIBRARY zelq_core)
+set(ZELQ_CLIENT_WORKER_LIBRARY zelq_client_testsupport)
 add_custom_target(zelq_concurrency_tests)
 
 # Sets <result> to whether one of the targets, or a library they link however deep, is
@@ -57,5 +59,21 @@ function(zelq_unit_test name)
     add_dependencies(zelq_concurrency_tests ${name})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# zelq_worker_test(<name> <libraries>): a client test binary marked WORKERS (zelq_qt_test) that
+# links the in-process stand-in server (ZELQ_CLIENT_WORKER_LIBRARY) joins the concurrency run:
+# its requests run on the request runner's worker threads against a server that answers from a
+# thread of its own, while the runner's nested loop goes on. Only binaries whose windows stay
+# small are marked: Qt fills large areas on threads of its pool, and Qt is not built for the
+# thread checker, which then takes the hand-offs between those threads for races.
+function(zelq_worker_test name)
+  zelq_links_library(workers ${ZELQ_CLIENT_WORKER_LIBRARY} ${ARGN})
+  if(workers)
+    set_property(TEST ${name} APPEND PROPERTY LABELS concurrency)
+    add_dependencies(zelq_concurrency_tests ${name})
+  else()
+    message(FATAL_ERROR "${name} is marked WORKERS but does not link ${ZELQ_CLIENT_WORKER_LIBRARY}")
   endif()
 endfunction()

@@ -61,11 +61,11 @@ void TCommand::TakeResult(TCommand&& iOther) {
   FError = std::move(iOther.FError);
 }
 
-void TCommand::SetCancelled(std::string iWhy) {
+void TCommand::SetCancelled(std::string iWhy, TSendResult iResult) {
   FOutput.clear();
   FStatistic.clear();
   FreshTable();
-  FResult = srCancelled;
+  FResult = iResult;
   FError = std::move(iWhy);
 }
 

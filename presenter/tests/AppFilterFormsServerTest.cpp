@@ -50,7 +50,7 @@ private slots:
     std::string error;
     QVERIFY2(FHost.Start(error), error.c_str());
     FHost.MakeRegions();
-    model::FilterHost().Phone = true;
+    model::DataHost().Phone = true;
   }
   void init() {
     FFrame = presenter::NewPresenterFrame();

@@ -54,7 +54,7 @@ private slots:
   }
 
   void cleanupTestCase() {
-    model::FilterHost() = {};
+    model::DataHost() = {};
     FHost.Server.reset();
   }
 

@@ -244,9 +244,7 @@ private slots:
     QVERIFY(region && product);
     region->SetValue("Reference", "Region");
     product->SetValue("Reference", "Colour");
-    presenter::DataHost().Connection = &FHost.Connection;
-    presenter::DataHost().Runner = &FHost.Recorder;
-    presenter::DataHost().Prompt = &FHost.Prompt;
+    model::InstallDataServices(FHost.Connection, FHost.Recorder, &FHost.Prompt);
     SetPickerContext(dpPresenter, Context(dpPresenter));
     SetModalShow([](QDialog& iDialog) {
       if (auto* d = qobject_cast<TPickerDialog*>(&iDialog)) {
@@ -282,7 +280,7 @@ private slots:
     QCOMPARE(table->Value("Table").toString(), QString("Sales"));
     QCOMPARE(model::FilterNames(table->Value("Filters").toList()), QStringList{"FilterRegion"});
     QVERIFY(table->Value("Active").toBool());
-    presenter::DataHost() = presenter::TDataHost{};
+    model::DataHost() = {};
   }
 };
 

@@ -127,7 +127,7 @@ void TIntImage::ExportWithDialog() {
         return data::WriteImageFile(picture, iFile) ? data::esWritten : data::esWriteFailed;
       },
       [](const QString& iMessage) {
-        if (model::FilterHost().Prompt) model::FilterHost().Prompt->ShowMessage(iMessage);
+        if (model::DataHost().Prompt) model::DataHost().Prompt->ShowMessage(iMessage);
       });
 }
 

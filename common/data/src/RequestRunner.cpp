@@ -4,10 +4,15 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <set>
+#include <thread>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "zelq/data/WaitCursor.h"
 #include "zelq/model/Language.h"
@@ -19,7 +24,8 @@ using model::LnStr;
 QString FailureMessage(const client::TCommand& iCommand) {
   switch (iCommand.Result()) {
     case client::srOK:
-    case client::srCancelled: return {};
+    case client::srCancelled:
+    case client::srDropped: return {};
     case client::srTransport: {
       QString text = LnStr("Unable to connect to server.");
       if (client::TConnection::IsLogOn(iCommand.Input())) text += " " + LnStr("Please check connection parameters.");
@@ -88,25 +94,27 @@ private:
 };
 
 // A request and the connection it runs against, owned by the worker and by the caller until
-// one of them is done with it.
+// one of them is done with it. The worker tells the end through an event counter that the
+// caller's loop watches: no Qt object crosses the threads, and the thread checker sees the
+// hand-off (it cannot see Qt's own locks).
 struct TJob {
   TJob(const client::TConnection& iConnection, const client::TCommand& iCommand)
       : Connection(iConnection), Command(Connection, iCommand.NeedUID()) {
     Command.Input() = iCommand.Input();
   }
+  ~TJob() {
+    if (Done >= 0) ::close(Done);
+  }
+  TJob(const TJob&) = delete;
+  TJob& operator=(const TJob&) = delete;
   client::TConnection Connection;
   client::TCommand Command;
+  int Done = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 };
 
 std::vector<std::vector<std::string>>& Sent() {
   static std::vector<std::vector<std::string>> sent;
   return sent;
-}
-
-// Workers whose wait was abandoned, kept until they end.
-std::set<QThread*>& Abandoned() {
-  static std::set<QThread*> threads;
-  return threads;
 }
 
 }  // namespace
@@ -121,36 +129,41 @@ std::vector<std::vector<std::string>> TakeSentRequests() { return std::exchange(
 
 bool TUiRunner::RunOnWorker(client::TCommand& ioCommand) {
   auto job = std::make_shared<TJob>(ioCommand.Connection(), ioCommand);
-  QThread* worker = QThread::create([job] { job->Command.Run(); });
-  QEventLoop loop;
-  bool abandoned = false;
-  QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-  {
-    TInputBlocker blocker([&] {
-      abandoned = true;
-      loop.quit();
-    });
+  if (job->Done < 0) {
     TWaitCursor::Begin();
-    worker->start();
-    ++gWaiting;
-    loop.exec();
-    --gWaiting;
+    job->Command.Run();
     TWaitCursor::End();
-  }
-  if (abandoned && !worker->isFinished()) {
-    Abandoned().insert(worker);
-    QObject::connect(worker, &QThread::finished, worker, [worker] {
-      Abandoned().erase(worker);
-      worker->deleteLater();
+  } else {
+    QEventLoop loop;
+    bool abandoned = false;
+    QSocketNotifier done(job->Done, QSocketNotifier::Read);
+    QObject::connect(&done, &QSocketNotifier::activated, &loop, [&] {
+      std::uint64_t count = 0;
+      if (::read(job->Done, &count, sizeof count) == sizeof count) loop.quit();
     });
-    ioCommand.SetCancelled("The wait was abandoned.");
-    return false;
-  }
-  worker->wait();
-  delete worker;
-  if (abandoned) {
-    ioCommand.SetCancelled("The wait was abandoned.");
-    return false;
+    std::thread worker([job] {
+      job->Command.Run();
+      const std::uint64_t one = 1;
+      (void)!::write(job->Done, &one, sizeof one);
+    });
+    {
+      TInputBlocker blocker([&] {
+        abandoned = true;
+        loop.quit();
+      });
+      TWaitCursor::Begin();
+      ++gWaiting;
+      loop.exec();
+      --gWaiting;
+      TWaitCursor::End();
+    }
+    if (abandoned) {
+      // The worker ends on its own, with its share of the job; the reply goes nowhere.
+      worker.detach();
+      ioCommand.SetCancelled("The wait was abandoned.");
+      return false;
+    }
+    worker.join();
   }
   // A log-on's session is the one thing the exchange leaves in the connection.
   if (client::TConnection::IsLogOn(ioCommand.Input()) && job->Command.Result() == client::srOK)
@@ -160,10 +173,10 @@ bool TUiRunner::RunOnWorker(client::TCommand& ioCommand) {
   return ok;
 }
 
-bool TUiRunner::RunFor(client::TCommand& ioCommand, bool iMessage, const void* iSource) {
+bool TUiRunner::RunFor(client::TCommand& ioCommand, bool iMessage, const client::TRequestSource& iSource) {
   ++FRequests;
-  const unsigned long long id = ++FNextId;
-  if (iSource) FLatest[iSource] = id;
+  const unsigned long long generation = ++FNextGeneration;
+  if (iSource.Asker) FLatest[iSource.Asker] = generation;
   {
     std::vector<std::string> lines;
     for (const std::string& l : ioCommand.Input()) lines.push_back(MaskedLine(l));
@@ -180,12 +193,15 @@ bool TUiRunner::RunFor(client::TCommand& ioCommand, bool iMessage, const void* i
     ok = ioCommand.Run();
     TWaitCursor::End();
   }
-  if (iSource) {
-    if (FLatest[iSource] != id) {
-      ioCommand.SetCancelled("A later request replaced this one.");
+  if (iSource.Asker) {
+    const auto latest = FLatest.find(iSource.Asker);
+    const bool later = latest == FLatest.end() || latest->second != generation;
+    if (!later) FLatest.erase(latest);
+    if (later || (iSource.Gone && iSource.Gone())) {
+      ioCommand.SetCancelled(later ? "A later request replaced this one." : "The asking component is gone.",
+                             client::srDropped);
       return false;
     }
-    FLatest.erase(iSource);
   }
   if (!ok && iMessage && FPrompt && ioCommand.Result() != client::srCancelled) {
     TWaitCursor::Off(true);  // the message is read with the normal cursor

@@ -10,6 +10,7 @@
 #include "zelq/data/ResultModels.h"
 #include "zelq/data/WaitCursor.h"
 #include "zelq/data/WorksheetStore.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Vocabulary.h"
 
 using namespace zelq;
@@ -112,14 +113,39 @@ private slots:
     client::TCommand later(c);
     later.Input() = {"LATER"};
     bool laterOK = false;
-    QTimer::singleShot(50, [&] { laterOK = runner.RunFor(later, true, &source); });
+    QTimer::singleShot(50, [&] { laterOK = runner.RunFor(later, true, {&source, {}}); });
     client::TCommand stale(c);
     stale.Input() = {"STALE"};
-    QVERIFY(!runner.RunFor(stale, true, &source));
-    QCOMPARE(stale.Result(), client::srCancelled);
+    QVERIFY(!runner.RunFor(stale, true, {&source, {}}));
+    QCOMPARE(stale.Result(), client::srDropped);
+    QVERIFY(stale.Output().empty());
     QTRY_VERIFY(laterOK);
     QCOMPARE(QString::fromStdString(later.Output().at(1)), QString("Was=LATER"));
     QVERIFY(prompt.Messages.isEmpty());
+    // Through the data host: a source that goes while its reply is out gets nothing; another
+    // source's request inside the wait is no later request of it; no source is never dropped.
+    model::InstallDataServices(c, runner, &prompt);
+    auto* asker = new QObject;
+    QObject other;
+    client::TCommand gone = model::DataCommand(), beside = model::DataCommand();
+    gone.SetNeedUID(false);
+    beside.SetNeedUID(false);
+    gone.Input() = {"GONE"};
+    beside.Input() = {"BESIDE"};
+    bool besideOK = false;
+    QTimer::singleShot(50, [&] {
+      besideOK = model::RunDataRequest(beside, true, &other);
+      delete asker;
+    });
+    QVERIFY(!model::RunDataRequest(gone, true, asker));
+    QVERIFY(model::Dropped(gone));
+    QVERIFY(besideOK);
+    client::TCommand nobody = model::DataCommand();
+    nobody.SetNeedUID(false);
+    nobody.Input() = {"NOBODY"};
+    QVERIFY(model::RunDataRequest(nobody, true));
+    QVERIFY(prompt.Messages.isEmpty());
+    model::DataHost() = {};
     // What was sent, secrets masked.
     client::TCommand logon(c);
     logon.Input() = {"CONNECT", "USER=Sys", "PASSWORD=mork"};

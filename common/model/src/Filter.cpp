@@ -41,17 +41,17 @@ bool AddFilters(const TComponent* iOwner, const QStringList& iNames, std::vector
     if (name.trimmed().isEmpty()) continue;
     TComponent* c = frame->FindComponent(name);
     if (!c) {
-      ShowFilterMessage(LnFormat("Filter \"%S\" not found.", {name}));
+      ShowDataMessage(LnFormat("Filter \"%S\" not found.", {name}));
       return false;
     }
     const IFilter* f = FilterOf(c);
     if (!f) {
-      ShowFilterMessage(LnFormat("\"%S\" is not a filter.", {name}));
+      ShowDataMessage(LnFormat("\"%S\" is not a filter.", {name}));
       return false;
     }
     QString refusal;
     if (f->RefusesEmpty(refusal)) {
-      ShowFilterMessage(LnFormat(refusal, {name}));
+      ShowDataMessage(LnFormat(refusal, {name}));
       return false;
     }
     for (const QString& line : f->Query()) ioLines.push_back(line.toStdString());

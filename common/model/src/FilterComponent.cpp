@@ -183,7 +183,7 @@ bool TFilterComponent::SetItems(const QString& iLine) {
 
 void TFilterComponent::UpdateFilter() {
   std::shared_ptr<void> wait;
-  if (!IsStudio() && FilterHost().KeepWait) wait = FilterHost().KeepWait();
+  if (!IsStudio() && DataHost().KeepWait) wait = DataHost().KeepWait();
   UpdateText();
   Announce({ClassName()});
   if (IsStudio()) RunScript();
@@ -225,7 +225,7 @@ void TFilterComponent::RunScript() {
     runnable->Run();
     return;
   }
-  ShowFilterMessage(LnFormat("\"%S\" is not a script.", {script}));
+  ShowDataMessage(LnFormat("\"%S\" is not a script.", {script}));
 }
 
 void TFilterComponent::Messenger(const TMessenger& iNotice) {

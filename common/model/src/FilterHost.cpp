@@ -12,18 +12,7 @@ std::map<std::pair<int, int>, TFilterDialog>& Dialogs() {
   return dialogs;
 }
 
-// Requests without an installed connection go to one that never logged on: they fail.
-client::TConnection& Unconnected() {
-  static client::TConnection connection;
-  return connection;
-}
-
 }  // namespace
-
-TFilterHost& FilterHost() {
-  static TFilterHost host;
-  return host;
-}
 
 void SetFilterDialog(TFilterProgram iProgram, TFilterKind iKind, TFilterDialog iDialog) {
   Dialogs()[{iProgram, iKind}] = std::move(iDialog);
@@ -34,30 +23,11 @@ const TFilterDialog* FilterDialog(TFilterProgram iProgram, TFilterKind iKind) {
   return it == Dialogs().end() || !it->second ? nullptr : &it->second;
 }
 
-client::TCommand FilterCommand() {
-  return client::TCommand(FilterHost().Connection ? *FilterHost().Connection : Unconnected(), true);
-}
-
-bool RunFilterRequest(client::TCommand& ioCommand, bool iMessage) {
-  client::IRequestRunner* runner = FilterHost().Runner;
-  return runner && FilterHost().Connection && runner->Run(ioCommand, iMessage);
-}
-
-void ShowFilterMessage(const QString& iText) {
-  if (FilterHost().Prompt) FilterHost().Prompt->ShowMessage(iText);
-}
-
-client::TIniStore FilterStore() { return FilterHost().LoadStore ? FilterHost().LoadStore() : client::TIniStore(); }
-
-void SaveFilterStore(const client::TIniStore& iStore) {
-  if (FilterHost().SaveStore) FilterHost().SaveStore(iStore);
-}
-
 bool GetActualItem(const QString& iDimension, int iOffset, QString& oLine) {
   oLine.clear();
-  client::TCommand command = FilterCommand();
+  client::TCommand command = DataCommand();
   command.Input() = client::ShowActualItemRequest(iDimension.toStdString(), iOffset);
-  if (!RunFilterRequest(command, true)) return false;
+  if (!RunDataRequest(command, true)) return false;
   const client::TCommandTable& t = command.Table();
   const int item = t.FindIndex("Item"), caption = t.FindIndex("Caption1");
   if (item < 0 || caption < 0 || t.RecordCount() < 1) return false;
@@ -67,9 +37,9 @@ bool GetActualItem(const QString& iDimension, int iOffset, QString& oLine) {
 
 bool CheckDay(const QString& iDimension) {
   if (iDimension.isEmpty()) return false;
-  client::TCommand command = FilterCommand();
+  client::TCommand command = DataCommand();
   command.Input() = client::ShowDimensionRequest(iDimension.toStdString());
-  if (!RunFilterRequest(command, true)) return false;
+  if (!RunDataRequest(command, true)) return false;
   const client::TCommandTable& t = command.Table();
   const int field = t.FindIndex("OriginalName");
   return field >= 0 && t.RecordCount() > 0 && t.Value(0, field).AsString() == "Day";

@@ -5,11 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
 #include "zelq/client/TextHelpers.h"
+#include "zelq/data/WaitCursor.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/Shell.h"
@@ -45,6 +48,30 @@ TShellWindow::~TShellWindow() {
     delete FTabs;
     FTabs = nullptr;
   }
+  RemoveDataHost();
+}
+
+void TShellWindow::InstallDataHost(bool iPhone) {
+  TShellGlobals& g = *FShell;
+  model::TDataHost& h = model::InstallDataServices(g.Connection, g.Runner, g.Prompt);
+  h.LoadStore = [&g] { return g.LoadStore(); };
+  h.SaveStore = [&g](const client::TIniStore& iStore) { g.SaveStore(iStore); };
+  h.Window = this;
+  h.KeepWait = [] { return std::shared_ptr<void>(std::make_shared<data::TKeptWait>()); };
+  h.RaiseMainWindow = [window = QPointer<QWidget>(this)] {
+    if (!window) return;
+    window->raise();
+    window->activateWindow();
+  };
+  h.Phone = iPhone;
+  h.DesignMode = [&g] { return g.DesignMode; };
+  const QLocale locale;
+  h.Decimal = locale.decimalPoint().isEmpty() ? U'.' : char32_t(locale.decimalPoint().at(0).unicode());
+  h.Thousands = locale.groupSeparator().isEmpty() ? U',' : char32_t(locale.groupSeparator().at(0).unicode());
+}
+
+void TShellWindow::RemoveDataHost() {
+  if (model::DataHost().Connection == &FShell->Connection) model::DataHost() = {};
 }
 
 void TShellWindow::InstallMessenger() {

@@ -23,7 +23,6 @@
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
 #include "zelq/files/FormPlace.h"
-#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/AppLogonForm.h"
@@ -250,11 +249,10 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   Named(statusBar(), "StatusBar")->addWidget(status, 1);
 
   InstallMessenger();
-  filters::InstallFilterHost(Globals(), this, !g.Desktop);
+  // The data views' and filters' services (the window's form factor, as its own arguments read
+  // it), and the printing of their worksheets.
+  InstallDataHost(!g.Desktop);
   InstallActionHost();
-  // The data views' services, and the printing of their worksheets.
-  InstallDataHost(g, this, [&g] { return g.DesignMode; });
-  DataHost().Phone = !g.Desktop;  // the window's form factor, as its own arguments read it
   SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(PresenterPrintRules(g, this)));
   DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
   DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
@@ -369,7 +367,7 @@ void TStartForm::ChooseLanguage(const QString& iID) {
 }
 
 TStartForm::~TStartForm() {
-  RemoveDataHost(Globals());
+  RemoveDataHost();
   // The dialogs' places are kept in this window's store, which goes with it.
   inspector::SetFormPlacement({});
   // The inspector goes before the host it was made with.

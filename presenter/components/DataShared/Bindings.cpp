@@ -31,34 +31,6 @@ int EnumIndex(const QVariantMap& iValues, const QString& iName, const std::vecto
 
 // ---- the program's services ----
 
-TDataHost& DataHost() {
-  static TDataHost host;
-  return host;
-}
-
-client::TCommand DataCommand() {
-  static client::TConnection unconnected;
-  return client::TCommand(DataHost().Connection ? *DataHost().Connection : unconnected, true);
-}
-
-bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const void* iSource) {
-  (void)iSource;
-  client::IRequestRunner* runner = DataHost().Runner;
-  return runner && DataHost().Connection && runner->Run(ioCommand, iMessage);
-}
-
-void ShowDataMessage(const QString& iText) {
-  if (DataHost().Prompt) DataHost().Prompt->ShowMessage(iText);
-}
-
-bool IsDesignMode() { return !DataHost().Phone && DataHost().DesignMode && DataHost().DesignMode(); }
-
-client::TIniStore DataStore() { return DataHost().LoadStore ? DataHost().LoadStore() : client::TIniStore(); }
-
-void SaveDataStore(const client::TIniStore& iStore) {
-  if (DataHost().SaveStore) DataHost().SaveStore(iStore);
-}
-
 bool ChangeValue(TComponent& iComponent, const QString& iName, const QVariant& iValue) {
   if (auto* f = qobject_cast<TFrame*>(FrameOf(&iComponent))) return f->SetProperty(iComponent, iName, iValue);
   return iComponent.SetValue(iName, iValue);

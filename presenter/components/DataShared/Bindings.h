@@ -1,5 +1,5 @@
 #pragma once
-// What the presenter's data components share: the program's services they reach (TDataHost),
+// What the presenter's data components share: the program's services they reach (DataHost.h),
 // the property rows of their grids, field bindings and filter lists, the bindings' request
 // lines and header texts, the blocks of their visual scripts, the divisions changed at run time,
 // the colour, arrow and spark rules of their number columns and the automatic column widths.
@@ -22,6 +22,7 @@
 #include "zelq/data/RowViewModel.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Component.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/QueryComponent.h"
@@ -33,44 +34,7 @@ namespace zelq::presenter {
 
 // ---- the program's services ----
 
-// Installed by the main window (tests install their own). Without a runner every request fails
-// quietly; without a prompt messages go nowhere.
-struct TDataHost {
-  client::TConnection* Connection = nullptr;
-  client::IRequestRunner* Runner = nullptr;
-  model::IUserPrompt* Prompt = nullptr;
-  std::function<client::TIniStore()> LoadStore;
-  std::function<void(const client::TIniStore&)> SaveStore;
-  QWidget* Window = nullptr;  // the parent of the dialogs
-  bool Phone = false;         // the phone form factor: its windows, no design mode
-  std::function<bool()> DesignMode;
-  // The inspector's hooks (desktops in design mode): refresh the rows and the editors of a
-  // component, tell the editors to reload, empty it.
-  std::function<void(model::TComponent*)> CheckRefresh;
-  std::function<void()> ChangeEditors;
-  std::function<void()> ClearInspector;
-  // The item dialog of a data input window's dimension button (the item filter's); false when
-  // cancelled. Null: the input window's own list of the dimension's items.
-  std::function<bool(const QString& iDimension, QString& ioItem, QWidget* iParent)> PickItem;
-  // The dialogs that the editors and the choosers add (null until they are installed): the
-  // view filter editor of a table, and the tree chooser of a tree (desktops).
-  std::function<bool(model::TComponent& iTable)> ViewFilterEditor;
-  std::function<bool(model::TComponent& iTree, QObject* iSender)> TreeReferenceChooser;
-  // The file a picture is saved to (the save dialog): empty when cancelled.
-  std::function<QString(const QString& iProposal, const QString& iFilter)> SaveFileName;
-  // The designer selects the worksheet's component of that name (an editor's Find).
-  std::function<void(const QString&)> SelectComponent;
-  // The user's number format: decimal and thousands separators.
-  char32_t Decimal = U'.', Thousands = U',';
-};
-TDataHost& DataHost();
-// A request of the data components on the host's connection (the session line added).
-client::TCommand DataCommand();
-bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const void* iSource = nullptr);
-void ShowDataMessage(const QString& iText);
-bool IsDesignMode();
-client::TIniStore DataStore();
-void SaveDataStore(const client::TIniStore& iStore);
+// The program's services are the data host's (model/DataHost.h).
 
 // A change a user or a designer makes: through the worksheet's edit API (one undo step, the
 // modified mark), directly on a component outside a worksheet. False when it was refused.

@@ -242,14 +242,15 @@ void TDataComponent::InitGrid() {
   SetValue("Options", options);
 }
 
-bool TDataComponent::RunQuery(std::vector<std::string> iLines) {
+TDataComponent::TQueryRun TDataComponent::RunQuery(std::vector<std::string> iLines) {
   AddVisualScript(*this, VisualScript(), iLines);
-  if (!AddFilterLines(iLines)) return false;
+  if (!AddFilterLines(iLines)) return qrFailed;
   auto command = std::make_unique<client::TCommand>(DataCommand());
   command->Input() = std::move(iLines);
   const bool ok = RunDataRequest(*command, true, this);
+  if (model::Dropped(*command)) return qrDropped;
   SetResult(std::move(command), ok);
-  return ok;
+  return ok ? qrDone : qrFailed;
 }
 
 void TDataComponent::KeepPlace(int iRows, int iTop, int iCurrent) {

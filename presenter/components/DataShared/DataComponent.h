@@ -214,8 +214,11 @@ protected:
   // alternating row backgrounds and row select.
   void InitGrid();
   // The request of iLines with the visual script and the filters' lines sent; its reply the
-  // result. True when it answered; false when it failed or a filter left nothing to ask.
-  bool RunQuery(std::vector<std::string> iLines);
+  // result: qrDone when it answered, qrFailed when it failed or a filter left nothing to ask,
+  // qrDropped when a later request of the component took its place or the component is gone
+  // (then nothing of it may be touched).
+  enum TQueryRun { qrFailed, qrDone, qrDropped };
+  TQueryRun RunQuery(std::vector<std::string> iLines);
   // The grid's place of before a new result, kept within its iRows rows (else the first row, or
   // none without rows).
   void KeepPlace(int iRows, int iTop, int iCurrent);

@@ -15,36 +15,6 @@ bool PhoneFormFactor() {
          qEnvironmentVariable("CALVERIN_FORM_FACTOR").compare("phone", Qt::CaseInsensitive) == 0;
 }
 
-void InstallDataHost(widgets::TShellGlobals& iGlobals, QWidget* iWindow, std::function<bool()> iDesignMode) {
-  TDataHost& h = DataHost();
-  h.Connection = &iGlobals.Connection;
-  h.Runner = &iGlobals.Runner;
-  h.Prompt = iGlobals.Prompt;
-  h.LoadStore = [&iGlobals] { return iGlobals.LoadStore(); };
-  h.SaveStore = [&iGlobals](const client::TIniStore& s) { iGlobals.SaveStore(s); };
-  h.Window = iWindow;
-  h.Phone = PhoneFormFactor();
-  h.DesignMode = std::move(iDesignMode);
-  const QLocale locale;
-  h.Decimal = locale.decimalPoint().isEmpty() ? U'.' : char32_t(locale.decimalPoint().at(0).unicode());
-  h.Thousands = locale.groupSeparator().isEmpty() ? U',' : char32_t(locale.groupSeparator().at(0).unicode());
-  // The filters reach the same services until their own setup installs them.
-  model::TFilterHost& f = model::FilterHost();
-  if (!f.Connection) f.Connection = &iGlobals.Connection;
-  if (!f.Runner) f.Runner = &iGlobals.Runner;
-  if (!f.Prompt) f.Prompt = iGlobals.Prompt;
-}
-
-void RemoveDataHost(const widgets::TShellGlobals& iGlobals) {
-  if (DataHost().Connection == &iGlobals.Connection) DataHost() = TDataHost{};
-  model::TFilterHost& f = model::FilterHost();
-  if (f.Connection == &iGlobals.Connection) {
-    f.Connection = nullptr;
-    f.Runner = nullptr;
-    f.Prompt = nullptr;
-  }
-}
-
 widgets::TPrintRules PresenterPrintRules(widgets::TShellGlobals& iGlobals, QWidget* iWindow) {
   widgets::TPrintRules r;
   r.Pictures = widgets::plPresenterMenus;

@@ -248,7 +248,9 @@ void TIntSpark::Connect() {
       };
       FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
     }
-    if (RunQuery(request.Lines)) {
+    const TQueryRun run = RunQuery(request.Lines);
+    if (run == qrDropped) return;  // a later request of this view (or its end) took over
+    if (run == qrDone) {
       FData.Load(FResult, request.ChartField, request.DataFields, request.SeriesFields);
       KeepPlace(FData.RowCount(), top, current);
     }

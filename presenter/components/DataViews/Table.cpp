@@ -296,7 +296,9 @@ void TIntTable::Connect() {
     std::vector<int> fields;
     std::vector<std::string> request = client::TableViewRequest(RecordsSettings(), lines, fields);
     for (std::size_t i = 0; i < columns.size(); ++i) columns[i]->FieldIndex = fields[i];
-    if (RunQuery(std::move(request))) {
+    const TQueryRun run = RunQuery(std::move(request));
+    if (run == qrDropped) return;  // a later request of this view (or its end) took over
+    if (run == qrDone) {
       UpdateView();
       RestorePlace(top, current);
     }

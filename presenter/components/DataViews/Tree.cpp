@@ -299,7 +299,9 @@ void TIntTree::Connect() {
       columns[i]->FieldIndex = request.FieldIndexes[i];
       if (request.FieldIndexes[i] > 2) columns[i]->CheckHeader();
     }
-    if (RunQuery(std::move(request.Lines))) {
+    const TQueryRun run = RunQuery(std::move(request.Lines));
+    if (run == qrDropped) return;  // a later request of this view (or its end) took over
+    if (run == qrDone) {
       std::vector<std::int32_t> order;
       if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
       if (order.empty()) {

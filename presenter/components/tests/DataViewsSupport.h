@@ -102,18 +102,9 @@ struct THost {
   data::TUiRunner Runner{&Prompt};
   THost() {
     Runner.SetThreaded(false);
-    DataHost() = TDataHost{};
-    DataHost().Connection = &Server.Connection;
-    DataHost().Runner = &Runner;
-    DataHost().Prompt = &Prompt;
-    model::FilterHost().Prompt = &Prompt;
-    model::FilterHost().Connection = &Server.Connection;
-    model::FilterHost().Runner = &Runner;
+    model::InstallDataServices(Server.Connection, Runner, &Prompt);
   }
-  ~THost() {
-    DataHost() = TDataHost{};
-    model::FilterHost() = model::TFilterHost{};
-  }
+  ~THost() { model::DataHost() = {}; }
 };
 
 inline std::unique_ptr<model::TFrame> Worksheet(const QString& iText) {

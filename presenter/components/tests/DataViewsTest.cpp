@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 #include "Button/ButtonActions.h"
 #include "DataShared/GridViews.h"
@@ -43,6 +45,7 @@
 using namespace zelq;
 using namespace zelq::presenter;
 using namespace zelq::presenter::testing;
+using model::DataHost;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -273,6 +276,54 @@ private slots:
     const auto again = w.Host.Server.Take();
     QCOMPARE(again.size(), std::size_t(1));
     QCOMPARE(again[0][2], std::string("MAXRECORDS=0"));
+  }
+
+  // The table's first request is answered late, while a modal window's loop that a timer
+  // opened inside the wait has sent its second; or the table is gone by then. The late reply
+  // changes nothing: the table shows the second result, and a gone table is not touched.
+  void aLateReplyOfAnOverTakenRequestIsDropped_data() {
+    QTest::addColumn<bool>("tableGoes");
+    QTest::newRow("a second request of the table") << false;
+    QTest::newRow("the table goes") << true;
+  }
+  void aLateReplyOfAnOverTakenRequestIsDropped() {
+    QFETCH(bool, tableGoes);
+    TWorld w;
+    w.Host.Runner.SetThreaded(true);
+    w.Host.Server.On("^CONSOLIDATE RECORDS$", [](const Lines& iLines) {
+      if (std::find(iLines.begin(), iLines.end(), "TABLE=[Late]") == iLines.end()) return SalesReply();
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      return TReplyTable{{{"Region", "String"}, {"Amount", "Double"}}, {{std::string("L=Late"), 1.0}}};
+    });
+    QPointer<TIntTable> table = w.Make<TIntTable>("TIntTable");
+    table->SetValue("Table", "Late");
+    table->AddColumn(client::fkDimension, client::fcSum, "Region", "");
+    table->AddColumn(client::fkDouble, client::fcSum, "Amount", "");
+    bool modalShown = false;
+    QTimer::singleShot(50, [&] {
+      QEventLoop modal;  // as a modal dialog's
+      QTimer::singleShot(0, [&] {
+        modalShown = true;
+        if (tableGoes) {
+          delete table.data();
+        } else {
+          table->SetValue("Table", "Sales");
+          table->Connect();
+        }
+        QTimer::singleShot(600, &modal, &QEventLoop::quit);  // the late reply comes meanwhile
+      });
+      modal.exec();
+    });
+    table->Connect();
+    QVERIFY(modalShown);
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(tableGoes ? 1 : 2));
+    QVERIFY(w.Host.Prompt.Messages.isEmpty());
+    if (tableGoes) {
+      QVERIFY(!table);
+      return;
+    }
+    QVERIFY(table->IsActive());
+    QCOMPARE(Texts(table->Model(), 0), (QStringList{"North", "South", "West"}));
   }
 
   void treeSendsTheExampleLines() {

@@ -29,8 +29,14 @@
 
 namespace zelq::presenter {
 
+using model::DataCommand;
+using model::DataHost;
+using model::DataStore;
 using model::LnFormat;
 using model::LnStr;
+using model::RunDataRequest;
+using model::SaveDataStore;
+using model::ShowDataMessage;
 using model::TComponent;
 using model::TInspectorTarget;
 using widgets::Named;

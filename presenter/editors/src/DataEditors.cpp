@@ -26,7 +26,9 @@
 
 namespace zelq::presenter {
 
+using model::DataHost;
 using model::LnStr;
+using model::ShowDataMessage;
 using model::TComponent;
 using model::TInspectorTarget;
 using widgets::Named;

@@ -356,7 +356,7 @@ void TAppItemFilterForm::ButtonNewClick() {
 
 void TAppItemFilterForm::ButtonOKClick() {
   if (!ListView->currentIndex().isValid() || !FFilter) {
-    ShowFilterMessage(LnStr("Filter is empty."));
+    ShowDataMessage(LnStr("Filter is empty."));
     return;
   }
   FFilter->SetItem(FController.ItemText(ListView->currentIndex().row()));

@@ -38,7 +38,7 @@ QWidget* BottomPanel(QWidget* iParent, std::initializer_list<QPushButton*> iButt
 }
 
 void Raise() {
-  if (FilterHost().RaiseMainWindow) FilterHost().RaiseMainWindow();
+  if (DataHost().RaiseMainWindow) DataHost().RaiseMainWindow();
 }
 
 // Shows a dialog that loaded its first list modally, then frees it; false when it did not load.

@@ -39,7 +39,7 @@ void TIntItemFilter::SetItem(const QString& iItem) {
 }
 
 bool TIntItemFilter::Open() {
-  if (FilterHost().Phone) {
+  if (DataHost().Phone) {
     // The phone's shows without waiting; its OK tells the input window.
     auto* phone = new TAppItemFilterForm(*this, window());
     if (phone->LoadFilter())
@@ -116,7 +116,7 @@ void TDesktopItemFilterForm::MenuNewClick() {
 
 void TDesktopItemFilterForm::ButtonOKClick() {
   if (!ListView->currentIndex().isValid()) {
-    ShowFilterMessage(LnStr("Filter is empty."));
+    ShowDataMessage(LnStr("Filter is empty."));
     return;
   }
   FFilter.SetItem(SelectedText());

@@ -82,7 +82,7 @@ TDesktopLoadSettingsForm::TDesktopLoadSettingsForm(QWidget* iParent)
 void TDesktopLoadSettingsForm::ButtonOKClick() {
   const QString name = Selected();
   if (name.isEmpty() || !FController) {
-    ShowFilterMessage(LnStr("Nothing selected."));
+    ShowDataMessage(LnStr("Nothing selected."));
     return;
   }
   FController->Load(name, true);

@@ -104,7 +104,7 @@ void AddPresenterFilterKinds(widgets::TKindTable& ioTable) {
   // The desktop's dialogs, or on a phone the phone's.
   const auto byForm = [](TFilterDialog iDesktop, TFilterDialog iPhone) {
     return [iDesktop, iPhone](TFilterComponent& iFilter, QObject* iControl) {
-      return FilterHost().Phone ? iPhone(iFilter, iControl) : iDesktop(iFilter, iControl);
+      return DataHost().Phone ? iPhone(iFilter, iControl) : iDesktop(iFilter, iControl);
     };
   };
   SetFilterDialog(fpPresenter, fkItemsFilter, byForm(OpenDesktopItemsFilter, OpenAppItemsFilter));

@@ -20,7 +20,7 @@ client::TLines ShowDimensionRequest(const QString& iDimension) {
 // The request's one record, or null: it failed (its output shown), or it answered none or more.
 const client::TCommandTable* OneRecord(client::TCommand& ioCommand, const client::TLines& iRequest) {
   ioCommand.Input() = iRequest;
-  if (!model::RunFilterRequest(ioCommand, true) || ioCommand.Table().RecordCount() != 1) return nullptr;
+  if (!model::RunDataRequest(ioCommand, true) || ioCommand.Table().RecordCount() != 1) return nullptr;
   return &ioCommand.Table();
 }
 
@@ -48,12 +48,12 @@ void TItemWindowController::LoadDimension() {
   // Two requests, the fixed check first: a fixed dimension locks the name whatever the
   // standard attributes answer.
   {
-    client::TCommand command = model::FilterCommand();
+    client::TCommand command = model::DataCommand();
     int fixed = -1;
     if (const auto* t = OneRecord(command, ShowDimensionRequest(FDimension)))
       if (t->FindIndex("Fixed", fixed) && t->Value(0, fixed).AsBoolean()) FNameLocked = true;
   }
-  client::TCommand command = model::FilterCommand();
+  client::TCommand command = model::DataCommand();
   int standard = -1;
   const auto* t = OneRecord(command, ShowDimensionRequest(FDimension));
   if (!t || !t->FindIndex("StandardAttributes", standard)) return;
@@ -62,7 +62,7 @@ void TItemWindowController::LoadDimension() {
 }
 
 bool TItemWindowController::LoadItem() {
-  client::TCommand command = model::FilterCommand();
+  client::TCommand command = model::DataCommand();
   const auto* t = OneRecord(
       command, {"SHOW ITEM", "DIMENSION=[" + FDimension.toStdString() + "]", "ITEM=[" + FItem.toStdString() + "]"});
   if (!t) return false;

@@ -27,7 +27,6 @@
 #include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
-#include "zelq/filters/FilterHostSetup.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseItemForm.h"
@@ -277,13 +276,12 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   resize(1100, 800);
 
   InstallMessenger();
-  filters::InstallFilterHost(Globals(), this);
+  InstallDataHost(false);
   InstallItemWindow();
   InstallCollectionEditor();
   InstallActionHost();
   // Printing: the worksheet's composition and the components' own prints and exports, their
   // windows over this one.
-  DataViewHost().Window = this;
   SetPrinting(std::make_unique<widgets::TWorksheetPrinting>(widgets::StudioPrintRules(
       g.Prompt, this, [this] { return Globals().LoadStore(); },
       [this](const client::TIniStore& iStore) { Globals().SaveStore(iStore); },

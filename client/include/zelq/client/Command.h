@@ -38,8 +38,9 @@ public:
   // The output, statistic, table, result and error of the same request run elsewhere (a copy
   // run on another thread against a copy of the connection).
   void TakeResult(TCommand&& iOther);
-  // The run's reply was dropped (srCancelled): output, statistic and table are empty.
-  void SetCancelled(std::string iWhy);
+  // The run's reply was dropped (srCancelled, or srDropped when its asker no longer waits for
+  // it): output, statistic and table are empty.
+  void SetCancelled(std::string iWhy, TSendResult iResult = srCancelled);
   void SetNeedUID(bool iNeedUID) { FNeedUID = iNeedUID; }
   std::string StringTag;  // free for the caller
 

@@ -23,7 +23,9 @@ enum TSendResult {
   srTransport,     // connect, write, read, time-out or malformed reply
   srEmptyOutput,   // the reply holds no output line
   srNotOK,         // the server's first output line is not "OK"
-  srCancelled,     // the reply was dropped: the wait abandoned, or a later request replaced it
+  srCancelled,     // the reply was dropped: the wait was abandoned
+  srDropped,       // the reply was dropped: its asker sent a later request meanwhile, or is gone;
+                   // nobody waits for it, so its caller leaves everything as it is
 };
 
 class TConnection {

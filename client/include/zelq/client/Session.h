@@ -19,11 +19,24 @@
 
 namespace zelq::client {
 
+// Who asked for a request (a data view, a filter, a dialog) and whether it is still there. A
+// runner that waits in a nested event loop drops the reply (srDropped) when the same asker sent
+// a later request meanwhile or is gone by the time the reply comes.
+struct TRequestSource {
+  const void* Asker = nullptr;  // null: nobody in particular, never dropped
+  std::function<bool()> Gone;   // null: the asker outlives the request
+};
+
 class IRequestRunner {
 public:
   virtual ~IRequestRunner() = default;
   // Runs the command once. With iMessage a failure is reported to the user by the runner.
   virtual bool Run(TCommand& ioCommand, bool iMessage) = 0;
+  // A request of iSource. Runners that never wait in a nested loop run it as Run.
+  virtual bool RunFor(TCommand& ioCommand, bool iMessage, const TRequestSource& iSource) {
+    (void)iSource;
+    return Run(ioCommand, iMessage);
+  }
 };
 
 // Runs without waiting indication and reports nothing (tests, batch work).

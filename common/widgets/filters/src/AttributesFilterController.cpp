@@ -15,9 +15,9 @@ client::TLines TAttributesFilterController::Request() const {
 }
 
 bool TAttributesFilterController::Load() {
-  client::TCommand command = FilterCommand();
+  client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunFilterRequest(command, true)) return false;
+  if (!RunDataRequest(command, true)) return false;
   FRows.clear();
   const client::TCommandTable& t = command.Table();
   const int field = t.FindIndex("StandardAttributes");

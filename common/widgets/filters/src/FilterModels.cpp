@@ -16,9 +16,9 @@ using model::LnStr;
 QStringList CaptionHeaders(const QString& iDimension) {
   QStringList headers;
   for (int i = 1; i <= client::kCaptionCount; ++i) headers << LnStr("Caption") + " " + QString::number(i);
-  client::TCommand command = model::FilterCommand();
+  client::TCommand command = model::DataCommand();
   command.Input() = client::ShowDimensionRequest(iDimension.toStdString());
-  if (iDimension.isEmpty() || !model::RunFilterRequest(command, false)) return headers;
+  if (iDimension.isEmpty() || !model::RunDataRequest(command, false)) return headers;
   const client::TCommandTable& t = command.Table();
   for (int i = 0; i < client::kCaptionCount && t.RecordCount() > 0; ++i) {
     const std::string text = t.Value(0, "CaptionText" + std::to_string(i + 1)).AsString();

@@ -43,7 +43,7 @@ void PlaceAt(QWidget& ioDialog, QObject* iControl) {
 }
 
 void LoadPlace(QWidget& ioWindow, const QString& iSection, bool iSize) {
-  const client::TIniStore store = model::FilterStore();
+  const client::TIniStore store = model::DataStore();
   const std::string s = iSection.toStdString();
   if (!store.ValueExists(s, "Left")) return;
   if (iSize) {
@@ -56,27 +56,27 @@ void LoadPlace(QWidget& ioWindow, const QString& iSection, bool iSize) {
 }
 
 void SavePlace(const QWidget& iWindow, const QString& iSection) {
-  client::TIniStore store = model::FilterStore();
+  client::TIniStore store = model::DataStore();
   const std::string s = iSection.toStdString();
   store.WriteInteger(s, "Left", iWindow.x());
   store.WriteInteger(s, "Top", iWindow.y());
   store.WriteInteger(s, "Width", iWindow.width());
   store.WriteInteger(s, "Height", iWindow.height());
-  model::SaveFilterStore(store);
+  model::SaveDataStore(store);
 }
 
 int ReadSetting(const QString& iSection, const QString& iKey, int iDefault) {
-  return model::FilterStore().ReadInteger(iSection.toStdString(), iKey.toStdString(), iDefault);
+  return model::DataStore().ReadInteger(iSection.toStdString(), iKey.toStdString(), iDefault);
 }
 
 void WriteSetting(const QString& iSection, const QString& iKey, int iValue) {
-  client::TIniStore store = model::FilterStore();
+  client::TIniStore store = model::DataStore();
   store.WriteInteger(iSection.toStdString(), iKey.toStdString(), iValue);
-  model::SaveFilterStore(store);
+  model::SaveDataStore(store);
 }
 
 void LoadColumns(QHeaderView& ioHeader, const QString& iSection, int iFirstHideable) {
-  const client::TIniStore store = model::FilterStore();
+  const client::TIniStore store = model::DataStore();
   const std::string section = iSection.toStdString();
   if (!store.ValueExists(section, "Columns")) return;
   const QStringList shown = QString::fromStdString(store.ReadString(section, "Columns", "")).split(',');
@@ -89,7 +89,7 @@ void LoadColumns(QHeaderView& ioHeader, const QString& iSection, int iFirstHidea
 }
 
 void SaveColumns(const QHeaderView& iHeader, const QString& iSection) {
-  client::TIniStore store = model::FilterStore();
+  client::TIniStore store = model::DataStore();
   const std::string section = iSection.toStdString();
   QStringList shown;
   for (int c = 0; c < iHeader.count(); ++c) {
@@ -97,7 +97,7 @@ void SaveColumns(const QHeaderView& iHeader, const QString& iSection) {
     store.WriteInteger(section, "Width" + std::to_string(c), iHeader.sectionSize(c));
   }
   store.WriteString(section, "Columns", shown.join(',').toStdString());
-  model::SaveFilterStore(store);
+  model::SaveDataStore(store);
 }
 
 }  // namespace zelq::filters

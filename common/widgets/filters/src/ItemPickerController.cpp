@@ -14,9 +14,9 @@ TItemPickerController::TItemPickerController(TPickerKind iKind, const QString& i
     : FKind(iKind), FDimension(iDimension), FMaxRecords(client::kPresenterMaxRecords) {}
 
 bool TItemPickerController::CheckNew() {
-  client::TCommand command = FilterCommand();
+  client::TCommand command = DataCommand();
   command.Input() = client::ShowDimensionRequest(FDimension.toStdString());
-  if (!RunFilterRequest(command, true)) return true;
+  if (!RunDataRequest(command, true)) return true;
   const client::TCommandTable& t = command.Table();
   const int fixed = t.FindIndex("Fixed"), permission = t.FindIndex("Permission");
   if (fixed < 0 || permission < 0 || t.RecordCount() < 1) return true;
@@ -29,9 +29,9 @@ client::TLines TItemPickerController::Request() const {
 }
 
 bool TItemPickerController::Load() {
-  client::TCommand command = FilterCommand();
+  client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunFilterRequest(command, true)) return false;
+  if (!RunDataRequest(command, true)) return false;
   const std::shared_ptr<const client::TCommandTable> table = command.SharedTable();
   const int name = table->FindIndex(FKind == pkStudioDistributions ? "Distribution" : "Item");
   const int captions = FKind == pkPresenterItems ? 1 : client::kCaptionCount;

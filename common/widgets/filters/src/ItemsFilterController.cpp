@@ -46,9 +46,9 @@ client::TLines TItemsFilterController::Request() const {
 }
 
 bool TItemsFilterController::Load(bool iFirst) {
-  client::TCommand command = FilterCommand();
+  client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunFilterRequest(command, true)) return false;
+  if (!RunDataRequest(command, true)) return false;
   const std::shared_ptr<const client::TCommandTable> table = command.SharedTable();
   const int item = table->FindIndex("Item");
   int captions[client::kCaptionCount];
@@ -193,7 +193,7 @@ void TItemsFilterController::Invert(const std::vector<int>& iShown) {
 
 bool TItemsFilterController::Confirm() const {
   if (FFilter.NotEmpty() && FWorking.isEmpty()) {
-    ShowFilterMessage(LnStr("Filter is empty."));
+    ShowDataMessage(LnStr("Filter is empty."));
     return false;
   }
   return true;

@@ -26,15 +26,15 @@ client::TLines TNewItemController::Request() const {
 }
 
 bool TNewItemController::Create() {
-  client::TCommand command = model::FilterCommand();
+  client::TCommand command = model::DataCommand();
   command.Input() = Request();
-  return model::RunFilterRequest(command, true);
+  return model::RunDataRequest(command, true);
 }
 
 bool TNewItemController::Send(QString& oItem) {
-  client::TCommand command = model::FilterCommand();
+  client::TCommand command = model::DataCommand();
   command.Input() = Request();
-  if (!model::RunFilterRequest(command, true)) return false;
+  if (!model::RunDataRequest(command, true)) return false;
   const client::TCommandTable& table = command.Table();
   int field = -1;
   if (table.RecordCount() != 1 || !table.FindIndex("Item", field)) return false;

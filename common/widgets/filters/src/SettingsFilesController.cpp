@@ -24,13 +24,13 @@ bool TSettingsFilesController::Load(const QString& iName, bool iRefresh) {
 bool TSettingsFilesController::Save(const QString& iName) {
   const QString name = iName.trimmed();
   if (name.isEmpty()) {
-    model::ShowFilterMessage(LnStr("File name is empty."));
+    model::ShowDataMessage(LnStr("File name is empty."));
     return false;
   }
   for (QChar c : name)
     if (c.unicode() < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
         c == '>' || c == '|' || name == "." || name == "..") {
-      model::ShowFilterMessage(LnStr("Invalid file name."));
+      model::ShowDataMessage(LnStr("Invalid file name."));
       return false;
     }
   QDir().mkpath(FFolder);

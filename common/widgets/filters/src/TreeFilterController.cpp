@@ -32,9 +32,9 @@ client::TLines TTreeFilterController::Request() const {
 }
 
 bool TTreeFilterController::Load() {
-  client::TCommand command = FilterCommand();
+  client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunFilterRequest(command, true)) return false;
+  if (!RunDataRequest(command, true)) return false;
   const std::shared_ptr<const client::TCommandTable> table = command.SharedTable();
   const int level = table->FindIndex("Level"), type = table->FindIndex("Type"), name = table->FindIndex("Name");
   int captions[client::kCaptionCount];
@@ -156,7 +156,7 @@ QStringList TTreeFilterController::Gather(bool iCovering) const {
 bool TTreeFilterController::Confirm(QStringList& oLines) const {
   oLines = Gather(true);
   if (FFilter.NotEmpty() && oLines.isEmpty()) {
-    ShowFilterMessage(LnStr("Filter is empty."));
+    ShowDataMessage(LnStr("Filter is empty."));
     return false;
   }
   return true;

@@ -4,8 +4,11 @@
 // without the session line, and installs itself, a runner and a recording prompt as the
 // filters' host. For tests.
 #include <QStringList>
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "FakeServer.h"
 #include "zelq/data/RequestRunner.h"
@@ -82,6 +85,12 @@ public:
           for (const std::string& l : r.Lines)
             if (l.rfind("UID=", 0) != 0) lines.push_back(l);
           FSent.push_back(lines);
+          for (const TLate& late : FLate)
+            if (std::find(lines.begin(), lines.end(), late.Line) != lines.end()) {
+              // One connection at a time: requests sent meanwhile are answered after this one.
+              std::this_thread::sleep_for(late.Wait);
+              return client::test::Reply(TableReply(late.Table));
+            }
           const std::string word = lines.empty() ? std::string() : lines[0];
           const auto failing = FFailing.find(word);
           if (failing != FFailing.end())
@@ -94,20 +103,22 @@ public:
     Connection.Host = "127.0.0.1";
     Connection.Port = FServer.Port();
     Connection.UID = "0123456789ABCDEF0123456789ABCDEF";
-    model::TFilterHost& host = model::FilterHost();
-    host = {};
-    host.Connection = &Connection;
-    host.Runner = &Runner;
-    host.Prompt = &Prompt;
+    model::TDataHost& host = model::InstallDataServices(Connection, Runner, &Prompt);
     host.LoadStore = [this] { return Store; };
     host.SaveStore = [this](const client::TIniStore& iStore) { Store = iStore; };
   }
-  ~TScriptedServer() { model::FilterHost() = {}; }
+  ~TScriptedServer() { model::DataHost() = {}; }
 
   void Answer(const std::string& iWord, TScriptedTable iTable) {
     std::lock_guard<std::mutex> lock(FMutex);
     FFailing.erase(iWord);
     FTables[iWord] = std::move(iTable);
+  }
+  // A request holding the line iLine is answered with iTable after iWait; the requests sent
+  // meanwhile wait for it (the server answers one connection at a time).
+  void Late(const std::string& iLine, std::chrono::milliseconds iWait, TScriptedTable iTable) {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FLate.push_back({iLine, iWait, std::move(iTable)});
   }
   void Fail(const std::string& iWord, const std::string& iError = "Error: Not found.") {
     std::lock_guard<std::mutex> lock(FMutex);
@@ -134,7 +145,13 @@ public:
   client::TIniStore Store;
 
 private:
+  struct TLate {
+    std::string Line;
+    std::chrono::milliseconds Wait;
+    TScriptedTable Table;
+  };
   std::mutex FMutex;
+  std::vector<TLate> FLate;
   std::map<std::string, TScriptedTable> FTables;
   std::map<std::string, std::string> FFailing;
   std::vector<std::vector<std::string>> FSent;

@@ -35,6 +35,10 @@ public:
     FAsked.push_back(ioCommand.Input());
     return FRunner.Run(ioCommand, iMessage);
   }
+  bool RunFor(client::TCommand& ioCommand, bool iMessage, const client::TRequestSource& iSource) override {
+    FAsked.push_back(ioCommand.Input());
+    return FRunner.RunFor(ioCommand, iMessage, iSource);
+  }
   // The requests since the last call.
   TRequests Take() { return std::exchange(FAsked, {}); }
 
@@ -52,13 +56,10 @@ public:
     Server = std::make_unique<e2e::TServerProcess>(options);
     Connection = Server->Connection();
     if (!Server->Connect(Connection, "Sys", e2e::kSysPassword, "Demo", &oError)) return false;
-    model::TFilterHost& host = model::FilterHost();
-    host.Connection = &Connection;
-    host.Runner = &Recorder;
-    host.Prompt = &Prompt;
+    model::InstallDataServices(Connection, Recorder, &Prompt);
     return true;
   }
-  ~TServerHost() { model::FilterHost() = {}; }
+  ~TServerHost() { model::DataHost() = {}; }
 
   // A set-up request; the test fails when the server refuses it.
   void Send(std::vector<std::string> iLines) {

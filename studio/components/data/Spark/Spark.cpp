@@ -860,12 +860,12 @@ void TIntSpark::Init(IDesignHost&) {
 void TIntSpark::AfterDrop(IDesignHost& iHost, bool iData) {
   TIntSparkView* view = View();
   if (!view || !iHost.OpenEditorWindow("TEditorTableReferenceForm", *view)) return;
-  const bool lookups = FilterHost().Runner && FilterHost().Connection;
+  const bool lookups = DataHost().Runner && DataHost().Connection;
   TFrame* frame = view->Frame();
   if (iData && lookups && frame) {
     // The worksheet's filters that fit the table.
     const QVariantList filters =
-        inspector::AddTableFilters({*FilterHost().Runner, *FilterHost().Connection, inspector::hpStudioRules}, *frame,
+        inspector::AddTableFilters({*DataHost().Runner, *DataHost().Connection, inspector::hpStudioRules}, *frame,
                                    view->Value("Filters").toList(), view->Table());
     frame->SetProperty(*view, "Filters", filters);
   }
@@ -873,7 +873,7 @@ void TIntSpark::AfterDrop(IDesignHost& iHost, bool iData) {
     QStringList dates;
     if (lookups) {
       const auto [day, time] =
-          inspector::LoadDateTimeDimensions({*FilterHost().Runner, *FilterHost().Connection, inspector::hpStudioRules});
+          inspector::LoadDateTimeDimensions({*DataHost().Runner, *DataHost().Connection, inspector::hpStudioRules});
       dates << day << time;
     }
     view->InitChartColumn(dates);

@@ -156,7 +156,7 @@ bool TIntSpark::Print() {
   if (!view) return false;
   const std::unique_ptr<widgets::IPageSource> pages = SparkPageSource(*view);
   widgets::TPageSetup setup = SetupOf(*this);
-  widgets::Preview(*pages, setup, DataViewHost().Window, widgets::ComponentPrintTexts(Name()));
+  widgets::Preview(*pages, setup, model::DataHost().Window, widgets::ComponentPrintTexts(Name()));
   // Kept as the user left it: the setup is part of the worksheet.
   TEditScope edit(*this);
   TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
@@ -186,7 +186,7 @@ bool TIntSpark::Export(bool iDialog, const QString& iFile) {
   };
   auto show = [](const QString& iMessage) { TDataView::ShowInfo(iMessage); };
   if (iFile.isEmpty() && iDialog)
-    return widgets::ExportWithSaveDialog(DataViewHost().Window, data::ExportKinds(data::erGrid),
+    return widgets::ExportWithSaveDialog(model::DataHost().Window, data::ExportKinds(data::erGrid),
                                          view->Value("PrinterCaption").toString(), write, show);
   if (iFile.isEmpty()) return false;
   const data::TExportStatus status = write(iFile);

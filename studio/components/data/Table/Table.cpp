@@ -705,6 +705,7 @@ bool TIntTableView::WriteRecordCell(int iRecord, TIntTableColumn& iColumn, const
   client::TCommand command = NewCommand();
   command.Input() = client::TableViewWriteRequest(write);
   if (!RunCommand(command)) {
+    if (model::Dropped(command)) return false;  // a later request of the view (or its end) took over
     emit WriteRefused(QString());
     return false;
   }
@@ -827,7 +828,7 @@ bool TIntTableView::DirectColumns(std::vector<TDirectColumn>& oColumns) const {
 // ---- windows ----
 
 void TIntTableView::Customize() {
-  auto* dialog = new TWinCustomizeForm(FilterHost().Runner, FilterHost().Connection, DataViewHost().Window);
+  auto* dialog = new TWinCustomizeForm(DataHost().Runner, DataHost().Connection, model::DataHost().Window);
   dialog->LoadCustomize(this);
   const model::TViewChange view(*this, InDesignMode());
   dialog->exec();
@@ -842,9 +843,9 @@ QString TIntTableView::RecordItem(const QString& iDimension) const {
 }
 
 void TIntTableView::OpenInput() {
-  TFilterHost& host = FilterHost();
+  TDataHost& host = DataHost();
   if (!host.Prompt) return;
-  TWinInputForm dialog(*host.Prompt, host.Runner, host.Connection, DataViewHost().Window);
+  TWinInputForm dialog(*host.Prompt, host.Runner, host.Connection, model::DataHost().Window);
   TRecordSource source;
   source.Item = [this](const QString& iDimension) { return RecordItem(iDimension); };
   source.Shows = [this](const QString& iField) {

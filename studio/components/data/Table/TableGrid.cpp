@@ -326,14 +326,14 @@ data::TExportStatus ExportTable(TIntTable& iTable, const QString& iFile) {
   return data::ExportRows(source, iFile, iTable.GetView()->Value("PrinterCaption").toString());
 }
 
-void TIntTable::PrintComponent(bool) { PreviewTable(*this, DataViewHost().Window); }
+void TIntTable::PrintComponent(bool) { PreviewTable(*this, model::DataHost().Window); }
 
 void TIntTable::ExportWithDialog() {
   TIntTableView* view = GetView();
   if (!view) return;
   QPointer<TIntTable> table(this);
   widgets::ExportWithSaveDialog(
-      DataViewHost().Window, data::ExportKinds(data::erGrid), view->Value("PrinterCaption").toString(),
+      model::DataHost().Window, data::ExportKinds(data::erGrid), view->Value("PrinterCaption").toString(),
       [table](const QString& iFile) { return table ? ExportTable(*table, iFile) : data::esUnknownKind; },
       [](const QString& iMessage) { TDataView::ShowInfo(iMessage); });
 }

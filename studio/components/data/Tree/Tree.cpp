@@ -829,9 +829,9 @@ int TIntTree::FindValueField(const QString& iField) const {
 }
 
 void TIntTree::OpenInput() {
-  model::TFilterHost& host = FilterHost();
+  model::TDataHost& host = DataHost();
   if (!host.Prompt) return;
-  TWinInputForm dialog(*host.Prompt, host.Runner, host.Connection, DataViewHost().Window);
+  TWinInputForm dialog(*host.Prompt, host.Runner, host.Connection, model::DataHost().Window);
   TRecordSource source;
   QPointer<TIntTree> self(this);
   const int record = FFocused;
@@ -844,7 +844,7 @@ void TIntTree::OpenInput() {
 // ---- the customize window ----
 
 void TIntTree::Customize() {
-  auto* dialog = new TWinCustomizeForm(FilterHost().Runner, FilterHost().Connection, DataViewHost().Window);
+  auto* dialog = new TWinCustomizeForm(DataHost().Runner, DataHost().Connection, model::DataHost().Window);
   dialog->LoadCustomize(this);
   const model::TViewChange view(*this, InDesignMode());
   dialog->exec();

@@ -539,7 +539,7 @@ bool TIntTree::Export(const QString& iFile) {
 void TIntTree::ExportWithDialog() {
   QPointer<TIntTree> tree(this);
   widgets::ExportWithSaveDialog(
-      FView ? FView->window() : DataViewHost().Window, data::ExportKinds(data::erTreeList), Name(),
+      FView ? FView->window() : model::DataHost().Window, data::ExportKinds(data::erTreeList), Name(),
       [tree](const QString& iFile) {
         return tree ? data::ExportRows(data::TTreeNodeExportSource(tree->FNodes), iFile, tree->Name())
                     : data::esUnknownKind;

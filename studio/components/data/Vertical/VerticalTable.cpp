@@ -583,7 +583,7 @@ bool TIntVerticalTable::WriteValue(TIntVerticalTableRow& iRow, int iRecord, cons
   w.DateOffset = int(iRow.Value("DateOffset").toLongLong());
   client::TCommand command = NewCommand();
   command.Input() = client::TableViewWriteRequest(w);
-  if (!RunCommand(command)) return refuse();
+  if (!RunCommand(command)) return model::Dropped(command) ? false : refuse();
   // The value is shown and summed at once; nothing else is asked of the server.
   iRow.Update = true;
   if (FCommand) {
@@ -830,7 +830,7 @@ void TIntVerticalTable::Init(IDesignHost&) {
 
 void TIntVerticalTable::AfterDrop(IDesignHost& iHost, bool iData) {
   if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
-  TFilterHost& host = FilterHost();
+  TDataHost& host = DataHost();
   if (iData && host.Runner && host.Connection && Frame()) {
     const QVariantList filters = inspector::AddTableFilters({*host.Runner, *host.Connection, inspector::hpStudioRules},
                                                             *Frame(), Value("Filters").toList(), Table());
@@ -852,9 +852,9 @@ bool TIntVerticalTable::AcceptsDrop(const TDropSource& iSource) const {
 }
 
 void TIntVerticalTable::OpenInput() {
-  TFilterHost& host = FilterHost();
+  TDataHost& host = DataHost();
   if (!host.Prompt || Table().trimmed().isEmpty()) return;
-  TWinInputForm form(*host.Prompt, host.Runner, host.Connection, DataViewHost().Window);
+  TWinInputForm form(*host.Prompt, host.Runner, host.Connection, model::DataHost().Window);
   const int record = FFocused != FSummaryRecord ? FFocused : -1;
   TRecordSource source;
   source.Item = [this, record](const QString& iDimension) -> QString {
@@ -916,8 +916,8 @@ bool TVerticalExportSource::Number(int iRow, int iColumn, double& oValue) const 
 bool TIntVerticalTable::Export(const QString& iFile) {
   const TVerticalExportSource source(*this);
   const data::TExportStatus status = data::ExportRows(source, iFile, Value("PrinterCaption").toString());
-  if (status == data::esDeleteFailed) ShowFilterMessage(LnFormat("Unable to delete file \"%S\".", {iFile}));
-  if (status == data::esWriteFailed) ShowFilterMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
+  if (status == data::esDeleteFailed) ShowDataMessage(LnFormat("Unable to delete file \"%S\".", {iFile}));
+  if (status == data::esWriteFailed) ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
   return status == data::esWritten;
 }
 

@@ -304,7 +304,7 @@ void TIntVerticalTable::Print() {
   const std::unique_ptr<widgets::TReportLink> link = LinkOf(grid);
   if (!link) return;
   const widgets::TPrintTexts texts = widgets::ComponentPrintTexts(Name());
-  widgets::PreviewLink(*link, PrinterText(), DataViewHost().Window, texts);
+  widgets::PreviewLink(*link, PrinterText(), model::DataHost().Window, texts);
 }
 
 std::unique_ptr<widgets::IPageSource> TIntVerticalTable::PrintPages() {
@@ -326,7 +326,7 @@ widgets::TPageSetup TIntVerticalTable::PrintSetup() const {
 
 void TIntVerticalTable::ExportWithDialog() {
   QPointer<TIntVerticalTable> self(this);
-  const QString file = widgets::AskExportFile(DataViewHost().Window, data::ExportKinds(data::erVerticalTable),
+  const QString file = widgets::AskExportFile(model::DataHost().Window, data::ExportKinds(data::erVerticalTable),
                                               Value("PrinterCaption").toString());
   if (!file.isEmpty() && self) Export(file);
 }
@@ -338,7 +338,7 @@ bool TIntVerticalTable::PDF(const QString& iFile, const QString& iOptions, QStri
   QString error;
   const bool ok =
       link && widgets::PdfLink(*link, PrinterText(), iFile, widgets::TPdfOptions::FromText(iOptions), &error, texts);
-  if (!ok) ShowFilterMessage(error);
+  if (!ok) ShowDataMessage(error);
   if (oError) *oError = error;
   return ok;
 }

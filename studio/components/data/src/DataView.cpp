@@ -15,11 +15,6 @@ namespace zelq::studio {
 
 using namespace zelq::model;
 
-TDataViewHost& DataViewHost() {
-  static TDataViewHost host;
-  return host;
-}
-
 // ---- thresholds ----
 
 namespace {
@@ -188,11 +183,11 @@ std::vector<TDataViewColumn*> TDataView::ViewColumns() const {
   return list;
 }
 
-client::TCommand TDataView::NewCommand() { return FilterCommand(); }
+client::TCommand TDataView::NewCommand() { return DataCommand(); }
 
-bool TDataView::RunCommand(client::TCommand& ioCommand) { return RunFilterRequest(ioCommand, true); }
+bool TDataView::RunCommand(client::TCommand& ioCommand) { return RunDataRequest(ioCommand, true, this); }
 
-void TDataView::ShowInfo(const QString& iText) { ShowFilterMessage(LnStr(iText)); }
+void TDataView::ShowInfo(const QString& iText) { ShowDataMessage(LnStr(iText)); }
 
 bool TDataView::CanConnect() {
   if (Table().trimmed().isEmpty()) {
@@ -213,18 +208,19 @@ void TDataView::Connect() {
   lines = RequestLines();
   for (const QString& line : VisualScriptRequestLines(*this, VisualScript())) lines.push_back(line.toStdString());
   const bool ok = AddFilterLines(lines) && RunCommand(*command);
+  if (model::Dropped(*command)) return;  // a later request of this view (or its end) took over
   SetResult(std::move(command), ok);
   if (ok) Fill();
   emit ViewChanged();
   AfterConnect();
   SendDirectRefresh();
-  if (DataViewHost().CheckRefresh) DataViewHost().CheckRefresh(this);
+  if (model::DataHost().CheckRefresh) model::DataHost().CheckRefresh(this);
 }
 
 void TDataView::Disconnect() {
   if (!FActive) return;
   TQueryComponent::Disconnect();
-  if (DataViewHost().CheckRefresh) DataViewHost().CheckRefresh(this);
+  if (model::DataHost().CheckRefresh) model::DataHost().CheckRefresh(this);
 }
 
 bool TDataView::SetTableSubtable(const QString& iTable, const QString& iSubtable) {

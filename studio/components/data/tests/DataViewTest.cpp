@@ -188,6 +188,51 @@ private slots:
     }
   }
 
+  // The view's first request is answered late, while a modal window's loop that a timer opened
+  // inside the wait has sent the view's second; or the view is gone by then. The late reply
+  // changes nothing: the view shows the second result, and a gone view is not touched.
+  void aLateReplyOfAnOverTakenRequestIsDropped_data() {
+    QTest::addColumn<bool>("viewGoes");
+    QTest::newRow("a second request of the view") << false;
+    QTest::newRow("the view goes") << true;
+  }
+  void aLateReplyOfAnOverTakenRequestIsDropped() {
+    QFETCH(bool, viewGoes);
+    TWorld w;
+    w.Server.Late("TABLE=[Late]", std::chrono::milliseconds(400), {{"Region:String"}, {{"Late"}}});
+    w.View->SetValue("Table", "Late");
+    QPointer<TProbeView> view = w.View;
+    bool modalShown = false;
+    QTimer::singleShot(50, [&] {
+      QEventLoop modal;  // as a modal dialog's
+      QTimer::singleShot(0, [&] {
+        modalShown = true;
+        if (viewGoes) {
+          delete w.View;
+        } else {
+          w.View->SetValue("Table", "Sales");
+          w.View->Connect();
+        }
+        QTimer::singleShot(600, &modal, &QEventLoop::quit);  // the late reply comes meanwhile
+      });
+      modal.exec();
+    });
+    w.View->Connect();
+    QVERIFY(modalShown);
+    QCOMPARE(w.Server.Take().size(), std::size_t(viewGoes ? 1 : 2));
+    QVERIFY(w.Server.Prompt.Messages.isEmpty());
+    if (viewGoes) {
+      QVERIFY(!view);
+      return;
+    }
+    QVERIFY(w.View->IsActive());
+    QCOMPARE(w.View->Fills, 1);
+    QCOMPARE(w.View->Afters, 1);
+    QVERIFY(w.View->Result());
+    QCOMPARE(w.View->Result()->RecordCount(), 2);
+    QCOMPARE(QString::fromStdString(w.View->Result()->Value(0, 0).AsString()), QString("North"));
+  }
+
   // Setters outside reading: what reruns and what a value becomes.
   void setters_data() {
     QTest::addColumn<QString>("name");
@@ -361,11 +406,11 @@ private slots:
   void inspectorIsRefreshedAfterConnectAndDisconnect() {
     TWorld w;
     QList<TComponent*> refreshed;
-    DataViewHost().CheckRefresh = [&](TComponent* c) { refreshed << c; };
+    model::DataHost().CheckRefresh = [&](TComponent* c) { refreshed << c; };
     w.Connect();
     w.View->Disconnect();
     w.View->Disconnect();
-    DataViewHost().CheckRefresh = {};
+    model::DataHost().CheckRefresh = {};
     QCOMPARE(refreshed, (QList<TComponent*>{w.View, w.View}));
   }
 

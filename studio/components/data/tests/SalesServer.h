@@ -25,14 +25,11 @@ struct TSalesServer {
         oError = lines.front() + " was refused";
         return false;
       }
-    model::TFilterHost& host = model::FilterHost();
-    host.Connection = &World.Connection;
-    host.Runner = &World.Runner;
-    host.Prompt = &Prompt;
+    model::InstallDataServices(World.Connection, World.Runner, &Prompt);
     return true;
   }
   ~TSalesServer() {
-    model::FilterHost() = {};
+    model::DataHost() = {};
     World.Server.reset();
   }
 };

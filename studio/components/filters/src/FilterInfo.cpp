@@ -35,7 +35,7 @@ void TIntFilterInfo::UpdateFilters() {
       TComponent* c = frame->FindComponent(name);
       auto* filter = qobject_cast<TFilterComponent*>(c);
       if (!c || !filter) {
-        ShowFilterMessage(LnFormat(c ? "\"%S\" is not a filter." : "Filter \"%S\" not found.", {name}));
+        ShowDataMessage(LnFormat(c ? "\"%S\" is not a filter." : "Filter \"%S\" not found.", {name}));
         break;
       }
       const QStringList lines = filter->Lines();

@@ -190,7 +190,7 @@ void TWinItemFilterForm::ButtonNewClick() {
 void TWinItemFilterForm::ButtonOKClick() {
   const int row = FocusedRow();
   if (row < 0) {
-    ShowFilterMessage(LnStr("Nothing selected."));
+    ShowDataMessage(LnStr("Nothing selected."));
     return;
   }
   if (FFilter)
@@ -231,12 +231,12 @@ void TWinItemFilterDayForm::LoadFilter() {
 void TWinItemFilterDayForm::ButtonOKClick() {
   const QDate day = Calendar->FirstDay();
   if (!day.isValid()) {
-    ShowFilterMessage(LnStr("Nothing selected."));
+    ShowDataMessage(LnStr("Nothing selected."));
     return;
   }
-  const client::TConnection* c = FilterHost().Connection;
+  const client::TConnection* c = DataHost().Connection;
   if (day.year() < (c ? c->MinYear : 1) || day.year() > (c ? c->MaxYear : 9999)) {
-    ShowFilterMessage(LnStr("Invalid date."));
+    ShowDataMessage(LnStr("Invalid date."));
     return;
   }
   FFilter.SetItem(QString::fromStdString(client::DateToText({day.year(), day.month(), day.day()})) + "=" +
@@ -264,7 +264,7 @@ bool TWinDistributionFilterForm::LoadDistribution(const QString& iDimension, con
 void TWinDistributionFilterForm::ButtonOKClick() {
   const int row = FocusedRow();
   if (row < 0) {
-    ShowFilterMessage(LnStr("Nothing selected."));
+    ShowDataMessage(LnStr("Nothing selected."));
     return;
   }
   DialogResultText() = FController.Rows()[std::size_t(row)].Name;

@@ -234,10 +234,10 @@ void TWinItemsFilterDayForm::LoadFilter(QObject* iControl) {
 void TWinItemsFilterDayForm::ButtonOKClick() {
   if (!FFilter) return;
   if (FFilter->NotEmpty() && Calendar->Days().empty()) {
-    ShowFilterMessage(LnStr("Filter is empty."));
+    ShowDataMessage(LnStr("Filter is empty."));
     return;
   }
-  const client::TConnection* c = FilterHost().Connection;
+  const client::TConnection* c = DataHost().Connection;
   const int minYear = c ? c->MinYear : 1, maxYear = c ? c->MaxYear : 9999;
   QStringList lines;
   for (const QDate& d : Calendar->Days()) {

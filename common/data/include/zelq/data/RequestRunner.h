@@ -4,11 +4,14 @@
 // wait cursor shows, every input event of the user is refused, and Escape abandons the wait:
 // the caller gets false (srCancelled) at once and the reply, when it comes, is dropped.
 // Callers stay synchronous: Run returns when the reply is in, so the order of steps of the
-// windows holds. A request run for a source (a filter, a view) that has started a later
-// request meanwhile (from a timer or notice inside the wait) is stale: its reply is dropped.
-// Failures are shown through the program's prompt (the message window, or the log in batch
-// mode); a dropped reply shows nothing. Without an application object, or off its thread, the
-// request runs where it is called. User-interface thread only.
+// windows holds. Every request of a source (a filter, a view) takes the source's next
+// generation; when the reply comes and the source has started a later generation meanwhile
+// (from a timer, a notice or a modal dialog inside the wait), or is gone, the reply is
+// dropped: the caller gets false and srDropped, and must leave the source as it is (a gone
+// source must not even be touched). Failures are shown through the program's prompt (the
+// message window, or the log in batch mode); a dropped reply shows nothing. Without an
+// application object, or off its thread, the request runs where it is called. User-interface
+// thread only.
 #include <QString>
 #include <map>
 
@@ -21,10 +24,8 @@ class TUiRunner : public client::IRequestRunner {
 public:
   explicit TUiRunner(model::IUserPrompt* iPrompt = nullptr) : FPrompt(iPrompt) {}
   void SetPrompt(model::IUserPrompt* iPrompt) { FPrompt = iPrompt; }
-  bool Run(client::TCommand& ioCommand, bool iMessage) override { return RunFor(ioCommand, iMessage, nullptr); }
-  // iSource: who asks (null: nobody in particular); a later request of the same source makes
-  // this one stale.
-  bool RunFor(client::TCommand& ioCommand, bool iMessage, const void* iSource);
+  bool Run(client::TCommand& ioCommand, bool iMessage) override { return RunFor(ioCommand, iMessage, {}); }
+  bool RunFor(client::TCommand& ioCommand, bool iMessage, const client::TRequestSource& iSource) override;
   int Requests() const { return FRequests; }
   // Off: every request runs on the calling thread, blocking it (as the batch mode may want).
   void SetThreaded(bool iThreaded) { FThreaded = iThreaded; }
@@ -34,7 +35,8 @@ private:
   model::IUserPrompt* FPrompt;
   int FRequests = 0;
   bool FThreaded = true;
-  unsigned long long FNextId = 0;
+  unsigned long long FNextGeneration = 0;
+  // The generation of each source's request still out.
   std::map<const void*, unsigned long long> FLatest;
 };
 

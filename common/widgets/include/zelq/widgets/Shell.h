@@ -186,6 +186,13 @@ protected:
   QPushButton* LogonButton() const { return FButtonLogon; }
   // The notices' targets: this window, then the tabs' worksheets.
   void InstallMessenger();
+  // The data host (model/DataHost.h) over these globals: connection, runner, prompt, store, the
+  // kept hourglass, this window as the dialogs' parent and the one raised after them, the design
+  // mode, the locale's number separators and the form factor. The program adds its hooks after.
+  void InstallDataHost(bool iPhone);
+  // Takes it back, when this window installed it (before the program's hooks' objects go; the
+  // window's end does it at the latest).
+  void RemoveDataHost();
 
   // The hooks of the programs.
   virtual TLogonDialog* NewLogonDialog() = 0;

@@ -32,14 +32,10 @@ private slots:
                          "RECORD=I.[Day].[2024-01-20],V.[Amount].[5],V.[Units].[2]",
                          "RECORD=I.[Day].[2024-03-03],V.[Amount].[7],V.[Units].[3]",
                          "RECORD=I.[Region].[South],I.[Day].[2024-02-10],V.[Amount].[-4],V.[Units].[4]"}));
-    model::TFilterHost& host = model::FilterHost();
-    host = {};
-    host.Connection = &FWorld.Connection;
-    host.Runner = &FRunner;
-    host.Prompt = &FPrompt;
+    model::InstallDataServices(FWorld.Connection, FRunner, &FPrompt);
   }
   void cleanupTestCase() {
-    model::FilterHost() = {};
+    model::DataHost() = {};
     FWorld.Server.reset();
   }
 

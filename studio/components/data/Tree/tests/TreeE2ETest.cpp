@@ -55,14 +55,10 @@ private slots:
                                               "VALUE=[Amount].[6]"}));
     QVERIFY(testing::Send(FWorld.Connection, {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[Japan],[Product].[Pear]",
                                               "VALUE=[Cost].[2]"}));
-    model::TFilterHost& host = model::FilterHost();
-    host = {};
-    host.Connection = &FWorld.Connection;
-    host.Runner = &FRunner;
-    host.Prompt = &FPrompt;
+    model::InstallDataServices(FWorld.Connection, FRunner, &FPrompt);
   }
   void cleanupTestCase() {
-    model::FilterHost() = {};
+    model::DataHost() = {};
     FWorld.Server.reset();
   }
 

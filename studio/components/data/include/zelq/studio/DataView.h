@@ -18,9 +18,9 @@
 // MaxRecords never goes below 0; every name of Reconnects reruns the request when active. While
 // the worksheet is read they only store; the frame's mkFrameLoaded then connects every view.
 //
-// The views reach the program through DataViewHost (the connection and prompt are the filter
-// host's); the studio's main window installs it, tests install their own. User-interface
-// thread only; a request blocks it from sending to reply.
+// The views reach the program through the data host (DataHost.h); a view's request whose reply
+// comes after a later one of the same view, or after the view is gone, changes nothing.
+// User-interface thread only; a request blocks it from sending to reply.
 #include <QStringList>
 #include <functional>
 #include <string>
@@ -28,6 +28,7 @@
 
 #include "zelq/client/DataLines.h"
 #include "zelq/model/CellDrawing.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/QueryComponent.h"
 
@@ -41,16 +42,8 @@ namespace zelq::studio {
 
 class TDataView;
 
-// What the views need of the studio beyond the connection: the inspector's refresh of a
-// component, whether the designer is on, and the parent of their windows.
-struct TDataViewHost {
-  std::function<void(model::TComponent*)> CheckRefresh;
-  std::function<bool()> DesignMode;
-  QWidget* Window = nullptr;
-};
-TDataViewHost& DataViewHost();
 // The designer is on: what a user changes in a view's windows is then a change of the worksheet.
-inline bool InDesignMode() { return DataViewHost().DesignMode && DataViewHost().DesignMode(); }
+inline bool InDesignMode() { return model::IsDesignMode(); }
 
 // The edit-property classes that mark a column's cells as number cells (a display format, the
 // entry aligned right) or as text and dimension cells; a column's PropertiesClassName names one.
@@ -139,9 +132,11 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
   // A request on the program's connection (the session line added when it is sent), and its
-  // run: false when there is no connection or the server refused it (the message is shown).
+  // run as this view's: false when there is no connection or the server refused it (the
+  // message is shown), and when a later request of the view or its end dropped the reply
+  // (model::Dropped: then nothing of the view may be touched).
   static client::TCommand NewCommand();
-  static bool RunCommand(client::TCommand& ioCommand);
+  bool RunCommand(client::TCommand& ioCommand);
   // A translated message through the program's prompt.
   static void ShowInfo(const QString& iText);
 

@@ -162,23 +162,34 @@ QWidget* FindBelow(QWidget* iFrom, const QString& iName) {
   return found;
 }
 
-// An enabled action of iTarget's window whose shortcut is iKey and reaches iTarget, triggered;
-// false when there is none.
+// Whether action iAction's shortcut of context iContext reaches iTarget through one of the widgets
+// that show it: an entry of a menu reaches as far as the menu's own entry does (its menu bar's
+// window), as the keyboard's shortcuts go.
+bool ShortcutReaches(const QAction* iAction, Qt::ShortcutContext iContext, QWidget* iTarget) {
+  for (QObject* o : iAction->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(o)) {
+      if (ShortcutReaches(menu->menuAction(), iContext, iTarget)) return true;
+      continue;
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) continue;
+    if (iContext == Qt::ApplicationShortcut ||
+        (iContext == Qt::WindowShortcut && w->window() == iTarget->window()) ||
+        (iContext == Qt::WidgetWithChildrenShortcut && (w == iTarget || w->isAncestorOf(iTarget))) ||
+        (iContext == Qt::WidgetShortcut && w == iTarget))
+      return true;
+  }
+  return false;
+}
+
+// An enabled, shown action of iTarget's window whose shortcut is iKey and reaches iTarget,
+// triggered; false when there is none.
 bool TriggerShortcut(QWidget* iTarget, const QKeySequence& iKey) {
   for (QAction* a : iTarget->window()->findChildren<QAction*>()) {
-    if (!a->isEnabled() || !a->shortcuts().contains(iKey)) continue;
-    for (QObject* o : a->associatedObjects()) {
-      auto* w = qobject_cast<QWidget*>(o);
-      if (!w) continue;
-      const Qt::ShortcutContext context = a->shortcutContext();
-      const bool reaches = context == Qt::ApplicationShortcut ||
-                           (context == Qt::WindowShortcut && w->window() == iTarget->window()) ||
-                           (context == Qt::WidgetWithChildrenShortcut && (w == iTarget || w->isAncestorOf(iTarget))) ||
-                           (context == Qt::WidgetShortcut && w == iTarget);
-      if (reaches) {
-        a->trigger();
-        return true;
-      }
+    if (!a->isEnabled() || !a->isVisible() || !a->shortcuts().contains(iKey)) continue;
+    if (ShortcutReaches(a, a->shortcutContext(), iTarget)) {
+      a->trigger();
+      return true;
     }
   }
   return false;

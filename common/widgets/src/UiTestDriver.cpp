@@ -225,11 +225,12 @@ QJsonObject Behind(const QString& iWhat, QWidget* iModal) {
   return Fail(iWhat + " is behind the modal window " + iModal->objectName());
 }
 
-// The widget that takes the mouse at iAt of iWidget (item views: their viewport), and the point
-// in its coordinates.
+// The widget that takes the mouse at iAt of iWidget (item views: their viewport, unless the point
+// is on their header or a scroll bar), and the point in its coordinates.
 QWidget* MouseTarget(QWidget* iWidget, QPoint& ioAt) {
   QWidget* target = iWidget;
-  if (auto* v = qobject_cast<QAbstractItemView*>(iWidget)) {
+  auto* v = qobject_cast<QAbstractItemView*>(iWidget);
+  if (v && v->viewport()->geometry().contains(ioAt)) {
     target = v->viewport();
   } else if (QWidget* child = iWidget->childAt(ioAt)) {
     target = child;

@@ -22,6 +22,7 @@
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
+#include "zelq/presenter/CollectionEditors.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {
@@ -882,7 +883,7 @@ bool OpenEditorOf(inspector::TWorkInspector& iInspector, C* iComponent, void (E:
   return true;
 }
 
-bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
+bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent, model::IUserPrompt* iPrompt) {
   inspector::TWorkInspector* inspector = inspector::TWorkInspector::Main();
   if (!inspector) return false;
   if (iEditor == "TEditorTableForm")
@@ -894,6 +895,8 @@ bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
   if (iEditor == "TEditorGridForm")
     return OpenEditorOf(*inspector, iComponent.Class().Find("ColumnCollection") ? &iComponent : nullptr,
                         &TEditorGridForm::LoadGrid);
+  if (iEditor == "TEditorTabControlForm" && iPrompt)
+    return TEditorTabControlForm::Open(*inspector, *iPrompt, &iComponent) != nullptr;
   if (iEditor == "TEditorTableFilterForm") {
     auto* panel = qobject_cast<model::TTableFilterPanel*>(&iComponent);
     if (!panel) return false;

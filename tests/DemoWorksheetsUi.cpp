@@ -210,6 +210,10 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("click FilterGroups"));
     QVERIFY(ioProgram.OkSoon("rows " + iDialog + "/" + iList));
     oRows = ioProgram.Ask("rows " + iDialog + "/" + iList).value("rows").toArray();
+    // Each row tells whether it is ticked, and where its box is.
+    for (const QJsonValue& r : oRows)
+      QVERIFY2(r.toObject().contains("checked") && r.toObject().value("check").toArray().size() == 4,
+               QJsonDocument(r.toObject()).toJson(QJsonDocument::Compact).constData());
     QVERIFY(ioProgram.Ok("grab " + iDialog + " " + ShotPath(iShot)));
     QVERIFY(ioProgram.Ok("click " + iDialog + "/ButtonCancel"));
     QVERIFY(ioProgram.Ok("idle"));
@@ -617,6 +621,9 @@ private slots:
     const QString quantity = rows[spain].section('|', 2, 2).remove(',');
     QVERIFY2(quantity.toInt() > 0 && quantity != "450", qPrintable(rows[spain]));
     QVERIFY(studio.Ok("sent"));
+    // The region is no value to type over: its cell takes no edit.
+    const QJsonObject region = studio.Ask(QString("edit TableInput/Records %1 0 Nowhere").arg(spain));
+    QCOMPARE(region.value("error").toString(), QString("The cell is read-only"));
     QVERIFY(studio.Ok(QString("edit TableInput/Records %1 2 450").arg(spain)));
     QVERIFY(studio.Ok("idle"));
     const QByteArray sent = QJsonDocument(studio.Ask("sent")).toJson(QJsonDocument::Compact);

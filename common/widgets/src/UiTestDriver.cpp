@@ -331,11 +331,18 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
     }
     const QPoint offset = iView->viewport()->mapTo(iFrame, QPoint(0, 0));
     QJsonObject row{{"level", level}, {"texts", texts}, {"rect", RectArray(rect.translated(offset))}};
-    const QVariant check = index.data(Qt::CheckStateRole);
+    // The row's check box: the first shown cell that has one (a tree's may sit in a later column).
+    QModelIndex checkCell = index;
+    for (int c : shown)
+      if (index.siblingAtColumn(c).data(Qt::CheckStateRole).isValid()) {
+        checkCell = index.siblingAtColumn(c);
+        break;
+      }
+    const QVariant check = checkCell.data(Qt::CheckStateRole);
     if (check.isValid()) {
       QStyleOptionViewItem option;
       option.initFrom(iView->viewport());
-      option.rect = iView->visualRect(index);
+      option.rect = iView->visualRect(checkCell);
       option.features |= QStyleOptionViewItem::HasCheckIndicator;
       const QRect box = iView->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, iView);
       row["check"] = RectArray(box.translated(offset));

@@ -779,7 +779,8 @@ void TBandedView::ApplyOptions() {
   FView->setEditTriggers(FOptions.Editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::AnyKeyPressed
                                           : QAbstractItemView::NoEditTriggers);
-  FModel->SetEditable(FOptions.Editing);
+  // Only the columns that edit open an editor: what is typed into another would be dropped.
+  FModel->SetEditable(FOptions.Editing, [this](int c) { return c >= 0 && c < ColumnCount() && FColumns[std::size_t(c)].Editing; });
   FHeader->setSectionResizeMode(FOptions.ColumnAutoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
   FHeader->setStretchLastSection(false);
   UpdateFilterRow();

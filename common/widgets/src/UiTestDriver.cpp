@@ -230,9 +230,10 @@ QJsonObject Behind(const QString& iWhat, QWidget* iModal) {
 QWidget* MouseTarget(QWidget* iWidget, QPoint& ioAt) {
   QWidget* target = iWidget;
   auto* v = qobject_cast<QAbstractItemView*>(iWidget);
-  if (v && v->viewport()->geometry().contains(ioAt)) {
+  QWidget* child = iWidget->childAt(ioAt);
+  if (v && (!child || child == v->viewport() || v->viewport()->isAncestorOf(child))) {
     target = v->viewport();
-  } else if (QWidget* child = iWidget->childAt(ioAt)) {
+  } else if (child) {
     target = child;
   }
   ioAt = target->mapFrom(iWidget, ioAt);

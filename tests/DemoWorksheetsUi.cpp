@@ -513,6 +513,17 @@ private slots:
     for (int x = 30; x < 62; ++x)
       for (int y = filter.y() - 6; y <= filter.y() + 6; ++y) light += qGray(palette.pixel(x, y)) > 150 ? 1 : 0;
     QVERIFY2(light > 5, qPrintable(QString::number(light)));
+    // The table's light grey header keeps dark captions on the dark look ("Region" stands left of
+    // its column's filter button).
+    for (int i = 0; i < 4; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab TableSales/TableView/Records/Header " + ShotPath("StudioTableHeaderBlack")));
+    const QImage header(ShotPath("StudioTableHeaderBlack"));
+    int dark = 0;
+    for (int x = 0; x < std::min(80, header.width()); ++x)
+      for (int y = 0; y < header.height(); ++y) dark += qGray(header.pixel(x, y)) < 100 ? 1 : 0;
+    QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    for (int i = 0; i < 3; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("trigger MenuSkinDefault"));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));

@@ -144,7 +144,7 @@ protected:
       paintSection(&p, r, c);
       if (const int band = BandAt(v); band >= 0 && BandHeight() > 0) {
         const QRect b(at, 0, sectionSize(c), BandHeight());
-        model::DrawColumnHeader(p, b, Bands()[std::size_t(band)].Caption, palette().color(QPalette::ButtonText),
+        model::DrawColumnHeader(p, b, Bands()[std::size_t(band)].Caption, QColor(Qt::black),
                                 model::smNone, Qt::AlignHCenter);
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         p.drawRect(b.adjusted(0, 0, -1, -1));

@@ -173,8 +173,7 @@ bool ShortcutReaches(const QAction* iAction, Qt::ShortcutContext iContext, QWidg
     }
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) continue;
-    if (iContext == Qt::ApplicationShortcut ||
-        (iContext == Qt::WindowShortcut && w->window() == iTarget->window()) ||
+    if (iContext == Qt::ApplicationShortcut || (iContext == Qt::WindowShortcut && w->window() == iTarget->window()) ||
         (iContext == Qt::WidgetWithChildrenShortcut && (w == iTarget || w->isAncestorOf(iTarget))) ||
         (iContext == Qt::WidgetShortcut && w == iTarget))
       return true;

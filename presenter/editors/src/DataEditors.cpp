@@ -17,12 +17,12 @@
 #include <cmath>
 
 #include "DataViews/EditScope.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/presenter/CollectionEditors.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {

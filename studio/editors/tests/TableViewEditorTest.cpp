@@ -120,7 +120,8 @@ private slots:
     const int band = e->GridColumnsView->ColumnOf("GridColumnsViewBand");
     const int caption = e->GridColumnsView->ColumnOf("GridColumnsViewFieldCaption");
     const QString moved = w.View->Column(0)->FieldCaption();
-    for (const auto& [text, index] : {std::pair{"Nowhere", -1LL}, {"Standard", 0LL}, {"<None>", -1LL}, {"Standard", 0LL}}) {
+    for (const auto& [text, index] :
+         {std::pair{"Nowhere", -1LL}, {"Standard", 0LL}, {"<None>", -1LL}, {"Standard", 0LL}}) {
       // The rows go by band: the column's row is found by its caption.
       const int row = int(Cells(*e->GridColumnsView, caption).indexOf(moved));
       QVERIFY(row >= 0);

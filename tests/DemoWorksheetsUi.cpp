@@ -211,6 +211,10 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("click FilterGroups"));
     QVERIFY(ioProgram.OkSoon("rows " + iDialog + "/" + iList));
     oRows = ioProgram.Ask("rows " + iDialog + "/" + iList).value("rows").toArray();
+    // Each row tells whether it is ticked, and where its box is.
+    for (const QJsonValue& r : oRows)
+      QVERIFY2(r.toObject().contains("checked") && r.toObject().value("check").toArray().size() == 4,
+               QJsonDocument(r.toObject()).toJson(QJsonDocument::Compact).constData());
     QVERIFY(ioProgram.Ok("grab " + iDialog + " " + ShotPath(iShot)));
     QVERIFY(ioProgram.Ok("click " + iDialog + "/ButtonCancel"));
     QVERIFY(ioProgram.Ok("idle"));
@@ -619,6 +623,17 @@ private slots:
     for (int x = 30; x < 62; ++x)
       for (int y = filter.y() - 6; y <= filter.y() + 6; ++y) light += qGray(palette.pixel(x, y)) > 150 ? 1 : 0;
     QVERIFY2(light > 5, qPrintable(QString::number(light)));
+    // The table's light grey header keeps dark captions on the dark look ("Region" stands left of
+    // its column's filter button).
+    for (int i = 0; i < 4; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab TableSales/TableView/Records/Header " + ShotPath("StudioTableHeaderBlack")));
+    const QImage header(ShotPath("StudioTableHeaderBlack"));
+    int dark = 0;
+    for (int x = 0; x < std::min(80, header.width()); ++x)
+      for (int y = 0; y < header.height(); ++y) dark += qGray(header.pixel(x, y)) < 100 ? 1 : 0;
+    QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+    for (int i = 0; i < 3; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("trigger MenuSkinDefault"));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
@@ -727,6 +742,9 @@ private slots:
     const QString quantity = rows[spain].section('|', 2, 2).remove(',');
     QVERIFY2(quantity.toInt() > 0 && quantity != "450", qPrintable(rows[spain]));
     QVERIFY(studio.Ok("sent"));
+    // The region is no value to type over: its cell takes no edit.
+    const QJsonObject region = studio.Ask(QString("edit TableInput/Records %1 0 Nowhere").arg(spain));
+    QCOMPARE(region.value("error").toString(), QString("The cell is read-only"));
     QVERIFY(studio.Ok(QString("edit TableInput/Records %1 2 450").arg(spain)));
     QVERIFY(studio.Ok("idle"));
     const QByteArray sent = QJsonDocument(studio.Ask("sent")).toJson(QJsonDocument::Compact);

@@ -297,6 +297,17 @@ private slots:
                  qPrintable(QString::number(r)));
     }
     QVERIFY(ui.Ok("grab StartForm/TableSales " + Shots() + "/TableSalesSorted.png"));
+    // A mouse click on the header's first section sorts by the regions' captions the same way.
+    for (const int direction : {1, -1}) {
+      QVERIFY(ui.Ok("click StartForm/TableSales 10 8"));
+      QVERIFY(ui.Ok("idle"));
+      const QJsonArray byRegion = ui.Ask("rows StartForm/TableSales").value("rows").toArray();
+      QCOMPARE(byRegion.size(), server.RecordCount());
+      QVERIFY(Texts(byRegion.first())[0] != Texts(byRegion.last())[0]);
+      for (int r = 1; r < byRegion.size(); ++r)
+        QVERIFY2(direction * Texts(byRegion[r])[0].compare(Texts(byRegion[r - 1])[0], Qt::CaseInsensitive) >= 0,
+                 qPrintable(QString::number(r)));
+    }
 
     // The customize window groups the rows by region: a group row ahead of each region's rows.
     QVERIFY(ui.Menu("TableSales", "PopupMenuCustomize"));

@@ -380,6 +380,20 @@ private slots:
     QVERIFY2(tabsArea.width() > sheetSize.width() * 2 / 5 && tabsArea.width() < sheetSize.width() * 3 / 5,
              qPrintable(QString("%1x%2").arg(tabsArea.width()).arg(tabsArea.height())));
     QVERIFY(calverin.Ok("grab StartForm " + designer::test::ShotPath("UiTestCalverinDrops")));
+    // A double click on the tabs' bar, and then on their grab handle, opens their tab editor.
+    const QString bar = "DesignTabControl/TabControl/qt_tabwidget_tabbar 10 8";
+    for (const QString& at : {bar, QString("CatcherMove 5 5")}) {
+      QVERIFY(calverin.Ok("click " + bar));
+      QVERIFY(calverin.Ok("idle"));
+      const QJsonObject clicked = calverin.Ask("click " + at + " double");
+      QVERIFY2(clicked.value("ok").toBool(), QJsonDocument(clicked).toJson().constData());
+      QVERIFY(calverin.TreeHolds("\"name\":\"EditorTabControlForm\""));
+      QCOMPARE(calverin.Row("EditorTabControlForm/ListItems", 0, "Plan", 5).isNull(), false);
+      QVERIFY(calverin.Ok("grab EditorTabControlForm " + designer::test::ShotPath("UiTestCalverinTabEditor")));
+      QVERIFY(calverin.Ok("click EditorTabControlForm/ButtonClose"));
+      QVERIFY(calverin.Ok("idle"));
+      QVERIFY(!calverin.Tree().contains("\"name\":\"EditorTabControlForm\""));
+    }
     QVERIFY(calverin.Ok("trigger MenuFileSave"));
     QVERIFY(calverin.Ok("idle"));
     const QString saved = QString::fromStdString(FServer.Text("App\\Drops"));

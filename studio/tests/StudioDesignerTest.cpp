@@ -769,7 +769,7 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
     QVERIFY(studio.TreeHolds("Text is empty."));
-    QVERIFY(studio.Ok("key WinMessageForm Escape"));
+    QVERIFY(studio.Ok("click WinMessageForm/ButtonOK"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Tree().contains("\"name\":\"EditorStringForm\""));
     QVERIFY(studio.Ok("type EditorStringForm/EditString Total"));

@@ -205,6 +205,9 @@ private slots:
     ActionOf(w, "MenuSkinBlack")->trigger();
     QVERIFY(ActionOf(w, "MenuSkinBlack")->isChecked());
     QVERIFY(!ActionOf(w, "MenuSkinColorful")->isChecked());
+    // What is disabled is greyed in the dark look too.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      QCOMPARE(w.palette().color(QPalette::Disabled, role), QColor(128, 128, 128));
     SaveShot(w, "MainWindowBlack");
     QVERIFY(QString::fromStdString(ReadBytes(w.Globals().Folders.SettingsFile.toStdString()))
                 .contains("[Settings\\Skin]\nName=Black"));

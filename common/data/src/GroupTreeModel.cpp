@@ -182,6 +182,7 @@ QModelIndex TGroupTreeModel::IndexOfRecord(int iRecord, int iColumn) const {
 
 Qt::ItemFlags TGroupTreeModel::flags(const QModelIndex& iIndex) const {
   if (!iIndex.isValid() || !FTree) return Qt::NoItemFlags;
+  const bool editable = FEditable && (!FEditableColumn || FEditableColumn(iIndex.column()));
   const int node = NodeOfId(iIndex.internalId());
   if (node != FFlagsNode && node >= 0 && node < FTree->NodeCount()) {
     FFlagsNode = node;
@@ -190,13 +191,13 @@ Qt::ItemFlags TGroupTreeModel::flags(const QModelIndex& iIndex) const {
   }
   if (node == FFlagsNode && iIndex.row() >= FFlagsFirst && iIndex.row() < FFlagsEnd)
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren |
-           (FEditable ? Qt::ItemIsEditable : Qt::NoItemFlags);
+           (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
   int value;
   const TItemKind k = KindAt(NodeOfId(iIndex.internalId()), iIndex.row(), value);
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (k == ikRecord || k == ikFixed) {
     f |= Qt::ItemNeverHasChildren;
-    if (FEditable) f |= Qt::ItemIsEditable;
+    if (editable) f |= Qt::ItemIsEditable;
   } else if (k == ikFooter) {
     f |= Qt::ItemNeverHasChildren;
   }

@@ -192,23 +192,33 @@ QWidget* FindBelow(QWidget* iFrom, const QString& iName) {
   return found;
 }
 
-// An enabled action of iTarget's window whose shortcut is iKey and reaches iTarget, triggered;
-// false when there is none.
+// Whether action iAction's shortcut of context iContext reaches iTarget through one of the widgets
+// that show it: an entry of a menu reaches as far as the menu's own entry does (its menu bar's
+// window), as the keyboard's shortcuts go.
+bool ShortcutReaches(const QAction* iAction, Qt::ShortcutContext iContext, QWidget* iTarget) {
+  for (QObject* o : iAction->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(o)) {
+      if (ShortcutReaches(menu->menuAction(), iContext, iTarget)) return true;
+      continue;
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) continue;
+    if (iContext == Qt::ApplicationShortcut || (iContext == Qt::WindowShortcut && w->window() == iTarget->window()) ||
+        (iContext == Qt::WidgetWithChildrenShortcut && (w == iTarget || w->isAncestorOf(iTarget))) ||
+        (iContext == Qt::WidgetShortcut && w == iTarget))
+      return true;
+  }
+  return false;
+}
+
+// An enabled, shown action of iTarget's window whose shortcut is iKey and reaches iTarget,
+// triggered; false when there is none.
 bool TriggerShortcut(QWidget* iTarget, const QKeySequence& iKey) {
   for (QAction* a : iTarget->window()->findChildren<QAction*>()) {
-    if (!a->isEnabled() || !a->shortcuts().contains(iKey)) continue;
-    for (QObject* o : a->associatedObjects()) {
-      auto* w = qobject_cast<QWidget*>(o);
-      if (!w) continue;
-      const Qt::ShortcutContext context = a->shortcutContext();
-      const bool reaches = context == Qt::ApplicationShortcut ||
-                           (context == Qt::WindowShortcut && w->window() == iTarget->window()) ||
-                           (context == Qt::WidgetWithChildrenShortcut && (w == iTarget || w->isAncestorOf(iTarget))) ||
-                           (context == Qt::WidgetShortcut && w == iTarget);
-      if (reaches) {
-        a->trigger();
-        return true;
-      }
+    if (!a->isEnabled() || !a->isVisible() || !a->shortcuts().contains(iKey)) continue;
+    if (ShortcutReaches(a, a->shortcutContext(), iTarget)) {
+      a->trigger();
+      return true;
     }
   }
   return false;
@@ -244,13 +254,15 @@ QJsonObject Behind(const QString& iWhat, QWidget* iModal) {
   return Fail(iWhat + " is behind the modal window " + iModal->objectName());
 }
 
-// The widget that takes the mouse at iAt of iWidget (item views: their viewport), and the point
-// in its coordinates.
+// The widget that takes the mouse at iAt of iWidget (item views: their viewport, unless the point
+// is on their header or a scroll bar), and the point in its coordinates.
 QWidget* MouseTarget(QWidget* iWidget, QPoint& ioAt) {
   QWidget* target = iWidget;
-  if (auto* v = qobject_cast<QAbstractItemView*>(iWidget)) {
+  auto* v = qobject_cast<QAbstractItemView*>(iWidget);
+  QWidget* child = iWidget->childAt(ioAt);
+  if (v && (!child || child == v->viewport() || v->viewport()->isAncestorOf(child))) {
     target = v->viewport();
-  } else if (QWidget* child = iWidget->childAt(ioAt)) {
+  } else if (child) {
     target = child;
   }
   ioAt = target->mapFrom(iWidget, ioAt);
@@ -353,11 +365,18 @@ QJsonObject RowsOf(QAbstractItemView* iView, QWidget* iFrame, int iFirst, int iC
     const QPoint offset = iView->viewport()->mapTo(iFrame, QPoint(0, 0));
     QJsonObject row{{"level", level}, {"texts", texts}, {"rect", RectArray(rect.translated(offset))}};
     if (!pictures.isEmpty()) row["pictures"] = pictures;
-    const QVariant check = index.data(Qt::CheckStateRole);
+    // The row's check box: the first shown cell that has one (a tree's may sit in a later column).
+    QModelIndex checkCell = index;
+    for (int c : shown)
+      if (index.siblingAtColumn(c).data(Qt::CheckStateRole).isValid()) {
+        checkCell = index.siblingAtColumn(c);
+        break;
+      }
+    const QVariant check = checkCell.data(Qt::CheckStateRole);
     if (check.isValid()) {
       QStyleOptionViewItem option;
       option.initFrom(iView->viewport());
-      option.rect = iView->visualRect(index);
+      option.rect = iView->visualRect(checkCell);
       option.features |= QStyleOptionViewItem::HasCheckIndicator;
       const QRect box = iView->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, iView);
       row["check"] = RectArray(box.translated(offset));

@@ -11,11 +11,23 @@
 
 namespace zelq::widgets {
 
+namespace {
+
+// Named for the driver, and with the first letter as a key, so Y or N (J or N) answers.
+void NameButton(QMessageBox& ioBox, QMessageBox::StandardButton iButton, const char* iName, const char* iText) {
+  QAbstractButton* b = ioBox.button(iButton);
+  b->setObjectName(iName);
+  QString text = model::LnStr(iText);
+  b->setText("&" + text.replace('&', "&&"));
+}
+
+}  // namespace
+
 void TWidgetPrompt::ShowMessage(const QString& iText) {
   data::TWaitCursor::Off(true);
   QMessageBox box(QMessageBox::NoIcon, FCaption, iText, QMessageBox::Ok, FParent);
   box.setObjectName("WinMessageForm");
-  box.button(QMessageBox::Ok)->setText(model::LnStr("OK"));
+  NameButton(box, QMessageBox::Ok, "ButtonOK", "OK");
   box.exec();
 }
 
@@ -25,16 +37,9 @@ int TWidgetPrompt::Ask(const QString& iText, bool iCancel) {
                   QMessageBox::Yes | QMessageBox::No | (iCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
                   FParent);
   box.setObjectName("WinAskForm");
-  // Named for the driver, and with the first letter as a key, so Y or N (J or N) answers.
-  auto name = [&box](QMessageBox::StandardButton iButton, const char* iName, const char* iText) {
-    QAbstractButton* b = box.button(iButton);
-    b->setObjectName(iName);
-    QString text = model::LnStr(iText);
-    b->setText("&" + text.replace('&', "&&"));
-  };
-  name(QMessageBox::Yes, "ButtonYes", "Yes");
-  name(QMessageBox::No, "ButtonNo", "No");
-  if (iCancel) name(QMessageBox::Cancel, "ButtonCancel", "Cancel");
+  NameButton(box, QMessageBox::Yes, "ButtonYes", "Yes");
+  NameButton(box, QMessageBox::No, "ButtonNo", "No");
+  if (iCancel) NameButton(box, QMessageBox::Cancel, "ButtonCancel", "Cancel");
   box.setEscapeButton(iCancel ? QMessageBox::Cancel : QMessageBox::No);
   const int answer = box.exec();
   if (answer == QMessageBox::Yes) return 0;

@@ -160,7 +160,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
     model::TRecordingPrompt nobody;
     return inspector::OpenValueEditor(inspector::dpPresenter, iEditor, iComponent,
                                       Globals().Prompt ? *Globals().Prompt : nobody, this) ||
-           OpenPresenterEditor(iEditor, iComponent);
+           OpenPresenterEditor(iEditor, iComponent, Globals().Prompt);
   };
   // The first page's and the captions' texts through the text dialog.
   FDesignHost.StringEditor = [this](const QString& iTitle, const QString&, QString& ioText) {

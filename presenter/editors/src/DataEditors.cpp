@@ -21,6 +21,7 @@
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
+#include "zelq/presenter/CollectionEditors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -888,16 +889,16 @@ namespace {
 
 // The editor E of the components of class C (loaded by Load); false for a component of another class.
 template <class E, class C, void (E::*Load)(C*)>
-bool OpenKindEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent) {
+bool OpenKindEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent, model::IUserPrompt*) {
   return OpenEditorOf(iInspector, qobject_cast<C*>(&iComponent), Load);
 }
 
-bool OpenGridEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent) {
+bool OpenGridEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent, model::IUserPrompt*) {
   return OpenEditorOf(iInspector, iComponent.Class().Find("ColumnCollection") ? &iComponent : nullptr,
                       &TEditorGridForm::LoadGrid);
 }
 
-bool OpenTableFilterEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent) {
+bool OpenTableFilterEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent, model::IUserPrompt*) {
   auto* panel = qobject_cast<model::TTableFilterPanel*>(&iComponent);
   if (!panel) return false;
   auto* editing = new TPanelEditing(*panel);
@@ -908,26 +909,33 @@ bool OpenTableFilterEditor(inspector::TWorkInspector& iInspector, TComponent& iC
   return true;
 }
 
+// The tab editor asks its texts through the program's prompt; without one it does not open.
+bool OpenTabControlEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent,
+                          model::IUserPrompt* iPrompt) {
+  return iPrompt && TEditorTabControlForm::Open(iInspector, *iPrompt, &iComponent) != nullptr;
+}
+
 // The editor windows by the names the kinds' OpenEditor asks for.
 struct TEditorRow {
   const char* Name;
-  bool (*Open)(inspector::TWorkInspector&, TComponent&);
+  bool (*Open)(inspector::TWorkInspector&, TComponent&, model::IUserPrompt*);
 };
 const TEditorRow kEditors[] = {
     {"TEditorTableForm", &OpenKindEditor<TEditorTableForm, TIntTable, &TEditorTableForm::LoadTable>},
     {"TEditorTreeForm", &OpenKindEditor<TEditorTreeForm, TIntTree, &TEditorTreeForm::LoadTree>},
     {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
     {"TEditorGridForm", &OpenGridEditor},
+    {"TEditorTabControlForm", &OpenTabControlEditor},
     {"TEditorTableFilterForm", &OpenTableFilterEditor},
 };
 
 }  // namespace
 
-bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent) {
+bool OpenPresenterEditor(const QString& iEditor, TComponent& iComponent, model::IUserPrompt* iPrompt) {
   inspector::TWorkInspector* inspector = inspector::TWorkInspector::Main();
   if (!inspector) return false;
   for (const TEditorRow& row : kEditors)
-    if (iEditor == row.Name) return row.Open(*inspector, iComponent);
+    if (iEditor == row.Name) return row.Open(*inspector, iComponent, iPrompt);
   return false;
 }
 

@@ -512,9 +512,12 @@ void TWinStartForm::SetSkin(const QString& iCaption, bool iNotify) {
   QPalette palette = QApplication::style()->standardPalette();
   if (FSkin == "Black") {
     palette = QPalette(QColor(45, 45, 48), QColor(30, 30, 30));
-    palette.setColor(QPalette::WindowText, QColor(241, 241, 241));
-    palette.setColor(QPalette::Text, QColor(241, 241, 241));
-    palette.setColor(QPalette::ButtonText, QColor(241, 241, 241));
+    // Light texts where they can be used, grey ones where they cannot.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+      palette.setColor(QPalette::Active, role, QColor(241, 241, 241));
+      palette.setColor(QPalette::Inactive, role, QColor(241, 241, 241));
+      palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    }
     palette.setColor(QPalette::Base, QColor(37, 37, 38));
   } else if (FSkin == "Colorful") {
     palette.setColor(QPalette::Highlight, QColor(43, 87, 154));

@@ -86,6 +86,17 @@ void TEditorForm::InspectorClose() {
 
 void TEditorForm::InspectorChange(const TInspectorTarget&) { UpdateControls(); }
 
+void TEditorForm::FillBandChoices(TEditorGrid& iGrid, const QVariantList& iBands) {
+  auto* band = iGrid.findChild<TGridColumnObject*>(iGrid.objectName() + "Band");
+  if (!band) return;
+  band->Column.Values = QStringList{"-1"};
+  band->Column.Descriptions = QStringList{"<" + LnStr("None") + ">"};
+  for (int b = 0; b < iBands.size(); ++b) {
+    band->Column.Values << QString::number(b);
+    band->Column.Descriptions << iBands[b].toMap().value("Caption").toString();
+  }
+}
+
 void TEditorForm::UpdateControls() {
   const bool was = FUpdate;
   FUpdate = true;

@@ -141,15 +141,15 @@ void TEditorTableForm::BuildColumns() {
   grid->AddColumn(TextColumn(*grid, "GridColumnsViewFieldCaption", "Caption", "FieldCaption", true));
   grid->AddColumn(TextColumn(*grid, "GridColumnsViewField", "Field", "Field", true));
   grid->AddColumn(KindColumn(*grid, "GridColumnsViewKind"));
-  TGridColumn band{"GridColumnsViewBand", "Band", ckSpin};
-  band.Minimum = -1;
-  band.Maximum = 1000;
-  band.Width = 60;
-  band.Get = [this, grid](int iRow) { return TargetOf(*grid, iRow).Value("Position.BandIndex"); };
-  band.Set = [this, grid](int iRow, const QVariant& iValue) {
-    const int count = Component() ? int(Component()->Value("Bands").toList().size()) : 0;
-    const int b = iValue.toInt();
-    if (b < -1 || b >= std::max(1, count)) return LnStr("Invalid property value.");
+  // The band by its caption; a text that is none of them takes the column out of every band.
+  TGridColumn band{"GridColumnsViewBand", "Band", ckCombo};
+  band.Get = [this, grid](int iRow) {
+    const QVariant b = TargetOf(*grid, iRow).Value("Position.BandIndex");
+    return b.isValid() ? QVariant(QString::number(b.toLongLong())) : QVariant();
+  };
+  band.Set = [this, grid](int iRow, const QVariant& iText) {
+    const TGridColumn& column = grid->Column(grid->ColumnOf("GridColumnsViewBand"));
+    const int b = ComboValue(column, iText.toString(), "-1").toInt();
     const QString message = WriteValue(TargetOf(*grid, iRow), "Position.BandIndex", b);
     if (message.isEmpty()) FillGrid(*grid);
     return message;
@@ -164,6 +164,10 @@ void TEditorTableForm::BuildColumns() {
   grid->AddColumn(GroupsColumn(*grid, "GridColumnsViewGroups"));
 }
 
+void TEditorTableForm::FillControls() {
+  if (GridColumnsView && Component()) FillBandChoices(*GridColumnsView, Component()->Value("Bands").toList());
+}
+
 void TEditorTableForm::BuildBands() {
   TabBands = AddPage("TabBands", "Bands");
   BarBands = AddBar(TabBands, "BarBands", "Bands");
@@ -172,7 +176,17 @@ void TEditorTableForm::BuildBands() {
   AddGridCommands(
       BarBands, *GridBandsView, "MenuBands", [this] { NewBand(); }, [this] { DeleteBand(); });
   PopupBands = AddPopup(*GridBandsView, "PopupBands", {{"MenuPopupBandsDelete", GridBandsView->DeleteAction}});
-  GridBandsView->AddColumn(TextColumn(*GridBandsView, "GridBandsViewCaption", "Caption", "Caption", true));
+  TGridColumn caption = TextColumn(*GridBandsView, "GridBandsViewCaption", "Caption", "Caption", true);
+  // A renamed band is offered by its new caption in the Band cells at once.
+  caption.Set = [this, set = caption.Set](int iRow, const QVariant& iValue) {
+    const QString message = set(iRow, iValue);
+    if (message.isEmpty()) {
+      FillControls();
+      FillGrid(*GridColumnsView);
+    }
+    return message;
+  };
+  GridBandsView->AddColumn(std::move(caption));
   TGridColumn fixed{"GridBandsViewFixed", "Fixed", ckCombo, {"fkNone", "fkLeft", "fkRight"}, {"None", "Left", "Right"}};
   TEditorGrid* grid = GridBandsView;
   fixed.Get = [this, grid](int iRow) { return TargetOf(*grid, iRow).Value("FixedKind"); };

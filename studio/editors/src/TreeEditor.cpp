@@ -234,17 +234,7 @@ bool TEditorTreeForm::MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) {
 }
 
 void TEditorTreeForm::FillControls() {
-  // The Band choices: none, then every band by its caption.
-  if (!GridColumnsView) return;
-  auto* band = GridColumnsView->findChild<TGridColumnObject*>("GridColumnsViewBand");
-  if (!band || !Tree()) return;
-  band->Column.Values = QStringList{"-1"};
-  band->Column.Descriptions = QStringList{"<" + LnStr("None") + ">"};
-  const QVariantList bands = Tree()->Value("Bands").toList();
-  for (int b = 0; b < bands.size(); ++b) {
-    band->Column.Values << QString::number(b);
-    band->Column.Descriptions << bands[b].toMap().value("Caption").toString();
-  }
+  if (GridColumnsView && Tree()) FillBandChoices(*GridColumnsView, Tree()->Value("Bands").toList());
 }
 
 TIntTreeColumn* TEditorTreeForm::FocusedColumn() const {

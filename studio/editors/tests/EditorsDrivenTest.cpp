@@ -202,11 +202,12 @@ private slots:
     QVERIFY(ShootAndPress("EditorFilterInfoForm", "ButtonClose"));
   }
 
-  // The table filter panel's editor: New ticks a dimension of the table in the panel's choice.
+  // The table filter panel's editor: New ticks a dimension of the table in the panel's choice,
+  // by a click on its name as on the other item lists.
   void tableFilterEditor() {
     QVERIFY(Opens("click DesignPageControl/PanelTrade 100 100 double", "EditorTableFilterForm", "PanelTrade"));
     QVERIFY(FStudio.Ok("trigger MenuFiltersNew"));
-    const QPoint area = FStudio.RowSoon("EditorTableFilterReferenceForm/GridDimensionsView", 1, "Area", 8);
+    const QPoint area = FStudio.RowSoon("EditorTableFilterReferenceForm/GridDimensionsView", 1, "Area", 90);
     QVERIFY(!area.isNull());
     QVERIFY(Act(QString("click EditorTableFilterReferenceForm/GridDimensionsView %1 %2").arg(area.x()).arg(area.y())));
     QVERIFY(Act("click EditorTableFilterReferenceForm/ButtonOK"));
@@ -229,6 +230,10 @@ private slots:
     QVERIFY(FStudio.TreeHolds("\"name\":\"EditFormat\",\"text\":\"#,##0.00\""));
     QVERIFY(ShootAndPress("EditorFormatForm", "ButtonOK"));
     QCOMPARE(Rows(FStudio, "EditorTableForm/GridColumnsView", format), (QStringList{"", "#,##0.00", "#,##0"}));
+    // The Band cells name the band by its caption.
+    const int band = ColumnOf("EditorTableForm/GridColumnsView", "Band");
+    QVERIFY(band > 0);
+    QCOMPARE(Rows(FStudio, "EditorTableForm/GridColumnsView", band), (QStringList{"Standard", "Standard", "Standard"}));
   }
 
   // The groups dialog of the Amount column: an item of the table's dimension and a node of its

@@ -115,9 +115,20 @@ private slots:
     QCOMPARE(w.View->Column(1)->Value("Width").toLongLong(), 120LL);
     QVERIFY(e->GridColumnsView->Commit(1, e->GridColumnsView->ColumnOf("GridColumnsViewEditing"), "Yes"));
     QVERIFY(w.View->Column(1)->Value("Options.Editing").toBool());
-    // A band that does not exist is refused and changes nothing.
-    QVERIFY(!e->GridColumnsView->Commit(1, e->GridColumnsView->ColumnOf("GridColumnsViewBand"), 5));
-    QCOMPARE(w.View->Column(1)->Value("Position.BandIndex").toLongLong(), 0LL);
+    // The Band cell chooses a band by its caption: none, or a caption that is no band's, takes
+    // the column out of every band.
+    const int band = e->GridColumnsView->ColumnOf("GridColumnsViewBand");
+    const int caption = e->GridColumnsView->ColumnOf("GridColumnsViewFieldCaption");
+    const QString moved = w.View->Column(0)->FieldCaption();
+    for (const auto& [text, index] :
+         {std::pair{"Nowhere", -1LL}, {"Standard", 0LL}, {"<None>", -1LL}, {"Standard", 0LL}}) {
+      // The rows go by band: the column's row is found by its caption.
+      const int row = int(Cells(*e->GridColumnsView, caption).indexOf(moved));
+      QVERIFY(row >= 0);
+      QCOMPARE(Cells(*e->GridColumnsView, band).value(row), QString(index < 0 ? "Standard" : "<None>"));
+      QVERIFY(e->GridColumnsView->Commit(row, band, QString(text)));
+      QCOMPARE(w.View->Column(0)->Value("Position.BandIndex").toLongLong(), index);
+    }
     // Moves within the band.
     e->GridColumnsView->FocusRow(0);
     e->Move(*e->GridColumnsView, mvLast);

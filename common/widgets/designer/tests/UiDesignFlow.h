@@ -113,7 +113,8 @@ inline void UiDesignsAWorksheet(TUiProcess& ui, const TUiDesignProgram& p) {
   QVERIFY(ui.Ok(at("click " + tabs + "Grid", column / 2, 25)));
   QVERIFY(ui.Ok("trigger MenuEditPaste"));
   QVERIFY(ui.TreeHolds("\"name\":\"Label1\""));
-  QVERIFY(ui.Ok("trigger MenuEditDuplicate"));
+  // The edit entries' keys reach them from the worksheet, as the menu does.
+  QVERIFY(ui.Ok("key " + tabs + "Label1 Ctrl+D"));
   QVERIFY(ui.TreeHolds("\"name\":\"Label2\""));
   QVERIFY(ui.Ok("trigger MenuEditCut"));
   QVERIFY(ui.Ok("idle"));
@@ -123,9 +124,9 @@ inline void UiDesignsAWorksheet(TUiProcess& ui, const TUiDesignProgram& p) {
   QVERIFY(ui.Ok("key " + tabs + "Label1 Delete"));
   QVERIFY(ui.Ok("idle"));
   QCOMPARE(names("Label1"), 0);
-  QVERIFY(ui.Ok("trigger MenuEditUndo"));
+  QVERIFY(ui.Ok("key " + p.Tabs + " Ctrl+Z"));
   QVERIFY(ui.TreeHolds("\"name\":\"Label1\""));
-  QVERIFY(ui.Ok("trigger MenuEditRedo"));
+  QVERIFY(ui.Ok("key " + p.Tabs + " Ctrl+Y"));
   QVERIFY(ui.Ok("idle"));
   QCOMPARE(names("Label1"), 0);
 

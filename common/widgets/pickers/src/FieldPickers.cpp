@@ -455,13 +455,13 @@ TTableFilterDialog::TTableFilterDialog(std::unique_ptr<TTableFilterPicker> iPick
                           for (TCheckRow& r : p->Rows[page]) r.Tree.clear();
                           p->UncheckAll(page);
                         }}});
-    // The tree cell's button chooses the row's tree; the check box toggles.
+    // The tree cell's button chooses the row's tree; a click elsewhere on the row toggles its tick.
     connect(Views[page], &QAbstractItemView::clicked, this, [this, p, page](const QModelIndex& i) {
       if (i.column() == 2) {
         p->ChooseTree(page, i.row());
         return;
       }
-      if (i.column() == 0) QTimer::singleShot(0, this, [p, page, row = i.row()] { p->Toggle(page, row); });
+      QTimer::singleShot(0, this, [p, page, row = i.row()] { p->Toggle(page, row); });
     });
   }
 }

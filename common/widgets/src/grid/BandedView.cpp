@@ -144,8 +144,8 @@ protected:
       paintSection(&p, r, c);
       if (const int band = BandAt(v); band >= 0 && BandHeight() > 0) {
         const QRect b(at, 0, sectionSize(c), BandHeight());
-        model::DrawColumnHeader(p, b, Bands()[std::size_t(band)].Caption, palette().color(QPalette::ButtonText),
-                                model::smNone, Qt::AlignHCenter);
+        model::DrawColumnHeader(p, b, Bands()[std::size_t(band)].Caption, QColor(Qt::black), model::smNone,
+                                Qt::AlignHCenter);
         p.setPen(QColor(0xB0, 0xB0, 0xB0));
         p.drawRect(b.adjusted(0, 0, -1, -1));
       }
@@ -779,7 +779,9 @@ void TBandedView::ApplyOptions() {
   FView->setEditTriggers(FOptions.Editing ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                 QAbstractItemView::AnyKeyPressed
                                           : QAbstractItemView::NoEditTriggers);
-  FModel->SetEditable(FOptions.Editing);
+  // Only the columns that edit open an editor: what is typed into another would be dropped.
+  FModel->SetEditable(FOptions.Editing,
+                      [this](int c) { return c >= 0 && c < ColumnCount() && FColumns[std::size_t(c)].Editing; });
   FHeader->setSectionResizeMode(FOptions.ColumnAutoWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
   FHeader->setStretchLastSection(false);
   UpdateFilterRow();

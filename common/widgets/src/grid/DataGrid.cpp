@@ -179,7 +179,8 @@ void TGridHeader::paintSection(QPainter* p, const QRect& iRect, int iLogical) co
   const QString text = model()->headerData(iLogical, orientation(), Qt::DisplayRole).toString();
   const model::TSortMark mark = SortMark ? SortMark(iLogical) : model::smNone;
   const Qt::Alignment align = TextAlign ? TextAlign(iLogical) : Qt::AlignLeft;
-  const QColor color = TextColor.isValid() ? TextColor : palette().color(QPalette::ButtonText);
+  // The header is light grey in every look: its text is dark unless told otherwise.
+  const QColor color = TextColor.isValid() ? TextColor : QColor(Qt::black);
   model::DrawColumnHeader(*p, r, text, color, mark, align & Qt::AlignHorizontal_Mask);
   // A thin line between the sections, as grids draw them.
   p->save();

@@ -371,11 +371,15 @@ std::vector<data::TTreeNodeModel::TColumn> TIntTree::ModelColumns() const {
 }
 
 void TIntTree::RebuildColumns() {
+  // New columns reset the nodes, which closes them: they open again as they were.
+  const bool keep = FActive && FixedColumn() >= 0;
+  if (keep) emit SaveNodeStates();
   FNodes.SetColumns(ModelColumns());
   FNodes.SetSort(SortKeys());
   // The columns' places may have changed under the filters.
   if (FNodes.Filtered()) ApplyNodeFilter();
   emit ViewChanged();
+  if (keep) emit RestoreNodeStates(!Value("Collapsible").toBool());
 }
 
 // The shown columns with a sort order, by their sort index; none while Sorting is off.
@@ -459,6 +463,9 @@ void TIntTree::ColumnChanged(TIntTreeColumn& iColumn, const QString& iName) {
 
 void TIntTree::Disconnect() {
   if (!FActive) return;
+  // The next connect shows the nodes as they were (a column added in between keeps them open).
+  FKeepStates = FixedColumn() >= 0;
+  if (FKeepStates) emit SaveNodeStates();
   FFocused = -1;
   FSelected.clear();
   FNodes.SetTable(nullptr, true, false, ModelColumns());
@@ -466,8 +473,10 @@ void TIntTree::Disconnect() {
 }
 
 void TIntTree::BeforeConnect() {
-  FKeepStates = FActive && FixedColumn() >= 0;
-  if (FKeepStates) emit SaveNodeStates();
+  if (FActive && FixedColumn() >= 0) {
+    FKeepStates = true;
+    emit SaveNodeStates();
+  }
   FNodes.SetTable(nullptr, true, false, ModelColumns());
 }
 
@@ -522,8 +531,9 @@ TIntTreeColumn* TIntTree::AddColumn(client::TFieldKind iKind, client::TFieldCalc
   if (!column) return nullptr;
   column->Init(iKind, iCalc, iField, iCaption);
   column->TComponent::SetValue("Position.ColIndex", qlonglong(TreeColumns().size()) - 1);
-  if (was) Connect();
+  // The columns first, so that the nodes the connect fills stay as it restores them.
   RebuildColumns();
+  if (was) Connect();
   MarkModified();
   return column;
 }
@@ -542,8 +552,9 @@ TIntTreeColumn* TIntTree::CopyColumn(TIntTreeColumn* iOld, const QString& iCapti
   client::TVisualLines lines = VisualLines(Value("VisualScript").toStringList());
   client::CopyVisualGroup(lines, Std(iOld->FieldCaption()), Std(iCaption));
   Store("VisualScript", FromVisualLines(lines));
-  if (was) Connect();
+  // The columns first, so that the nodes the connect fills stay as it restores them.
   RebuildColumns();
+  if (was) Connect();
   MarkModified();
   return column;
 }

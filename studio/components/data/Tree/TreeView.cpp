@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "Table/CellSpark.h"
 #include "Tree.h"
@@ -187,6 +188,26 @@ widgets::TCellLook TreeColumnLook(TIntTree& iTree, int iModelColumn) {
   return look;
 }
 
+namespace {
+
+// What the view of a tree showed when the worksheet view was built anew (after every edit): the
+// tree's next view shows the same nodes open.
+std::map<const TIntTree*, std::pair<QPointer<TIntTree>, std::unique_ptr<files::TTreeSettings>>>& LeftStates() {
+  static std::map<const TIntTree*, std::pair<QPointer<TIntTree>, std::unique_ptr<files::TTreeSettings>>> left;
+  return left;
+}
+
+}  // namespace
+
+TTreeListView::~TTreeListView() {
+  if (!FTree || !FTree->IsActive()) return;
+  const int fixed = FTree->ModelColumnOf(FTree->Column(FTree->FixedColumn()));
+  if (fixed < 0) return;
+  auto states = std::make_unique<files::TTreeSettings>(*this, true, true, true, true, fixed);
+  states->Save();
+  LeftStates()[FTree] = {FTree, std::move(states)};
+}
+
 TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
     : QTreeView(iParent), FTree(&iTree), FHeader(new TTreeHeader(*this)) {
   setObjectName(iTree.Name());
@@ -230,6 +251,14 @@ TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
     if (TIntTreeColumn* c = FTree->ColumnAt(iColumn)) c->TComponent::SetValue("Width", iWidth);
   });
   Apply();
+  auto& left = LeftStates();
+  for (auto it = left.begin(); it != left.end();) it = it->second.first ? std::next(it) : left.erase(it);
+  if (const auto it = left.find(&iTree); it != left.end()) {
+    std::unique_ptr<files::TTreeSettings> states = std::move(it->second.second);
+    left.erase(it);
+    states->SetTree(*this);
+    states->Load();
+  }
 }
 
 void TTreeListView::Apply() {

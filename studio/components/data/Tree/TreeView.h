@@ -26,6 +26,7 @@ class TTreeListView : public QTreeView {
   Q_OBJECT
 public:
   TTreeListView(TIntTree& iTree, QWidget* iParent);
+  ~TTreeListView() override;
   TIntTree* Tree() const { return FTree; }
   widgets::TGridHeader* GridHeader() const { return FHeader; }
   // The columns' looks, widths, bands and switches from the tree.

@@ -47,7 +47,11 @@ public:
   void SetTree(const TGroupTree* iTree, std::vector<TColumn> iColumns, std::vector<TShownSummary> iSummaries = {},
                bool iGroupFooters = false);
   void Reset();
-  void SetEditable(bool iEditable) { FEditable = iEditable; }
+  // Record cells editable; iColumn, when given, says which columns are.
+  void SetEditable(bool iEditable, std::function<bool(int)> iColumn = {}) {
+    FEditable = iEditable;
+    FEditableColumn = std::move(iColumn);
+  }
   const TGroupTree* Tree() const { return FTree; }
   const std::vector<TColumn>& Columns() const { return FColumns; }
   std::vector<TColumn>& MutableColumns() { return FColumns; }  // formats; repaint after
@@ -110,6 +114,7 @@ private:
   // three times for every row it lays out.
   mutable int FFlagsNode = -1, FFlagsFirst = 0, FFlagsEnd = 0;
   bool FGroupFooters = false, FEditable = false;
+  std::function<bool(int)> FEditableColumn;
   int FGroupTextColumn = 0;
 };
 

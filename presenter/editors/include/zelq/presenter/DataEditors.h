@@ -410,8 +410,9 @@ private:
 };
 
 // The editor windows by their names, as the components' OpenEditor asks for them: opens (or
-// brings to the front) the editor of the component; false when the name is none of them.
-bool OpenPresenterEditor(const QString& iEditor, model::TComponent& iComponent);
+// brings to the front) the editor of the component; false when the name is none of them. The
+// tab editor asks its new tabs' captions through iPrompt, and opens only with one.
+bool OpenPresenterEditor(const QString& iEditor, model::TComponent& iComponent, model::IUserPrompt* iPrompt = nullptr);
 // The data views' rows of the GUI registry: the view filter, groups, spark fields, summary
 // calculation and tile dialogs; and the host's editor hooks.
 void RegisterDataEditors(widgets::TGuiRegistry& ioGui);

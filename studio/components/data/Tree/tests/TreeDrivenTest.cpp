@@ -132,6 +132,30 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QTRY_VERIFY_WITH_TIMEOUT(QString::fromStdString(FServer.Text("Studio\\Trees")).contains("FieldCaption = 'Share'"),
                              10000);
+    // Amount dropped from the database tree is a column of its own, and the open nodes stay open.
+    const QStringList before = RowTexts(studio, "DesignPageControl/TreeTrade");
+    QVERIFY2(before.join('/').contains("Japan|"), qPrintable(before.join(" / ")));
+    QPoint node;
+    for (const QString& name : {QString("Tables"), QString("Trade"), QString("Amount")}) {
+      QPoint next = studio.RowSoon("WorkDatabaseFrame", 0, name, 30);
+      if (next.isNull() && !node.isNull()) {
+        QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 double").arg(node.x()).arg(node.y())));
+        QVERIFY(studio.Ok("idle"));
+        next = studio.RowSoon("WorkDatabaseFrame", 0, name, 30);
+      }
+      QVERIFY2(!next.isNull(), qPrintable(name));
+      node = next;
+    }
+    QVERIFY(studio.Ok(
+        QString("drag WorkDatabaseFrame %1 %2 DesignPageControl/TreeTrade 100 100").arg(node.x()).arg(node.y())));
+    QVERIFY(studio.Ok("idle"));
+    QTRY_VERIFY_WITH_TIMEOUT(studio.Ask("rows DesignPageControl/TreeTrade").value("columns").toArray().size() == 4,
+                             10000);
+    const QStringList dropped = RowTexts(studio, "DesignPageControl/TreeTrade");
+    QVERIFY2(dropped.join('/').contains("Japan|"), qPrintable(dropped.join(" / ")));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("UiTestTreeFieldDropped")));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Quit());
   }
 };

@@ -110,6 +110,8 @@ protected:
   void Bind(model::TComponent* iComponent);
   virtual void LoadLists() {}
   virtual void FillControls() {}
+  // The Band cells' choices of iGrid: none, then every band of iBands by its caption.
+  static void FillBandChoices(TEditorGrid& iGrid, const QVariantList& iBands);
   // The object row iRow of the grid stands for, and the number of rows it has.
   virtual model::TInspectorTarget TargetOf(const TEditorGrid& iGrid, int iRow) const = 0;
   virtual int CountOf(const TEditorGrid& iGrid) const = 0;

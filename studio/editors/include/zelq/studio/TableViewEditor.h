@@ -49,6 +49,7 @@ protected:
   int CountOf(const TEditorGrid& iGrid) const override;
   bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;
   QString EditedClass() const override { return "TIntTableView"; }
+  void FillControls() override;
 
 private:
   void BuildProperties();

@@ -70,6 +70,11 @@ class EditorsDrivenTest : public QObject {
   }
   // The "..." of the inspector's row of that property.
   QString OpenFromInspector(const QString& iProperty) {
+    // A user scrolls a row below the inspector's fold into view before pressing its button.
+    const QJsonArray shown = FStudio.Ask("rows " + kInspector).value("rows").toArray();
+    for (int row = 0; row < shown.size(); ++row)
+      if (shown[row].toObject().value("texts").toArray().at(0).toString() == iProperty)
+        FStudio.Ok(QString("select %1 %2 0").arg(kInspector).arg(row));
     const QJsonArray rows = FStudio.Ask("rows " + kInspector).value("rows").toArray();
     for (const QJsonValue& r : rows) {
       if (r.toObject().value("texts").toArray().at(0).toString() != iProperty) continue;

@@ -1,6 +1,12 @@
 #include <QtTest>
 
+#include "Spark/SparkRows.h"
 #include "Table/TableModel.h"
+#include "Table/TableRows.h"
+#include "Tree/TreeRows.h"
+#include "zelq/client/Colors.h"
+#include "zelq/model/CellDrawing.h"
+#include "zelq/model/Vocabulary.h"
 
 using namespace zelq;
 using components::TTableGridModel;
@@ -33,6 +39,40 @@ data::TViewOptions Options() {
   o.Columns[0].Kind = data::vkDimension;
   o.Columns[2].Kind = data::vkNumber;
   return o;
+}
+
+// A table's column with the properties the row reader looks at.
+const model::TComponentClass& ColumnClass() {
+  static const model::TComponentClass c{
+      "TIntTableColumn",
+      "Column",
+      "",
+      {model::StringProperty("Kind"), model::BoolProperty("IsGroup"), model::BoolProperty("IsSum"),
+       model::StringProperty("SortOrder"), model::StringsProperty("SummaryCalc")},
+      nullptr};
+  return c;
+}
+
+std::unique_ptr<model::TQueryColumn> Column(int iField, const char* iKind, bool iGroup = false, bool iSum = false,
+                                            const char* iSort = "soNone") {
+  auto c = std::make_unique<model::TQueryColumn>(ColumnClass(), nullptr);
+  c->FieldIndex = iField;
+  c->SetValue("Kind", iKind);
+  c->SetValue("IsGroup", iGroup);
+  c->SetValue("IsSum", iSum);
+  c->SetValue("SortOrder", iSort);
+  return c;
+}
+
+// A tree reply: a total, two regions with their products, levels as the server sends them.
+std::shared_ptr<client::TCommandTable> TreeReply() {
+  auto t = std::make_shared<client::TCommandTable>();
+  t->AddField({"TreeLevel", client::ftInteger});
+  t->AddField({"TreeItem", client::ftString});
+  for (const auto& [level, item] : std::vector<std::pair<int, const char*>>{
+           {1, "Total"}, {2, "North"}, {3, "Alpha"}, {2, "South"}, {3, "Beta"}, {3, "Gamma"}})
+    t->AddRecord({client::TValue(std::int32_t(level)), client::TValue(item)});
+  return t;
 }
 
 }  // namespace
@@ -81,6 +121,111 @@ private slots:
     TTableGridModel none(nullptr, components::tpStudio, {});
     none.SetView(&view, Shown());
     QVERIFY(!(none.flags(none.index(0, 2)) & Qt::ItemIsEditable));
+  }
+  // The reader gives every column its field's kind; Calverin's table adds its own grouping, sums,
+  // sort, summary lines and view filter, which the studio's banded view does itself. Columns
+  // without a field in the result, and a number column marked as a group, add nothing of theirs.
+  void rowsReadBothPrograms() {
+    const auto region = Column(0, "fkDimension", true);
+    const auto product = Column(1, "fkString", false, false, "soAsc");
+    const auto amount = Column(2, "fkDouble", false, true, "soDesc");
+    const auto groupedNumber = Column(2, "fkDouble", true, true);
+    const auto missing = Column(7, "fkDouble", true);
+    const auto none = Column(-1, "fkDimension", true);
+    amount->SetValue("SummaryCalc", QStringList{"Percent", "Amount"});
+    const std::vector<const model::TQueryColumn*> columns{region.get(), product.get(), amount.get(), missing.get(),
+                                                          none.get()};
+    const auto sales = Sales();
+    const data::TViewOptions studio = components::TableViewOptions(sales.get(), columns, {components::tpStudio});
+    const data::TViewOptions presenter = components::TableViewOptions(
+        sales.get(), columns, {components::tpPresenter, {"Product\tEqual\tAlpha"}, "(Alle)"});
+    QCOMPARE(studio.Columns.size(), std::size_t(3));
+    QCOMPARE(presenter.Columns.size(), std::size_t(3));
+    const data::TViewKind kinds[] = {data::vkDimension, data::vkText, data::vkNumber};
+    for (std::size_t i = 0; i < 3; ++i) {
+      QCOMPARE(studio.Columns[i].Kind, kinds[i]);
+      QCOMPARE(presenter.Columns[i].Kind, kinds[i]);
+      QVERIFY(!studio.Columns[i].IsGroup && !studio.Columns[i].IsSum);
+      QCOMPARE(studio.Columns[i].Sort, data::vsNone);
+      QVERIFY(studio.Columns[i].SummaryCalc.empty());
+    }
+    QVERIFY(studio.Filter.empty());
+    QVERIFY(presenter.Columns[0].IsGroup && !presenter.Columns[0].IsSum);
+    QCOMPARE(presenter.Columns[1].Sort, data::vsAsc);
+    QVERIFY(!presenter.Columns[2].IsGroup && presenter.Columns[2].IsSum);
+    QCOMPARE(presenter.Columns[2].Sort, data::vsDesc);
+    QCOMPARE(presenter.Columns[2].SummaryCalc, (std::vector<std::string>{"Percent", "Amount"}));
+    QCOMPARE(presenter.Filter, std::vector<std::string>{"Product\tEqual\tAlpha"});
+    QCOMPARE(presenter.AllText, std::string("(Alle)"));
+    const data::TViewOptions grouped =
+        components::TableViewOptions(sales.get(), {groupedNumber.get()}, {components::tpPresenter});
+    QVERIFY(!grouped.Columns[2].IsGroup && !grouped.Columns[2].IsSum);
+
+    // The studio's rows are the records as they came; Calverin's grouped rows start with the total.
+    data::TRowView rows;
+    QCOMPARE(components::LoadTableRows(rows, sales, columns, {components::tpStudio}), 3);
+    QVERIFY(!rows.IsGroup(0));
+    QCOMPARE(rows.Record(2), 2);
+    QVERIFY(components::LoadTableRows(rows, sales, std::vector<const model::TQueryColumn*>{region.get()},
+                                      {components::tpPresenter}) > 3);
+    QVERIFY(rows.IsGroup(0));
+    // No result: no rows, and none of the last result's.
+    QCOMPARE(components::LoadTableRows(rows, nullptr, columns, {components::tpPresenter}), 0);
+    QCOMPARE(rows.RowCount(), 0);
+    QVERIFY(!rows.Table());
+  }
+
+  // A tree's records: the reply's order, or with SumsBottom each sum below its rows; every record
+  // once either way, and a reply without levels keeps its order.
+  void treeRowsPutSumsBelow() {
+    const auto reply = TreeReply();
+    bool moved = true;
+    QCOMPARE(components::TreeRowOrder(*reply, false, &moved), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    QVERIFY(!moved);
+    const std::vector<std::int32_t> bottom = components::TreeRowOrder(*reply, true, &moved);
+    QVERIFY(moved);
+    QCOMPARE(bottom, (std::vector<std::int32_t>{2, 1, 4, 5, 3, 0}));
+    client::TCommandTable flat;
+    flat.AddField({"TreeItem", client::ftString});
+    flat.AddRecord({client::TValue("A")});
+    flat.AddRecord({client::TValue("B")});
+    QCOMPARE(components::TreeRowOrder(flat, true, &moved), (std::vector<std::int32_t>{0, 1}));
+    QVERIFY(!moved);
+    QVERIFY(components::TreeRowOrder(client::TCommandTable(), true).empty());
+  }
+  // A series takes its value's colour, or the palette colour of the value's place; its lowest,
+  // highest and negative points the series colour unless set. Each program reads its own colour
+  // form and its own "unset".
+  void sparkSeriesColorsOfBothPrograms() {
+    client::TSparkRequest request;
+    request.SeriesValues = {1, 2, 9};
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    const QVariantList studio{QVariantMap{},
+                              QVariantMap{{"Color", qlonglong(0x0000FF)}, {"MaxColor", qlonglong(0xFF0000)}},
+                              QVariantMap{{"Color", qlonglong(client::kColorDefault)}}};
+    const QVariantList presenter{QVariantMap{},
+                                 QVariantMap{{"Color", qlonglong(0xFFFF0000)},
+                                             {"MaxColor", qlonglong(0xFF0000FF)},
+                                             {"MinColor", qlonglong(-16777216)},
+                                             {"NegativeColor", QVariant()}},
+                                 QVariantMap{{"Color", qlonglong(-16777216)}}};
+    struct TCase {
+      components::TSparkProgram Program;
+      QVariantList Values;
+    };
+    for (const TCase& c : {TCase{components::spStudio, studio}, TCase{components::spPresenter, presenter}}) {
+      const std::vector<components::TSparkSeries> s = components::SparkSeriesColors(c.Values, request, c.Program);
+      QCOMPARE(int(s.size()), 3);
+      QCOMPARE(s[0].Item, 1);
+      QCOMPARE(s[0].Color, red);
+      QCOMPARE(s[0].Min, red);
+      QCOMPARE(s[0].Max, blue);
+      QCOMPARE(s[0].Negative, red);
+      QCOMPARE(s[1].Color, model::PaletteQColor(2));
+      QCOMPARE(s[1].Negative, model::PaletteQColor(2));
+      // A value the collection does not hold is drawn in its place's palette colour.
+      QCOMPARE(s[2].Color, model::PaletteQColor(9));
+    }
   }
 };
 

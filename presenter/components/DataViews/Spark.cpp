@@ -90,9 +90,6 @@ std::vector<TPropertyInfo> SparkProperties() {
   return p;
 }
 
-QColor Argb(qlonglong c) { return QColor::fromRgba(QRgb(std::uint32_t(c))); }
-constexpr qlonglong kUnset = -16777216;
-
 }  // namespace
 
 // ---- columns ----
@@ -238,18 +235,9 @@ void TIntSpark::Connect() {
       columns[i]->FieldIndex = request.ColumnFields[i];
       columns[i]->DataIndex = request.DataIndexes[i];
     }
-    for (const int i : request.SeriesValues) {
-      const QVariantMap item = items[i].toMap();
-      const QColor color = Get(item, "Color", kUnset).toLongLong() == kUnset ? PaletteQColor(int(i))
-                                                                             : Argb(Get(item, "Color").toLongLong());
-      auto own = [&](const char* iName) {
-        const qlonglong c = Get(item, iName, kUnset).toLongLong();
-        return c == kUnset ? color : Argb(c);
-      };
-      FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
-    }
+    FSeries = components::SparkSeriesColors(items, request, components::spPresenter);
     if (RunQuery(request.Lines)) {
-      FData.Load(FResult, request.ChartField, request.DataFields, request.SeriesFields);
+      components::LoadSparkRows(FData, FResult, request);
       KeepPlace(FData.RowCount(), top, current);
     }
   }

@@ -7,6 +7,7 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Table/TableRows.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
@@ -239,21 +240,8 @@ void TIntTable::RebuildModel() {
 
 void TIntTable::UpdateView() {
   if (!FActive || FUpdate) return;
-  data::TViewOptions o;
-  o.AllText = "(" + LnStr("All").toStdString() + ")";
-  o.Columns.resize(std::size_t(FResult ? FResult->FieldCount() : 0));
-  for (TIntTableColumn* c : TableColumns()) {
-    if (c->FieldIndex < 0 || c->FieldIndex >= int(o.Columns.size())) continue;
-    data::TViewColumn& v = o.Columns[std::size_t(c->FieldIndex)];
-    v.Kind = components::ViewKindOf(*c);
-    v.IsGroup = c->IsGroup() && !c->IsDouble();
-    v.IsSum = c->IsSum() && c->IsDouble() && !c->IsGroup();
-    const client::TSortOrder s = c->SortOrder();
-    v.Sort = s == client::soAsc ? data::vsAsc : s == client::soDesc ? data::vsDesc : data::vsNone;
-    for (const QString& line : c->Value("SummaryCalc").toStringList()) v.SummaryCalc.push_back(line.toStdString());
-  }
-  for (const QString& line : Value("ViewFilter").toStringList()) o.Filter.push_back(line.toStdString());
-  FView.Load(FResult, o);
+  components::LoadTableRows(FView, FResult, TableColumns(),
+                            {components::tpPresenter, Value("ViewFilter").toStringList(), "(" + LnStr("All") + ")"});
   // The view starts at its first row again.
   FTopRow = FView.RowCount() > 0 ? 0 : -1;
   if (FCurrentRow != 0) FCurrentRow = FView.RowCount() > 0 ? 0 : -1;

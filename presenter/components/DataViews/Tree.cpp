@@ -1,7 +1,6 @@
 #include "Tree.h"
 
 #include <cmath>
-#include <numeric>
 
 #include "DataInput.h"
 #include "DataShared/ColumnKind.h"
@@ -9,6 +8,7 @@
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
 #include "Tree/TreeRequest.h"
+#include "Tree/TreeRows.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/TreeLines.h"
@@ -300,13 +300,7 @@ void TIntTree::Connect() {
       if (request.FieldIndexes[i] > 2) columns[i]->CheckHeader();
     }
     if (RunQuery(std::move(request.Lines))) {
-      std::vector<std::int32_t> order;
-      if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
-      if (order.empty()) {
-        order.resize(std::size_t(FResult->RecordCount()));
-        std::iota(order.begin(), order.end(), 0);
-      }
-      FRows.LoadOrder(FResult, std::move(order));
+      FRows.LoadOrder(FResult, components::TreeRowOrder(*FResult, Value("SumsBottom").toBool()));
       KeepPlace(FRows.RowCount(), top, current);
     }
   }

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Spark/SparkRows.h"
 #include "zelq/base/NumberText.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"
@@ -18,6 +18,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
 
 namespace zelq::studio {
 
@@ -407,23 +408,14 @@ std::vector<std::string> TIntSparkView::RequestLines() {
 }
 
 void TIntSparkView::Fill() {
-  FData.Load(Result(), FRequest.ChartField, FRequest.DataFields, FRequest.SeriesFields);
+  components::LoadSparkRows(FData, Result(), FRequest);
   std::vector<std::string> names;
   for (int f : FRequest.DataFields)
     names.push_back(Result() && f >= 0 && f < Result()->FieldCount() ? Result()->Fields()[std::size_t(f)].Name
                                                                      : std::string());
   FRowsTable = FData.RowsTable(names, true, "Chart");
-  const QVariantList items = Values();
-  for (int i : FRequest.SeriesValues) {
-    const QVariantMap item = items[i].toMap();
-    const auto color = std::uint32_t(Get(item, "Color", kDefaultColor).toLongLong());
-    const QColor series = color == client::kColorDefault ? PaletteQColor(i) : StudioColor(color, PaletteQColor(i));
-    auto own = [&](const char* iName) {
-      const auto c = std::uint32_t(Get(item, iName, kDefaultColor).toLongLong());
-      return c == client::kColorDefault ? series : StudioColor(c, series);
-    };
-    FColors.push_back({series, own("MinColor"), own("MaxColor"), own("NegativeColor")});
-  }
+  for (const components::TSparkSeries& s : components::SparkSeriesColors(Values(), FRequest, components::spStudio))
+    FColors.push_back({s.Color, s.Min, s.Max, s.Negative});
   const int rows = FData.RowCount();
   FFocused = rows > 0 ? (FKeepFocused > 0 && FKeepFocused < rows ? FKeepFocused : 0) : -1;
   Rebuild();

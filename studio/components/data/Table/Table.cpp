@@ -12,6 +12,7 @@
 #include "Groups/Groups.h"
 #include "Table/CellSpark.h"
 #include "Table/TableModel.h"
+#include "Table/TableRows.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ComponentTexts.h"
@@ -399,19 +400,9 @@ void TIntTableView::Fill() {
 }
 
 void TIntTableView::UpdateRows() {
-  if (!Result()) {
-    FRows.Clear();
-    RebuildModel();
-    return;
-  }
   // The records in their result order: grouping, sums, filtering and sorting are the banded
   // view's, which shows them; a second grouping here would double the cost of every connect.
-  data::TViewOptions options;
-  options.Columns.resize(std::size_t(Result()->FieldCount()));
-  for (TIntTableColumn* c : TableColumns())
-    if (c->FieldIndex >= 0 && c->FieldIndex < int(options.Columns.size()))
-      options.Columns[std::size_t(c->FieldIndex)].Kind = ViewKind(*c);
-  FRows.Load(Result(), options);
+  components::LoadTableRows(FRows, Result(), TableColumns(), {components::tpStudio});
   RebuildModel();
 }
 

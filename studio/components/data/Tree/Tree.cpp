@@ -5,6 +5,7 @@
 
 #include "Groups/Groups.h"
 #include "Tree/TreeRequest.h"
+#include "Tree/TreeRows.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
@@ -498,9 +499,10 @@ std::vector<std::string> TIntTree::RequestLines() {
 void TIntTree::Fill() {
   // The sums go below their rows in the result itself, so that every record number (nodes,
   // direct values, input) means the order shown.
-  if (Value("SumsBottom").toBool() && FCommand && FCommand->Table().FindIndex("TreeLevel") >= 0) {
-    const std::vector<std::int32_t> order = data::SumsBottomOrder(FCommand->Table());
-    if (!order.empty()) FCommand->Table().Reorder(order);
+  if (Value("SumsBottom").toBool() && FCommand) {
+    bool moved = false;
+    const std::vector<std::int32_t> order = components::TreeRowOrder(FCommand->Table(), true, &moved);
+    if (moved) FCommand->Table().Reorder(order);
   }
   FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
   if (const auto keys = SortKeys(); !keys.empty()) FNodes.SetSort(keys);

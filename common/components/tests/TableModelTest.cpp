@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "Spark/SparkRequest.h"
 #include "Spark/SparkRows.h"
 #include "Table/TableModel.h"
 #include "Table/TableRows.h"
@@ -73,6 +74,29 @@ std::shared_ptr<client::TCommandTable> TreeReply() {
            {1, "Total"}, {2, "North"}, {3, "Alpha"}, {2, "South"}, {3, "Beta"}, {3, "Gamma"}})
     t->AddRecord({client::TValue(std::int32_t(level)), client::TValue(item)});
   return t;
+}
+
+// A spark grid's column with the properties its request reads.
+std::unique_ptr<model::TComponent> SparkColumn(const char* iField, bool iActive, bool iChart,
+                                               const char* iSort = "soNone") {
+  static const model::TComponentClass c{
+      "TIntSparkColumn",
+      "Column",
+      "",
+      {model::StringProperty("Field"), model::StringProperty("FieldCaption"), model::StringProperty("Format"),
+       model::StringProperty("FieldSort"), model::BoolProperty("Active"), model::BoolProperty("Chart")},
+      nullptr};
+  auto column = std::make_unique<model::TComponent>(c, nullptr);
+  column->SetValue("Field", iField);
+  column->SetValue("Active", iActive);
+  column->SetValue("Chart", iChart);
+  column->SetValue("FieldSort", iSort);
+  return column;
+}
+
+bool HasLine(const std::vector<std::string>& iLines, const std::string& iPart) {
+  return std::any_of(iLines.begin(), iLines.end(),
+                     [&](const std::string& l) { return l.find(iPart) != std::string::npos; });
 }
 
 }  // namespace
@@ -225,6 +249,37 @@ private slots:
       QCOMPARE(s[1].Negative, model::PaletteQColor(2));
       // A value the collection does not hold is drawn in its place's palette colour.
       QCOMPARE(s[2].Color, model::PaletteQColor(9));
+    }
+  }
+  // The studio sends only its active columns and charts the last chart column without its sort
+  // line; Calverin sends every column, charts the first and sorts it. Both send the visible
+  // number values only.
+  void sparkRequestsOfBothPrograms() {
+    const auto region = SparkColumn("Region", false, false);
+    const auto month = SparkColumn("Month", true, true, "soAsc");
+    const auto week = SparkColumn("Week", true, true);
+    const std::vector<const model::TComponent*> columns{region.get(), month.get(), week.get()};
+    const QVariantList values{QVariantMap{{"Field", "Amount"}}, QVariantMap{{"Field", "Cost"}, {"Visible", false}},
+                              QVariantMap{{"Field", "Note"}, {"Kind", "fkString"}},
+                              QVariantMap{{"Field", "Share"}, {"Kind", "fkCalcDouble"}}};
+    client::TRecordsHead head;
+    head.Table = "Sales";
+    const client::TSparkRequest studio = components::SparkRequest(head, columns, values, components::spStudio, nullptr);
+    QCOMPARE(studio.ColumnFields, (std::vector<int>{-1, 0, 1}));
+    QCOMPARE(studio.ChartColumn, 2);
+    QCOMPARE(studio.DataIndexes, (std::vector<int>{-1, -1, -1}));
+    QVERIFY(!HasLine(studio.Lines, "SORT="));
+    const client::TSparkRequest presenter =
+        components::SparkRequest(head, columns, values, components::spPresenter, nullptr);
+    QCOMPARE(presenter.ColumnFields, (std::vector<int>{0, 1, 2}));
+    QCOMPARE(presenter.ChartColumn, 1);
+    QCOMPARE(presenter.DataIndexes, (std::vector<int>{0, -1, 1}));
+    QVERIFY(HasLine(presenter.Lines, "SORT=[Month]"));
+    for (const client::TSparkRequest* r : {&studio, &presenter}) {
+      QCOMPARE(r->SeriesValues, (std::vector<int>{0, 3}));
+      QVERIFY(HasLine(r->Lines, "[Amount]"));
+      QVERIFY(HasLine(r->Lines, "CALCDOUBLE=[Share]"));
+      QVERIFY(!HasLine(r->Lines, "Cost") && !HasLine(r->Lines, "Note"));
     }
   }
 };

@@ -6,6 +6,7 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Spark/SparkRequest.h"
 #include "zelq/client/SparkLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"
@@ -208,29 +209,10 @@ void TIntSpark::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    std::vector<client::TSparkColumnLine> lines;
-    for (TIntSparkColumn* c : columns) {
-      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
-      client::TSparkColumnLine line;
-      line.Chart = c->Chart();
-      line.Field = b.Field;
-      line.Caption = b.Caption;
-      line.Format = b.Format;
-      line.Sort = b.Sort;
-      lines.push_back(std::move(line));
-    }
     const QVariantList items = Values();
-    std::vector<client::TSparkValueLine> values;
-    for (const QVariant& v : items) {
-      const QVariantMap item = v.toMap();
-      client::TSparkValueLine value;
-      value.Visible = Get(item, "Visible", true).toBool();
-      value.Binding = BindingOf(item, client::fkDouble, this);
-      values.push_back(std::move(value));
-    }
     // The first chart column is the chart; a sorted one sends its sort line.
     const client::TSparkRequest request =
-        client::SparkRequestLines(RecordsSettings(), lines, values, {.FirstChart = true, .ChartSorts = true});
+        components::SparkRequest(RecordsSettings(), columns, items, components::spPresenter, this);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       columns[i]->FieldIndex = request.ColumnFields[i];
       columns[i]->DataIndex = request.DataIndexes[i];

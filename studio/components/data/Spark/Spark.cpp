@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Spark/SparkRequest.h"
 #include "Spark/SparkRows.h"
 #include "zelq/base/NumberText.h"
 #include "zelq/client/Colors.h"
@@ -358,38 +359,8 @@ void TIntSparkView::ClearData() {
 }
 
 client::TSparkRequest TIntSparkView::BuildRequest() {
-  const client::TRecordsHead head = RecordsHead();
   const auto columns = SparkColumns();
-  std::vector<client::TSparkColumnLine> lines;
-  for (TIntSparkColumn* c : columns) {
-    client::TSparkColumnLine l;
-    l.Active = c->Active();
-    l.Chart = c->Chart();
-    l.Field = c->Field().toStdString();
-    l.Caption = c->FieldCaption().toStdString();
-    l.Format = c->Value("Format").toString().toStdString();
-    l.Sort = client::TSortOrder(EnumOf(*c, "FieldSort", client::SortOrderNames(), client::soNone));
-    lines.push_back(std::move(l));
-  }
-  std::vector<client::TSparkValueLine> values;
-  for (const QVariant& v : Values()) {
-    const QVariantMap item = v.toMap();
-    client::TSparkValueLine l;
-    l.Visible = Get(item, "Visible", true).toBool();
-    client::TBinding& b = l.Binding;
-    b.Kind = KindOf(item);
-    b.Field = item.value("Field").toString().toStdString();
-    b.Caption = item.value("FieldCaption").toString().toStdString();
-    b.Calc = client::TFieldCalc(EnumOf(item, "FieldCalc", client::FieldCalcNames(), client::fcSum));
-    b.DateCalc = client::TDateCalc(EnumOf(item, "DateCalc", client::DateCalcNames(), client::dcNone));
-    b.DateOffset = int(item.value("DateOffset").toLongLong());
-    b.Division = client::TDivision(EnumOf(item, "Division", client::DivisionNames(), client::dvDefault));
-    const QVariantList groups = item.value("Groups").toList();
-    b.GroupCount = int(groups.size());
-    for (const QVariant& g : groups) b.GroupTexts.push_back(GroupItemCommandText(g.toMap(), this).toStdString());
-    values.push_back(std::move(l));
-  }
-  client::TSparkRequest r = client::SparkRequestLines(head, lines, values);
+  client::TSparkRequest r = components::SparkRequest(RecordsHead(), columns, Values(), components::spStudio, this);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     columns[i]->FieldIndex = r.ColumnFields[i];
     columns[i]->DataIndex = r.DataIndexes[i];

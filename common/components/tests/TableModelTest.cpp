@@ -2,6 +2,7 @@
 
 #include "Spark/SparkRequest.h"
 #include "Spark/SparkRows.h"
+#include "Table/Drilldown.h"
 #include "Table/TableModel.h"
 #include "Table/TableRows.h"
 #include "Tree/TreeRows.h"
@@ -98,6 +99,23 @@ bool HasLine(const std::vector<std::string>& iLines, const std::string& iPart) {
   return std::any_of(iLines.begin(), iLines.end(),
                      [&](const std::string& l) { return l.find(iPart) != std::string::npos; });
 }
+
+// A filter that keeps what a drill-down hands it.
+struct TTakingFilter : model::IFilter {
+  model::TFilterKind Kind;
+  QString Reference, Dimension;
+  QStringList Taken{"untouched"};
+  TTakingFilter(model::TFilterKind iKind, QString iReference, QString iDimension)
+      : Kind(iKind), Reference(std::move(iReference)), Dimension(std::move(iDimension)) {}
+  model::TFilterKind FilterKind() const override { return Kind; }
+  QString FilterReference() const override { return Reference; }
+  QString FilterDimension() const override { return Dimension; }
+  QString QueryLine() const override { return {}; }
+  bool SetFilterItems(const QStringList& iLines) override {
+    Taken = iLines;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -280,6 +298,37 @@ private slots:
       QVERIFY(HasLine(r->Lines, "[Amount]"));
       QVERIFY(HasLine(r->Lines, "CALCDOUBLE=[Share]"));
       QVERIFY(!HasLine(r->Lines, "Cost") && !HasLine(r->Lines, "Note"));
+    }
+  }
+  // A drill-down hands its entries only to a filter of the column's dimension: an items filter of
+  // that reference, a tree filter of that dimension unless it shows its sums only.
+  void drilldownReachesTheFilterOfItsDimension() {
+    QCOMPARE(components::DrilldownText("N=North", false), QString("N=North"));
+    QCOMPARE(components::DrilldownText("North", false), QString("North="));
+    QCOMPARE(components::DrilldownText("N=North", true), QString("Item:N=North"));
+    QCOMPARE(components::DrilldownText("", true), QString("Item:="));
+    static const model::TComponentClass filterClass{
+        "TIntTreeFilter", "Filter", "", {model::BoolProperty("SumsOnly")}, nullptr};
+    model::TComponent plain(filterClass, nullptr), sumsOnly(filterClass, nullptr);
+    sumsOnly.SetValue("SumsOnly", true);
+    struct TCase {
+      model::TFilterKind Kind;
+      const char *Reference, *Dimension;
+      const model::TComponent* Target;
+      bool Takes;
+    };
+    const TCase cases[] = {
+        {model::fkItemsFilter, " region ", "", &plain, true},
+        {model::fkItemsFilter, "Product", "", &plain, false},
+        {model::fkTreeFilter, "Region=Areas", "Region", &plain, true},
+        {model::fkTreeFilter, "Region=Areas", "Region", &sumsOnly, false},
+        {model::fkTreeFilter, "Product=Groups", "Product", &plain, false},
+        {model::fkAttributesFilter, "Region", "Region", &plain, false},
+    };
+    for (const TCase& c : cases) {
+      TTakingFilter f(c.Kind, c.Reference, c.Dimension);
+      QCOMPARE(components::DrilldownInto(f, *c.Target, "Region ", {"N=North"}), c.Takes);
+      QCOMPARE(f.Taken, c.Takes ? QStringList{"N=North"} : QStringList{"untouched"});
     }
   }
 };

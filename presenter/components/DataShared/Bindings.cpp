@@ -475,13 +475,4 @@ int ShownWidth(double iColumnWidth) {
   return int(std::clamp(iColumnWidth, 10.0, 10000.0));
 }
 
-// ---- settings ----
-
-QString DrilldownText(const QString& iText, bool iTreeFilter) {
-  QString text = iText;
-  if (iTreeFilter) text = "Item:" + text;
-  if (!text.contains('=')) text += "=";
-  return text;
-}
-
 }  // namespace zelq::presenter

@@ -197,7 +197,4 @@ using model::ReorderChildren;
 
 using model::AddColorEntry;
 
-// "Item:" + text for a tree filter, "=" appended when it has none.
-QString DrilldownText(const QString& iText, bool iTreeFilter);
-
 }  // namespace zelq::presenter

@@ -7,6 +7,7 @@
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
 #include "Spark/SparkRequest.h"
+#include "Table/Drilldown.h"
 #include "zelq/client/SparkLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"
@@ -259,23 +260,16 @@ widgets::TCellLook TIntSpark::ColumnLook(TComponent& iColumn, bool iPrinting) {
 
 void TIntSpark::Drilldown() {
   if (!FDrilldown || !FActive) return;
-  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
-  if (!frame) return;
   const int row = FCurrentRow >= 0 && FCurrentRow < FData.RowCount() ? FCurrentRow : -1;
   for (TIntSparkColumn* c : SparkColumns()) {
-    const QString name = c->Value("DrilldownFilter").toString();
-    if (name.isEmpty() || c->Chart()) continue;
-    TComponent* target = frame->FindComponent(name);
-    IFilter* filter = FilterOf(target);
+    if (c->Chart()) continue;
+    TComponent* target = nullptr;
+    IFilter* filter = components::DrilldownFilter(*c, &target);
     if (!filter) continue;
-    const bool tree = filter->FilterKind() == fkTreeFilter;
-    QString text = row >= 0 ? QString::fromStdString(FData.Item(row, c->DataIndex)) : QString();
-    if (row >= 0) text = DrilldownText(text, tree);
-    const QString field = c->Field().trimmed().toUpper();
-    if (filter->FilterKind() == fkItemsFilter && filter->FilterReference().trimmed().toUpper() == field)
-      filter->SetFilterItems({text});
-    else if (tree && filter->FilterDimension().trimmed().toUpper() == field && !target->Value("SumsOnly").toBool())
-      filter->SetFilterItems({text});
+    const QString text = row >= 0 ? components::DrilldownText(QString::fromStdString(FData.Item(row, c->DataIndex)),
+                                                              filter->FilterKind() == fkTreeFilter)
+                                  : QString();
+    components::DrilldownInto(*filter, *target, c->Field(), {text});
   }
 }
 

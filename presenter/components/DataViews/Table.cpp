@@ -7,6 +7,8 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Table/Drilldown.h"
+#include "Table/RecordItem.h"
 #include "Table/TableRows.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TableLines.h"
@@ -99,12 +101,10 @@ void TIntTableColumn::CheckHeader() {
 }
 
 void TIntTableColumn::Drilldown(int iViewRow) {
-  const QString name = Value("DrilldownFilter").toString();
   TIntTable* table = Table();
-  if (name.isEmpty() || !IsDimension() || !table) return;
-  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!IsDimension() || !table) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   const bool tree = filter->FilterKind() == fkTreeFilter;
   QString text;
@@ -114,13 +114,9 @@ void TIntTableColumn::Drilldown(int iViewRow) {
       std::string scratch;
       text = QString::fromStdString(std::string(table->Result()->AsText(record, FieldIndex, scratch)));
     }
-    text = DrilldownText(text, tree);
+    text = components::DrilldownText(text, tree);
   }
-  const QString field = Field().trimmed().toUpper();
-  if (filter->FilterKind() == fkItemsFilter && filter->FilterReference().trimmed().toUpper() == field)
-    filter->SetFilterItems({text});
-  else if (tree && filter->FilterDimension().trimmed().toUpper() == field && !target->Value("SumsOnly").toBool())
-    filter->SetFilterItems({text});
+  components::DrilldownInto(*filter, *target, Field(), {text});
 }
 
 bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
@@ -336,12 +332,7 @@ client::TSortOrder TIntTable::ShownSortOrder(int iModelColumn) const {
 }
 
 std::optional<QString> TIntTable::RecordItem(int iRecord, const QString& iDimension) const {
-  for (TIntTableColumn* c : TableColumns())
-    if (c->IsDimension() && c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) {
-      if (c->FieldIndex < 0) return QString();
-      return QString::fromStdString(Result()->Value(iRecord, c->FieldIndex).AsString());
-    }
-  return std::nullopt;
+  return components::ColumnRecordItem(*this, iRecord, iDimension);
 }
 
 void TIntTable::Drilldown() {

@@ -6,6 +6,7 @@
 #include "Groups/Groups.h"
 #include "Spark/SparkRequest.h"
 #include "Spark/SparkRows.h"
+#include "Table/Drilldown.h"
 #include "zelq/base/NumberText.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
@@ -260,11 +261,9 @@ bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
 
 void TIntSparkColumn::Drilldown() {
   TIntSparkView* view = SparkView();
-  const QString name = Value("DrilldownFilter").toString();
-  if (!view || !Active() || Chart() || name.isEmpty() || DataIndex < 0) return;
-  auto* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!view || !Active() || Chart() || DataIndex < 0) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   const bool tree = filter->FilterKind() == fkTreeFilter;
   std::vector<int> rows = view->SelectedRows();
@@ -272,17 +271,11 @@ void TIntSparkColumn::Drilldown() {
   QStringList items;
   for (int r : rows) {
     if (r < 0 || r >= view->Data().RowCount()) continue;
-    QString text = QString::fromStdString(view->Data().Item(r, DataIndex));
-    if (tree) text.prepend("Item:");
-    if (!text.contains('=')) text += '=';
+    const QString text = components::DrilldownText(QString::fromStdString(view->Data().Item(r, DataIndex)), tree);
     if (!items.contains(text)) items << text;
   }
   items.sort();
-  const QString field = Field();
-  if (filter->FilterKind() == fkItemsFilter && SameName(filter->FilterReference(), field))
-    filter->SetFilterItems(items);
-  else if (tree && SameName(filter->FilterDimension(), field) && !target->Value("SumsOnly").toBool())
-    filter->SetFilterItems(items);
+  components::DrilldownInto(*filter, *target, Field(), items);
 }
 
 // ---- the view ----

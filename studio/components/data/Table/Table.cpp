@@ -11,6 +11,8 @@
 
 #include "Groups/Groups.h"
 #include "Table/CellSpark.h"
+#include "Table/Drilldown.h"
+#include "Table/RecordItem.h"
 #include "Table/TableModel.h"
 #include "Table/TableRows.h"
 #include "zelq/client/DirectValue.h"
@@ -256,29 +258,21 @@ client::TTableColumnLine TIntTableColumn::Line() const {
 }
 
 void TIntTableColumn::Drilldown(const std::vector<int>& iRecords) {
-  const QString name = Value("DrilldownFilter").toString();
   TIntTableView* view = TableView();
-  if (name.isEmpty() || !IsDimension() || !ColumnActive() || !view || !view->Result() || FieldIndex < 0) return;
-  auto* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!IsDimension() || !ColumnActive() || !view || !view->Result() || FieldIndex < 0) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   const bool tree = filter->FilterKind() == fkTreeFilter;
   QStringList items;
   std::string scratch;
   for (int record : iRecords) {
     if (record < 0 || record >= view->Result()->RecordCount()) continue;
-    QString text = Q(view->Result()->AsText(record, FieldIndex, scratch));
-    if (tree) text = "Item:" + text;
-    if (!text.contains('=')) text += "=";
+    const QString text = components::DrilldownText(Q(view->Result()->AsText(record, FieldIndex, scratch)), tree);
     if (!items.contains(text)) items << text;
   }
   items.sort();
-  const QString field = Field().trimmed();
-  const auto same = [&](const QString& iOther) { return iOther.trimmed().compare(field, Qt::CaseInsensitive) == 0; };
-  if ((filter->FilterKind() == fkItemsFilter && same(filter->FilterReference())) ||
-      (tree && same(filter->FilterReference().section('=', 0, 0)) && !target->Value("SumsOnly").toBool()))
-    filter->SetFilterItems(items);
+  components::DrilldownInto(*filter, *target, Field(), items);
 }
 
 bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
@@ -825,11 +819,7 @@ void TIntTableView::Customize() {
 }
 
 QString TIntTableView::RecordItem(const QString& iDimension) const {
-  const int column = FindDimension(iDimension);
-  const TIntTableColumn* c = column >= 0 ? Column(column) : nullptr;
-  if (!c || FFocusedRecord < 0 || !Result() || c->FieldIndex < 0) return {};
-  std::string scratch;
-  return Q(Result()->AsText(FFocusedRecord, c->FieldIndex, scratch));
+  return components::ColumnRecordItem(*this, FFocusedRecord, iDimension).value_or(QString());
 }
 
 void TIntTableView::OpenInput() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Table/RecordItem.h"
 #include "Tree/TreeRequest.h"
 #include "Tree/TreeRows.h"
 #include "zelq/client/ComponentTexts.h"
@@ -812,16 +813,7 @@ QString TIntTree::RecordItem(int iRecord, const QString& iDimension) const {
     if (FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return {};
     if (RecordKind(iRecord) != "Sum") return RecordItem(iRecord);
   }
-  TFrame* frame = Frame();
-  if (!frame) return {};
-  for (const QString& name : FilterNames()) {
-    const IFilter* f = FilterOf(frame->FindComponent(name));
-    if (!f) continue;
-    const bool fits = (f->FilterKind() == fkItemsFilter && SameText(f->FilterReference(), iDimension)) ||
-                      (f->FilterKind() == fkTreeFilter && SameText(f->FilterDimension(), iDimension));
-    if (fits) return f->ItemsString().section(',', 0, 0);
-  }
-  return {};
+  return components::FilterRecordItem(*this, iDimension);
 }
 
 int TIntTree::FindValueField(const QString& iField) const {

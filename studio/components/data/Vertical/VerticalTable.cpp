@@ -6,6 +6,7 @@
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
 #include "Table/CellSpark.h"
+#include "Table/Drilldown.h"
 #include "Table/TableModel.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/DirectValue.h"
@@ -235,27 +236,18 @@ client::TBinding TIntVerticalTableRow::Binding() const {
 }
 
 void TIntVerticalTableRow::Drilldown(int iRecord) {
-  const QString name = Value("DrilldownFilter").toString();
   TIntVerticalTable* table = Table();
-  if (name.isEmpty() || !IsDimension() || !RowActive() || !table) return;
-  TFrame* frame = table->Frame();
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
-  if (!target) return;
+  if (!IsDimension() || !RowActive() || !table) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
+  if (!filter) return;
   QString text;
   if (iRecord >= 0) {
     text = table->CellValue(*this, iRecord).IsNull() ? QString() : Q(table->CellValue(*this, iRecord).AsString());
     // The shown text of the value (after "="), as the grid shows it.
-    text = Q(client::ValueOrText(S(text)));
-    if (filter && filter->FilterKind() == fkTreeFilter) text = "Item:" + text;
-    if (!text.contains('=')) text += "=";
+    text = components::DrilldownText(Q(client::ValueOrText(S(text))), filter->FilterKind() == fkTreeFilter);
   }
-  if (!filter) return;
-  if (filter->FilterKind() == fkItemsFilter && SameTrimmed(filter->FilterReference(), Field()))
-    filter->SetFilterItems({text});
-  else if (filter->FilterKind() == fkTreeFilter && SameTrimmed(filter->FilterDimension(), Field()) &&
-           !target->Value("SumsOnly").toBool())
-    filter->SetFilterItems({text});
+  components::DrilldownInto(*filter, *target, Field(), {text});
 }
 
 bool TIntVerticalTableRow::SetValue(const QString& iName, const QVariant& iValue) {

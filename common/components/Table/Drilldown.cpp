@@ -39,4 +39,22 @@ bool DrilldownInto(model::IFilter& ioFilter, const model::TComponent& iTarget, c
   return fits;
 }
 
+QString TreeDrilldownEntry(const model::IFilter& iFilter, const model::TComponent& iTarget, const QString& iKind,
+                           const QString& iItem) {
+  const QString item = iItem.contains('=') ? iItem : iItem + "=";
+  if (iFilter.FilterKind() == model::fkItemsFilter) return iKind == "Item" ? item : QString();
+  if (iFilter.FilterKind() == model::fkTreeFilter && (!iTarget.Value("SumsOnly").toBool() || iKind == "Sum"))
+    return iKind + ":" + item;
+  return {};
+}
+
+bool DrilldownTreeInto(model::IFilter& ioFilter, const QString& iDimension, const QString& iTree,
+                       const QStringList& iEntries) {
+  const bool fits =
+      (ioFilter.FilterKind() == model::fkItemsFilter && SameTrimmed(ioFilter.FilterReference(), iDimension)) ||
+      (ioFilter.FilterKind() == model::fkTreeFilter && SameTrimmed(ioFilter.FilterReference(), iTree));
+  if (fits) ioFilter.SetFilterItems(iEntries);
+  return fits;
+}
+
 }  // namespace zelq::components

@@ -24,4 +24,15 @@ QString DrilldownText(const QString& iValue, bool iTreeFilter);
 bool DrilldownInto(model::IFilter& ioFilter, const model::TComponent& iTarget, const QString& iField,
                    const QStringList& iEntries);
 
+// A tree's row of kind iKind ("Item" or "Sum") as the filter's entry: an items filter takes the
+// items only, a tree filter "<kind>:<item>" (only the sums when it shows its sums only); "=" after
+// an item without a caption. Empty where the filter takes no entry of the row.
+QString TreeDrilldownEntry(const model::IFilter& iFilter, const model::TComponent& iTarget, const QString& iKind,
+                           const QString& iItem);
+
+// A tree's entries go to an items filter of its dimension or a tree filter of its Tree (trimmed,
+// in any case). Gives whether they did.
+bool DrilldownTreeInto(model::IFilter& ioFilter, const QString& iDimension, const QString& iTree,
+                       const QStringList& iEntries);
+
 }  // namespace zelq::components

@@ -330,6 +330,24 @@ private slots:
       QCOMPARE(components::DrilldownInto(f, *c.Target, "Region ", {"N=North"}), c.Takes);
       QCOMPARE(f.Taken, c.Takes ? QStringList{"N=North"} : QStringList{"untouched"});
     }
+
+    // A tree's rows: an items filter takes its items, a tree filter its items and sums (its sums
+    // only when it shows only those), each filter only of the tree's dimension or tree.
+    const TTakingFilter items(model::fkItemsFilter, "Region", ""), tree(model::fkTreeFilter, "Region=Areas", "Region");
+    QCOMPARE(components::TreeDrilldownEntry(items, plain, "Item", "North"), QString("North="));
+    QCOMPARE(components::TreeDrilldownEntry(items, plain, "Sum", "N=North"), QString());
+    QCOMPARE(components::TreeDrilldownEntry(tree, plain, "Sum", "N=North"), QString("Sum:N=North"));
+    QCOMPARE(components::TreeDrilldownEntry(tree, plain, "Item", "North"), QString("Item:North="));
+    QCOMPARE(components::TreeDrilldownEntry(tree, sumsOnly, "Item", "North"), QString());
+    QCOMPARE(components::TreeDrilldownEntry(tree, sumsOnly, "Sum", "North"), QString("Sum:North="));
+    TTakingFilter ownItems(model::fkItemsFilter, "region", ""),
+        ownTree(model::fkTreeFilter, " Region=Areas ", "Region"),
+        otherTree(model::fkTreeFilter, "Region=Zones", "Region");
+    QVERIFY(components::DrilldownTreeInto(ownItems, "Region", "Region=Areas", {"North="}));
+    QVERIFY(components::DrilldownTreeInto(ownTree, "Region", "Region=Areas", {"Sum:North="}));
+    QVERIFY(!components::DrilldownTreeInto(otherTree, "Region", "Region=Areas", {"Sum:North="}));
+    QCOMPARE(ownTree.Taken, QStringList{"Sum:North="});
+    QCOMPARE(otherTree.Taken, QStringList{"untouched"});
   }
 };
 

@@ -7,6 +7,7 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Table/Drilldown.h"
 #include "Tree/TreeRequest.h"
 #include "Tree/TreeRows.h"
 #include "zelq/client/DirectValue.h"
@@ -333,29 +334,16 @@ std::optional<QString> TIntTree::RecordItem(int iRecord, const QString& iDimensi
 }
 
 void TIntTree::Drilldown() {
-  const QString name = Value("DrilldownFilter").toString();
-  if (!FDrilldown || name.isEmpty()) return;
-  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!FDrilldown) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   QString text;
   if (FActive && FCurrentRow >= 0 && FCurrentRow < FRows.RowCount()) {
     if (FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return;
-    const QString kind = RowKind(FCurrentRow), item = RowItem(FCurrentRow);
-    if (filter->FilterKind() == fkItemsFilter) {
-      if (kind == "Item") text = item;
-    } else if (filter->FilterKind() == fkTreeFilter) {
-      if (!target->Value("SumsOnly").toBool() || kind == "Sum") text = kind + ":" + item;
-    }
-    if (!text.isEmpty() && !text.contains('=')) text += "=";
+    text = components::TreeDrilldownEntry(*filter, *target, RowKind(FCurrentRow), RowItem(FCurrentRow));
   }
-  if (filter->FilterKind() == fkItemsFilter &&
-      filter->FilterReference().trimmed().toUpper() == Dimension().trimmed().toUpper())
-    filter->SetFilterItems({text});
-  else if (filter->FilterKind() == fkTreeFilter &&
-           filter->FilterReference().trimmed().toUpper() == Value("Tree").toString().trimmed().toUpper())
-    filter->SetFilterItems({text});
+  components::DrilldownTreeInto(*filter, Dimension(), Value("Tree").toString(), {text});
 }
 
 void TIntTree::ColumnMoved(int iFrom, int iTo) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Table/Drilldown.h"
 #include "Table/RecordItem.h"
 #include "Tree/TreeRequest.h"
 #include "Tree/TreeRows.h"
@@ -714,31 +715,19 @@ void TIntTree::FocusChanged(int iRecord, const std::vector<int>& iSelected) {
 }
 
 void TIntTree::Drilldown() {
-  const QString name = Value("DrilldownFilter").toString();
-  if (name.isEmpty() || !FActive || !Value("Visible").toBool()) return;
-  TFrame* frame = Frame();
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!FActive || !Value("Visible").toBool()) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter || FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return;
   std::vector<int> records = FSelected;
   if (records.empty() && FFocused >= 0) records.push_back(FFocused);
   QStringList entries;
-  for (int r : records) {
-    const QString kind = RecordKind(r);
-    QString item = RecordItem(r);
-    if (!item.contains('=')) item += "=";
-    if (filter->FilterKind() == fkItemsFilter) {
-      if (kind == "Item") entries << item;
-    } else if (filter->FilterKind() == fkTreeFilter) {
-      if (!target->Value("SumsOnly").toBool() || kind == "Sum") entries << kind + ":" + item;
-    }
-  }
+  for (int r : records)
+    if (QString e = components::TreeDrilldownEntry(*filter, *target, RecordKind(r), RecordItem(r)); !e.isEmpty())
+      entries << e;
   entries.removeDuplicates();
   entries.sort();
-  if (filter->FilterKind() == fkItemsFilter && SameText(filter->FilterReference(), Dimension()))
-    filter->SetFilterItems(entries);
-  else if (filter->FilterKind() == fkTreeFilter && SameText(filter->FilterReference(), Value("Tree").toString()))
-    filter->SetFilterItems(entries);
+  components::DrilldownTreeInto(*filter, Dimension(), Value("Tree").toString(), entries);
 }
 
 bool TIntTree::CanEdit(const TIntTreeColumn& iColumn, int iRecord) const {

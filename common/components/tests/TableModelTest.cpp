@@ -2,6 +2,7 @@
 
 #include "Spark/SparkRequest.h"
 #include "Spark/SparkRows.h"
+#include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "Table/TableModel.h"
 #include "Table/TableRows.h"
@@ -348,6 +349,30 @@ private slots:
     QVERIFY(!components::DrilldownTreeInto(otherTree, "Region", "Region=Areas", {"Sum:North="}));
     QCOMPARE(ownTree.Taken, QStringList{"Sum:North="});
     QCOMPARE(otherTree.Taken, QStringList{"untouched"});
+  }
+  // The binding rows in their stored order, the kind's default and the program's Groups row; the
+  // trees store no FieldSort.
+  void bindingRowsInTheirStoredOrder() {
+    model::TPropertyInfo groups = model::CollectionProperty("Groups", {model::StringProperty("Dimension")});
+    groups.ItemClass = "TIntGroupItem";
+    const auto names = [](const std::vector<model::TPropertyInfo>& iRows) {
+      QStringList l;
+      for (const model::TPropertyInfo& r : iRows) l << r.Name;
+      return l;
+    };
+    const auto table = components::BindingProperties(client::fkDimension, groups);
+    const auto tree = components::BindingProperties(client::fkDouble, groups, false);
+    QCOMPARE(names(table),
+             QStringList({"Kind", "Field", "FieldCaption", "FieldCalc", "FieldSort", "DateCalc", "DateOffset", "Groups",
+                          "GroupCaption", "Format", "Division", "DivisionFixed"}));
+    QCOMPARE(names(tree), QStringList({"Kind", "Field", "FieldCaption", "FieldCalc", "DateCalc", "DateOffset", "Groups",
+                                       "GroupCaption", "Format", "Division", "DivisionFixed"}));
+    QCOMPARE(table[0].Default.toString(), QString("fkDimension"));
+    QCOMPARE(tree[0].Default.toString(), QString("fkDouble"));
+    QCOMPARE(table[0].TypeName, QString("TFieldKind"));
+    QCOMPARE(table[4].Default.toString(), QString("soNone"));
+    QCOMPARE(table[7].ItemClass, QString("TIntGroupItem"));
+    QCOMPARE(table.back().Default, QVariant(true));
   }
 };
 

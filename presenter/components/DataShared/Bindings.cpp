@@ -135,17 +135,6 @@ TPropertyInfo GridVisualScriptProperty() {
   return script;
 }
 
-std::vector<TPropertyInfo> BindingTailProperties() {
-  return {Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-          IntegerProperty("DateOffset"),
-          GroupsProperty(),
-          Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
-          StringProperty("Format"),
-          Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-          BoolProperty("DivisionFixed", true),
-          AlignProperty("HeaderHorzAlign")};
-}
-
 std::vector<TPropertyInfo> CellLookProperties() {
   return {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
           ColorProperty("TextColor"),

@@ -100,9 +100,6 @@ std::vector<model::TPropertyInfo> GridColumnVocabulary(bool iReadOnly);
 model::TPropertyInfo ColumnVisibleProperty();
 // A column's VisualScript: its grid's, read and written there; never stored.
 model::TPropertyInfo GridVisualScriptProperty();
-// The rows of a binding after its field and calculation: DateCalc, DateOffset, Groups,
-// GroupCaption, Format, Division, DivisionFixed and HeaderHorzAlign.
-std::vector<model::TPropertyInfo> BindingTailProperties();
 // How a number column draws its cells: Layout, TextColor and the greater and less arrows,
 // colours and values.
 std::vector<model::TPropertyInfo> CellLookProperties();

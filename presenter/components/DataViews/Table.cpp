@@ -7,6 +7,7 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "Table/RecordItem.h"
 #include "Table/TableRows.h"
@@ -32,11 +33,9 @@ namespace {
 
 std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
-  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"),
-             KindProperty("fkDimension"), StringProperty("Field"), StringProperty("FieldCaption"),
-             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder")});
-  Append(p, BindingTailProperties());
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single")});
+  Append(p, components::BindingProperties(client::fkDimension, GroupsProperty()));
+  p.push_back(AlignProperty("HeaderHorzAlign"));
   Append(p, {BoolProperty("IsGroup"), BoolProperty("IsSum"), BoolProperty("Sorting", true),
              Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder")});
   Append(p, CellLookProperties());

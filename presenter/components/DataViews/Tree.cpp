@@ -7,6 +7,7 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "Tree/TreeRequest.h"
 #include "Tree/TreeRows.h"
@@ -72,10 +73,9 @@ std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
   TPropertyInfo fixed = BoolProperty("Fixed");
   fixed.Stored = srAlways;
-  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"), fixed,
-             KindProperty("fkDouble"), StringProperty("Field"), StringProperty("FieldCaption"),
-             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc")});
-  Append(p, BindingTailProperties());
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"), fixed});
+  Append(p, components::BindingProperties(client::fkDouble, GroupsProperty(), false));
+  p.push_back(AlignProperty("HeaderHorzAlign"));
   p.push_back(Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"));
   Append(p, CellLookProperties());
   Append(p, {StringsProperty("SparkFields"), GridVisualScriptProperty()});

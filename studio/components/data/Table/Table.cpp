@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Groups/Groups.h"
+#include "Table/BindingProperties.h"
 #include "Table/CellSpark.h"
 #include "Table/Drilldown.h"
 #include "Table/RecordItem.h"
@@ -38,16 +39,6 @@ namespace {
 
 std::string S(const QString& iText) { return iText.toStdString(); }
 QString Q(std::string_view iText) { return QString::fromUtf8(iText.data(), qsizetype(iText.size())); }
-
-QStringList Names(const std::vector<std::string>& iNames) {
-  QStringList list;
-  for (const std::string& n : iNames) list << Q(n);
-  return list;
-}
-
-TPropertyInfo Ident(const QString& iName, const std::vector<std::string>& iNames, int iDefault, const QString& iType) {
-  return Typed(IdentProperty(iName, Q(iNames[std::size_t(iDefault)]), Names(iNames)), iType);
-}
 
 template <class TEnum>
 TEnum EnumOf(const TComponent& iComponent, const char* iName, const std::vector<std::string>& iNames, TEnum iDefault) {
@@ -83,15 +74,8 @@ std::vector<TPropertyInfo> ColumnProperties() {
           StringProperty("PropertiesClassName"),
           IdentProperty("Properties.Alignment.Horz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
           StringProperty("Properties.DisplayFormat"), StringsProperty("DataFilter")});
-  Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true),
-             Ident("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
-             StringProperty("FieldCaption"), Ident("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-             Ident("FieldSort", client::SortOrderNames(), client::soNone, "TSortOrder"),
-             Ident("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"), IntegerProperty("DateOffset"),
-             components::GroupsProperty(),
-             Ident("GroupCaption", client::GroupCaptionNames(), client::gcFilter, "TGroupCaption"),
-             StringProperty("Format"), Ident("Division", client::DivisionNames(), client::dvDefault, "TDivision"),
-             BoolProperty("DivisionFixed", true)});
+  Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true)});
+  Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty()));
   Append(p, TThresholdRule::Properties());
   Append(p,
          {StringsProperty("SparkFields"), StringsProperty("SummaryCalc"), StringProperty("DrilldownFilter"), script});

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "Table/RecordItem.h"
 #include "Tree/TreeRequest.h"
@@ -97,18 +98,13 @@ std::vector<TPropertyInfo> ColumnProperties() {
        IdentProperty("SortOrder", "soNone", {"soNone", "soAscending", "soDescending"}), BoolProperty("Visible", true),
        Always(IntegerProperty("Width", 100)), StringsProperty("DataFilter"),
        // Its own.
-       StringProperty("UID"), Always(BoolProperty("Fixed")), BoolProperty("CustomizeDialog", true),
-       Enum("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
-       StringProperty("FieldCaption"), Enum("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-       Enum("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"), IntegerProperty("DateOffset"),
-       components::GroupsProperty(),
-       Enum("GroupCaption", client::GroupCaptionNames(), client::gcFilter, "TGroupCaption"), StringProperty("Format"),
-       Enum("Division", client::DivisionNames(), client::dvDefault, "TDivision"), BoolProperty("DivisionFixed", true),
-       Enum("SumEditing", client::SumEditingNames(), client::seNone, "TSumEditing"),
-       Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), Color("TextColor"),
-       Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), Color("GreaterColor"),
-       FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-       Color("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), script});
+       StringProperty("UID"), Always(BoolProperty("Fixed")), BoolProperty("CustomizeDialog", true)});
+  Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty(), false));
+  Append(p, {Enum("SumEditing", client::SumEditingNames(), client::seNone, "TSumEditing"),
+             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), Color("TextColor"),
+             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), Color("GreaterColor"),
+             FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
+             Color("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), script});
   return p;
 }
 

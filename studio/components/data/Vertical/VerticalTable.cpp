@@ -5,6 +5,7 @@
 
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
+#include "Table/BindingProperties.h"
 #include "Table/CellSpark.h"
 #include "Table/Drilldown.h"
 #include "Table/TableModel.h"
@@ -48,12 +49,6 @@ constexpr std::uint32_t kDefaultColor = 536870912;
 QString Q(const std::string& iText) { return QString::fromStdString(iText); }
 std::string S(const QString& iText) { return iText.toStdString(); }
 
-QStringList Names(const std::vector<std::string>& iNames) {
-  QStringList l;
-  for (const std::string& n : iNames) l << Q(n);
-  return l;
-}
-
 template <class T>
 T EnumOf(const TComponent& iRow, const char* iName, const std::vector<std::string>& iNames, T iDefault) {
   return T(client::NameIndex(iNames, S(iRow.Value(iName).toString()), iDefault));
@@ -63,11 +58,6 @@ TPropertyInfo ColorProperty(const QString& iName) {
   return Typed(IntegerProperty(iName, qlonglong(kDefaultColor)), "TColor");
 }
 
-TPropertyInfo EnumProperty(const QString& iName, const std::vector<std::string>& iNames, int iDefault,
-                           const QString& iType) {
-  return Typed(IdentProperty(iName, Q(iNames[std::size_t(iDefault)]), Names(iNames)), iType);
-}
-
 std::vector<TPropertyInfo> RowProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   TPropertyInfo script = ComputedProperty("VisualScript", pkStrings, "TStrings", [](const TComponent& c) {
@@ -75,18 +65,11 @@ std::vector<TPropertyInfo> RowProperties() {
   });
   script.Stored = srNever;
   script.ReadOnly = true;
+  Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true)});
+  Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty()));
   Append(
       p,
-      {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true),
-       EnumProperty("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
-       StringProperty("FieldCaption"), EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-       EnumProperty("FieldSort", client::SortOrderNames(), client::soNone, "TSortOrder"),
-       EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"), IntegerProperty("DateOffset"),
-       components::GroupsProperty(),
-       EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter, "TGroupCaption"),
-       StringProperty("Format"), EnumProperty("Division", client::DivisionNames(), client::dvDefault, "TDivision"),
-       BoolProperty("DivisionFixed", true),
-       Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), ColorProperty("TextColor"),
+      {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), ColorProperty("TextColor"),
        Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), ColorProperty("GreaterColor"),
        FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
        ColorProperty("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), BoolProperty("Summary"),

@@ -1,5 +1,6 @@
 #include "BindingProperties.h"
 
+#include "zelq/model/CellDrawing.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::components {
@@ -28,6 +29,18 @@ std::vector<model::TPropertyInfo> BindingProperties(client::TFieldKind iKind, co
            model::BoolProperty("DivisionFixed", true)})
     p.push_back(std::move(r));
   return p;
+}
+
+std::vector<model::TPropertyInfo> CellLookProperties(
+    const std::function<model::TPropertyInfo(const QString&)>& iColorRow) {
+  return {model::Typed(model::IdentProperty("Layout", "clText", model::ColumnLayoutNames()), "TColumnLayout"),
+          iColorRow("TextColor"),
+          model::Typed(model::IdentProperty("GreaterArrow", "arUp", model::ArrowNames()), "TArrow"),
+          iColorRow("GreaterColor"),
+          model::FloatProperty("GreaterValue"),
+          model::Typed(model::IdentProperty("LessArrow", "arDown", model::ArrowNames()), "TArrow"),
+          iColorRow("LessColor"),
+          model::FloatProperty("LessValue")};
 }
 
 }  // namespace zelq::components

@@ -350,8 +350,8 @@ private slots:
     QCOMPARE(ownTree.Taken, QStringList{"Sum:North="});
     QCOMPARE(otherTree.Taken, QStringList{"untouched"});
   }
-  // The binding rows in their stored order, the kind's default and the program's Groups row; the
-  // trees store no FieldSort.
+  // The binding and look rows in their stored order, the kind's default and the program's Groups
+  // and colour rows; the trees store no FieldSort.
   void bindingRowsInTheirStoredOrder() {
     model::TPropertyInfo groups = model::CollectionProperty("Groups", {model::StringProperty("Dimension")});
     groups.ItemClass = "TIntGroupItem";
@@ -373,6 +373,17 @@ private slots:
     QCOMPARE(table[4].Default.toString(), QString("soNone"));
     QCOMPARE(table[7].ItemClass, QString("TIntGroupItem"));
     QCOMPARE(table.back().Default, QVariant(true));
+
+    // The look rows take the program's colour row for each of their three colours.
+    const auto look = components::CellLookProperties(
+        [](const QString& iName) { return model::Typed(model::IntegerProperty(iName, 7), "TTestColor"); });
+    QCOMPARE(names(look), QStringList({"Layout", "TextColor", "GreaterArrow", "GreaterColor", "GreaterValue",
+                                       "LessArrow", "LessColor", "LessValue"}));
+    for (const int i : {1, 3, 6}) {
+      QCOMPARE(look[std::size_t(i)].TypeName, QString("TTestColor"));
+      QCOMPARE(look[std::size_t(i)].Default, QVariant(qlonglong(7)));
+    }
+    QCOMPARE(look[0].Default.toString(), QString("clText"));
   }
 };
 

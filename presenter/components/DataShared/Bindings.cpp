@@ -135,17 +135,6 @@ TPropertyInfo GridVisualScriptProperty() {
   return script;
 }
 
-std::vector<TPropertyInfo> CellLookProperties() {
-  return {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
-          ColorProperty("TextColor"),
-          Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
-          ColorProperty("GreaterColor"),
-          FloatProperty("GreaterValue"),
-          Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-          ColorProperty("LessColor"),
-          FloatProperty("LessValue")};
-}
-
 std::vector<TPropertyInfo> GridProperties() {
   TPropertyInfo options = Typed(SetProperty("Options", GridOptionNames()), "TGridOptions");
   options.Default = DefaultGridOptions();

@@ -100,9 +100,6 @@ std::vector<model::TPropertyInfo> GridColumnVocabulary(bool iReadOnly);
 model::TPropertyInfo ColumnVisibleProperty();
 // A column's VisualScript: its grid's, read and written there; never stored.
 model::TPropertyInfo GridVisualScriptProperty();
-// How a number column draws its cells: Layout, TextColor and the greater and less arrows,
-// colours and values.
-std::vector<model::TPropertyInfo> CellLookProperties();
 
 // A shown column of a grid's model: its field while the grid holds a result (else none), its
 // header (the caption when it has none), its kind and, for numbers, its Format in the user's

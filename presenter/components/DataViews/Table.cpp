@@ -38,7 +38,7 @@ std::vector<TPropertyInfo> ColumnProperties() {
   p.push_back(AlignProperty("HeaderHorzAlign"));
   Append(p, {BoolProperty("IsGroup"), BoolProperty("IsSum"), BoolProperty("Sorting", true),
              Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder")});
-  Append(p, CellLookProperties());
+  Append(p, components::CellLookProperties([](const QString& iName) { return ColorProperty(iName); }));
   Append(p, {StringsProperty("SparkFields"), StringsProperty("SummaryCalc"),
              Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), GridVisualScriptProperty()});
   return p;

@@ -77,7 +77,7 @@ std::vector<TPropertyInfo> ColumnProperties() {
   Append(p, components::BindingProperties(client::fkDouble, GroupsProperty(), false));
   p.push_back(AlignProperty("HeaderHorzAlign"));
   p.push_back(Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"));
-  Append(p, CellLookProperties());
+  Append(p, components::CellLookProperties([](const QString& iName) { return ColorProperty(iName); }));
   Append(p, {StringsProperty("SparkFields"), GridVisualScriptProperty()});
   return p;
 }

@@ -100,11 +100,9 @@ std::vector<TPropertyInfo> ColumnProperties() {
        // Its own.
        StringProperty("UID"), Always(BoolProperty("Fixed")), BoolProperty("CustomizeDialog", true)});
   Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty(), false));
-  Append(p, {Enum("SumEditing", client::SumEditingNames(), client::seNone, "TSumEditing"),
-             Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), Color("TextColor"),
-             Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), Color("GreaterColor"),
-             FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-             Color("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), script});
+  p.push_back(Enum("SumEditing", client::SumEditingNames(), client::seNone, "TSumEditing"));
+  Append(p, TThresholdRule::Properties());
+  Append(p, {StringsProperty("SparkFields"), script});
   return p;
 }
 

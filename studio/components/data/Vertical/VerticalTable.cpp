@@ -44,18 +44,12 @@ const QString kClassProperty = QStringLiteral("Properties.EditPropertiesClassNam
 
 namespace {
 
-constexpr std::uint32_t kDefaultColor = 536870912;
-
 QString Q(const std::string& iText) { return QString::fromStdString(iText); }
 std::string S(const QString& iText) { return iText.toStdString(); }
 
 template <class T>
 T EnumOf(const TComponent& iRow, const char* iName, const std::vector<std::string>& iNames, T iDefault) {
   return T(client::NameIndex(iNames, S(iRow.Value(iName).toString()), iDefault));
-}
-
-TPropertyInfo ColorProperty(const QString& iName) {
-  return Typed(IntegerProperty(iName, qlonglong(kDefaultColor)), "TColor");
 }
 
 std::vector<TPropertyInfo> RowProperties() {
@@ -67,19 +61,16 @@ std::vector<TPropertyInfo> RowProperties() {
   script.ReadOnly = true;
   Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true)});
   Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty()));
-  Append(
-      p,
-      {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), ColorProperty("TextColor"),
-       Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), ColorProperty("GreaterColor"),
-       FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-       ColorProperty("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), BoolProperty("Summary"),
-       StringsProperty("SummaryCalc"), Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), script,
-       // The grid's own row settings.
-       IntegerProperty("Height", -1), BoolProperty("Visible", true),
-       StringProperty("Properties.EditPropertiesClassName"),
-       IdentProperty("Properties.EditProperties.Alignment.Horz", "taLeftJustify",
-                     {"taLeftJustify", "taRightJustify", "taCenter"}),
-       StringProperty("Properties.EditProperties.DisplayFormat"), BoolProperty("Properties.Options.Editing", true)});
+  Append(p, TThresholdRule::Properties());
+  Append(p,
+         {StringsProperty("SparkFields"), BoolProperty("Summary"), StringsProperty("SummaryCalc"),
+          Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), script,
+          // The grid's own row settings.
+          IntegerProperty("Height", -1), BoolProperty("Visible", true),
+          StringProperty("Properties.EditPropertiesClassName"),
+          IdentProperty("Properties.EditProperties.Alignment.Horz", "taLeftJustify",
+                        {"taLeftJustify", "taRightJustify", "taCenter"}),
+          StringProperty("Properties.EditProperties.DisplayFormat"), BoolProperty("Properties.Options.Editing", true)});
   return p;
 }
 

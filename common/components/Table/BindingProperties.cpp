@@ -31,6 +31,24 @@ std::vector<model::TPropertyInfo> BindingProperties(client::TFieldKind iKind, co
   return p;
 }
 
+std::vector<model::TPropertyInfo> SparkValueProperties(
+    const model::TPropertyInfo& iGroups, const std::function<model::TPropertyInfo(const QString&)>& iColorRow) {
+  return {Enum("Kind", client::FieldKindNames(), client::fkDouble, "TFieldKind"),
+          model::StringProperty("Field"),
+          model::StringProperty("FieldCaption"),
+          Enum("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
+          Enum("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"),
+          model::IntegerProperty("DateOffset"),
+          iGroups,
+          Enum("Division", client::DivisionNames(), client::dvDefault, "TDivision"),
+          model::BoolProperty("DivisionFixed", true),
+          iColorRow("Color"),
+          iColorRow("MinColor"),
+          iColorRow("MaxColor"),
+          iColorRow("NegativeColor"),
+          model::BoolProperty("Visible", true)};
+}
+
 std::vector<model::TPropertyInfo> CellLookProperties(
     const std::function<model::TPropertyInfo(const QString&)>& iColorRow) {
   return {model::Typed(model::IdentProperty("Layout", "clText", model::ColumnLayoutNames()), "TColumnLayout"),

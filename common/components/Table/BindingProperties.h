@@ -18,6 +18,12 @@ namespace zelq::components {
 std::vector<model::TPropertyInfo> BindingProperties(client::TFieldKind iKind, const model::TPropertyInfo& iGroups,
                                                     bool iFieldSort = true);
 
+// A spark grid's Values item after its UID (and the studio's CustomizeDialog): Kind, Field,
+// FieldCaption, FieldCalc, DateCalc, DateOffset, Groups, Division, DivisionFixed, Color,
+// MinColor, MaxColor, NegativeColor, Visible.
+std::vector<model::TPropertyInfo> SparkValueProperties(
+    const model::TPropertyInfo& iGroups, const std::function<model::TPropertyInfo(const QString&)>& iColorRow);
+
 // Layout, TextColor, GreaterArrow, GreaterColor, GreaterValue, LessArrow, LessColor, LessValue.
 std::vector<model::TPropertyInfo> CellLookProperties(
     const std::function<model::TPropertyInfo(const QString&)>& iColorRow);

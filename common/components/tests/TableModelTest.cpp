@@ -384,6 +384,15 @@ private slots:
       QCOMPARE(look[std::size_t(i)].Default, QVariant(qlonglong(7)));
     }
     QCOMPARE(look[0].Default.toString(), QString("clText"));
+
+    const auto values = components::SparkValueProperties(
+        groups, [](const QString& iName) { return model::Typed(model::IntegerProperty(iName, 7), "TTestColor"); });
+    QCOMPARE(names(values),
+             QStringList({"Kind", "Field", "FieldCaption", "FieldCalc", "DateCalc", "DateOffset", "Groups", "Division",
+                          "DivisionFixed", "Color", "MinColor", "MaxColor", "NegativeColor", "Visible"}));
+    QCOMPARE(values[0].Default.toString(), QString("fkDouble"));
+    QCOMPARE(values[9].TypeName, QString("TTestColor"));
+    QCOMPARE(values.back().Default, QVariant(true));
   }
 };
 

@@ -7,6 +7,7 @@
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
 #include "Spark/SparkRequest.h"
+#include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "zelq/client/SparkLines.h"
 #include "zelq/client/TextHelpers.h"
@@ -30,21 +31,10 @@ const char* const kSparkIntOptions =
 namespace {
 
 std::vector<TPropertyInfo> ItemProperties() {
-  return {StringProperty("UID"),
-          KindProperty("fkDouble"),
-          StringProperty("Field"),
-          StringProperty("FieldCaption"),
-          Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-          Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-          IntegerProperty("DateOffset"),
-          GroupsProperty(),
-          Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-          BoolProperty("DivisionFixed", true),
-          ColorProperty("Color"),
-          ColorProperty("MinColor"),
-          ColorProperty("MaxColor"),
-          ColorProperty("NegativeColor"),
-          BoolProperty("Visible", true)};
+  std::vector<TPropertyInfo> p{StringProperty("UID")};
+  Append(p,
+         components::SparkValueProperties(GroupsProperty(), [](const QString& iName) { return ColorProperty(iName); }));
+  return p;
 }
 
 TPropertyInfo SparkLayoutProperty() {

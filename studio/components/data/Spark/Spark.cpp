@@ -6,6 +6,7 @@
 #include "Groups/Groups.h"
 #include "Spark/SparkRequest.h"
 #include "Spark/SparkRows.h"
+#include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "zelq/base/NumberText.h"
 #include "zelq/client/Colors.h"
@@ -68,23 +69,10 @@ client::TFieldKind KindOf(const QVariantMap& iItem) {
 std::vector<TPropertyInfo> ItemProperties() {
   TPropertyInfo groups = components::GroupsProperty();
   groups.ItemClass = "TIntGroupItem";
-  auto color = [](const char* iName) { return Typed(IntegerProperty(iName, kDefaultColor), "TColor"); };
-  return {StringProperty("UID"),
-          BoolProperty("CustomizeDialog", true),
-          Enum("Kind", client::FieldKindNames(), client::fkDouble, "TFieldKind"),
-          StringProperty("Field"),
-          StringProperty("FieldCaption"),
-          Enum("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-          Enum("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"),
-          IntegerProperty("DateOffset"),
-          groups,
-          Enum("Division", client::DivisionNames(), client::dvDefault, "TDivision"),
-          BoolProperty("DivisionFixed", true),
-          color("Color"),
-          color("MinColor"),
-          color("MaxColor"),
-          color("NegativeColor"),
-          BoolProperty("Visible", true)};
+  std::vector<TPropertyInfo> p{StringProperty("UID"), BoolProperty("CustomizeDialog", true)};
+  Append(p, components::SparkValueProperties(
+                groups, [](const QString& iName) { return Typed(IntegerProperty(iName, kDefaultColor), "TColor"); }));
+  return p;
 }
 
 std::vector<TPropertyInfo> ColumnProperties() {

@@ -107,28 +107,6 @@ TPropertyInfo GridVisualScriptProperty() {
   return script;
 }
 
-std::vector<TPropertyInfo> BindingTailProperties() {
-  return {Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-          IntegerProperty("DateOffset"),
-          GroupsProperty(),
-          Typed(EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter), "TGroupCaption"),
-          StringProperty("Format"),
-          Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-          BoolProperty("DivisionFixed", true),
-          AlignProperty("HeaderHorzAlign")};
-}
-
-std::vector<TPropertyInfo> CellLookProperties() {
-  return {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
-          ColorProperty("TextColor"),
-          Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
-          ColorProperty("GreaterColor"),
-          FloatProperty("GreaterValue"),
-          Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-          ColorProperty("LessColor"),
-          FloatProperty("LessValue")};
-}
-
 std::vector<TPropertyInfo> GridProperties() {
   TPropertyInfo options = Typed(SetProperty("Options", GridOptionNames()), "TGridOptions");
   options.Default = DefaultGridOptions();
@@ -445,15 +423,6 @@ std::vector<int> AutoWidths(const std::vector<double>& iStored, const std::vecto
 int ShownWidth(double iColumnWidth) {
   if (!std::isfinite(iColumnWidth) || iColumnWidth <= 0) return 80;
   return int(std::clamp(iColumnWidth, 10.0, 10000.0));
-}
-
-// ---- settings ----
-
-QString DrilldownText(const QString& iText, bool iTreeFilter) {
-  QString text = iText;
-  if (iTreeFilter) text = "Item:" + text;
-  if (!text.contains('=')) text += "=";
-  return text;
 }
 
 }  // namespace zelq::presenter

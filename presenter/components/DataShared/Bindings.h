@@ -64,12 +64,6 @@ std::vector<model::TPropertyInfo> GridColumnVocabulary(bool iReadOnly);
 model::TPropertyInfo ColumnVisibleProperty();
 // A column's VisualScript: its grid's, read and written there; never stored.
 model::TPropertyInfo GridVisualScriptProperty();
-// The rows of a binding after its field and calculation: DateCalc, DateOffset, Groups,
-// GroupCaption, Format, Division, DivisionFixed and HeaderHorzAlign.
-std::vector<model::TPropertyInfo> BindingTailProperties();
-// How a number column draws its cells: Layout, TextColor and the greater and less arrows,
-// colours and values.
-std::vector<model::TPropertyInfo> CellLookProperties();
 
 // A shown column of a grid's model: its field while the grid holds a result (else none), its
 // header (the caption when it has none), its kind and, for numbers, its Format in the user's
@@ -160,8 +154,5 @@ using model::MoveToIndexes;
 using model::ReorderChildren;
 
 using model::AddColorEntry;
-
-// "Item:" + text for a tree filter, "=" appended when it has none.
-QString DrilldownText(const QString& iText, bool iTreeFilter);
 
 }  // namespace zelq::presenter

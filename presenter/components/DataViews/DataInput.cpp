@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Table/RecordItem.h"
 #include "zelq/client/FilterLines.h"
 #include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
@@ -160,28 +161,12 @@ bool CheckTreeInputValue(TIntTree& iTree, TIntTreeColumn& iColumn, int iRow, con
   return true;
 }
 
-namespace {
-QString FromFilters(const TDataComponent& iComponent, const QString& iDimension) {
-  TComponent* frame = WorksheetOf(iComponent);
-  if (!frame) return {};
-  for (const QString& name : iComponent.FilterNames()) {
-    const IFilter* f = FilterOf(frame->FindComponent(name));
-    if (!f || (f->FilterKind() != fkItemsFilter && f->FilterKind() != fkTreeFilter)) continue;
-    const QString d = f->FilterDimension().trimmed();
-    if (d.isEmpty() || d.compare(iDimension.trimmed(), Qt::CaseInsensitive) != 0) continue;
-    // Its first chosen entry.
-    return f->ItemsString().section(',', 0, 0);
-  }
-  return {};
-}
-}  // namespace
-
 QString GetRecordItem(const TDataComponent& iComponent, int iRecord, const QString& iDimension) {
   if (!iComponent.TakesValues()) return {};
   const client::TCommandTable* t = iComponent.Result().get();
   if (!t || iRecord < 0 || iRecord >= t->RecordCount()) return {};
   if (std::optional<QString> item = iComponent.RecordItem(iRecord, iDimension)) return *item;
-  return FromFilters(iComponent, iDimension);
+  return components::FilterRecordItem(iComponent, iDimension);
 }
 
 int FindValueFieldIndex(const TDataComponent& iComponent, const QString& iField) {

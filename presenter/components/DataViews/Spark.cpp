@@ -6,6 +6,9 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Spark/SparkRequest.h"
+#include "Table/BindingProperties.h"
+#include "Table/Drilldown.h"
 #include "zelq/client/SparkLines.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DesignHost.h"
@@ -28,21 +31,10 @@ const char* const kSparkIntOptions =
 namespace {
 
 std::vector<TPropertyInfo> ItemProperties() {
-  return {StringProperty("UID"),
-          KindProperty("fkDouble"),
-          StringProperty("Field"),
-          StringProperty("FieldCaption"),
-          Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-          Typed(EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone), "TDateCalc"),
-          IntegerProperty("DateOffset"),
-          GroupsProperty(),
-          Typed(EnumProperty("Division", client::DivisionNames(), client::dvDefault), "TDivision"),
-          BoolProperty("DivisionFixed", true),
-          ColorProperty("Color"),
-          ColorProperty("MinColor"),
-          ColorProperty("MaxColor"),
-          ColorProperty("NegativeColor"),
-          BoolProperty("Visible", true)};
+  std::vector<TPropertyInfo> p{StringProperty("UID")};
+  Append(p,
+         components::SparkValueProperties(GroupsProperty(), [](const QString& iName) { return ColorProperty(iName); }));
+  return p;
 }
 
 TPropertyInfo SparkLayoutProperty() {
@@ -89,9 +81,6 @@ std::vector<TPropertyInfo> SparkProperties() {
              BoolProperty("LoadSaveSettings", true)});
   return p;
 }
-
-QColor Argb(qlonglong c) { return QColor::fromRgba(QRgb(std::uint32_t(c))); }
-constexpr qlonglong kUnset = -16777216;
 
 }  // namespace
 
@@ -211,47 +200,19 @@ void TIntSpark::Connect() {
   if (Table().trimmed().isEmpty()) {
     ShowDataMessage(LnStr("No table."));
   } else if (!columns.empty()) {
-    std::vector<client::TSparkColumnLine> lines;
-    for (TIntSparkColumn* c : columns) {
-      const client::TBinding b = BindingOf(ValuesOf(*c), client::fkDimension, this);
-      client::TSparkColumnLine line;
-      line.Chart = c->Chart();
-      line.Field = b.Field;
-      line.Caption = b.Caption;
-      line.Format = b.Format;
-      line.Sort = b.Sort;
-      lines.push_back(std::move(line));
-    }
     const QVariantList items = Values();
-    std::vector<client::TSparkValueLine> values;
-    for (const QVariant& v : items) {
-      const QVariantMap item = v.toMap();
-      client::TSparkValueLine value;
-      value.Visible = Get(item, "Visible", true).toBool();
-      value.Binding = BindingOf(item, client::fkDouble, this);
-      values.push_back(std::move(value));
-    }
     // The first chart column is the chart; a sorted one sends its sort line.
     const client::TSparkRequest request =
-        client::SparkRequestLines(RecordsSettings(), lines, values, {.FirstChart = true, .ChartSorts = true});
+        components::SparkRequest(RecordsSettings(), columns, items, components::spPresenter, this);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       columns[i]->FieldIndex = request.ColumnFields[i];
       columns[i]->DataIndex = request.DataIndexes[i];
     }
-    for (const int i : request.SeriesValues) {
-      const QVariantMap item = items[i].toMap();
-      const QColor color = Get(item, "Color", kUnset).toLongLong() == kUnset ? PaletteQColor(int(i))
-                                                                             : Argb(Get(item, "Color").toLongLong());
-      auto own = [&](const char* iName) {
-        const qlonglong c = Get(item, iName, kUnset).toLongLong();
-        return c == kUnset ? color : Argb(c);
-      };
-      FSeries.push_back({int(i), color, own("MinColor"), own("MaxColor"), own("NegativeColor")});
-    }
+    FSeries = components::SparkSeriesColors(items, request, components::spPresenter);
     const TQueryRun run = RunQuery(request.Lines);
     if (run == qrDropped) return;  // a later request of this view (or its end) took over
     if (run == qrDone) {
-      FData.Load(FResult, request.ChartField, request.DataFields, request.SeriesFields);
+      components::LoadSparkRows(FData, FResult, request);
       KeepPlace(FData.RowCount(), top, current);
     }
   }
@@ -291,23 +252,16 @@ widgets::TCellLook TIntSpark::ColumnLook(TComponent& iColumn, bool iPrinting) {
 
 void TIntSpark::Drilldown() {
   if (!FDrilldown || !FActive) return;
-  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
-  if (!frame) return;
   const int row = FCurrentRow >= 0 && FCurrentRow < FData.RowCount() ? FCurrentRow : -1;
   for (TIntSparkColumn* c : SparkColumns()) {
-    const QString name = c->Value("DrilldownFilter").toString();
-    if (name.isEmpty() || c->Chart()) continue;
-    TComponent* target = frame->FindComponent(name);
-    IFilter* filter = FilterOf(target);
+    if (c->Chart()) continue;
+    TComponent* target = nullptr;
+    IFilter* filter = components::DrilldownFilter(*c, &target);
     if (!filter) continue;
-    const bool tree = filter->FilterKind() == fkTreeFilter;
-    QString text = row >= 0 ? QString::fromStdString(FData.Item(row, c->DataIndex)) : QString();
-    if (row >= 0) text = DrilldownText(text, tree);
-    const QString field = c->Field().trimmed().toUpper();
-    if (filter->FilterKind() == fkItemsFilter && filter->FilterReference().trimmed().toUpper() == field)
-      filter->SetFilterItems({text});
-    else if (tree && filter->FilterDimension().trimmed().toUpper() == field && !target->Value("SumsOnly").toBool())
-      filter->SetFilterItems({text});
+    const QString text = row >= 0 ? components::DrilldownText(QString::fromStdString(FData.Item(row, c->DataIndex)),
+                                                              filter->FilterKind() == fkTreeFilter)
+                                  : QString();
+    components::DrilldownInto(*filter, *target, c->Field(), {text});
   }
 }
 

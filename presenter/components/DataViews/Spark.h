@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "DataShared/DataComponent.h"
+#include "Spark/SparkRows.h"
 #include "zelq/data/SparkData.h"
 #include "zelq/data/SparkRowsModel.h"
 #include "zelq/widgets/KindTable.h"
@@ -53,10 +54,7 @@ public:
   QVariantList Values() const { return Value("Values").toList(); }
   // The colours of the series the data holds (visible number items), resolved: a colour not
   // set takes the palette colour of the item's place in Values.
-  struct TSeries {
-    int Item = -1;
-    QColor Color, Min, Max, Negative;
-  };
+  using TSeries = components::TSparkSeries;
   const std::vector<TSeries>& Series() const { return FSeries; }
 
   void Connect() override;

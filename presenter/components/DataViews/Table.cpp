@@ -7,6 +7,10 @@
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Table/BindingProperties.h"
+#include "Table/Drilldown.h"
+#include "Table/RecordItem.h"
+#include "Table/TableRows.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TableLines.h"
 #include "zelq/client/TextHelpers.h"
@@ -29,14 +33,12 @@ namespace {
 
 std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
-  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"),
-             KindProperty("fkDimension"), StringProperty("Field"), StringProperty("FieldCaption"),
-             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc"),
-             Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder")});
-  Append(p, BindingTailProperties());
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single")});
+  Append(p, components::BindingProperties(client::fkDimension, GroupsProperty()));
+  p.push_back(AlignProperty("HeaderHorzAlign"));
   Append(p, {BoolProperty("IsGroup"), BoolProperty("IsSum"), BoolProperty("Sorting", true),
              Typed(EnumProperty("SortOrder", client::SortOrderNames(), client::soNone), "TSortOrder")});
-  Append(p, CellLookProperties());
+  Append(p, components::CellLookProperties([](const QString& iName) { return ColorProperty(iName); }));
   Append(p, {StringsProperty("SparkFields"), StringsProperty("SummaryCalc"),
              Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), GridVisualScriptProperty()});
   return p;
@@ -98,12 +100,10 @@ void TIntTableColumn::CheckHeader() {
 }
 
 void TIntTableColumn::Drilldown(int iViewRow) {
-  const QString name = Value("DrilldownFilter").toString();
   TIntTable* table = Table();
-  if (name.isEmpty() || !IsDimension() || !table) return;
-  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!IsDimension() || !table) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   const bool tree = filter->FilterKind() == fkTreeFilter;
   QString text;
@@ -113,13 +113,9 @@ void TIntTableColumn::Drilldown(int iViewRow) {
       std::string scratch;
       text = QString::fromStdString(std::string(table->Result()->AsText(record, FieldIndex, scratch)));
     }
-    text = DrilldownText(text, tree);
+    text = components::DrilldownText(text, tree);
   }
-  const QString field = Field().trimmed().toUpper();
-  if (filter->FilterKind() == fkItemsFilter && filter->FilterReference().trimmed().toUpper() == field)
-    filter->SetFilterItems({text});
-  else if (tree && filter->FilterDimension().trimmed().toUpper() == field && !target->Value("SumsOnly").toBool())
-    filter->SetFilterItems({text});
+  components::DrilldownInto(*filter, *target, Field(), {text});
 }
 
 bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
@@ -239,21 +235,8 @@ void TIntTable::RebuildModel() {
 
 void TIntTable::UpdateView() {
   if (!FActive || FUpdate) return;
-  data::TViewOptions o;
-  o.AllText = "(" + LnStr("All").toStdString() + ")";
-  o.Columns.resize(std::size_t(FResult ? FResult->FieldCount() : 0));
-  for (TIntTableColumn* c : TableColumns()) {
-    if (c->FieldIndex < 0 || c->FieldIndex >= int(o.Columns.size())) continue;
-    data::TViewColumn& v = o.Columns[std::size_t(c->FieldIndex)];
-    v.Kind = components::ViewKindOf(*c);
-    v.IsGroup = c->IsGroup() && !c->IsDouble();
-    v.IsSum = c->IsSum() && c->IsDouble() && !c->IsGroup();
-    const client::TSortOrder s = c->SortOrder();
-    v.Sort = s == client::soAsc ? data::vsAsc : s == client::soDesc ? data::vsDesc : data::vsNone;
-    for (const QString& line : c->Value("SummaryCalc").toStringList()) v.SummaryCalc.push_back(line.toStdString());
-  }
-  for (const QString& line : Value("ViewFilter").toStringList()) o.Filter.push_back(line.toStdString());
-  FView.Load(FResult, o);
+  components::LoadTableRows(FView, FResult, TableColumns(),
+                            {components::tpPresenter, Value("ViewFilter").toStringList(), "(" + LnStr("All") + ")"});
   // The view starts at its first row again.
   FTopRow = FView.RowCount() > 0 ? 0 : -1;
   if (FCurrentRow != 0) FCurrentRow = FView.RowCount() > 0 ? 0 : -1;
@@ -350,12 +333,7 @@ client::TSortOrder TIntTable::ShownSortOrder(int iModelColumn) const {
 }
 
 std::optional<QString> TIntTable::RecordItem(int iRecord, const QString& iDimension) const {
-  for (TIntTableColumn* c : TableColumns())
-    if (c->IsDimension() && c->Field().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0) {
-      if (c->FieldIndex < 0) return QString();
-      return QString::fromStdString(Result()->Value(iRecord, c->FieldIndex).AsString());
-    }
-  return std::nullopt;
+  return components::ColumnRecordItem(*this, iRecord, iDimension);
 }
 
 void TIntTable::Drilldown() {

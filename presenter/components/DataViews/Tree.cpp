@@ -1,14 +1,16 @@
 #include "Tree.h"
 
 #include <cmath>
-#include <numeric>
 
 #include "DataInput.h"
 #include "DataShared/ColumnKind.h"
 #include "DataShared/EditScope.h"
 #include "DataShared/GridViews.h"
 #include "DataWindows.h"
+#include "Table/BindingProperties.h"
+#include "Table/Drilldown.h"
 #include "Tree/TreeRequest.h"
+#include "Tree/TreeRows.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/client/TreeLines.h"
@@ -71,12 +73,11 @@ std::vector<TPropertyInfo> ColumnProperties() {
   std::vector<TPropertyInfo> p = GridColumnVocabulary(true);
   TPropertyInfo fixed = BoolProperty("Fixed");
   fixed.Stored = srAlways;
-  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"), fixed,
-             KindProperty("fkDouble"), StringProperty("Field"), StringProperty("FieldCaption"),
-             Typed(EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum), "TFieldCalc")});
-  Append(p, BindingTailProperties());
+  Append(p, {StringProperty("UID"), ColumnVisibleProperty(), Typed(FloatProperty("ColumnWidth"), "Single"), fixed});
+  Append(p, components::BindingProperties(client::fkDouble, GroupsProperty(), false));
+  p.push_back(AlignProperty("HeaderHorzAlign"));
   p.push_back(Typed(EnumProperty("SumEditing", client::SumEditingNames(), client::seNone), "TSumEditing"));
-  Append(p, CellLookProperties());
+  Append(p, components::CellLookProperties([](const QString& iName) { return ColorProperty(iName); }));
   Append(p, {StringsProperty("SparkFields"), GridVisualScriptProperty()});
   return p;
 }
@@ -302,13 +303,7 @@ void TIntTree::Connect() {
     const TQueryRun run = RunQuery(std::move(request.Lines));
     if (run == qrDropped) return;  // a later request of this view (or its end) took over
     if (run == qrDone) {
-      std::vector<std::int32_t> order;
-      if (Value("SumsBottom").toBool()) order = data::SumsBottomOrder(*FResult);
-      if (order.empty()) {
-        order.resize(std::size_t(FResult->RecordCount()));
-        std::iota(order.begin(), order.end(), 0);
-      }
-      FRows.LoadOrder(FResult, std::move(order));
+      FRows.LoadOrder(FResult, components::TreeRowOrder(*FResult, Value("SumsBottom").toBool()));
       KeepPlace(FRows.RowCount(), top, current);
     }
   }
@@ -341,29 +336,16 @@ std::optional<QString> TIntTree::RecordItem(int iRecord, const QString& iDimensi
 }
 
 void TIntTree::Drilldown() {
-  const QString name = Value("DrilldownFilter").toString();
-  if (!FDrilldown || name.isEmpty()) return;
-  TComponent* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!FDrilldown) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   QString text;
   if (FActive && FCurrentRow >= 0 && FCurrentRow < FRows.RowCount()) {
     if (FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return;
-    const QString kind = RowKind(FCurrentRow), item = RowItem(FCurrentRow);
-    if (filter->FilterKind() == fkItemsFilter) {
-      if (kind == "Item") text = item;
-    } else if (filter->FilterKind() == fkTreeFilter) {
-      if (!target->Value("SumsOnly").toBool() || kind == "Sum") text = kind + ":" + item;
-    }
-    if (!text.isEmpty() && !text.contains('=')) text += "=";
+    text = components::TreeDrilldownEntry(*filter, *target, RowKind(FCurrentRow), RowItem(FCurrentRow));
   }
-  if (filter->FilterKind() == fkItemsFilter &&
-      filter->FilterReference().trimmed().toUpper() == Dimension().trimmed().toUpper())
-    filter->SetFilterItems({text});
-  else if (filter->FilterKind() == fkTreeFilter &&
-           filter->FilterReference().trimmed().toUpper() == Value("Tree").toString().trimmed().toUpper())
-    filter->SetFilterItems({text});
+  components::DrilldownTreeInto(*filter, Dimension(), Value("Tree").toString(), {text});
 }
 
 void TIntTree::ColumnMoved(int iFrom, int iTo) {

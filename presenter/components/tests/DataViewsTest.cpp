@@ -1611,6 +1611,16 @@ private slots:
     QCOMPARE(spark->Values().size(), 1);
     QVERIFY(w.Frame->Modified());
     Shoot(sparks, "spark-editor");
+    // A shown editor is the open one of its component, and of no other; a hidden one of none.
+    trees.show();
+    sparks.show();
+    QCOMPARE(OpenedEditor<TEditorTreeForm>(tree), &trees);
+    QCOMPARE(OpenedEditor<TEditorSparkForm>(spark), &sparks);
+    QCOMPARE(OpenedEditor<TEditorTreeForm>(spark), nullptr);
+    QCOMPARE(OpenedEditor<TEditorSparkForm>(tree), nullptr);
+    QCOMPARE(OpenedEditor<TEditorTableForm>(tree), nullptr);
+    trees.hide();
+    QCOMPARE(OpenedEditor<TEditorTreeForm>(tree), nullptr);
   }
 
   // A move in the table editor moves the column and marks the worksheet modified: the new

@@ -838,20 +838,20 @@ void TEditorGridForm::SamePercent(int iList) {
 template <class E>
 E* OpenedEditor(TComponent* iComponent) {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* e = qobject_cast<E*>(w); e && !e->ClosedByInspector() && e->isVisible()) {
-      TComponent* edited = nullptr;
-      if constexpr (std::is_same_v<E, TEditorTableForm>) edited = e->Table();
-      if constexpr (std::is_same_v<E, TEditorTreeForm>) edited = e->Tree();
-      if constexpr (std::is_same_v<E, TEditorSparkForm>) edited = e->Spark();
-      if constexpr (std::is_same_v<E, TEditorGridForm>) edited = e->Grid();
-      if (edited == iComponent) {
-        e->raise();
-        e->activateWindow();
-        return e;
-      }
+    if (auto* e = qobject_cast<E*>(w);
+        e && !e->ClosedByInspector() && e->isVisible() && e->EditedComponent() == iComponent) {
+      e->raise();
+      e->activateWindow();
+      return e;
     }
   return nullptr;
 }
+
+// The editor windows the header names, for callers outside this file.
+template TEditorTableForm* OpenedEditor<TEditorTableForm>(TComponent*);
+template TEditorTreeForm* OpenedEditor<TEditorTreeForm>(TComponent*);
+template TEditorSparkForm* OpenedEditor<TEditorSparkForm>(TComponent*);
+template TEditorGridForm* OpenedEditor<TEditorGridForm>(TComponent*);
 
 // The table filter panel as its editor asks of it; owned by the editor, and empty once the
 // panel is gone.

@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Spark/SparkRequest.h"
+#include "Spark/SparkRows.h"
+#include "Table/BindingProperties.h"
+#include "Table/Drilldown.h"
 #include "zelq/base/NumberText.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/EditorHelpers.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/DesignHost.h"
@@ -18,6 +21,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
 
 namespace zelq::studio {
 
@@ -65,23 +69,10 @@ client::TFieldKind KindOf(const QVariantMap& iItem) {
 std::vector<TPropertyInfo> ItemProperties() {
   TPropertyInfo groups = components::GroupsProperty();
   groups.ItemClass = "TIntGroupItem";
-  auto color = [](const char* iName) { return Typed(IntegerProperty(iName, kDefaultColor), "TColor"); };
-  return {StringProperty("UID"),
-          BoolProperty("CustomizeDialog", true),
-          Enum("Kind", client::FieldKindNames(), client::fkDouble, "TFieldKind"),
-          StringProperty("Field"),
-          StringProperty("FieldCaption"),
-          Enum("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-          Enum("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"),
-          IntegerProperty("DateOffset"),
-          groups,
-          Enum("Division", client::DivisionNames(), client::dvDefault, "TDivision"),
-          BoolProperty("DivisionFixed", true),
-          color("Color"),
-          color("MinColor"),
-          color("MaxColor"),
-          color("NegativeColor"),
-          BoolProperty("Visible", true)};
+  std::vector<TPropertyInfo> p{StringProperty("UID"), BoolProperty("CustomizeDialog", true)};
+  Append(p, components::SparkValueProperties(
+                groups, [](const QString& iName) { return Typed(IntegerProperty(iName, kDefaultColor), "TColor"); }));
+  return p;
 }
 
 std::vector<TPropertyInfo> ColumnProperties() {
@@ -258,11 +249,9 @@ bool TIntSparkColumn::SetValue(const QString& iName, const QVariant& iValue) {
 
 void TIntSparkColumn::Drilldown() {
   TIntSparkView* view = SparkView();
-  const QString name = Value("DrilldownFilter").toString();
-  if (!view || !Active() || Chart() || name.isEmpty() || DataIndex < 0) return;
-  auto* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!view || !Active() || Chart() || DataIndex < 0) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   const bool tree = filter->FilterKind() == fkTreeFilter;
   std::vector<int> rows = view->SelectedRows();
@@ -270,17 +259,11 @@ void TIntSparkColumn::Drilldown() {
   QStringList items;
   for (int r : rows) {
     if (r < 0 || r >= view->Data().RowCount()) continue;
-    QString text = QString::fromStdString(view->Data().Item(r, DataIndex));
-    if (tree) text.prepend("Item:");
-    if (!text.contains('=')) text += '=';
+    const QString text = components::DrilldownText(QString::fromStdString(view->Data().Item(r, DataIndex)), tree);
     if (!items.contains(text)) items << text;
   }
   items.sort();
-  const QString field = Field();
-  if (filter->FilterKind() == fkItemsFilter && SameName(filter->FilterReference(), field))
-    filter->SetFilterItems(items);
-  else if (tree && SameName(filter->FilterDimension(), field) && !target->Value("SumsOnly").toBool())
-    filter->SetFilterItems(items);
+  components::DrilldownInto(*filter, *target, Field(), items);
 }
 
 // ---- the view ----
@@ -357,38 +340,8 @@ void TIntSparkView::ClearData() {
 }
 
 client::TSparkRequest TIntSparkView::BuildRequest() {
-  const client::TRecordsHead head = RecordsHead();
   const auto columns = SparkColumns();
-  std::vector<client::TSparkColumnLine> lines;
-  for (TIntSparkColumn* c : columns) {
-    client::TSparkColumnLine l;
-    l.Active = c->Active();
-    l.Chart = c->Chart();
-    l.Field = c->Field().toStdString();
-    l.Caption = c->FieldCaption().toStdString();
-    l.Format = c->Value("Format").toString().toStdString();
-    l.Sort = client::TSortOrder(EnumOf(*c, "FieldSort", client::SortOrderNames(), client::soNone));
-    lines.push_back(std::move(l));
-  }
-  std::vector<client::TSparkValueLine> values;
-  for (const QVariant& v : Values()) {
-    const QVariantMap item = v.toMap();
-    client::TSparkValueLine l;
-    l.Visible = Get(item, "Visible", true).toBool();
-    client::TBinding& b = l.Binding;
-    b.Kind = KindOf(item);
-    b.Field = item.value("Field").toString().toStdString();
-    b.Caption = item.value("FieldCaption").toString().toStdString();
-    b.Calc = client::TFieldCalc(EnumOf(item, "FieldCalc", client::FieldCalcNames(), client::fcSum));
-    b.DateCalc = client::TDateCalc(EnumOf(item, "DateCalc", client::DateCalcNames(), client::dcNone));
-    b.DateOffset = int(item.value("DateOffset").toLongLong());
-    b.Division = client::TDivision(EnumOf(item, "Division", client::DivisionNames(), client::dvDefault));
-    const QVariantList groups = item.value("Groups").toList();
-    b.GroupCount = int(groups.size());
-    for (const QVariant& g : groups) b.GroupTexts.push_back(GroupItemCommandText(g.toMap(), this).toStdString());
-    values.push_back(std::move(l));
-  }
-  client::TSparkRequest r = client::SparkRequestLines(head, lines, values);
+  client::TSparkRequest r = components::SparkRequest(RecordsHead(), columns, Values(), components::spStudio, this);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     columns[i]->FieldIndex = r.ColumnFields[i];
     columns[i]->DataIndex = r.DataIndexes[i];
@@ -407,23 +360,14 @@ std::vector<std::string> TIntSparkView::RequestLines() {
 }
 
 void TIntSparkView::Fill() {
-  FData.Load(Result(), FRequest.ChartField, FRequest.DataFields, FRequest.SeriesFields);
+  components::LoadSparkRows(FData, Result(), FRequest);
   std::vector<std::string> names;
   for (int f : FRequest.DataFields)
     names.push_back(Result() && f >= 0 && f < Result()->FieldCount() ? Result()->Fields()[std::size_t(f)].Name
                                                                      : std::string());
   FRowsTable = FData.RowsTable(names, true, "Chart");
-  const QVariantList items = Values();
-  for (int i : FRequest.SeriesValues) {
-    const QVariantMap item = items[i].toMap();
-    const auto color = std::uint32_t(Get(item, "Color", kDefaultColor).toLongLong());
-    const QColor series = color == client::kColorDefault ? PaletteQColor(i) : StudioColor(color, PaletteQColor(i));
-    auto own = [&](const char* iName) {
-      const auto c = std::uint32_t(Get(item, iName, kDefaultColor).toLongLong());
-      return c == client::kColorDefault ? series : StudioColor(c, series);
-    };
-    FColors.push_back({series, own("MinColor"), own("MaxColor"), own("NegativeColor")});
-  }
+  for (const components::TSparkSeries& s : components::SparkSeriesColors(Values(), FRequest, components::spStudio))
+    FColors.push_back({s.Color, s.Min, s.Max, s.Negative});
   const int rows = FData.RowCount();
   FFocused = rows > 0 ? (FKeepFocused > 0 && FKeepFocused < rows ? FKeepFocused : 0) : -1;
   Rebuild();

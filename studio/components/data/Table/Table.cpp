@@ -10,8 +10,12 @@
 #include <cmath>
 
 #include "Groups/Groups.h"
+#include "Table/BindingProperties.h"
 #include "Table/CellSpark.h"
+#include "Table/Drilldown.h"
+#include "Table/RecordItem.h"
 #include "Table/TableModel.h"
+#include "Table/TableRows.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ComponentTexts.h"
@@ -35,16 +39,6 @@ namespace {
 
 std::string S(const QString& iText) { return iText.toStdString(); }
 QString Q(std::string_view iText) { return QString::fromUtf8(iText.data(), qsizetype(iText.size())); }
-
-QStringList Names(const std::vector<std::string>& iNames) {
-  QStringList list;
-  for (const std::string& n : iNames) list << Q(n);
-  return list;
-}
-
-TPropertyInfo Ident(const QString& iName, const std::vector<std::string>& iNames, int iDefault, const QString& iType) {
-  return Typed(IdentProperty(iName, Q(iNames[std::size_t(iDefault)]), Names(iNames)), iType);
-}
 
 template <class TEnum>
 TEnum EnumOf(const TComponent& iComponent, const char* iName, const std::vector<std::string>& iNames, TEnum iDefault) {
@@ -80,15 +74,8 @@ std::vector<TPropertyInfo> ColumnProperties() {
           StringProperty("PropertiesClassName"),
           IdentProperty("Properties.Alignment.Horz", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
           StringProperty("Properties.DisplayFormat"), StringsProperty("DataFilter")});
-  Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true),
-             Ident("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
-             StringProperty("FieldCaption"), Ident("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-             Ident("FieldSort", client::SortOrderNames(), client::soNone, "TSortOrder"),
-             Ident("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"), IntegerProperty("DateOffset"),
-             components::GroupsProperty(),
-             Ident("GroupCaption", client::GroupCaptionNames(), client::gcFilter, "TGroupCaption"),
-             StringProperty("Format"), Ident("Division", client::DivisionNames(), client::dvDefault, "TDivision"),
-             BoolProperty("DivisionFixed", true)});
+  Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true)});
+  Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty()));
   Append(p, TThresholdRule::Properties());
   Append(p,
          {StringsProperty("SparkFields"), StringsProperty("SummaryCalc"), StringProperty("DrilldownFilter"), script});
@@ -255,29 +242,21 @@ client::TTableColumnLine TIntTableColumn::Line() const {
 }
 
 void TIntTableColumn::Drilldown(const std::vector<int>& iRecords) {
-  const QString name = Value("DrilldownFilter").toString();
   TIntTableView* view = TableView();
-  if (name.isEmpty() || !IsDimension() || !ColumnActive() || !view || !view->Result() || FieldIndex < 0) return;
-  auto* frame = qobject_cast<TComponent*>(FrameOf(this));
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!IsDimension() || !ColumnActive() || !view || !view->Result() || FieldIndex < 0) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter) return;
   const bool tree = filter->FilterKind() == fkTreeFilter;
   QStringList items;
   std::string scratch;
   for (int record : iRecords) {
     if (record < 0 || record >= view->Result()->RecordCount()) continue;
-    QString text = Q(view->Result()->AsText(record, FieldIndex, scratch));
-    if (tree) text = "Item:" + text;
-    if (!text.contains('=')) text += "=";
+    const QString text = components::DrilldownText(Q(view->Result()->AsText(record, FieldIndex, scratch)), tree);
     if (!items.contains(text)) items << text;
   }
   items.sort();
-  const QString field = Field().trimmed();
-  const auto same = [&](const QString& iOther) { return iOther.trimmed().compare(field, Qt::CaseInsensitive) == 0; };
-  if ((filter->FilterKind() == fkItemsFilter && same(filter->FilterReference())) ||
-      (tree && same(filter->FilterReference().section('=', 0, 0)) && !target->Value("SumsOnly").toBool()))
-    filter->SetFilterItems(items);
+  components::DrilldownInto(*filter, *target, Field(), items);
 }
 
 bool TIntTableColumn::SetValue(const QString& iName, const QVariant& iValue) {
@@ -399,19 +378,9 @@ void TIntTableView::Fill() {
 }
 
 void TIntTableView::UpdateRows() {
-  if (!Result()) {
-    FRows.Clear();
-    RebuildModel();
-    return;
-  }
   // The records in their result order: grouping, sums, filtering and sorting are the banded
   // view's, which shows them; a second grouping here would double the cost of every connect.
-  data::TViewOptions options;
-  options.Columns.resize(std::size_t(Result()->FieldCount()));
-  for (TIntTableColumn* c : TableColumns())
-    if (c->FieldIndex >= 0 && c->FieldIndex < int(options.Columns.size()))
-      options.Columns[std::size_t(c->FieldIndex)].Kind = ViewKind(*c);
-  FRows.Load(Result(), options);
+  components::LoadTableRows(FRows, Result(), TableColumns(), {components::tpStudio});
   RebuildModel();
 }
 
@@ -835,11 +804,7 @@ void TIntTableView::Customize() {
 }
 
 QString TIntTableView::RecordItem(const QString& iDimension) const {
-  const int column = FindDimension(iDimension);
-  const TIntTableColumn* c = column >= 0 ? Column(column) : nullptr;
-  if (!c || FFocusedRecord < 0 || !Result() || c->FieldIndex < 0) return {};
-  std::string scratch;
-  return Q(Result()->AsText(FFocusedRecord, c->FieldIndex, scratch));
+  return components::ColumnRecordItem(*this, FFocusedRecord, iDimension).value_or(QString());
 }
 
 void TIntTableView::OpenInput() {

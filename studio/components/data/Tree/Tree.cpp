@@ -4,7 +4,11 @@
 #include <optional>
 
 #include "Groups/Groups.h"
+#include "Table/BindingProperties.h"
+#include "Table/Drilldown.h"
+#include "Table/RecordItem.h"
 #include "Tree/TreeRequest.h"
+#include "Tree/TreeRows.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
@@ -94,18 +98,11 @@ std::vector<TPropertyInfo> ColumnProperties() {
        IdentProperty("SortOrder", "soNone", {"soNone", "soAscending", "soDescending"}), BoolProperty("Visible", true),
        Always(IntegerProperty("Width", 100)), StringsProperty("DataFilter"),
        // Its own.
-       StringProperty("UID"), Always(BoolProperty("Fixed")), BoolProperty("CustomizeDialog", true),
-       Enum("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
-       StringProperty("FieldCaption"), Enum("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-       Enum("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"), IntegerProperty("DateOffset"),
-       components::GroupsProperty(),
-       Enum("GroupCaption", client::GroupCaptionNames(), client::gcFilter, "TGroupCaption"), StringProperty("Format"),
-       Enum("Division", client::DivisionNames(), client::dvDefault, "TDivision"), BoolProperty("DivisionFixed", true),
-       Enum("SumEditing", client::SumEditingNames(), client::seNone, "TSumEditing"),
-       Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), Color("TextColor"),
-       Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), Color("GreaterColor"),
-       FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-       Color("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), script});
+       StringProperty("UID"), Always(BoolProperty("Fixed")), BoolProperty("CustomizeDialog", true)});
+  Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty(), false));
+  p.push_back(Enum("SumEditing", client::SumEditingNames(), client::seNone, "TSumEditing"));
+  Append(p, TThresholdRule::Properties());
+  Append(p, {StringsProperty("SparkFields"), script});
   return p;
 }
 
@@ -507,9 +504,10 @@ std::vector<std::string> TIntTree::RequestLines() {
 void TIntTree::Fill() {
   // The sums go below their rows in the result itself, so that every record number (nodes,
   // direct values, input) means the order shown.
-  if (Value("SumsBottom").toBool() && FCommand && FCommand->Table().FindIndex("TreeLevel") >= 0) {
-    const std::vector<std::int32_t> order = data::SumsBottomOrder(FCommand->Table());
-    if (!order.empty()) FCommand->Table().Reorder(order);
+  if (Value("SumsBottom").toBool() && FCommand) {
+    bool moved = false;
+    const std::vector<std::int32_t> order = components::TreeRowOrder(FCommand->Table(), true, &moved);
+    if (moved) FCommand->Table().Reorder(order);
   }
   FNodes.SetTable(FResult, Value("Indent").toBool(), Value("SumsBottom").toBool(), ModelColumns());
   if (const auto keys = SortKeys(); !keys.empty()) FNodes.SetSort(keys);
@@ -722,31 +720,19 @@ void TIntTree::FocusChanged(int iRecord, const std::vector<int>& iSelected) {
 }
 
 void TIntTree::Drilldown() {
-  const QString name = Value("DrilldownFilter").toString();
-  if (name.isEmpty() || !FActive || !Value("Visible").toBool()) return;
-  TFrame* frame = Frame();
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
+  if (!FActive || !Value("Visible").toBool()) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
   if (!filter || FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return;
   std::vector<int> records = FSelected;
   if (records.empty() && FFocused >= 0) records.push_back(FFocused);
   QStringList entries;
-  for (int r : records) {
-    const QString kind = RecordKind(r);
-    QString item = RecordItem(r);
-    if (!item.contains('=')) item += "=";
-    if (filter->FilterKind() == fkItemsFilter) {
-      if (kind == "Item") entries << item;
-    } else if (filter->FilterKind() == fkTreeFilter) {
-      if (!target->Value("SumsOnly").toBool() || kind == "Sum") entries << kind + ":" + item;
-    }
-  }
+  for (int r : records)
+    if (QString e = components::TreeDrilldownEntry(*filter, *target, RecordKind(r), RecordItem(r)); !e.isEmpty())
+      entries << e;
   entries.removeDuplicates();
   entries.sort();
-  if (filter->FilterKind() == fkItemsFilter && SameText(filter->FilterReference(), Dimension()))
-    filter->SetFilterItems(entries);
-  else if (filter->FilterKind() == fkTreeFilter && SameText(filter->FilterReference(), Value("Tree").toString()))
-    filter->SetFilterItems(entries);
+  components::DrilldownTreeInto(*filter, Dimension(), Value("Tree").toString(), entries);
 }
 
 bool TIntTree::CanEdit(const TIntTreeColumn& iColumn, int iRecord) const {
@@ -821,16 +807,7 @@ QString TIntTree::RecordItem(int iRecord, const QString& iDimension) const {
     if (FieldOf("TreeKind") < 0 || FieldOf("TreeItem") < 0) return {};
     if (RecordKind(iRecord) != "Sum") return RecordItem(iRecord);
   }
-  TFrame* frame = Frame();
-  if (!frame) return {};
-  for (const QString& name : FilterNames()) {
-    const IFilter* f = FilterOf(frame->FindComponent(name));
-    if (!f) continue;
-    const bool fits = (f->FilterKind() == fkItemsFilter && SameText(f->FilterReference(), iDimension)) ||
-                      (f->FilterKind() == fkTreeFilter && SameText(f->FilterDimension(), iDimension));
-    if (fits) return f->ItemsString().section(',', 0, 0);
-  }
-  return {};
+  return components::FilterRecordItem(*this, iDimension);
 }
 
 int TIntTree::FindValueField(const QString& iField) const {

@@ -5,7 +5,9 @@
 
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
+#include "Table/BindingProperties.h"
 #include "Table/CellSpark.h"
+#include "Table/Drilldown.h"
 #include "Table/TableModel.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/DirectValue.h"
@@ -42,29 +44,12 @@ const QString kClassProperty = QStringLiteral("Properties.EditPropertiesClassNam
 
 namespace {
 
-constexpr std::uint32_t kDefaultColor = 536870912;
-
 QString Q(const std::string& iText) { return QString::fromStdString(iText); }
 std::string S(const QString& iText) { return iText.toStdString(); }
-
-QStringList Names(const std::vector<std::string>& iNames) {
-  QStringList l;
-  for (const std::string& n : iNames) l << Q(n);
-  return l;
-}
 
 template <class T>
 T EnumOf(const TComponent& iRow, const char* iName, const std::vector<std::string>& iNames, T iDefault) {
   return T(client::NameIndex(iNames, S(iRow.Value(iName).toString()), iDefault));
-}
-
-TPropertyInfo ColorProperty(const QString& iName) {
-  return Typed(IntegerProperty(iName, qlonglong(kDefaultColor)), "TColor");
-}
-
-TPropertyInfo EnumProperty(const QString& iName, const std::vector<std::string>& iNames, int iDefault,
-                           const QString& iType) {
-  return Typed(IdentProperty(iName, Q(iNames[std::size_t(iDefault)]), Names(iNames)), iType);
 }
 
 std::vector<TPropertyInfo> RowProperties() {
@@ -74,28 +59,18 @@ std::vector<TPropertyInfo> RowProperties() {
   });
   script.Stored = srNever;
   script.ReadOnly = true;
-  Append(
-      p,
-      {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true),
-       EnumProperty("Kind", client::FieldKindNames(), client::fkDimension, "TFieldKind"), StringProperty("Field"),
-       StringProperty("FieldCaption"), EnumProperty("FieldCalc", client::FieldCalcNames(), client::fcSum, "TFieldCalc"),
-       EnumProperty("FieldSort", client::SortOrderNames(), client::soNone, "TSortOrder"),
-       EnumProperty("DateCalc", client::DateCalcNames(), client::dcNone, "TDateCalc"), IntegerProperty("DateOffset"),
-       components::GroupsProperty(),
-       EnumProperty("GroupCaption", client::GroupCaptionNames(), client::gcFilter, "TGroupCaption"),
-       StringProperty("Format"), EnumProperty("Division", client::DivisionNames(), client::dvDefault, "TDivision"),
-       BoolProperty("DivisionFixed", true),
-       Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"), ColorProperty("TextColor"),
-       Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"), ColorProperty("GreaterColor"),
-       FloatProperty("GreaterValue"), Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-       ColorProperty("LessColor"), FloatProperty("LessValue"), StringsProperty("SparkFields"), BoolProperty("Summary"),
-       StringsProperty("SummaryCalc"), Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), script,
-       // The grid's own row settings.
-       IntegerProperty("Height", -1), BoolProperty("Visible", true),
-       StringProperty("Properties.EditPropertiesClassName"),
-       IdentProperty("Properties.EditProperties.Alignment.Horz", "taLeftJustify",
-                     {"taLeftJustify", "taRightJustify", "taCenter"}),
-       StringProperty("Properties.EditProperties.DisplayFormat"), BoolProperty("Properties.Options.Editing", true)});
+  Append(p, {StringProperty("UID"), BoolProperty("Active", true), BoolProperty("CustomizeDialog", true)});
+  Append(p, components::BindingProperties(client::fkDimension, components::GroupsProperty()));
+  Append(p, TThresholdRule::Properties());
+  Append(p,
+         {StringsProperty("SparkFields"), BoolProperty("Summary"), StringsProperty("SummaryCalc"),
+          Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter"), script,
+          // The grid's own row settings.
+          IntegerProperty("Height", -1), BoolProperty("Visible", true),
+          StringProperty("Properties.EditPropertiesClassName"),
+          IdentProperty("Properties.EditProperties.Alignment.Horz", "taLeftJustify",
+                        {"taLeftJustify", "taRightJustify", "taCenter"}),
+          StringProperty("Properties.EditProperties.DisplayFormat"), BoolProperty("Properties.Options.Editing", true)});
   return p;
 }
 
@@ -235,27 +210,18 @@ client::TBinding TIntVerticalTableRow::Binding() const {
 }
 
 void TIntVerticalTableRow::Drilldown(int iRecord) {
-  const QString name = Value("DrilldownFilter").toString();
   TIntVerticalTable* table = Table();
-  if (name.isEmpty() || !IsDimension() || !RowActive() || !table) return;
-  TFrame* frame = table->Frame();
-  TComponent* target = frame ? frame->FindComponent(name) : nullptr;
-  IFilter* filter = FilterOf(target);
-  if (!target) return;
+  if (!IsDimension() || !RowActive() || !table) return;
+  TComponent* target = nullptr;
+  IFilter* filter = components::DrilldownFilter(*this, &target);
+  if (!filter) return;
   QString text;
   if (iRecord >= 0) {
     text = table->CellValue(*this, iRecord).IsNull() ? QString() : Q(table->CellValue(*this, iRecord).AsString());
     // The shown text of the value (after "="), as the grid shows it.
-    text = Q(client::ValueOrText(S(text)));
-    if (filter && filter->FilterKind() == fkTreeFilter) text = "Item:" + text;
-    if (!text.contains('=')) text += "=";
+    text = components::DrilldownText(Q(client::ValueOrText(S(text))), filter->FilterKind() == fkTreeFilter);
   }
-  if (!filter) return;
-  if (filter->FilterKind() == fkItemsFilter && SameTrimmed(filter->FilterReference(), Field()))
-    filter->SetFilterItems({text});
-  else if (filter->FilterKind() == fkTreeFilter && SameTrimmed(filter->FilterDimension(), Field()) &&
-           !target->Value("SumsOnly").toBool())
-    filter->SetFilterItems({text});
+  components::DrilldownInto(*filter, *target, Field(), {text});
 }
 
 bool TIntVerticalTableRow::SetValue(const QString& iName, const QVariant& iValue) {

@@ -3,6 +3,7 @@
 #include "zelq/client/DirectValue.h"
 
 #include "Groups/Groups.h"
+#include "Table/BindingProperties.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/Filter.h"
@@ -61,15 +62,8 @@ QColor TThresholdRule::SparkColor(double iValue, const QColor& iDefault) const {
 }
 
 std::vector<TPropertyInfo> TThresholdRule::Properties() {
-  auto color = [](const char* iName) { return Typed(IntegerProperty(iName, kDefaultColor), "TColor"); };
-  return {Typed(IdentProperty("Layout", "clText", ColumnLayoutNames()), "TColumnLayout"),
-          color("TextColor"),
-          Typed(IdentProperty("GreaterArrow", "arUp", ArrowNames()), "TArrow"),
-          color("GreaterColor"),
-          FloatProperty("GreaterValue"),
-          Typed(IdentProperty("LessArrow", "arDown", ArrowNames()), "TArrow"),
-          color("LessColor"),
-          FloatProperty("LessValue")};
+  return components::CellLookProperties(
+      [](const QString& iName) { return Typed(IntegerProperty(iName, kDefaultColor), "TColor"); });
 }
 
 // ---- columns ----

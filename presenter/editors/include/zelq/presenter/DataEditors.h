@@ -72,6 +72,8 @@ public:
   void InspectorClose() override;
   void InspectorChange(const model::TInspectorTarget& iShown) override;
   bool ClosedByInspector() const { return FInspectorClose; }
+  // The component it edits; null once that is gone.
+  model::TComponent* EditedComponent() const { return Edited(); }
   // Every check box and list from the component, with FUpdate set.
   void Refill();
   void RefillList(int iList);
@@ -143,7 +145,8 @@ protected:
   std::vector<std::pair<QCheckBox*, std::function<bool()>>> FChecks;
 };
 
-// Finds the open editor of a class for a component and brings it to the front; null when none.
+// Finds the open editor of a class for a component (the component it edits) and brings it to
+// the front; null when none.
 template <class E>
 E* OpenedEditor(model::TComponent* iComponent);
 

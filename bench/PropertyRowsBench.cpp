@@ -10,10 +10,10 @@
 #include <cstdio>
 
 #include "BenchTiming.h"
-#include "zelq/properties/DesignPropertyView.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/DesignPropertyView.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/StudioRegistration.h"
 

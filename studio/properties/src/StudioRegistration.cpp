@@ -465,8 +465,8 @@ bool RegisterStudioEditors(widgets::TGuiRegistry& ioGui, const model::TClassRegi
   const QStringList pickerRows = pickers::PickerRowNames(inspector::dpStudio);
   const widgets::TEditorKinds kinds = [&](const QString& iEditor) -> std::optional<widgets::TEditorRow> {
     const auto& list = EditorKinds();
-    const auto kind =
-        std::find_if(list.begin(), list.end(), [&](const TEditorKind& k) { return iEditor == QLatin1String(k.Editor); });
+    const auto kind = std::find_if(list.begin(), list.end(),
+                                   [&](const TEditorKind& k) { return iEditor == QLatin1String(k.Editor); });
     if (kind == list.end()) return std::nullopt;
     // The reference rows' ellipses open the pickers over the program's lookups.
     widgets::TEditorFactory open = kind->Open;

@@ -192,9 +192,10 @@ private slots:
           std::find_if(editors.begin(), editors.end(), [&](const auto& e) { return e.Editor == c.Editor; });
       QVERIFY(reg != editors.end());
       const QString cls = !reg->ClassName.isEmpty() ? reg->ClassName : "TIntAny";
-      const QString prop = !reg->Property.isEmpty() ? reg->Property : (reg->TypeName == "TComponentName" ? "Name" : "Prop");
-      auto frame = prop == "Name" ? w.Make(cls, model::StringProperty("Unused"))
-                                  : w.Make(cls, RowOfType(prop, reg->TypeName));
+      const QString prop =
+          !reg->Property.isEmpty() ? reg->Property : (reg->TypeName == "TComponentName" ? "Name" : "Prop");
+      auto frame =
+          prop == "Name" ? w.Make(cls, model::StringProperty("Unused")) : w.Make(cls, RowOfType(prop, reg->TypeName));
       model::TComponent* object = frame->FindComponent("Object");
       if (c.Value.isValid()) QVERIFY2(object->SetValue(prop, c.Value), c.Editor);
       TInspectorModel m(inspector::isStudio, &w.Gui);

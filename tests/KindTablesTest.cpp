@@ -2,7 +2,8 @@
 // row of its catalogue (which every kind the program builds has too), or the item or
 // nested-object class of one of its kinds. A name spelt otherwise than its row is a table that never matches; the test
 // lists each such name with the table that holds it. The button actions name no classes: the
-// kinds' rows name the actions, each an action of the program.
+// kinds' rows name the actions, each an action of the program; the same rows name the editors of
+// their properties and their print links, each an editor or a link the program has.
 #include <QtTest>
 #include <set>
 #include <tuple>

@@ -10,10 +10,11 @@
 #include <cstdio>
 
 #include "BenchTiming.h"
-#include "zelq/properties/DesignPropertyView.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/DesignPropertyView.h"
+#include "zelq/properties/WorkPropertyView.h"
+#include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/StudioRegistration.h"
 
 using namespace zelq;
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   model::TComponent* other = cls.Create(cls, &frame);
   other->SetName("Other");
   widgets::TGuiRegistry gui;
-  studio::RegisterStudioEditors(gui);
+  studio::RegisterStudioEditors(gui, studio::StudioRegistry());
   model::TRecordingPrompt prompt;
   inspector::TInspectorHost studioHost(inspector::TInspectorHost::hpStudio, prompt);
   inspector::TDesignInspector studio(gui, studioHost);

@@ -2,9 +2,11 @@
 // row of its catalogue (which every kind the program builds has too), or the item or
 // nested-object class of one of its kinds. A name spelt otherwise than its row is a table that never matches; the test
 // lists each such name with the table that holds it. The button actions name no classes: the
-// kinds' rows name the actions, each an action of the program.
+// kinds' rows name the actions, each an action of the program; the same rows name the editors of
+// their properties and their print links, each an editor or a link the program has.
 #include <QtTest>
 #include <set>
+#include <tuple>
 
 #include "Button/ButtonActions.h"
 #include "Catalogue/Catalogue.h"
@@ -72,6 +74,13 @@ QStringList ClassesOf(const Rows& iRows, Get iGet) {
   return classes;
 }
 
+QStringList PrintClasses(const model::TClassRegistry& iClasses) {
+  QStringList classes;
+  for (const model::TComponentClass* c : iClasses.Classes())
+    if (!c->Print.ReportLink.isEmpty()) classes << c->ClassName;
+  return classes;
+}
+
 QStringList EditorClasses(const widgets::TGuiRegistry& iGui) {
   return ClassesOf(iGui.Editors(), [](const widgets::TEditorRow& r) { return r.ClassName; });
 }
@@ -115,11 +124,11 @@ class TKindTablesTest : public QObject {
 private slots:
   void StudioTablesNameItsClasses() {
     widgets::TGuiRegistry gui;
-    studio::RegisterStudioEditors(gui);
+    studio::RegisterStudioEditors(gui, studio::StudioRegistry());
     const auto& registration = studio::StudioRegistrationTables();
     const QStringList missing = Missing(
         {{"report links", widgets::TReportLinks::Instance().Classes()},
-         {"print links", ClassesOf(registration.PrintLinks, [](const auto& r) { return r.Component; })},
+         {"print links", PrintClasses(studio::StudioRegistry())},
          {"database drops", DropClasses(studio::StudioDatabaseDrops())},
          {"inspector rows", InspectorClasses(model::StudioInspectorRows())},
          {"editors", EditorClasses(gui)},
@@ -141,7 +150,7 @@ private slots:
 
   void PresenterTablesNameItsClasses() {
     widgets::TGuiRegistry gui;
-    presenter::RegisterPresenterEditors(gui);
+    presenter::RegisterPresenterEditors(gui, presenter::PresenterRegistry());
     const QStringList missing =
         Missing({{"database drops", DropClasses(presenter::PresenterDatabaseDrops())},
                  {"inspector rows", InspectorClasses(model::PresenterInspectorRows())},
@@ -192,6 +201,41 @@ private slots:
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     QCOMPARE(UntakenInserts(designer::StudioPopupRows(), studio::StudioRegistry()), QStringList());
     QCOMPARE(UntakenInserts(designer::PresenterPopupRows(), presenter::PresenterRegistry()), QStringList());
+  }
+
+  // The editors a kind's row names are editors of the program's table (an id it lacks would
+  // quietly give the row no editor), each for a property the kind has once it is built, or for
+  // an object it holds; a kind that prints through a report link names the same link in its
+  // print column. Both columns live on catalogue rows only.
+  void kindColumnsNameWhatTheProgramHas() {
+    widgets::TKindTable catalogue;
+    components::AddCatalogue(catalogue);
+    for (const auto& [program, registry, ids] :
+         {std::tuple{widgets::prStudio, &studio::StudioRegistry(), studio::StudioEditorIds()},
+          {widgets::prPresenter, &presenter::PresenterRegistry(), presenter::PresenterEditorIds()}}) {
+      QStringList wrong;
+      int editors = 0;
+      for (const model::TComponentClass* c : registry->Classes()) {
+        if ((!c->Editors.empty() || !c->Print.ReportLink.isEmpty()) && !CatalogueRow(catalogue, program, c->ClassName))
+          wrong << c->ClassName + ": no catalogue row";
+        for (const model::TKindEditor& e : c->Editors) {
+          ++editors;
+          const QString what = c->ClassName + "." + e.Property + " (" + e.Editor + ")";
+          if (!ids.contains(e.Editor)) wrong << what + ": no such editor";
+          // The studio registers a script editor for its spark column, which has no script.
+          const bool unpublished = c->ClassName + "." + e.Property == "TIntSparkColumn.VisualScript";
+          if (e.Inner.isEmpty() && c->Available() && !c->Properties.empty() && !c->Find(e.Property) && !unpublished)
+            wrong << what + ": no such property";
+          if (!e.Inner.isEmpty() && CatalogueRow(catalogue, program, e.Inner))
+            wrong << what + ": " + e.Inner + " has a row of its own";
+        }
+        const widgets::TReportLinkClass* link = widgets::TReportLinks::Instance().Find(c->ClassName);
+        if (program == widgets::prStudio && link && link->LinkClass != c->Print.ReportLink)
+          wrong << c->ClassName + ": prints through " + link->LinkClass + ", its row names " + c->Print.ReportLink;
+      }
+      QVERIFY(editors > 50);
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
   }
 
   // The catalogue's rows name the button actions a kind answers as a target: each is an action

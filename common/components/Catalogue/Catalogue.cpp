@@ -271,6 +271,280 @@ constexpr TFieldRow kPresenterFields[] = {
     {"TIntValue", {false, true, false, false, faValue, true}},
 };
 
+// The inspector's editors of a class's rows and of the objects it holds, by program; what each
+// editor id shows and opens is the program's own table of editors.
+struct TEditorOf {
+  const char* Class;
+  model::TKindEditor Editor;
+};
+
+const std::vector<TEditorOf>& StudioEditorRows() {
+  static const std::vector<TEditorOf> rows = {
+      {"TIntADOCommand", {"TADOConnection", "Database", "TInspectorADODatabaseReference"}},
+      {"TIntADOCommand", {"TStrings", "Text", "TInspectorADOText"}},
+      {"TIntADOCommand", {"TStrings", "Replaces", "TInspectorReplaces"}},
+      {"TIntADODatabase", {"TStrings", "Tables", "TInspectorADOTables"}},
+      {"TIntADODatabase", {"WideString", "ConnectionString", "TInspectorConnectionString"}},
+      {"TIntADOJoin", {"TADOConnection", "Database", "TInspectorADODatabaseReference"}},
+      {"TIntADOJoin", {"TStrings", "Text", "TInspectorADOJoin"}},
+      {"TIntADOJoin", {"TStrings", "Replaces", "TInspectorReplaces"}},
+      {"TIntADOQuery", {"TADOConnection", "Database", "TInspectorADODatabaseReference"}},
+      {"TIntADOQuery", {"TStrings", "Text", "TInspectorADOText"}},
+      {"TIntADOQuery", {"TStrings", "Replaces", "TInspectorReplaces"}},
+      {"TIntAttributesFilter", {"string", "Reference", "TInspectorDimensionReference"}},
+      {"TIntChartView", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntChartView", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntChartView", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntChartView", {"string", "TickMarkLabelFormat", "TInspectorFormat", "TIntChartHistogramAxisValue"}},
+      {"TIntChartView", {"string", "PercentageCaptionFormat", "TInspectorFormat", "TIntChartPieDiagramValues"}},
+      {"TIntChartView", {"string", "Format", "TInspectorFormat", "TIntChartSeries"}},
+      {"TIntChartView", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntChartSeries"}},
+      {"TIntCommand", {"TStrings", "Text", "TInspectorCommand"}},
+      {"TIntCommand", {"TStrings", "Replaces", "TInspectorReplaces"}},
+      {"TIntContainer", {"TStrings", "Objects", "TInspectorContainer"}},
+      {"TIntFilter", {"string", "Script", "TInspectorScriptReference"}},
+      {"TIntFrame", {"string", "Script", "TInspectorScriptReference"}},
+      {"TIntGauge", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntGauge", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntGauge", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntGauge", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntGaugeField"}},
+      {"TIntImportDimension", {"string", "Dataset", "TInspectorDatasetReference"}},
+      {"TIntImportDimension", {"string", "Dimension", "TInspectorDimensionReference"}},
+      {"TIntImportDimension", {"TStrings", "Fields", "TInspectorImportDimensionFields"}},
+      {"TIntImportTable", {"string", "Dataset", "TInspectorDatasetReference"}},
+      {"TIntImportTable", {"TStrings", "Dimensions", "TInspectorImportTableFields"}},
+      {"TIntImportTable", {"TStrings", "Fields", "TInspectorImportTableFields"}},
+      {"TIntImportTable", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntImportTree", {"string", "Dataset", "TInspectorDatasetReference"}},
+      {"TIntImportTree", {"TStrings", "Fields", "TInspectorImportTreeFields"}},
+      {"TIntImportTree", {"string", "Tree", "TInspectorTreeReference"}},
+      {"TIntItemsFilter", {"string", "Reference", "TInspectorDimensionReference"}},
+      {"TIntLabel", {"string", "DrilldownFilter", "TInspectorDrilldownReference", "TIntLabelItem"}},
+      {"TIntLabel", {"string", "Format", "TInspectorFormat", "TIntLabelItem"}},
+      {"TIntLocalTable", {"string", "KeyFields", "TInspectorKeyFields", "TField"}},
+      {"TIntLocalTable", {"string", "LookupKeyFields", "TInspectorKeyFields", "TField"}},
+      {"TIntLocalTable", {"TDataSet", "LookupDataset", "TInspectorLookupDatasetReference", "TField"}},
+      {"TIntLocalTable", {"string", "LookupResultField", "TInspectorLookupResultField", "TField"}},
+      {"TIntLocalTable", {"TFields", "Fields", "TInspectorFields", "TdxMemData"}},
+      {"TIntLocalTable", {"string", "SortedField", "TInspectorSortedFieldReference", "TdxMemData"}},
+      {"TIntMail", {"TStrings", "Attachments", "TInspectorAttachments"}},
+      {"TIntMail", {"string", "Password", "TInspectorPassword"}},
+      {"TIntMail", {"TStrings", "Replaces", "TInspectorReplaces"}},
+      {"TIntMap", {"string", "DrilldownFilter", "TInspectorDrilldownReference"}},
+      {"TIntMap", {"string", "LocationFormat", "TInspectorFormat"}},
+      {"TIntMap", {"string", "ReferenceFormat", "TInspectorFormat"}},
+      {"TIntMap", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntMap", {"string", "Reference", "TInspectorTableDimensionReference"}},
+      {"TIntMap", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntMap", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntMap", {"string", "Format", "TInspectorFormat", "TIntMapValueItem"}},
+      {"TIntMap", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntMapValueItem"}},
+      {"TIntMapChart", {"string", "ReferenceFormat", "TInspectorFormat"}},
+      {"TIntMapChart", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntMapChart", {"string", "Reference", "TInspectorTableDimensionReference"}},
+      {"TIntMapChart", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntMapChart", {"string", "Value", "TInspectorValueItem"}},
+      {"TIntMapChart", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntMultiChart", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntMultiChart", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntMultiChart", {"string", "AxisValuesFormat", "TInspectorFormat", "TChartAxis"}},
+      {"TIntMultiChart", {"string", "Format", "TInspectorFormat", "TIntAreaSeries"}},
+      {"TIntMultiChart", {"string", "PercentFormat", "TInspectorFormat", "TIntAreaSeries"}},
+      {"TIntMultiChart", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntAreaSeries"}},
+      {"TIntMultiChart", {"string", "Format", "TInspectorFormat", "TIntBarSeries"}},
+      {"TIntMultiChart", {"string", "PercentFormat", "TInspectorFormat", "TIntBarSeries"}},
+      {"TIntMultiChart", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntBarSeries"}},
+      {"TIntMultiChart", {"string", "Format", "TInspectorFormat", "TIntHorizBarSeries"}},
+      {"TIntMultiChart", {"string", "PercentFormat", "TInspectorFormat", "TIntHorizBarSeries"}},
+      {"TIntMultiChart", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntHorizBarSeries"}},
+      {"TIntMultiChart", {"string", "Format", "TInspectorFormat", "TIntLineSeries"}},
+      {"TIntMultiChart", {"string", "PercentFormat", "TInspectorFormat", "TIntLineSeries"}},
+      {"TIntMultiChart", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntLineSeries"}},
+      {"TIntMultiChart", {"string", "Format", "TInspectorFormat", "TIntPieSeries"}},
+      {"TIntMultiChart", {"string", "PercentFormat", "TInspectorFormat", "TIntPieSeries"}},
+      {"TIntMultiChart", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntPieSeries"}},
+      {"TIntPivot", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntPivot", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntPivot", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntPivot", {"string", "Format", "TInspectorFormat", "TIntPivotField"}},
+      {"TIntPivot", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntPivotField"}},
+      {"TIntPivotChartView", {"string", "Pivot", "TInspectorPivotReference"}},
+      {"TIntScheduler", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntScheduler", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntScheduler", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntScheduler", {"string", "Format", "TInspectorFormat", "TIntSchedulerField"}},
+      {"TIntScheduler", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntSchedulerField"}},
+      {"TIntScheduler", {"string", "Caption", "TInspectorSchedulerFields", "TIntSchedulerFields"}},
+      {"TIntScheduler", {"string", "Color", "TInspectorSchedulerFields", "TIntSchedulerFields"}},
+      {"TIntScheduler", {"string", "Finish", "TInspectorSchedulerFields", "TIntSchedulerFields"}},
+      {"TIntScheduler", {"string", "Location", "TInspectorSchedulerFields", "TIntSchedulerFields"}},
+      {"TIntScheduler", {"string", "Resource", "TInspectorSchedulerFields", "TIntSchedulerFields"}},
+      {"TIntScheduler", {"string", "Start", "TInspectorSchedulerFields", "TIntSchedulerFields"}},
+      {"TIntScheduler", {"string", "Text", "TInspectorSchedulerFields", "TIntSchedulerFields"}},
+      {"TIntScript", {"TStrings", "SourceCode", "TInspectorSourceCode"}},
+      {"TIntSparkColumn", {"string", "DrilldownFilter", "TInspectorDrilldownReference"}},
+      {"TIntSparkColumn", {"string", "Format", "TInspectorFormat"}},
+      {"TIntSparkColumn", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntSparkView", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntSparkView", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntSparkView", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntSparkView", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntSparkItem"}},
+      {"TIntSpreadSheetChart", {"string", "DefinedName", "TInspectorDefinedNameReference"}},
+      {"TIntSpreadSheetWaterfall", {"string", "DefinedName", "TInspectorDefinedNameReference"}},
+      {"TIntSpreadSheetWaterfall", {"string", "Format", "TInspectorFormat"}},
+      {"TIntTableColumn", {"string", "DrilldownFilter", "TInspectorDrilldownReference"}},
+      {"TIntTableColumn", {"string", "Format", "TInspectorFormat"}},
+      {"TIntTableColumn", {"TStrings", "SparkFields", "TInspectorSparkFields"}},
+      {"TIntTableColumn", {"TStrings", "SummaryCalc", "TInspectorTableSummaryCalc"}},
+      {"TIntTableColumn", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntTableColumn", {"string", "FooterFormat", "TInspectorFormat", "TIntColumnSummary"}},
+      {"TIntTableColumn", {"string", "GroupFooterFormat", "TInspectorFormat", "TIntColumnSummary"}},
+      {"TIntTableColumn", {"string", "GroupFormat", "TInspectorFormat", "TIntColumnSummary"}},
+      {"TIntTableFilter", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntTableFilter", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntTableView", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntTableView", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntTableView", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntTableView", {"string", "Format", "TInspectorFormat", "TIntTableSummaryItem"}},
+      {"TIntTiles", {"string", "FileName", "TInspectorFileName", "TIntTilesItem"}},
+      {"TIntTiles", {"TColor", "Color", "TInspectorTilesColor", "TIntTilesItem"}},
+      {"TIntTiles", {"TColor", "GreaterColor", "TInspectorTilesColor", "TIntTilesItem"}},
+      {"TIntTiles", {"TColor", "LessColor", "TInspectorTilesColor", "TIntTilesItem"}},
+      {"TIntTiles", {"string", "SparkLink", "TInspectorTilesSpark", "TIntTilesItem"}},
+      {"TIntTree", {"string", "DrilldownFilter", "TInspectorDrilldownReference"}},
+      {"TIntTree", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntTree", {"string", "Subtree", "TInspectorSubtreeReference"}},
+      {"TIntTree", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntTree", {"string", "Tree", "TInspectorTreeReference"}},
+      {"TIntTree", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntTreeColumn", {"string", "Format", "TInspectorFormat"}},
+      {"TIntTreeColumn", {"TStrings", "SparkFields", "TInspectorSparkFields"}},
+      {"TIntTreeColumn", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntTreeFilter", {"string", "Subtree", "TInspectorSubtreeReference"}},
+      {"TIntTreeFilter", {"string", "Reference", "TInspectorTreeFilterReference"}},
+      {"TIntValue", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntValue", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntValue", {"string", "ColorValue", "TInspectorValueItem"}},
+      {"TIntValue", {"string", "Value", "TInspectorValueItem"}},
+      {"TIntValue", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntValue", {"string", "Format", "TInspectorFormat", "TIntValueItem"}},
+      {"TIntValue", {"TStrings", "VisualScript", "TInspectorVisualScript", "TIntValueItem"}},
+      {"TIntVerticalTable", {"string", "Subtable", "TInspectorSubtableReference"}},
+      {"TIntVerticalTable", {"string", "Table", "TInspectorTableReference"}},
+      {"TIntVerticalTable", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+      {"TIntVerticalTableRow", {"string", "DrilldownFilter", "TInspectorDrilldownReference"}},
+      {"TIntVerticalTableRow", {"string", "Format", "TInspectorFormat"}},
+      {"TIntVerticalTableRow", {"TStrings", "SparkFields", "TInspectorSparkFields"}},
+      {"TIntVerticalTableRow", {"TStrings", "SummaryCalc", "TInspectorVerticalTableSummaryCalc"}},
+      {"TIntVerticalTableRow", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
+  };
+  return rows;
+}
+
+const std::vector<TEditorOf>& PresenterEditorRows() {
+  static const std::vector<TEditorOf> rows = {
+      {"TIntAreaSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntAttributesFilter", {"String", "Reference", "TEditorDimensionReferenceForm"}},
+      {"TIntBarSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntChart", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
+      {"TIntChart", {"String", "Table", "TEditorTableReferenceForm"}},
+      {"TIntChart", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntChart", {"String", "AxisValuesFormat", "TFormatComboEdit", "TChartAxis"}},
+      {"TIntChart", {"String", "Format", "TFormatComboEdit", "TChartSeries"}},
+      {"TIntChart", {"String", "PercentFormat", "TFormatComboEdit", "TChartSeries"}},
+      {"TIntHorizBarSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntItemsFilter", {"String", "Reference", "TEditorDimensionReferenceForm"}},
+      {"TIntLineSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntMapChart", {"String", "ReferenceFormat", "TFormatComboEdit"}},
+      {"TIntMapChart", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
+      {"TIntMapChart", {"String", "Reference", "TEditorTableDimensionReferenceForm"}},
+      {"TIntMapChart", {"String", "Table", "TEditorTableReferenceForm"}},
+      {"TIntMapChart", {"String", "Value", "TEditorValueItemForm"}},
+      {"TIntMapChart", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntPieSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntSpark", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
+      {"TIntSpark", {"String", "Table", "TEditorTableReferenceForm"}},
+      {"TIntSpark", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntSpark", {"TStrings", "VisualScript", "TEditorVisualScriptForm", "TIntSparkItem"}},
+      {"TIntSparkColumn", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm"}},
+      {"TIntSparkColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntSparkColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntTable", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
+      {"TIntTable", {"String", "Table", "TEditorTableReferenceForm"}},
+      {"TIntTable", {"TStrings", "ViewFilter", "TIntTable.Filter"}},
+      {"TIntTable", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntTableColumn", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm"}},
+      {"TIntTableColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntTableColumn", {"TStrings", "SparkFields", "TEditorSparkFieldsForm"}},
+      {"TIntTableColumn", {"TStrings", "SummaryCalc", "TEditorSummaryCalcForm"}},
+      {"TIntTableColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntTableFilter", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
+      {"TIntTableFilter", {"String", "Table", "TEditorTableReferenceForm"}},
+      {"TIntTile", {"String", "SparkLink", "TEditorTileSparkForm"}},
+      {"TIntTree", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm"}},
+      {"TIntTree", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
+      {"TIntTree", {"String", "Subtree", "TEditorSubtreeReferenceForm"}},
+      {"TIntTree", {"String", "Table", "TEditorTableReferenceForm"}},
+      {"TIntTree", {"String", "Tree", "TEditorTreeReferenceForm"}},
+      {"TIntTree", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntTreeColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntTreeColumn", {"TStrings", "SparkFields", "TEditorSparkFieldsForm"}},
+      {"TIntTreeColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntTreeFilter", {"String", "Subtree", "TEditorSubtreeReferenceForm"}},
+      {"TIntTreeFilter", {"String", "Reference", "TEditorTreeFilterReferenceForm"}},
+      {"TIntValue", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
+      {"TIntValue", {"String", "Table", "TEditorTableReferenceForm"}},
+      {"TIntValue", {"String", "ColorValue", "TEditorValueItemForm"}},
+      {"TIntValue", {"String", "Value", "TEditorValueItemForm"}},
+      {"TIntValue", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
+      {"TIntValue", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm", "TIntLabelItem"}},
+      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntLabelItem"}},
+      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntValueItem"}},
+      {"TIntValue", {"TStrings", "VisualScript", "TEditorVisualScriptForm", "TIntValueItem"}},
+  };
+  return rows;
+}
+
+// The studio's classes whose grid prints through a report link, with the link's design window.
+struct TPrintRow {
+  const char* Class;
+  const char* ReportLink;
+  const char* DesignWindow;
+};
+
+constexpr TPrintRow kStudioPrints[] = {
+    {"TIntChart", "TdxGridReportLink", "TdxfmGridReportLinkDesignWindow"},
+    {"TIntFlowChart", "TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"},
+    {"TIntFrame", "TdxCustomContainerReportLink", ""},
+    {"TIntGrid", "TdxCustomContainerReportLink", ""},
+    {"TIntMap", "TdxMapControlReportLink", ""},
+    {"TIntMapChart", "TcxImageReportLink", ""},
+    {"TIntMultiChart", "TdxTeeChartReportLink", ""},
+    {"TIntSpreadSheet", "TdxSpreadSheetReportLnk", "TfmdxSpreadSheet2DesignWindow"},
+    {"TIntSpreadSheetChart", "TdxTeeChartReportLink", ""},
+    {"TIntSpreadSheetWaterfall", "TdxTeeChartReportLink", ""},
+    {"TIntPivot", "TcxPivotGridReportLink", "TcxfmPivotGridReportLinkDesignWindow"},
+    {"TIntRichEdit", "TdxRichEditControlReportLink", ""},
+    {"TIntScheduler", "TcxSchedulerReportLink", "TcxfmSchedulerReportLinkDesignWindow"},
+    {"TIntSpark", "TdxGridReportLink", "TdxfmGridReportLinkDesignWindow"},
+    {"TIntTable", "TIntTableReportLink", "TdxfmGridReportLinkDesignWindow"},
+    {"TIntTree", "TIntTreeReportLink", "TdxfmTreeListReportLinkDesignWindow"},
+    {"TIntVerticalTable", "TIntVerticalTableReportLink", "TcxfmVerticalGridReportLinkDesignWindow"},
+};
+
+std::vector<model::TKindEditor> EditorsOf(const QString& iClass, const std::vector<TEditorOf>& iRows) {
+  std::vector<model::TKindEditor> editors;
+  for (const TEditorOf& r : iRows)
+    if (iClass == QLatin1String(r.Class)) editors.push_back(r.Editor);
+  return editors;
+}
+
+model::TPrintLink PrintOf(const QString& iClass) {
+  for (const TPrintRow& r : kStudioPrints)
+    if (iClass == QLatin1String(r.Class)) return {r.ReportLink, r.DesignWindow};
+  return {};
+}
+
 template <std::size_t N>
 std::optional<model::TFieldRule> FieldRuleOf(const QString& iClass, const TFieldRow (&iRows)[N]) {
   for (const TFieldRow& r : iRows)
@@ -346,6 +620,7 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
   filter.Caption = "Filter";
   filter.Filter = true;
   filter.InspectorList = model::StudioListColumn("TIntFilter");
+  filter.Editors = EditorsOf(filter.ClassName, StudioEditorRows());
   RowOf(ioTable, "TIntFilter").Studio = filter;
   // Each class's default inspector list is its share of the program's list table.
   for (const TRow& r : kStudio) {
@@ -353,6 +628,8 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
     c.InspectorList = model::StudioListColumn(c.ClassName);
     AddDrop(c.Palette, kStudioDrops);
     c.Fields = FieldRuleOf(c.ClassName, kStudioFields);
+    c.Editors = EditorsOf(c.ClassName, StudioEditorRows());
+    c.Print = PrintOf(c.ClassName);
     RowOf(ioTable, r.Class).Studio = std::move(c);
   }
   for (const TRow& r : kPresenter) {
@@ -360,6 +637,7 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
     c.InspectorList = model::PresenterListColumn(c.ClassName);
     AddDrop(c.Palette, kPresenterDrops);
     c.Fields = FieldRuleOf(c.ClassName, kPresenterFields);
+    c.Editors = EditorsOf(c.ClassName, PresenterEditorRows());
     RowOf(ioTable, r.Class).Presenter = std::move(c);
   }
 }

@@ -61,6 +61,11 @@ void TQueryComponent::SetResult(std::unique_ptr<client::TCommand> iCommand, bool
   }
 }
 
+QStringList TQueryComponent::FrameDirectClasses() const {
+  const TFrame* frame = Frame();
+  return frame ? frame->Registry().ClassesWith(&TComponentClass::DirectRefresh) : QStringList();
+}
+
 void TQueryComponent::SendDirectRefresh() {
   SendLocalMessageEx(mkDirectRefresh, DirectSender(), Name(), DirectReceivers());
 }

@@ -12,6 +12,8 @@ void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
   if (!iOld || !ioNew) return;
   if (!ioNew->Fields) ioNew->Fields = iOld->Fields;
   if (ioNew->InsertTargets.isEmpty()) ioNew->InsertTargets = iOld->InsertTargets;
+  if (ioNew->Editors.empty()) ioNew->Editors = iOld->Editors;
+  if (ioNew->Print.ReportLink.isEmpty()) ioNew->Print = iOld->Print;
 }
 }  // namespace
 
@@ -42,6 +44,19 @@ void TKindTable::Install(TProgram iProgram, model::TClassRegistry& oClasses, TGu
     if (row.View) oGui.Register(row.ClassName, row.View);
     if (row.ReportLink.Make) TReportLinks::Instance().Register(row.ClassName, row.ReportLink);
   }
+}
+
+void InstallEditors(const model::TClassRegistry& iClasses, TGuiRegistry& ioGui, const TEditorKinds& iKinds) {
+  for (const model::TComponentClass* c : iClasses.Classes())
+    for (const model::TKindEditor& e : c->Editors) {
+      std::optional<TEditorRow> row = iKinds(e.Editor);
+      if (!row) continue;
+      row->TypeName = e.Type;
+      row->ClassName = e.Inner.isEmpty() ? c->ClassName : e.Inner;
+      row->Property = e.Property;
+      row->Editor = e.Editor;
+      ioGui.RegisterEditor(std::move(*row));
+    }
 }
 
 model::TComponentClass CatalogueClass(const TKindTable& iTable, TProgram iProgram, const QString& iClass) {

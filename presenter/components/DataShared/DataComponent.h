@@ -170,7 +170,7 @@ signals:
 protected:
   bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
   bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
-  QStringList DirectReceivers() const override { return {"TIntTile"}; }
+  QStringList DirectReceivers() const override { return FrameDirectClasses(); }
   // Its columns of their own class in order, and the one at an index (null out of range).
   template <class TColumn>
   std::vector<TColumn*> ColumnsAs() const {

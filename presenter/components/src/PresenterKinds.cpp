@@ -48,7 +48,7 @@ const widgets::TProgramKinds& PresenterKinds() {
     widgets::TKindTable table;
     RegisterPresenterKinds(table);
     table.Install(widgets::prPresenter, k.Classes, k.Gui);
-    RegisterPresenterEditors(k.Gui);
+    RegisterPresenterEditors(k.Gui, k.Classes);
     return k;
   }();
   return kinds;

@@ -87,52 +87,63 @@ QStringList FormatSuggestions(const model::TInspectorTarget& iTarget) {
 
 QStringList PercentSuggestions() { return model::PercentFormats(); }
 
-bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui) {
+namespace {
+
+// What each editor id of the kinds' rows shows and opens: its value text, its dialog (none: the
+// pickers' row of that name, or no button) and a combo edit's suggestions.
+struct TEditorKind {
+  const char* Editor;
+  widgets::TValueText Text;
+  widgets::TSuggestions Suggestions{};
+};
+
+const std::vector<TEditorKind>& EditorKinds() {
+  static const std::vector<TEditorKind> kinds = {
+      {"TEditorDimensionReferenceForm", Stored},
+      {"TEditorDrilldownReferenceForm", Stored},
+      {"TEditorSparkFieldsForm", Fixed("(Fields)")},
+      {"TEditorSubtableReferenceForm", Stored},
+      {"TEditorSubtreeReferenceForm", Stored},
+      {"TEditorSummaryCalcForm", Fixed("(Calc)")},
+      {"TEditorTableDimensionReferenceForm", Stored},
+      {"TEditorTableReferenceForm", Stored},
+      {"TEditorTileSparkForm", Stored},
+      {"TEditorTreeFilterReferenceForm", Pair},
+      {"TEditorTreeReferenceForm", Pair},
+      {"TEditorValueItemForm", Stored},
+      {"TEditorVisualScriptForm", Fixed("(Visual)")},
+      // The percent rows suggest percent formats only.
+      {"TFormatComboEdit", Stored,
+       [](const TEditorCall& c) {
+         return c.Info.Name.endsWith("PercentFormat") ? PercentSuggestions() : FormatSuggestions(c.Target);
+       }},
+      {"TIntTable.Filter", Fixed("(Filter)")},
+  };
+  return kinds;
+}
+
+}  // namespace
+
+QStringList PresenterEditorIds() {
+  QStringList ids;
+  for (const TEditorKind& k : EditorKinds()) ids << k.Editor;
+  return ids;
+}
+
+bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui, const model::TClassRegistry& iClasses) {
   for (const widgets::TEditorRow& row : ioGui.Editors())
     if (row.Editor == "TEditorStringsForm") return false;
   // The reference rows' ellipses open the pickers over the program's lookups.
   const QStringList pickerRows = pickers::PickerRowNames(dpPresenter);
-  auto add = [&](const char* iType, const QStringList& iClasses, const char* iProperty, const char* iEditor,
-                 widgets::TValueText iText, widgets::TEditorFactory iOpen = nullptr) {
-    if (!iOpen && pickerRows.contains(QLatin1String(iEditor))) iOpen = pickers::PickerRow(dpPresenter, iEditor);
-    for (const QString& cls : iClasses) ioGui.RegisterEditor({iType, cls, iProperty, iEditor, iOpen, iText});
-  };
-  auto combo = [&](const QStringList& iClasses, const char* iProperty, widgets::TSuggestions iSuggestions) {
-    for (const QString& cls : iClasses)
-      ioGui.RegisterEditor({"String", cls, iProperty, "TFormatComboEdit", nullptr, Stored, false, iSuggestions});
-  };
-  const widgets::TSuggestions format = [](const TEditorCall& c) { return FormatSuggestions(c.Target); };
-  const widgets::TSuggestions percent = [](const TEditorCall&) { return PercentSuggestions(); };
-  const QStringList data{"TIntChart",       "TIntMapChart", "TIntSpark", "TIntTable",
-                         "TIntTableFilter", "TIntTree",     "TIntValue"};
-  // Rows of string properties.
-  add("String", {"TIntAttributesFilter", "TIntItemsFilter"}, "Reference", "TEditorDimensionReferenceForm", Stored);
-  add("String", {"TIntLabelItem", "TIntSparkColumn", "TIntTableColumn", "TIntTree"}, "DrilldownFilter",
-      "TEditorDrilldownReferenceForm", Stored);
-  combo({"TChartAxis"}, "AxisValuesFormat", format);
-  combo({"TChartSeries", "TIntLabelItem", "TIntSparkColumn", "TIntTableColumn", "TIntTreeColumn", "TIntValueItem"},
-        "Format", format);
-  combo({"TIntMapChart"}, "ReferenceFormat", format);
-  combo({"TChartSeries"}, "PercentFormat", percent);
-  add("String", data, "Subtable", "TEditorSubtableReferenceForm", Stored);
-  add("String", {"TIntTree", "TIntTreeFilter"}, "Subtree", "TEditorSubtreeReferenceForm", Stored);
-  add("String", {"TIntMapChart"}, "Reference", "TEditorTableDimensionReferenceForm", Stored);
-  add("String", data, "Table", "TEditorTableReferenceForm", Stored);
-  add("String", {"TIntTile"}, "SparkLink", "TEditorTileSparkForm", Stored);
-  add("String", {"TIntTreeFilter"}, "Reference", "TEditorTreeFilterReferenceForm", Pair);
-  add("String", {"TIntTree"}, "Tree", "TEditorTreeReferenceForm", Pair);
-  add("String", {"TIntMapChart"}, "Value", "TEditorValueItemForm", Stored);
-  add("String", {"TIntValue"}, "ColorValue", "TEditorValueItemForm", Stored);
-  add("String", {"TIntValue"}, "Value", "TEditorValueItemForm", Stored);
-  // Rows of string lists.
-  add("TStrings", {"TIntTableColumn", "TIntTreeColumn"}, "SparkFields", "TEditorSparkFieldsForm", Fixed("(Fields)"));
-  add("TStrings", {"TIntTableColumn"}, "SummaryCalc", "TEditorSummaryCalcForm", Fixed("(Calc)"));
-  add("TStrings", {"TIntTable"}, "ViewFilter", "TIntTable.Filter", Fixed("(Filter)"));
-  add("TStrings",
-      {"TIntChart", "TIntAreaSeries", "TIntBarSeries", "TIntHorizBarSeries", "TIntLineSeries", "TIntPieSeries",
-       "TIntMapChart", "TIntSpark", "TIntSparkColumn", "TIntSparkItem", "TIntTable", "TIntTableColumn", "TIntTree",
-       "TIntTreeColumn", "TIntValue", "TIntValueItem"},
-      "VisualScript", "TEditorVisualScriptForm", Fixed("(Visual)"));
+  widgets::InstallEditors(iClasses, ioGui, [&](const QString& iEditor) -> std::optional<widgets::TEditorRow> {
+    for (const TEditorKind& k : EditorKinds()) {
+      if (iEditor != QLatin1String(k.Editor)) continue;
+      widgets::TEditorFactory open;
+      if (!k.Suggestions && pickerRows.contains(iEditor)) open = pickers::PickerRow(dpPresenter, k.Editor);
+      return widgets::TEditorRow{{}, {}, {}, iEditor, open, k.Text, false, k.Suggestions};
+    }
+    return std::nullopt;
+  });
   // By type.
   ioGui.RegisterEditor({"TComponentName", "", "", "TEditorNameForm", OpenName, Stored});
   ioGui.RegisterEditor({"TStrings", "", "", "TEditorStringsForm", OpenStrings, Fixed("(Strings)")});

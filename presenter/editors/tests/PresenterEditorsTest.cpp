@@ -59,7 +59,7 @@ struct TWorld {
   widgets::TGuiRegistry Gui;
   model::TRecordingPrompt Prompt;
   inspector::TInspectorHost Host{inspector::TInspectorHost::hpPresenter, Prompt};
-  TWorld() { presenter::RegisterPresenterEditors(Gui); }
+  TWorld() { presenter::RegisterPresenterEditors(Gui, presenter::PresenterRegistry()); }
   model::TComponent* Make(const char* iClass, const char* iName, model::TComponent* iParent = nullptr) {
     const model::TComponentClass& c = *Registry().Find(iClass);
     model::TComponent* x = c.Create(c, iParent ? iParent : &Frame);

@@ -48,7 +48,7 @@ const widgets::TProgramKinds& StudioKinds() {
     widgets::TKindTable table;
     RegisterStudioKinds(table);
     table.Install(widgets::prStudio, k.Classes, k.Gui);
-    RegisterStudioEditors(k.Gui);
+    RegisterStudioEditors(k.Gui, k.Classes);
     return k;
   }();
   return kinds;

@@ -140,195 +140,19 @@ constexpr const char* kWorksheetClasses[] = {"TIntADOCommand",
 constexpr std::pair<const char*, const char*> kEditProperties[] = {{"TIntDoubleProperties", "DoubleProperties"},
                                                                    {"TIntStringProperties", "StringProperties"}};
 
-constexpr TPrintLink kPrintLinks[] = {
-    {"TIntChart", "TdxGridReportLink", "TdxfmGridReportLinkDesignWindow"},
-    {"TIntFlowChart", "TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"},
-    {"TIntFrame", "TdxCustomContainerReportLink", ""},
-    {"TIntGrid", "TdxCustomContainerReportLink", ""},
-    {"TIntMap", "TdxMapControlReportLink", ""},
-    {"TIntMapChart", "TcxImageReportLink", ""},
-    {"TIntMultiChart", "TdxTeeChartReportLink", ""},
-    {"TIntSpreadSheet", "TdxSpreadSheetReportLnk", "TfmdxSpreadSheet2DesignWindow"},
-    {"TIntSpreadSheetChart", "TdxTeeChartReportLink", ""},
-    {"TIntSpreadSheetWaterfall", "TdxTeeChartReportLink", ""},
-    {"TIntPivot", "TcxPivotGridReportLink", "TcxfmPivotGridReportLinkDesignWindow"},
-    {"TIntRichEdit", "TdxRichEditControlReportLink", ""},
-    {"TIntScheduler", "TcxSchedulerReportLink", "TcxfmSchedulerReportLinkDesignWindow"},
-    {"TIntSpark", "TdxGridReportLink", "TdxfmGridReportLinkDesignWindow"},
-    {"TIntTable", "TIntTableReportLink", "TdxfmGridReportLinkDesignWindow"},
-    {"TIntTree", "TIntTreeReportLink", "TdxfmTreeListReportLinkDesignWindow"},
-    {"TIntVerticalTable", "TIntVerticalTableReportLink", "TcxfmVerticalGridReportLinkDesignWindow"},
-    {"TVisualGroup", "TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"},
-};
-
-constexpr TEditorRegistration kEditors[] = {
-    {"TADOConnection", "TIntADOCommand", "Database", "TInspectorADODatabaseReference"},
-    {"TADOConnection", "TIntADOJoin", "Database", "TInspectorADODatabaseReference"},
-    {"TADOConnection", "TIntADOQuery", "Database", "TInspectorADODatabaseReference"},
-    {"TStrings", "TIntADOJoin", "Text", "TInspectorADOJoin"},
-    {"TStrings", "TIntADODatabase", "Tables", "TInspectorADOTables"},
-    {"TStrings", "TIntADOCommand", "Text", "TInspectorADOText"},
-    {"TStrings", "TIntADOQuery", "Text", "TInspectorADOText"},
-    {"TIntAlphaColor", "", "", "TInspectorAlphaColor"},
-    {"TStrings", "TIntMail", "Attachments", "TInspectorAttachments"},
-    {"TCollection", "", "", "TInspectorCollection"},
-    {"TStrings", "TIntCommand", "Text", "TInspectorCommand"},
-    {"WideString", "TIntADODatabase", "ConnectionString", "TInspectorConnectionString"},
-    {"TStrings", "TIntContainer", "Objects", "TInspectorContainer"},
-    {"string", "TIntImportDimension", "Dataset", "TInspectorDatasetReference"},
-    {"string", "TIntImportTable", "Dataset", "TInspectorDatasetReference"},
-    {"string", "TIntImportTree", "Dataset", "TInspectorDatasetReference"},
-    {"string", "TIntSpreadSheetChart", "DefinedName", "TInspectorDefinedNameReference"},
-    {"string", "TIntSpreadSheetWaterfall", "DefinedName", "TInspectorDefinedNameReference"},
-    {"string", "TIntAttributesFilter", "Reference", "TInspectorDimensionReference"},
-    {"string", "TIntImportDimension", "Dimension", "TInspectorDimensionReference"},
-    {"string", "TIntItemsFilter", "Reference", "TInspectorDimensionReference"},
-    {"TIntDirectLink", "", "", "TInspectorDirectLink"},
-    {"string", "TIntLabelItem", "DrilldownFilter", "TInspectorDrilldownReference"},
-    {"string", "TIntMap", "DrilldownFilter", "TInspectorDrilldownReference"},
-    {"string", "TIntSparkColumn", "DrilldownFilter", "TInspectorDrilldownReference"},
-    {"string", "TIntTableColumn", "DrilldownFilter", "TInspectorDrilldownReference"},
-    {"string", "TIntTree", "DrilldownFilter", "TInspectorDrilldownReference"},
-    {"string", "TIntVerticalTableRow", "DrilldownFilter", "TInspectorDrilldownReference"},
-    {"TFields", "TdxMemData", "Fields", "TInspectorFields"},
-    {"string", "TIntTilesItem", "FileName", "TInspectorFileName"},
-    {"string", "TChartAxis", "AxisValuesFormat", "TInspectorFormat"},
-    {"string", "TIntChartHistogramAxisValue", "TickMarkLabelFormat", "TInspectorFormat"},
-    {"string", "TIntChartPieDiagramValues", "PercentageCaptionFormat", "TInspectorFormat"},
-    {"string", "TIntColumnSummary", "FooterFormat", "TInspectorFormat"},
-    {"string", "TIntColumnSummary", "GroupFooterFormat", "TInspectorFormat"},
-    {"string", "TIntColumnSummary", "GroupFormat", "TInspectorFormat"},
-    {"string", "TIntTableSummaryItem", "Format", "TInspectorFormat"},
-    {"string", "TIntAreaSeries", "Format", "TInspectorFormat"},
-    {"string", "TIntAreaSeries", "PercentFormat", "TInspectorFormat"},
-    {"string", "TIntBarSeries", "Format", "TInspectorFormat"},
-    {"string", "TIntBarSeries", "PercentFormat", "TInspectorFormat"},
-    {"string", "TIntChartSeries", "Format", "TInspectorFormat"},
-    {"string", "TIntHorizBarSeries", "Format", "TInspectorFormat"},
-    {"string", "TIntHorizBarSeries", "PercentFormat", "TInspectorFormat"},
-    {"string", "TIntLabelItem", "Format", "TInspectorFormat"},
-    {"string", "TIntLineSeries", "Format", "TInspectorFormat"},
-    {"string", "TIntLineSeries", "PercentFormat", "TInspectorFormat"},
-    {"string", "TIntMap", "LocationFormat", "TInspectorFormat"},
-    {"string", "TIntMap", "ReferenceFormat", "TInspectorFormat"},
-    {"string", "TIntMapChart", "ReferenceFormat", "TInspectorFormat"},
-    {"string", "TIntMapValueItem", "Format", "TInspectorFormat"},
-    {"string", "TIntPieSeries", "Format", "TInspectorFormat"},
-    {"string", "TIntPieSeries", "PercentFormat", "TInspectorFormat"},
-    {"string", "TIntPivotField", "Format", "TInspectorFormat"},
-    {"string", "TIntSchedulerField", "Format", "TInspectorFormat"},
-    {"string", "TIntSparkColumn", "Format", "TInspectorFormat"},
-    {"string", "TIntSpreadSheetWaterfall", "Format", "TInspectorFormat"},
-    {"string", "TIntTableColumn", "Format", "TInspectorFormat"},
-    {"string", "TIntTreeColumn", "Format", "TInspectorFormat"},
-    {"string", "TIntValueItem", "Format", "TInspectorFormat"},
-    {"string", "TIntVerticalTableRow", "Format", "TInspectorFormat"},
-    {"TIntGaugeCaptionCollection", "", "", "TInspectorGaugeCaptions"},
-    {"TIntGaugeRangeCollection", "", "", "TInspectorGaugeRanges"},
-    {"TIntGroupCollection", "", "", "TInspectorGroups"},
-    {"TStrings", "TIntImportDimension", "Fields", "TInspectorImportDimensionFields"},
-    {"TStrings", "TIntImportTable", "Dimensions", "TInspectorImportTableFields"},
-    {"TStrings", "TIntImportTable", "Fields", "TInspectorImportTableFields"},
-    {"TStrings", "TIntImportTree", "Fields", "TInspectorImportTreeFields"},
-    {"string", "TField", "KeyFields", "TInspectorKeyFields"},
-    {"string", "TField", "LookupKeyFields", "TInspectorKeyFields"},
-    {"TDataSet", "TField", "LookupDataset", "TInspectorLookupDatasetReference"},
-    {"string", "TField", "LookupResultField", "TInspectorLookupResultField"},
-    {"TComponentName", "", "", "TInspectorName"},
-    {"string", "TIntMail", "Password", "TInspectorPassword"},
-    {"TPattern", "", "", "TInspectorPattern"},
-    {"string", "TIntPivotChartView", "Pivot", "TInspectorPivotReference"},
-    {"TStrings", "TIntADOCommand", "Replaces", "TInspectorReplaces"},
-    {"TStrings", "TIntADOJoin", "Replaces", "TInspectorReplaces"},
-    {"TStrings", "TIntADOQuery", "Replaces", "TInspectorReplaces"},
-    {"TStrings", "TIntCommand", "Replaces", "TInspectorReplaces"},
-    {"TStrings", "TIntMail", "Replaces", "TInspectorReplaces"},
-    {"string", "TIntSchedulerFields", "Caption", "TInspectorSchedulerFields"},
-    {"string", "TIntSchedulerFields", "Color", "TInspectorSchedulerFields"},
-    {"string", "TIntSchedulerFields", "Finish", "TInspectorSchedulerFields"},
-    {"string", "TIntSchedulerFields", "Location", "TInspectorSchedulerFields"},
-    {"string", "TIntSchedulerFields", "Resource", "TInspectorSchedulerFields"},
-    {"string", "TIntSchedulerFields", "Start", "TInspectorSchedulerFields"},
-    {"string", "TIntSchedulerFields", "Text", "TInspectorSchedulerFields"},
-    {"string", "TIntFilter", "Script", "TInspectorScriptReference"},
-    {"string", "TIntFrame", "Script", "TInspectorScriptReference"},
-    {"string", "TdxMemData", "SortedField", "TInspectorSortedFieldReference"},
-    {"TStrings", "TIntScript", "SourceCode", "TInspectorSourceCode"},
-    {"TStrings", "TIntTableColumn", "SparkFields", "TInspectorSparkFields"},
-    {"TStrings", "TIntTreeColumn", "SparkFields", "TInspectorSparkFields"},
-    {"TStrings", "TIntVerticalTableRow", "SparkFields", "TInspectorSparkFields"},
-    {"TStrings", "", "", "TInspectorStrings"},
-    {"TIntStyleCollection", "", "", "TInspectorStyles"},
-    {"string", "TIntChartView", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntGauge", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntMap", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntMapChart", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntMultiChart", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntPivot", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntScheduler", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntSparkView", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntTableFilter", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntTableView", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntTree", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntValue", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntVerticalTable", "Subtable", "TInspectorSubtableReference"},
-    {"string", "TIntTree", "Subtree", "TInspectorSubtreeReference"},
-    {"string", "TIntTreeFilter", "Subtree", "TInspectorSubtreeReference"},
-    {"string", "TIntMap", "Reference", "TInspectorTableDimensionReference"},
-    {"string", "TIntMapChart", "Reference", "TInspectorTableDimensionReference"},
-    {"string", "TIntChartView", "Table", "TInspectorTableReference"},
-    {"string", "TIntGauge", "Table", "TInspectorTableReference"},
-    {"string", "TIntImportTable", "Table", "TInspectorTableReference"},
-    {"string", "TIntMap", "Table", "TInspectorTableReference"},
-    {"string", "TIntMapChart", "Table", "TInspectorTableReference"},
-    {"string", "TIntPivot", "Table", "TInspectorTableReference"},
-    {"string", "TIntScheduler", "Table", "TInspectorTableReference"},
-    {"string", "TIntSparkView", "Table", "TInspectorTableReference"},
-    {"string", "TIntTableFilter", "Table", "TInspectorTableReference"},
-    {"string", "TIntTableView", "Table", "TInspectorTableReference"},
-    {"string", "TIntTree", "Table", "TInspectorTableReference"},
-    {"string", "TIntValue", "Table", "TInspectorTableReference"},
-    {"string", "TIntVerticalTable", "Table", "TInspectorTableReference"},
-    {"TStrings", "TIntTableColumn", "SummaryCalc", "TInspectorTableSummaryCalc"},
-    {"TColor", "TIntTilesItem", "Color", "TInspectorTilesColor"},
-    {"TColor", "TIntTilesItem", "GreaterColor", "TInspectorTilesColor"},
-    {"TColor", "TIntTilesItem", "LessColor", "TInspectorTilesColor"},
-    {"string", "TIntTilesItem", "SparkLink", "TInspectorTilesSpark"},
-    {"string", "TIntTreeFilter", "Reference", "TInspectorTreeFilterReference"},
-    {"string", "TIntImportTree", "Tree", "TInspectorTreeReference"},
-    {"string", "TIntTree", "Tree", "TInspectorTreeReference"},
-    {"string", "TIntMapChart", "Value", "TInspectorValueItem"},
-    {"string", "TIntValue", "ColorValue", "TInspectorValueItem"},
-    {"string", "TIntValue", "Value", "TInspectorValueItem"},
-    {"TStrings", "TIntVerticalTableRow", "SummaryCalc", "TInspectorVerticalTableSummaryCalc"},
-    {"TStrings", "TIntAreaSeries", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntBarSeries", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntChartSeries", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntChartView", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntGauge", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntGaugeField", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntHorizBarSeries", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntLineSeries", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntMap", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntMapChart", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntMapValueItem", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntMultiChart", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntPieSeries", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntPivot", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntPivotField", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntScheduler", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntSchedulerField", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntSparkColumn", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntSparkItem", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntSparkView", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntTableColumn", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntTableView", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntTree", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntTreeColumn", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntValue", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntValueItem", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntVerticalTable", "VisualScript", "TInspectorVisualScript"},
-    {"TStrings", "TIntVerticalTableRow", "VisualScript", "TInspectorVisualScript"},
+// The editors of every row of a property type that no kind's own editor covers (the kinds'
+// editors are columns of their rows).
+constexpr TEditorRegistration kTypeEditors[] = {
+    {"TIntAlphaColor", "TInspectorAlphaColor"},
+    {"TCollection", "TInspectorCollection"},
+    {"TIntDirectLink", "TInspectorDirectLink"},
+    {"TIntGaugeCaptionCollection", "TInspectorGaugeCaptions"},
+    {"TIntGaugeRangeCollection", "TInspectorGaugeRanges"},
+    {"TIntGroupCollection", "TInspectorGroups"},
+    {"TComponentName", "TInspectorName"},
+    {"TPattern", "TInspectorPattern"},
+    {"TStrings", "TInspectorStrings"},
+    {"TIntStyleCollection", "TInspectorStyles"},
 };
 
 // The password rows' stored form.
@@ -516,6 +340,8 @@ struct TEditorKind {
   widgets::TValueText Text;
   widgets::TEditorFactory Open;
   bool InPlace;
+  // What the editor's window prints (its canvas), if anything.
+  model::TPrintLink Print{};
 };
 
 const std::vector<TEditorKind>& EditorKinds() {
@@ -574,7 +400,8 @@ const std::vector<TEditorKind>& EditorKinds() {
        nullptr, false},
       {"TInspectorValueItem", Stored, nullptr, false},
       {"TInspectorVerticalTableSummaryCalc", Details, OpenSummaryCalc<TEditorVerticalTableSummaryCalcForm>, false},
-      {"TInspectorVisualScript", Details, nullptr, false},
+      // Its window's formula canvas prints as a flow chart does.
+      {"TInspectorVisualScript", Details, nullptr, false, {"TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"}},
   };
   return kinds;
 }
@@ -582,15 +409,21 @@ const std::vector<TEditorKind>& EditorKinds() {
 }  // namespace
 
 const TStudioRegistration& StudioRegistrationTables() {
-  static const TStudioRegistration tables{kPackClasses,    kFieldClasses, kWorksheetClasses,
-                                          kEditProperties, kPrintLinks,   kEditors};
+  static const TStudioRegistration tables{kPackClasses, kFieldClasses, kWorksheetClasses, kEditProperties,
+                                          kTypeEditors};
   return tables;
 }
 
-const TPrintLink* FindPrintLink(const QString& iClass) {
-  for (const TPrintLink& l : kPrintLinks)
-    if (iClass == QLatin1String(l.Component)) return &l;
-  return nullptr;
+model::TPrintLink EditorPrintLink(const QString& iEditor) {
+  for (const TEditorKind& k : EditorKinds())
+    if (iEditor == QLatin1String(k.Editor)) return k.Print;
+  return {};
+}
+
+QStringList StudioEditorIds() {
+  QStringList ids;
+  for (const TEditorKind& k : EditorKinds()) ids << k.Editor;
+  return ids;
 }
 
 bool IsStreamingClass(const QString& iClass) {
@@ -626,18 +459,24 @@ bool StudioColorFromText(const QString& iText, qlonglong& oColor) {
   return true;
 }
 
-bool RegisterStudioEditors(widgets::TGuiRegistry& ioGui) {
+bool RegisterStudioEditors(widgets::TGuiRegistry& ioGui, const model::TClassRegistry& iClasses) {
   for (const widgets::TEditorRow& row : ioGui.Editors())
     if (row.Editor == "TInspectorStrings") return false;
   const QStringList pickerRows = pickers::PickerRowNames(inspector::dpStudio);
-  for (const TEditorRegistration& r : kEditors) {
-    const auto& kinds = EditorKinds();
-    const auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                   [&](const TEditorKind& k) { return QLatin1String(k.Editor) == r.Editor; });
+  const widgets::TEditorKinds kinds = [&](const QString& iEditor) -> std::optional<widgets::TEditorRow> {
+    const auto& list = EditorKinds();
+    const auto kind = std::find_if(list.begin(), list.end(),
+                                   [&](const TEditorKind& k) { return iEditor == QLatin1String(k.Editor); });
+    if (kind == list.end()) return std::nullopt;
     // The reference rows' ellipses open the pickers over the program's lookups.
     widgets::TEditorFactory open = kind->Open;
-    if (!open && pickerRows.contains(QLatin1String(r.Editor))) open = pickers::PickerRow(inspector::dpStudio, r.Editor);
-    widgets::TEditorRow row{r.Type, r.Class, r.Property, r.Editor, open, kind->Text, kind->InPlace, {}};
+    if (!open && pickerRows.contains(iEditor)) open = pickers::PickerRow(inspector::dpStudio, kind->Editor);
+    return widgets::TEditorRow{{}, {}, {}, iEditor, open, kind->Text, kind->InPlace, {}};
+  };
+  widgets::InstallEditors(iClasses, ioGui, kinds);
+  for (const TEditorRegistration& r : kTypeEditors) {
+    widgets::TEditorRow row = *kinds(r.Editor);
+    row.TypeName = r.Type;
     ioGui.RegisterEditor(std::move(row));
   }
   // The pack's own editor of colour rows: a colour name or number typed in place, or the

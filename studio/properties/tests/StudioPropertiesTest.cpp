@@ -54,7 +54,7 @@ struct TWorld {
   model::TClassRegistry Registry;
   widgets::TGuiRegistry Gui;
   TWorld() {
-    studio::RegisterStudioEditors(Gui);
+    studio::RegisterStudioEditors(Gui, studio::StudioRegistry());
     model::TComponentClass frame{"TIntFrame", "Worksheet", "", {}, nullptr};
     Registry.Register(frame);
   }
@@ -81,22 +81,37 @@ private slots:
     QCOMPARE(t.PackClasses.size() + t.FieldClasses.size() + t.WorksheetClasses.size(), std::size_t(136));
     QCOMPARE(t.FieldClasses.size(), std::size_t(34));
     QCOMPARE(t.EditProperties.size(), std::size_t(2));
-    QCOMPARE(t.PrintLinks.size(), std::size_t(18));
-    QCOMPARE(t.Editors.size(), std::size_t(167));
+    // The kinds' rows name the editors of their properties and their grids' print links; the
+    // type rows and the visual script editor's canvas are the rest.
+    std::size_t kindEditors = 0, prints = 0;
     QSet<QString> editors;
-    for (const auto& e : t.Editors) editors.insert(e.Editor);
+    for (const model::TComponentClass* c : studio::StudioRegistry().Classes()) {
+      kindEditors += c->Editors.size();
+      for (const model::TKindEditor& e : c->Editors) editors.insert(e.Editor);
+      prints += !c->Print.ReportLink.isEmpty();
+    }
+    for (const auto& e : t.TypeEditors) editors.insert(e.Editor);
+    QCOMPARE(kindEditors + t.TypeEditors.size(), std::size_t(167));
     QCOMPARE(editors.size(), 51);
-    QCOMPARE(QString(studio::FindPrintLink("TIntTable")->ReportLink), QString("TIntTableReportLink"));
-    QCOMPARE(QString(studio::FindPrintLink("TIntFrame")->DesignWindow), QString());
-    QVERIFY(!studio::FindPrintLink("TIntLabel"));
+    QCOMPARE(prints + 1, std::size_t(18));
+    const model::TClassRegistry& classes = studio::StudioRegistry();
+    QCOMPARE(classes.Find("TIntTable")->Print.ReportLink, QString("TIntTableReportLink"));
+    QCOMPARE(classes.Find("TIntTree")->Print.DesignWindow, QString("TdxfmTreeListReportLinkDesignWindow"));
+    QCOMPARE(classes.Find("TIntFrame")->Print.ReportLink, QString("TdxCustomContainerReportLink"));
+    QCOMPARE(classes.Find("TIntFrame")->Print.DesignWindow, QString());
+    QVERIFY(classes.Find("TIntLabel")->Print.ReportLink.isEmpty());
+    QCOMPARE(studio::EditorPrintLink("TInspectorVisualScript").ReportLink, QString("TdxFlowChartReportLink"));
+    QVERIFY(studio::EditorPrintLink("TInspectorFormat").ReportLink.isEmpty());
     QVERIFY(studio::IsStreamingClass("TWideMemoField") && studio::IsStreamingClass("TdxMapPushpin"));
     // Every class the studio knows can be read back from a worksheet text.
     for (const QString& c : studio::StudioRegistry().ClassNames()) QVERIFY2(studio::IsStreamingClass(c), qPrintable(c));
     // A second registration does nothing.
     widgets::TGuiRegistry gui;
-    QVERIFY(studio::RegisterStudioEditors(gui));
+    QVERIFY(studio::RegisterStudioEditors(gui, studio::StudioRegistry()));
     const std::size_t rows = gui.Editors().size();
-    QVERIFY(!studio::RegisterStudioEditors(gui));
+    // Every row of the kinds and of the types made an editor, and the colour editor besides.
+    QCOMPARE(rows, std::size_t(168));
+    QVERIFY(!studio::RegisterStudioEditors(gui, studio::StudioRegistry()));
     QCOMPARE(gui.Editors().size(), rows);
   }
 
@@ -172,14 +187,15 @@ private slots:
     QCOMPARE(int(std::size(cases)), 51);
     TWorld w;
     for (const auto& c : cases) {
-      const auto& editors = studio::StudioRegistrationTables().Editors;
-      const auto reg = std::find_if(editors.begin(), editors.end(),
-                                    [&](const auto& e) { return QLatin1String(e.Editor) == c.Editor; });
+      const auto& editors = w.Gui.Editors();
+      const auto reg =
+          std::find_if(editors.begin(), editors.end(), [&](const auto& e) { return e.Editor == c.Editor; });
       QVERIFY(reg != editors.end());
-      const QString cls = *reg->Class ? reg->Class : "TIntAny";
-      const QString prop = *reg->Property ? reg->Property : (QString(reg->Type) == "TComponentName" ? "Name" : "Prop");
+      const QString cls = !reg->ClassName.isEmpty() ? reg->ClassName : "TIntAny";
+      const QString prop =
+          !reg->Property.isEmpty() ? reg->Property : (reg->TypeName == "TComponentName" ? "Name" : "Prop");
       auto frame =
-          prop == "Name" ? w.Make(cls, model::StringProperty("Unused")) : w.Make(cls, RowOfType(prop, reg->Type));
+          prop == "Name" ? w.Make(cls, model::StringProperty("Unused")) : w.Make(cls, RowOfType(prop, reg->TypeName));
       model::TComponent* object = frame->FindComponent("Object");
       if (c.Value.isValid()) QVERIFY2(object->SetValue(prop, c.Value), c.Editor);
       TInspectorModel m(inspector::isStudio, &w.Gui);

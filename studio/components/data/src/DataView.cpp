@@ -112,11 +112,6 @@ TPropertyInfo TDataView::Property(const QString& iName, bool iNulls) {
   return BoolProperty(iName);  // GroupsToFilters and the other plain switches
 }
 
-const QStringList& TDataView::DirectClasses() {
-  static const QStringList classes{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"};
-  return classes;
-}
-
 bool TDataViewColumn::HasGroups() const {
   return !Value("Groups").toList().isEmpty() || Value("DateCalc").toString() != "dcNone" ||
          Value("DateOffset").toLongLong() != 0;

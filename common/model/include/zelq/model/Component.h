@@ -129,6 +129,21 @@ struct TFieldRule {
   bool Connect = false;
 };
 
+// A property editor of the kind's inspector rows: the editor id (what it shows and opens is the
+// program's table of editors, keyed by id) for a property of the kind or of an object it holds.
+struct TKindEditor {
+  QString Type;      // the property's type
+  QString Property;  // its path
+  QString Editor;
+  QString Inner{};  // the class of the held object (an item, a nested object); empty: the kind's own
+};
+
+// The report link a kind's grid prints through and the link's design window (empty: none).
+struct TPrintLink {
+  QString ReportLink;
+  QString DesignWindow{};
+};
+
 struct TComponentClass {
   QString ClassName;
   QString Caption;     // the kind's caption in lists
@@ -156,6 +171,8 @@ struct TComponentClass {
   // into a component of this kind: each entry shows while the worksheet holds one.
   QStringList InsertTargets{};
   std::optional<TFieldRule> Fields{};  // none: the field picker offers it nothing
+  std::vector<TKindEditor> Editors{};  // the inspector's editors of its rows (the others by type)
+  TPrintLink Print{};                  // none: it prints no grid
 
   const TPropertyInfo* Find(const QString& iName) const;
   // The class itself or one of its ancestors is iClassName.

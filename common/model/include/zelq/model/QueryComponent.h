@@ -153,6 +153,9 @@ protected:
   // classes that take it (empty: every receiver).
   virtual QObject* DirectSender() { return this; }
   virtual QStringList DirectReceivers() const { return {}; }
+  // The classes of its frame's program whose rows say they take new direct values (none outside
+  // a frame).
+  QStringList FrameDirectClasses() const;
 
   // A value stored without effects (the program's own, at run time).
   void Store(const QString& iName, const QVariant& iValue) { TComponent::SetValue(iName, iValue); }

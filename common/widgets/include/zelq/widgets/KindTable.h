@@ -18,7 +18,9 @@
 //     return k;
 //   }
 //   table.Add(LabelKind());   // replaces the catalogue's row of the same class
-// Editors are rows of TGuiRegistry::RegisterEditor. Nothing switches on class names.
+// The inspector's editors of a kind's rows are a column of its class (Editors: property and
+// editor id); the program's table of editors says what each id shows and opens, and
+// InstallEditors puts them into the GUI registry. Nothing switches on class names.
 //
 // Built once at start-up on the user-interface thread, constant afterwards.
 #include <optional>
@@ -44,7 +46,8 @@ struct TKindDescriptor {
 class TKindTable {
 public:
   // A row of the same class name replaces the earlier one (a catalogue row by the built kind),
-  // keeping the earlier class's field rule and Insert commands where the new class has none.
+  // keeping the earlier class's field rule, Insert commands, editors and print link where the
+  // new class has none.
   void Add(TKindDescriptor iRow);
   const TKindDescriptor* Find(const QString& iClassName) const;
   const std::vector<TKindDescriptor>& Rows() const { return FRows; }
@@ -64,6 +67,14 @@ model::TComponentClass CatalogueClass(const TKindTable& iTable, TProgram iProgra
 // table's row of the same name kept, and the view.
 TKindDescriptor ProgramRow(const TKindTable& iTable, TProgram iProgram, model::TComponentClass iClass,
                            TWidgetFactory iView);
+
+// What an editor id does in the program: the GUI registry's row for it (dialog, value text,
+// typing in place, suggestions), its class, type and property filled in by the caller; none
+// where the program has no such editor.
+using TEditorKinds = std::function<std::optional<TEditorRow>(const QString& iEditor)>;
+// The editors of every class's column into the GUI registry, each for the class itself or the
+// held object it names, as the program's table makes them.
+void InstallEditors(const model::TClassRegistry& iClasses, TGuiRegistry& ioGui, const TEditorKinds& iKinds);
 
 // What a program's start-up routine builds: its class registry and the GUI registry beside it.
 struct TProgramKinds {

@@ -14,7 +14,7 @@ const widgets::TProgramKinds& StudioKinds();
 const model::TClassRegistry& StudioRegistry();
 const widgets::TGuiRegistry& StudioGui();
 // Every row the studio has: the catalogue, then the kinds that are built. The property editors
-// are registered by RegisterStudioEditors (StudioRegistration.h).
+// the rows name are registered by RegisterStudioEditors (StudioRegistration.h).
 void RegisterStudioKinds(widgets::TKindTable& ioTable);
 
 inline constexpr int kStudioUndoDepth = 20;

@@ -107,8 +107,6 @@ public:
   // GroupsToFilters, Nulls (default iNulls), Threads, VisualScript, MaxRecords (500000),
   // LoadSaveSettings, PrinterCaption, and the read-only CommandText and CommandStatistic.
   static model::TPropertyInfo Property(const QString& iName, bool iNulls = true);
-  // The classes that take mkDirectRefresh from a data view.
-  static const QStringList& DirectClasses();
 
   int MaxRecords() const { return int(Value("MaxRecords").toLongLong()); }
   bool Nulls() const { return Value("Nulls").toBool(); }
@@ -161,7 +159,7 @@ protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
   bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
-  QStringList DirectReceivers() const override { return DirectClasses(); }
+  QStringList DirectReceivers() const override { return FrameDirectClasses(); }
 };
 
 // A data view that answers direct links from its last result (the table view, the tree and the

@@ -381,7 +381,9 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
       std::vector<TStorageBatch> parts(static_cast<std::size_t>(c.Parts));
       for (int p = 0; p < c.Parts; ++p) {
         const int from = c.BatchSize * p / c.Parts, to = p % 5 == 4 ? from : c.BatchSize * (p + 1) / c.Parts;
-        if (p % 3 == 0) parts[static_cast<std::size_t>(p)].Reserve(static_cast<std::size_t>(to - from), static_cast<std::size_t>(c.Width), 5);
+        if (p % 3 == 0)
+          parts[static_cast<std::size_t>(p)].Reserve(static_cast<std::size_t>(to - from),
+                                                     static_cast<std::size_t>(c.Width), 5);
         for (int i = from; i < to; ++i) {
           const Key key = randomKey();
           RandomValues(random, doubles, strings);

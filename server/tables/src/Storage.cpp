@@ -675,10 +675,30 @@ void TStorageBatch::Clear() {
   FStringEnds.clear();
 }
 
+void TStorageBatch::Reserve(std::size_t iRecords, std::size_t iWidth, std::size_t iDoubles) {
+  FKeys.reserve(FKeys.size() + iRecords * iWidth);
+  FDoubles.reserve(FDoubles.size() + iRecords * iDoubles);
+  FDoubleEnds.reserve(FDoubleEnds.size() + iRecords);
+  FStringEnds.reserve(FStringEnds.size() + iRecords);
+}
+
+namespace {
+// Appends a span of trivially copied values; a batch appends a few of them a record, where
+// the general range insert costs more than the copy.
+template <class T>
+void AppendSpan(std::vector<T>& ioTo, std::span<const T> iFrom) {
+  if (iFrom.empty()) return;
+  const std::size_t at = ioTo.size();
+  if (ioTo.capacity() < at + iFrom.size()) ioTo.reserve(std::max(at + iFrom.size(), ioTo.capacity() * 2));
+  ioTo.resize(at + iFrom.size());
+  std::memcpy(ioTo.data() + at, iFrom.data(), iFrom.size() * sizeof(T));
+}
+}  // namespace
+
 void TStorageBatch::Add(std::span<const std::int32_t> iKey, std::span<const TStorageDouble> iDoubles,
                         std::span<TStorageString> iStrings) {
-  FKeys.insert(FKeys.end(), iKey.begin(), iKey.end());
-  FDoubles.insert(FDoubles.end(), iDoubles.begin(), iDoubles.end());
+  AppendSpan(FKeys, iKey);
+  AppendSpan(FDoubles, iDoubles);
   for (auto& pair : iStrings) FStrings.push_back({pair.Index, std::move(pair.Value)});
   FDoubleEnds.push_back(static_cast<std::uint32_t>(FDoubles.size()));
   FStringEnds.push_back(static_cast<std::uint32_t>(FStrings.size()));
@@ -700,11 +720,18 @@ void TStorageBatch::Append(std::span<TStorageBatch> iOthers) {
   for (TStorageBatch& other : iOthers) {
     const auto doubleBase = static_cast<std::uint32_t>(FDoubles.size());
     const auto stringBase = static_cast<std::uint32_t>(FStrings.size());
-    FKeys.insert(FKeys.end(), other.FKeys.begin(), other.FKeys.end());
-    FDoubles.insert(FDoubles.end(), other.FDoubles.begin(), other.FDoubles.end());
+    AppendSpan(FKeys, std::span<const std::int32_t>(other.FKeys));
+    AppendSpan(FDoubles, std::span<const TStorageDouble>(other.FDoubles));
     std::move(other.FStrings.begin(), other.FStrings.end(), std::back_inserter(FStrings));
-    for (std::uint32_t end : other.FDoubleEnds) FDoubleEnds.push_back(doubleBase + end);
-    for (std::uint32_t end : other.FStringEnds) FStringEnds.push_back(stringBase + end);
+    auto appendEnds = [](std::vector<std::uint32_t>& ioTo, const std::vector<std::uint32_t>& iFrom,
+                         std::uint32_t iBase) {
+      const std::size_t at = ioTo.size();
+      ioTo.resize(at + iFrom.size());
+      std::transform(iFrom.begin(), iFrom.end(), ioTo.begin() + static_cast<std::ptrdiff_t>(at),
+                     [iBase](std::uint32_t iEnd) { return iBase + iEnd; });
+    };
+    appendEnds(FDoubleEnds, other.FDoubleEnds, doubleBase);
+    appendEnds(FStringEnds, other.FStringEnds, stringBase);
     other.Clear();
   }
 }

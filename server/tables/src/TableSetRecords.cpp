@@ -289,7 +289,12 @@ public:
     const std::string_view value = FRecords[iIndex];
     // The lines ahead: split and hashed kAhead on, their items fetched kAhead / 2 on.
     if (FAhead <= iIndex) FAhead = iIndex;
-    for (; FAhead < FRecords.size() && FAhead <= iIndex + kAhead; ++FAhead) Split(FAhead);
+    for (; FAhead < FRecords.size() && FAhead <= iIndex + kAhead; ++FAhead) {
+      // The line's text was written by the thread that received the request, on another
+      // core: it is fetched before the split reaches it.
+      if (FAhead + kAhead < FRecords.size()) PrefetchText(FRecords[FAhead + kAhead]);
+      Split(FAhead);
+    }
     if (iIndex + kAhead / 2 < FRecords.size()) PrefetchItems(FLines[(iIndex + kAhead / 2) % kRing]);
     const TSplitLine& line = FLines[iIndex % kRing];
     oSkip = line.Counts.empty();
@@ -318,7 +323,7 @@ public:
         if (!item) return Fail(iCommand, errors::kNotFound, "Item", part);
         if (cached.Level < 0) return Fail(iCommand, errors::kDimensionNotInTable, "Dimension", d->Name());
         FSlots.Items[static_cast<std::size_t>(cached.Level)] = item;
-      } else if (core::SameText(kind, "VALUE") || core::SameText(kind, "V")) {
+      } else if (IsValueKind(kind)) {
         if (FFieldNames.size() <= p) FFieldNames.resize(p + 1);
         TNamedField& field = FFieldNames[p];
         if (!field.Known || field.Text != name) {
@@ -374,7 +379,20 @@ public:
 private:
   static constexpr std::size_t kAhead = 8;
   static constexpr std::size_t kRing = 16;  // a power of two above kAhead
-  static bool IsItemKind(std::string_view iKind) { return core::SameText(iKind, "ITEM") || core::SameText(iKind, "I"); }
+  // The kinds are nearly always the one letter forms: those are told apart without the
+  // general compare.
+  static bool IsItemKind(std::string_view iKind) {
+    if (iKind.size() == 1) return (iKind[0] | 0x20) == 'i';
+    return core::SameText(iKind, "ITEM");
+  }
+  static bool IsValueKind(std::string_view iKind) {
+    if (iKind.size() == 1) return (iKind[0] | 0x20) == 'v';
+    return core::SameText(iKind, "VALUE");
+  }
+  static void PrefetchText(std::string_view iText) {
+    for (std::size_t at = 0; at < iText.size(); at += 64) __builtin_prefetch(iText.data() + at);
+    if (!iText.empty()) __builtin_prefetch(iText.data() + iText.size() - 1);
+  }
 
   // The items met at a place, by their text: a dimension of few items (versions, months) is
   // asked for each of them once, not once a record.
@@ -466,18 +484,28 @@ private:
 constexpr std::size_t kRecordsPerThread = 512;
 constexpr std::size_t kRecordsPerBlock = 128;
 
+constexpr std::string_view kRecordPrefix = "RECORD=";
+
 }  // namespace
 
 void TTable::SetRecords(TCommand& iCommand) {
   try {
     // One pass over the lines, thousands in a request: the records, and the SUBTABLE and ADD
     // lines (the later line wins, as the typed reader has it).
-    const core::TArguments arguments(iCommand);
     std::vector<std::string_view> records;
     records.reserve(iCommand.Input().Count());
     std::optional<std::string_view> subtableValue;
     bool add = false;
-    for (const core::TArgument& argument : arguments) {
+    const std::vector<std::string>& lines = iCommand.Input().Lines();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      // Nearly every line of a request is a RECORD line as the check leaves it: its value is
+      // taken without the general split of name and value.
+      if (const std::string_view line = lines[i]; line.starts_with(kRecordPrefix)) {
+        records.push_back(line.substr(kRecordPrefix.size()));
+        continue;
+      }
+      const core::TArguments::TIterator at(&lines, i);
+      const core::TArgument argument = *at;
       if (argument.Name == "RECORD")
         records.push_back(argument.Value);
       else if (argument.Name == "SUBTABLE")
@@ -537,6 +565,9 @@ void TTable::SetRecords(TCommand& iCommand) {
         const std::size_t from = records.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks);
         const std::size_t to = records.size() * static_cast<std::size_t>(b + 1) / static_cast<std::size_t>(blocks);
         if ((batch || blocks > 1) && !own) own = std::make_unique<TCommand>(iCommand.Format());
+        if (batch)
+          batches[static_cast<std::size_t>(b)].Reserve(to - from, dimensions.size(),
+                                                       static_cast<std::size_t>(FStorage.DoublesCount()));
         TCommand& errors = own ? *own : iCommand;
         auto fail = [&] {
           part.Failed = true;

@@ -331,6 +331,9 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
     int BatchSize;
     bool Add;
     int Loaded = 0;  // distinct records appended in key order first, as a load does: full chunks
+    // The batch is joined from this many parts, as the reader of a request's lines on several
+    // threads makes it: every third part reserved first, every fifth left empty.
+    int Parts = 1;
   };
   const std::vector<Case> cases{
       {"empty store, one large batch", 2, 200, 0, 1, 5000, false},
@@ -345,6 +348,8 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
       // the pieces take their places in the index together.
       {"batches into full chunks of a load", 3, 60, 0, 4, 5000, false, 40000},
       {"a batch into few full chunks", 2, 40, 0, 2, 300, true, 700},
+      {"batches joined from parts", 3, 50, 3000, 3, 4000, false, 0, 9},
+      {"batches of repeats joined from parts, adding", 1, 40, 0, 2, 900, true, 0, 7},
   };
   for (const Case& c : cases) {
     TStorage one = MixedStorage(c.Width);
@@ -371,15 +376,24 @@ TEST(StorageRecords, BatchesStoreWhatOneByOneWould) {
         batched.SetDerivationCount(record, i);
       }
     }
-    TStorageBatch batch;
     for (int b = 0; b < c.Batches; ++b) {
       std::int64_t created = 0;
-      for (int i = 0; i < c.BatchSize; ++i) {
-        const Key key = randomKey();
-        RandomValues(random, doubles, strings);
-        created += one.SetRecord(key, doubles, strings, c.Add) ? 1 : 0;
-        batch.Add(key, doubles, strings);
+      std::vector<TStorageBatch> parts(static_cast<std::size_t>(c.Parts));
+      for (int p = 0; p < c.Parts; ++p) {
+        const int from = c.BatchSize * p / c.Parts, to = p % 5 == 4 ? from : c.BatchSize * (p + 1) / c.Parts;
+        if (p % 3 == 0)
+          parts[static_cast<std::size_t>(p)].Reserve(static_cast<std::size_t>(to - from),
+                                                     static_cast<std::size_t>(c.Width), 5);
+        for (int i = from; i < to; ++i) {
+          const Key key = randomKey();
+          RandomValues(random, doubles, strings);
+          created += one.SetRecord(key, doubles, strings, c.Add) ? 1 : 0;
+          parts[static_cast<std::size_t>(p)].Add(key, doubles, strings);
+        }
       }
+      TStorageBatch& batch = parts.front();
+      batch.Append(std::span<TStorageBatch>(parts).subspan(1));
+      for (std::size_t p = 1; p < parts.size(); ++p) EXPECT_EQ(parts[p].Count(), 0u) << c.Name;
       EXPECT_EQ(batched.SetRecords(batch, c.Add), created) << c.Name << " batch " << b;
       EXPECT_EQ(batch.Count(), 0u) << c.Name;
       ExpectSameStore(one, batched, std::string(c.Name) + " batch " + std::to_string(b));

@@ -246,6 +246,59 @@ TEST_F(TableListTest, RecordLinesReadAsTheGeneralSplitReadsThem) {
   for (const auto& line : lines) EXPECT_EQ(run(line), run(" " + line)) << line;
 }
 
+// The RECORD lines of a request are its records however their name is written, in their
+// order among the other lines (ADD, SUBTABLE) and whether the request is read on one thread
+// or on several; a record's number in an error counts RECORD lines only.
+TEST_F(TableListTest, RecordLinesOfEveryNameSpellingAreTheRequestsRecords) {
+  auto& list = *TableListOf(*FDatabase);
+  auto& dims = *dimensions::DimensionListOf(*FDatabase);
+  int made = 0;
+  auto run = [&](const std::vector<std::string>& iLines) {
+    auto table = std::make_unique<TTable>(*FDatabase);
+    table->SetName("Names" + std::to_string(made++));
+    TTable& t = list.Insert(std::move(table));
+    for (const char* name : {"Region", "Product", "Month"})
+      t.Storage().AddDimension(dims.FindDimension(name)->Number());
+    t.Storage().CreateDoubles({"Amount"});
+    core::TCommand command(core::cfTCP);
+    auto* users = access::UserListOf(*FDatabase);
+    command.SetUser(users->SharedUser(&users->Sys()));
+    std::vector<std::string> input{"SET RECORDS", "TABLE=" + t.Name()};
+    input.insert(input.end(), iLines.begin(), iLines.end());
+    command.Input().Assign(std::move(input));
+    t.SetRecords(command);
+    std::string r = Lines(command);
+    const TStorage& s = t.Storage();
+    for (std::int32_t k = 0; k < s.ChunksCount(); ++k)
+      for (std::int32_t i = 0; i < s.Chunk(k).Count; ++i) r += std::to_string(s.Chunk(k).Doubles[0][i]) + " ";
+    return r;
+  };
+  const std::string a = "I.[Region].[Region1],I.[Product].[Product1],I.[Month].[2024-01],V.[Amount].[",
+                    b = "I.[Region].[Region2],I.[Product].[Product1],I.[Month].[2024-01],V.[Amount].[";
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Lines;
+    std::string Answer;
+  };
+  std::vector<Case> cases{
+      {"names as the check leaves them and as typed (the last ADD counts for every line)",
+       {"RECORD=" + a + "1]", "record=" + a + "2]", " Record =" + b + "3]", "ADD=TRUE", "RECORD=" + a + "4]"},
+       "OK|7.000000 3.000000 "},
+      {"a line that only starts like one is no record", {"RECORDS=" + a + "1]", "RECORD=" + b + "2]"}, "OK|2.000000 "},
+      {"the record number counts RECORD lines only",
+       {"ADD=TRUE", "RECORD=" + a + "1]", "ADD=FALSE", "record=" + a + "x]"},
+       "Error: Value is not a number.|Number=x|Record=2|1.000000 "},
+  };
+  // Enough lines to be read on several threads, the error in the last of them.
+  Case many{"many lines", {}, "Error: Value is not a number.|Number=y|Record=3001|"};
+  for (int i = 0; i < 3000; ++i) many.Lines.push_back((i % 2 ? "record=" : "RECORD=") + a + "1]");
+  many.Lines.push_back("Record=" + b + "y]");
+  many.Answer += "3000.000000 ";
+  many.Lines.insert(many.Lines.begin(), "ADD=TRUE");
+  cases.push_back(many);
+  for (const Case& c : cases) EXPECT_EQ(run(c.Lines), c.Answer) << c.Name;
+}
+
 // COPY RECORDS of a source large enough to be grouped and made on several threads stores
 // the sums and maxima a plain walk over the source gives (in source order), whether the
 // destination keeps the source's leading dimensions in place (grouped block by block) or

@@ -106,6 +106,9 @@ class TStorageBatch {
 public:
   std::size_t Count() const { return FDoubleEnds.size(); }
   void Clear();
+  // Room for iRecords records of iWidth key numbers and iDoubles double pairs each: a reader
+  // that knows how many lines it takes grows the batch once, not by doubling.
+  void Reserve(std::size_t iRecords, std::size_t iWidth, std::size_t iDoubles);
   // The texts are moved into the batch.
   void Add(std::span<const std::int32_t> iKey, std::span<const TStorageDouble> iDoubles,
            std::span<TStorageString> iStrings);

@@ -220,7 +220,7 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Ok("idle"));
   }
 
-    // File > Close closes the start worksheet without asking whether to save it.
+  // File > Close closes the start worksheet without asking whether to save it.
   void CloseStartWorksheet(TUiProcess& ioProgram) {
     QVERIFY(ioProgram.Ok("trigger MenuFileClose"));
     QVERIFY(ioProgram.Ok("idle"));

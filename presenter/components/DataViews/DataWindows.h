@@ -4,8 +4,8 @@
 // grid (TDesktopSparkForm, TAppSparkForm), the phone's tree chooser (TAppTreeReferenceForm) and
 // division chooser (TAppDivisionForm); the zoom windows and the prints are below the kinds
 // (DataShared/DataPrint.h). Every change a window makes goes to the component at once, through
-// the worksheet's edit API; there is no cancel. Desktop windows are modal and freed by their caller; phone windows free themselves.
-// User-interface thread only.
+// the worksheet's edit API; there is no cancel. Desktop windows are modal and freed by their
+// caller; phone windows free themselves. User-interface thread only.
 #include <QDialog>
 #include <QImage>
 #include <QPointer>

@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/properties/ValueDialogs.h"
-#include "zelq/model/Frame.h"
-#include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::presenter {

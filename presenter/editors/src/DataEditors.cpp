@@ -910,8 +910,7 @@ bool OpenTableFilterEditor(inspector::TWorkInspector& iInspector, TComponent& iC
 }
 
 // The tab editor asks its texts through the program's prompt; without one it does not open.
-bool OpenTabControlEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent,
-                          model::IUserPrompt* iPrompt) {
+bool OpenTabControlEditor(inspector::TWorkInspector& iInspector, TComponent& iComponent, model::IUserPrompt* iPrompt) {
   return iPrompt && TEditorTabControlForm::Open(iInspector, *iPrompt, &iComponent) != nullptr;
 }
 

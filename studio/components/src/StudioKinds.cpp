@@ -7,10 +7,10 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
-#include "Table/Table.h"
-#include "Vertical/VerticalTable.h"
-#include "Tree.h"
 #include "Spark/Spark.h"
+#include "Table/Table.h"
+#include "Tree.h"
+#include "Vertical/VerticalTable.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 

@@ -17,9 +17,9 @@
 #include <QToolTip>
 
 #include "zelq/client/Palette.h"
-#include "zelq/properties/PropertyDelegate.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/PropertyDelegate.h"
 
 namespace zelq::studio {
 

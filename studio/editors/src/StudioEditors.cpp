@@ -7,10 +7,10 @@
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
-#include "zelq/studio/TableViewEditor.h"
-#include "zelq/studio/VerticalTableEditor.h"
-#include "zelq/studio/TreeEditor.h"
 #include "zelq/studio/SparkEditor.h"
+#include "zelq/studio/TableViewEditor.h"
+#include "zelq/studio/TreeEditor.h"
+#include "zelq/studio/VerticalTableEditor.h"
 
 namespace zelq::studio {
 

@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/CollectionItems.h"
-#include "zelq/properties/PropertyModel.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
+#include "zelq/properties/CollectionItems.h"
+#include "zelq/properties/PropertyModel.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/FormatForm.h"
 #include "zelq/studio/GroupsForm.h"

@@ -21,8 +21,8 @@
 #include "zelq/studio/WinStartForm.h"
 
 using namespace zelq;
-using inspector::testing::Shoot;
 using inspector::TInspectorModel;
+using inspector::testing::Shoot;
 
 class StudioInspectorE2ETest : public QObject {
   Q_OBJECT

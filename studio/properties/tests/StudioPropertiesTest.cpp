@@ -8,13 +8,13 @@
 #include "PropertyShots.h"
 
 #include "zelq/client/TextHelpers.h"
-#include "zelq/properties/DesignPropertyView.h"
-#include "zelq/properties/PropertyHost.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/model/WorksheetFile.h"
+#include "zelq/properties/DesignPropertyView.h"
+#include "zelq/properties/PropertyHost.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/FormatForm.h"
 #include "zelq/studio/StudioKinds.h"
@@ -23,12 +23,11 @@
 #include "zelq/studio/SummaryCalcForm.h"
 
 using namespace zelq;
-using inspector::testing::Shoot;
 using inspector::TInspectorModel;
+using inspector::testing::Shoot;
 using model::TInspectorTarget;
 
 namespace {
-
 
 // A property row of the kind a registration's type names.
 model::TPropertyInfo RowOfType(const QString& iName, const QString& iType) {

@@ -1,8 +1,8 @@
 #pragma once
 // What both programs' spark grids send and the studio's keeps, without Qt: the CONSOLIDATE
 // RECORDS lines up to the visual formula and filter lines, with the place of every column and
-// value in the reply, and the studio's per-user settings of its columns and values (sections, keys, the order columns are
-// moved back to). Pure functions of their arguments; any thread.
+// value in the reply, and the studio's per-user settings of its columns and values (sections,
+// keys, the order columns are moved back to). Pure functions of their arguments; any thread.
 #include <string>
 #include <string_view>
 #include <vector>

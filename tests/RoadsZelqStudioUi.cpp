@@ -1,0 +1,254 @@
+// More of the studio's roads, driven from outside (--ui-test) against the demonstration
+// database: the tree's component menu (Expand, Collapse, Level) and the nodes it opened kept
+// across Refresh; the worksheet's guided help from the Help menu; the items filter worked by
+// the keyboard and on the day dimension by its calendar. What each road changes is read back
+// from the windows. Pictures under screenshots/roads.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+#include "E2E.h"
+#include "UiProcess.h"
+#include "zelq/client/Requests.h"
+
+using namespace zelq;
+using namespace designer::test;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/roads";
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+// The shown rows of a list: their cells joined by "|", and their levels.
+QStringList RowTexts(TUiProcess& iProgram, const QString& iList, std::vector<int>* oLevels = nullptr) {
+  QStringList texts;
+  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
+    QStringList cells;
+    for (const QJsonValue& t : r.toObject().value("texts").toArray()) cells << t.toString();
+    texts << cells.join('|');
+    if (oLevels) oLevels->push_back(r.toObject().value("level").toInt());
+  }
+  return texts;
+}
+
+QByteArray Sent(TUiProcess& iProgram) { return QJsonDocument(iProgram.Ask("sent")).toJson(QJsonDocument::Compact); }
+
+// Nothing sent for two seconds, within about a minute.
+bool Settled(TUiProcess& iProgram) {
+  int still = 0;
+  for (int i = 0; i < 120 && still < 4; ++i) {
+    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
+    QTest::qWait(500);
+  }
+  return still >= 4;
+}
+
+// A widget of that name is shown (iShown) or not, within about ten seconds.
+bool Shows(TUiProcess& iProgram, const QString& iName, bool iShown = true) {
+  for (int i = 0; i < 100; ++i) {
+    if (iProgram.Node(iName).value("visible").toBool() == iShown) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+}  // namespace
+
+class RoadsZelqStudioUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FRoot;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QString Home(const QString& iName) {
+    const QString home = FRoot.path() + "/" + iName;
+    QDir().mkpath(home);
+    return home;
+  }
+
+  // iText stored as the studio's worksheet iName.
+  bool PutWorksheet(const QString& iName, const QString& iText) {
+    if (iText.isEmpty()) return false;
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Demo", "vuro", "Demo")) return false;
+    client::TCommand set(c, true);
+    const bool ok = set.Run(client::SetFileRequest(("Studio\\" + iName).toStdString(), iText.toStdString()));
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok;
+  }
+  // The studio's demonstration start worksheet, changed by iChange.
+  static QString StartWorksheet(const std::function<QString(QString)>& iChange) {
+    QFile start(ZELQ_DEMO_SOURCE_DIR "/Files/Studio/Start");
+    return start.open(QIODevice::ReadOnly) ? iChange(QString::fromUtf8(start.readAll())) : QString();
+  }
+  static QString OnPage(const QString& iPage) {
+    return StartWorksheet([iPage](QString iText) { return iText.replace("ActivePage = PageLayout", iPage); });
+  }
+
+  // The studio logs on as Demo to the worksheet and has loaded its views; iReady names a
+  // component the worksheet shows.
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet,
+                   const QString& iReady = "FilterRegion") {
+    return oProgram.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo",
+                           "PASSWORD=vuro", "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
+                          iHome) &&
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"" + iReady.toUtf8() + "\"") &&
+           Settled(oProgram);
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FRoot.isValid());
+    const QString database = FRoot.path() + "/Databases/Demo";
+    QProcess build;
+    build.start(ZELQ_DEMO_PATH, {database});
+    QVERIFY(build.waitForFinished(120000));
+    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
+    e2e::TServerOptions options;
+    options.ControlLines = {"Directory=" + database.toStdString()};
+    FServer = std::make_unique<e2e::TServerProcess>(options);
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  // The tree's component menu: Collapse leaves the world alone, Level 2 opens it to its areas,
+  // and those stay the shown nodes when Database > Refresh fills the tree anew; Expand shows
+  // every node again. None of them asks the server.
+  void studioTreeMenuOpensItsLevels() {
+    QVERIFY(PutWorksheet("TreeMenu", OnPage("ActivePage = PageTree")));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("tree"), "TreeMenu", "TreeSales"));
+    const QStringList all = RowTexts(studio, "TreeSales");
+    QVERIFY2(all.size() > 3 && all[0].startsWith("World|"), qPrintable(all.join(" / ")));
+    auto menu = [&studio](const QString& iEntry) {
+      QVERIFY(studio.Ok("click TreeSales 40 60 right"));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY2(studio.Ok("trigger " + iEntry), qPrintable(iEntry));
+      QVERIFY(studio.Ok("idle"));
+    };
+    Sent(studio);
+    menu("MenuPopupObjectCollapse");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(RowTexts(studio, "TreeSales"), QStringList{all[0]});
+
+    menu("MenuPopupObjectLevelList1");
+    if (QTest::currentTestFailed()) return;
+    std::vector<int> levels;
+    const QStringList areas = RowTexts(studio, "TreeSales", &levels);
+    QVERIFY2(areas.size() > 1 && areas.size() < all.size() && areas[0] == all[0], qPrintable(areas.join(" / ")));
+    QCOMPARE(levels.front(), 0);
+    for (std::size_t i = 1; i < levels.size(); ++i) QCOMPARE(levels[i], 1);
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioTreeLevel2")));
+    QVERIFY2(!Sent(studio).contains("CONSOLIDATE"), "the menu asked the server");
+
+    // The tree filled anew keeps the nodes the user opened, and no more.
+    QVERIFY(studio.Ok("trigger MenuDatabaseRefresh"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QCOMPARE(RowTexts(studio, "TreeSales"), areas);
+
+    menu("MenuPopupObjectExpand");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(RowTexts(studio, "TreeSales"), all);
+    studio.Ask("quit");
+  }
+
+  // Help > Worksheet Help frames the components that have a help text; a click on the tree's
+  // frame shows its text beside it; F1 ends the help. A worksheet without help texts says so.
+  void studioWorksheetHelpShowsTheChosenText() {
+    QVERIFY(PutWorksheet("Help", OnPage("ActivePage = PageTree")));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("help"), "Help", "TreeSales"));
+    QVERIFY(studio.Ok("trigger MenuHelpHelp"));
+    QVERIFY(Shows(studio, "FrameHelp"));
+    QVERIFY(!studio.Node("HelpCallout").value("visible").toBool());
+    QVERIFY(studio.Ok("click TreeSales 60 120"));
+    QVERIFY(Shows(studio, "HelpCallout"));
+    QCOMPARE(studio.Node("HelpCallout").value("text").toString(),
+             QString("The revenue and quantity of the sales along the tree of areas"));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioWorksheetHelp")));
+    QVERIFY(studio.Ok("key TreeSales F1"));
+    QVERIFY(Shows(studio, "FrameHelp", false));
+    QVERIFY(!studio.Node("HelpCallout").value("visible").toBool());
+    QVERIFY(studio.Quit());
+
+    QFile fresh(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio/New.txt");
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QVERIFY(PutWorksheet("Bare", QString::fromUtf8(fresh.readAll())));
+    TUiProcess bare;
+    QVERIFY(StartStudio(bare, Home("bare"), "Bare", "GridWorksheet"));
+    QVERIFY(bare.Ok("trigger MenuHelpHelp"));
+    QVERIFY(bare.TreeHolds("No help available."));
+    QVERIFY(bare.Ok("key WinMessageForm Return"));
+    QVERIFY(bare.Ok("idle"));
+    QVERIFY(!bare.Node("FrameHelp").value("visible").toBool());
+    bare.Ask("quit");
+  }
+
+  // The region filter's dialog worked by the keyboard: Space ticks the current row (again
+  // unticks it). Then the same filter on the day dimension: its calendar dialog, a day typed,
+  // and the filter's lines name that day.
+  void studioItemsFilterByKeyAndByDay() {
+    QVERIFY(PutWorksheet("Keys", OnPage("ActivePage = PageLayout")));
+    {
+      TUiProcess studio;
+      QVERIFY(StartStudio(studio, Home("keys"), "Keys"));
+      QVERIFY(studio.Ok("click FilterRegion"));
+      QVERIFY(studio.OkSoon("rows WinItemsFilterForm/Grid"));
+      const QStringList regions = RowTexts(studio, "WinItemsFilterForm/Grid");
+      int germany = -1, china = -1;
+      for (int r = 0; r < regions.size(); ++r) {
+        if (regions[r].section('|', 1, 1) == "Germany") germany = r;
+        if (regions[r].section('|', 1, 1) == "China") china = r;
+      }
+      QVERIFY2(germany >= 0 && china >= 0, qPrintable(regions.join(" / ")));
+      for (const int row : {germany, china, china}) {
+        QVERIFY(studio.Ok(QString("select WinItemsFilterForm/Grid %1 1").arg(row)));
+        QVERIFY(studio.Ok("key WinItemsFilterForm/Grid Space"));
+        QVERIFY(studio.Ok("idle"));
+      }
+      QVERIFY(studio.Ok("grab WinItemsFilterForm " + ShotPath("StudioWinItemsFilterFormSpace")));
+      QVERIFY(studio.Ok("click WinItemsFilterForm/ButtonOK"));
+      QVERIFY(Shows(studio, "WinItemsFilterForm", false));
+      QVERIFY(studio.Ok("idle"));
+      QCOMPARE(studio.Ask("query FilterRegion").value("lines").toArray(),
+               QJsonArray({"FILTER=[Region].[Germany]"}));
+      studio.Ask("quit");
+    }
+
+    // The region filter put on the day dimension, its calendar switched on.
+    QVERIFY(PutWorksheet("Days", StartWorksheet([](QString iText) {
+                           const qsizetype at = iText.indexOf("object FilterRegion: TIntItemsFilter");
+                           const qsizetype end = iText.indexOf("Reference = 'Region'", at);
+                           if (at < 0 || end < 0) return QString();
+                           const QString eol = iText.contains("\r\n") ? "\r\n" : "\n";
+                           const qsizetype lineStart = iText.lastIndexOf('\n', end) + 1;
+                           const QString indent = iText.mid(lineStart, end - lineStart);
+                           iText.replace(end, QString("Reference = 'Region'").size(),
+                                         "Reference = 'Day'" + eol + indent + "Day = True");
+                           return iText.replace(iText.indexOf("Caption = 'Region'", at), 18, "Caption = 'Day'");
+                         })));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("days"), "Days"));
+    QVERIFY(studio.Ok("click FilterRegion"));
+    QVERIFY(studio.OkSoon("click WinItemsFilterDayForm/EditDate"));
+    QCOMPARE(studio.Node("WinItemsFilterDayForm").value("text").toString(), QString("Day"));
+    QVERIFY(studio.Ok("type WinItemsFilterDayForm/EditDate 2024-12-31"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab WinItemsFilterDayForm " + ShotPath("StudioWinItemsFilterDayForm")));
+    QVERIFY(studio.Ok("click WinItemsFilterDayForm/ButtonOK"));
+    QVERIFY(Shows(studio, "WinItemsFilterDayForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Day].[2024-12-31]"}));
+    studio.Ask("quit");
+  }
+};
+
+QTEST_MAIN(RoadsZelqStudioUi)
+#include "RoadsZelqStudioUi.moc"

@@ -82,10 +82,15 @@ class RoadsZelqStudioUi : public QObject {
     client::TCommand(c, true).Run("DISCONNECT");
     return ok;
   }
-  // The studio's demonstration start worksheet, changed by iChange.
+  // The studio's demonstration start worksheet (its lines ended by LF), changed by iChange.
   static QString StartWorksheet(const std::function<QString(QString)>& iChange) {
     QFile start(ZELQ_DEMO_SOURCE_DIR "/Files/Studio/Start");
-    return start.open(QIODevice::ReadOnly) ? iChange(QString::fromUtf8(start.readAll())) : QString();
+    return start.open(QIODevice::ReadOnly) ? iChange(QString::fromUtf8(start.readAll()).replace("\r\n", "\n"))
+                                           : QString();
+  }
+  // iText with iOld, which must be there, replaced by iNew; empty when iOld is missing.
+  static QString Replaced(QString iText, const QString& iOld, const QString& iNew) {
+    return iText.contains(iOld) ? iText.replace(iOld, iNew) : QString();
   }
   static QString OnPage(const QString& iPage) {
     return StartWorksheet([iPage](QString iText) { return iText.replace("ActivePage = PageLayout", iPage); });
@@ -223,16 +228,12 @@ private slots:
     }
 
     // The region filter put on the day dimension, its calendar switched on.
-    QVERIFY(PutWorksheet("Days", StartWorksheet([](QString iText) {
-                           const qsizetype at = iText.indexOf("object FilterRegion: TIntItemsFilter");
-                           const qsizetype end = iText.indexOf("Reference = 'Region'", at);
-                           if (at < 0 || end < 0) return QString();
-                           const QString eol = iText.contains("\r\n") ? "\r\n" : "\n";
-                           const qsizetype lineStart = iText.lastIndexOf('\n', end) + 1;
-                           const QString indent = iText.mid(lineStart, end - lineStart);
-                           iText.replace(end, QString("Reference = 'Region'").size(),
-                                         "Reference = 'Day'" + eol + indent + "Day = True");
-                           return iText.replace(iText.indexOf("Caption = 'Region'", at), 18, "Caption = 'Day'");
+    QVERIFY(PutWorksheet("Days", StartWorksheet([](const QString& iText) {
+                           return Replaced(iText,
+                                           "Caption = 'Region'\n        Description = '(All)'\n"
+                                           "        Reference = 'Region'",
+                                           "Caption = 'Day'\n        Description = '(All)'\n"
+                                           "        Reference = 'Day'\n        Day = True");
                          })));
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("days"), "Days"));
@@ -246,6 +247,42 @@ private slots:
     QVERIFY(Shows(studio, "WinItemsFilterDayForm", false));
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(studio.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Day].[2024-12-31]"}));
+    studio.Ask("quit");
+  }
+
+  // A button whose action is baDivision, on the vertical table whose revenue row may take a
+  // division (its quantity row keeps its own): 1,000 chosen, the button says so and the table
+  // asks again and shows the revenue in thousands, the quantity whole.
+  void studioDivisionButtonDividesTheFigures() {
+    QVERIFY(PutWorksheet("Division", StartWorksheet([](QString iText) {
+                           iText = Replaced(iText, "ActivePage = PageLayout", "ActivePage = PageVertical");
+                           iText = Replaced(iText,
+                                            "Caption = 'Print table'\n        WordWrap = True\n"
+                                            "        Action = baPrint\n        Parameter1 = 'TableSales'",
+                                            "Caption = 'Division'\n        Action = baDivision\n"
+                                            "        Parameter1 = 'VerticalTableSales'\n        ReplaceCaption = True");
+                           return Replaced(iText, "FieldCaption = 'Revenue'\n            Groups = <>\n",
+                                           "FieldCaption = 'Revenue'\n            Groups = <>\n"
+                                           "            DivisionFixed = False\n");
+                         })));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("division"), "Division", "VerticalTableSales"));
+    auto summary = [&studio](int iRow) {
+      return RowTexts(studio, "VerticalTableSales/Records").value(iRow).section('|', -1).remove(',').toDouble();
+    };
+    const double quantity = summary(1), revenue = summary(2);
+    QVERIFY2(revenue > 100000 && quantity > 1000, qPrintable(RowTexts(studio, "VerticalTableSales/Records").join(" / ")));
+    Sent(studio);
+    QVERIFY(studio.Ok("click ButtonPrintTable"));
+    QVERIFY(studio.OkSoon("select EditorDivisionForm/GridDivisionsView 1 0"));
+    QVERIFY(studio.Ok("click EditorDivisionForm/ButtonOK"));
+    QVERIFY(Shows(studio, "EditorDivisionForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QCOMPARE(studio.Node("ButtonPrintTable").value("text").toString(), QString("[1,000]"));
+    QVERIFY2(std::abs(summary(2) - revenue / 1000) <= 1, qPrintable(RowTexts(studio, "VerticalTableSales/Records").join(" / ")));
+    QCOMPARE(summary(1), quantity);
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioDivisionButton")));
     studio.Ask("quit");
   }
 };

@@ -285,6 +285,58 @@ private slots:
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioDivisionButton")));
     studio.Ask("quit");
   }
+
+  // The tree's drill-down filter picked from the inspector's "..." (the worksheet's items and
+  // tree filters listed, without asking the server); then a country's node chosen in the tree
+  // sets the region filter to that country.
+  void studioInspectorPicksTheDrilldownFilter() {
+    QVERIFY(PutWorksheet("Drill", OnPage("ActivePage = PageTree")));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("drill"), "Drill", "TreeSales"));
+    const qsizetype shown = RowTexts(studio, "TreeSales").size();
+    QVERIFY(studio.Ok("click TreeSales 40 60"));
+    QVERIFY(studio.Ok("idle"));
+    // The row's "..." stands at its right end.
+    const QPoint row = studio.RowSoon("InspectorTree", 0, "DrilldownFilter", 0);
+    QVERIFY(!row.isNull());
+    const QJsonArray rect = [&] {
+      for (const QJsonValue& r : studio.Ask("rows InspectorTree").value("rows").toArray())
+        if (r.toObject().value("texts").toArray().at(0).toString() == "DrilldownFilter")
+          return r.toObject().value("rect").toArray();
+      return QJsonArray();
+    }();
+    QVERIFY(rect.size() == 4);
+    Sent(studio);
+    QVERIFY(studio.Ok(QString("click InspectorTree %1 %2").arg(rect[0].toInt() + rect[2].toInt() - 8).arg(row.y())));
+    QVERIFY(studio.OkSoon("rows EditorDrilldownReferenceForm/GridFiltersView"));
+    QCOMPARE(studio.Node("EditorDrilldownReferenceForm").value("text").toString(), QString("Filters"));
+    const QStringList filters = RowTexts(studio, "EditorDrilldownReferenceForm/GridFiltersView");
+    QCOMPARE(filters, QStringList({"FilterRegion|Region", "FilterGroups|Product/Groups"}));
+    QVERIFY(studio.Ok("grab EditorDrilldownReferenceForm " + ShotPath("StudioEditorDrilldownReferenceForm")));
+    QVERIFY(studio.Ok("select EditorDrilldownReferenceForm/GridFiltersView 0 0"));
+    QVERIFY(studio.Ok("click EditorDrilldownReferenceForm/ButtonOK"));
+    QVERIFY(Shows(studio, "EditorDrilldownReferenceForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(Sent(studio).contains("\"requests\":[]"), "the picker asked the server");
+    QVERIFY(studio.RowSoon("InspectorTree", 1, "FilterRegion", 0).y() == row.y());
+    // The worksheet's views made anew after the edit: the tree's nodes stay open.
+    QCOMPARE(RowTexts(studio, "TreeSales").size(), shown);
+
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(FileText(FRoot.path() + "/Databases/Demo/Files/Studio/Drill").contains("DrilldownFilter = 'FilterRegion'"));
+
+    // Out of design mode a country's node drills down into the region filter.
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    const QPoint germany = studio.RowSoon("TreeSales", 0, "Germany", 30);
+    QVERIFY2(!germany.isNull(), qPrintable(RowTexts(studio, "TreeSales").join(" / ")));
+    QVERIFY(studio.Ok(QString("click TreeSales %1 %2").arg(germany.x()).arg(germany.y())));
+    QVERIFY(studio.Ok("idle"));
+    QTRY_COMPARE(studio.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[Germany]"}));
+    studio.Ask("quit");
+  }
 };
 
 QTEST_MAIN(RoadsZelqStudioUi)

@@ -230,6 +230,43 @@ TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
     if (TIntTreeColumn* c = FTree->ColumnAt(iColumn)) c->TComponent::SetValue("Width", iWidth);
   });
   Apply();
+  // Made over nodes already there: the nodes the view before had open, or all of them (as a
+  // connect shows them).
+  if (iTree.Nodes().rowCount(QModelIndex()) == 0) return;
+  const int fixed = iTree.ModelColumnOf(iTree.Column(iTree.FixedColumn()));
+  const std::optional<QSet<QString>> kept = iTree.TakeExpanded();
+  if (!kept || fixed < 0) {
+    expandAll();
+    return;
+  }
+  ForEachParent([&](const QModelIndex& i) {
+    if (kept->contains(files::TTreeSettings::KeyOf(i, fixed))) expand(i);
+  });
+}
+
+TTreeListView::~TTreeListView() {
+  if (!FTree) return;
+  const int fixed = FTree->ModelColumnOf(FTree->Column(FTree->FixedColumn()));
+  if (fixed < 0) return;
+  QSet<QString> open;
+  ForEachParent([&](const QModelIndex& i) {
+    if (isExpanded(i)) open.insert(files::TTreeSettings::KeyOf(i, fixed));
+  });
+  FTree->KeepExpanded(std::move(open));
+}
+
+void TTreeListView::ForEachParent(const std::function<void(const QModelIndex&)>& iVisit) const {
+  const QAbstractItemModel* m = model();
+  if (!m) return;
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& iParent) {
+    for (int r = 0; r < m->rowCount(iParent); ++r) {
+      const QModelIndex i = m->index(r, 0, iParent);
+      if (m->rowCount(i) == 0) continue;
+      iVisit(i);
+      walk(i);
+    }
+  };
+  walk(QModelIndex());
 }
 
 void TTreeListView::Apply() {

@@ -337,6 +337,75 @@ private slots:
     QTRY_COMPARE(studio.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[Germany]"}));
     studio.Ask("quit");
   }
+
+  // A table filter dropped from the palette onto a new worksheet: the table Sales, then in its
+  // dimensions the tree cell of Product opens the tree picker of Product's trees; Groups chosen
+  // ticks the row, and OK puts a tree filter on Product's Groups into the panel.
+  void studioTableFilterRowTakesATree() {
+    QFile fresh(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio/New.txt");
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QVERIFY(PutWorksheet("Panel", QString::fromUtf8(fresh.readAll())));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("panel"), "Panel", "GridWorksheet"));
+    const QSize sheet = studio.SizeOf("GridWorksheet");
+    QVERIFY(studio.Ok("trigger MenuObjectsCollapse"));
+    const QPoint group = studio.RowSoon("WorkObjectsFrame/Tree", 2, "Filter", 40);
+    QVERIFY(!group.isNull());
+    QVERIFY(studio.Ok(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint entry = studio.RowSoon("WorkObjectsFrame/Tree", 2, "Table Filter", 40);
+    QVERIFY(!entry.isNull());
+    QVERIFY(studio.Ok(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet %3 %4")
+                          .arg(entry.x())
+                          .arg(entry.y())
+                          .arg(sheet.width() / 4)
+                          .arg(sheet.height() / 6)));
+    QVERIFY(studio.OkSoon("rows EditorTableReferenceForm/GridTablesView"));
+    const QStringList tables = RowTexts(studio, "EditorTableReferenceForm/GridTablesView");
+    const qsizetype sales = tables.indexOf(QRegularExpression("^Sales(\\|.*)?$"));
+    QVERIFY2(sales >= 0, qPrintable(tables.join(" / ")));
+    QVERIFY(studio.Ok(QString("select EditorTableReferenceForm/GridTablesView %1 0").arg(sales)));
+    QVERIFY(studio.Ok("click EditorTableReferenceForm/ButtonOK"));
+    const QString grid = "EditorTableFilterReferenceForm/GridDimensionsView";
+    QVERIFY(studio.OkSoon("rows " + grid));
+    QJsonArray rect;
+    int product = -1;
+    const QJsonArray rows = studio.Ask("rows " + grid).value("rows").toArray();
+    for (int r = 0; r < rows.size(); ++r)
+      if (rows[r].toObject().value("texts").toArray().at(1).toString() == "Product") {
+        product = r;
+        rect = rows[r].toObject().value("rect").toArray();
+      }
+    QVERIFY2(product >= 0, qPrintable(RowTexts(studio, grid).join(" / ")));
+    Sent(studio);
+    // The tree cell is the row's last.
+    QVERIFY(studio.Ok(QString("click %1 %2 %3")
+                          .arg(grid)
+                          .arg(rect[0].toInt() + rect[2].toInt() - 10)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.OkSoon("rows EditorTableFilterTreeReferenceForm/GridTreesView"));
+    QCOMPARE(studio.Node("EditorTableFilterTreeReferenceForm").value("text").toString(), QString("Product"));
+    const QByteArray asked = Sent(studio);
+    QVERIFY2(asked.contains("[\"SHOW TREES\",\"DIMENSION=Product\",\"MAXRECORDS=0\","), asked.constData());
+    const QStringList trees = RowTexts(studio, "EditorTableFilterTreeReferenceForm/GridTreesView");
+    QVERIFY2(trees.contains("Groups"), qPrintable(trees.join(" / ")));
+    QVERIFY(studio.Ok("grab EditorTableFilterTreeReferenceForm " + ShotPath("StudioEditorTableFilterTreeReferenceForm")));
+    QVERIFY(studio.Ok(QString("select EditorTableFilterTreeReferenceForm/GridTreesView %1 0").arg(trees.indexOf("Groups"))));
+    QVERIFY(studio.Ok("click EditorTableFilterTreeReferenceForm/ButtonOK"));
+    QVERIFY(Shows(studio, "EditorTableFilterTreeReferenceForm", false));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonObject row = studio.Ask("rows " + grid).value("rows").toArray().at(product).toObject();
+    QCOMPARE(row.value("texts").toArray().at(2).toString(), QString("Groups"));
+    QVERIFY(row.value("checked").toBool());
+    QVERIFY(studio.Ok("click EditorTableFilterReferenceForm/ButtonOK"));
+    QVERIFY(Shows(studio, "EditorTableFilterReferenceForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = FileText(FRoot.path() + "/Databases/Demo/Files/Studio/Panel");
+    QVERIFY2(saved.contains(": TIntTreeFilter") && saved.contains("Reference = 'Product=Groups'"), qPrintable(saved));
+    studio.Ask("quit");
+  }
 };
 
 QTEST_MAIN(RoadsZelqStudioUi)

@@ -406,6 +406,56 @@ private slots:
     QVERIFY2(saved.contains(": TIntTreeFilter") && saved.contains("Reference = 'Product=Groups'"), qPrintable(saved));
     studio.Ask("quit");
   }
+
+  // The input window's region picker makes a new region by its New button (the database's item
+  // window): the new item is listed and chosen, and the record is asked for by it.
+  void studioItemPickerMakesANewItem() {
+    QVERIFY(PutWorksheet("NewItem", StartWorksheet([](const QString& iText) {
+                           return Replaced(iText,
+                                           "Caption = 'Sales by region'\n        WordWrap = True\n"
+                                           "        Action = baOpen\n        Parameter1 = 'Studio\\Sales'",
+                                           "Caption = 'Input'\n        Action = baInput\n"
+                                           "        Parameter1 = 'ViewSales'");
+                         })));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("newitem"), "NewItem"));
+    QVERIFY(studio.Ok("click ButtonSales"));
+    QVERIFY(studio.OkSoon("click WinInputForm/ItemFilter1"));
+    QVERIFY(studio.OkSoon("rows WinItemFilterForm/Grid"));
+    const qsizetype regions = RowTexts(studio, "WinItemFilterForm/Grid").size();
+    QVERIFY(studio.Node("ButtonNew").value("enabled").toBool());
+    QVERIFY(studio.Ok("click WinItemFilterForm/ButtonNew"));
+    QVERIFY(studio.OkSoon("type DatabaseItemForm/EditItem Austria"));
+    QVERIFY(studio.Ok("type DatabaseItemForm/EditCaption1 Österreich"));
+    QVERIFY(studio.Ok("grab DatabaseItemForm " + ShotPath("StudioDatabaseItemFormNew")));
+    Sent(studio);
+    QVERIFY(studio.Ok("click DatabaseItemForm/ButtonOK"));
+    QVERIFY(Shows(studio, "DatabaseItemForm", false));
+    QVERIFY(studio.Ok("idle"));
+    const QByteArray made = Sent(studio);
+    QVERIFY2(made.contains("Austria") && made.contains("Österreich"), made.constData());
+    QTRY_COMPARE(RowTexts(studio, "WinItemFilterForm/Grid").size(), regions + 1);
+    QVERIFY(studio.Ok("click WinItemFilterForm/ButtonOK"));
+    QVERIFY(Shows(studio, "WinItemFilterForm", false));
+    QVERIFY(studio.Ok("idle"));
+    // Product and day too, and the record is asked for by the new region.
+    QVERIFY(studio.Ok("click WinInputForm/ItemFilter2"));
+    QVERIFY(studio.OkSoon("rows WinItemFilterForm/Grid"));
+    QVERIFY(studio.Ok("select WinItemFilterForm/Grid 0 0"));
+    QVERIFY(studio.Ok("click WinItemFilterForm/ButtonOK"));
+    QVERIFY(Shows(studio, "WinItemFilterForm", false));
+    QVERIFY(studio.Ok("idle"));
+    Sent(studio);
+    QVERIFY(studio.Ok("click WinInputForm/ItemFilter3"));
+    QVERIFY(studio.OkSoon("click WinItemFilterDayForm/ButtonToday"));
+    QVERIFY(studio.Ok("click WinItemFilterDayForm/ButtonOK"));
+    QVERIFY(Shows(studio, "WinItemFilterDayForm", false));
+    QVERIFY(studio.Ok("idle"));
+    const QByteArray record = Sent(studio);
+    QVERIFY2(record.contains("\"SHOW RECORDS\"") && record.contains("[Region].[Austria]"), record.constData());
+    QVERIFY(studio.Ok("click WinInputForm/ButtonClose"));
+    studio.Ask("quit");
+  }
 };
 
 QTEST_MAIN(RoadsZelqStudioUi)

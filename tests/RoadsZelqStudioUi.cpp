@@ -407,6 +407,53 @@ private slots:
     studio.Ask("quit");
   }
 
+  // A button whose action is baTree on the tree: the tree picker of the table's dimensions and
+  // their trees; Product's Groups chosen, the button shows the tree's name and the tree asks
+  // for Product's groups and shows them.
+  void studioTreeButtonChangesTheTree() {
+    QVERIFY(PutWorksheet("TreeButton", StartWorksheet([](QString iText) {
+                           iText = Replaced(iText, "ActivePage = PageLayout", "ActivePage = PageTree");
+                           return Replaced(iText,
+                                           "Caption = 'Print table'\n        WordWrap = True\n"
+                                           "        Action = baPrint\n        Parameter1 = 'TableSales'",
+                                           "Caption = 'Tree'\n        Action = baTree\n"
+                                           "        Parameter1 = 'TreeSales'\n        ReplaceCaption = True");
+                         })));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("treebutton"), "TreeButton", "TreeSales"));
+    QVERIFY(RowTexts(studio, "TreeSales").value(0).startsWith("World|"));
+    QVERIFY(studio.Ok("click ButtonPrintTable"));
+    const QString form = "EditorTreeReferenceForm";
+    QVERIFY(studio.OkSoon("rows " + form + "/GridDimensionsView"));
+    QCOMPARE(studio.Node(form).value("text").toString(), QString("Tree"));
+    auto choose = [&studio](const QString& iList, const QString& iText) {
+      const QStringList rows = RowTexts(studio, iList);
+      for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].section('|', 0, 0) == iText) return studio.Ok(QString("select %1 %2 0").arg(iList).arg(r));
+      return false;
+    };
+    QVERIFY2(choose(form + "/GridDimensionsView", "Product"),
+             qPrintable(RowTexts(studio, form + "/GridDimensionsView").join(" / ")));
+    QVERIFY(studio.Ok("idle"));
+    QTRY_VERIFY(RowTexts(studio, form + "/GridTreesView").contains("Groups"));
+    QVERIFY(choose(form + "/GridTreesView", "Groups"));
+    QVERIFY(studio.Ok("grab " + form + " " + ShotPath("StudioEditorTreeReferenceFormButton")));
+    Sent(studio);
+    QVERIFY(studio.Ok("click " + form + "/ButtonOK"));
+    QVERIFY(Shows(studio, form, false));
+    QVERIFY(studio.Ok("idle"));
+    QByteArray asked;
+    for (int i = 0; i < 50 && !asked.contains("CONSOLIDATE TREE"); ++i, QTest::qWait(100)) asked += Sent(studio);
+    QVERIFY2(asked.contains("\"TREE=[Product].[Groups]\""), asked.constData());
+    QVERIFY(Settled(studio));
+    QCOMPARE(studio.Node("ButtonPrintTable").value("text").toString(), QString("Groups"));
+    const QStringList rows = RowTexts(studio, "TreeSales");
+    QVERIFY2(!rows.isEmpty() && !rows[0].startsWith("World|") && rows.join("/").contains("Apple|"),
+             qPrintable(rows.join(" / ")));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioTreeButton")));
+    studio.Ask("quit");
+  }
+
   // The input window's region picker makes a new region by its New button (the database's item
   // window): the new item is listed and chosen, and the record is asked for by it.
   void studioItemPickerMakesANewItem() {

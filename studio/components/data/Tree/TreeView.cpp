@@ -424,6 +424,13 @@ void TTreeListView::RestoreStates(bool iExpandAll) {
     return;
   }
   states->Load();
+  // Open nodes recorded but none found again (another tree, say): the new nodes show whole,
+  // as when nothing was recorded.
+  if (!states->Expanded().isEmpty()) {
+    bool open = false;
+    ForEachParent([&](const QModelIndex& i) { open = open || isExpanded(i); });
+    if (!open) expandAll();
+  }
   // The restored focus was set without the view's notices.
   if (!FTree) return;
   std::vector<int> selected;

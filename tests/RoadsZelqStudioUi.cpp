@@ -5,6 +5,7 @@
 // from the windows. Pictures under screenshots/roads.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -451,6 +452,45 @@ private slots:
     QVERIFY2(!rows.isEmpty() && !rows[0].startsWith("World|") && rows.join("/").contains("Apple|"),
              qPrintable(rows.join(" / ")));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioTreeButton")));
+    studio.Ask("quit");
+  }
+
+  // A picture zoomed by a button whose action is baZoom and by the component menu's Zoom: the
+  // "Zoom" window shows it, and its Export writes the picture, whole, as a bitmap.
+  void studioZoomShowsAndExportsAPicture() {
+    QVERIFY(PutWorksheet("Zoom", StartWorksheet([](QString iText) {
+                           iText = Replaced(iText, "ActivePage = PageLayout", "ActivePage = PagePictures");
+                           return Replaced(iText,
+                                           "Caption = 'Print table'\n        WordWrap = True\n"
+                                           "        Action = baPrint\n        Parameter1 = 'TableSales'",
+                                           "Caption = 'Zoom'\n        Action = baZoom\n"
+                                           "        Parameter1 = 'ImageChart'");
+                         })));
+    TUiProcess studio;
+    const QString home = Home("zoom");
+    QVERIFY(StartStudio(studio, home, "Zoom", "ImageChart"));
+    QVERIFY(studio.Ok("click ButtonPrintTable"));
+    QVERIFY(Shows(studio, "WinZoomForm"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Node("WinZoomForm").value("text").toString(), QString("Zoom"));
+    QVERIFY(studio.Ok("grab WinZoomForm " + ShotPath("StudioWinZoomForm")));
+    QVERIFY(studio.Ok("trigger MenuImageExport"));
+    QVERIFY(studio.TreeHolds("\"name\":\"SaveDialog\""));
+    const QString file = home + "/chart";
+    QVERIFY(studio.Ok("type SaveDialog/fileNameEdit " + file));
+    QVERIFY(studio.Ok("key SaveDialog/fileNameEdit Return"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file + ".bmp"), 20000);
+    QCOMPARE(QImage(file + ".bmp").size(), QSize(160, 100));
+    QVERIFY(studio.Ok("click WinZoomForm/ButtonClose"));
+    QVERIFY(Shows(studio, "WinZoomForm", false));
+    QVERIFY(studio.Ok("idle"));
+
+    QVERIFY(studio.Ok("click ImageChart 20 20 right"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupObjectZoom"));
+    QVERIFY(Shows(studio, "WinZoomForm"));
+    QVERIFY(studio.Ok("click WinZoomForm/ButtonClose"));
+    QVERIFY(Shows(studio, "WinZoomForm", false));
     studio.Ask("quit");
   }
 

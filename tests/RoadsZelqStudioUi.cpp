@@ -102,11 +102,11 @@ class RoadsZelqStudioUi : public QObject {
   bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet,
                    const QString& iReady = "FilterRegion") {
     return oProgram.Start(ZELQ_STUDIO_PATH,
-                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo",
-                           "PASSWORD=vuro", "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                           "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
                           iHome) &&
-           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"" + iReady.toUtf8() + "\"") &&
-           Settled(oProgram);
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") &&
+           oProgram.TreeHolds("\"name\":\"" + iReady.toUtf8() + "\"") && Settled(oProgram);
   }
 
 private slots:
@@ -223,8 +223,7 @@ private slots:
       QVERIFY(studio.Ok("click WinItemsFilterForm/ButtonOK"));
       QVERIFY(Shows(studio, "WinItemsFilterForm", false));
       QVERIFY(studio.Ok("idle"));
-      QCOMPARE(studio.Ask("query FilterRegion").value("lines").toArray(),
-               QJsonArray({"FILTER=[Region].[Germany]"}));
+      QCOMPARE(studio.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[Germany]"}));
       studio.Ask("quit");
     }
 
@@ -272,7 +271,8 @@ private slots:
       return RowTexts(studio, "VerticalTableSales/Records").value(iRow).section('|', -1).remove(',').toDouble();
     };
     const double quantity = summary(1), revenue = summary(2);
-    QVERIFY2(revenue > 100000 && quantity > 1000, qPrintable(RowTexts(studio, "VerticalTableSales/Records").join(" / ")));
+    QVERIFY2(revenue > 100000 && quantity > 1000,
+             qPrintable(RowTexts(studio, "VerticalTableSales/Records").join(" / ")));
     Sent(studio);
     QVERIFY(studio.Ok("click ButtonPrintTable"));
     QVERIFY(studio.OkSoon("select EditorDivisionForm/GridDivisionsView 1 0"));
@@ -281,7 +281,8 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(Settled(studio));
     QCOMPARE(studio.Node("ButtonPrintTable").value("text").toString(), QString("[1,000]"));
-    QVERIFY2(std::abs(summary(2) - revenue / 1000) <= 1, qPrintable(RowTexts(studio, "VerticalTableSales/Records").join(" / ")));
+    QVERIFY2(std::abs(summary(2) - revenue / 1000) <= 1,
+             qPrintable(RowTexts(studio, "VerticalTableSales/Records").join(" / ")));
     QCOMPARE(summary(1), quantity);
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioDivisionButton")));
     studio.Ask("quit");
@@ -390,8 +391,10 @@ private slots:
     QVERIFY2(asked.contains("[\"SHOW TREES\",\"DIMENSION=Product\",\"MAXRECORDS=0\","), asked.constData());
     const QStringList trees = RowTexts(studio, "EditorTableFilterTreeReferenceForm/GridTreesView");
     QVERIFY2(trees.contains("Groups"), qPrintable(trees.join(" / ")));
-    QVERIFY(studio.Ok("grab EditorTableFilterTreeReferenceForm " + ShotPath("StudioEditorTableFilterTreeReferenceForm")));
-    QVERIFY(studio.Ok(QString("select EditorTableFilterTreeReferenceForm/GridTreesView %1 0").arg(trees.indexOf("Groups"))));
+    QVERIFY(
+        studio.Ok("grab EditorTableFilterTreeReferenceForm " + ShotPath("StudioEditorTableFilterTreeReferenceForm")));
+    QVERIFY(studio.Ok(
+        QString("select EditorTableFilterTreeReferenceForm/GridTreesView %1 0").arg(trees.indexOf("Groups"))));
     QVERIFY(studio.Ok("click EditorTableFilterTreeReferenceForm/ButtonOK"));
     QVERIFY(Shows(studio, "EditorTableFilterTreeReferenceForm", false));
     QVERIFY(studio.Ok("idle"));

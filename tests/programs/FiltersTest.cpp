@@ -130,6 +130,24 @@ private slots:
   // Dialogs that closed free themselves on the next turn.
   void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+  // A face's description that needs more lines than the face has shows whole lines, the last
+  // ending in an ellipsis; one that fits keeps every word.
+  void faceDescriptionsFitTheirLines() {
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    const QString day = "2027-01-02 (2 Jan 2027)";
+    const int width = metrics.horizontalAdvance(day) * 2 / 3;
+    const QStringList wrapped = filters::FittedLines(font, day, width, 3);
+    QCOMPARE(wrapped.size(), 2);
+    QCOMPARE(wrapped.join(' '), day);
+    const QStringList cut = filters::FittedLines(font, day, width, 1);
+    QCOMPARE(cut.size(), 1);
+    QVERIFY2(cut[0].endsWith(QChar(0x2026)) && day.startsWith(cut[0].chopped(1)), qPrintable(cut[0]));
+    for (const QString& line : wrapped + cut) QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+    // Line breaks of the selection stay breaks.
+    QCOMPARE(filters::FittedLines(font, "Germany\nFrance", 400, 3), QStringList({"Germany", "France"}));
+  }
+
   // ---- what a selection adds ----
 
   void selectionsGiveTheirExactLines_data() {

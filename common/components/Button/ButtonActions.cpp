@@ -207,8 +207,19 @@ void Subtree(const TCall& c) {
 }
 
 void Tree(const TCall& c) {
-  auto* t = c.Target<model::ITreeReferenceTarget>();
-  if (t && t->TreeReference(&c.Sender) && c.Host.Program() == widgets::prStudio) CaptionUpdate(c);
+  TComponent* t = c.Target();
+  if (!c.Answers(t)) return;
+  const bool studio = c.Host.Program() == widgets::prStudio;
+  if (auto* r = qobject_cast<model::ITreeReferenceTarget*>(t)) {
+    if (r->TreeReference(&c.Sender) && studio) CaptionUpdate(c);
+    return;
+  }
+  // A kind with its own Tree and Table takes the tree picker of its table, which writes Tree.
+  if (!t->Class().Find("Tree") || !t->Class().Find("Table")) return;
+  if (ShowPicker(c, pickers::TreeReference(c.Host.Pickers(), model::TInspectorTarget(t), t->Value("Tree").toString(),
+                                           t->Value("Table").toString(), &c.Sender)) &&
+      studio)
+    CaptionUpdate(c);
 }
 
 void StudioZoom(const TCall& c) {

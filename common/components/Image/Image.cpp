@@ -1,5 +1,6 @@
 #include "Image/Image.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCache>
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 
 #include "Button/Button.h"
 #include "Button/ButtonActions.h"
+#include "Image/ZoomForm.h"
 #include "Shared/Shared.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/FilterHost.h"
@@ -116,19 +118,14 @@ bool TIntImage::OpenEditor(IDesignHost& iHost) {
   return iHost.DesignMode() && !(frame && frame->Locked()) && iHost.OpenEditorWindow("TEditorImageForm", *this);
 }
 
-void TIntImage::ExportWithDialog() {
+void TIntImage::ExportWithDialog() { ExportPicture(Decoded(Value("Picture").toByteArray()).Image, Name()); }
+
+void TIntImage::OpenZoom() {
   const QImage picture = Decoded(Value("Picture").toByteArray()).Image;
-  if (picture.isNull()) return;
-  widgets::ExportWithSaveDialog(
-      nullptr, data::ExportKinds(data::erImage), Name(),
-      [&picture](const QString& iFile) {
-        if (QFileInfo::exists(iFile) && !QFile::remove(iFile)) return data::esDeleteFailed;
-        if (QFileInfo(iFile).suffix().compare("bmp", Qt::CaseInsensitive) != 0) return data::esUnknownKind;
-        return data::WriteImageFile(picture, iFile) ? data::esWritten : data::esWriteFailed;
-      },
-      [](const QString& iMessage) {
-        if (model::DataHost().Prompt) model::DataHost().Prompt->ShowMessage(iMessage);
-      });
+  if (FPresenter || picture.isNull()) return;
+  TWinZoomForm zoom(QApplication::activeWindow());
+  zoom.LoadZoom(picture, Name());
+  zoom.exec();
 }
 
 bool DecodePicture(const QByteArray& iBytes, QImage& oImage, QString& oError) {

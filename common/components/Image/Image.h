@@ -16,9 +16,9 @@
 
 namespace zelq::components {
 
-class TIntImage : public model::TComponent, public model::IExportable {
+class TIntImage : public model::TComponent, public model::IExportable, public model::IZoomable {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IExportable)
+  Q_INTERFACES(zelq::model::IExportable zelq::model::IZoomable)
 public:
   TIntImage(const model::TComponentClass& iClass, QObject* iParent, bool iPresenter);
   void Init(model::IDesignHost& iHost) override;
@@ -26,6 +26,9 @@ public:
   bool OpenEditor(model::IDesignHost& iHost) override;
   // The picture as a bitmap file where the save dialog says (nothing without a picture).
   void ExportWithDialog() override;
+  // The studio's zoom window of the picture (nothing without a picture, nor in the presenter,
+  // whose zoom windows are its own).
+  void OpenZoom() override;
 
 private:
   bool FPresenter;

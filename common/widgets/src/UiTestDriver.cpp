@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -664,6 +665,13 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     }
     if (auto* s = qobject_cast<QSpinBox*>(w)) {
       s->setValue(argument.toInt());
+      return {{"ok", true}};
+    }
+    if (auto* d = qobject_cast<QDateEdit*>(w)) {
+      // A day as "yyyy-mm-dd", whatever the box shows.
+      const QDate day = QDate::fromString(argument, Qt::ISODate);
+      if (!day.isValid()) return Fail(argument + " is no day");
+      d->setDate(day);
       return {{"ok", true}};
     }
     if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) {

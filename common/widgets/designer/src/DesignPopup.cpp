@@ -102,13 +102,17 @@ void TDesignPopup::Run(const QString& iCommand) {
     if (FSelection.Program().RefreshInspector) FSelection.Program().RefreshInspector();
     return;
   }
-  // Printing and exporting belong to the kinds that offer them, whatever else they answer.
+  // Printing, exporting and zooming belong to the kinds that offer them, whatever else they answer.
   if (auto* printable = qobject_cast<model::IPrintable*>(c); printable && iCommand == "Print") {
     printable->PrintComponent(true);
     return;
   }
   if (auto* exportable = qobject_cast<model::IExportable*>(c); exportable && iCommand == "Export") {
     exportable->ExportWithDialog();
+    return;
+  }
+  if (auto* zoomable = qobject_cast<model::IZoomable*>(c); zoomable && iCommand == "Zoom") {
+    zoomable->OpenZoom();
     return;
   }
   if (FSelection.Program().Host) c->DesignCommand(*FSelection.Program().Host, iCommand);

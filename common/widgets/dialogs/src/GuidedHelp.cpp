@@ -143,11 +143,19 @@ bool TGuidedHelp::eventFilter(QObject* iWatched, QEvent* iEvent) {
         return true;
       }
       const QPoint at = mapFromGlobal(global);
-      for (int i = 0; i < int(FTargets.size()); ++i)
-        if (GuideRect(i).contains(at) && w->window() == window()) {
-          Choose(i);
-          return true;
+      // Guides nest (a page control around its tree): the innermost under the mouse is the
+      // one meant, else an outer guide would hide every guide inside it.
+      int chosen = -1;
+      qint64 area = 0;
+      for (int i = 0; i < int(FTargets.size()) && w->window() == window(); ++i)
+        if (const QRect r = GuideRect(i); r.contains(at) && (chosen < 0 || qint64(r.width()) * r.height() < area)) {
+          chosen = i;
+          area = qint64(r.width()) * r.height();
         }
+      if (chosen >= 0) {
+        Choose(chosen);
+        return true;
+      }
       Deactivate();
       return true;
     }

@@ -34,7 +34,7 @@ void Walk(const QAbstractItemModel& iModel, int iField, bool iSkipEmptyTop,
 
 TTreeSettings::TTreeSettings(QTreeView& iTree, bool iDoFirst, bool iDoSelected, bool iDoFocused, bool iDoExpanded,
                              int iField)
-    : FTree(&iTree),
+    : FTree(iTree),
       FDoFirst(iDoFirst),
       FDoSelected(iDoSelected),
       FDoFocused(iDoFocused),
@@ -78,14 +78,14 @@ void TTreeSettings::Keep(const QModelIndex& iNode, QSet<QString>& ioSet) {
 }
 
 void TTreeSettings::Save() {
-  const QAbstractItemModel* m = FTree->model();
+  const QAbstractItemModel* m = FTree.model();
   if (!m) return;
-  const QModelIndex current = FTree->currentIndex().siblingAtColumn(0);
-  const QModelIndex top = FTree->indexAt(QPoint(1, 1)).siblingAtColumn(0);
-  QItemSelectionModel* selection = FTree->selectionModel();
+  const QModelIndex current = FTree.currentIndex().siblingAtColumn(0);
+  const QModelIndex top = FTree.indexAt(QPoint(1, 1)).siblingAtColumn(0);
+  QItemSelectionModel* selection = FTree.selectionModel();
   if (!FParents) {
     Walk(*m, FField, false, [&](const QModelIndex& iNode, const QString& iKey) {
-      if (FDoExpanded && FTree->isExpanded(iNode)) FExpanded.insert(iKey);
+      if (FDoExpanded && FTree.isExpanded(iNode)) FExpanded.insert(iKey);
       if (FDoFocused && iNode == current) FFocused.insert(iKey);
       if (FDoSelected && selection && selection->isRowSelected(iNode.row(), iNode.parent())) FSelected.insert(iKey);
       if (FDoFirst && iNode == top) FFirst = iKey;
@@ -94,7 +94,7 @@ void TTreeSettings::Save() {
   }
   if (FDoExpanded)
     for (const QModelIndex& n : FParents())
-      if (FTree->isExpanded(n)) Keep(n.siblingAtColumn(0), FExpanded);
+      if (FTree.isExpanded(n)) Keep(n.siblingAtColumn(0), FExpanded);
   if (FDoFocused) Keep(current, FFocused);
   if (FDoSelected && selection)
     for (const QModelIndex& n : selection->selectedRows()) Keep(n, FSelected);
@@ -128,7 +128,7 @@ QStringList ParseKey(const QString& iKey) {
 }  // namespace
 
 void TTreeSettings::Load() {
-  const QAbstractItemModel* m = FTree->model();
+  const QAbstractItemModel* m = FTree.model();
   if (!m) return;
   // The children of a node by value, read once per node on some path.
   QHash<QModelIndex, QHash<QString, QList<int>>> children;
@@ -181,12 +181,12 @@ void TTreeSettings::Load() {
     for (const QModelIndex& n : findAtPlace(k)) selected.emplace_back(n);
   if (!FFirst.isEmpty())
     if (const auto nodes = findAtPlace(FFirst); !nodes.empty()) first = nodes.front();
-  for (const QPersistentModelIndex& n : expanded) FTree->expand(n);
-  QItemSelectionModel* selection = FTree->selectionModel();
+  for (const QPersistentModelIndex& n : expanded) FTree.expand(n);
+  QItemSelectionModel* selection = FTree.selectionModel();
   // The focus and the selection are set without the selection model's notices: the view would
   // lay out every expanded row at once to repaint them. It repaints whole instead, and lays out
   // and scrolls once, when the events of this turn are done.
-  const bool scroll = FTree->hasAutoScroll();
+  const bool scroll = FTree.hasAutoScroll();
   QPersistentModelIndex current;
   if (selection) {
     const QSignalBlocker quiet(selection);
@@ -200,11 +200,11 @@ void TTreeSettings::Load() {
       selection->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
   }
-  FTree->viewport()->update();
+  FTree.viewport()->update();
   if (!first.isValid() && !(scroll && current.isValid())) return;
-  QPointer<QTreeView> tree(FTree);
+  QPointer<QTreeView> tree(&FTree);
   QMetaObject::invokeMethod(
-      FTree,
+      &FTree,
       [tree, first, current] {
         if (!tree) return;
         if (first.isValid())

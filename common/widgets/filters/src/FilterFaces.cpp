@@ -39,6 +39,26 @@ int WrappedHeight(const QFontMetrics& iMetrics, const QString& iText, int iWidth
 
 }  // namespace
 
+QStringList FittedLines(const QFont& iFont, const QString& iText, int iWidth, int iLines) {
+  QStringList lines;
+  const int width = std::max(1, iWidth);
+  for (const QString& paragraph : iText.split('\n')) {
+    QTextLayout layout(paragraph, iFont);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+  }
+  if (iLines < 1 || lines.size() <= iLines) return lines;
+  // The last line that shows takes the rest, cut with an ellipsis rather than half a line.
+  const QString rest = lines.mid(iLines - 1).join(' ').simplified();
+  lines = lines.mid(0, iLines - 1);
+  lines << QFontMetrics(iFont).elidedText(rest, Qt::ElideRight, width);
+  return lines;
+}
+
 // ---- the studio's command link ----
 
 TCommandLinkFace::TCommandLinkFace(QWidget* iParent) : QAbstractButton(iParent) {
@@ -107,8 +127,13 @@ void TCommandLinkFace::paintEvent(QPaintEvent*) {
   p.drawText(QRect(texts.left(), texts.top(), texts.width(), boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
              boldMetrics.elidedText(text(), Qt::ElideRight, texts.width()));
   p.setFont(font());
-  p.drawText(texts.adjusted(0, boldMetrics.height() + kMargin / 2, 0, 0),
-             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FDescription);
+  const QRect area = texts.adjusted(0, boldMetrics.height() + kMargin / 2, 0, 0);
+  const QFontMetrics metrics(font());
+  const QStringList lines = FittedLines(font(), FDescription, area.width(),
+                                        std::max(1, (area.height() + metrics.leading()) / metrics.lineSpacing()));
+  for (int i = 0; i < lines.size(); ++i)
+    p.drawText(QRect(area.left(), area.top() + i * metrics.lineSpacing(), area.width(), metrics.height()),
+               Qt::AlignLeft | Qt::AlignTop, lines[i]);
   if (hasFocus()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);

@@ -1101,6 +1101,31 @@ bool TIntTree::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
     Customize();
     return true;
   }
+  // The component menu's Expand, Collapse, Level and Best Fit act on the shown nodes only;
+  // nothing is asked of the server.
+  if (!FView) return false;
+  const bool collapsible = Value("Collapsible").toBool();
+  if (iCommand == "Expand") {
+    FView->expandAll();
+    return true;
+  }
+  if (iCommand == "Collapse") {
+    if (collapsible) FView->collapseAll();
+    return true;
+  }
+  // "Level0" shows the top nodes only, "Level1" their children too, and so on.
+  if (iCommand.startsWith("Level")) {
+    bool number = false;
+    const int level = iCommand.mid(5).toInt(&number);
+    if (!number || level < 0) return false;
+    if (collapsible) FView->collapseAll();
+    if (level > 0) FView->expandToDepth(level - 1);
+    return true;
+  }
+  if (iCommand == "BestFit") {
+    for (int c = 0; c < FView->model()->columnCount(); ++c) FView->resizeColumnToContents(c);
+    return true;
+  }
   return false;
 }
 

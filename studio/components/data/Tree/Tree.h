@@ -16,8 +16,10 @@
 // Reply fields: 0 "TreeLevel", 1 "TreeKind" ("Sum" or "Item"), 2 "TreeItem", then one per value
 // line. User-interface thread only; each request blocks it until its reply is read.
 #include <QPointer>
+#include <QSet>
 #include <QTreeView>
 #include <memory>
+#include <optional>
 
 #include "zelq/client/TreeLines.h"
 #include "zelq/data/TreeNodeModel.h"
@@ -180,6 +182,10 @@ public:
   // The widget that shows the tree (its expanded nodes are printed); none: a hidden one with
   // every node expanded.
   void SetView(QTreeView* iView) { FView = iView; }
+  // The nodes a view of the tree had open when it went (their keys by the fixed column), for
+  // the view made next over the same nodes: the worksheet makes its views anew after an edit.
+  void KeepExpanded(QSet<QString> iKeys) { FKeptExpanded = std::move(iKeys); }
+  std::optional<QSet<QString>> TakeExpanded() { return std::exchange(FKeptExpanded, std::nullopt); }
   // The print preview through the tree's report link; afterwards Printer holds the page setup
   // chosen there and the worksheet is modified. iShow stands for the preview window (tests).
   void Preview(const std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)>& iShow = {});
@@ -252,6 +258,7 @@ private:
   QString FFindText;
   QStringList FRecentFilters;  // "caption: values"
   QPointer<QTreeView> FView;
+  std::optional<QSet<QString>> FKeptExpanded;
   std::vector<TIntTreeColumn*> FShown;  // per model column
   bool FKeepStates = false;
   int FFocused = -1;

@@ -188,26 +188,6 @@ widgets::TCellLook TreeColumnLook(TIntTree& iTree, int iModelColumn) {
   return look;
 }
 
-namespace {
-
-// What the view of a tree showed when the worksheet view was built anew (after every edit): the
-// tree's next view shows the same nodes open.
-std::map<const TIntTree*, std::pair<QPointer<TIntTree>, std::unique_ptr<files::TTreeSettings>>>& LeftStates() {
-  static std::map<const TIntTree*, std::pair<QPointer<TIntTree>, std::unique_ptr<files::TTreeSettings>>> left;
-  return left;
-}
-
-}  // namespace
-
-TTreeListView::~TTreeListView() {
-  if (!FTree || !FTree->IsActive()) return;
-  const int fixed = FTree->ModelColumnOf(FTree->Column(FTree->FixedColumn()));
-  if (fixed < 0) return;
-  auto states = std::make_unique<files::TTreeSettings>(*this, true, true, true, true, fixed);
-  states->Save();
-  LeftStates()[FTree] = {FTree, std::move(states)};
-}
-
 TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
     : QTreeView(iParent), FTree(&iTree), FHeader(new TTreeHeader(*this)) {
   setObjectName(iTree.Name());
@@ -251,14 +231,43 @@ TTreeListView::TTreeListView(TIntTree& iTree, QWidget* iParent)
     if (TIntTreeColumn* c = FTree->ColumnAt(iColumn)) c->TComponent::SetValue("Width", iWidth);
   });
   Apply();
-  auto& left = LeftStates();
-  for (auto it = left.begin(); it != left.end();) it = it->second.first ? std::next(it) : left.erase(it);
-  if (const auto it = left.find(&iTree); it != left.end()) {
-    std::unique_ptr<files::TTreeSettings> states = std::move(it->second.second);
-    left.erase(it);
-    states->SetTree(*this);
-    states->Load();
+  // Made over nodes already there: the nodes the view before had open, or all of them (as a
+  // connect shows them).
+  if (iTree.Nodes().rowCount(QModelIndex()) == 0) return;
+  const int fixed = iTree.ModelColumnOf(iTree.Column(iTree.FixedColumn()));
+  const std::optional<QSet<QString>> kept = iTree.TakeExpanded();
+  if (!kept || fixed < 0) {
+    expandAll();
+    return;
   }
+  ForEachParent([&](const QModelIndex& i) {
+    if (kept->contains(files::TTreeSettings::KeyOf(i, fixed))) expand(i);
+  });
+}
+
+TTreeListView::~TTreeListView() {
+  if (!FTree) return;
+  const int fixed = FTree->ModelColumnOf(FTree->Column(FTree->FixedColumn()));
+  if (fixed < 0) return;
+  QSet<QString> open;
+  ForEachParent([&](const QModelIndex& i) {
+    if (isExpanded(i)) open.insert(files::TTreeSettings::KeyOf(i, fixed));
+  });
+  FTree->KeepExpanded(std::move(open));
+}
+
+void TTreeListView::ForEachParent(const std::function<void(const QModelIndex&)>& iVisit) const {
+  const QAbstractItemModel* m = model();
+  if (!m) return;
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& iParent) {
+    for (int r = 0; r < m->rowCount(iParent); ++r) {
+      const QModelIndex i = m->index(r, 0, iParent);
+      if (m->rowCount(i) == 0) continue;
+      iVisit(i);
+      walk(i);
+    }
+  };
+  walk(QModelIndex());
 }
 
 void TTreeListView::Apply() {
@@ -416,6 +425,13 @@ void TTreeListView::RestoreStates(bool iExpandAll) {
     return;
   }
   states->Load();
+  // Open nodes recorded but none found again (another tree, say): the new nodes show whole,
+  // as when nothing was recorded.
+  if (!states->Expanded().isEmpty()) {
+    bool open = false;
+    ForEachParent([&](const QModelIndex& i) { open = open || isExpanded(i); });
+    if (!open) expandAll();
+  }
   // The restored focus was set without the view's notices.
   if (!FTree) return;
   std::vector<int> selected;

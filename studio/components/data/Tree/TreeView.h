@@ -9,6 +9,7 @@
 // User-interface thread only.
 #include <QPointer>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 
 #include "zelq/files/TreeSettings.h"
@@ -53,6 +54,8 @@ private:
   void FillCustomizeMenu(QMenu& ioMenu);
   QWidget* FIndicator = nullptr;
   QToolButton* FCustomize = nullptr;
+  // Every node with children, depth first.
+  void ForEachParent(const std::function<void(const QModelIndex&)>& iVisit) const;
   std::unique_ptr<files::TTreeSettings> FStates, FFilterStates;
   bool FApplying = false, FHorizontalLines = false, FVerticalLines = false, FPlacing = false;
 };

@@ -1,5 +1,6 @@
 #include "zelq/studio/WinItemsFilterForm.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,6 +102,15 @@ TWinItemsFilterForm::TWinItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent
   // The click moves the current row first; the tick follows it.
   connect(Grid, &QTableView::clicked, this,
           [this](const QModelIndex& iIndex) { ChangeItems(FProxy->mapToSource(iIndex).row()); });
+  // Space ticks the current row, as a click does, so that the list is worked by the keyboard too.
+  auto* tick = new QAction(Grid);
+  tick->setShortcut(Qt::Key_Space);
+  tick->setShortcutContext(Qt::WidgetShortcut);
+  Grid->addAction(tick);
+  connect(tick, &QAction::triggered, this, [this] {
+    if (const QModelIndex current = Grid->currentIndex(); current.isValid())
+      ChangeItems(FProxy->mapToSource(current).row());
+  });
   connect(ButtonOK, &QPushButton::clicked, this, &TWinItemsFilterForm::ButtonOKClick);
 
   filters::LoadPlace(*this, kForm, true);

@@ -26,8 +26,6 @@ public:
   TTreeSettings(QTreeView& iTree, bool iDoFirst, bool iDoSelected, bool iDoFocused, bool iDoExpanded, int iField);
   void Save();
   void Load();
-  // Load then restores into iTree: a view that took the place of the saved one.
-  void SetTree(QTreeView& iTree) { FTree = &iTree; }
   // Every node that has children (in any order); Save then looks at those and at the focused,
   // selected and top nodes only.
   void SetParents(std::function<QModelIndexList()> iParents) { FParents = std::move(iParents); }
@@ -39,7 +37,7 @@ public:
   const QString& First() const { return FFirst; }
 
 private:
-  QTreeView* FTree;
+  QTreeView& FTree;
   bool FDoFirst, FDoSelected, FDoFocused, FDoExpanded;
   int FField;
   QSet<QString> FExpanded, FFocused, FSelected;

@@ -20,6 +20,10 @@
 
 namespace zelq::filters {
 
+// iText word-wrapped into lines of iWidth pixels; when more than iLines come, the last shown
+// line ends in an ellipsis (none shows half cut off).
+QStringList FittedLines(const QFont& iFont, const QString& iText, int iWidth, int iLines);
+
 // The studio's command-link face.
 class TCommandLinkFace : public QAbstractButton, public widgets::IFilterView {
   Q_OBJECT

@@ -28,6 +28,7 @@
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/AppLogonForm.h"
 #include "zelq/presenter/DataEditors.h"
+#include "zelq/presenter/DesktopItemFilterForm.h"
 #include "zelq/presenter/DesktopSettingsForms.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -259,6 +260,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
   DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
   DataHost().ClearInspector = [this] { FInspectorPane->Inspector->ClearAll(); };
+  DataHost().PickItem = TIntItemFilter::Pick;
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);

@@ -149,7 +149,18 @@ private slots:
       const QString open = "Action = baOpen\r\n        Parameter1 = 'Sales'";
       const qsizetype at = iText.indexOf(open, iText.indexOf("object ButtonSales: TIntButton"));
       if (at < 0) return QString();
-      return iText.replace(at, open.size(), "Action = baInput\r\n        Parameter1 = 'TableSales'");
+      iText.replace(at, open.size(), "Action = baInput\r\n        Parameter1 = 'TableSales'");
+      // The table's share button picks the table's division.
+      const QString share = "Action = baShare\r\n        Parameter1 = 'TableSales'";
+      const qsizetype table = iText.indexOf(share);
+      if (table < 0) return QString();
+      iText.replace(table, share.size(),
+                    "Action = baDivision\r\n        Parameter1 = 'TableSales'\r\n        ReplaceText = True");
+      // Its revenue takes a division from outside (a column keeps its own unless told).
+      const QString revenue = "FieldCaption = 'Revenue'";
+      const qsizetype column = iText.indexOf(revenue, iText.indexOf("object TableColumn5: TIntTableColumn"));
+      if (column < 0) return QString();
+      return iText.insert(column + revenue.size(), "\r\n              DivisionFixed = False");
     }));
   }
   void cleanupTestCase() { FServer.reset(); }
@@ -274,6 +285,47 @@ private slots:
     QCOMPARE(calverin.Node("ItemFilterProduct").value("text").toString(), QString("Product:\nApple"));
     QVERIFY(Settled(calverin));
     QVERIFY(calverin.Ok("click DesktopInputForm/ButtonClose"));
+    calverin.Ask("quit");
+  }
+
+  void divisionButtonDividesTheFigures_data() {
+    QTest::addColumn<TLayout>("layout");
+    QTest::addColumn<QString>("picker");
+    QTest::newRow("desktop") << Desktop() << "EditorDivisionForm";
+    QTest::newRow("phone") << Phone() << "AppDivisionForm";
+  }
+
+  // The division button's picker divides the table's number figures: in thousands, the button
+  // saying "[1,000]"; Default gives the whole figures back.
+  void divisionButtonDividesTheFigures() {
+    QFETCH(TLayout, layout);
+    QFETCH(QString, picker);
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("division" + layout.Name), "Items", layout));
+    auto revenue = [&calverin] {
+      const QString first = RowTexts(calverin, "StartForm/TableSales").value(0);
+      return first.startsWith("Germany|Apple|") ? first.section('|', 5, 5).remove(',').toDouble() : -1.0;
+    };
+    const double whole = revenue();
+    QVERIFY2(whole > 1000, qPrintable(RowTexts(calverin, "StartForm/TableSales").value(0)));
+    auto divide = [&](int iRow) {
+      QVERIFY(calverin.Ok("click ButtonShareTable"));
+      QVERIFY(Shown(calverin, picker));
+      QVERIFY(calverin.Ok("idle"));
+      QCOMPARE(RowTexts(calverin, picker + "/ListViewDivisions").value(1), QString("1,000"));
+      QVERIFY(calverin.Ok(QString("select %1/ListViewDivisions %2 0").arg(picker).arg(iRow)));
+      QVERIFY(calverin.Ok("click " + picker + "/ButtonOK"));
+      QVERIFY(Shown(calverin, picker, false));
+      QVERIFY(Settled(calverin));
+    };
+    divide(1);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(calverin.Tree().contains("\"name\":\"ButtonShareTable\",\"text\":\"[1,000]\""));
+    QVERIFY2(std::abs(revenue() - whole / 1000) <= 1, qPrintable(RowTexts(calverin, "StartForm/TableSales").value(0)));
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath(layout.Name + "DivisionThousands")));
+    divide(0);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(revenue(), whole);
     calverin.Ask("quit");
   }
 

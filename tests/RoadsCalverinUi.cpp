@@ -156,6 +156,12 @@ private slots:
       if (table < 0) return QString();
       iText.replace(table, share.size(),
                     "Action = baDivision\r\n        Parameter1 = 'TableSales'\r\n        ReplaceText = True");
+      // The tree's share button picks the tree's tree.
+      const QString shareTree = "Action = baShare\r\n        Parameter1 = 'TreeSales'";
+      const qsizetype tree = iText.indexOf(shareTree);
+      if (tree < 0) return QString();
+      iText.replace(tree, shareTree.size(),
+                    "Action = baTree\r\n        Parameter1 = 'TreeSales'\r\n        ReplaceText = True");
       // Its revenue takes a division from outside (a column keeps its own unless told).
       const QString revenue = "FieldCaption = 'Revenue'";
       const qsizetype column = iText.indexOf(revenue, iText.indexOf("object TableColumn5: TIntTableColumn"));
@@ -326,6 +332,49 @@ private slots:
     divide(0);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(revenue(), whole);
+    calverin.Ask("quit");
+  }
+
+  void treeButtonChoosesTheTree_data() {
+    QTest::addColumn<TLayout>("layout");
+    QTest::addColumn<QString>("picker");
+    QTest::newRow("desktop") << Desktop() << "EditorTreeReferenceForm";
+    QTest::newRow("phone") << Phone() << "AppTreeReferenceForm";
+  }
+
+  // The tree button's picker lists the table's dimensions, the tree's own selected, and the
+  // chosen dimension's trees: another tree chosen is asked of the server at once, and the
+  // button says its name.
+  void treeButtonChoosesTheTree() {
+    QFETCH(TLayout, layout);
+    QFETCH(QString, picker);
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("tree" + layout.Name), "Items", layout));
+    QVERIFY(RowTexts(calverin, "StartForm/TreeSales").value(0).startsWith("World|"));
+    QVERIFY(calverin.Ok("click ButtonShareTree"));
+    QVERIFY2(Shown(calverin, picker), qPrintable("the tree button opened no " + picker));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Node(picker).value("text").toString(), QString("Tree"));
+    const QStringList dimensions = RowTexts(calverin, picker + "/ListViewDimensions");
+    QVERIFY2(dimensions.contains("Region") && dimensions.contains("Product"), qPrintable(dimensions.join(" / ")));
+    QTRY_VERIFY(RowTexts(calverin, picker + "/ListViewTrees").contains("Areas"));
+    QVERIFY(calverin.Ok("grab " + picker + " " + ShotPath(layout.Name + picker)));
+    QVERIFY(calverin.Ok(QString("select %1/ListViewDimensions %2 0").arg(picker).arg(dimensions.indexOf("Product"))));
+    QVERIFY(calverin.Ok("idle"));
+    QTRY_VERIFY(RowTexts(calverin, picker + "/ListViewTrees").contains("Groups"));
+    QVERIFY(calverin.Ok(QString("select %1/ListViewTrees %2 0")
+                            .arg(picker)
+                            .arg(RowTexts(calverin, picker + "/ListViewTrees").indexOf("Groups"))));
+    Sent(calverin);
+    QVERIFY(calverin.Ok("click " + picker + "/ButtonOK"));
+    QVERIFY(Shown(calverin, picker, false));
+    QVERIFY(calverin.Ok("idle"));
+    const QByteArray asked = SentSoon(calverin, "CONSOLIDATE TREE");
+    QVERIFY2(asked.contains("\"TREE=[Product].[Groups]\""), asked.constData());
+    QVERIFY(Settled(calverin));
+    QVERIFY(calverin.Tree().contains("\"name\":\"ButtonShareTree\",\"text\":\"Groups\""));
+    const QString first = RowTexts(calverin, "StartForm/TreeSales").value(0);
+    QVERIFY2(!first.isEmpty() && !first.startsWith("World|"), qPrintable(first));
     calverin.Ask("quit");
   }
 

@@ -156,6 +156,9 @@ private slots:
       if (table < 0) return QString();
       iText.replace(table, share.size(),
                     "Action = baDivision\r\n        Parameter1 = 'TableSales'\r\n        ReplaceText = True");
+      // The Germany button saves the view settings, the clear button opens them.
+      iText.replace(iText.indexOf("Action = baFilter"), int(qstrlen("Action = baFilter")), "Action = baSaveSettings");
+      iText.replace(iText.indexOf("Action = baClear"), int(qstrlen("Action = baClear")), "Action = baLoadSettings");
       // The tree's share button picks the tree's tree.
       const QString shareTree = "Action = baShare\r\n        Parameter1 = 'TreeSales'";
       const qsizetype tree = iText.indexOf(shareTree);
@@ -376,6 +379,64 @@ private slots:
     const QString first = RowTexts(calverin, "StartForm/TreeSales").value(0);
     QVERIFY2(!first.isEmpty() && !first.startsWith("World|"), qPrintable(first));
     calverin.Ask("quit");
+  }
+
+  // The phone's own settings dialogs, shown without waiting: a name refused, the view saved
+  // under a name and listed (a chosen entry's name is the one saved under), a load without a
+  // choice refused, the file opened and deleted.
+  void phoneSettingsDialogsKeepTheView() {
+    const QString home = Home("phoneSettings");
+    const QString mine = home + "/data/CalverinApp/Settings/Mine";
+    TUiProcess phone;
+    QVERIFY(StartPresenter(phone, home, "Items", Phone()));
+    QVERIFY(phone.Ok("click ButtonGermany"));
+    QVERIFY(Shown(phone, "AppSaveSettingsForm"));
+    QVERIFY(phone.Ok("idle"));
+    QCOMPARE(phone.Node("AppSaveSettingsForm").value("text").toString(), QString("Save"));
+    QVERIFY(RowTexts(phone, "AppSaveSettingsForm/ListView").isEmpty());
+    QVERIFY(phone.Ok("type AppSaveSettingsForm/EditName a/b"));
+    QVERIFY(phone.Ok("click AppSaveSettingsForm/ButtonOK"));
+    QVERIFY(phone.TreeHolds("Invalid file name."));
+    QVERIFY(phone.Ok("key WinMessageForm Return"));
+    QVERIFY(Shown(phone, "AppSaveSettingsForm"));
+    QVERIFY(phone.Ok("type AppSaveSettingsForm/EditName  Mine "));
+    QVERIFY(phone.Ok("click AppSaveSettingsForm/ButtonOK"));
+    QVERIFY(Shown(phone, "AppSaveSettingsForm", false));
+    QTRY_VERIFY(QFile::exists(mine));
+    QVERIFY(phone.Ok("click ButtonGermany"));
+    QVERIFY(Shown(phone, "AppSaveSettingsForm"));
+    QVERIFY(phone.Ok("idle"));
+    QCOMPARE(RowTexts(phone, "AppSaveSettingsForm/ListView"), QStringList{"Mine"});
+    QVERIFY(phone.Ok("select AppSaveSettingsForm/ListView 0 0"));
+    QCOMPARE(phone.Node("EditName").value("text").toString(), QString("Mine"));
+    QVERIFY(phone.Ok("grab AppSaveSettingsForm " + ShotPath("PhoneAppSaveSettingsForm")));
+    QVERIFY(phone.Ok("click AppSaveSettingsForm/ButtonCancel"));
+    QVERIFY(Shown(phone, "AppSaveSettingsForm", false));
+
+    QVERIFY(phone.Ok("click ButtonClearFilters"));
+    QVERIFY(Shown(phone, "AppLoadSettingsForm"));
+    QVERIFY(phone.Ok("idle"));
+    QCOMPARE(phone.Node("AppLoadSettingsForm").value("text").toString(), QString("Load"));
+    QCOMPARE(RowTexts(phone, "AppLoadSettingsForm/ListView"), QStringList{"Mine"});
+    QVERIFY(phone.Ok("click AppLoadSettingsForm/ButtonOK"));
+    QVERIFY(phone.TreeHolds("Nothing selected."));
+    QVERIFY(phone.Ok("key WinMessageForm Return"));
+    QVERIFY(phone.Ok("select AppLoadSettingsForm/ListView 0 0"));
+    QVERIFY(phone.Ok("grab AppLoadSettingsForm " + ShotPath("PhoneAppLoadSettingsForm")));
+    QVERIFY(phone.Ok("click AppLoadSettingsForm/ButtonOK"));
+    QVERIFY(Shown(phone, "AppLoadSettingsForm", false));
+    QVERIFY(phone.Ok("idle"));
+    QVERIFY(phone.Ok("click ButtonClearFilters"));
+    QVERIFY(Shown(phone, "AppLoadSettingsForm"));
+    QVERIFY(phone.Ok("idle"));
+    QVERIFY(phone.Ok("select AppLoadSettingsForm/ListView 0 0"));
+    QVERIFY(phone.Ok("click AppLoadSettingsForm/ButtonDelete"));
+    QVERIFY(phone.Ok("idle"));
+    QVERIFY(RowTexts(phone, "AppLoadSettingsForm/ListView").isEmpty());
+    QVERIFY(!QFile::exists(mine));
+    QVERIFY(phone.Ok("click AppLoadSettingsForm/ButtonCancel"));
+    QVERIFY(Shown(phone, "AppLoadSettingsForm", false));
+    QVERIFY(phone.QuitCleanly());
   }
 
   // The inspector's colour button of the selected label opens the colour dialog on the label's

@@ -439,6 +439,80 @@ private slots:
     QVERIFY(phone.QuitCleanly());
   }
 
+  // The table editor's Revenue column: the inspector's Groups button opens the groups editor,
+  // where a double click on the worksheet's region filter makes it a group of the column; the
+  // summary calculation's dialog refuses an empty column, then takes Revenue divided by
+  // Quantity. The saved worksheet keeps both on that column.
+  void columnDialogsSetTheColumn() {
+    QVERIFY(PutWorksheet("Columns", [](const QString& iText) { return iText; }));
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("columns"), "Columns", Desktop()));
+    QVERIFY(calverin.Ok("click StartForm/TableSales 40 60"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click CatcherMove 20 20 double"));
+    QVERIFY(Shown(calverin, "EditorTableForm"));
+    QVERIFY(calverin.OkSoon("rows EditorTableForm/ListViewColumns"));
+    QCOMPARE(RowTexts(calverin, "EditorTableForm/ListViewColumns").value(5), QString("Revenue (Number)"));
+    QVERIFY(calverin.Ok("select EditorTableForm/ListViewColumns 5 0"));
+    QVERIFY(calverin.Ok("idle"));
+
+    QVERIFY(calverin.Ok("click EditGroups"));
+    QVERIFY(Shown(calverin, "EditorGroupsForm"));
+    QVERIFY(calverin.Ok("idle"));
+    // The third tab holds the worksheet's filters.
+    for (int i = 0; i < 2; ++i) QVERIFY(calverin.Ok("key EditorGroupsForm/TabControlDimensions Ctrl+Tab"));
+    QVERIFY(calverin.Ok("idle"));
+    QTRY_COMPARE(calverin.Node("TabControlDimensions").value("currentIndex").toInt(), 2);
+    const QStringList filters = RowTexts(calverin, "EditorGroupsForm/TreeViewFilters");
+    const QString region = filters.filter(QRegularExpression("^FilterRegion ")).value(0);
+    QVERIFY2(!region.isEmpty(), qPrintable(filters.join(" / ")));
+    const QPoint at = calverin.RowSoon("EditorGroupsForm/TreeViewFilters", 0, region, 30);
+    QVERIFY(!at.isNull());
+    QVERIFY(calverin.Ok(QString("click EditorGroupsForm/TreeViewFilters %1 %2 double").arg(at.x()).arg(at.y())));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(RowTexts(calverin, "EditorGroupsForm/TreeViewGroups"), QStringList{"FilterRegion"});
+    QVERIFY(calverin.Ok("grab EditorGroupsForm " + ShotPath("PresenterEditorGroupsFormFilter")));
+    QVERIFY(calverin.Ok("click EditorGroupsForm/ButtonOK"));
+    QVERIFY(Shown(calverin, "EditorGroupsForm", false));
+    QVERIFY(calverin.Ok("idle"));
+
+    QVERIFY(calverin.Ok("click EditSummaryCalc"));
+    QVERIFY(Shown(calverin, "EditorSummaryCalcForm"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click EditorSummaryCalcForm/ButtonOK"));
+    QVERIFY(calverin.TreeHolds("Column is empty."));
+    QVERIFY(calverin.Ok("key WinMessageForm Return"));
+    QVERIFY(Shown(calverin, "EditorSummaryCalcForm"));
+    // The entry of a box that says iText chosen; false when it has none (the box answers with
+    // the text chosen, and refuses past its last entry).
+    auto choose = [&calverin](const QString& iBox, const QString& iText) {
+      for (int i = 0; i < 50; ++i) {
+        const QJsonObject answer = calverin.Ask(QString("select EditorSummaryCalcForm/%1 %2 0").arg(iBox).arg(i));
+        if (!answer.value("ok").toBool()) return false;
+        if (answer.value("text").toString() == iText) return true;
+      }
+      return false;
+    };
+    QVERIFY(choose("EditColumn1", "Revenue"));
+    QVERIFY(choose("EditCalculation", "/"));
+    QVERIFY(choose("EditColumn2", "Quantity"));
+    QVERIFY(calverin.Ok("grab EditorSummaryCalcForm " + ShotPath("PresenterEditorSummaryCalcFormSet")));
+    QVERIFY(calverin.Ok("click EditorSummaryCalcForm/ButtonOK"));
+    QVERIFY(Shown(calverin, "EditorSummaryCalcForm", false));
+    QVERIFY(calverin.Ok("click EditorTableForm/ButtonClose"));
+    QVERIFY(Shown(calverin, "EditorTableForm", false));
+
+    QVERIFY(calverin.Ok("trigger MenuFileSave"));
+    QVERIFY(calverin.Ok("idle"));
+    const QString saved = FileText(FRoot.path() + "/Databases/Demo/Files/App/Columns");
+    const qsizetype column = saved.indexOf("object TableColumn5: TIntTableColumn");
+    QVERIFY(column >= 0);
+    const QString body = saved.mid(column, saved.indexOf("\n            end", column) - column);
+    for (const char* kept : {"Filter = 'FilterRegion'", "'Column=Revenue'", "'Calculation=Division'", "'Column=Quantity'"})
+      QVERIFY2(body.contains(kept), qPrintable(kept + QString(" is not in\n") + body));
+    calverin.Ask("quit");
+  }
+
   // The inspector's colour button of the selected label opens the colour dialog on the label's
   // colour; a colour typed there and confirmed is the label's, and the saved worksheet keeps it.
   void inspectorColorButtonOpensTheColorDialog() {

@@ -442,7 +442,8 @@ private slots:
   // The table editor's Revenue column: the inspector's Groups button opens the groups editor,
   // where a double click on the worksheet's region filter makes it a group of the column; the
   // summary calculation's dialog refuses an empty column, then takes Revenue divided by
-  // Quantity. The saved worksheet keeps both on that column.
+  // Quantity; the spark fields take the number fields but the last. The saved worksheet keeps
+  // all three on that column.
   void columnDialogsSetTheColumn() {
     QVERIFY(PutWorksheet("Columns", [](const QString& iText) { return iText; }));
     TUiProcess calverin;
@@ -499,6 +500,22 @@ private slots:
     QVERIFY(calverin.Ok("grab EditorSummaryCalcForm " + ShotPath("PresenterEditorSummaryCalcFormSet")));
     QVERIFY(calverin.Ok("click EditorSummaryCalcForm/ButtonOK"));
     QVERIFY(Shown(calverin, "EditorSummaryCalcForm", false));
+
+    // All the table's number fields taken as spark fields, the last one taken back out.
+    QVERIFY(calverin.Ok("click EditSparkFields"));
+    QVERIFY(Shown(calverin, "EditorSparkFieldsForm"));
+    QVERIFY(calverin.Ok("idle"));
+    const QStringList fields = RowTexts(calverin, "EditorSparkFieldsForm/TreeViewFields");
+    QVERIFY2(fields.size() >= 2 && fields.contains("Quantity"), qPrintable(fields.join(" / ")));
+    QVERIFY(calverin.Ok("trigger MenuAll"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(RowTexts(calverin, "EditorSparkFieldsForm/ListViewSparks"), fields);
+    QVERIFY(calverin.Ok("trigger MenuDelete"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(RowTexts(calverin, "EditorSparkFieldsForm/ListViewSparks"), fields.mid(0, fields.size() - 1));
+    QVERIFY(calverin.Ok("grab EditorSparkFieldsForm " + ShotPath("PresenterEditorSparkFieldsFormSet")));
+    QVERIFY(calverin.Ok("click EditorSparkFieldsForm/ButtonOK"));
+    QVERIFY(Shown(calverin, "EditorSparkFieldsForm", false));
     QVERIFY(calverin.Ok("click EditorTableForm/ButtonClose"));
     QVERIFY(Shown(calverin, "EditorTableForm", false));
 
@@ -510,6 +527,8 @@ private slots:
     const QString body = saved.mid(column, saved.indexOf("\n            end", column) - column);
     for (const char* kept : {"Filter = 'FilterRegion'", "'Column=Revenue'", "'Calculation=Division'", "'Column=Quantity'"})
       QVERIFY2(body.contains(kept), qPrintable(kept + QString(" is not in\n") + body));
+    const QString sparks = body.section("SparkFields.Strings = (", 1).section(')', 0, 0);
+    for (const QString& f : fields) QCOMPARE(sparks.contains("'" + f + "'"), f != fields.last());
     calverin.Ask("quit");
   }
 

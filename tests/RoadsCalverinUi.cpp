@@ -82,12 +82,23 @@ struct TLayout {
 };
 
 TLayout Desktop() {
-  return {"Desktop",       {},  "DesktopLogonForm", "DesktopInputForm", "ButtonClose", "DesktopItemFilterForm",
-          "trigger MenuNew", "DesktopNewItemForm", "EditItem", "EditCaption1"};
+  return {"Desktop",          {},
+          "DesktopLogonForm", "DesktopInputForm",
+          "ButtonClose",      "DesktopItemFilterForm",
+          "trigger MenuNew",  "DesktopNewItemForm",
+          "EditItem",         "EditCaption1"};
 }
 TLayout Phone() {
-  return {"Phone",    {"--form-factor=phone"}, "AppLogonForm", "AppInputForm", "ButtonOK", "AppItemFilterForm",
-          "click AppItemFilterForm/ButtonNew", "AppNewItemForm", "ITEM", "CAPTION1"};
+  return {"Phone",
+          {"--form-factor=phone"},
+          "AppLogonForm",
+          "AppInputForm",
+          "ButtonOK",
+          "AppItemFilterForm",
+          "click AppItemFilterForm/ButtonNew",
+          "AppNewItemForm",
+          "ITEM",
+          "CAPTION1"};
 }
 
 }  // namespace
@@ -232,9 +243,11 @@ private slots:
     QVERIFY(calverin.Ok("click " + dialog + "/ButtonOK"));
     QVERIFY(Shown(calverin, dialog, false));
     const QByteArray read = SentSoon(calverin, "SHOW RECORDS");
-    QVERIFY2(read.contains("[\"SHOW RECORDS\",\"TABLE=[Sales]\",\"FILTER=[Region].[China]\",\"FILTER=[Product].[Apple]\","
-                           "\"FILTER=[Day].[" + day.section(' ', 0, 0).toUtf8() + "]\""),
-             read.constData());
+    QVERIFY2(
+        read.contains("[\"SHOW RECORDS\",\"TABLE=[Sales]\",\"FILTER=[Region].[China]\",\"FILTER=[Product].[Apple]\","
+                      "\"FILTER=[Day].[" +
+                      day.section(' ', 0, 0).toUtf8() + "]\""),
+        read.constData());
     if (QTest::currentTestFailed()) return;
 
     // A new region made through the dialog's New.
@@ -525,7 +538,8 @@ private slots:
     const qsizetype column = saved.indexOf("object TableColumn5: TIntTableColumn");
     QVERIFY(column >= 0);
     const QString body = saved.mid(column, saved.indexOf("\n            end", column) - column);
-    for (const char* kept : {"Filter = 'FilterRegion'", "'Column=Revenue'", "'Calculation=Division'", "'Column=Quantity'"})
+    for (const char* kept :
+         {"Filter = 'FilterRegion'", "'Column=Revenue'", "'Calculation=Division'", "'Column=Quantity'"})
       QVERIFY2(body.contains(kept), qPrintable(kept + QString(" is not in\n") + body));
     const QString sparks = body.section("SparkFields.Strings = (", 1).section(')', 0, 0);
     for (const QString& f : fields) QCOMPARE(sparks.contains("'" + f + "'"), f != fields.last());

@@ -299,8 +299,8 @@ void TStartForm::InstallActionHost() {
   // The settings files of the worksheet: on the phone without waiting.
   host->OnSettings = [this, host](model::TFrame& iFrame, bool iLoad) {
     if (host->Phone()) {
-      TAppSettingsFileForm* phone = iLoad ? static_cast<TAppSettingsFileForm*>(new TAppLoadSettingsForm(this))
-                                      : new TAppSaveSettingsForm(this);
+      TAppSettingsFileForm* phone =
+          iLoad ? static_cast<TAppSettingsFileForm*>(new TAppLoadSettingsForm(this)) : new TAppSaveSettingsForm(this);
       phone->LoadFrame(iFrame, Globals().Folders.SettingsFolder);
       host->ShowLater(phone);
       return;

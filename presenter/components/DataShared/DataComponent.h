@@ -58,8 +58,9 @@ class TDataComponent : public model::TQueryComponent,
                        public model::IFieldTarget,
                        public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IDivisionTarget zelq::model::ICustomizable zelq::model::IShareable
-                   zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IDivisionTarget zelq::model::ICustomizable zelq::model::IShareable
+          zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;

@@ -182,8 +182,9 @@ bool OpenTreeReference(TDialogProgram iProgram, model::TComponent& iTree, model:
   const TPickerContext context = PickerContext(iProgram);
   if (!context.Valid()) return false;
   const TInspectorTarget object(&iTree);
-  return RunList(TreeReference(context, object, object.Value("Tree").toString(), object.Value("Table").toString(), iSender),
-                 iParent);
+  return RunList(
+      TreeReference(context, object, object.Value("Tree").toString(), object.Value("Table").toString(), iSender),
+      iParent);
 }
 
 QStringList PickerRowNames(TDialogProgram iProgram) {

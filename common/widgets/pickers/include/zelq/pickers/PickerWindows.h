@@ -24,8 +24,7 @@ bool OpenPickerWindow(TDialogProgram iProgram, const QString& iEditor, model::TC
 
 // The tree picker of a tree component asked by a control (iSender: a button, whose text the
 // chosen tree replaces where it says so); true when confirmed.
-bool OpenTreeReference(TDialogProgram iProgram, model::TComponent& iTree, model::TComponent* iSender,
-                       QWidget* iParent);
+bool OpenTreeReference(TDialogProgram iProgram, model::TComponent& iTree, model::TComponent* iSender, QWidget* iParent);
 
 // The inspector's editors that are pickers, by program.
 QStringList PickerRowNames(TDialogProgram iProgram);

@@ -546,6 +546,39 @@ private slots:
     calverin.Ask("quit");
   }
 
+  // A double click on the table editor's Revenue column opens the text dialog of its Format with
+  // the format suggestions; a format typed there is the column's at once.
+  void columnFormatDialogFormatsTheFigures() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("format"), "Items", Desktop()));
+    const QString before = RowTexts(calverin, "StartForm/TableSales").value(0).section('|', 5, 5);
+    QVERIFY2(!before.isEmpty() && !before.contains('.'), qPrintable(before));
+    QVERIFY(calverin.Ok("click StartForm/TableSales 40 60"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click CatcherMove 20 20 double"));
+    QVERIFY(Shown(calverin, "EditorTableForm"));
+    const QPoint revenue = calverin.RowSoon("EditorTableForm/ListViewColumns", 0, "Revenue (Number)", 20);
+    QVERIFY(!revenue.isNull());
+    QVERIFY(calverin.Ok(QString("click EditorTableForm/ListViewColumns %1 %2 double").arg(revenue.x()).arg(revenue.y())));
+    QVERIFY(Shown(calverin, "EditorComboEditForm"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Node("EditorComboEditForm").value("text").toString(), QString("Format"));
+    QCOMPARE(calverin.Node("EditText").value("text").toString(), QString("#,##0"));
+    QVERIFY(!RowTexts(calverin, "EditorComboEditForm/ListSuggestions").isEmpty());
+    QVERIFY(calverin.Ok("type EditorComboEditForm/EditText #,##0.00"));
+    QVERIFY(calverin.Ok("grab EditorComboEditForm " + ShotPath("PresenterEditorComboEditForm")));
+    QVERIFY(calverin.Ok("click EditorComboEditForm/ButtonOK"));
+    QVERIFY(Shown(calverin, "EditorComboEditForm", false));
+    QVERIFY(calverin.Ok("idle"));
+    // The same figure, now with its cents.
+    auto revenueText = [&calverin] { return RowTexts(calverin, "StartForm/TableSales").value(0).section('|', 5, 5); };
+    QTRY_VERIFY(QRegularExpression("^[0-9,]+\\.[0-9]{2}$").match(revenueText()).hasMatch());
+    QVERIFY2(std::abs(revenueText().remove(',').toDouble() - QString(before).remove(',').toDouble()) <= 0.5,
+             qPrintable(revenueText()));
+    QVERIFY(calverin.Ok("click EditorTableForm/ButtonClose"));
+    calverin.Ask("quit");
+  }
+
   // The inspector's colour button of the selected label opens the colour dialog on the label's
   // colour; a colour typed there and confirmed is the label's, and the saved worksheet keeps it.
   void inspectorColorButtonOpensTheColorDialog() {

@@ -559,7 +559,8 @@ private slots:
     QVERIFY(Shown(calverin, "EditorTableForm"));
     const QPoint revenue = calverin.RowSoon("EditorTableForm/ListViewColumns", 0, "Revenue (Number)", 20);
     QVERIFY(!revenue.isNull());
-    QVERIFY(calverin.Ok(QString("click EditorTableForm/ListViewColumns %1 %2 double").arg(revenue.x()).arg(revenue.y())));
+    QVERIFY(
+        calverin.Ok(QString("click EditorTableForm/ListViewColumns %1 %2 double").arg(revenue.x()).arg(revenue.y())));
     QVERIFY(Shown(calverin, "EditorComboEditForm"));
     QVERIFY(calverin.Ok("idle"));
     QCOMPARE(calverin.Node("EditorComboEditForm").value("text").toString(), QString("Format"));

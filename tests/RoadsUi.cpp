@@ -405,7 +405,7 @@ private slots:
 
   // Calverin's buttons: the input window of the focused record (its item buttons named by the
   // record), the view settings saved and listed (both dialogs close without harm), the division
-  // picker (the table's figures in thousands, the button's text the division) and the subtree
+  // picker (the button's text the division; the fixed figures whole) and the subtree
   // picker of the tree's tree.
   void presenterButtonsOpenTheirWindows() {
     QVERIFY(PutPresenterRoads());
@@ -440,11 +440,9 @@ private slots:
                    QVERIFY(ui.Tree().contains("\"name\":\"ButtonShareTable\",\"text\":\"[1,000]\""));
                    const QStringList rows = RowTexts(ui, "StartForm/TableSales");
                    QVERIFY2(rows.value(0).startsWith("Germany|Apple|"), qPrintable(rows.value(0)));
-                   const double thousands = Number(rows[0].section('|', 5, 5));
-                   // The desktop's division picker hands the division to the studio's kind of target,
-                   // which Calverin's data views are not: their figures stay whole and nothing is asked.
-                   QEXPECT_FAIL("", "Calverin's tables take no division from the desktop picker", Continue);
-                   QVERIFY2(std::abs(thousands - revenue / 1000) <= 1, qPrintable(rows[0]));
+                   // The demonstration's columns keep their own division (DivisionFixed, as columns
+                   // are made): the figures stay whole. RoadsCalverinUi divides a column that takes it.
+                   QCOMPARE(Number(rows[0].section('|', 5, 5)), revenue);
                  }},
                 {"ButtonShareTree", "EditorSubtreeReferenceForm", "Subtree",
                  [](TUiProcess& ui, const QByteArray& iSent) {

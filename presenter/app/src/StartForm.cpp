@@ -26,7 +26,9 @@
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/AppLogonForm.h"
+#include "zelq/presenter/AppSettingsForms.h"
 #include "zelq/presenter/DataEditors.h"
+#include "zelq/presenter/DesktopItemFilterForm.h"
 #include "zelq/presenter/DesktopSettingsForms.h"
 #include "zelq/presenter/PresenterActions.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -257,6 +259,7 @@ TStartForm::TStartForm(IUserPrompt* iPrompt, TFormFactor iFormFactor)
   DataHost().CheckRefresh = [this](model::TComponent* c) { FInspectorPane->Inspector->CheckRefresh(c); };
   DataHost().ChangeEditors = [this] { FInspectorPane->Inspector->ChangeEditors(); };
   DataHost().ClearInspector = [this] { FInspectorPane->Inspector->ClearAll(); };
+  DataHost().PickItem = TIntItemFilter::Pick;
   SetDesignMode(false);
   // The window's place.
   resize(1100, 800);
@@ -293,19 +296,21 @@ void TStartForm::InstallActionHost() {
   host->OnRefresh = [this] { MenuRefreshClick(); };
   // The settings files of the worksheet: on the phone without waiting.
   host->OnSettings = [this, host](model::TFrame& iFrame, bool iLoad) {
+    if (host->Phone()) {
+      TAppSettingsFileForm* phone =
+          iLoad ? static_cast<TAppSettingsFileForm*>(new TAppLoadSettingsForm(this)) : new TAppSaveSettingsForm(this);
+      phone->LoadFrame(iFrame, Globals().Folders.SettingsFolder);
+      host->ShowLater(phone);
+      return;
+    }
     std::unique_ptr<TDesktopSettingsForm> form;
     if (iLoad)
       form = std::make_unique<TDesktopLoadSettingsForm>(this);
     else
       form = std::make_unique<TDesktopSaveSettingsForm>(this);
     form->LoadFrame(iFrame, Globals().Folders.SettingsFolder);
-    if (host->Phone()) {
-      form->setAttribute(Qt::WA_DeleteOnClose);
-      host->ShowLater(form.release());
-    } else {
-      form->setAttribute(Qt::WA_DeleteOnClose, false);  // the modal run's owner deletes it
-      host->ShowModal(*form);
-    }
+    form->setAttribute(Qt::WA_DeleteOnClose, false);  // the modal run's owner deletes it
+    host->ShowModal(*form);
   };
   // The components' editor windows that are pickers; the others as before.
   FDesignHost.Editor = [this, others = FDesignHost.Editor](const QString& iEditor, model::TComponent& iComponent) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "zelq/client/TextHelpers.h"
+#include "zelq/model/ClickTargets.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
@@ -346,7 +347,7 @@ void ChangeComponentDivision(TComponent* iAsker, const QString& iName, client::T
     targets = owner->Tree();
   }
   for (TComponent* c : targets)
-    if (auto* d = dynamic_cast<IDivisionTarget*>(c)) d->ChangeDivision(iDivision);
+    if (auto* d = qobject_cast<model::IDivisionTarget*>(c)) d->ChangeDivision(iDivision);
 }
 
 // ---- number columns' rules ----

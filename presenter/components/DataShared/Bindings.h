@@ -115,13 +115,8 @@ QString GroupCaptionText(const model::TComponent* iOwner, const QString& iCaptio
 
 // The display caption of a division: the translated "Default", or the divisor as "#,##0".
 QString DivisionToCaption(client::TDivision iDivision);
-// Every data component of iAsker's worksheet (or the one named iName) that changes divisions.
-class IDivisionTarget {
-public:
-  virtual ~IDivisionTarget() = default;
-  // True when a binding changed (the component then reran its query once).
-  virtual bool ChangeDivision(client::TDivision iDivision) = 0;
-};
+// Every data component of iAsker's worksheet (or the one named iName) that changes divisions
+// (model::IDivisionTarget, as the division dialogs find them too).
 void ChangeComponentDivision(model::TComponent* iAsker, const QString& iName, client::TDivision iDivision);
 
 // ---- number columns' rules ----

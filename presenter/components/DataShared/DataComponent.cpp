@@ -88,7 +88,7 @@ int TDataComponent::NumberBindingCount() const {
   return n;
 }
 
-bool TDataComponent::ChangeDivision(client::TDivision iDivision) {
+void TDataComponent::ChangeDivision(client::TDivision iDivision) {
   const QString name = DivisionName(iDivision);
   std::vector<TDataColumn*> changing;
   for (TComponent* c : Columns()) {
@@ -96,7 +96,7 @@ bool TDataComponent::ChangeDivision(client::TDivision iDivision) {
     if (!d || !d->IsDouble() || d->Value("Division").toString() == name || d->Value("DivisionFixed").toBool()) continue;
     changing.push_back(d);
   }
-  if (changing.empty()) return false;
+  if (changing.empty()) return;
   TEditScope edit(*this);
   for (TDataColumn* d : changing) {
     d->Update = true;
@@ -105,7 +105,6 @@ bool TDataComponent::ChangeDivision(client::TDivision iDivision) {
   }
   CheckConnect();
   MarkModified();
-  return true;
 }
 
 TComponent* TDataComponent::NewColumn(const std::function<void(TComponent&)>& iSetUp) {

@@ -51,15 +51,16 @@ protected:
 
 class TDataComponent : public model::TQueryComponent,
                        public model::ISettingsHolder,
-                       public IDivisionTarget,
+                       public model::IDivisionTarget,
                        public model::ICustomizable,
                        public model::IShareable,
                        public model::IScrollTarget,
                        public model::IFieldTarget,
                        public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::ICustomizable zelq::model::IShareable
-                   zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IDivisionTarget zelq::model::ICustomizable zelq::model::IShareable
+          zelq::model::IScrollTarget zelq::model::IFieldTarget zelq::model::INodeDropTarget)
 public:
   TDataComponent(const model::TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TDataComponent() override;
@@ -69,7 +70,8 @@ public:
   void SetTableSubtable(const QString& iTable, const QString& iSubtable);
   // The filter's entry taken out of Filters (the inspector emptied first on desktops).
   void DeleteFilter(int iIndex) override;
-  bool ChangeDivision(client::TDivision iDivision) override;
+  // The number bindings not fixed take the division; the query reruns once when any changed.
+  void ChangeDivision(client::TDivision iDivision) override;
   // The number bindings (table and tree columns, spark items) whose division may change.
   virtual int NumberBindingCount() const;
   // The model column that shows a column, -1 when none does.

@@ -413,7 +413,9 @@ void TInputPanels::Pick(int iIndex) {
   if (iIndex < 0 || iIndex >= int(FController.Items().size())) return;
   QString item = FController.Items()[std::size_t(iIndex)].Item;
   const QString dimension = FController.Items()[std::size_t(iIndex)].Dimension;
-  const bool ok = DataHost().PickItem ? DataHost().PickItem(dimension, item, FDimensions->window())
+  // The item dialog stands at its button.
+  QWidget* button = iIndex < int(Buttons.size()) ? Buttons[std::size_t(iIndex)] : FDimensions;
+  const bool ok = DataHost().PickItem ? DataHost().PickItem(dimension, item, button)
                                       : PickFromList(dimension, item, FDimensions->window());
   if (ok) FController.SetItem(iIndex, item);
 }

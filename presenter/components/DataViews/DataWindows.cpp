@@ -818,14 +818,15 @@ void TIntTable::OpenInput() {
 
 void TIntTree::Customize() { OpenCustomize(this, &TAppTreeForm::LoadTree, &TDesktopTreeForm::LoadTree); }
 
-void TIntTree::TreeReference(QObject* iSender) {
+bool TIntTree::TreeReference(model::TComponent* iSender) {
   if (DataHost().Phone) {
+    // The phone's shows without waiting and sets the tree itself.
     auto* form = new TAppTreeReferenceForm(DataHost().Window);
     form->LoadTree(this, iSender);
     form->show();
-    return;
+    return false;
   }
-  if (DataHost().TreeReferenceChooser) DataHost().TreeReferenceChooser(*this, iSender);
+  return DataHost().TreeReferenceChooser && DataHost().TreeReferenceChooser(*this, iSender);
 }
 
 void TIntTree::OpenInput() { OpenInputWindow(*this, FRows.Record(FCurrentRow)); }

@@ -409,7 +409,7 @@ int TIntSpark::NumberBindingCount() const {
   return n;
 }
 
-bool TIntSpark::ChangeDivision(client::TDivision iDivision) {
+void TIntSpark::ChangeDivision(client::TDivision iDivision) {
   QVariantList items = Values();
   bool changed = false;
   for (QVariant& v : items) {
@@ -421,12 +421,11 @@ bool TIntSpark::ChangeDivision(client::TDivision iDivision) {
     v = item;
     changed = true;
   }
-  if (!changed) return false;
+  if (!changed) return;
   TEditScope edit(*this);
   TComponent::SetValue("Values", items);
   CheckConnect();
   MarkModified();
-  return true;
 }
 
 bool TIntSpark::UsesFilter(const QString& iName) const {

@@ -78,7 +78,7 @@ public:
   void InitChartColumn();
   void ChangeDimension(const QString& iDimension) override;
   void ChangeSparkDimension(const QString& iDimension) override;
-  bool ChangeDivision(client::TDivision iDivision) override;
+  void ChangeDivision(client::TDivision iDivision) override;
   int NumberBindingCount() const override;
   bool UsesFilter(const QString& iName) const override;
   bool RemoveFilter(const QString& iName) override;

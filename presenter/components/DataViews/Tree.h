@@ -35,9 +35,12 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
-class TIntTree : public TDataComponent, public model::IInputTarget, public model::IDrilldownTarget {
+class TIntTree : public TDataComponent,
+                 public model::IInputTarget,
+                 public model::IDrilldownTarget,
+                 public model::ITreeReferenceTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget)
+  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::ITreeReferenceTarget)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTree() override;
@@ -81,7 +84,7 @@ public:
   void CopyDrilldownName(QStringList& ioList, const QString& iColor) const;
 
   void Customize() override;
-  void TreeReference(QObject* iSender);
+  bool TreeReference(model::TComponent* iSender) override;
   void OpenInput() override;
 
   void LoadSettings(const client::TIniStore& iStore) override;

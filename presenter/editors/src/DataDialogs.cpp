@@ -23,6 +23,7 @@
 #include "zelq/client/FilterLines.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/DataEditors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -1070,6 +1071,10 @@ void RegisterDataEditors(widgets::TGuiRegistry& ioGui) {
     TEditorViewFilterForm dialog(DataHost().Window);
     dialog.LoadTable(table);
     return dialog.exec() == QDialog::Accepted;
+  };
+  DataHost().TreeReferenceChooser = [](TComponent& iTree, QObject* iSender) {
+    return pickers::OpenTreeReference(pickers::dpPresenter, iTree, qobject_cast<TComponent*>(iSender),
+                                      DataHost().Window);
   };
 }
 

@@ -1,7 +1,5 @@
 #include "zelq/presenter/PresenterEditors.h"
 
-#include <QColorDialog>
-
 #include "zelq/properties/PropertyModel.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/properties/WorkPropertyView.h"
@@ -48,8 +46,7 @@ bool OpenPattern(const TEditorCall& iCall) {
 
 bool OpenColor(const TEditorCall& iCall) {
   const QColor start = model::PresenterColor(std::uint32_t(iCall.Value.toLongLong()), Qt::black);
-  const QColor chosen =
-      QColorDialog::getColor(start, iCall.Parent, model::LnStr("Color"), QColorDialog::ShowAlphaChannel);
+  const QColor chosen = inspector::PickColor(start, iCall.Parent);
   if (!chosen.isValid()) return false;
   return iCall.Target.Write(iCall.Info.Name, qlonglong(qint32(model::ToPresenterColor(chosen))));
 }

@@ -36,7 +36,9 @@ bool RunPhone(TFilterComponent& iFilter, QObject* iControl) {
 // A phone's list: rows of 48, the check box as large as a finger needs.
 void PhoneList(QListView* iList) {
   iList->setUniformItemSizes(false);
-  iList->setStyleSheet("QListView::item { min-height: 48px; } QListView::indicator { width: 24px; height: 24px; }");
+  // The check boxes keep the style's own size: the style lays the text out beside a box of that
+  // size, and a larger one would cover the start of the text.
+  iList->setStyleSheet("QListView::item { min-height: 48px; }");
 }
 
 // The value edits of a phone's row list: their left margin 200.

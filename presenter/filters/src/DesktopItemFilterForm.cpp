@@ -2,6 +2,7 @@
 
 #include "FilterDialogKit.h"
 
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,6 +57,35 @@ bool TIntItemFilter::Open() {
   const bool ok = dialog->exec() == QDialog::Accepted;
   if (ok) emit ItemChosen();
   return ok;
+}
+
+bool TIntItemFilter::Pick(const QString& iDimension, QString& ioItem, QWidget* iButton) {
+  // A stand-in over the button, so that the dialog stands where the button does; it goes with
+  // the button should the window close while the dialog is open.
+  QPointer<TIntItemFilter> filter = new TIntItemFilter(iButton);
+  filter->setGeometry(iButton ? iButton->rect() : QRect());
+  filter->hide();
+  filter->SetReference(iDimension);
+  filter->SetItem(ioItem);
+  bool chosen = false;
+  connect(filter, &TIntItemFilter::ItemChosen, filter, [&chosen] { chosen = true; });
+  if (FilterHost().Phone) {
+    auto* phone = new TAppItemFilterForm(*filter, filter->window());
+    if (phone->LoadFilter()) {
+      QEventLoop wait;
+      connect(phone, &QObject::destroyed, &wait, &QEventLoop::quit);
+      phone->show();
+      wait.exec();
+    } else {
+      phone->close();
+    }
+  } else {
+    filter->Open();
+  }
+  if (!filter) return false;
+  if (chosen) ioItem = filter->Item();
+  delete filter;
+  return chosen;
 }
 
 // ---- the picker ----

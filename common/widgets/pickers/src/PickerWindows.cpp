@@ -177,6 +177,16 @@ bool OpenPickerWindow(TDialogProgram iProgram, const QString& iEditor, model::TC
   return RunOther(context, iEditor, object, iParent);
 }
 
+bool OpenTreeReference(TDialogProgram iProgram, model::TComponent& iTree, model::TComponent* iSender,
+                       QWidget* iParent) {
+  const TPickerContext context = PickerContext(iProgram);
+  if (!context.Valid()) return false;
+  const TInspectorTarget object(&iTree);
+  return RunList(
+      TreeReference(context, object, object.Value("Tree").toString(), object.Value("Table").toString(), iSender),
+      iParent);
+}
+
 QStringList PickerRowNames(TDialogProgram iProgram) {
   QStringList names;
   for (const TListRow& r : ListRows()) names << (iProgram == dpPresenter ? r.Window : r.Row);

@@ -1,6 +1,8 @@
 #include "zelq/properties/ValueDialogs.h"
 
 #include <QBuffer>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -574,6 +576,25 @@ void TEditorComboEditForm::LoadCombo(const model::TInspectorTarget& iTarget, con
 void TEditorComboEditForm::DoOK() {
   FTarget.Write(FName, EditText->text());
   accept();
+}
+
+QColor PickColor(const QColor& iStart, QWidget* iParent) {
+  QColorDialog dialog(iStart, iParent);
+  Named(&dialog, "EditorColorForm", "Color");
+  dialog.setWindowTitle(LnStr("Color"));
+  dialog.setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+  // The library's own dialog names none of its controls; the driver reaches these by name.
+  if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) Named(ok, "ButtonOK", "OK");
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) Named(cancel, "ButtonCancel", "Cancel");
+  }
+  // The colour text ("#" and hexadecimal digits) is the one line edit not inside a spin box.
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+    if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) {
+      Named(edit, "EditColorText", "Color");
+      break;
+    }
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
 }
 
 }  // namespace zelq::inspector

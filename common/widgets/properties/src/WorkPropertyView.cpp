@@ -1,6 +1,5 @@
 #include "zelq/properties/WorkPropertyView.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -261,8 +260,7 @@ void TWorkInspector::RunButton(const QModelIndex& iIndex) {
     changed = dialog.exec() == QDialog::Accepted;
   } else if (!row && info->TypeName == "TAlphaColor") {
     const QColor start = model::PresenterColor(std::uint32_t(target.Value(info->Name).toLongLong()), Qt::black);
-    const QColor chosen =
-        QColorDialog::getColor(start, window(), model::LnStr("Color"), QColorDialog::ShowAlphaChannel);
+    const QColor chosen = PickColor(start, window());
     if (chosen.isValid()) changed = target.Write(info->Name, qlonglong(qint32(model::ToPresenterColor(chosen))));
   }
   if (keep.isValid()) Sync(keep);

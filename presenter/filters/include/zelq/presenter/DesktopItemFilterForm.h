@@ -28,6 +28,9 @@ public:
   void UpdateText() { setText(FValue.Reference + ":\r\n" + FValue.Shown()); }
   // The dialog; true when an item was chosen.
   bool Open();
+  // The dialog of the dimension opened for a button not of this kind (the data input window's):
+  // placed at iButton, waited for on the phone too; false when cancelled.
+  static bool Pick(const QString& iDimension, QString& ioItem, QWidget* iButton);
   void FilterQuery(QStringList& ioLines) const { FValue.FilterQuery(ioLines); }
   void ItemQuery(QStringList& ioLines) const { FValue.ItemQuery(ioLines); }
 

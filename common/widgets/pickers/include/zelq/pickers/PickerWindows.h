@@ -22,6 +22,10 @@ void SetModalShow(TModalShow iShow);
 QStringList PickerWindowNames();
 bool OpenPickerWindow(TDialogProgram iProgram, const QString& iEditor, model::TComponent& iComponent, QWidget* iParent);
 
+// The tree picker of a tree component asked by a control (iSender: a button, whose text the
+// chosen tree replaces where it says so); true when confirmed.
+bool OpenTreeReference(TDialogProgram iProgram, model::TComponent& iTree, model::TComponent* iSender, QWidget* iParent);
+
 // The inspector's editors that are pickers, by program.
 QStringList PickerRowNames(TDialogProgram iProgram);
 bool OpenPickerRow(TDialogProgram iProgram, const QString& iEditor, const widgets::TEditorCall& iCall);

@@ -9,6 +9,7 @@
 // result in DialogResults for the caller), Cancel changes nothing. Tests call the handlers
 // (DoOK, the pattern clicks) without showing anything. Every control carries its name as
 // objectName. User-interface thread only.
+#include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
@@ -164,6 +165,11 @@ bool AskString(TDialogProgram iProgram, model::IUserPrompt& iPrompt, QWidget* iP
 // modally; false when iEditor names none of them.
 bool OpenValueEditor(TDialogProgram iProgram, const QString& iEditor, model::TComponent& iComponent,
                      model::IUserPrompt& iPrompt, QWidget* iParent);
+
+// The colour dialog of a colour property ("EditorColorForm", caption "Color"), modal, starting
+// at iStart: its colour text "EditColorText", its buttons "ButtonOK" and "ButtonCancel". An
+// invalid colour when cancelled.
+QColor PickColor(const QColor& iStart, QWidget* iParent);
 
 class TEditorPatternForm : public TValueDialog {
   Q_OBJECT

@@ -59,7 +59,7 @@ TAppLoadSettingsForm::TAppLoadSettingsForm(QWidget* iParent)
 void TAppLoadSettingsForm::ButtonOKClick() {
   const QString name = Selected();
   if (name.isEmpty() || !FController) {
-    ShowFilterMessage(LnStr("Nothing selected."));
+    ShowDataMessage(LnStr("Nothing selected."));
     return;
   }
   FController->Load(name, true);

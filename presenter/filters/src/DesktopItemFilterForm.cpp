@@ -69,7 +69,7 @@ bool TIntItemFilter::Pick(const QString& iDimension, QString& ioItem, QWidget* i
   filter->SetItem(ioItem);
   bool chosen = false;
   connect(filter, &TIntItemFilter::ItemChosen, filter, [&chosen] { chosen = true; });
-  if (FilterHost().Phone) {
+  if (DataHost().Phone) {
     auto* phone = new TAppItemFilterForm(*filter, filter->window());
     if (phone->LoadFilter()) {
       QEventLoop wait;

@@ -26,12 +26,16 @@ client::TCommand DataCommand() {
 }
 
 bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* iSource) {
+  return RunDataRequest(ioCommand, iMessage, iSource, iSource);
+}
+
+bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* iOwner, const void* iAsker) {
   client::IRequestRunner* runner = DataHost().Runner;
   if (!runner || !DataHost().Connection) return false;
   client::TRequestSource source;
-  if (iSource) {
-    source.Asker = iSource;
-    source.Gone = [alive = QPointer<QObject>(const_cast<QObject*>(iSource))] { return alive.isNull(); };
+  if (iOwner && iAsker) {
+    source.Asker = iAsker;
+    source.Gone = [alive = QPointer<QObject>(const_cast<QObject*>(iOwner))] { return alive.isNull(); };
   }
   return runner->RunFor(ioCommand, iMessage, source);
 }

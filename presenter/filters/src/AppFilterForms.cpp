@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -106,6 +107,7 @@ void TAppForm::AddButtons(std::initializer_list<QPushButton*> iButtons) {
 
 TAppItemsFilterForm::TAppItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent)
     : TAppForm("AppItemsFilterForm", "Filter", iParent), FController(iFilter) {
+  FController.SetSource(this);
   ButtonAll = ToolButton("ButtonAll", "All");
   ButtonDelete = ToolButton("ButtonDelete", "Delete");
   ButtonInvert = ToolButton("ButtonInvert", "Invert");
@@ -150,7 +152,10 @@ void TAppItemsFilterForm::EditFindChange() {
   if (!isVisible() || FUpdate) return;
   FUpdate = true;
   FController.SetFind(EditFind->text());
-  if (FController.Load(false)) FModel->Refill();
+  const QPointer<TAppItemsFilterForm> alive(this);  // closed while the list was out: untouched
+  const bool loaded = FController.Load(false);
+  if (!alive) return;
+  if (loaded) FModel->Refill();
   FUpdate = false;
 }
 
@@ -162,6 +167,7 @@ void TAppItemsFilterForm::ButtonOKClick() {
 
 TAppTreeFilterForm::TAppTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
     : TAppForm("AppTreeFilterForm", "Filter", iParent), FController(iFilter) {
+  FController.SetSource(this);
   ButtonAll = ToolButton("ButtonAll", "All");
   ButtonDelete = ToolButton("ButtonDelete", "Delete");
   EditLevel = Named(new QComboBox(FToolBar), "EditLevel", "Level");
@@ -281,6 +287,7 @@ void TAppFieldFilterForm::ButtonNoneClick() {
 
 TAppAttributesFilterForm::TAppAttributesFilterForm(TAttributesFilter& iFilter, QWidget* iParent)
     : TAppForm("AppAttributesFilterForm", "Filter", iParent), FController(iFilter) {
+  FController.SetSource(this);
   ButtonClear = ToolButton("ButtonClear", "Delete");
   TreeView = Named(new QTableWidget(0, 2, this), "TreeView", "Attributes");
   PhoneRows(TreeView);
@@ -313,6 +320,7 @@ TAppItemFilterForm::TAppItemFilterForm(TIntItemFilter& iFilter, QWidget* iParent
     : TAppForm("AppItemFilterForm", "Filter", iParent),
       FFilter(&iFilter),
       FController(filters::pkPresenterItems, iFilter.Reference()) {
+  FController.SetSource(this);
   ButtonNew = ToolButton("ButtonNew", "New");
   EditFind = Named(new QLineEdit(this), "EditFind", "Find");
   EditFind->setPlaceholderText(LnStr("Find"));
@@ -339,7 +347,9 @@ bool TAppItemFilterForm::LoadFilter() {
 
 bool TAppItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
+  const QPointer<QObject> alive(this);  // closed while the list was out: untouched
   const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
+  if (!alive) return false;
   FUpdate = false;
   return ok;
 }

@@ -4,6 +4,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "zelq/filters/FormPlace.h"
@@ -64,6 +65,7 @@ TDesktopItemFilterForm::TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget*
     : TDesktopForm("DesktopItemFilterForm", "Filter", {272, 394}, iParent),
       FFilter(iFilter),
       FController(filters::pkPresenterItems, iFilter.Reference()) {
+  FController.SetSource(this);
   MenuBar = FMenuBar;
   MenuNew = new QAction(LnStr("New"), MenuBar);
   MenuNew->setObjectName("MenuNew");
@@ -97,7 +99,9 @@ bool TDesktopItemFilterForm::LoadFilter() {
 
 bool TDesktopItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
+  const QPointer<QObject> alive(this);  // closed while the list was out: untouched
   const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
+  if (!alive) return false;
   FUpdate = false;
   return ok;
 }

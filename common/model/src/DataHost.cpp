@@ -32,12 +32,15 @@ bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* i
 bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* iOwner, const void* iAsker) {
   client::IRequestRunner* runner = DataHost().Runner;
   if (!runner || !DataHost().Connection) return false;
+  return runner->RunFor(ioCommand, iMessage, iAsker ? RequestSourceOf(iOwner, iAsker) : client::TRequestSource());
+}
+
+client::TRequestSource RequestSourceOf(const QObject* iOwner, const void* iAsker) {
   client::TRequestSource source;
-  if (iOwner && iAsker) {
-    source.Asker = iAsker;
-    source.Gone = [alive = QPointer<QObject>(const_cast<QObject*>(iOwner))] { return alive.isNull(); };
-  }
-  return runner->RunFor(ioCommand, iMessage, source);
+  if (!iOwner) return source;
+  source.Asker = iAsker ? iAsker : iOwner;
+  source.Gone = [alive = QPointer<QObject>(const_cast<QObject*>(iOwner))] { return alive.isNull(); };
+  return source;
 }
 
 void ShowDataMessage(const QString& iText) {

@@ -1143,19 +1143,14 @@ private slots:
     server.Answer("SHOW ITEMS", ItemsTable({{"Second"}}));
     server.Take();
     bool modalShown = false;
-    QTimer::singleShot(50, [&] {
-      QEventLoop modal;  // as a modal dialog's
-      QTimer::singleShot(0, [&] {
-        modalShown = true;
-        if (dialogGoes) {
-          delete dialog.data();
-        } else {
-          loadAgain();
-        }
-        QTimer::singleShot(600, &modal, &QEventLoop::quit);  // the late reply comes meanwhile
-      });
-      modal.exec();
-    });
+    filters::test::InsideTheWait(
+        [&] {
+          if (dialogGoes)
+            delete dialog.data();
+          else
+            loadAgain();
+        },
+        modalShown);
     find->setText("late");
     QVERIFY(modalShown);
     QCOMPARE(int(server.Take().size()), dialogGoes ? 1 : 2);

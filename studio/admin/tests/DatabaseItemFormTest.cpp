@@ -173,18 +173,14 @@ private slots:
     server.Late("DIMENSION=[Region]", std::chrono::milliseconds(400), DimensionTable(true, "[Shape]"));
     QPointer<TDatabaseItemForm> w = new TDatabaseItemForm;
     bool modalShown = false;
-    QTimer::singleShot(50, [&] {
-      QEventLoop modal;  // as a modal dialog's
-      QTimer::singleShot(0, [&] {
-        modalShown = true;
-        if (windowGoes)
-          delete w.data();
-        else
-          w->LoadEditItem("Area", "South");
-        QTimer::singleShot(600, &modal, &QEventLoop::quit);  // the late reply comes meanwhile
-      });
-      modal.exec();
-    });
+    filters::test::InsideTheWait(
+        [&] {
+          if (windowGoes)
+            delete w.data();
+          else
+            w->LoadEditItem("Area", "South");
+        },
+        modalShown);
     w->LoadEditItem("Region", "North");
     QVERIFY(modalShown);
     QCOMPARE(int(server.Take().size()), windowGoes ? 1 : 4);

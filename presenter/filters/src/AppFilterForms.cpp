@@ -222,8 +222,9 @@ void TAppTreeFilterForm::SetLevel(int iLevel) {
 
 void TAppTreeFilterForm::EditLevelChange() {
   if (!isVisible() || EditLevel->currentIndex() == FController.Level()) return;
-  SetLevel(EditLevel->currentIndex());
-  filters::WriteSetting("AppTreeFilterForm", "Level", FController.Level());
+  const int level = EditLevel->currentIndex();
+  SetLevel(level);  // the form may be closed while the tree is out: the level is kept as chosen
+  filters::WriteSetting("AppTreeFilterForm", "Level", std::clamp(level, 0, 10));
 }
 
 void TAppTreeFilterForm::ButtonAllClick() {

@@ -2,10 +2,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ScriptedServer.h"
@@ -1113,6 +1116,70 @@ private slots:
     single->ListView->model()->setData(single->ListView->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(single->Controller().Working(), Lines({"East=Osten"}));
     delete single;
+  }
+
+  // An items dialog's list request is answered late, while a modal window's loop that a timer
+  // opened inside the wait has loaded the list again, or has deleted the dialog. The late reply
+  // changes nothing: the dialog lists the second answer, and a deleted dialog is not touched.
+  void aLateListReplyOfAnOvertakenLoadIsDropped_data() {
+    QTest::addColumn<bool>("studio");
+    QTest::addColumn<bool>("dialogGoes");
+    QTest::newRow("studio, a second load") << true << false;
+    QTest::newRow("studio, the dialog goes") << true << true;
+    QTest::newRow("presenter, a second load") << false << false;
+    QTest::newRow("presenter, the dialog goes") << false << true;
+  }
+  void aLateListReplyOfAnOvertakenLoadIsDropped() {
+    QFETCH(bool, studio);
+    QFETCH(bool, dialogGoes);
+    TScriptedServer server;
+    server.Answer("SHOW ITEMS", ItemsTable({{"North", "Nord"}, {"East", "Osten"}}));
+    auto frame = NewSheet(studio);
+    TOpenSheets open({frame.get()}, true);
+    auto* f = AddFilter<model::TItemsFilter>(*frame, "TIntItemsFilter", "Regions", "Region");
+    QPointer<QDialog> dialog;
+    QLineEdit* find = nullptr;
+    filters::TItemsFilterController* controller = nullptr;
+    std::function<void()> loadAgain;
+    if (studio) {
+      auto* d = new studio::TWinItemsFilterForm(*f);
+      QVERIFY(d->LoadFilter(nullptr));
+      dialog = d, find = d->EditFind, controller = &d->Controller();
+      loadAgain = [d] { d->EditFind->clear(); };  // as the user does: the list is asked again
+    } else {
+      auto* d = new presenter::TDesktopItemsFilterForm(*f);
+      QVERIFY(d->LoadFilter(nullptr));
+      dialog = d, find = d->EditFind, controller = &d->Controller();
+      loadAgain = [d] {
+        d->Controller().SetFind({});
+        d->LoadFilter(nullptr);
+      };
+    }
+    QCOMPARE(int(controller->Rows().size()), 2);
+    dialog->show();
+    server.Late("FIND=late", std::chrono::milliseconds(400), ItemsTable({{"Late"}}));
+    server.Answer("SHOW ITEMS", ItemsTable({{"Second"}}));
+    server.Take();
+    bool modalShown = false;
+    filters::test::InsideTheWait(
+        [&] {
+          if (dialogGoes)
+            delete dialog.data();
+          else
+            loadAgain();
+        },
+        modalShown);
+    find->setText("late");
+    QVERIFY(modalShown);
+    QCOMPARE(int(server.Take().size()), dialogGoes ? 1 : 2);
+    QVERIFY(server.Prompt.Messages.isEmpty());
+    if (dialogGoes) {
+      QVERIFY(!dialog);
+      return;
+    }
+    QCOMPARE(int(controller->Rows().size()), 1);
+    QCOMPARE(controller->Rows()[0].Name, QString("Second"));
+    delete dialog.data();
   }
 
   void presenterTreeDialogLevels() {

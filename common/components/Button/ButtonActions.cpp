@@ -6,6 +6,7 @@
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -92,8 +93,9 @@ void Filter(const TCall& c) {
   model::IFilter* filter = FilterComponent(target);
   if (!filter) return;
   // One entry (the field filter's one condition); an empty text empties the selection.
-  const QString text = FilterEntryText(c.Host.Pickers(), *target, c.P2);
-  filter->SetFilterItems(text.isEmpty() ? QStringList() : QStringList{text});
+  const std::optional<QString> text = FilterEntryText(c.Host.Pickers(), *target, c.P2);
+  if (!text) return;  // a later action on the filter took over, or the filter is gone
+  filter->SetFilterItems(text->isEmpty() ? QStringList() : QStringList{*text});
 }
 
 void Open(const TCall& c) {
@@ -363,7 +365,8 @@ void RunButtonAction(TActionHost& iHost, TComponent& iSender) {
                   iSender.Value("Parameter2").toString());
 }
 
-QString FilterEntryText(const pickers::TPickerContext& iContext, TComponent& iFilter, const QString& iParameter) {
+std::optional<QString> FilterEntryText(const pickers::TPickerContext& iContext, TComponent& iFilter,
+                                       const QString& iParameter) {
   const QString text = iParameter.trimmed();
   const model::IFilter* filter = model::FilterOf(&iFilter);
   if (text.isEmpty() || text.contains('=') || !filter) return text;
@@ -379,7 +382,8 @@ QString FilterEntryText(const pickers::TPickerContext& iContext, TComponent& iFi
   if (dimension.isEmpty() || !iContext.Valid()) return text;
   client::TCommand command(*iContext.Connection, true);
   command.Input() = {"SHOW ITEM", "DIMENSION=" + dimension.toStdString(), "ITEM=" + text.toStdString()};
-  if (!iContext.Runner->Run(command, false)) return text;
+  if (!iContext.Runner->RunFor(command, false, model::RequestSourceOf(&iFilter)))
+    return model::Dropped(command) ? std::nullopt : std::optional<QString>(text);
   const client::TCommandTable& t = command.Table();
   const int caption = t.FindIndex("Caption1");
   if (t.RecordCount() != 1 || caption < 0) return text;

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 #include "zelq/pickers/PickerCore.h"
 #include "zelq/widgets/KindTable.h"
@@ -69,8 +70,10 @@ void RunButtonAction(TActionHost& iHost, model::TComponent& iSender);
 
 // The text baFilter gives the filter for a parameter: trimmed; without "=" the caption part by
 // the filter's kind (attributes and tree filters "=", field filters nothing, items filters "="
-// and the item's Caption1 when SHOW ITEM answers exactly one record, silently).
-QString FilterEntryText(const pickers::TPickerContext& iContext, model::TComponent& iFilter, const QString& iParameter);
+// and the item's Caption1 when SHOW ITEM answers exactly one record, silently). The filter asks:
+// none when it asked again meanwhile or is gone (the reply dropped).
+std::optional<QString> FilterEntryText(const pickers::TPickerContext& iContext, model::TComponent& iFilter,
+                                       const QString& iParameter);
 // The names of a baClear parameter: ";" as ",", the bracket-aware comma list, each trimmed, none
 // blank.
 QStringList ClearNames(const QString& iParameter);

@@ -140,6 +140,22 @@ private slots:
     QVERIFY(!model::RunDataRequest(gone, true, asker));
     QVERIFY(model::Dropped(gone));
     QVERIFY(besideOK);
+    // A part of a source (an editor of a window) asks apart: its request inside the wait of the
+    // source's drops neither, and it is dropped when the source goes.
+    auto* owner = new QObject;
+    int part = 0;
+    client::TCommand read = model::DataCommand(), write = model::DataCommand(), orphan = model::DataCommand();
+    for (client::TCommand* command : {&read, &write, &orphan}) command->SetNeedUID(false);
+    read.Input() = {"READ"};
+    write.Input() = {"WRITE"};
+    orphan.Input() = {"ORPHAN"};
+    bool writeOK = false;
+    QTimer::singleShot(50, [&] { writeOK = model::RunDataRequest(write, true, owner, &part); });
+    QVERIFY(model::RunDataRequest(read, true, owner));
+    QVERIFY(writeOK);
+    QTimer::singleShot(50, [&] { delete owner; });
+    QVERIFY(!model::RunDataRequest(orphan, true, owner, &part));
+    QVERIFY(model::Dropped(orphan));
     client::TCommand nobody = model::DataCommand();
     nobody.SetNeedUID(false);
     nobody.Input() = {"NOBODY"};

@@ -26,14 +26,21 @@ client::TCommand DataCommand() {
 }
 
 bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* iSource) {
+  return RunDataRequest(ioCommand, iMessage, iSource, iSource);
+}
+
+bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* iOwner, const void* iAsker) {
   client::IRequestRunner* runner = DataHost().Runner;
   if (!runner || !DataHost().Connection) return false;
+  return runner->RunFor(ioCommand, iMessage, iAsker ? RequestSourceOf(iOwner, iAsker) : client::TRequestSource());
+}
+
+client::TRequestSource RequestSourceOf(const QObject* iOwner, const void* iAsker) {
   client::TRequestSource source;
-  if (iSource) {
-    source.Asker = iSource;
-    source.Gone = [alive = QPointer<QObject>(const_cast<QObject*>(iSource))] { return alive.isNull(); };
-  }
-  return runner->RunFor(ioCommand, iMessage, source);
+  if (!iOwner) return source;
+  source.Asker = iAsker ? iAsker : iOwner;
+  source.Gone = [alive = QPointer<QObject>(const_cast<QObject*>(iOwner))] { return alive.isNull(); };
+  return source;
 }
 
 void ShowDataMessage(const QString& iText) {

@@ -115,7 +115,11 @@ bool CheckTableInputValue(TIntTable& iTable, TIntTableColumn& iColumn, int iView
   AppendGroupLines(iColumn, write.GroupLines, write.DateOffset);
   client::TCommand command = DataCommand();
   command.Input() = client::TableViewWriteRequest(write);
-  if (!RunDataRequest(command, true, &iTable)) return false;
+  // The cell's column asks, not the table: a write never drops the reply of the table's read.
+  // A read that came in meanwhile was answered after the write and shows the value already.
+  const client::TCommandTable* shown = iTable.WritableResult();
+  if (!RunDataRequest(command, true, &iTable, &iColumn)) return false;
+  if (iTable.WritableResult() != shown) return true;
   Store(iTable.WritableResult(), record, iColumn.FieldIndex, iColumn.IsDouble(), value);
   emit iTable.ViewChanged();
   return true;
@@ -155,7 +159,9 @@ bool CheckTreeInputValue(TIntTree& iTree, TIntTreeColumn& iColumn, int iRow, con
   AppendGroupLines(iColumn, write.GroupLines, write.DateOffset);
   client::TCommand command = DataCommand();
   command.Input() = client::TreeWriteLines(write);
-  if (!RunDataRequest(command, true, &iTree)) return false;
+  const client::TCommandTable* shown = iTree.WritableResult();  // as the table's cell write
+  if (!RunDataRequest(command, true, &iTree, &iColumn)) return false;
+  if (iTree.WritableResult() != shown) return true;
   Store(iTree.WritableResult(), iTree.Rows().Record(iRow), iColumn.FieldIndex, iColumn.IsDouble(), value);
   emit iTree.ViewChanged();
   return true;
@@ -233,7 +239,10 @@ void TInputController::UpdateRecord() {
     for (const TItem& i : FItems) lines.push_back("FILTER=[" + Std(i.Dimension) + "].[" + Std(i.Name()) + "]");
     for (const QString& f : FDoubles) lines.push_back("FIELD=[" + Std(f) + "]");
     for (const QString& f : FStrings) lines.push_back("FIELD=[" + Std(f) + "]");
-    if (RunDataRequest(command, true)) {
+    ++FReads;
+    const bool ok = RunDataRequest(command, true, FSource);
+    if (Dropped(command)) return;  // a later read shows its record, or the window is gone
+    if (ok) {
       const client::TCommandTable& t = command.Table();
       for (TEditor& e : FEditors) {
         const int f = t.FindIndex(Std(e.Field));
@@ -269,9 +278,12 @@ bool TInputController::Write(int iEditor, const QString& iValue) {
   for (const TItem& i : FItems)
     if (!i.Item.isEmpty()) lines.push_back(client::ItemLine(Std(i.Dimension), Std(i.Name())));
   lines.push_back("VALUE=[" + Std(e.Field) + "].[" + value + "]");
-  const bool ok = RunDataRequest(command, true);
-  e.Text = QString::fromStdString(value);
+  const unsigned reads = FReads;
+  const bool ok = RunDataRequest(command, true, FSource, &e);
+  if (Dropped(command)) return false;
   FModified = true;
+  // A read sent meanwhile was answered after the write (and may have refilled the editors).
+  if (reads == FReads) FEditors[std::size_t(iEditor)].Text = QString::fromStdString(value);
   return ok;
 }
 
@@ -297,7 +309,7 @@ bool PickFromList(const QString& iDimension, QString& ioItem, QWidget* iParent) 
     list->clear();
     client::TCommand c = DataCommand();
     c.Input() = client::ShowItemsRequest(Std(iDimension), Std(find->text()), "1000");
-    if (!RunDataRequest(c, true)) return;
+    if (!RunDataRequest(c, true, &dialog)) return;
     const int item = c.Table().FindIndex("Item"), caption = c.Table().FindIndex("Caption1");
     if (item < 0 || caption < 0) return;
     for (int r = 0; r < c.Table().RecordCount(); ++r) {
@@ -463,6 +475,7 @@ TDesktopInputForm::TDesktopInputForm(QWidget* iParent) : QDialog(iParent) {
   splitter->setSizes({std::clamp(width, 100, 2000), 250});
   Panels = new TInputPanels(Controller, PanelDimensions, Tree, 150);
   Controller.Changed = [this] { Panels->Show(); };
+  Controller.SetSource(this);
   connect(MenuRefresh, &QAction::triggered, this, [this] { Controller.UpdateRecord(); });
   connect(ButtonClose, &QPushButton::clicked, this, [this] { done(0); });
 }
@@ -513,6 +526,7 @@ TAppInputForm::TAppInputForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
   resize(496, 394);
   Panels = new TInputPanels(Controller, PanelDimensions, Tree, 200);
   Controller.Changed = [this] { Panels->Show(); };
+  Controller.SetSource(this);
   connect(ButtonOK, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonRefresh, &QPushButton::clicked, this, [this] { Controller.UpdateRecord(); });
   connect(ButtonFilters, &QPushButton::clicked, this, &TAppInputForm::ButtonFiltersClick);

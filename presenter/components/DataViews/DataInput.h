@@ -48,6 +48,10 @@ public:
     bool Number = false;
     QString Text;  // what it shows
   };
+  // The window that shows the record: a reply of its read that comes when it has read again,
+  // or of any request when it is gone, is dropped and leaves everything as it is. Each editor's
+  // writes are asked apart, so a write never drops a read.
+  void SetSource(const QObject* iSource) { FSource = iSource; }
   // Fills the lists, the items and the editors, then UpdateRecord.
   void LoadTable(TDataComponent* iComponent, const QString& iTable, int iRecord);
   // Every item set: the record of the items loaded (SHOW RECORDS) into the editors.
@@ -71,6 +75,8 @@ public:
 
 private:
   QPointer<TDataComponent> FComponent;
+  const QObject* FSource = nullptr;
+  unsigned FReads = 0;  // reads sent; a write's reply after a later read leaves the editors to it
   QString FTable;
   int FRecord = -1;
   QStringList FDimensions, FDoubles, FStrings;

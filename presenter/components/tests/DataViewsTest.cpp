@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -121,6 +122,9 @@ TReplyTable SalesReply() {
 }
 
 // Region (dimension), Channel (text), Quantity and Revenue (numbers).
+// What the modal loop of lateRepliesOfTheInputWindowAndOfWrites does during the late wait.
+enum TLateCase { lcReadAgain, lcWindowGoes, lcReadDuringWrite, lcCellWrite };
+
 TReplyTable ChannelsReply() {
   return {{{"Region", "String"}, {"Channel", "String"}, {"Quantity", "Double"}, {"Revenue", "Double"}},
           {{std::string("N=North"), std::string("Web"), 1.0, 10.0},
@@ -765,6 +769,85 @@ private slots:
     phone->ButtonFiltersClick();
     QVERIFY(!phone->PanelDimensions->isVisible());
     phone->close();
+  }
+
+  // The first request after the arming is answered late, while a modal window's loop that a
+  // timer opened inside the wait has sent another. The input window's read is overtaken by its
+  // second read, or the window goes (then it is not touched). A write, of the window or of a
+  // table's cell, is not dropped by a read of the same window or table sent meanwhile, and
+  // leaves the read's answer shown.
+  void lateRepliesOfTheInputWindowAndOfWrites_data() {
+    QTest::addColumn<int>("which");
+    QTest::newRow("the input window reads again") << int(lcReadAgain);
+    QTest::newRow("the input window goes") << int(lcWindowGoes);
+    QTest::newRow("the input window reads while it writes") << int(lcReadDuringWrite);
+    QTest::newRow("the table reads while a cell is written") << int(lcCellWrite);
+  }
+  void lateRepliesOfTheInputWindowAndOfWrites() {
+    QFETCH(int, which);
+    TWorld w;
+    TIntTable* table = w.Channels();
+    w.Host.Server.Answer("^SHOW TABLE FIELDS$",
+                         {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                          {{std::string("Dimension"), std::string("Region"), std::string(""), std::string("False")},
+                           {std::string("Double"), std::string("Quantity"), std::string(""), std::string("False")}}});
+    std::atomic<bool> armed{false};
+    const auto late = [&armed] {
+      if (!armed.exchange(false)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      return true;
+    };
+    w.Host.Server.On("^SHOW RECORDS$", [late](const Lines&) {
+      return TReplyTable{{{"Quantity", "Double"}}, {{late() ? 1.0 : 9.0}}};
+    });
+    w.Host.Server.On("^SET RECORD$", [late](const Lines&) {
+      late();
+      return TReplyTable{{}, {}, {"OK"}};
+    });
+    QPointer<TAppInputForm> input = new TAppInputForm;
+    input->LoadTable(table, "Sales", table->View().Record(0));
+    QCOMPARE(int(input->Controller.Editors().size()), 1);
+    w.Host.Server.Take();
+    w.Host.Runner.SetThreaded(true);
+    armed = true;
+    bool modalShown = false, written = false;
+    QTimer::singleShot(50, [&] {
+      QEventLoop modal;  // as a modal dialog's
+      QTimer::singleShot(0, [&] {
+        modalShown = true;
+        if (which == lcWindowGoes)
+          delete input.data();
+        else if (which == lcCellWrite)
+          table->Connect();
+        else
+          input->Controller.UpdateRecord();
+        QTimer::singleShot(600, &modal, &QEventLoop::quit);  // the late reply comes meanwhile
+      });
+      modal.exec();
+    });
+    if (which == lcCellWrite)
+      written = CheckTableInputValue(*table, *table->Column(2), 0, "5");
+    else if (which == lcReadDuringWrite)
+      written = input->Controller.Write(0, "5");
+    else
+      input->Controller.UpdateRecord();
+    QVERIFY(modalShown);
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(which == lcWindowGoes ? 1 : 2));
+    QVERIFY(w.Host.Prompt.Messages.isEmpty());
+    if (which == lcWindowGoes) {
+      QVERIFY(!input);
+      return;
+    }
+    if (which == lcCellWrite) {
+      QVERIFY(written);
+      QVERIFY(table->IsActive());
+      QCOMPARE(Texts(table->Model(), 2).first(), QString("1"));
+    } else {
+      QCOMPARE(written, which == lcReadDuringWrite);
+      QCOMPARE(input->Controller.Editors()[0].Text, QString("9"));
+      QCOMPARE(input->Controller.Modified(), which == lcReadDuringWrite);
+    }
+    delete input.data();
   }
 
   // Every customize window moves the current column down and up among the component's columns,

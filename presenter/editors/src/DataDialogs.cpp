@@ -377,7 +377,7 @@ void TEditorGroupsForm::ReloadItems() {
   client::TCommand c = DataCommand();
   c.Input() = {"SHOW ITEMS", "DIMENSION=[" + FDimension.toStdString() + "]",
                "FIND=" + EditItemsFind->text().trimmed().toStdString(), "MAXRECORDS=1000"};
-  if (!RunDataRequest(c, false)) return;
+  if (!RunDataRequest(c, false, TreeViewItems)) return;  // a later list, or the form gone, leaves it
   const int item = c.Table().FindIndex("Item"), caption = c.Table().FindIndex("Caption1");
   if (item < 0 || caption < 0) return;
   for (int r = 0; r < c.Table().RecordCount(); ++r) {
@@ -411,7 +411,7 @@ void TEditorGroupsForm::ChooseTree(const QString& iTree) {
   if (FTree.isEmpty() || !FTrees.contains(FTree)) return;
   client::TCommand c = DataCommand();
   c.Input() = {"SHOW TREE ITEMS", "DIMENSION=[" + FDimension.toStdString() + "]", "TREE=[" + FTree.toStdString() + "]"};
-  if (!RunDataRequest(c, false)) return;
+  if (!RunDataRequest(c, false, TreeViewTrees)) return;
   const int level = c.Table().FindIndex("Level"), type = c.Table().FindIndex("Type"),
             name = c.Table().FindIndex("Name");
   if (level < 0 || type < 0 || name < 0) return;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -108,6 +109,7 @@ void TAppForm::AddButtons(std::initializer_list<QPushButton*> iButtons) {
 
 TAppItemsFilterForm::TAppItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent)
     : TAppForm("AppItemsFilterForm", "Filter", iParent), FController(iFilter) {
+  FController.SetSource(this);
   ButtonAll = ToolButton("ButtonAll", "All");
   ButtonDelete = ToolButton("ButtonDelete", "Delete");
   ButtonInvert = ToolButton("ButtonInvert", "Invert");
@@ -152,7 +154,10 @@ void TAppItemsFilterForm::EditFindChange() {
   if (!isVisible() || FUpdate) return;
   FUpdate = true;
   FController.SetFind(EditFind->text());
-  if (FController.Load(false)) FModel->Refill();
+  const QPointer<TAppItemsFilterForm> alive(this);  // closed while the list was out: untouched
+  const bool loaded = FController.Load(false);
+  if (!alive) return;
+  if (loaded) FModel->Refill();
   FUpdate = false;
 }
 
@@ -164,6 +169,7 @@ void TAppItemsFilterForm::ButtonOKClick() {
 
 TAppTreeFilterForm::TAppTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
     : TAppForm("AppTreeFilterForm", "Filter", iParent), FController(iFilter) {
+  FController.SetSource(this);
   ButtonAll = ToolButton("ButtonAll", "All");
   ButtonDelete = ToolButton("ButtonDelete", "Delete");
   EditLevel = Named(new QComboBox(FToolBar), "EditLevel", "Level");
@@ -218,8 +224,9 @@ void TAppTreeFilterForm::SetLevel(int iLevel) {
 
 void TAppTreeFilterForm::EditLevelChange() {
   if (!isVisible() || EditLevel->currentIndex() == FController.Level()) return;
-  SetLevel(EditLevel->currentIndex());
-  filters::WriteSetting("AppTreeFilterForm", "Level", FController.Level());
+  const int level = EditLevel->currentIndex();
+  SetLevel(level);  // the form may be closed while the tree is out: the level is kept as chosen
+  filters::WriteSetting("AppTreeFilterForm", "Level", std::clamp(level, 0, 10));
 }
 
 void TAppTreeFilterForm::ButtonAllClick() {
@@ -283,6 +290,7 @@ void TAppFieldFilterForm::ButtonNoneClick() {
 
 TAppAttributesFilterForm::TAppAttributesFilterForm(TAttributesFilter& iFilter, QWidget* iParent)
     : TAppForm("AppAttributesFilterForm", "Filter", iParent), FController(iFilter) {
+  FController.SetSource(this);
   ButtonClear = ToolButton("ButtonClear", "Delete");
   TreeView = Named(new QTableWidget(0, 2, this), "TreeView", "Attributes");
   PhoneRows(TreeView);
@@ -315,6 +323,7 @@ TAppItemFilterForm::TAppItemFilterForm(TIntItemFilter& iFilter, QWidget* iParent
     : TAppForm("AppItemFilterForm", "Filter", iParent),
       FFilter(&iFilter),
       FController(filters::pkPresenterItems, iFilter.Reference()) {
+  FController.SetSource(this);
   ButtonNew = ToolButton("ButtonNew", "New");
   EditFind = Named(new QLineEdit(this), "EditFind", "Find");
   EditFind->setPlaceholderText(LnStr("Find"));
@@ -341,7 +350,9 @@ bool TAppItemFilterForm::LoadFilter() {
 
 bool TAppItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
+  const QPointer<QObject> alive(this);  // closed while the list was out: untouched
   const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
+  if (!alive) return false;
   FUpdate = false;
   return ok;
 }

@@ -82,6 +82,7 @@ void TDesktopForm::done(int iResult) {
 
 TDesktopItemsFilterForm::TDesktopItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent)
     : TDesktopForm("DesktopItemsFilterForm", "Filter", {272, 394}, iParent), FController(iFilter) {
+  FController.SetSource(this);
   MenuBar = FMenuBar;
   MenuAll = NamedAction(MenuBar, "MenuAll", "All");
   MenuDelete = NamedAction(MenuBar, "MenuDelete", "Delete");
@@ -124,7 +125,10 @@ bool TDesktopItemsFilterForm::LoadFilter(QObject* iControl) {
 void TDesktopItemsFilterForm::Load(bool iFirst) {
   FUpdate = true;
   FController.SetFind(EditFind->text());
-  if (FController.Load(iFirst)) FModel->Refill();
+  const QPointer<TDesktopItemsFilterForm> alive(this);  // closed while the list was out: untouched
+  const bool loaded = FController.Load(iFirst);
+  if (!alive) return;
+  if (loaded) FModel->Refill();
   FUpdate = false;
 }
 
@@ -153,6 +157,7 @@ void TDesktopItemsFilterForm::ButtonOKClick() {
 
 TDesktopTreeFilterForm::TDesktopTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
     : TDesktopForm("DesktopTreeFilterForm", "Filter", {272, 458}, iParent), FController(iFilter) {
+  FController.SetSource(this);
   MenuBar = FMenuBar;
   MenuAll = NamedAction(MenuBar, "MenuAll", "All");
   MenuDelete = NamedAction(MenuBar, "MenuDelete", "Delete");
@@ -312,6 +317,7 @@ void TDesktopFieldFilterForm::ButtonNoneClick() {
 
 TDesktopAttributesFilterForm::TDesktopAttributesFilterForm(TAttributesFilter& iFilter, QWidget* iParent)
     : TDesktopForm("DesktopAttributesFilterForm", "Filter", {272, 394}, iParent), FController(iFilter) {
+  FController.SetSource(this);
   MenuBar = FMenuBar;
   MenuClear = NamedAction(MenuBar, "MenuClear", "Clear");
   TreeView = Named(new QTableWidget(0, 2, this), "TreeView", "Attributes");

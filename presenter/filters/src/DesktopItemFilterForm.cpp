@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "zelq/filters/FormPlace.h"
@@ -94,6 +95,7 @@ TDesktopItemFilterForm::TDesktopItemFilterForm(TIntItemFilter& iFilter, QWidget*
     : TDesktopForm("DesktopItemFilterForm", "Filter", {272, 394}, iParent),
       FFilter(iFilter),
       FController(filters::pkPresenterItems, iFilter.Reference()) {
+  FController.SetSource(this);
   MenuBar = FMenuBar;
   MenuNew = new QAction(LnStr("New"), MenuBar);
   MenuNew->setObjectName("MenuNew");
@@ -127,7 +129,9 @@ bool TDesktopItemFilterForm::LoadFilter() {
 
 bool TDesktopItemFilterForm::UpdateList(const QString& iSelected) {
   FUpdate = true;
+  const QPointer<QObject> alive(this);  // closed while the list was out: untouched
   const bool ok = kit::LoadPickerList(FController, *FModel, *ListView, EditFind->text(), iSelected);
+  if (!alive) return false;
   FUpdate = false;
   return ok;
 }

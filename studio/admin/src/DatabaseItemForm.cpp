@@ -199,9 +199,12 @@ void TDatabaseItemForm::LoadEditItem(const QString& iDimension, const QString& i
 void TDatabaseItemForm::Load(const QString& iDimension, const QString& iItem, const char* iCaption) {
   setWindowTitle(LnStr(iCaption));
   // The requests' waits keep the window painted: the grid learns of the rows only with them all.
+  // The controller is this call's own: it may be asked after a drop, the window not (it may be gone).
   TItemWindowController loaded(iDimension, iItem);
+  loaded.SetSource(this);
   loaded.LoadDimension();
-  if (!loaded.New()) loaded.LoadItem();
+  if (!loaded.New() && !loaded.Dropped()) loaded.LoadItem();
+  if (loaded.Dropped()) return;  // a later load of the window took over, or the window is gone
   FModel->Change([&] { FController = std::move(loaded); });
   EditItem->setEnabled(!FController.NameLocked());
   ShowTexts();

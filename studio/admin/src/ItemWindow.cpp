@@ -17,13 +17,6 @@ client::TLines ShowDimensionRequest(const QString& iDimension) {
   return {"SHOW DIMENSION", "DIMENSION=[" + iDimension.toStdString() + "]"};
 }
 
-// The request's one record, or null: it failed (its output shown), or it answered none or more.
-const client::TCommandTable* OneRecord(client::TCommand& ioCommand, const client::TLines& iRequest) {
-  ioCommand.Input() = iRequest;
-  if (!model::RunDataRequest(ioCommand, true) || ioCommand.Table().RecordCount() != 1) return nullptr;
-  return &ioCommand.Table();
-}
-
 QString FieldText(const client::TCommandTable& iTable, int iField) {
   return QString::fromStdString(iTable.Value(0, iField).AsString());
 }
@@ -39,6 +32,15 @@ QString BracketListToLines(const QString& iText) {
     if (!name.isEmpty()) lines << name;
   }
   return lines.join("\r\n");
+}
+
+const client::TCommandTable* TItemWindowController::OneRecord(client::TCommand& ioCommand,
+                                                              const client::TLines& iRequest) {
+  ioCommand.Input() = iRequest;
+  const bool ok = !FDropped && model::RunDataRequest(ioCommand, true, FSource);
+  FDropped = FDropped || model::Dropped(ioCommand);
+  if (!ok || ioCommand.Table().RecordCount() != 1) return nullptr;
+  return &ioCommand.Table();
 }
 
 TItemWindowController::TItemWindowController(const QString& iDimension, const QString& iItem)

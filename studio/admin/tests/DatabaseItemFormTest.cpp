@@ -3,8 +3,11 @@
 // the reply must hold, and the items picker's New that opens it.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 
 #include "ScriptedServer.h"
 #include "zelq/studio/DatabaseItemForm.h"
@@ -152,6 +155,44 @@ private slots:
     QVERIFY(!c.LoadItem());
     QCOMPARE(c.Text(0), QString());
     delete w;
+  }
+
+  // The window's first request is answered late, while a modal window's loop that a timer opened
+  // inside the wait has loaded another item, or has deleted the window. The late load stops
+  // there: the window shows the second item, and a deleted window is not touched.
+  void aLateLoadOfTheWindowIsDropped_data() {
+    QTest::addColumn<bool>("windowGoes");
+    QTest::newRow("a second load") << false;
+    QTest::newRow("the window goes") << true;
+  }
+  void aLateLoadOfTheWindowIsDropped() {
+    QFETCH(bool, windowGoes);
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", DimensionTable(false, "[Colour]"));
+    server.Answer("SHOW ITEM", ItemsTable({{"South", "Sued"}}));
+    server.Late("DIMENSION=[Region]", std::chrono::milliseconds(400), DimensionTable(true, "[Shape]"));
+    QPointer<TDatabaseItemForm> w = new TDatabaseItemForm;
+    bool modalShown = false;
+    filters::test::InsideTheWait(
+        [&] {
+          if (windowGoes)
+            delete w.data();
+          else
+            w->LoadEditItem("Area", "South");
+        },
+        modalShown);
+    w->LoadEditItem("Region", "North");
+    QVERIFY(modalShown);
+    QCOMPARE(int(server.Take().size()), windowGoes ? 1 : 4);
+    QVERIFY(server.Prompt.Messages.isEmpty());
+    if (windowGoes) {
+      QVERIFY(!w);
+      return;
+    }
+    QCOMPARE(w->Controller().Dimension(), QString("Area"));
+    QCOMPARE(w->EditItem->text(), QString("South"));
+    QVERIFY(w->EditItem->isEnabled());  // the late reply's fixed dimension locks nothing
+    delete w.data();
   }
 
   void okSendsOneRequest_data() {

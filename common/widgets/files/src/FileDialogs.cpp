@@ -14,6 +14,7 @@
 #include "zelq/files/Breadcrumb.h"
 #include "zelq/files/FolderBrowser.h"
 #include "zelq/files/FormPlace.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -252,7 +253,7 @@ void TSaveFileDialog::DoOK() {
   client::TCommand check(*FAccess.Connection, true);
   check.Input() = client::CheckFileRequest(ServerPathOf(result).toStdString());
   // Whether the name is taken must be known: a failed check (shown by the runner) stores nothing.
-  if (!FAccess.Runner->Run(check, true)) return;
+  if (!FAccess.Runner->RunFor(check, true, model::RequestSourceOf(this))) return;
   if (check.Table().Value(0, "Exists").AsBoolean()) {
     if (!FSaveAs) {
       refuse(FRules.ExistsText);
@@ -325,7 +326,7 @@ void TRenameFileDialog::DoOK() {
   const QString server = FRules.PathsWithTop ? FFile : FRules.Top + "\\" + FFile;
   client::TCommand rename(*FAccess.Connection, true);
   rename.Input() = client::RenameFileRequest(server.toStdString(), name.toStdString());
-  if (!FAccess.Runner->Run(rename, true)) return;
+  if (!FAccess.Runner->RunFor(rename, true, model::RequestSourceOf(this))) return;
   accept();
 }
 

@@ -12,6 +12,7 @@
 #include "zelq/files/FileDialogs.h"
 #include "zelq/files/FolderBrowser.h"
 #include "zelq/files/FormPlace.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -152,7 +153,7 @@ void TServerFilesPane::DeleteFile() {
   if (FAccess.Prompt->Ask(LnStr("Delete file/directory?"), false) != 0) return;
   client::TCommand command(*FAccess.Connection, true);
   command.Input() = client::DeleteFilesRequest(files);
-  if (FAccess.Runner->Run(command, true)) UpdateFiles();
+  if (FAccess.Runner->RunFor(command, true, model::RequestSourceOf(this))) UpdateFiles();
 }
 
 void TServerFilesPane::DeletePath() { FBrowser->Up(); }

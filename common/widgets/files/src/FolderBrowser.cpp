@@ -1,6 +1,7 @@
 #include "zelq/files/FolderBrowser.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyle>
 #include <QTreeView>
 
@@ -48,7 +49,9 @@ TFolderBrowser::TFolderBrowser(const TFilesRules& iRules, TServerAccess iAccess,
 
 void TFolderBrowser::List() {
   FTree.setUpdatesEnabled(false);
+  const QPointer<TFolderBrowser> alive(this);  // its window closed while the list was out: untouched
   ListFolder(*FModel, FFolder, FAccess);
+  if (!alive) return;
   FTree.setUpdatesEnabled(true);
   ShowFolder();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "zelq/client/Requests.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 
 namespace zelq::files {
@@ -185,7 +186,8 @@ bool ListFolder(TServerFilesModel& ioModel, const TFolderPath& iFolder, const TS
   if (!iAccess.Connection || !iAccess.Runner) return false;
   client::TCommand command(*iAccess.Connection, true);
   command.Input() = client::ShowFilesRequest(iFolder.ServerPath().toStdString(), false);
-  if (!iAccess.Runner->Run(command, true)) return false;
+  // The model asks: a list of a later folder, or the model gone, drops this one.
+  if (!iAccess.Runner->RunFor(command, true, model::RequestSourceOf(&ioModel))) return false;
   return ioModel.Load(command.Table());
 }
 

@@ -17,7 +17,7 @@ client::TLines TAttributesFilterController::Request() const {
 bool TAttributesFilterController::Load() {
   client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunDataRequest(command, true)) return false;
+  if (!RunDataRequest(command, true, FSource)) return false;
   FRows.clear();
   const client::TCommandTable& t = command.Table();
   const int field = t.FindIndex("StandardAttributes");

@@ -31,7 +31,7 @@ client::TLines TItemPickerController::Request() const {
 bool TItemPickerController::Load() {
   client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunDataRequest(command, true)) return false;
+  if (!RunDataRequest(command, true, FSource)) return false;
   const std::shared_ptr<const client::TCommandTable> table = command.SharedTable();
   const int name = table->FindIndex(FKind == pkStudioDistributions ? "Distribution" : "Item");
   const int captions = FKind == pkPresenterItems ? 1 : client::kCaptionCount;

@@ -48,7 +48,7 @@ client::TLines TItemsFilterController::Request() const {
 bool TItemsFilterController::Load(bool iFirst) {
   client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunDataRequest(command, true)) return false;
+  if (!RunDataRequest(command, true, FSource)) return false;
   const std::shared_ptr<const client::TCommandTable> table = command.SharedTable();
   const int item = table->FindIndex("Item");
   int captions[client::kCaptionCount];

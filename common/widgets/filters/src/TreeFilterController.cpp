@@ -34,7 +34,7 @@ client::TLines TTreeFilterController::Request() const {
 bool TTreeFilterController::Load() {
   client::TCommand command = DataCommand();
   command.Input() = Request();
-  if (!RunDataRequest(command, true)) return false;
+  if (!RunDataRequest(command, true, FSource)) return false;
   const std::shared_ptr<const client::TCommandTable> table = command.SharedTable();
   const int level = table->FindIndex("Level"), type = table->FindIndex("Type"), name = table->FindIndex("Name");
   int captions[client::kCaptionCount];

@@ -3,9 +3,12 @@
 // word from a table of replies (a result table, or an error), records every request's lines
 // without the session line, and installs itself, a runner and a recording prompt as the
 // filters' host. For tests.
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -74,6 +77,21 @@ inline TScriptedTable TreeTable(const std::vector<std::vector<std::string>>& iRo
     t.Records.push_back(rec);
   }
   return t;
+}
+
+// Opens, 50 ms on (inside the wait of the request the caller sends next), a modal loop as a
+// modal dialog opened from a timer would, runs iStep in it, and keeps it open 600 ms more for
+// the late reply to come meanwhile. iShown tells the caller the step ran.
+inline void InsideTheWait(std::function<void()> iStep, bool& oShown) {
+  QTimer::singleShot(50, [iStep = std::move(iStep), &oShown] {
+    QEventLoop modal;
+    QTimer::singleShot(0, [&] {
+      oShown = true;
+      iStep();
+      QTimer::singleShot(600, &modal, &QEventLoop::quit);
+    });
+    modal.exec();
+  });
 }
 
 class TScriptedServer {

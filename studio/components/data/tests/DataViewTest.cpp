@@ -203,20 +203,16 @@ private slots:
     w.View->SetValue("Table", "Late");
     QPointer<TProbeView> view = w.View;
     bool modalShown = false;
-    QTimer::singleShot(50, [&] {
-      QEventLoop modal;  // as a modal dialog's
-      QTimer::singleShot(0, [&] {
-        modalShown = true;
-        if (viewGoes) {
-          delete w.View;
-        } else {
-          w.View->SetValue("Table", "Sales");
-          w.View->Connect();
-        }
-        QTimer::singleShot(600, &modal, &QEventLoop::quit);  // the late reply comes meanwhile
-      });
-      modal.exec();
-    });
+    filters::test::InsideTheWait(
+        [&] {
+          if (viewGoes) {
+            delete w.View;
+          } else {
+            w.View->SetValue("Table", "Sales");
+            w.View->Connect();
+          }
+        },
+        modalShown);
     w.View->Connect();
     QVERIFY(modalShown);
     QCOMPARE(w.Server.Take().size(), std::size_t(viewGoes ? 1 : 2));

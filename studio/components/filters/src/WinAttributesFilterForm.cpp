@@ -20,6 +20,7 @@ const QString kForm = "Form\\WinAttributesFilterForm";
 
 TWinAttributesFilterForm::TWinAttributesFilterForm(TAttributesFilter& iFilter, QWidget* iParent)
     : QDialog(iParent), FController(iFilter) {
+  FController.SetSource(this);
   Named(this, "WinAttributesFilterForm", "Filter");
   setAttribute(Qt::WA_DeleteOnClose);
   resize(420, 360);

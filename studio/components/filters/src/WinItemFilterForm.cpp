@@ -82,6 +82,7 @@ void TIntItemFilter::SaveRegistry(client::TIniStore& ioStore, const QString& iDa
 TWinPickerForm::TWinPickerForm(filters::TPickerKind iKind, const QString& iName, const QString& iDimension,
                                QWidget* iParent)
     : QDialog(iParent), FController(iKind, iDimension), FSection("Form\\" + iName) {
+  FController.SetSource(this);
   Named(this, iName, "Items");
   setAttribute(Qt::WA_DeleteOnClose);
   resize(520, 440);

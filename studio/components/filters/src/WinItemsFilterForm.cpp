@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,6 +34,7 @@ QAction* NamedAction(QMenu* iMenu, const QString& iName, const QString& iCaption
 
 TWinItemsFilterForm::TWinItemsFilterForm(TItemsFilter& iFilter, QWidget* iParent)
     : QDialog(iParent), FController(iFilter) {
+  FController.SetSource(this);
   Named(this, "WinItemsFilterForm", "Filter");
   setAttribute(Qt::WA_DeleteOnClose);
   resize(560, 480);
@@ -146,8 +148,12 @@ bool TWinItemsFilterForm::LoadFilter(QObject* iControl) {
 void TWinItemsFilterForm::Load(bool iFirst, const QString& iFocus) {
   FController.SetMaxRecords(EditMaxRecords->currentText());
   FController.SetFind(EditFind->text());
-  FLoaded = FController.Load(iFirst);
-  if (!FLoaded) return;
+  // A load overtaken by a later one, or of a closed dialog, leaves the form as the later one did.
+  const QPointer<TWinItemsFilterForm> alive(this);
+  const bool loaded = FController.Load(iFirst);
+  if (!alive) return;
+  FLoaded = FLoaded || loaded;
+  if (!loaded) return;
   FModel->Refill();
   const int focus = FController.FocusRow(iFocus);
   if (focus >= 0) {

@@ -23,6 +23,7 @@ const QString kForm = "Form\\WinTreeFilterForm";
 
 TWinTreeFilterForm::TWinTreeFilterForm(TTreeFilter& iFilter, QWidget* iParent)
     : QDialog(iParent), FController(iFilter) {
+  FController.SetSource(this);
   Named(this, "WinTreeFilterForm", "Filter");
   setAttribute(Qt::WA_DeleteOnClose);
   resize(480, 520);

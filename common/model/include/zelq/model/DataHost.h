@@ -76,6 +76,12 @@ client::TCommand DataCommand();
 // A request of iSource (null: nobody in particular) through the host's runner; false without a
 // runner or connection, and when the reply was dropped.
 bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* iSource = nullptr);
+// A request of iAsker, a part of iOwner that is no object of its own (an editor of a window, the
+// writes of a table): its requests overtake only each other, and it is gone with iOwner.
+bool RunDataRequest(client::TCommand& ioCommand, bool iMessage, const QObject* iOwner, const void* iAsker);
+// The source of the requests of iAsker (iOwner itself when null), gone with iOwner (null:
+// nobody in particular), for the runners that are no host's (the files panes' own).
+client::TRequestSource RequestSourceOf(const QObject* iOwner, const void* iAsker = nullptr);
 // The reply of the request was dropped: its source no longer waits for it, or is gone.
 inline bool Dropped(const client::TCommand& iCommand) { return iCommand.Result() == client::srDropped; }
 void ShowDataMessage(const QString& iText);

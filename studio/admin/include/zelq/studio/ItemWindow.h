@@ -7,7 +7,11 @@
 #include <QString>
 #include <vector>
 
+#include "zelq/client/Command.h"
+#include "zelq/client/Requests.h"
 #include "zelq/filters/NewItemController.h"
+
+class QObject;
 
 namespace zelq::studio {
 
@@ -31,6 +35,10 @@ public:
   // The name may not change: the dimension is fixed.
   bool NameLocked() const { return FNameLocked; }
 
+  // The window the item is loaded for. A reply that comes when the window has loaded again, or
+  // is gone, is dropped: the load stops there and Dropped tells the window to leave it.
+  void SetSource(const QObject* iSource) { FSource = iSource; }
+  bool Dropped() const { return FDropped; }
   // SHOW DIMENSION, twice: a fixed dimension locks the name; its standard attributes become
   // rows without a value. A failed request leaves what it would have set.
   void LoadDimension();
@@ -58,6 +66,11 @@ public:
 
 private:
   bool Valid(int iRow) const { return iRow >= 0 && iRow < int(FRows.size()); }
+  // The request's one record, or null: it failed (its output shown), was dropped, or it
+  // answered none or more.
+  const client::TCommandTable* OneRecord(client::TCommand& ioCommand, const client::TLines& iRequest);
+  const QObject* FSource = nullptr;
+  bool FDropped = false;
   QString FDimension;
   QString FItem;
   bool FNameLocked = false;

@@ -10,6 +10,8 @@
 
 #include "zelq/model/FilterKinds.h"
 
+class QObject;
+
 namespace zelq::filters {
 
 struct TAttributeRow {
@@ -23,6 +25,9 @@ public:
   client::TLines Request() const;
   // False when the request failed; a reply without "StandardAttributes" or records gives no row.
   // The studio keeps the dimension's order, the presenter sorts the rows by name.
+  // The dialog that shows the list: its list request's reply is dropped, the rows left as they
+  // were, when the dialog has asked again meanwhile or is gone.
+  void SetSource(const QObject* iSource) { FSource = iSource; }
   bool Load();
   std::vector<TAttributeRow>& Rows() { return FRows; }
   void SetValue(int iRow, const QString& iValue);
@@ -30,6 +35,7 @@ public:
   QStringList Lines() const;
 
 private:
+  const QObject* FSource = nullptr;
   model::TAttributesFilter& FFilter;
   std::vector<TAttributeRow> FRows;
 };

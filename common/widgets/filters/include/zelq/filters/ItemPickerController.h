@@ -12,6 +12,8 @@
 #include "zelq/client/FilterLines.h"
 #include "zelq/model/FilterHost.h"
 
+class QObject;
+
 namespace zelq::filters {
 
 enum TPickerKind {
@@ -39,6 +41,9 @@ public:
   // SHOW DIMENSION: whether New is offered.
   bool CheckNew();
   client::TLines Request() const;
+  // The dialog that shows the list: its list request's reply is dropped, the rows left as they
+  // were, when the dialog has asked again meanwhile or is gone.
+  void SetSource(const QObject* iSource) { FSource = iSource; }
   bool Load();
   const std::vector<TPickerRow>& Rows() const { return FRows; }
   int RowCount() const { return int(FRows.size()); }
@@ -50,6 +55,7 @@ public:
   QString ItemText(int iRow) const;
 
 private:
+  const QObject* FSource = nullptr;
   TPickerKind FKind;
   QString FDimension, FFind, FMaxRecords, FFocused;
   std::shared_ptr<const client::TCommandTable> FTable;

@@ -17,6 +17,8 @@
 #include "zelq/client/CommandTable.h"
 #include "zelq/model/FilterKinds.h"
 
+class QObject;
+
 namespace zelq::model {
 class TTableFilterPanel;
 }
@@ -49,6 +51,9 @@ public:
   client::TLines Request() const;
   // Sends it; false when it failed (the rows stay). The first load of a table panel's list
   // keeps only the picked items that came back.
+  // The dialog that shows the list: its list request's reply is dropped, the rows left as they
+  // were, when the dialog has asked again meanwhile or is gone.
+  void SetSource(const QObject* iSource) { FSource = iSource; }
   bool Load(bool iFirst);
 
   const std::vector<TItemRow>& Rows() const { return FRows; }
@@ -78,6 +83,7 @@ public:
   bool Confirm() const;
 
 private:
+  const QObject* FSource = nullptr;
   QString LineOf(int iRow) const;
   std::vector<int> Shown(const std::vector<int>& iShown) const;
   void Pick(int iRow);

@@ -15,6 +15,8 @@
 #include "zelq/client/CommandTable.h"
 #include "zelq/model/FilterKinds.h"
 
+class QObject;
+
 namespace zelq::model {
 class TTableFilterPanel;
 }
@@ -43,6 +45,9 @@ public:
 
   client::TLines Request() const;
   // Sends the request; false when it failed or its reply lacks a field (the rows stay).
+  // The dialog that shows the list: its list request's reply is dropped, the rows left as they
+  // were, when the dialog has asked again meanwhile or is gone.
+  void SetSource(const QObject* iSource) { FSource = iSource; }
   bool Load();
 
   const std::vector<TTreeRow>& Rows() const { return FRows; }
@@ -71,6 +76,7 @@ public:
   void KeepTicks() { FItems = Gather(false); }
 
 private:
+  const QObject* FSource = nullptr;
   QString LineOf(int iRow) const;
   model::TTreeFilter& FFilter;
   model::TTableFilterPanel* FPanel;

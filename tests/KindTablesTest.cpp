@@ -132,7 +132,8 @@ private slots:
          {"database drops", DropClasses(studio::StudioDatabaseDrops())},
          {"inspector rows", InspectorClasses(model::StudioInspectorRows())},
          {"editors", EditorClasses(gui)},
-         {"edit properties", ClassesOf(registration.EditProperties, [](const auto& r) { return r.first; })}},
+         {"edit properties", ClassesOf(registration.EditProperties, [](const auto& r) { return r.first; })},
+         {"items notices", studio::StudioRegistry().ClassesWith(&model::TComponentClass::ItemsNotice)}},
         [&] {
           std::set<QString> known = KnownClasses(widgets::prStudio, studio::StudioRegistry());
           for (auto list : {registration.PackClasses, registration.FieldClasses, registration.WorksheetClasses})
@@ -236,6 +237,28 @@ private slots:
       QVERIFY(editors > 50);
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     }
+  }
+
+  // The notices' columns mark catalogue rows only. A studio filter's new selection reaches the
+  // classes marked as told of it, which are filters (the twins that follow it); a studio without
+  // one would update no twin, and the presenter's filters announce to their own class instead.
+  void noticeColumnsMarkCatalogueRows() {
+    widgets::TKindTable catalogue;
+    components::AddCatalogue(catalogue);
+    for (const auto& [program, registry] : {std::pair{widgets::prStudio, &studio::StudioRegistry()},
+                                            {widgets::prPresenter, &presenter::PresenterRegistry()}}) {
+      QStringList wrong;
+      for (bool model::TComponentClass::*column :
+           {&model::TComponentClass::ItemsNotice, &model::TComponentClass::DirectRefresh})
+        for (const QString& c : registry->ClassesWith(column))
+          if (!CatalogueRow(catalogue, program, c)) wrong << c + ": no catalogue row";
+      for (const QString& c : registry->ClassesWith(&model::TComponentClass::ItemsNotice))
+        if (!registry->Find(c)->Filter) wrong << c + ": told of filter changes, no filter";
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
+    const QStringList told = studio::StudioRegistry().ClassesWith(&model::TComponentClass::ItemsNotice);
+    QCOMPARE(told, QStringList({"TIntAttributesFilter", "TIntFieldFilter", "TIntItemsFilter", "TIntTreeFilter"}));
+    QVERIFY(presenter::PresenterRegistry().ClassesWith(&model::TComponentClass::ItemsNotice).isEmpty());
   }
 
   // The catalogue's rows name the button actions a kind answers as a target: each is an action

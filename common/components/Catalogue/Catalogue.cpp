@@ -16,6 +16,7 @@ enum TRowFlag : unsigned {
   rfDirectRefresh = 2,  // takes new direct values after a load or a refresh
   rfFilterBase = 4,     // shares the inspector row of the studio's filter base class TIntFilter
   rfPage = 8,           // a page of a tabs control (the designer's role drPage)
+  rfItemsNotice = 16,   // told when a studio filter's selection changes: its twins follow
 };
 
 struct TRow {
@@ -42,13 +43,13 @@ constexpr TRow kStudio[] = {
     {"TIntADOJoin", "ADO Join", 203, nullptr, nullptr, nullptr, 0},
     {"TIntADOQuery", "ADO Query", 204, nullptr, nullptr, nullptr, 0},
     {"TIntAttributesFilter", "Attributes Filter", 185, "Filter", "AttributesFilter", "Attributes Filter", 102,
-     rfFilter},
+     rfFilter | rfItemsNotice},
     {"TIntButton", "Button", 201, "Navigation", "Button", "Button", 400},
     {"TIntChart", "Chart", 78, "Data", "Chart", "Chart", 203, 0, "baZoom"},
     {"TIntChartView", "Chart", 78, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baSubtable"},
     {"TIntCommand", "Command", 205, nullptr, nullptr, nullptr, 0},
     {"TIntContainer", "Container", 207, nullptr, nullptr, nullptr, 0},
-    {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103, rfFilter | rfFilterBase},
+    {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103, rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntFilterInfo", "Filter Info", 185, "Filter", "FilterInfo", "Filter Info", 105},
     {"TIntFlowChart", "Flow Chart", 159, "Worksheet", "FlowChart", "Flow Chart", 308, rfDirectRefresh, "",
      "InsertFlowChart"},
@@ -59,7 +60,7 @@ constexpr TRow kStudio[] = {
     {"TIntImportDimension", "Import Dimension", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTable", "Import Table", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTree", "Import Tree", 202, nullptr, nullptr, nullptr, 0},
-    {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter | rfFilterBase},
+    {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntLabel", "Label", 107, nullptr, nullptr, nullptr, 0},
     {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0},
     {"TIntMail", "Mail", 206, nullptr, nullptr, nullptr, 0},
@@ -94,7 +95,7 @@ constexpr TRow kStudio[] = {
     {"TIntTiles", "Tiles", 200, "Navigation", "Tiles", "Tiles", 401, rfDirectRefresh},
     {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, 0, "baCustomize baInput baSubtable baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
-    {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter | rfFilterBase},
+    {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntValue", "Value", 209, "Data", "Value", "Value", 200, 0, "baSubtable"},
     {"TIntVerticalTable", "Vertical Table", 249, "Data", "VerticalTable", "Vertical Table", 202, 0, "baSubtable"},
     {"TIntVerticalTableRow", "Vertical Table Row", -1, nullptr, nullptr, nullptr, 0},
@@ -449,13 +450,13 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntChart", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
       {"TIntChart", {"String", "Table", "TEditorTableReferenceForm"}},
       {"TIntChart", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
-      {"TIntChart", {"String", "AxisValuesFormat", "TFormatComboEdit", "TChartAxis"}},
-      {"TIntChart", {"String", "Format", "TFormatComboEdit", "TChartSeries"}},
-      {"TIntChart", {"String", "PercentFormat", "TFormatComboEdit", "TChartSeries"}},
+      {"TIntChart", {"String", "AxisValuesFormat", "TFormatComboEdit", "TChartAxis", model::fmNumbers}},
+      {"TIntChart", {"String", "Format", "TFormatComboEdit", "TChartSeries", model::fmNumbers}},
+      {"TIntChart", {"String", "PercentFormat", "TFormatComboEdit", "TChartSeries", model::fmNumbers}},
       {"TIntHorizBarSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntItemsFilter", {"String", "Reference", "TEditorDimensionReferenceForm"}},
       {"TIntLineSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
-      {"TIntMapChart", {"String", "ReferenceFormat", "TFormatComboEdit"}},
+      {"TIntMapChart", {"String", "ReferenceFormat", "TFormatComboEdit", "", model::fmItems}},
       {"TIntMapChart", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
       {"TIntMapChart", {"String", "Reference", "TEditorTableDimensionReferenceForm"}},
       {"TIntMapChart", {"String", "Table", "TEditorTableReferenceForm"}},
@@ -467,14 +468,14 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntSpark", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntSpark", {"TStrings", "VisualScript", "TEditorVisualScriptForm", "TIntSparkItem"}},
       {"TIntSparkColumn", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm"}},
-      {"TIntSparkColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntSparkColumn", {"String", "Format", "TFormatComboEdit", "", model::fmItems}},
       {"TIntSparkColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntTable", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
       {"TIntTable", {"String", "Table", "TEditorTableReferenceForm"}},
       {"TIntTable", {"TStrings", "ViewFilter", "TIntTable.Filter"}},
       {"TIntTable", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntTableColumn", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm"}},
-      {"TIntTableColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntTableColumn", {"String", "Format", "TFormatComboEdit", "", model::fmByFieldKind}},
       {"TIntTableColumn", {"TStrings", "SparkFields", "TEditorSparkFieldsForm"}},
       {"TIntTableColumn", {"TStrings", "SummaryCalc", "TEditorSummaryCalcForm"}},
       {"TIntTableColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
@@ -487,7 +488,7 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntTree", {"String", "Table", "TEditorTableReferenceForm"}},
       {"TIntTree", {"String", "Tree", "TEditorTreeReferenceForm"}},
       {"TIntTree", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
-      {"TIntTreeColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntTreeColumn", {"String", "Format", "TFormatComboEdit", "", model::fmByFieldKind}},
       {"TIntTreeColumn", {"TStrings", "SparkFields", "TEditorSparkFieldsForm"}},
       {"TIntTreeColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntTreeFilter", {"String", "Subtree", "TEditorSubtreeReferenceForm"}},
@@ -498,8 +499,8 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntValue", {"String", "Value", "TEditorValueItemForm"}},
       {"TIntValue", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntValue", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm", "TIntLabelItem"}},
-      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntLabelItem"}},
-      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntValueItem"}},
+      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntLabelItem", model::fmItems}},
+      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntValueItem", model::fmNumbers}},
       {"TIntValue", {"TStrings", "VisualScript", "TEditorVisualScriptForm", "TIntValueItem"}},
   };
   return rows;
@@ -570,6 +571,7 @@ TComponentClass ClassOf(const TRow& r) {
   if (r.Page) c.Palette = {r.Page, r.Entry, r.EntryCaption, r.Order, 0, {}, {}};
   c.Filter = r.Flags & rfFilter;
   c.DirectRefresh = r.Flags & rfDirectRefresh;
+  c.ItemsNotice = r.Flags & rfItemsNotice;
   if (r.Flags & rfFilterBase) c.Ancestors = {"TIntFilter"};
   if (r.Flags & rfPage) c.DesignRole = model::drPage;
   c.InsertTargets = QString(r.Inserts).split(' ', Qt::SkipEmptyParts);

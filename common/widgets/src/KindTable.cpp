@@ -49,7 +49,7 @@ void TKindTable::Install(TProgram iProgram, model::TClassRegistry& oClasses, TGu
 void InstallEditors(const model::TClassRegistry& iClasses, TGuiRegistry& ioGui, const TEditorKinds& iKinds) {
   for (const model::TComponentClass* c : iClasses.Classes())
     for (const model::TKindEditor& e : c->Editors) {
-      std::optional<TEditorRow> row = iKinds(e.Editor);
+      std::optional<TEditorRow> row = iKinds(e);
       if (!row) continue;
       row->TypeName = e.Type;
       row->ClassName = e.Inner.isEmpty() ? c->ClassName : e.Inner;

@@ -239,9 +239,10 @@ private slots:
     }
   }
 
-  // The notices' columns mark catalogue rows only. A studio filter's new selection reaches the
-  // classes marked as told of it, which are filters (the twins that follow it); a studio without
-  // one would update no twin, and the presenter's filters announce to their own class instead.
+  // The notices' and the customize dialog's columns mark catalogue rows only, and a built kind
+  // keeps its row's marks. A studio filter's new selection reaches the classes marked as told of
+  // it, which are filters (the twins that follow it); a studio without one would update no twin,
+  // and the presenter's filters announce to their own class instead.
   void noticeColumnsMarkCatalogueRows() {
     widgets::TKindTable catalogue;
     components::AddCatalogue(catalogue);
@@ -249,9 +250,15 @@ private slots:
                                             {widgets::prPresenter, &presenter::PresenterRegistry()}}) {
       QStringList wrong;
       for (bool model::TComponentClass::*column :
-           {&model::TComponentClass::ItemsNotice, &model::TComponentClass::DirectRefresh})
+           {&model::TComponentClass::ItemsNotice, &model::TComponentClass::DirectRefresh,
+            &model::TComponentClass::ChartsNotice, &model::TComponentClass::FixedDimension})
         for (const QString& c : registry->ClassesWith(column))
           if (!CatalogueRow(catalogue, program, c)) wrong << c + ": no catalogue row";
+      for (const model::TComponentClass* c : registry->Classes())
+        if (const model::TComponentClass* listed = CatalogueRow(catalogue, program, c->ClassName))
+          if (listed->ItemsNotice > c->ItemsNotice || listed->ChartsNotice > c->ChartsNotice ||
+              listed->FixedDimension > c->FixedDimension)
+            wrong << c->ClassName + ": drops a mark of its catalogue row";
       for (const QString& c : registry->ClassesWith(&model::TComponentClass::ItemsNotice))
         if (!registry->Find(c)->Filter) wrong << c + ": told of filter changes, no filter";
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
@@ -259,6 +266,10 @@ private slots:
     const QStringList told = studio::StudioRegistry().ClassesWith(&model::TComponentClass::ItemsNotice);
     QCOMPARE(told, QStringList({"TIntAttributesFilter", "TIntFieldFilter", "TIntItemsFilter", "TIntTreeFilter"}));
     QVERIFY(presenter::PresenterRegistry().ClassesWith(&model::TComponentClass::ItemsNotice).isEmpty());
+    QCOMPARE(studio::StudioRegistry().ClassesWith(&model::TComponentClass::ChartsNotice), QStringList{"TIntRichEdit"});
+    QStringList fixed = studio::StudioRegistry().ClassesWith(&model::TComponentClass::FixedDimension);
+    fixed.sort();
+    QCOMPARE(fixed, QStringList({"TIntMap", "TIntTree"}));
   }
 
   // The catalogue's rows name the button actions a kind answers as a target: each is an action

@@ -17,6 +17,8 @@ enum TRowFlag : unsigned {
   rfFilterBase = 4,     // shares the inspector row of the studio's filter base class TIntFilter
   rfPage = 8,           // a page of a tabs control (the designer's role drPage)
   rfItemsNotice = 16,   // told when a studio filter's selection changes: its twins follow
+  rfChartsNotice = 32,  // redraws its charts once the studio has read a worksheet
+  rfFixedDimension = 64,  // its dimension is its own: its customize dialog switches none
 };
 
 struct TRow {
@@ -64,7 +66,7 @@ constexpr TRow kStudio[] = {
     {"TIntLabel", "Label", 107, nullptr, nullptr, nullptr, 0},
     {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0},
     {"TIntMail", "Mail", 206, nullptr, nullptr, nullptr, 0},
-    {"TIntMap", "Map", 190, "Data", "Map", "Map", 208, 0, "baCustomize baSubtable baZoom"},
+    {"TIntMap", "Map", 190, "Data", "Map", "Map", 208, rfFixedDimension, "baCustomize baSubtable baZoom"},
     {"TIntMapChart", "Map Chart", 191, "Data", "MapChart", "Map Chart", 209, 0, "baSubtable baZoom"},
     {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204, 0,
      "baCustomize baDimension baSubtable baZoom"},
@@ -73,7 +75,7 @@ constexpr TRow kStudio[] = {
     {"TIntPivot", "Pivot", 188, "Data", "Pivot", "Pivot", 206, 0, "baSubtable"},
     {"TIntPivotChart", "Pivot Chart", 189, "Data", "PivotChart", "Pivot Chart", 207, 0, "baZoom"},
     {"TIntPivotChartView", "Pivot Chart", 189, nullptr, nullptr, nullptr, 0},
-    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh, "",
+    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh | rfChartsNotice, "",
      "InsertRichEdit"},
     {"TIntScheduler", "Scheduler", 194, "Data", "Scheduler", "Scheduler", 212, 0, "baSubtable baZoom"},
     {"TIntScript", "Script", 134, nullptr, nullptr, nullptr, 0, 0, "baScript"},
@@ -93,7 +95,8 @@ constexpr TRow kStudio[] = {
     {"TIntTableView", "Table", 72, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baInput baSubtable"},
     {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0},
     {"TIntTiles", "Tiles", 200, "Navigation", "Tiles", "Tiles", 401, rfDirectRefresh},
-    {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, 0, "baCustomize baInput baSubtable baSubtree baTree"},
+    {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, rfFixedDimension,
+     "baCustomize baInput baSubtable baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntValue", "Value", 209, "Data", "Value", "Value", 200, 0, "baSubtable"},
@@ -572,6 +575,8 @@ TComponentClass ClassOf(const TRow& r) {
   c.Filter = r.Flags & rfFilter;
   c.DirectRefresh = r.Flags & rfDirectRefresh;
   c.ItemsNotice = r.Flags & rfItemsNotice;
+  c.ChartsNotice = r.Flags & rfChartsNotice;
+  c.FixedDimension = r.Flags & rfFixedDimension;
   if (r.Flags & rfFilterBase) c.Ancestors = {"TIntFilter"};
   if (r.Flags & rfPage) c.DesignRole = model::drPage;
   c.InsertTargets = QString(r.Inserts).split(' ', Qt::SkipEmptyParts);

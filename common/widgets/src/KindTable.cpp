@@ -5,8 +5,8 @@
 namespace zelq::widgets {
 
 namespace {
-// What the designer and the pickers read of a catalogue row stays with the kind that replaces it
-// unless the kind's own row says otherwise.
+// What the designer, the pickers and the notices read of a catalogue row stays with the kind that
+// replaces it unless the kind's own row says otherwise (a mark once set stays).
 void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
                         std::optional<model::TComponentClass>& ioNew) {
   if (!iOld || !ioNew) return;
@@ -14,6 +14,9 @@ void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
   if (ioNew->InsertTargets.isEmpty()) ioNew->InsertTargets = iOld->InsertTargets;
   if (ioNew->Editors.empty()) ioNew->Editors = iOld->Editors;
   if (ioNew->Print.ReportLink.isEmpty()) ioNew->Print = iOld->Print;
+  ioNew->ItemsNotice = ioNew->ItemsNotice || iOld->ItemsNotice;
+  ioNew->ChartsNotice = ioNew->ChartsNotice || iOld->ChartsNotice;
+  ioNew->FixedDimension = ioNew->FixedDimension || iOld->FixedDimension;
 }
 }  // namespace
 

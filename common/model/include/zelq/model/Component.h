@@ -168,6 +168,10 @@ struct TComponentClass {
   TDropRule Drops{};            // what it takes as a container
   bool DirectRefresh = false;   // takes new direct values after a load or refresh (mkDirectRefresh)
   bool ItemsNotice = false;     // told when a studio filter's selection changes (mkFilterEdit)
+  bool ChartsNotice = false;    // redraws its charts once the studio has read a worksheet (mkUpdateCharts)
+  // Its dimension is its own (a tree's tree, a map's regions): its customize dialog switches no
+  // dimensions, and its fixed column is no field.
+  bool FixedDimension = false;
   bool Filter = false;          // a filter component: outside a worksheet it sends no notices
   bool SettingsHolder = false;  // keeps view settings in the worksheet's settings file
   TDesignRole DesignRole = drControl;

@@ -251,13 +251,14 @@ private slots:
       QStringList wrong;
       for (bool model::TComponentClass::*column :
            {&model::TComponentClass::ItemsNotice, &model::TComponentClass::DirectRefresh,
-            &model::TComponentClass::ChartsNotice, &model::TComponentClass::FixedDimension})
+            &model::TComponentClass::ChartsNotice, &model::TComponentClass::FixedDimension,
+            &model::TComponentClass::Dataset, &model::TComponentClass::Chart})
         for (const QString& c : registry->ClassesWith(column))
           if (!CatalogueRow(catalogue, program, c)) wrong << c + ": no catalogue row";
       for (const model::TComponentClass* c : registry->Classes())
         if (const model::TComponentClass* listed = CatalogueRow(catalogue, program, c->ClassName))
           if (listed->ItemsNotice > c->ItemsNotice || listed->ChartsNotice > c->ChartsNotice ||
-              listed->FixedDimension > c->FixedDimension)
+              listed->FixedDimension > c->FixedDimension || listed->Dataset > c->Dataset || listed->Chart > c->Chart)
             wrong << c->ClassName + ": drops a mark of its catalogue row";
       for (const QString& c : registry->ClassesWith(&model::TComponentClass::ItemsNotice))
         if (!registry->Find(c)->Filter) wrong << c + ": told of filter changes, no filter";
@@ -270,6 +271,14 @@ private slots:
     QStringList fixed = studio::StudioRegistry().ClassesWith(&model::TComponentClass::FixedDimension);
     fixed.sort();
     QCOMPARE(fixed, QStringList({"TIntMap", "TIntTree"}));
+    // The pickers' data sets and charts.
+    QStringList datasets = studio::StudioRegistry().ClassesWith(&model::TComponentClass::Dataset);
+    datasets.sort();
+    QCOMPARE(datasets, QStringList({"TIntADOJoin", "TIntADOQuery", "TIntLocalTable", "TIntText"}));
+    QStringList charts = studio::StudioRegistry().ClassesWith(&model::TComponentClass::Chart);
+    charts.sort();
+    QCOMPARE(charts,
+             QStringList({"TIntChartView", "TIntMultiChart", "TIntSpreadSheetChart", "TIntSpreadSheetWaterfall"}));
   }
 
   // The catalogue's rows name the button actions a kind answers as a target: each is an action

@@ -12,13 +12,15 @@ namespace {
 
 // What the notices and the inspector read of a class.
 enum TRowFlag : unsigned {
-  rfFilter = 1,         // a filter component: outside a worksheet it sends no notices
-  rfDirectRefresh = 2,  // takes new direct values after a load or a refresh
-  rfFilterBase = 4,     // shares the inspector row of the studio's filter base class TIntFilter
-  rfPage = 8,           // a page of a tabs control (the designer's role drPage)
-  rfItemsNotice = 16,   // told when a studio filter's selection changes: its twins follow
-  rfChartsNotice = 32,  // redraws its charts once the studio has read a worksheet
+  rfFilter = 1,           // a filter component: outside a worksheet it sends no notices
+  rfDirectRefresh = 2,    // takes new direct values after a load or a refresh
+  rfFilterBase = 4,       // shares the inspector row of the studio's filter base class TIntFilter
+  rfPage = 8,             // a page of a tabs control (the designer's role drPage)
+  rfItemsNotice = 16,     // told when a studio filter's selection changes: its twins follow
+  rfChartsNotice = 32,    // redraws its charts once the studio has read a worksheet
   rfFixedDimension = 64,  // its dimension is its own: its customize dialog switches none
+  rfDataset = 128,        // a data set the pickers offer
+  rfChart = 256,          // a chart the chart picker offers
 };
 
 struct TRow {
@@ -42,16 +44,17 @@ struct TRow {
 constexpr TRow kStudio[] = {
     {"TIntADOCommand", "ADO Command", 205, nullptr, nullptr, nullptr, 0},
     {"TIntADODatabase", "ADO Database", 10, nullptr, nullptr, nullptr, 0},
-    {"TIntADOJoin", "ADO Join", 203, nullptr, nullptr, nullptr, 0},
-    {"TIntADOQuery", "ADO Query", 204, nullptr, nullptr, nullptr, 0},
+    {"TIntADOJoin", "ADO Join", 203, nullptr, nullptr, nullptr, 0, rfDataset},
+    {"TIntADOQuery", "ADO Query", 204, nullptr, nullptr, nullptr, 0, rfDataset},
     {"TIntAttributesFilter", "Attributes Filter", 185, "Filter", "AttributesFilter", "Attributes Filter", 102,
      rfFilter | rfItemsNotice},
     {"TIntButton", "Button", 201, "Navigation", "Button", "Button", 400},
     {"TIntChart", "Chart", 78, "Data", "Chart", "Chart", 203, 0, "baZoom"},
-    {"TIntChartView", "Chart", 78, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baSubtable"},
+    {"TIntChartView", "Chart", 78, nullptr, nullptr, nullptr, 0, rfChart, "baCustomize baDimension baSubtable"},
     {"TIntCommand", "Command", 205, nullptr, nullptr, nullptr, 0},
     {"TIntContainer", "Container", 207, nullptr, nullptr, nullptr, 0},
-    {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103, rfFilter | rfFilterBase | rfItemsNotice},
+    {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103,
+     rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntFilterInfo", "Filter Info", 185, "Filter", "FilterInfo", "Filter Info", 105},
     {"TIntFlowChart", "Flow Chart", 159, "Worksheet", "FlowChart", "Flow Chart", 308, rfDirectRefresh, "",
      "InsertFlowChart"},
@@ -62,21 +65,22 @@ constexpr TRow kStudio[] = {
     {"TIntImportDimension", "Import Dimension", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTable", "Import Table", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTree", "Import Tree", 202, nullptr, nullptr, nullptr, 0},
-    {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter | rfFilterBase | rfItemsNotice},
+    {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100,
+     rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntLabel", "Label", 107, nullptr, nullptr, nullptr, 0},
-    {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0},
+    {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0, rfDataset},
     {"TIntMail", "Mail", 206, nullptr, nullptr, nullptr, 0},
     {"TIntMap", "Map", 190, "Data", "Map", "Map", 208, rfFixedDimension, "baCustomize baSubtable baZoom"},
     {"TIntMapChart", "Map Chart", 191, "Data", "MapChart", "Map Chart", 209, 0, "baSubtable baZoom"},
-    {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204, 0,
+    {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204, rfChart,
      "baCustomize baDimension baSubtable baZoom"},
     {"TIntPage", "Tab", 197, nullptr, nullptr, nullptr, 0, rfPage},
     {"TIntPageControl", "Tabs", 196, "Worksheet", "PageControl", "Tabs", 301},
     {"TIntPivot", "Pivot", 188, "Data", "Pivot", "Pivot", 206, 0, "baSubtable"},
     {"TIntPivotChart", "Pivot Chart", 189, "Data", "PivotChart", "Pivot Chart", 207, 0, "baZoom"},
     {"TIntPivotChartView", "Pivot Chart", 189, nullptr, nullptr, nullptr, 0},
-    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh | rfChartsNotice, "",
-     "InsertRichEdit"},
+    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh | rfChartsNotice,
+     "", "InsertRichEdit"},
     {"TIntScheduler", "Scheduler", 194, "Data", "Scheduler", "Scheduler", 212, 0, "baSubtable baZoom"},
     {"TIntScript", "Script", 134, nullptr, nullptr, nullptr, 0, 0, "baScript"},
     {"TIntSpark", "Spark", 192, "Data", "Spark", "Spark", 210},
@@ -85,20 +89,21 @@ constexpr TRow kStudio[] = {
      "baCustomize baDimension baSparkDimension baSubtable"},
     {"TIntSpreadSheet", "Spreadsheet", 198, "Worksheet", "SpreadSheet", "Spreadsheet", 304, rfDirectRefresh, "",
      "InsertSpreadSheet"},
-    {"TIntSpreadSheetChart", "Spreadsheet Chart", 263, "Worksheet", "SpreadSheetChart", "Spreadsheet Chart", 305, 0,
-     "baZoom"},
+    {"TIntSpreadSheetChart", "Spreadsheet Chart", 263, "Worksheet", "SpreadSheetChart", "Spreadsheet Chart", 305,
+     rfChart, "baZoom"},
     {"TIntSpreadSheetWaterfall", "Spreadsheet Waterfall", 195, "Worksheet", "SpreadSheetWaterfall",
-     "Spreadsheet Waterfall", 306, 0, "baZoom"},
+     "Spreadsheet Waterfall", 306, rfChart, "baZoom"},
     {"TIntTable", "Table", 72, "Data", "Table", "Table", 201},
     {"TIntTableColumn", "Table Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTableFilter", "Table Filter", 185, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
     {"TIntTableView", "Table", 72, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baInput baSubtable"},
-    {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0},
+    {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0, rfDataset},
     {"TIntTiles", "Tiles", 200, "Navigation", "Tiles", "Tiles", 401, rfDirectRefresh},
     {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, rfFixedDimension,
      "baCustomize baInput baSubtable baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
-    {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter | rfFilterBase | rfItemsNotice},
+    {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101,
+     rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntValue", "Value", 209, "Data", "Value", "Value", 200, 0, "baSubtable"},
     {"TIntVerticalTable", "Vertical Table", 249, "Data", "VerticalTable", "Vertical Table", 202, 0, "baSubtable"},
     {"TIntVerticalTableRow", "Vertical Table Row", -1, nullptr, nullptr, nullptr, 0},
@@ -577,6 +582,8 @@ TComponentClass ClassOf(const TRow& r) {
   c.ItemsNotice = r.Flags & rfItemsNotice;
   c.ChartsNotice = r.Flags & rfChartsNotice;
   c.FixedDimension = r.Flags & rfFixedDimension;
+  c.Dataset = r.Flags & rfDataset;
+  c.Chart = r.Flags & rfChart;
   if (r.Flags & rfFilterBase) c.Ancestors = {"TIntFilter"};
   if (r.Flags & rfPage) c.DesignRole = model::drPage;
   c.InsertTargets = QString(r.Inserts).split(' ', Qt::SkipEmptyParts);

@@ -17,6 +17,8 @@ void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
   ioNew->ItemsNotice = ioNew->ItemsNotice || iOld->ItemsNotice;
   ioNew->ChartsNotice = ioNew->ChartsNotice || iOld->ChartsNotice;
   ioNew->FixedDimension = ioNew->FixedDimension || iOld->FixedDimension;
+  ioNew->Dataset = ioNew->Dataset || iOld->Dataset;
+  ioNew->Chart = ioNew->Chart || iOld->Chart;
 }
 }  // namespace
 

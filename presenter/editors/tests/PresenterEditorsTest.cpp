@@ -122,14 +122,11 @@ private slots:
       const char* Class;
       const char* Property;
       QStringList Want;
-    } objects[] = {{"TIntValueItem", "Format", numbers},
-                   {"TIntLabelItem", "Format", names},
-                   {"TIntBarSeries", "Format", numbers},
-                   {"TIntBarSeries", "PercentFormat", presenter::PercentSuggestions()},
-                   {"TIntMapChart", "ReferenceFormat", names},
-                   {"TIntSparkColumn", "Format", names}};
-    for (const auto& o : objects)
-      QVERIFY2(suggested(w.Make(o.Class, o.Class), o.Property) == o.Want, o.Class);
+    } objects[] = {
+        {"TIntValueItem", "Format", numbers},       {"TIntLabelItem", "Format", names},
+        {"TIntBarSeries", "Format", numbers},       {"TIntBarSeries", "PercentFormat", presenter::PercentSuggestions()},
+        {"TIntMapChart", "ReferenceFormat", names}, {"TIntSparkColumn", "Format", names}};
+    for (const auto& o : objects) QVERIFY2(suggested(w.Make(o.Class, o.Class), o.Property) == o.Want, o.Class);
     QCOMPARE(presenter::FormatSuggestions(model::fmBoth, TInspectorTarget(column)), both);
     QCOMPARE(presenter::PercentSuggestions().size(), 3);
   }

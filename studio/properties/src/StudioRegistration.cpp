@@ -466,8 +466,8 @@ bool RegisterStudioEditors(widgets::TGuiRegistry& ioGui, const model::TClassRegi
   const widgets::TEditorKinds kinds = [&](const model::TKindEditor& iRow) -> std::optional<widgets::TEditorRow> {
     const QString& editor = iRow.Editor;
     const auto& list = EditorKinds();
-    const auto kind = std::find_if(list.begin(), list.end(),
-                                   [&](const TEditorKind& k) { return editor == QLatin1String(k.Editor); });
+    const auto kind =
+        std::find_if(list.begin(), list.end(), [&](const TEditorKind& k) { return editor == QLatin1String(k.Editor); });
     if (kind == list.end()) return std::nullopt;
     // The reference rows' ellipses open the pickers over the program's lookups.
     widgets::TEditorFactory open = kind->Open;

@@ -172,6 +172,8 @@ struct TComponentClass {
   // Its dimension is its own (a tree's tree, a map's regions): its customize dialog switches no
   // dimensions, and its fixed column is no field.
   bool FixedDimension = false;
+  bool Dataset = false;         // a data set: what the pickers offer where a row asks for one
+  bool Chart = false;           // a chart the chart picker offers (a document inserts it by name)
   bool Filter = false;          // a filter component: outside a worksheet it sends no notices
   bool SettingsHolder = false;  // keeps view settings in the worksheet's settings file
   TDesignRole DesignRole = drControl;

@@ -258,7 +258,8 @@ private slots:
       for (const model::TComponentClass* c : registry->Classes())
         if (const model::TComponentClass* listed = CatalogueRow(catalogue, program, c->ClassName))
           if (listed->ItemsNotice > c->ItemsNotice || listed->ChartsNotice > c->ChartsNotice ||
-              listed->FixedDimension > c->FixedDimension || listed->Dataset > c->Dataset || listed->Chart > c->Chart)
+              listed->FixedDimension > c->FixedDimension || listed->Dataset > c->Dataset || listed->Chart > c->Chart ||
+              (listed->PhoneRow != model::kPhoneRowLarge && c->PhoneRow != listed->PhoneRow))
             wrong << c->ClassName + ": drops a mark of its catalogue row";
       for (const QString& c : registry->ClassesWith(&model::TComponentClass::ItemsNotice))
         if (!registry->Find(c)->Filter) wrong << c + ": told of filter changes, no filter";
@@ -271,6 +272,16 @@ private slots:
     QStringList fixed = studio::StudioRegistry().ClassesWith(&model::TComponentClass::FixedDimension);
     fixed.sort();
     QCOMPARE(fixed, QStringList({"TIntMap", "TIntTree"}));
+    // The phone layout's small and middle rows.
+    QStringList small, medium;
+    for (const model::TComponentClass* c : presenter::PresenterRegistry().Classes()) {
+      if (c->PhoneRow == model::kPhoneRowSmall) small << c->ClassName;
+      if (c->PhoneRow == model::kPhoneRowMedium) medium << c->ClassName;
+    }
+    small.sort();
+    medium.sort();
+    QCOMPARE(small, QStringList({"TIntButton", "TIntImage", "TIntLabel", "TIntValue"}));
+    QCOMPARE(medium, QStringList({"TIntGrid", "TIntTile"}));
     // The pickers' data sets and charts.
     QStringList datasets = studio::StudioRegistry().ClassesWith(&model::TComponentClass::Dataset);
     datasets.sort();

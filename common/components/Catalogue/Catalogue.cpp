@@ -21,6 +21,8 @@ enum TRowFlag : unsigned {
   rfFixedDimension = 64,  // its dimension is its own: its customize dialog switches none
   rfDataset = 128,        // a data set the pickers offer
   rfChart = 256,          // a chart the chart picker offers
+  rfPhoneSmall = 512,     // a small row in the phone layout (a control of one line)
+  rfPhoneMedium = 1024,   // a middle row in the phone layout (a grid, a tile)
 };
 
 struct TRow {
@@ -115,15 +117,15 @@ constexpr TRow kPresenter[] = {
     {"TIntAreaSeries", "Area Series", 46, nullptr, nullptr, nullptr, 0},
     {"TIntAttributesFilter", "Attributes Filter", 35, "Filter", "AttributesFilter", "Attributes Filter", 102, rfFilter},
     {"TIntBarSeries", "Bar Series", 43, nullptr, nullptr, nullptr, 0},
-    {"TIntButton", "Button", 42, "Navigation", "Button", "Button", 400},
+    {"TIntButton", "Button", 42, "Navigation", "Button", "Button", 400, rfPhoneSmall},
     {"TIntChart", "Chart", 43, "Data", "Chart", "Chart", 202, 0, "baDimension baShare baSubtable baZoom"},
     {"TIntFieldFilter", "Field Filter", 35, "Filter", "FieldFilter", "Field Filter", 103, rfFilter},
     {"TIntFrame", "Worksheet", 65, nullptr, nullptr, nullptr, 0},
-    {"TIntGrid", "Grid", 54, nullptr, nullptr, nullptr, 0},
+    {"TIntGrid", "Grid", 54, nullptr, nullptr, nullptr, 0, rfPhoneMedium},
     {"TIntHorizBarSeries", "Horizontal Bar Series", 47, nullptr, nullptr, nullptr, 0},
-    {"TIntImage", "Image", 55, "Worksheet", "Image", "Image", 303},
+    {"TIntImage", "Image", 55, "Worksheet", "Image", "Image", 303, rfPhoneSmall},
     {"TIntItemsFilter", "Items Filter", 35, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter},
-    {"TIntLabel", "Label", 13, nullptr, nullptr, nullptr, 0},
+    {"TIntLabel", "Label", 13, nullptr, nullptr, nullptr, 0, rfPhoneSmall},
     {"TIntLine", "Line", -1, nullptr, nullptr, nullptr, 0},
     {"TIntLineSeries", "Line Series", 44, nullptr, nullptr, nullptr, 0},
     {"TIntMapChart", "Map Chart", 16, "Data", "MapChart", "Map Chart", 204, 0, "baShare baSubtable baZoom"},
@@ -141,13 +143,13 @@ constexpr TRow kPresenter[] = {
      "baSubtable"},
     {"TIntTableFilter", "Table Filter", 35, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
     {"TIntTableColumn", "Table Column", -1, nullptr, nullptr, nullptr, 0},
-    {"TIntTile", "Tile", 21, "Navigation", "Tile", "Tile", 401, rfDirectRefresh},
+    {"TIntTile", "Tile", 21, "Navigation", "Tile", "Tile", 401, rfDirectRefresh | rfPhoneMedium},
     {"TIntTree", "Tree", 15, "Data", "Tree", "Tree", 203, 0,
      "baCustomize baDrilldown baEdit baInput baScrollDown baScrollLeft baScrollRight baScrollUp baShare baSubtable "
      "baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTreeFilter", "Tree Filter", 35, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter},
-    {"TIntValue", "Value", 33, "Data", "Value", "Value", 200, 0, "baSubtable"},
+    {"TIntValue", "Value", 33, "Data", "Value", "Value", 200, rfPhoneSmall, "baSubtable"},
     {"TIntVertScrollBox", "Scroll Box", -1, nullptr, nullptr, nullptr, 0},
 };
 
@@ -584,6 +586,8 @@ TComponentClass ClassOf(const TRow& r) {
   c.FixedDimension = r.Flags & rfFixedDimension;
   c.Dataset = r.Flags & rfDataset;
   c.Chart = r.Flags & rfChart;
+  if (r.Flags & rfPhoneSmall) c.PhoneRow = model::kPhoneRowSmall;
+  if (r.Flags & rfPhoneMedium) c.PhoneRow = model::kPhoneRowMedium;
   if (r.Flags & rfFilterBase) c.Ancestors = {"TIntFilter"};
   if (r.Flags & rfPage) c.DesignRole = model::drPage;
   c.InsertTargets = QString(r.Inserts).split(' ', Qt::SkipEmptyParts);

@@ -19,6 +19,7 @@ void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
   ioNew->FixedDimension = ioNew->FixedDimension || iOld->FixedDimension;
   ioNew->Dataset = ioNew->Dataset || iOld->Dataset;
   ioNew->Chart = ioNew->Chart || iOld->Chart;
+  if (ioNew->PhoneRow == model::kPhoneRowLarge) ioNew->PhoneRow = iOld->PhoneRow;
 }
 }  // namespace
 

@@ -150,6 +150,9 @@ struct TPrintLink {
   QString DesignWindow{};
 };
 
+// The heights of a phone layout's rows, in hundredths of the screen's shorter side.
+constexpr int kPhoneRowSmall = 20, kPhoneRowMedium = 40, kPhoneRowLarge = 70;
+
 struct TComponentClass {
   QString ClassName;
   QString Caption;     // the kind's caption in lists
@@ -172,8 +175,11 @@ struct TComponentClass {
   // Its dimension is its own (a tree's tree, a map's regions): its customize dialog switches no
   // dimensions, and its fixed column is no field.
   bool FixedDimension = false;
-  bool Dataset = false;         // a data set: what the pickers offer where a row asks for one
-  bool Chart = false;           // a chart the chart picker offers (a document inserts it by name)
+  bool Dataset = false;  // a data set: what the pickers offer where a row asks for one
+  bool Chart = false;    // a chart the chart picker offers (a document inserts it by name)
+  // Its row's height in the presenter's phone layout, in hundredths of the screen's shorter side
+  // (a filter's is always the small one).
+  int PhoneRow = kPhoneRowLarge;
   bool Filter = false;          // a filter component: outside a worksheet it sends no notices
   bool SettingsHolder = false;  // keeps view settings in the worksheet's settings file
   TDesignRole DesignRole = drControl;

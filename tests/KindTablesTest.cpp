@@ -132,7 +132,8 @@ private slots:
          {"database drops", DropClasses(studio::StudioDatabaseDrops())},
          {"inspector rows", InspectorClasses(model::StudioInspectorRows())},
          {"editors", EditorClasses(gui)},
-         {"edit properties", ClassesOf(registration.EditProperties, [](const auto& r) { return r.first; })}},
+         {"edit properties", ClassesOf(registration.EditProperties, [](const auto& r) { return r.first; })},
+         {"items notices", studio::StudioRegistry().ClassesWith(&model::TComponentClass::ItemsNotice)}},
         [&] {
           std::set<QString> known = KnownClasses(widgets::prStudio, studio::StudioRegistry());
           for (auto list : {registration.PackClasses, registration.FieldClasses, registration.WorksheetClasses})
@@ -236,6 +237,59 @@ private slots:
       QVERIFY(editors > 50);
       QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     }
+  }
+
+  // The notices' and the customize dialog's columns mark catalogue rows only, and a built kind
+  // keeps its row's marks. A studio filter's new selection reaches the classes marked as told of
+  // it, which are filters (the twins that follow it); a studio without one would update no twin,
+  // and the presenter's filters announce to their own class instead.
+  void noticeColumnsMarkCatalogueRows() {
+    widgets::TKindTable catalogue;
+    components::AddCatalogue(catalogue);
+    for (const auto& [program, registry] : {std::pair{widgets::prStudio, &studio::StudioRegistry()},
+                                            {widgets::prPresenter, &presenter::PresenterRegistry()}}) {
+      QStringList wrong;
+      for (bool model::TComponentClass::*column :
+           {&model::TComponentClass::ItemsNotice, &model::TComponentClass::DirectRefresh,
+            &model::TComponentClass::ChartsNotice, &model::TComponentClass::FixedDimension,
+            &model::TComponentClass::Dataset, &model::TComponentClass::Chart})
+        for (const QString& c : registry->ClassesWith(column))
+          if (!CatalogueRow(catalogue, program, c)) wrong << c + ": no catalogue row";
+      for (const model::TComponentClass* c : registry->Classes())
+        if (const model::TComponentClass* listed = CatalogueRow(catalogue, program, c->ClassName))
+          if (listed->ItemsNotice > c->ItemsNotice || listed->ChartsNotice > c->ChartsNotice ||
+              listed->FixedDimension > c->FixedDimension || listed->Dataset > c->Dataset || listed->Chart > c->Chart ||
+              (listed->PhoneRow != model::kPhoneRowLarge && c->PhoneRow != listed->PhoneRow))
+            wrong << c->ClassName + ": drops a mark of its catalogue row";
+      for (const QString& c : registry->ClassesWith(&model::TComponentClass::ItemsNotice))
+        if (!registry->Find(c)->Filter) wrong << c + ": told of filter changes, no filter";
+      QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    }
+    const QStringList told = studio::StudioRegistry().ClassesWith(&model::TComponentClass::ItemsNotice);
+    QCOMPARE(told, QStringList({"TIntAttributesFilter", "TIntFieldFilter", "TIntItemsFilter", "TIntTreeFilter"}));
+    QVERIFY(presenter::PresenterRegistry().ClassesWith(&model::TComponentClass::ItemsNotice).isEmpty());
+    QCOMPARE(studio::StudioRegistry().ClassesWith(&model::TComponentClass::ChartsNotice), QStringList{"TIntRichEdit"});
+    QStringList fixed = studio::StudioRegistry().ClassesWith(&model::TComponentClass::FixedDimension);
+    fixed.sort();
+    QCOMPARE(fixed, QStringList({"TIntMap", "TIntTree"}));
+    // The phone layout's small and middle rows.
+    QStringList small, medium;
+    for (const model::TComponentClass* c : presenter::PresenterRegistry().Classes()) {
+      if (c->PhoneRow == model::kPhoneRowSmall) small << c->ClassName;
+      if (c->PhoneRow == model::kPhoneRowMedium) medium << c->ClassName;
+    }
+    small.sort();
+    medium.sort();
+    QCOMPARE(small, QStringList({"TIntButton", "TIntImage", "TIntLabel", "TIntValue"}));
+    QCOMPARE(medium, QStringList({"TIntGrid", "TIntTile"}));
+    // The pickers' data sets and charts.
+    QStringList datasets = studio::StudioRegistry().ClassesWith(&model::TComponentClass::Dataset);
+    datasets.sort();
+    QCOMPARE(datasets, QStringList({"TIntADOJoin", "TIntADOQuery", "TIntLocalTable", "TIntText"}));
+    QStringList charts = studio::StudioRegistry().ClassesWith(&model::TComponentClass::Chart);
+    charts.sort();
+    QCOMPARE(charts,
+             QStringList({"TIntChartView", "TIntMultiChart", "TIntSpreadSheetChart", "TIntSpreadSheetWaterfall"}));
   }
 
   // The catalogue's rows name the button actions a kind answers as a target: each is an action

@@ -12,10 +12,17 @@ namespace {
 
 // What the notices and the inspector read of a class.
 enum TRowFlag : unsigned {
-  rfFilter = 1,         // a filter component: outside a worksheet it sends no notices
-  rfDirectRefresh = 2,  // takes new direct values after a load or a refresh
-  rfFilterBase = 4,     // shares the inspector row of the studio's filter base class TIntFilter
-  rfPage = 8,           // a page of a tabs control (the designer's role drPage)
+  rfFilter = 1,           // a filter component: outside a worksheet it sends no notices
+  rfDirectRefresh = 2,    // takes new direct values after a load or a refresh
+  rfFilterBase = 4,       // shares the inspector row of the studio's filter base class TIntFilter
+  rfPage = 8,             // a page of a tabs control (the designer's role drPage)
+  rfItemsNotice = 16,     // told when a studio filter's selection changes: its twins follow
+  rfChartsNotice = 32,    // redraws its charts once the studio has read a worksheet
+  rfFixedDimension = 64,  // its dimension is its own: its customize dialog switches none
+  rfDataset = 128,        // a data set the pickers offer
+  rfChart = 256,          // a chart the chart picker offers
+  rfPhoneSmall = 512,     // a small row in the phone layout (a control of one line)
+  rfPhoneMedium = 1024,   // a middle row in the phone layout (a grid, a tile)
 };
 
 struct TRow {
@@ -39,16 +46,17 @@ struct TRow {
 constexpr TRow kStudio[] = {
     {"TIntADOCommand", "ADO Command", 205, nullptr, nullptr, nullptr, 0},
     {"TIntADODatabase", "ADO Database", 10, nullptr, nullptr, nullptr, 0},
-    {"TIntADOJoin", "ADO Join", 203, nullptr, nullptr, nullptr, 0},
-    {"TIntADOQuery", "ADO Query", 204, nullptr, nullptr, nullptr, 0},
+    {"TIntADOJoin", "ADO Join", 203, nullptr, nullptr, nullptr, 0, rfDataset},
+    {"TIntADOQuery", "ADO Query", 204, nullptr, nullptr, nullptr, 0, rfDataset},
     {"TIntAttributesFilter", "Attributes Filter", 185, "Filter", "AttributesFilter", "Attributes Filter", 102,
-     rfFilter},
+     rfFilter | rfItemsNotice},
     {"TIntButton", "Button", 201, "Navigation", "Button", "Button", 400},
     {"TIntChart", "Chart", 78, "Data", "Chart", "Chart", 203, 0, "baZoom"},
-    {"TIntChartView", "Chart", 78, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baSubtable"},
+    {"TIntChartView", "Chart", 78, nullptr, nullptr, nullptr, 0, rfChart, "baCustomize baDimension baSubtable"},
     {"TIntCommand", "Command", 205, nullptr, nullptr, nullptr, 0},
     {"TIntContainer", "Container", 207, nullptr, nullptr, nullptr, 0},
-    {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103, rfFilter | rfFilterBase},
+    {"TIntFieldFilter", "Fields Filter", 185, "Filter", "FieldFilter", "Field Filter", 103,
+     rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntFilterInfo", "Filter Info", 185, "Filter", "FilterInfo", "Filter Info", 105},
     {"TIntFlowChart", "Flow Chart", 159, "Worksheet", "FlowChart", "Flow Chart", 308, rfDirectRefresh, "",
      "InsertFlowChart"},
@@ -59,21 +67,22 @@ constexpr TRow kStudio[] = {
     {"TIntImportDimension", "Import Dimension", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTable", "Import Table", 202, nullptr, nullptr, nullptr, 0},
     {"TIntImportTree", "Import Tree", 202, nullptr, nullptr, nullptr, 0},
-    {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter | rfFilterBase},
+    {"TIntItemsFilter", "Items Filter", 185, "Filter", "ItemsFilter", "Items Filter", 100,
+     rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntLabel", "Label", 107, nullptr, nullptr, nullptr, 0},
-    {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0},
+    {"TIntLocalTable", "Local Table", 72, nullptr, nullptr, nullptr, 0, rfDataset},
     {"TIntMail", "Mail", 206, nullptr, nullptr, nullptr, 0},
-    {"TIntMap", "Map", 190, "Data", "Map", "Map", 208, 0, "baCustomize baSubtable baZoom"},
+    {"TIntMap", "Map", 190, "Data", "Map", "Map", 208, rfFixedDimension, "baCustomize baSubtable baZoom"},
     {"TIntMapChart", "Map Chart", 191, "Data", "MapChart", "Map Chart", 209, 0, "baSubtable baZoom"},
-    {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204, 0,
+    {"TIntMultiChart", "Multi Chart", 187, "Data", "MultiChart", "Multi Chart", 204, rfChart,
      "baCustomize baDimension baSubtable baZoom"},
     {"TIntPage", "Tab", 197, nullptr, nullptr, nullptr, 0, rfPage},
     {"TIntPageControl", "Tabs", 196, "Worksheet", "PageControl", "Tabs", 301},
     {"TIntPivot", "Pivot", 188, "Data", "Pivot", "Pivot", 206, 0, "baSubtable"},
     {"TIntPivotChart", "Pivot Chart", 189, "Data", "PivotChart", "Pivot Chart", 207, 0, "baZoom"},
     {"TIntPivotChartView", "Pivot Chart", 189, nullptr, nullptr, nullptr, 0},
-    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh, "",
-     "InsertRichEdit"},
+    {"TIntRichEdit", "Format Text", 199, "Worksheet", "RichEdit", "Format Text", 307, rfDirectRefresh | rfChartsNotice,
+     "", "InsertRichEdit"},
     {"TIntScheduler", "Scheduler", 194, "Data", "Scheduler", "Scheduler", 212, 0, "baSubtable baZoom"},
     {"TIntScript", "Script", 134, nullptr, nullptr, nullptr, 0, 0, "baScript"},
     {"TIntSpark", "Spark", 192, "Data", "Spark", "Spark", 210},
@@ -82,19 +91,21 @@ constexpr TRow kStudio[] = {
      "baCustomize baDimension baSparkDimension baSubtable"},
     {"TIntSpreadSheet", "Spreadsheet", 198, "Worksheet", "SpreadSheet", "Spreadsheet", 304, rfDirectRefresh, "",
      "InsertSpreadSheet"},
-    {"TIntSpreadSheetChart", "Spreadsheet Chart", 263, "Worksheet", "SpreadSheetChart", "Spreadsheet Chart", 305, 0,
-     "baZoom"},
+    {"TIntSpreadSheetChart", "Spreadsheet Chart", 263, "Worksheet", "SpreadSheetChart", "Spreadsheet Chart", 305,
+     rfChart, "baZoom"},
     {"TIntSpreadSheetWaterfall", "Spreadsheet Waterfall", 195, "Worksheet", "SpreadSheetWaterfall",
-     "Spreadsheet Waterfall", 306, 0, "baZoom"},
+     "Spreadsheet Waterfall", 306, rfChart, "baZoom"},
     {"TIntTable", "Table", 72, "Data", "Table", "Table", 201},
     {"TIntTableColumn", "Table Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTableFilter", "Table Filter", 185, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
     {"TIntTableView", "Table", 72, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baInput baSubtable"},
-    {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0},
+    {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0, rfDataset},
     {"TIntTiles", "Tiles", 200, "Navigation", "Tiles", "Tiles", 401, rfDirectRefresh},
-    {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, 0, "baCustomize baInput baSubtable baSubtree baTree"},
+    {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, rfFixedDimension,
+     "baCustomize baInput baSubtable baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
-    {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter | rfFilterBase},
+    {"TIntTreeFilter", "Tree Filter", 185, "Filter", "TreeFilter", "Tree Filter", 101,
+     rfFilter | rfFilterBase | rfItemsNotice},
     {"TIntValue", "Value", 209, "Data", "Value", "Value", 200, 0, "baSubtable"},
     {"TIntVerticalTable", "Vertical Table", 249, "Data", "VerticalTable", "Vertical Table", 202, 0, "baSubtable"},
     {"TIntVerticalTableRow", "Vertical Table Row", -1, nullptr, nullptr, nullptr, 0},
@@ -106,15 +117,15 @@ constexpr TRow kPresenter[] = {
     {"TIntAreaSeries", "Area Series", 46, nullptr, nullptr, nullptr, 0},
     {"TIntAttributesFilter", "Attributes Filter", 35, "Filter", "AttributesFilter", "Attributes Filter", 102, rfFilter},
     {"TIntBarSeries", "Bar Series", 43, nullptr, nullptr, nullptr, 0},
-    {"TIntButton", "Button", 42, "Navigation", "Button", "Button", 400},
+    {"TIntButton", "Button", 42, "Navigation", "Button", "Button", 400, rfPhoneSmall},
     {"TIntChart", "Chart", 43, "Data", "Chart", "Chart", 202, 0, "baDimension baShare baSubtable baZoom"},
     {"TIntFieldFilter", "Field Filter", 35, "Filter", "FieldFilter", "Field Filter", 103, rfFilter},
     {"TIntFrame", "Worksheet", 65, nullptr, nullptr, nullptr, 0},
-    {"TIntGrid", "Grid", 54, nullptr, nullptr, nullptr, 0},
+    {"TIntGrid", "Grid", 54, nullptr, nullptr, nullptr, 0, rfPhoneMedium},
     {"TIntHorizBarSeries", "Horizontal Bar Series", 47, nullptr, nullptr, nullptr, 0},
-    {"TIntImage", "Image", 55, "Worksheet", "Image", "Image", 303},
+    {"TIntImage", "Image", 55, "Worksheet", "Image", "Image", 303, rfPhoneSmall},
     {"TIntItemsFilter", "Items Filter", 35, "Filter", "ItemsFilter", "Items Filter", 100, rfFilter},
-    {"TIntLabel", "Label", 13, nullptr, nullptr, nullptr, 0},
+    {"TIntLabel", "Label", 13, nullptr, nullptr, nullptr, 0, rfPhoneSmall},
     {"TIntLine", "Line", -1, nullptr, nullptr, nullptr, 0},
     {"TIntLineSeries", "Line Series", 44, nullptr, nullptr, nullptr, 0},
     {"TIntMapChart", "Map Chart", 16, "Data", "MapChart", "Map Chart", 204, 0, "baShare baSubtable baZoom"},
@@ -132,13 +143,13 @@ constexpr TRow kPresenter[] = {
      "baSubtable"},
     {"TIntTableFilter", "Table Filter", 35, "Filter", "TableFilter", "Table Filter", 104, rfFilter},
     {"TIntTableColumn", "Table Column", -1, nullptr, nullptr, nullptr, 0},
-    {"TIntTile", "Tile", 21, "Navigation", "Tile", "Tile", 401, rfDirectRefresh},
+    {"TIntTile", "Tile", 21, "Navigation", "Tile", "Tile", 401, rfDirectRefresh | rfPhoneMedium},
     {"TIntTree", "Tree", 15, "Data", "Tree", "Tree", 203, 0,
      "baCustomize baDrilldown baEdit baInput baScrollDown baScrollLeft baScrollRight baScrollUp baShare baSubtable "
      "baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTreeFilter", "Tree Filter", 35, "Filter", "TreeFilter", "Tree Filter", 101, rfFilter},
-    {"TIntValue", "Value", 33, "Data", "Value", "Value", 200, 0, "baSubtable"},
+    {"TIntValue", "Value", 33, "Data", "Value", "Value", 200, rfPhoneSmall, "baSubtable"},
     {"TIntVertScrollBox", "Scroll Box", -1, nullptr, nullptr, nullptr, 0},
 };
 
@@ -449,13 +460,13 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntChart", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
       {"TIntChart", {"String", "Table", "TEditorTableReferenceForm"}},
       {"TIntChart", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
-      {"TIntChart", {"String", "AxisValuesFormat", "TFormatComboEdit", "TChartAxis"}},
-      {"TIntChart", {"String", "Format", "TFormatComboEdit", "TChartSeries"}},
-      {"TIntChart", {"String", "PercentFormat", "TFormatComboEdit", "TChartSeries"}},
+      {"TIntChart", {"String", "AxisValuesFormat", "TFormatComboEdit", "TChartAxis", model::fmNumbers}},
+      {"TIntChart", {"String", "Format", "TFormatComboEdit", "TChartSeries", model::fmNumbers}},
+      {"TIntChart", {"String", "PercentFormat", "TFormatComboEdit", "TChartSeries", model::fmNumbers}},
       {"TIntHorizBarSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntItemsFilter", {"String", "Reference", "TEditorDimensionReferenceForm"}},
       {"TIntLineSeries", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
-      {"TIntMapChart", {"String", "ReferenceFormat", "TFormatComboEdit"}},
+      {"TIntMapChart", {"String", "ReferenceFormat", "TFormatComboEdit", "", model::fmItems}},
       {"TIntMapChart", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
       {"TIntMapChart", {"String", "Reference", "TEditorTableDimensionReferenceForm"}},
       {"TIntMapChart", {"String", "Table", "TEditorTableReferenceForm"}},
@@ -467,14 +478,14 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntSpark", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntSpark", {"TStrings", "VisualScript", "TEditorVisualScriptForm", "TIntSparkItem"}},
       {"TIntSparkColumn", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm"}},
-      {"TIntSparkColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntSparkColumn", {"String", "Format", "TFormatComboEdit", "", model::fmItems}},
       {"TIntSparkColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntTable", {"String", "Subtable", "TEditorSubtableReferenceForm"}},
       {"TIntTable", {"String", "Table", "TEditorTableReferenceForm"}},
       {"TIntTable", {"TStrings", "ViewFilter", "TIntTable.Filter"}},
       {"TIntTable", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntTableColumn", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm"}},
-      {"TIntTableColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntTableColumn", {"String", "Format", "TFormatComboEdit", "", model::fmByFieldKind}},
       {"TIntTableColumn", {"TStrings", "SparkFields", "TEditorSparkFieldsForm"}},
       {"TIntTableColumn", {"TStrings", "SummaryCalc", "TEditorSummaryCalcForm"}},
       {"TIntTableColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
@@ -487,7 +498,7 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntTree", {"String", "Table", "TEditorTableReferenceForm"}},
       {"TIntTree", {"String", "Tree", "TEditorTreeReferenceForm"}},
       {"TIntTree", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
-      {"TIntTreeColumn", {"String", "Format", "TFormatComboEdit"}},
+      {"TIntTreeColumn", {"String", "Format", "TFormatComboEdit", "", model::fmByFieldKind}},
       {"TIntTreeColumn", {"TStrings", "SparkFields", "TEditorSparkFieldsForm"}},
       {"TIntTreeColumn", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntTreeFilter", {"String", "Subtree", "TEditorSubtreeReferenceForm"}},
@@ -498,8 +509,8 @@ const std::vector<TEditorOf>& PresenterEditorRows() {
       {"TIntValue", {"String", "Value", "TEditorValueItemForm"}},
       {"TIntValue", {"TStrings", "VisualScript", "TEditorVisualScriptForm"}},
       {"TIntValue", {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm", "TIntLabelItem"}},
-      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntLabelItem"}},
-      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntValueItem"}},
+      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntLabelItem", model::fmItems}},
+      {"TIntValue", {"String", "Format", "TFormatComboEdit", "TIntValueItem", model::fmNumbers}},
       {"TIntValue", {"TStrings", "VisualScript", "TEditorVisualScriptForm", "TIntValueItem"}},
   };
   return rows;
@@ -570,6 +581,13 @@ TComponentClass ClassOf(const TRow& r) {
   if (r.Page) c.Palette = {r.Page, r.Entry, r.EntryCaption, r.Order, 0, {}, {}};
   c.Filter = r.Flags & rfFilter;
   c.DirectRefresh = r.Flags & rfDirectRefresh;
+  c.ItemsNotice = r.Flags & rfItemsNotice;
+  c.ChartsNotice = r.Flags & rfChartsNotice;
+  c.FixedDimension = r.Flags & rfFixedDimension;
+  c.Dataset = r.Flags & rfDataset;
+  c.Chart = r.Flags & rfChart;
+  if (r.Flags & rfPhoneSmall) c.PhoneRow = model::kPhoneRowSmall;
+  if (r.Flags & rfPhoneMedium) c.PhoneRow = model::kPhoneRowMedium;
   if (r.Flags & rfFilterBase) c.Ancestors = {"TIntFilter"};
   if (r.Flags & rfPage) c.DesignRole = model::drPage;
   c.InsertTargets = QString(r.Inserts).split(' ', Qt::SkipEmptyParts);

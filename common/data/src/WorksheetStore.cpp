@@ -44,7 +44,9 @@ bool LoadFrameFile(TFrame& ioFrame, const QString& iServerPath, client::TConnect
   if (iSteps.LoadSettings && ioFrame.Value("LoadSaveSettings").toBool()) iSteps.LoadSettings(ioFrame);
   SendLocalMessage(mkFilterSync, &ioFrame);
   SendLocalMessage(mkFrameLoaded, &ioFrame);
-  if (iSteps.UpdateCharts) SendLocalMessageEx(mkUpdateCharts, &ioFrame, {}, {"TIntRichEdit"});
+  if (const QStringList charts = ioFrame.Registry().ClassesWith(&TComponentClass::ChartsNotice);
+      iSteps.UpdateCharts && !charts.isEmpty())
+    SendLocalMessageEx(mkUpdateCharts, &ioFrame, {}, charts);
   ioFrame.SetLoading(false);
   SendLocalMessageEx(mkDirectRefresh, &ioFrame, {}, iSteps.DirectRefreshClasses);
   return true;

@@ -159,7 +159,8 @@ void TFilterComponent::Announce(const QStringList& iClasses) {
   TFrame* frame = Frame();
   if (!frame) return;
   SendLocalMessage(mkFilterEdit, this);
-  SendGlobalMessageEx(mkFilterEdit, this, {}, iClasses, frame);
+  // An empty list of classes would reach every receiver.
+  if (!iClasses.isEmpty()) SendGlobalMessageEx(mkFilterEdit, this, {}, iClasses, frame);
 }
 
 bool TFilterComponent::SetItems(const QStringList& iLines) {
@@ -168,7 +169,7 @@ bool TFilterComponent::SetItems(const QStringList& iLines) {
   StoreLines(lines);
   if (IsStudio()) {
     UpdateText();
-    Announce({"TIntFilter"});
+    if (TFrame* frame = Frame()) Announce(frame->Registry().ClassesWith(&TComponentClass::ItemsNotice));
     RunScript();
   } else {
     UpdateFilter();

@@ -5,8 +5,8 @@
 namespace zelq::widgets {
 
 namespace {
-// What the designer and the pickers read of a catalogue row stays with the kind that replaces it
-// unless the kind's own row says otherwise.
+// What the designer, the pickers and the notices read of a catalogue row stays with the kind that
+// replaces it unless the kind's own row says otherwise (a mark once set stays).
 void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
                         std::optional<model::TComponentClass>& ioNew) {
   if (!iOld || !ioNew) return;
@@ -14,6 +14,12 @@ void KeepCatalogueFacts(const std::optional<model::TComponentClass>& iOld,
   if (ioNew->InsertTargets.isEmpty()) ioNew->InsertTargets = iOld->InsertTargets;
   if (ioNew->Editors.empty()) ioNew->Editors = iOld->Editors;
   if (ioNew->Print.ReportLink.isEmpty()) ioNew->Print = iOld->Print;
+  ioNew->ItemsNotice = ioNew->ItemsNotice || iOld->ItemsNotice;
+  ioNew->ChartsNotice = ioNew->ChartsNotice || iOld->ChartsNotice;
+  ioNew->FixedDimension = ioNew->FixedDimension || iOld->FixedDimension;
+  ioNew->Dataset = ioNew->Dataset || iOld->Dataset;
+  ioNew->Chart = ioNew->Chart || iOld->Chart;
+  if (ioNew->PhoneRow == model::kPhoneRowLarge) ioNew->PhoneRow = iOld->PhoneRow;
 }
 }  // namespace
 
@@ -49,7 +55,7 @@ void TKindTable::Install(TProgram iProgram, model::TClassRegistry& oClasses, TGu
 void InstallEditors(const model::TClassRegistry& iClasses, TGuiRegistry& ioGui, const TEditorKinds& iKinds) {
   for (const model::TComponentClass* c : iClasses.Classes())
     for (const model::TKindEditor& e : c->Editors) {
-      std::optional<TEditorRow> row = iKinds(e.Editor);
+      std::optional<TEditorRow> row = iKinds(e);
       if (!row) continue;
       row->TypeName = e.Type;
       row->ClassName = e.Inner.isEmpty() ? c->ClassName : e.Inner;

@@ -22,12 +22,6 @@ TComponent* Make(model::TFrame& iFrame, TComponent& iParent, const QString& iCla
   return c;
 }
 
-bool IsOneOf(const TComponent& iComponent, std::initializer_list<const char*> iClasses) {
-  for (const char* c : iClasses)
-    if (iComponent.Class().Is(c)) return true;
-  return false;
-}
-
 // The grid's placed components in reading order: row by row, column by column, each at the
 // first cell it covers.
 std::vector<TComponent*> PlacedInOrder(components::TIntGrid& iGrid) {
@@ -55,13 +49,9 @@ QVariantMap Row(double iHeight) { return {{"SizeStyle", "ssAbsolute"}, {"Value",
 
 int PhoneRowHeight(const TComponent& iComponent, QSize iScreen) {
   const int side = std::min(iScreen.width(), iScreen.height());
-  double factor = 0.7;
-  if (IsOneOf(iComponent, {"TIntButton", "TIntImage", "TIntLabel", "TIntValue"}) || iComponent.Class().Filter ||
-      model::FilterOf(&iComponent))
-    factor = 0.2;
-  else if (IsOneOf(iComponent, {"TIntGrid", "TIntTile"}))
-    factor = 0.4;
-  return int(std::lround(side * factor));
+  const bool filter = iComponent.Class().Filter || model::FilterOf(&iComponent);
+  const int share = filter ? model::kPhoneRowSmall : iComponent.Class().PhoneRow;
+  return int(std::lround(side * (share / 100.0)));
 }
 
 bool BuildPhoneLayout(model::TFrame& ioFrame, QSize iScreen) {

@@ -65,20 +65,18 @@ QString LinkCaption(const TEditorCall& iCall) {
   return link.value("Name").toString() + "=" + link.value("Field").toString();
 }
 
-bool Is(const model::TInspectorTarget& iTarget, const char* iClass) { return iTarget.Classes().contains(iClass); }
-
 }  // namespace
 
-QStringList FormatSuggestions(const model::TInspectorTarget& iTarget) {
-  const bool column = Is(iTarget, "TIntTableColumn") || Is(iTarget, "TIntTreeColumn");
-  const QString kind = iTarget.Value("Kind").toString();
+QStringList FormatSuggestions(model::TFormatOffer iOffers, const model::TInspectorTarget& iTarget) {
+  bool items = iOffers != model::fmNumbers, numbers = iOffers != model::fmItems;
+  if (iOffers == model::fmByFieldKind) {
+    const QString kind = iTarget.Value("Kind").toString();
+    items = kind == "fkDimension";
+    numbers = kind == "fkDouble" || kind == "fkCalcDouble";
+  }
   QStringList list;
-  if (!(Is(iTarget, "TChartAxis") || Is(iTarget, "TChartSeries") || Is(iTarget, "TIntValueItem") ||
-        (column && kind != "fkDimension")))
-    list << model::ItemFormats();
-  if (!(Is(iTarget, "TIntLabelItem") || Is(iTarget, "TIntMapChart") || Is(iTarget, "TIntSparkColumn") ||
-        (column && kind != "fkDouble" && kind != "fkCalcDouble")))
-    list << model::NumberFormats() << model::PercentFormats();
+  if (items) list << model::ItemFormats();
+  if (numbers) list << model::NumberFormats() << model::PercentFormats();
   return list;
 }
 
@@ -86,12 +84,15 @@ QStringList PercentSuggestions() { return model::PercentFormats(); }
 
 namespace {
 
+// A combo edit's suggestions for the object and the kind's editor row that names the combo.
+using TRowSuggestions = std::function<QStringList(const TEditorCall&, const model::TKindEditor&)>;
+
 // What each editor id of the kinds' rows shows and opens: its value text, its dialog (none: the
 // pickers' row of that name, or no button) and a combo edit's suggestions.
 struct TEditorKind {
   const char* Editor;
   widgets::TValueText Text;
-  widgets::TSuggestions Suggestions{};
+  TRowSuggestions Suggestions{};
 };
 
 const std::vector<TEditorKind>& EditorKinds() {
@@ -111,8 +112,8 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TEditorVisualScriptForm", Fixed("(Visual)")},
       // The percent rows suggest percent formats only.
       {"TFormatComboEdit", Stored,
-       [](const TEditorCall& c) {
-         return c.Info.Name.endsWith("PercentFormat") ? PercentSuggestions() : FormatSuggestions(c.Target);
+       [](const TEditorCall& c, const model::TKindEditor& r) {
+         return c.Info.Name.endsWith("PercentFormat") ? PercentSuggestions() : FormatSuggestions(r.Offers, c.Target);
        }},
       {"TIntTable.Filter", Fixed("(Filter)")},
   };
@@ -132,12 +133,14 @@ bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui, const model::TClassR
     if (row.Editor == "TEditorStringsForm") return false;
   // The reference rows' ellipses open the pickers over the program's lookups.
   const QStringList pickerRows = pickers::PickerRowNames(dpPresenter);
-  widgets::InstallEditors(iClasses, ioGui, [&](const QString& iEditor) -> std::optional<widgets::TEditorRow> {
+  widgets::InstallEditors(iClasses, ioGui, [&](const model::TKindEditor& iRow) -> std::optional<widgets::TEditorRow> {
     for (const TEditorKind& k : EditorKinds()) {
-      if (iEditor != QLatin1String(k.Editor)) continue;
+      if (iRow.Editor != QLatin1String(k.Editor)) continue;
       widgets::TEditorFactory open;
-      if (!k.Suggestions && pickerRows.contains(iEditor)) open = pickers::PickerRow(dpPresenter, k.Editor);
-      return widgets::TEditorRow{{}, {}, {}, iEditor, open, k.Text, false, k.Suggestions};
+      if (!k.Suggestions && pickerRows.contains(iRow.Editor)) open = pickers::PickerRow(dpPresenter, k.Editor);
+      widgets::TSuggestions suggestions;
+      if (k.Suggestions) suggestions = [s = k.Suggestions, iRow](const TEditorCall& c) { return s(c, iRow); };
+      return widgets::TEditorRow{{}, {}, {}, iRow.Editor, open, k.Text, false, suggestions};
     }
     return std::nullopt;
   });

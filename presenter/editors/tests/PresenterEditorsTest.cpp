@@ -47,6 +47,8 @@ model::TClassRegistry& Registry() {
         {"TChartSeries"});
     add("TIntValueItem", {StringProperty("Format")});
     add("TIntLabelItem", {StringProperty("Format")});
+    add("TIntMapChart", {StringProperty("ReferenceFormat")});
+    add("TIntSparkColumn", {StringProperty("Format")});
     add("TIntTabControl", {IntegerProperty("TabIndex", -1)});
     add("TIntTab", {StringProperty("Text"), BoolProperty("Visible", true)});
     return reg;
@@ -103,13 +105,29 @@ private slots:
                  {"fkCalcDouble", numbers},
                  {"fkString", {}},
                  {"fkCalcString", {}}};
+    // The kinds' editor rows decide, through the rows the inspector finds for the object.
+    auto suggested = [&](model::TComponent* iObject, const char* iProperty) {
+      const TInspectorTarget target(iObject);
+      const model::TPropertyInfo* info = iObject->Class().Find(iProperty);
+      const widgets::TEditorRow* row = info ? w.Gui.FindEditor(target.Classes(), *info) : nullptr;
+      if (!row || !row->Suggestions) return QStringList{"(no combo)"};
+      return row->Suggestions(widgets::TEditorCall{target, *info, {}});
+    };
     for (const auto& k : kinds) {
       column->SetValue("Kind", k.Kind);
-      QCOMPARE(presenter::FormatSuggestions(TInspectorTarget(column)), k.Want);
+      QCOMPARE(suggested(column, "Format"), k.Want);
     }
-    QCOMPARE(presenter::FormatSuggestions(TInspectorTarget(w.Make("TIntValueItem", "Item"))), numbers);
-    QCOMPARE(presenter::FormatSuggestions(TInspectorTarget(w.Make("TIntLabelItem", "Label"))), names);
-    QCOMPARE(presenter::FormatSuggestions(TInspectorTarget(w.Make("TIntBarSeries", "Bars"))), numbers);
+    const QStringList both = names + numbers;
+    const struct {
+      const char* Class;
+      const char* Property;
+      QStringList Want;
+    } objects[] = {
+        {"TIntValueItem", "Format", numbers},       {"TIntLabelItem", "Format", names},
+        {"TIntBarSeries", "Format", numbers},       {"TIntBarSeries", "PercentFormat", presenter::PercentSuggestions()},
+        {"TIntMapChart", "ReferenceFormat", names}, {"TIntSparkColumn", "Format", names}};
+    for (const auto& o : objects) QVERIFY2(suggested(w.Make(o.Class, o.Class), o.Property) == o.Want, o.Class);
+    QCOMPARE(presenter::FormatSuggestions(model::fmBoth, TInspectorTarget(column)), both);
     QCOMPARE(presenter::PercentSuggestions().size(), 3);
   }
 

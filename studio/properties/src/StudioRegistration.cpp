@@ -463,19 +463,20 @@ bool RegisterStudioEditors(widgets::TGuiRegistry& ioGui, const model::TClassRegi
   for (const widgets::TEditorRow& row : ioGui.Editors())
     if (row.Editor == "TInspectorStrings") return false;
   const QStringList pickerRows = pickers::PickerRowNames(inspector::dpStudio);
-  const widgets::TEditorKinds kinds = [&](const QString& iEditor) -> std::optional<widgets::TEditorRow> {
+  const widgets::TEditorKinds kinds = [&](const model::TKindEditor& iRow) -> std::optional<widgets::TEditorRow> {
+    const QString& editor = iRow.Editor;
     const auto& list = EditorKinds();
-    const auto kind = std::find_if(list.begin(), list.end(),
-                                   [&](const TEditorKind& k) { return iEditor == QLatin1String(k.Editor); });
+    const auto kind =
+        std::find_if(list.begin(), list.end(), [&](const TEditorKind& k) { return editor == QLatin1String(k.Editor); });
     if (kind == list.end()) return std::nullopt;
     // The reference rows' ellipses open the pickers over the program's lookups.
     widgets::TEditorFactory open = kind->Open;
-    if (!open && pickerRows.contains(iEditor)) open = pickers::PickerRow(inspector::dpStudio, kind->Editor);
-    return widgets::TEditorRow{{}, {}, {}, iEditor, open, kind->Text, kind->InPlace, {}};
+    if (!open && pickerRows.contains(editor)) open = pickers::PickerRow(inspector::dpStudio, kind->Editor);
+    return widgets::TEditorRow{{}, {}, {}, editor, open, kind->Text, kind->InPlace, {}};
   };
   widgets::InstallEditors(iClasses, ioGui, kinds);
   for (const TEditorRegistration& r : kTypeEditors) {
-    widgets::TEditorRow row = *kinds(r.Editor);
+    widgets::TEditorRow row = *kinds({{}, {}, r.Editor});
     row.TypeName = r.Type;
     ioGui.RegisterEditor(std::move(row));
   }

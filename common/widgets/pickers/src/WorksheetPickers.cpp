@@ -32,12 +32,6 @@ std::vector<TChoice> Names(const std::vector<TComponent*>& iComponents) {
   return list;
 }
 
-bool OfClass(const TComponent* iComponent, std::initializer_list<const char*> iClasses) {
-  for (const char* c : iClasses)
-    if (iComponent->Class().Is(c)) return true;
-  return false;
-}
-
 TPickerLook Look(const QString& iForm, const QString& iCaption, const QString& iGrid, const QString& iHeader,
                  bool iNone = false) {
   TPickerLook l;
@@ -84,9 +78,7 @@ bool IsItemsOrTreeFilter(const TComponent* iComponent) {
 
 }  // namespace
 
-bool IsDataset(const TComponent* iComponent) {
-  return iComponent && (OfClass(iComponent, {"TDataSet", "TIntADOQuery", "TIntADOJoin", "TIntLocalTable", "TIntText"}));
-}
+bool IsDataset(const TComponent* iComponent) { return iComponent && iComponent->Class().Dataset; }
 
 std::unique_ptr<TPicker> DatasetReference(const TPickerContext& iContext, TComponent* iComponent) {
   auto p = std::make_unique<TListPicker>(
@@ -214,9 +206,7 @@ std::unique_ptr<TPicker> ChartReference(const TPickerContext& iContext, TCompone
                                          TInspectorTarget());
   model::TFrame* frame = iOwner ? qobject_cast<model::TFrame*>(iOwner) : nullptr;
   if (!frame) frame = FrameOfObject(iOwner);
-  const auto charts = Components(frame, [](TComponent* c) {
-    return OfClass(c, {"TIntChartView", "TIntMultiChart", "TIntSpreadSheetChart", "TIntSpreadSheetWaterfall"});
-  });
+  const auto charts = Components(frame, [](TComponent* c) { return c->Class().Chart; });
   p->List.Fill(Names(charts), QString(), mtExact, true);
   // Its caller inserts the chart by the name; nothing is written or marked.
   p->OnAccept = [](TListPicker& l) {

@@ -36,15 +36,20 @@ inline const model::TComponentClass& DoubleClass(const QString& iClass, bool iFi
             IdentProperty("FilterKind", "fkText", {"fkNumber", "fkText"}),
             CollectionProperty("Values", {StringProperty("FieldCaption")})});
     if (iFilters) slot->Properties.push_back(CollectionProperty("Filters", {StringProperty("Name")}));
-    // The field rule of the kind it stands in for, as either program's catalogue row gives it.
+    // The field rule and the pickers' marks of the kind it stands in for, as either program's
+    // catalogue row gives them.
     static const widgets::TKindTable catalogue = [] {
       widgets::TKindTable t;
       components::AddCatalogue(t);
       return t;
     }();
     if (const widgets::TKindDescriptor* row = catalogue.Find(iClass))
-      for (const auto* cls : {&row->Studio, &row->Presenter})
-        if (!slot->Fields && *cls) slot->Fields = (*cls)->Fields;
+      for (const auto* cls : {&row->Studio, &row->Presenter}) {
+        if (!*cls) continue;
+        if (!slot->Fields) slot->Fields = (*cls)->Fields;
+        slot->Dataset = slot->Dataset || (*cls)->Dataset;
+        slot->Chart = slot->Chart || (*cls)->Chart;
+      }
   }
   return *slot;
 }

@@ -106,8 +106,7 @@ void TWinCustomizeForm::LoadCustomize(TDataView* iView) {
     FStrings = fields.Strings;
   }
   // A tree's dimension is its tree: it switches no dimensions, and its fixed column is no field.
-  static const QStringList kWithoutDimensions{"TIntTree", "TIntMap"};
-  const bool dimensions = !kWithoutDimensions.contains(iView->Class().ClassName);
+  const bool dimensions = !iView->Class().FixedDimension;
   const auto columns = iView->ViewColumns();
   for (int i = 0; i < int(columns.size()); ++i) {
     const TDataViewColumn& c = *columns[std::size_t(i)];

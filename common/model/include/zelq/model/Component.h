@@ -129,6 +129,11 @@ struct TFieldRule {
   bool Connect = false;
 };
 
+// Which format lists a format row's combo suggests: the item formats ("Name (Caption1)" ...),
+// the number and percent formats, both, or as the column's field kind says (a dimension the
+// item formats, a number the number formats, a text none).
+enum TFormatOffer { fmBoth, fmItems, fmNumbers, fmByFieldKind };
+
 // A property editor of the kind's inspector rows: the editor id (what it shows and opens is the
 // program's table of editors, keyed by id) for a property of the kind or of an object it holds.
 struct TKindEditor {
@@ -136,6 +141,7 @@ struct TKindEditor {
   QString Property;  // its path
   QString Editor;
   QString Inner{};  // the class of the held object (an item, a nested object); empty: the kind's own
+  TFormatOffer Offers = fmBoth;  // a format combo's suggestions
 };
 
 // The report link a kind's grid prints through and the link's design window (empty: none).
@@ -143,6 +149,9 @@ struct TPrintLink {
   QString ReportLink;
   QString DesignWindow{};
 };
+
+// The heights of a phone layout's rows, in hundredths of the screen's shorter side.
+constexpr int kPhoneRowSmall = 20, kPhoneRowMedium = 40, kPhoneRowLarge = 70;
 
 struct TComponentClass {
   QString ClassName;
@@ -161,6 +170,16 @@ struct TComponentClass {
   std::vector<std::pair<QString, QString>> Groups{};
   TDropRule Drops{};            // what it takes as a container
   bool DirectRefresh = false;   // takes new direct values after a load or refresh (mkDirectRefresh)
+  bool ItemsNotice = false;     // told when a studio filter's selection changes (mkFilterEdit)
+  bool ChartsNotice = false;    // redraws its charts once the studio has read a worksheet (mkUpdateCharts)
+  // Its dimension is its own (a tree's tree, a map's regions): its customize dialog switches no
+  // dimensions, and its fixed column is no field.
+  bool FixedDimension = false;
+  bool Dataset = false;  // a data set: what the pickers offer where a row asks for one
+  bool Chart = false;    // a chart the chart picker offers (a document inserts it by name)
+  // Its row's height in the presenter's phone layout, in hundredths of the screen's shorter side
+  // (a filter's is always the small one).
+  int PhoneRow = kPhoneRowLarge;
   bool Filter = false;          // a filter component: outside a worksheet it sends no notices
   bool SettingsHolder = false;  // keeps view settings in the worksheet's settings file
   TDesignRole DesignRole = drControl;

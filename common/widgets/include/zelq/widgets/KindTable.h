@@ -68,10 +68,10 @@ model::TComponentClass CatalogueClass(const TKindTable& iTable, TProgram iProgra
 TKindDescriptor ProgramRow(const TKindTable& iTable, TProgram iProgram, model::TComponentClass iClass,
                            TWidgetFactory iView);
 
-// What an editor id does in the program: the GUI registry's row for it (dialog, value text,
-// typing in place, suggestions), its class, type and property filled in by the caller; none
-// where the program has no such editor.
-using TEditorKinds = std::function<std::optional<TEditorRow>(const QString& iEditor)>;
+// What a kind's editor row does in the program: the GUI registry's row for its editor id
+// (dialog, value text, typing in place, suggestions, which may read the kind's row), its class,
+// type and property filled in by the caller; none where the program has no such editor.
+using TEditorKinds = std::function<std::optional<TEditorRow>(const model::TKindEditor& iRow)>;
 // The editors of every class's column into the GUI registry, each for the class itself or the
 // held object it names, as the program's table makes them.
 void InstallEditors(const model::TClassRegistry& iClasses, TGuiRegistry& ioGui, const TEditorKinds& iKinds);

@@ -12,11 +12,10 @@
 
 namespace zelq::presenter {
 
-// The suggestions of a format row for its object: the name formats unless the object is a chart
-// axis, a series, a value item, or a column whose Kind is not fkDimension; then the number
-// formats unless it is a label item, a map chart, a spark column or a column whose Kind is
-// neither fkDouble nor fkCalcDouble.
-QStringList FormatSuggestions(const model::TInspectorTarget& iTarget);
+// The suggestions of a format row whose kind's editor row offers iOffers, for its object: the
+// name formats, then the number and percent formats; by field kind, the name formats for a
+// column whose Kind is fkDimension, the number ones for fkDouble and fkCalcDouble, none else.
+QStringList FormatSuggestions(model::TFormatOffer iOffers, const model::TInspectorTarget& iTarget);
 QStringList PercentSuggestions();
 
 // The ids the kinds' rows may name.

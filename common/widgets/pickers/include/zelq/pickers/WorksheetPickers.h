@@ -13,8 +13,7 @@
 
 namespace zelq::pickers {
 
-// The data set classes the worksheets know (a class row may also name "TDataSet" among its
-// ancestors).
+// A component of a class its row marks as a data set.
 bool IsDataset(const model::TComponent* iComponent);
 
 // "Datasets": the data sets of the component's worksheet that carry ioSystem; OK writes "Dataset".

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "E2E.h"
+#include "DemoUi.h"
 #include "UiProcess.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
@@ -41,7 +42,7 @@ QJsonArray Strings(std::initializer_list<const char*> iTexts) {
 }
 
 // The texts of a list's shown rows, and whether each is checked.
-QStringList RowTexts(TUiProcess& iProgram, const QString& iList) {
+QStringList CheckedRowTexts(TUiProcess& iProgram, const QString& iList) {
   QStringList texts;
   for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
     const QJsonObject row = r.toObject();
@@ -51,17 +52,6 @@ QStringList RowTexts(TUiProcess& iProgram, const QString& iList) {
     texts << (row.value("checked").toBool() ? "+" : "") + text;
   }
   return texts;
-}
-
-// The program has sent nothing for two seconds (the worksheet's data views have their
-// records), within about a minute. "sent" hands over what was sent since it was last asked.
-bool Settled(TUiProcess& iProgram) {
-  int still = 0;
-  for (int i = 0; i < 120 && still < 4; ++i) {
-    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
-    QTest::qWait(500);
-  }
-  return still >= 4;
 }
 
 // A file that the program writes, once it is there and no longer grows.
@@ -150,7 +140,7 @@ class DemoWorksheetsUi : public QObject {
     QVERIFY(ioProgram.Tree().contains("\"text\":\"Sales by region\""));
     // The revenue of every region, largest first.
     QVERIFY(Settled(ioProgram));
-    const QStringList regions = RowTexts(ioProgram, iRegions);
+    const QStringList regions = CheckedRowTexts(ioProgram, iRegions);
     QVERIFY2(regions.size() == 12 && regions.first() == "India|5,785,977" && regions.last() == "Germany|2,658,450",
              qPrintable(regions.join(" / ")));
     QVERIFY(ioProgram.Ok("grab " + iWindow + " " + ShotPath(iShot + "Sales")));
@@ -233,14 +223,9 @@ class DemoWorksheetsUi : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
-    const QString database = FRoot.path() + "/Databases/Demo";
-    QProcess build;
-    build.start(ZELQ_DEMO_PATH, {database});
-    QVERIFY(build.waitForFinished(120000));
-    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
-    e2e::TServerOptions options;
-    options.ControlLines = {"Directory=" + database.toStdString()};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
   }
   void cleanupTestCase() { FServer.reset(); }
 
@@ -251,16 +236,16 @@ private slots:
     // The dialog lists the regions of Sales; the search goes to the server.
     QVERIFY(calverin.Ok("click FilterRegion"));
     QVERIFY(calverin.OkSoon("rows DesktopItemsFilterForm/ListView"));
-    const QStringList regions = RowTexts(calverin, "DesktopItemsFilterForm/ListView");
+    const QStringList regions = CheckedRowTexts(calverin, "DesktopItemsFilterForm/ListView");
     QVERIFY2(regions.size() == 12 && regions.contains("China") && regions.contains("Germany"),
              qPrintable(regions.join(",")));
     const int china = int(regions.indexOf("China"));
     QVERIFY(calverin.Ok(QString("select DesktopItemsFilterForm/ListView %1 0").arg(china)));
     QVERIFY(calverin.Ok("key DesktopItemsFilterForm/ListView Space"));
-    QCOMPARE(RowTexts(calverin, "DesktopItemsFilterForm/ListView").at(china), QString("+China"));
+    QCOMPARE(CheckedRowTexts(calverin, "DesktopItemsFilterForm/ListView").at(china), QString("+China"));
     QVERIFY(calverin.Ok("type DesktopItemsFilterForm/EditFind Ger"));
     QVERIFY(calverin.Ok("idle"));
-    QCOMPARE(RowTexts(calverin, "DesktopItemsFilterForm/ListView"), QStringList{"Germany"});
+    QCOMPARE(CheckedRowTexts(calverin, "DesktopItemsFilterForm/ListView"), QStringList{"Germany"});
     QVERIFY(calverin.Ok("grab DesktopItemsFilterForm " + ShotPath("PresenterItemsDialog")));
     QVERIFY(calverin.Ok("click DesktopItemsFilterForm/ButtonOK"));
     QVERIFY(calverin.Ok("idle"));
@@ -318,13 +303,13 @@ private slots:
     QVERIFY(StartStudio(studio, Home("studio")));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStart")));
     // The table page: every region and product of Sales with its revenue, largest first.
-    const QStringList table = RowTexts(studio, "TableSales/Records");
+    const QStringList table = CheckedRowTexts(studio, "TableSales/Records");
     QVERIFY2(table.size() == 144, QJsonDocument(studio.Ask("rows TableSales/Records")).toJson().left(600).constData());
     auto revenue = [](const QString& iRow) { return iRow.section('|', 2).remove(',').toDouble(); };
     QVERIFY2(table.first().count('|') == 2 && revenue(table.first()) >= revenue(table.last()),
              qPrintable(table.first() + " / " + table.last()));
     // The spark page: a row a region, its chart cell the months' revenue; then the quantity.
-    const QStringList sparks = RowTexts(studio, "SparkSales/Records");
+    const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
     // Its page is the tour's last: one step back from the first.
@@ -452,7 +437,7 @@ private slots:
       QVERIFY2(shown.height() >= 150, qPrintable(name + QString(": %1 high").arg(shown.height())));
       if (page.List) {
         QVERIFY(studio.OkSoon("rows " + QString(page.List)));
-        const QStringList rows = RowTexts(studio, page.List);
+        const QStringList rows = CheckedRowTexts(studio, page.List);
         QVERIFY2(rows.size() > page.Row && rows.at(page.Row) == page.Texts, qPrintable(name + ": " + rows.join(" / ")));
       }
       QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
@@ -469,13 +454,13 @@ private slots:
     QVERIFY(Settled(studio));
     // The tree and the vertical table ran again with the product filter (Settled took the
     // requests): the world's carrots, and the regions' carrot revenue summed.
-    QCOMPARE(RowTexts(studio, "TreeSales").value(0), QString("World|8,595,549|1,348,798"));
-    QCOMPARE(RowTexts(studio, "VerticalTableSales/Records").value(2).section('|', -1), QString("8,595,549"));
+    QCOMPARE(CheckedRowTexts(studio, "TreeSales").value(0), QString("World|8,595,549|1,348,798"));
+    QCOMPARE(CheckedRowTexts(studio, "VerticalTableSales/Records").value(2).section('|', -1), QString("8,595,549"));
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableFocused")));
     // Grouped by region (the header dragged onto the group-by box): nothing is asked.
     QVERIFY(studio.Ok("drag TableSales/TableView/Records/Header 60 10 TableSales/TableView/GroupByBox 50 10"));
     QVERIFY(studio.Ok("idle"));
-    QCOMPARE(RowTexts(studio, "TableSales/Records").value(0).section(' ', 0, 0), QString("Region:"));
+    QCOMPARE(CheckedRowTexts(studio, "TableSales/Records").value(0).section(' ', 0, 0), QString("Region:"));
     QCOMPARE(studio.Ask("sent").value("requests").toArray(), QJsonArray());
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTableGrouped")));
     QVERIFY(studio.QuitCleanly());
@@ -503,11 +488,11 @@ private slots:
     QVERIFY(!china.isNull());
     QVERIFY(calverin.Ok(QString("click DesktopItemsFilterForm/ListView %1 %2").arg(china.x()).arg(china.y())));
     QVERIFY(calverin.Ok("idle"));
-    QVERIFY2(RowTexts(calverin, "DesktopItemsFilterForm/ListView").contains("+China"),
-             qPrintable(RowTexts(calverin, "DesktopItemsFilterForm/ListView").join(",")));
+    QVERIFY2(CheckedRowTexts(calverin, "DesktopItemsFilterForm/ListView").contains("+China"),
+             qPrintable(CheckedRowTexts(calverin, "DesktopItemsFilterForm/ListView").join(",")));
     QVERIFY(calverin.Ok(QString("click DesktopItemsFilterForm/ListView %1 %2").arg(china.x()).arg(china.y())));
     QVERIFY(calverin.Ok("idle"));
-    QVERIFY(RowTexts(calverin, "DesktopItemsFilterForm/ListView").contains("China"));
+    QVERIFY(CheckedRowTexts(calverin, "DesktopItemsFilterForm/ListView").contains("China"));
     QVERIFY(calverin.Ok("click DesktopItemsFilterForm/ButtonCancel"));
     QVERIFY(calverin.Ok("idle"));
     // The field filter's text.
@@ -736,7 +721,7 @@ private slots:
     for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.OkSoon("rows TableInput/Records"));
-    QStringList rows = RowTexts(studio, "TableInput/Records");
+    QStringList rows = CheckedRowTexts(studio, "TableInput/Records");
     const int spain = RowStarting(rows, "Spain|Carrot");
     QVERIFY2(spain >= 0, qPrintable(rows.join(" / ")));
     const QString quantity = rows[spain].section('|', 2, 2).remove(',');
@@ -753,7 +738,7 @@ private slots:
              sent.constData());
     QVERIFY(studio.Ok("trigger MenuDatabaseRefresh"));
     QVERIFY(Settled(studio));
-    rows = RowTexts(studio, "TableInput/Records");
+    rows = CheckedRowTexts(studio, "TableInput/Records");
     const int stored = RowStarting(rows, "Spain|Carrot");
     QVERIFY2(stored >= 0 && rows[stored].startsWith("Spain|Carrot|450|"), qPrintable(rows.join(" / ")));
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioInputStored")));
@@ -765,7 +750,7 @@ private slots:
     // The revenue filter: only the days above 500 count, so fewer rows are left.
     for (int i = 0; i < 6; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
-    const int before = int(RowTexts(studio, "TableSales/Records").size());
+    const int before = int(CheckedRowTexts(studio, "TableSales/Records").size());
     QVERIFY(studio.Ok("click FilterRevenue"));
     QVERIFY(studio.OkSoon("grab WinFieldFilterForm " + ShotPath("StudioRevenueFilter")));
     // A number field's operators: Equal, Unequal, Greater, …
@@ -774,21 +759,21 @@ private slots:
     QVERIFY(studio.Ok("type WinFieldFilterForm/EditNumber 500"));
     QVERIFY(studio.Ok("click WinFieldFilterForm/ButtonOK"));
     QVERIFY(Settled(studio));
-    const QStringList narrowed = RowTexts(studio, "TableSales/Records");
+    const QStringList narrowed = CheckedRowTexts(studio, "TableSales/Records");
     QVERIFY2(!narrowed.isEmpty() && narrowed.size() < before, qPrintable(QString::number(narrowed.size())));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioRevenueFiltered")));
 
     // The storage filter: the tree sums only the products kept cool.
     for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
-    const QString world = RowTexts(studio, "TreeSales").value(0);
+    const QString world = CheckedRowTexts(studio, "TreeSales").value(0);
     QVERIFY2(world.startsWith("World|"), qPrintable(world));
     QVERIFY(studio.Ok("click FilterStorage"));
     QVERIFY(studio.OkSoon("type WinAttributesFilterForm/EditStorage Cool"));
     QVERIFY(studio.Ok("grab WinAttributesFilterForm " + ShotPath("StudioStorageFilter")));
     QVERIFY(studio.Ok("click WinAttributesFilterForm/ButtonOK"));
     QVERIFY(Settled(studio));
-    const QString cool = RowTexts(studio, "TreeSales").value(0);
+    const QString cool = CheckedRowTexts(studio, "TreeSales").value(0);
     QVERIFY2(cool.startsWith("World|") && cool != world, qPrintable(cool));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioStorageFiltered")));
     // The filters chosen are the worksheet's now ("Start*"): quitting would ask whether to save
@@ -821,7 +806,7 @@ private slots:
     QVERIFY(calverin.Ok("key TabControlTour Ctrl+Tab"));
     QVERIFY(calverin.Ok("idle"));
     QVERIFY(Settled(calverin));
-    QStringList rows = RowTexts(calverin, "StartForm/TableInput");
+    QStringList rows = CheckedRowTexts(calverin, "StartForm/TableInput");
     const int spain = RowStarting(rows, "Spain|Carrot");
     QVERIFY2(spain >= 0, qPrintable(rows.join(" / ")));
     const QString quantity = rows[spain].section('|', 2, 2).remove(',');
@@ -834,7 +819,7 @@ private slots:
                  sent.contains("\"ITEM=[Region].[Spain]\",\"ITEM=[Product].[Carrot]\",\"ITEM=[Day].[2024-12-31]\""),
              sent.constData());
     // The tree: Germany's apples on the same day.
-    rows = RowTexts(calverin, "StartForm/TreeInput");
+    rows = CheckedRowTexts(calverin, "StartForm/TreeInput");
     const int apple = int(rows.indexOf(QRegularExpression("^ *Apple\\|.*")));
     QVERIFY2(apple >= 0, qPrintable(rows.join(" / ")));
     const QString apples = rows[apple].section('|', 1, 1).remove(',');
@@ -847,10 +832,10 @@ private slots:
              sent.constData());
     QVERIFY(calverin.Ok("trigger MenuDatabaseRefresh"));
     QVERIFY(Settled(calverin));
-    rows = RowTexts(calverin, "StartForm/TableInput");
+    rows = CheckedRowTexts(calverin, "StartForm/TableInput");
     const int stored = RowStarting(rows, "Spain|Carrot");
     QVERIFY2(rows.value(stored).startsWith("Spain|Carrot|450|"), qPrintable(rows.join(" / ")));
-    rows = RowTexts(calverin, "StartForm/TreeInput");
+    rows = CheckedRowTexts(calverin, "StartForm/TreeInput");
     QVERIFY2(rows.value(apple).trimmed().startsWith("Apple|77"), qPrintable(rows.join(" / ")));
     QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterInputStored")));
     // The quantities they had, typed back.
@@ -863,7 +848,7 @@ private slots:
     // The revenue filter narrows the table, the storage filter the tree.
     QVERIFY(calverin.Ok("key TabControlTour Ctrl+Shift+Tab"));
     QVERIFY(calverin.Ok("idle"));
-    const int before = int(RowTexts(calverin, "StartForm/TableSales").size());
+    const int before = int(CheckedRowTexts(calverin, "StartForm/TableSales").size());
     QVERIFY(calverin.Ok("click FilterRevenue"));
     QVERIFY(calverin.OkSoon("select DesktopFieldFilterForm/EditCompare 2 0"));
     QVERIFY(calverin.Ok("type DesktopFieldFilterForm/EditDouble 500"));
@@ -872,15 +857,15 @@ private slots:
     QVERIFY(Settled(calverin));
     QCOMPARE(calverin.Ask("query FilterRevenue").value("lines").toArray(),
              Strings({"FILTERFIELD=[Revenue].[Greater].[500]"}));
-    const int narrowed = int(RowTexts(calverin, "StartForm/TableSales").size());
+    const int narrowed = int(CheckedRowTexts(calverin, "StartForm/TableSales").size());
     QVERIFY2(narrowed > 0 && narrowed < before, qPrintable(QString("%1 of %2").arg(narrowed).arg(before)));
-    const QString world = RowTexts(calverin, "StartForm/TreeSales").value(0);
+    const QString world = CheckedRowTexts(calverin, "StartForm/TreeSales").value(0);
     QVERIFY(calverin.Ok("click FilterStorage"));
     QVERIFY(calverin.OkSoon("type DesktopAttributesFilterForm/EditStorage Cool"));
     QVERIFY(calverin.Ok("grab DesktopAttributesFilterForm " + ShotPath("PresenterStorageFilter")));
     QVERIFY(calverin.Ok("click DesktopAttributesFilterForm/ButtonOK"));
     QVERIFY(Settled(calverin));
-    const QString cool = RowTexts(calverin, "StartForm/TreeSales").value(0);
+    const QString cool = CheckedRowTexts(calverin, "StartForm/TreeSales").value(0);
     QVERIFY2(cool.startsWith("World|") && cool != world, qPrintable(world + " / " + cool));
     QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterFiltered")));
   }

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "E2E.h"
+#include "DemoUi.h"
 #include "UiProcess.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
@@ -26,32 +27,11 @@ QString ShotPath(const QString& iName) {
   return dir + "/" + iName + ".png";
 }
 
-QStringList RowTexts(TUiProcess& iProgram, const QString& iList) {
-  QStringList texts;
-  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
-    QStringList cells;
-    for (const QJsonValue& t : r.toObject().value("texts").toArray()) cells << t.toString();
-    texts << cells.join('|');
-  }
-  return texts;
-}
-
-QByteArray Sent(TUiProcess& iProgram) { return QJsonDocument(iProgram.Ask("sent")).toJson(QJsonDocument::Compact); }
-
 // The requests sent within about five seconds, until one holds iText.
 QByteArray SentSoon(TUiProcess& iProgram, const QByteArray& iText) {
   QByteArray sent;
   for (int i = 0; i < 50 && !sent.contains(iText); ++i, QTest::qWait(100)) sent += Sent(iProgram);
   return sent;
-}
-
-bool Settled(TUiProcess& iProgram) {
-  int still = 0;
-  for (int i = 0; i < 120 && still < 4; ++i) {
-    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
-    QTest::qWait(500);
-  }
-  return still >= 4;
 }
 
 // The top-level window of that name is shown (iShown) or not, within about ten seconds.
@@ -147,14 +127,9 @@ class RoadsCalverinUi : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
-    const QString database = FRoot.path() + "/Databases/Demo";
-    QProcess build;
-    build.start(ZELQ_DEMO_PATH, {database});
-    QVERIFY(build.waitForFinished(120000));
-    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
-    e2e::TServerOptions options;
-    options.ControlLines = {"Directory=" + database.toStdString()};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
     // The sales button opens the input window of the table's focused record.
     QVERIFY(PutWorksheet("Items", [](QString iText) {
       const QString open = "Action = baOpen\r\n        Parameter1 = 'Sales'";

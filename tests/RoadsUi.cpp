@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "E2E.h"
+#include "DemoUi.h"
 #include "UiProcess.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
@@ -55,30 +56,6 @@ QString WithButtons(QString iText, const std::vector<TButtonSetting>& iButtons, 
     iText.replace(bodyStart, end - bodyStart, lines.join(eol));
   }
   return iText;
-}
-
-// The texts of a list's shown rows, the cells of a row joined by "|".
-QStringList RowTexts(TUiProcess& iProgram, const QString& iList) {
-  QStringList texts;
-  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
-    QStringList cells;
-    for (const QJsonValue& t : r.toObject().value("texts").toArray()) cells << t.toString();
-    texts << cells.join('|');
-  }
-  return texts;
-}
-
-// The requests sent since the last call, as JSON text.
-QByteArray Sent(TUiProcess& iProgram) { return QJsonDocument(iProgram.Ask("sent")).toJson(QJsonDocument::Compact); }
-
-// The program has sent nothing for two seconds, within about a minute.
-bool Settled(TUiProcess& iProgram) {
-  int still = 0;
-  for (int i = 0; i < 120 && still < 4; ++i) {
-    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
-    QTest::qWait(500);
-  }
-  return still >= 4;
 }
 
 // The window of that name is open (a top-level window of the tree), within about ten seconds.
@@ -256,14 +233,9 @@ class RoadsUi : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
-    const QString database = FRoot.path() + "/Databases/Demo";
-    QProcess build;
-    build.start(ZELQ_DEMO_PATH, {database});
-    QVERIFY(build.waitForFinished(120000));
-    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
-    e2e::TServerOptions options;
-    options.ControlLines = {"Directory=" + database.toStdString()};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
   }
   void cleanupTestCase() { FServer.reset(); }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "E2E.h"
+#include "DemoUi.h"
 #include "UiProcess.h"
 #include "zelq/client/Requests.h"
 
@@ -25,30 +26,6 @@ QString ShotPath(const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/roads";
   QDir().mkpath(dir);
   return dir + "/" + iName + ".png";
-}
-
-// The shown rows of a list: their cells joined by "|", and their levels.
-QStringList RowTexts(TUiProcess& iProgram, const QString& iList, std::vector<int>* oLevels = nullptr) {
-  QStringList texts;
-  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
-    QStringList cells;
-    for (const QJsonValue& t : r.toObject().value("texts").toArray()) cells << t.toString();
-    texts << cells.join('|');
-    if (oLevels) oLevels->push_back(r.toObject().value("level").toInt());
-  }
-  return texts;
-}
-
-QByteArray Sent(TUiProcess& iProgram) { return QJsonDocument(iProgram.Ask("sent")).toJson(QJsonDocument::Compact); }
-
-// Nothing sent for two seconds, within about a minute.
-bool Settled(TUiProcess& iProgram) {
-  int still = 0;
-  for (int i = 0; i < 120 && still < 4; ++i) {
-    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
-    QTest::qWait(500);
-  }
-  return still >= 4;
 }
 
 // A widget of that name is shown (iShown) or not, within about ten seconds.
@@ -112,14 +89,9 @@ class RoadsZelqStudioUi : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
-    const QString database = FRoot.path() + "/Databases/Demo";
-    QProcess build;
-    build.start(ZELQ_DEMO_PATH, {database});
-    QVERIFY(build.waitForFinished(120000));
-    QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
-    e2e::TServerOptions options;
-    options.ControlLines = {"Directory=" + database.toStdString()};
-    FServer = std::make_unique<e2e::TServerProcess>(options);
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
   }
   void cleanupTestCase() { FServer.reset(); }
 

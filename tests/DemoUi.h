@@ -1,0 +1,60 @@
+#pragma once
+// What the driven tests on the demonstration database share: the database ZelqDemo builds and a
+// server serving it, and the readings of a program's replies that their checks are made of.
+// ZELQ_DEMO_PATH is the including test's (the ZelqDemo program it was built with).
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStringList>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "E2E.h"
+#include "UiProcess.h"
+
+namespace zelq::designer::test {
+
+// ZelqDemo's database built under iRoot/Databases/Demo and a server serving it; null, with the
+// reason in oError, when the build fails.
+inline std::unique_ptr<e2e::TServerProcess> ServeDemo(const QString& iRoot, QString& oError) {
+  const QString database = iRoot + "/Databases/Demo";
+  QProcess build;
+  build.start(ZELQ_DEMO_PATH, {database});
+  if (!build.waitForFinished(120000) || build.exitCode() != 0) {
+    oError = "ZelqDemo did not build the database: " + QString::fromLocal8Bit(build.readAllStandardError());
+    return nullptr;
+  }
+  e2e::TServerOptions options;
+  options.ControlLines = {"Directory=" + database.toStdString()};
+  return std::make_unique<e2e::TServerProcess>(options);
+}
+
+// The texts of a list's shown rows, the cells of a row joined by "|"; their levels in oLevels.
+inline QStringList RowTexts(TUiProcess& iProgram, const QString& iList, std::vector<int>* oLevels = nullptr) {
+  QStringList texts;
+  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray()) {
+    QStringList cells;
+    for (const QJsonValue& t : r.toObject().value("texts").toArray()) cells << t.toString();
+    texts << cells.join('|');
+    if (oLevels) oLevels->push_back(r.toObject().value("level").toInt());
+  }
+  return texts;
+}
+
+// The requests sent since the last call, as JSON text.
+inline QByteArray Sent(TUiProcess& iProgram) {
+  return QJsonDocument(iProgram.Ask("sent")).toJson(QJsonDocument::Compact);
+}
+
+// The program has sent nothing for two seconds, within about a minute.
+inline bool Settled(TUiProcess& iProgram) {
+  int still = 0;
+  for (int i = 0; i < 120 && still < 4; ++i) {
+    still = iProgram.Ask("sent").value("requests").toArray().isEmpty() ? still + 1 : 0;
+    QTest::qWait(500);
+  }
+  return still >= 4;
+}
+
+}  // namespace zelq::designer::test

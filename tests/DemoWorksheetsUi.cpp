@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "E2E.h"
 #include "DemoUi.h"
+#include "E2E.h"
 #include "UiProcess.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "E2E.h"
 #include "DemoUi.h"
+#include "E2E.h"
 #include "UiProcess.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"

@@ -13,8 +13,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "E2E.h"
 #include "DemoUi.h"
+#include "E2E.h"
 #include "UiProcess.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"

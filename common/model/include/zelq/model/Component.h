@@ -140,7 +140,7 @@ struct TKindEditor {
   QString Type;      // the property's type
   QString Property;  // its path
   QString Editor;
-  QString Inner{};  // the class of the held object (an item, a nested object); empty: the kind's own
+  QString Inner{};               // the class of the held object (an item, a nested object); empty: the kind's own
   TFormatOffer Offers = fmBoth;  // a format combo's suggestions
 };
 

@@ -106,12 +106,12 @@ public:
     QJsonObject bar;
     std::function<void(const QJsonObject&)> find = [&](const QJsonObject& o) {
       if (o.value("name") == iBar && bar.isEmpty()) bar = o;
-      for (const QJsonValue& c : o.value("children").toArray()) find(c.toObject());
+      for (const auto& c : o.value("children").toArray()) find(c.toObject());
     };
     find(Node(iWindow));
     if (bar.isEmpty()) return {"no bar"};
     QStringList bare;
-    for (const QJsonValue& c : bar.value("children").toArray()) {
+    for (const auto& c : bar.value("children").toArray()) {
       const QJsonObject b = c.toObject();
       const QJsonValue kind = b.value("class");
       if ((kind == "QToolButton" || kind == "QPushButton") && b.value("visible").toBool() &&

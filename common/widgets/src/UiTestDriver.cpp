@@ -430,6 +430,7 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) o["frame"] = e->hasFrame();
   if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) o["frame"] = s->hasFrame();
   if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
+  if (const auto* shown = dynamic_cast<const IShownData*>(w)) o["data"] = shown->ShownData();
   if (auto* t = qobject_cast<QTabWidget*>(w)) {
     o["currentIndex"] = t->currentIndex();
     QJsonArray tabs;

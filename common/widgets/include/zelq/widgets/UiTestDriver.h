@@ -65,6 +65,14 @@ public:
   virtual QHeaderView* ShownHeader() const = 0;
 };
 
+// A widget that draws what it shows from a model of its own (charts, key figures): "tree" adds
+// that model as the widget's "data", so a check reads what is drawn without sampling pixels.
+class IShownData {
+public:
+  virtual ~IShownData() = default;
+  virtual QJsonObject ShownData() const = 0;
+};
+
 class TUiTestDriver : public QObject {
   Q_OBJECT
 public:

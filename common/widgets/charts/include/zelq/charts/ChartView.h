@@ -1,0 +1,75 @@
+#pragma once
+// The one chart view of both programs: lays a TChartModel out over Qt Charts, draws what Qt
+// Charts cannot (gaps, transparent stacks, hatches, captions), and maps a click back to its
+// series and record.
+#include <zelq/charts/ChartModel.h>
+#include <zelq/widgets/UiTestDriver.h>
+
+#include <QImage>
+#include <QJsonObject>
+#include <QRectF>
+#include <QWidget>
+#include <memory>
+
+class QPainter;
+
+namespace zelq::charts {
+
+// Where a point was hit: its series, its index in the series and its reply record.
+struct THit {
+  int Series = -1;
+  int Point = -1;
+  int Record = -1;
+  bool Valid() const { return Series >= 0 && Point >= 0; }
+};
+
+class TChartViewPrivate;
+
+class TChartView : public QWidget, public widgets::IShownData {
+  Q_OBJECT
+public:
+  explicit TChartView(QWidget* iParent = nullptr);
+  ~TChartView() override;
+
+  // Takes the model and lays it out again.
+  void SetModel(TChartModel iModel);
+  const TChartModel& Model() const;
+  // An empty chart (no categories, no series), the look kept.
+  void Clear();
+
+  // The point under iAt (widget coordinates); invalid when none.
+  THit HitTest(const QPoint& iAt) const;
+  // "category: value" in the series' format, as the hint shows it.
+  QString HintText(const THit& iHit) const;
+  // Widget coordinates of each shown point of a series: a bar's rectangle, a small square round a
+  // line or area point, a slice's bounding box; an empty rectangle for a null or hidden point.
+  std::vector<QRectF> PointRects(int iSeries) const;
+
+  // Lays the model out at iTarget's size and draws it there (a zoom or a picture is laid out
+  // anew, never stretched).
+  void Render(QPainter& iPainter, const QRect& iTarget) const;
+  QImage Picture(const QSize& iSize) const;
+  // By the file's extension: .png, .bmp, .jpg, .svg; false with the reason otherwise.
+  bool SavePicture(const QString& iFile, const QSize& iSize, QString& oError) const;
+
+  // {"diagram", "categories", "series": [{"caption", "kind", "color", "points", "rects"}]}.
+  QJsonObject ShownData() const override;
+
+signals:
+  // A press on a point: the button and the keys held.
+  void PointClicked(const zelq::charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys);
+  void PointDoubleClicked(const zelq::charts::THit& iHit);
+
+protected:
+  void resizeEvent(QResizeEvent* iEvent) override;
+
+private:
+  std::unique_ptr<TChartViewPrivate> D;
+};
+
+// The current look's colours: Base, Mid and Text of the application palette under a look; white,
+// black and black without one.
+void GetSkinColors(QColor& oBackground, QColor& oBorder, QColor& oText);
+QColor GetSkinTextColor();
+
+}  // namespace zelq::charts

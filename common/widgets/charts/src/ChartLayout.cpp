@@ -139,8 +139,12 @@ void LayOutLegend(TChartLayout& l, const TChartModel& m, QRectF& ioArea, const Q
       if (entries.size() >= 64) break;
     }
   } else {
-    for (int s = 0; s < static_cast<int>(m.Series.size()); ++s)
-      if (m.Series[Z(s)].Visible) entries.push_back({s, -1, {}, {}, m.Series[Z(s)].Caption});
+    // A transparent series in a stack is drawn nowhere, so it has no colour to name.
+    for (int s = 0; s < static_cast<int>(m.Series.size()); ++s) {
+      const auto& series = m.Series[Z(s)];
+      if (series.Visible && !(series.Transparent && StacksIn(m, series.Kind)))
+        entries.push_back({s, -1, {}, {}, series.Caption});
+    }
   }
   if (entries.empty()) return;
   const double line = std::max(fm.height(), MarkSize) + 2;
@@ -206,8 +210,19 @@ void LayOutPies(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
     const QRectF box(iArea.left() + cell * static_cast<double>(p), iArea.top(), cell, iArea.height());
     pie.Center = box.center();
     // Room round the pie for the texts at its slices.
-    const double room = series.Marks || !series.Captions.empty() ? fm.height() * 1.5 : Gap;
-    pie.Radius = std::max(1.0, std::min(box.width(), box.height()) / 2 - room);
+    double across = 0;
+    if (series.Marks || !series.Captions.empty()) {
+      for (int i = 0; i < static_cast<int>(series.Values.size()) && i < 200; ++i) {
+        const QString text = i < static_cast<int>(series.Captions.size()) && !series.Captions[Z(i)].isEmpty()
+                                 ? series.Captions[Z(i)]
+                                 : series.Marks ? CategoryText(m, i) : QString();
+        across = std::max(across, TextWidth(fm, text));
+      }
+      across = std::min(across, box.width() / 4);
+    }
+    const double roomY = across > 0 ? fm.height() + Gap * 2 : Gap;
+    const double roomX = across > 0 ? across + Gap * 2 : Gap;
+    pie.Radius = std::max(1.0, std::min(box.width() / 2 - roomX, box.height() / 2 - roomY));
     double total = 0;
     for (const double v : series.Values)
       if (!IsNull(v) && v > 0) total += v;

@@ -139,10 +139,15 @@ void PaintBars(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
   const bool own = !series.Colors.empty() && series.Pattern == model::ptNone;
   if (!l.Decimated()) {
     const QBrush brush = SeriesBrush(l, m, s, -1);
+    // A hatch needs its bar's outline, or its lines run out into the ground.
+    const bool outline = series.Pattern != model::ptNone && l.Slot >= 4;
+    p.setPen(QPen(m.Text, 1));
+    p.setBrush(Qt::NoBrush);
     for (int i = l.First; i < end; ++i) {
       const QRectF& r = sl.Rects[Z(i)];
       if (r.isEmpty()) continue;
       p.fillRect(r, own ? QBrush(PointColor(m, s, i)) : brush);
+      if (outline) p.drawRect(r.toAlignedRect().adjusted(0, 0, -1, -1));
     }
     return;
   }
@@ -202,10 +207,11 @@ void PaintMarks(QPainter& p, const TChartLayout& l, const TChartModel& m, int s)
       for (const auto& slice : pie.Slices) {
         const QString t = text(slice.Point);
         if (t.isEmpty()) continue;
+        // Outside the slice's middle, the text's near side towards the pie.
         const double a = (slice.Start + slice.Span / 2) * M_PI / 180;
-        const QPointF at(pie.Center.x() + (pie.Radius + h * 0.7) * std::cos(a),
-                         pie.Center.y() - (pie.Radius + h * 0.7) * std::sin(a));
         const double w = fm.horizontalAdvance(t) + 2;
+        const QPointF at(pie.Center.x() + (pie.Radius + 4) * std::cos(a) + std::cos(a) * w / 2,
+                         pie.Center.y() - (pie.Radius + 4) * std::sin(a) - std::sin(a) * h / 2);
         p.drawText(QRectF(at.x() - w / 2, at.y() - h / 2, w, h), Qt::AlignCenter, t);
       }
     }

@@ -583,6 +583,7 @@ void ChartsTest::largeRepliesDrawPerPixel() {
   QFETCH(bool, stacked);
   const int count = 100000;
   std::vector<double> a = Wave(count), b = Wave(count);
+  for (auto& v : b) v = 1000 - v * 0.8;
   for (int i = 0; i < count; i += 997) a[static_cast<std::size_t>(i)] = N;
   TChartModel m =
       Model(Names(count), {Series("A", TSeriesKind(kind), a, Red), Series("B", TSeriesKind(kind), b, Blue)}, stacked);

@@ -308,7 +308,7 @@ void LayOutAxes(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
       const double w = std::min(widestCategory, iArea.width() / 3);
       l.CategoryTexts.push_back({QRectF(iArea.left(), centre - lineH / 2, w, lineH), text});
     } else {
-      const double w = std::min(l.Slot * step, MaxCategoryText + 2 * Gap);
+      const double w = std::min(l.Slot * step - Gap, MaxCategoryText + Gap);
       l.CategoryTexts.push_back({QRectF(centre - w / 2, plot.bottom() + Gap, w, lineH), text});
     }
   }

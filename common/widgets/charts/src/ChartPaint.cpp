@@ -58,51 +58,63 @@ void ForEachRun(const TChartLayout& l, const TSeriesLayout& sl, F&& iRun) {
   }
 }
 
-// One run of a line or area as drawn: every point, or per pixel column its first, lowest,
-// highest and last point where the categories are narrower than two pixels.
-QPolygonF RunPolygon(const TChartLayout& l, const std::vector<QPointF>& iPoints, int iFrom, int iTo) {
+QPolygonF RunPolygon(const std::vector<QPointF>& iPoints, int iFrom, int iTo) {
   QPolygonF poly;
-  if (!l.Decimated()) {
-    poly.reserve(iTo - iFrom);
-    for (int p = iFrom; p < iTo; ++p) poly << iPoints[Z(p)];
-    return poly;
-  }
+  poly.reserve(iTo - iFrom);
+  for (int p = iFrom; p < iTo; ++p) poly << iPoints[Z(p)];
+  return poly;
+}
+
+// Per pixel column of a run: the span from the highest to the lowest pixel its points reach
+// (for an area down to its foot), joined to the column before so that the run stays whole.
+template <class F>
+void ForEachColumn(const TSeriesLayout& sl, int iFrom, int iTo, bool iArea, F&& iSpan) {
   int column = INT32_MIN;
-  double first = 0, lo = 0, hi = 0, last = 0;
-  auto flush = [&] {
-    if (column == INT32_MIN) return;
-    const double x = column + 0.5;
-    poly << QPointF(x, first);
-    if (lo != first) poly << QPointF(x, lo);
-    if (hi != lo) poly << QPointF(x, hi);
-    if (last != hi) poly << QPointF(x, last);
-  };
+  double lo = 0, hi = 0, last = NullValue();
   for (int p = iFrom; p < iTo; ++p) {
-    const QPointF& pt = iPoints[Z(p)];
+    const QPointF& pt = sl.Points[Z(p)];
     const int c = static_cast<int>(std::floor(pt.x()));
+    const double top = pt.y(), bottom = iArea ? sl.Feet[Z(p)] : pt.y();
     if (c != column) {
-      flush();
+      if (column != INT32_MIN) iSpan(column, lo, hi);
       column = c;
-      first = lo = hi = pt.y();
+      lo = std::min(top, bottom);
+      hi = std::max(top, bottom);
+      if (!iArea && !std::isnan(last)) {
+        lo = std::min(lo, last);
+        hi = std::max(hi, last);
+      }
+    } else {
+      lo = std::min({lo, top, bottom});
+      hi = std::max({hi, top, bottom});
     }
-    lo = std::min(lo, pt.y());
-    hi = std::max(hi, pt.y());
     last = pt.y();
   }
-  flush();
-  return poly;
+  if (column != INT32_MIN) iSpan(column, lo, hi);
 }
 
 void PaintArea(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) {
   const auto& sl = l.Series[Z(s)];
   p.setPen(Qt::NoPen);
   p.setBrush(m.SeriesColor(s));
+  if (l.Decimated()) {
+    const QColor color = m.SeriesColor(s);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    ForEachRun(l, sl, [&](int from, int to) {
+      ForEachColumn(sl, from, to, true, [&](int c, double lo, double hi) {
+        const int top = static_cast<int>(std::floor(lo));
+        p.fillRect(QRect(c, top, 1, std::max(1, static_cast<int>(std::ceil(hi)) - top)), color);
+      });
+    });
+    p.setRenderHint(QPainter::Antialiasing, true);
+    return;
+  }
   ForEachRun(l, sl, [&](int from, int to) {
-    QPolygonF top = RunPolygon(l, sl.Points, from, to);
+    QPolygonF top = RunPolygon(sl.Points, from, to);
     std::vector<QPointF> feet;
     feet.reserve(Z(to - from));
     for (int i = from; i < to; ++i) feet.emplace_back(sl.Points[Z(i)].x(), sl.Feet[Z(i)]);
-    QPolygonF foot = RunPolygon(l, feet, 0, static_cast<int>(feet.size()));
+    QPolygonF foot = RunPolygon(feet, 0, static_cast<int>(feet.size()));
     if (top.size() == 1) {
       // A lone point between gaps: a thin upright so that it is not lost.
       p.fillRect(QRectF(top[0].x() - 1, std::min(top[0].y(), foot[0].y()), 2, std::abs(foot[0].y() - top[0].y())),
@@ -117,8 +129,21 @@ void PaintArea(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
 void PaintLine(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) {
   const auto& sl = l.Series[Z(s)];
   const QColor color = m.SeriesColor(s);
+  if (l.Decimated()) {
+    // Each column a two pixels wide stroke over what its points reach: a line as wide as the
+    // drawn one, at the cost of one rectangle a column.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    ForEachRun(l, sl, [&](int from, int to) {
+      ForEachColumn(sl, from, to, false, [&](int c, double lo, double hi) {
+        const int top = static_cast<int>(std::floor(lo)) - 1;
+        p.fillRect(QRect(c, top, 2, static_cast<int>(std::ceil(hi)) + 1 - top), color);
+      });
+    });
+    p.setRenderHint(QPainter::Antialiasing, true);
+    return;
+  }
   ForEachRun(l, sl, [&](int from, int to) {
-    const QPolygonF poly = RunPolygon(l, sl.Points, from, to);
+    const QPolygonF poly = RunPolygon(sl.Points, from, to);
     if (poly.size() == 1) {
       p.setPen(Qt::NoPen);
       p.setBrush(color);

@@ -17,6 +17,7 @@
 #include <QSvgGenerator>
 #include <QToolTip>
 #include <cmath>
+#include <optional>
 
 #include "ChartLayout.h"
 
@@ -31,6 +32,8 @@ public:
   // The widget's rectangle the layout was made for: a hidden widget learns of a resize only
   // when shown, yet its clicks and rectangles are asked before.
   QRect LaidOut;
+  // The last picture's layout: a zoom window or a print paints the same size again and again.
+  std::optional<TChartLayout> Rendered;
 };
 
 namespace {
@@ -109,6 +112,7 @@ void TChartView::LayOutAgain() {
   D->Placing = false;
   D->Layout = LayOut(D->Model, QRectF(chart), font());
   D->LaidOut = rect();
+  D->Rendered.reset();
   update();
 }
 
@@ -139,7 +143,14 @@ std::vector<QRectF> TChartView::PointRects(int iSeries) const {
 }
 
 void TChartView::Render(QPainter& iPainter, const QRect& iTarget) const {
-  PaintChart(iPainter, LayOut(D->Model, QRectF(iTarget), font()), D->Model);
+  const TChartLayout& widget = Fresh();
+  if (widget.Bounds == QRectF(iTarget)) {
+    PaintChart(iPainter, widget, D->Model);
+    return;
+  }
+  if (!D->Rendered || D->Rendered->Bounds != QRectF(iTarget) || D->Rendered->Font != font())
+    D->Rendered = LayOut(D->Model, QRectF(iTarget), font());
+  PaintChart(iPainter, *D->Rendered, D->Model);
 }
 
 QImage TChartView::Picture(const QSize& iSize) const {

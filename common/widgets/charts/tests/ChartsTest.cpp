@@ -2,6 +2,8 @@
 // pixels where colours are fixed, clicks back to points, pictures at other sizes and in files,
 // and replies too large to draw point by point.
 #include <zelq/charts/ChartView.h>
+
+#include "../src/ChartLayout.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -147,6 +149,7 @@ private slots:
   void picturesRoundTrip();
   void badPicturesFail();
   void pagesOfCategories();
+  void categoryTextsThinned();
   void largeRepliesDrawPerPixel_data();
   void largeRepliesDrawPerPixel();
   void skinColours();
@@ -338,52 +341,56 @@ void ChartsTest::axisSeriesSharePiesBeside() {
 
 void ChartsTest::hits_data() {
   QTest::addColumn<TChartModel>("model");
-  QTest::addColumn<int>("series");  // where to click: the centre of this point's rectangle …
+  // Where to click: the centre of a point's rectangle, or a share of the way from it to the
+  // centre of another point's, moved by a shift.
+  QTest::addColumn<int>("series");
   QTest::addColumn<int>("point");
-  QTest::addColumn<QPointF>("shift");  // … moved by this
+  QTest::addColumn<int>("towards");
+  QTest::addColumn<double>("share");
+  QTest::addColumn<QPointF>("shift");
   QTest::addColumn<int>("hitSeries");
   QTest::addColumn<int>("hitPoint");
   QTest::addColumn<int>("hitRecord");
-  TChartModel stack = Model(
-      Names(3), {Series("Low", skBar, {10, 20, 30}), Series("High", skBar, {5, 5, 5}), Series("Mid", skBar, {})}, true);
+  TChartModel stack =
+      Model(Names(3), {Series("Low", skBar, {10, 20, 30}), Series("High", skBar, {5, 5, 5}), Series("Mid", skBar, {})},
+            true);
   stack.Series[0].Records = {7, 8, 9};
-  QTest::newRow("upper bar of a stack") << stack << 1 << 2 << QPointF() << 1 << 2 << 2;
-  QTest::newRow("lower bar of a stack, its record") << stack << 0 << 1 << QPointF() << 0 << 1 << 8;
-  QTest::newRow("above the stack") << stack << 1 << 0 << QPointF(0, -80) << -1 << -1 << -1;
+  QTest::newRow("upper bar of a stack") << stack << 1 << 2 << -1 << 0.0 << QPointF() << 1 << 2 << 2;
+  QTest::newRow("lower bar of a stack, its record") << stack << 0 << 1 << -1 << 0.0 << QPointF() << 0 << 1 << 8;
+  QTest::newRow("above the stack") << stack << 1 << 0 << -1 << 0.0 << QPointF(0, -80) << -1 << -1 << -1;
   TChartModel line = Model(Names(6), {Series("L", skLine, {1, 2, N, 4, 6, 8})});
   line.Series[0].Records = {100, 101, 102, 103, 104, 105};
-  QTest::newRow("a point after the gap") << line << 0 << 3 << QPointF(2, -1) << 0 << 3 << 103;
-  TChartModel segment = line;
-  QTest::newRow("on the segment, nearer its right end") << segment << 0 << 4 << QPointF() << 0 << 4 << 104;
-  QTest::newRow("across the gap is nothing") << line << 0 << 1 << QPointF(0, 0) << 0 << 1 << 101;
+  QTest::newRow("a point after the gap") << line << 0 << 3 << -1 << 0.0 << QPointF(2, -1) << 0 << 3 << 103;
+  QTest::newRow("on a segment, nearer its right end") << line << 0 << 3 << 4 << 0.7 << QPointF() << 0 << 4 << 104;
+  QTest::newRow("on a segment, nearer its left end") << line << 0 << 4 << 5 << 0.2 << QPointF() << 0 << 4 << 104;
+  QTest::newRow("across the gap is nothing") << line << 0 << 1 << 3 << 0.5 << QPointF() << -1 << -1 << -1;
   TChartModel pie = Model({"A", "B", "C", "D"}, {Series("P", skPie, {1, N, 1, 2})});
-  QTest::newRow("a slice after a null") << pie << 0 << 3 << QPointF() << 0 << 3 << 3;
-  QTest::newRow("first slice") << pie << 0 << 0 << QPointF() << 0 << 0 << 0;
+  QTest::newRow("a slice after a null") << pie << 0 << 3 << -1 << 0.0 << QPointF() << 0 << 3 << 3;
+  QTest::newRow("first slice") << pie << 0 << 0 << -1 << 0.0 << QPointF() << 0 << 0 << 0;
+  QTest::newRow("outside the pie") << pie << 0 << 0 << -1 << 0.0 << QPointF(-300, 0) << -1 << -1 << -1;
   TChartModel horizontal = Model(Names(3), {Series("H", skHorizBar, {3, -2, 5})});
-  QTest::newRow("a negative horizontal bar") << horizontal << 0 << 1 << QPointF() << 0 << 1 << 1;
+  QTest::newRow("a negative horizontal bar") << horizontal << 0 << 1 << -1 << 0.0 << QPointF() << 0 << 1 << 1;
   TChartModel area = Model(Names(4), {Series("A", skArea, {10, 20, 30, 40})});
-  QTest::newRow("inside an area") << area << 0 << 2 << QPointF(0, 40) << 0 << 2 << 2;
+  QTest::newRow("inside an area") << area << 0 << 2 << -1 << 0.0 << QPointF(0, 40) << 0 << 2 << 2;
+  TChartModel over = Model(Names(3), {Series("Bars", skBar, {10, 10, 10}), Series("Line", skLine, {5, 5, 5})});
+  QTest::newRow("the first series in order decides") << over << 1 << 1 << -1 << 0.0 << QPointF() << 0 << 1 << 1;
 }
 
 void ChartsTest::hits() {
   QFETCH(TChartModel, model);
   QFETCH(int, series);
   QFETCH(int, point);
+  QFETCH(int, towards);
+  QFETCH(double, share);
   QFETCH(QPointF, shift);
   QFETCH(int, hitSeries);
   QFETCH(int, hitPoint);
   QFETCH(int, hitRecord);
   TShown shown(model);
-  QPointF at = shown.View.PointRects(series)[point].center() + shift;
-  if (QString(QTest::currentDataTag()).startsWith("on the segment"))
-    at = shown.View.PointRects(0)[3].center() * 0.3 + shown.View.PointRects(0)[4].center() * 0.7;
-  if (QString(QTest::currentDataTag()).startsWith("across the gap"))
-    at = (shown.View.PointRects(0)[1].center() + shown.View.PointRects(0)[3].center()) / 2;
-  const THit hit = shown.View.HitTest(at.toPoint());
-  if (QString(QTest::currentDataTag()).startsWith("across the gap")) {
-    QVERIFY(!hit.Valid());
-    return;
-  }
+  const auto rects = shown.View.PointRects(series);
+  QPointF at = rects[point].center();
+  if (towards >= 0) at = at * (1 - share) + rects[towards].center() * share;
+  const THit hit = shown.View.HitTest((at + shift).toPoint());
   QCOMPARE(hit.Series, hitSeries);
   QCOMPARE(hit.Point, hitPoint);
   QCOMPARE(hit.Record, hitRecord);
@@ -567,6 +574,21 @@ void ChartsTest::pagesOfCategories() {
   view.SetModel(m);
   QVERIFY(!bar->isVisible());
   QCOMPARE(shownPoints().size(), 10);
+}
+
+void ChartsTest::categoryTextsThinned() {
+  for (const bool horizontal : {false, true}) {
+    TChartModel m = Model(Names(5000), {Series("S", horizontal ? skHorizBar : skBar, Wave(5000))});
+    const TChartLayout l = LayOut(m, QRectF(0, 0, 800, 600), QApplication::font());
+    QVERIFY(l.CategoryTexts.size() >= 5);
+    QVERIFY(l.CategoryTexts.size() < 200);
+    QCOMPARE(l.CategoryTexts.front().Text, QString("C0"));
+    for (std::size_t i = 1; i < l.CategoryTexts.size(); ++i)
+      QVERIFY(!l.CategoryTexts[i].Rect.intersects(l.CategoryTexts[i - 1].Rect));
+    // The texts are spread over the whole axis, each at its own category.
+    const QRectF& last = l.CategoryTexts.back().Rect;
+    QVERIFY(horizontal ? last.bottom() > l.Plot.bottom() - 40 : last.right() > l.Plot.right() - 80);
+  }
 }
 
 void ChartsTest::largeRepliesDrawPerPixel_data() {

@@ -3,7 +3,6 @@
 // and replies too large to draw point by point.
 #include <zelq/charts/ChartView.h>
 
-#include "../src/ChartLayout.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "../src/ChartLayout.h"
 
 using namespace zelq;
 using namespace zelq::charts;
@@ -351,9 +351,8 @@ void ChartsTest::hits_data() {
   QTest::addColumn<int>("hitSeries");
   QTest::addColumn<int>("hitPoint");
   QTest::addColumn<int>("hitRecord");
-  TChartModel stack =
-      Model(Names(3), {Series("Low", skBar, {10, 20, 30}), Series("High", skBar, {5, 5, 5}), Series("Mid", skBar, {})},
-            true);
+  TChartModel stack = Model(
+      Names(3), {Series("Low", skBar, {10, 20, 30}), Series("High", skBar, {5, 5, 5}), Series("Mid", skBar, {})}, true);
   stack.Series[0].Records = {7, 8, 9};
   QTest::newRow("upper bar of a stack") << stack << 1 << 2 << -1 << 0.0 << QPointF() << 1 << 2 << 2;
   QTest::newRow("lower bar of a stack, its record") << stack << 0 << 1 << -1 << 0.0 << QPointF() << 0 << 1 << 8;

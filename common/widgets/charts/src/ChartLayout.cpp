@@ -242,6 +242,75 @@ void LayOutPies(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
   }
 }
 
+// Per pixel column of a run: the span from the highest to the lowest pixel its points reach
+// (for an area down to its foot), joined to the column before so that the run stays whole.
+template <class F>
+void ForEachColumn(const TSeriesLayout& sl, int iFrom, int iTo, bool iArea, F&& iSpan) {
+  int column = INT32_MIN;
+  double lo = 0, hi = 0, last = NullValue();
+  for (int p = iFrom; p < iTo; ++p) {
+    const QPointF& pt = sl.Points[Z(p)];
+    const int c = static_cast<int>(std::floor(pt.x()));
+    const double top = pt.y(), bottom = iArea ? sl.Feet[Z(p)] : pt.y();
+    if (c != column) {
+      if (column != INT32_MIN) iSpan(column, lo, hi);
+      column = c;
+      lo = std::min(top, bottom);
+      hi = std::max(top, bottom);
+      if (!iArea && !std::isnan(last)) {
+        lo = std::min(lo, last);
+        hi = std::max(hi, last);
+      }
+    } else {
+      lo = std::min({lo, top, bottom});
+      hi = std::max({hi, top, bottom});
+    }
+    last = pt.y();
+  }
+  if (column != INT32_MIN) iSpan(column, lo, hi);
+}
+
+// The pixel columns of every shown series where categories are narrower than two pixels.
+void Decimate(TChartLayout& l, const TChartModel& m) {
+  for (int s = 0; s < static_cast<int>(m.Series.size()); ++s) {
+    const auto& series = m.Series[Z(s)];
+    auto& sl = l.Series[Z(s)];
+    if (!sl.Shown || !IsAxisKind(series.Kind)) continue;
+    const TSeriesKind kind = PlacedKind(series.Kind, l.Horizontal);
+    if (kind == skLine || kind == skArea) {
+      const bool area = kind == skArea;
+      ForEachRun(l, sl, [&](int from, int to) {
+        ForEachColumn(sl, from, to, area, [&](int c, double lo, double hi) {
+          // A line is two pixels wide, as drawn point by point.
+          const int top = static_cast<int>(std::floor(lo)) - (area ? 0 : 1);
+          const int bottom = static_cast<int>(std::ceil(hi)) + (area ? 0 : 1);
+          sl.Columns.emplace_back(c, top, area ? 1 : 2, std::max(1, bottom - top));
+        });
+      });
+      continue;
+    }
+    // Bars: how far the bars in each column reach.
+    const double origin = l.Horizontal ? l.Plot.top() : l.Plot.left();
+    const int columns = static_cast<int>(std::ceil(l.Horizontal ? l.Plot.height() : l.Plot.width())) + 1;
+    std::vector<double> lo(Z(columns), 1e300), hi(Z(columns), -1e300);
+    const int end = std::min(l.First + l.Count, static_cast<int>(sl.Rects.size()));
+    for (int i = l.First; i < end; ++i) {
+      const QRectF& r = sl.Rects[Z(i)];
+      if (r.isNull()) continue;
+      const int c = std::clamp(static_cast<int>(l.CategoryCentre(i) - origin), 0, columns - 1);
+      lo[Z(c)] = std::min(lo[Z(c)], l.Horizontal ? r.left() : r.top());
+      hi[Z(c)] = std::max(hi[Z(c)], l.Horizontal ? r.right() : r.bottom());
+    }
+    for (int c = 0; c < columns; ++c) {
+      if (hi[Z(c)] < lo[Z(c)]) continue;
+      const int at = static_cast<int>(std::floor(origin)) + c;
+      const int from = static_cast<int>(std::floor(lo[Z(c)]));
+      const int extent = std::max(1, static_cast<int>(std::ceil(hi[Z(c)])) - from);
+      sl.Columns.push_back(l.Horizontal ? QRect(from, at, extent, 1) : QRect(at, from, 1, extent));
+    }
+  }
+}
+
 void LayOutAxes(TChartLayout& l, const TChartModel& m, const QRectF& iArea, const QFontMetricsF& fm) {
   bool any = false, allHorizontal = true;
   for (const auto& s : m.Series)
@@ -370,6 +439,7 @@ void LayOutAxes(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
       sl.Rects[Z(p)] = QRectF(at.x() - PointHalf, at.y() - PointHalf, 2 * PointHalf, 2 * PointHalf);
     }
   }
+  if (l.Decimated()) Decimate(l, m);
 }
 
 }  // namespace

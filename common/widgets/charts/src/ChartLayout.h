@@ -7,8 +7,10 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
+#include <cmath>
 #include <vector>
 
 class QPainter;
@@ -42,6 +44,10 @@ struct TSeriesLayout {
   // Lines and areas: the point (NaN for a gap) and, for areas, the pixel of the area's foot.
   std::vector<QPointF> Points;
   std::vector<double> Feet;
+  // Where the categories are narrower than two pixels: what each pixel column of the series
+  // shows (the reach of its bars, of its line, of its area), made once with the layout so that
+  // painting a large reply costs no more than a small one.
+  std::vector<QRect> Columns;
 };
 
 struct TLegendEntry {
@@ -78,6 +84,22 @@ struct TChartLayout {
   // The centre of a category along the category axis.
   double CategoryCentre(int iCategory) const;
 };
+
+// The runs of points between gaps, in category order.
+template <class F>
+void ForEachRun(const TChartLayout& l, const TSeriesLayout& sl, F&& iRun) {
+  int start = -1;
+  const int end = l.First + l.Count;
+  for (int p = l.First; p <= end; ++p) {
+    const bool ok =
+        p < end && p < static_cast<int>(sl.Points.size()) && !std::isnan(sl.Points[static_cast<std::size_t>(p)].x());
+    if (ok && start < 0) start = p;
+    if (!ok && start >= 0) {
+      iRun(start, p);
+      start = -1;
+    }
+  }
+}
 
 // Which series draw where (areas, bars, lines against the axes; pies beside them).
 bool IsAxisKind(TSeriesKind iKind);

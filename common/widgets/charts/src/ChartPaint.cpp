@@ -43,21 +43,6 @@ bool Skipped(const TChartModel& m, const TChartSeries& s) {
   return s.Transparent && StacksIn(m, s.Kind);
 }
 
-// The runs of points between gaps, in category order.
-template <class F>
-void ForEachRun(const TChartLayout& l, const TSeriesLayout& sl, F&& iRun) {
-  int start = -1;
-  const int end = l.First + l.Count;
-  for (int p = l.First; p <= end; ++p) {
-    const bool ok = p < end && p < static_cast<int>(sl.Points.size()) && Valid(sl.Points[Z(p)]);
-    if (ok && start < 0) start = p;
-    if (!ok && start >= 0) {
-      iRun(start, p);
-      start = -1;
-    }
-  }
-}
-
 QPolygonF RunPolygon(const std::vector<QPointF>& iPoints, int iFrom, int iTo) {
   QPolygonF poly;
   poly.reserve(iTo - iFrom);
@@ -65,48 +50,12 @@ QPolygonF RunPolygon(const std::vector<QPointF>& iPoints, int iFrom, int iTo) {
   return poly;
 }
 
-// Per pixel column of a run: the span from the highest to the lowest pixel its points reach
-// (for an area down to its foot), joined to the column before so that the run stays whole.
-template <class F>
-void ForEachColumn(const TSeriesLayout& sl, int iFrom, int iTo, bool iArea, F&& iSpan) {
-  int column = INT32_MIN;
-  double lo = 0, hi = 0, last = NullValue();
-  for (int p = iFrom; p < iTo; ++p) {
-    const QPointF& pt = sl.Points[Z(p)];
-    const int c = static_cast<int>(std::floor(pt.x()));
-    const double top = pt.y(), bottom = iArea ? sl.Feet[Z(p)] : pt.y();
-    if (c != column) {
-      if (column != INT32_MIN) iSpan(column, lo, hi);
-      column = c;
-      lo = std::min(top, bottom);
-      hi = std::max(top, bottom);
-      if (!iArea && !std::isnan(last)) {
-        lo = std::min(lo, last);
-        hi = std::max(hi, last);
-      }
-    } else {
-      lo = std::min({lo, top, bottom});
-      hi = std::max({hi, top, bottom});
-    }
-    last = pt.y();
-  }
-  if (column != INT32_MIN) iSpan(column, lo, hi);
-}
-
 void PaintArea(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) {
   const auto& sl = l.Series[Z(s)];
   p.setPen(Qt::NoPen);
   p.setBrush(m.SeriesColor(s));
   if (l.Decimated()) {
-    const QColor color = m.SeriesColor(s);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    ForEachRun(l, sl, [&](int from, int to) {
-      ForEachColumn(sl, from, to, true, [&](int c, double lo, double hi) {
-        const int top = static_cast<int>(std::floor(lo));
-        p.fillRect(QRect(c, top, 1, std::max(1, static_cast<int>(std::ceil(hi)) - top)), color);
-      });
-    });
-    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const QRect& r : sl.Columns) p.fillRect(r, m.SeriesColor(s));
     return;
   }
   ForEachRun(l, sl, [&](int from, int to) {
@@ -130,16 +79,7 @@ void PaintLine(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
   const auto& sl = l.Series[Z(s)];
   const QColor color = m.SeriesColor(s);
   if (l.Decimated()) {
-    // Each column a two pixels wide stroke over what its points reach: a line as wide as the
-    // drawn one, at the cost of one rectangle a column.
-    p.setRenderHint(QPainter::Antialiasing, false);
-    ForEachRun(l, sl, [&](int from, int to) {
-      ForEachColumn(sl, from, to, false, [&](int c, double lo, double hi) {
-        const int top = static_cast<int>(std::floor(lo)) - 1;
-        p.fillRect(QRect(c, top, 2, static_cast<int>(std::ceil(hi)) + 1 - top), color);
-      });
-    });
-    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const QRect& r : sl.Columns) p.fillRect(r, color);
     return;
   }
   ForEachRun(l, sl, [&](int from, int to) {
@@ -176,25 +116,8 @@ void PaintBars(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
     }
     return;
   }
-  // Many categories to a pixel: each pixel column shows how far the bars in it reach.
-  const double origin = l.Horizontal ? l.Plot.top() : l.Plot.left();
-  const int columns = static_cast<int>(std::ceil(l.Horizontal ? l.Plot.height() : l.Plot.width())) + 1;
-  std::vector<double> lo(Z(columns), 1e300), hi(Z(columns), -1e300);
-  for (int i = l.First; i < end; ++i) {
-    const QRectF& r = sl.Rects[Z(i)];
-    if (r.isNull()) continue;
-    const double centre = l.CategoryCentre(i) - origin;
-    const int c = std::clamp(static_cast<int>(centre), 0, columns - 1);
-    lo[Z(c)] = std::min(lo[Z(c)], l.Horizontal ? r.left() : r.top());
-    hi[Z(c)] = std::max(hi[Z(c)], l.Horizontal ? r.right() : r.bottom());
-  }
   const QBrush brush = SeriesBrush(l, m, s, -1);
-  for (int c = 0; c < columns; ++c) {
-    if (hi[Z(c)] < lo[Z(c)]) continue;
-    const double at = std::floor(origin) + c;
-    const double extent = std::max(1.0, hi[Z(c)] - lo[Z(c)]);
-    p.fillRect(l.Horizontal ? QRectF(lo[Z(c)], at, extent, 1) : QRectF(at, lo[Z(c)], 1, extent), brush);
-  }
+  for (const QRect& r : sl.Columns) p.fillRect(r, brush);
 }
 
 void PaintPie(QPainter& p, const TChartLayout& l, const TChartModel& m, const TPieLayout& pie) {
@@ -341,14 +264,16 @@ void PaintChart(QPainter& p, const TChartLayout& l, const TChartModel& m) {
   if (!l.Plot.isEmpty()) {
     p.save();
     p.setClipRect(l.Plot.adjusted(-1, -8, 1, 1));
-    // Areas behind bars, bars behind lines, as the eye expects of a mixed chart.
-    p.setRenderHint(QPainter::Antialiasing, true);
+    // Areas behind bars, bars behind lines, as the eye expects of a mixed chart. Pixel columns
+    // are whole pixels: smoothing them only costs.
+    const bool smooth = !l.Decimated();
+    p.setRenderHint(QPainter::Antialiasing, smooth);
     for (int s = 0; s < n; ++s)
       if (l.Series[Z(s)].Shown && m.Series[Z(s)].Kind == skArea && !l.Horizontal) PaintArea(p, l, m, s);
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int s = 0; s < n; ++s)
       if (l.Series[Z(s)].Shown && IsBarKind(l, m.Series[Z(s)].Kind)) PaintBars(p, l, m, s);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::Antialiasing, smooth);
     for (int s = 0; s < n; ++s)
       if (l.Series[Z(s)].Shown && m.Series[Z(s)].Kind == skLine && !l.Horizontal) PaintLine(p, l, m, s);
     p.restore();

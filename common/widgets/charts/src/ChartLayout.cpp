@@ -2,6 +2,7 @@
 
 #include <zelq/client/DataLines.h>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -481,13 +482,16 @@ QColor PointColor(const TChartModel& iModel, int iSeries, int iPoint) {
 TChartLayout LayOut(const TChartModel& iModel, const QRectF& iBounds, const QFont& iFont) {
   TChartLayout l;
   l.Bounds = iBounds;
+  // In pixels, so that a picture, a print and the screen measure and draw texts alike whatever
+  // their dots an inch.
   l.Font = iFont;
+  if (l.Font.pixelSize() <= 0) l.Font.setPixelSize(std::max(1, QFontInfo(iFont).pixelSize()));
   l.Series.resize(iModel.Series.size());
-  const QFontMetricsF fm(iFont);
+  const QFontMetricsF fm(l.Font);
   QRectF area = iBounds.adjusted(Outer, Outer, -Outer, -Outer);
   if (area.width() <= 0 || area.height() <= 0) return l;
   if (!iModel.Title.isEmpty()) {
-    QFont bold = iFont;
+    QFont bold = l.Font;
     bold.setBold(true);
     const double h = QFontMetricsF(bold).height() * 1.3;
     l.Title = QRectF(area.left(), area.top(), area.width(), h);

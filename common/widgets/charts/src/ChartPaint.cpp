@@ -34,7 +34,8 @@ QBrush PatternBrush(model::TPattern iPattern, const QColor& iText, const QColor&
 QBrush SeriesBrush(const TChartLayout& l, const TChartModel& m, int s, int iPoint) {
   const auto& series = m.Series[Z(s)];
   if (series.Pattern != model::ptNone && IsBarKind(l, series.Kind))
-    return PatternBrush(series.Pattern, m.Text, m.Background);
+    return m.PictureHatch ? QBrush(model::CreatePatternBitmap(series.Pattern))
+                          : PatternBrush(series.Pattern, m.Text, m.Background);
   return QBrush(iPoint >= 0 ? PointColor(m, s, iPoint) : m.SeriesColor(s));
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
@@ -143,14 +144,28 @@ std::vector<QRectF> TChartView::PointRects(int iSeries) const {
 }
 
 void TChartView::Render(QPainter& iPainter, const QRect& iTarget) const {
-  const TChartLayout& widget = Fresh();
-  if (widget.Bounds == QRectF(iTarget)) {
-    PaintChart(iPainter, widget, D->Model);
-    return;
+  // On a printer or a PDF a unit is a dot, not a screen pixel: the chart is laid out in screen
+  // pixels over the target and scaled, so that texts and lines keep the size they have here.
+  const QPaintDevice* device = iPainter.device();
+  const bool dots = dynamic_cast<const QPagedPaintDevice*>(device) != nullptr;
+  const double scale = dots && device->logicalDpiY() > 0 && logicalDpiY() > 0
+                           ? static_cast<double>(device->logicalDpiY()) / logicalDpiY()
+                           : 1.0;
+  const bool scaled = std::abs(scale - 1) > 0.01;
+  const QRectF target =
+      scaled ? QRectF(QPointF(iTarget.topLeft()) / scale, QSizeF(iTarget.size()) / scale) : QRectF(iTarget);
+  if (scaled) {
+    iPainter.save();
+    iPainter.scale(scale, scale);
   }
-  if (!D->Rendered || D->Rendered->Bounds != QRectF(iTarget) || D->Rendered->Font != font())
-    D->Rendered = LayOut(D->Model, QRectF(iTarget), font());
-  PaintChart(iPainter, *D->Rendered, D->Model);
+  const TChartLayout& widget = Fresh();
+  if (widget.Bounds == target) {
+    PaintChart(iPainter, widget, D->Model);
+  } else {
+    if (!D->Rendered || D->Rendered->Bounds != target) D->Rendered = LayOut(D->Model, target, font());
+    PaintChart(iPainter, *D->Rendered, D->Model);
+  }
+  if (scaled) iPainter.restore();
 }
 
 QImage TChartView::Picture(const QSize& iSize) const {

@@ -10,8 +10,11 @@
 #include <QJsonArray>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -148,6 +151,7 @@ private slots:
   void picturesRoundTrip_data();
   void picturesRoundTrip();
   void badPicturesFail();
+  void printsKeepTheScreenSizes();
   void pagesOfCategories();
   void categoryTextsThinned();
   void largeRepliesDrawPerPixel_data();
@@ -535,6 +539,39 @@ void ChartsTest::badPicturesFail() {
   error.clear();
   QVERIFY(!shown.View.SavePicture(dir.filePath("empty.png"), {0, 100}, error));
   QVERIFY(!error.isEmpty());
+}
+
+void ChartsTest::printsKeepTheScreenSizes() {
+  // A page at 1200 dots an inch: laid out in screen pixels and scaled, the chart reads as on
+  // the screen (a bar where the screen has it, texts not blown up to cover the plot).
+  const QString tool = QStandardPaths::findExecutable("pdftoppm");
+  if (tool.isEmpty()) QSKIP("pdftoppm is not installed");
+  QTemporaryDir dir;
+  TChartModel m = Model(Names(3), {Series("S", skBar, {10, 20, 30}, Red)});
+  m.Title = "Printed";
+  TShown shown(m, {400, 300});
+  QPdfWriter pdf(dir.filePath("chart.pdf"));
+  pdf.setResolution(1200);
+  pdf.setPageSize(QPageSize(QSizeF(400 / 96.0, 300 / 96.0), QPageSize::Inch));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&pdf);
+  shown.View.Render(painter, QRect(0, 0, 400 * 1200 / 96, 300 * 1200 / 96));
+  painter.end();
+  QProcess::execute(tool, {"-r", "96", "-png", "-singlefile", dir.filePath("chart.pdf"), dir.filePath("page")});
+  const QImage page(dir.filePath("page.png"));
+  QVERIFY(!page.isNull());
+  QCOMPARE(page.size(), QSize(400, 300));
+  // Each bar where the screen has it, to a pixel: margins, axis texts and gaps took the same
+  // room on the page.
+  for (const QRectF& bar : shown.View.PointRects(0)) {
+    const int y = static_cast<int>(bar.bottom()) - 3;
+    int left = -1;
+    for (int x = 0; x < page.width() && left < 0; ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (x >= bar.left() - 6 && std::abs(c.red() - Red.red()) < 40 && c.blue() < 60 && c.green() < 60) left = x;
+    }
+    QVERIFY2(std::abs(left - bar.left()) <= 1.5, qPrintable(QString("%1 %2").arg(left).arg(bar.left())));
+  }
 }
 
 void ChartsTest::pagesOfCategories() {

@@ -76,6 +76,9 @@ struct TChartModel {
   QColor Text = Qt::black;
   // Series colours by place, for series without their own.
   std::vector<QColor> Palette;
+  // Hatches as the presenter draws them: its black-on-white pictures (CreatePatternBitmap), not
+  // the text colour over the background.
+  bool PictureHatch = false;
 
   QColor SeriesColor(int iSeries) const;
 };

@@ -20,8 +20,10 @@ constexpr double MaxCategoryText = 150;
 
 std::size_t Z(int i) { return static_cast<std::size_t>(i); }
 
+// A value the axes can place: an infinite one is as good as none.
 double ValueAt(const TChartSeries& iSeries, int iPoint) {
-  return iPoint < static_cast<int>(iSeries.Values.size()) ? iSeries.Values[Z(iPoint)] : NullValue();
+  const double v = iPoint < static_cast<int>(iSeries.Values.size()) ? iSeries.Values[Z(iPoint)] : NullValue();
+  return std::isfinite(v) ? v : NullValue();
 }
 
 // A step of 1, 2, 2.5 or 5 times a power of ten near iRaw.
@@ -134,7 +136,7 @@ void LayOutLegend(TChartLayout& l, const TChartModel& m, QRectF& ioArea, const Q
     // A lone pie's legend names its slices, as its colours tell them apart.
     const auto& pie = m.Series[Z(onlyPie)];
     for (int i = 0; i < static_cast<int>(pie.Values.size()); ++i) {
-      const double v = pie.Values[Z(i)];
+      const double v = ValueAt(pie, i);
       if (IsNull(v) || v <= 0) continue;
       entries.push_back({onlyPie, i, {}, {}, CategoryText(m, i)});
       if (entries.size() >= 64) break;
@@ -226,12 +228,12 @@ void LayOutPies(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
     const double roomX = across > 0 ? across + Gap * 2 : Gap;
     pie.Radius = std::max(1.0, std::min(box.width() / 2 - roomX, box.height() / 2 - roomY));
     double total = 0;
-    for (const double v : series.Values)
-      if (!IsNull(v) && v > 0) total += v;
+    for (int i = 0; i < static_cast<int>(series.Values.size()); ++i)
+      if (const double v = ValueAt(series, i); !IsNull(v) && v > 0) total += v;
     if (total > 0) {
       double start = 90;
       for (int i = 0; i < static_cast<int>(series.Values.size()); ++i) {
-        const double v = series.Values[Z(i)];
+        const double v = ValueAt(series, i);
         if (IsNull(v) || v <= 0) continue;
         const double span = -360 * v / total;
         pie.Slices.push_back({i, start, span});

@@ -25,7 +25,6 @@ using namespace zelq;
 using namespace zelq::charts;
 
 Q_DECLARE_METATYPE(zelq::charts::TChartModel)
-Q_DECLARE_METATYPE(zelq::charts::THit)
 
 namespace {
 
@@ -157,6 +156,7 @@ private slots:
   void largeRepliesDrawPerPixel_data();
   void largeRepliesDrawPerPixel();
   void skinColours();
+  void oddModelsDrawAndAnswer();
   void screenshots();
 };
 
@@ -683,6 +683,46 @@ void ChartsTest::skinColours() {
   QCOMPARE(border, QColor(60, 60, 60));
   QCOMPARE(text, QColor(241, 241, 241));
   QCOMPARE(GetSkinTextColor(), QColor(241, 241, 241));
+}
+
+void ChartsTest::oddModelsDrawAndAnswer() {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<TChartModel> models;
+  // More values than categories, fewer records, captions and colours than points.
+  TChartSeries longer = Series("Long", skBar, {1, 2, 3, 4, 5});
+  longer.Records = {9};
+  longer.Captions = {"a"};
+  longer.Colors = {QColor()};
+  longer.Marks = true;
+  models.push_back(Model({"A"}, {longer, Series("Short", skLine, {})}));
+  models.push_back(Model({"A", "B", "C"}, {Series("Inf", skArea, {1, inf, -inf}), Series("Pie", skPie, {inf, 2, N})}));
+  models.push_back(Model({}, {}));
+  models.push_back(Model({"A", "B"}, {Series("Nulls", skBar, {N, N}), Series("Nulls", skPie, {N, N})}, true));
+  TChartModel paged = Model(Names(3), {Series("S", skHorizBar, {1, 2, 3})});
+  paged.CategoriesPerPage = 2;
+  paged.FirstCategory = 99;
+  models.push_back(paged);
+  for (const QSize size : {QSize(0, 0), QSize(12, 9), QSize(300, 200)})
+    for (const auto& m : models) {
+      TShown shown(m, size);
+      shown.View.Picture({50, 40});
+      QVERIFY(!shown.View.Picture(QSize(300, 200)).isNull());
+      for (int x = 0; x < size.width(); x += 7)
+        for (int y = 0; y < size.height(); y += 7) {
+          const THit hit = shown.View.HitTest({x, y});
+          if (!hit.Valid()) continue;
+          const auto& series = m.Series[static_cast<std::size_t>(hit.Series)];
+          QVERIFY(hit.Point < static_cast<int>(series.Values.size()));
+          QVERIFY(std::isfinite(series.Values[static_cast<std::size_t>(hit.Point)]));
+          QVERIFY(!shown.View.HintText(hit).isEmpty());
+        }
+      const QJsonArray series = shown.View.ShownData()["series"].toArray();
+      for (int s = 0; s < series.size(); ++s)
+        QCOMPARE(series[s].toObject()["rects"].toArray().size(),
+                 static_cast<int>(m.Series[static_cast<std::size_t>(s)].Values.size()));
+    }
+  QCOMPARE(models[0].Series[0].RecordOf(0), 9);
+  QCOMPARE(models[0].Series[0].RecordOf(3), 3);
 }
 
 void ChartsTest::screenshots() {

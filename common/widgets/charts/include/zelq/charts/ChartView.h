@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QMetaType>
 #include <QRectF>
 #include <QWidget>
 #include <memory>
@@ -88,3 +89,5 @@ void GetSkinColors(QColor& oBackground, QColor& oBorder, QColor& oText);
 QColor GetSkinTextColor();
 
 }  // namespace zelq::charts
+
+Q_DECLARE_METATYPE(zelq::charts::THit)

@@ -109,6 +109,24 @@ void Ticks(TChartLayout& l, const TRange& r, double iLength, double iTextExtent)
   for (double t = l.Min; t <= l.Max + step * 1e-6; t += step) l.Ticks.push_back(std::abs(t) < step * 1e-9 ? 0 : t);
 }
 
+// The value axis' texts in its format; where a format without decimals would show two ticks
+// alike (a range below one), with as many decimals as tell them apart.
+QStringList TickTexts(const TChartModel& m, const std::vector<double>& iTicks) {
+  std::string pattern = m.AxisFormat.toStdString();
+  const bool plain = pattern.find_first_of(".;Ee\"'") == std::string::npos;
+  QStringList texts;
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    texts.clear();
+    for (const double t : iTicks)
+      texts << QString::fromStdString(client::FormatFloat(pattern, t, m.Decimal.unicode(), m.Thousands.unicode()));
+    bool distinct = true;
+    for (qsizetype i = 1; i < texts.size() && distinct; ++i) distinct = texts[i] != texts[i - 1];
+    if (distinct || !plain) break;
+    pattern += decimals == 0 ? ".0" : "0";
+  }
+  return texts;
+}
+
 double TextWidth(const QFontMetricsF& fm, const QString& t) { return fm.horizontalAdvance(t); }
 
 // The widest of the shown category texts, sampled where there are many.
@@ -339,11 +357,7 @@ void LayOutAxes(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
   // along the whole area, then once more along the plot.
   Ticks(l, range, l.Horizontal ? iArea.width() : iArea.height(), l.Horizontal ? 80 : lineH * 2.5);
   double widestValue = 0;
-  for (const double t : l.Ticks) {
-    const QString text = QString::fromStdString(
-        client::FormatFloat(m.AxisFormat.toStdString(), t, m.Decimal.unicode(), m.Thousands.unicode()));
-    widestValue = std::max(widestValue, TextWidth(fm, text));
-  }
+  for (const QString& text : TickTexts(m, l.Ticks)) widestValue = std::max(widestValue, TextWidth(fm, text));
   const double widestCategory = WidestCategory(m, fm, l.First, l.Count);
   QRectF plot = iArea;
   if (l.Horizontal) {
@@ -359,10 +373,10 @@ void LayOutAxes(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
   if (plot.width() <= 2 || plot.height() <= 2) return;
   l.Plot = plot;
   Ticks(l, range, l.Horizontal ? plot.width() : plot.height(), l.Horizontal ? widestValue + 3 * Gap : lineH * 2.5);
-  for (const double t : l.Ticks) {
-    const QString text = QString::fromStdString(
-        client::FormatFloat(m.AxisFormat.toStdString(), t, m.Decimal.unicode(), m.Thousands.unicode()));
-    const double at = l.ValuePixel(t);
+  const QStringList tickTexts = TickTexts(m, l.Ticks);
+  for (std::size_t k = 0; k < l.Ticks.size(); ++k) {
+    const QString& text = tickTexts[static_cast<qsizetype>(k)];
+    const double at = l.ValuePixel(l.Ticks[k]);
     const double w = TextWidth(fm, text);
     if (l.Horizontal)
       l.ValueTexts.push_back({QRectF(at - w / 2, plot.bottom() + Gap, w + 1, lineH), text});

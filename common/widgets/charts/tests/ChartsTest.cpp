@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 #include "../src/ChartLayout.h"
 
@@ -153,6 +154,7 @@ private slots:
   void printsKeepTheScreenSizes();
   void pagesOfCategories();
   void categoryTextsThinned();
+  void valueTextsTellTicksApart();
   void largeRepliesDrawPerPixel_data();
   void largeRepliesDrawPerPixel();
   void skinColours();
@@ -434,6 +436,22 @@ void ChartsTest::hintsAndMarks() {
   QCOMPARE(shown.View.HintText({0, 0, 0}), QString("North: 1.234,5"));
   QCOMPARE(shown.View.HintText({0, 1, 1}), QString("South: -20,0"));
   QCOMPARE(shown.View.HintText({}), QString());
+  // The hint shows over a point, and only with hints on.
+  auto hover = [&](const QPoint& at) {
+    QHelpEvent help(QEvent::ToolTip, at, shown.View.mapToGlobal(at));
+    QApplication::sendEvent(&shown.View, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  shown.View.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.View));
+  QCOMPARE(hover(Centre(shown.View.PointRects(0)[0])), QString("North: 1.234,5"));
+  hover(QPoint(2, 2));
+  QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+  m.Hints = false;
+  shown.View.SetModel(m);
+  hover(Centre(shown.View.PointRects(0)[0]));
+  QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+  m.Hints = true;
   // Marks and captions draw in the text colour beside the bar's end; without them nothing.
   const QRectF bar = shown.View.PointRects(0)[0];
   const QRectF above(bar.left(), bar.top() - 16, bar.width(), 15);
@@ -624,6 +642,28 @@ void ChartsTest::categoryTextsThinned() {
     // The texts are spread over the whole axis, each at its own category.
     const QRectF& last = l.CategoryTexts.back().Rect;
     QVERIFY(horizontal ? last.bottom() > l.Plot.bottom() - 40 : last.right() > l.Plot.right() - 80);
+  }
+}
+
+void ChartsTest::valueTextsTellTicksApart() {
+  struct TCase {
+    std::vector<double> Values;
+    QString Format;
+    QString Form;  // every text
+  };
+  for (const TCase& c : {TCase{{0.2, 0.9}, "#,##0", R"(^\d\.\d$)"}, TCase{{0.02, 0.09}, "#,##0", R"(^0\.\d\d$)"},
+                         TCase{{1000, 5000}, "#,##0", R"(^\d(,000)?$)"}, TCase{{0.2, 0.9}, "0.0 %", R"(^\d+\.\d %$)"},
+                         TCase{{0.2, 0.7}, "0", R"(^\d\.\d$)"}}) {
+    TChartModel m = Model(Names(2), {Series("S", skBar, c.Values)});
+    m.AxisFormat = c.Format;
+    const TChartLayout l = LayOut(m, QRectF(0, 0, 400, 300), QApplication::font());
+    QStringList texts;
+    for (const auto& t : l.ValueTexts) texts << t.Text;
+    QVERIFY(texts.size() >= 3);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+      QVERIFY2(QRegularExpression(c.Form).match(texts[i]).hasMatch(), qPrintable(texts.join(" ")));
+      if (i > 0) QVERIFY2(texts[i] != texts[i - 1], qPrintable(texts.join(" ")));
+    }
   }
 }
 

@@ -713,6 +713,14 @@ void ChartsTest::skinColours() {
   window.setPalette(QApplication::style()->standardPalette());
   GetSkinColors(background, border, text);
   QCOMPARE(background, QColor(Qt::white));
+  QCOMPARE(border, QColor(Qt::black));
+  // A look that changes other colours only is a look: its border is its Mid.
+  QPalette colourful = QApplication::style()->standardPalette();
+  colourful.setColor(QPalette::Window, QColor(243, 243, 243));
+  window.setPalette(colourful);
+  GetSkinColors(background, border, text);
+  QCOMPARE(border, colourful.color(QPalette::Mid));
+  QCOMPARE(text, colourful.color(QPalette::Text));
   QPalette dark = window.palette();
   dark.setColor(QPalette::Base, QColor(37, 37, 38));
   dark.setColor(QPalette::Mid, QColor(60, 60, 60));

@@ -137,6 +137,7 @@ class ChartsTest : public QObject {
 private slots:
   void shownData_data();
   void shownData();
+  void driverShowsTheData();
   void transparentStackKeepsItsPlace();
   void hatchShowsPatternAndGround_data();
   void hatchShowsPatternAndGround();
@@ -221,6 +222,16 @@ void ChartsTest::shownData() {
   }
   data["series"] = series;
   QCOMPARE(data, QJsonDocument::fromJson(json.toUtf8()).object());
+}
+
+void ChartsTest::driverShowsTheData() {
+  TChartModel m = Model({"North", "South"}, {Series("Amount", skBar, {1, N}, Red)});
+  m.Diagram = "Column";
+  TShown shown(m);
+  shown.View.setObjectName("ChartView1");
+  const QJsonObject described = widgets::TUiTestDriver::Describe(&shown.View);
+  QCOMPARE(described["data"].toObject(), shown.View.ShownData());
+  QCOMPARE(described["data"].toObject()["diagram"].toString(), QString("Column"));
 }
 
 void ChartsTest::transparentStackKeepsItsPlace() {

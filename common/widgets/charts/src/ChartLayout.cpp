@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelq::charts {
 
@@ -267,14 +268,14 @@ void LayOutPies(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
 // (for an area down to its foot), joined to the column before so that the run stays whole.
 template <class F>
 void ForEachColumn(const TSeriesLayout& sl, int iFrom, int iTo, bool iArea, F&& iSpan) {
-  int column = INT32_MIN;
+  int column = std::numeric_limits<int>::min();
   double lo = 0, hi = 0, last = NullValue();
   for (int p = iFrom; p < iTo; ++p) {
     const QPointF& pt = sl.Points[Z(p)];
     const int c = static_cast<int>(std::floor(pt.x()));
     const double top = pt.y(), bottom = iArea ? sl.Feet[Z(p)] : pt.y();
     if (c != column) {
-      if (column != INT32_MIN) iSpan(column, lo, hi);
+      if (column != std::numeric_limits<int>::min()) iSpan(column, lo, hi);
       column = c;
       lo = std::min(top, bottom);
       hi = std::max(top, bottom);
@@ -288,7 +289,7 @@ void ForEachColumn(const TSeriesLayout& sl, int iFrom, int iTo, bool iArea, F&& 
     }
     last = pt.y();
   }
-  if (column != INT32_MIN) iSpan(column, lo, hi);
+  if (column != std::numeric_limits<int>::min()) iSpan(column, lo, hi);
 }
 
 // The pixel columns of every shown series where categories are narrower than two pixels.

@@ -815,6 +815,11 @@ void ChartsTest::screenshots() {
   hatch.Series[2].Pattern = model::ptBDiagonalDark;
   hatch.Series[0].Marks = true;
   Shoot(TShown(hatch, {640, 400}).Grab(), "hatch");
+  // The dark look: light texts and hatches on the dark ground.
+  hatch.Background = QColor(37, 37, 38);
+  hatch.Text = QColor(241, 241, 241);
+  hatch.Title = "Dark look";
+  Shoot(TShown(hatch, {640, 400}).Grab(), "hatch-dark");
   TChartModel stack = Model(
       regions,
       {Series("Base", skBar, count, Red), Series("Rise", skBar, share, Blue), Series("Top", skBar, amount, Green)},

@@ -74,9 +74,9 @@ std::vector<TPropertyInfo> SeriesProperties() {
              Typed(IdentProperty("SortOrder", "soNone", SeriesSortNames()), "TcxDataSortOrder"),
              BoolProperty("Visible", true), StringProperty("UID"), BoolProperty("CustomizeDialog", true)});
   Append(p, components::BindingProperties(client::fkDouble, groups));
-  Append(p,
-         {Typed(IntegerProperty("Color", kDefaultColor), "TColor"),
-          Typed(IdentProperty("Pattern", "ptNone", PatternNames()), "TPattern"), BoolProperty("Transparent"), script});
+  Append(p, {Typed(IntegerProperty("Color", kDefaultColor), "TColor"),
+             Typed(IdentProperty("Pattern", "ptNone", PatternNames()), "TPattern"), BoolProperty("Transparent"),
+             Typed(StringProperty("DrilldownFilter"), "string"), script});
   return p;
 }
 
@@ -97,7 +97,10 @@ TPropertyInfo Forwarded(const QString& iName, TPropKind iKind, const QString& iT
 }
 
 std::vector<TPropertyInfo> DiagramProperties() {
-  std::vector<TPropertyInfo> p;
+  std::vector<TPropertyInfo> p{
+      Typed(StringProperty("Categories.DisplayText"), "string"),
+      Typed(IdentProperty("Categories.SortOrder", "soNone", SeriesSortNames()), "TcxDataSortOrder")};
+  const QStringList markers{"cmsNone", "cmsSquare", "cmsTriangle", "cmsDiamond", "cmsCircle"};
   for (const std::string& d : client::ChartDiagramNames()) {
     const QString name = QString::fromStdString(d);
     // A new view shows columns, as the chart control does.
@@ -107,16 +110,31 @@ std::vector<TPropertyInfo> DiagramProperties() {
       p.push_back(BoolProperty(DiagramRow(name, "AxisValue.GridLines"), true));
       p.push_back(Typed(StringProperty(DiagramRow(name, "AxisValue.TickMarkLabelFormat")), "string"));
     }
+    if (name.startsWith("Stacked"))
+      p.push_back(Typed(IdentProperty(DiagramRow(name, "StackedStyle"), "cssNormal", {"cssNormal", "css100Percent"}),
+                        "TcxGridChartStackedDiagramStyle"));
     p.push_back(Typed(IdentProperty(DiagramRow(name, "Values.CaptionPosition"), "cdvcpNone",
                                     {"cdvcpNone", "cdvcpDefault", "cdvcpInsideEnd", "cdvcpOutsideEnd", "cdvcpCenter"}),
                       "TcxGridChartValueCaptionPosition"));
-    if (LineDiagram(name)) p.push_back(IntegerProperty(DiagramRow(name, "Values.LineWidth"), 1));
-    if (name == "Line")
-      p.push_back(Typed(IdentProperty(DiagramRow(name, "Values.MarkerStyle"), "cmsSquare",
-                                      {"cmsNone", "cmsSquare", "cmsTriangle", "cmsDiamond", "cmsCircle"}),
-                        "TcxGridChartMarkerStyle"));
-    if (BarDiagram(name)) p.push_back(IntegerProperty(DiagramRow(name, "Values.BorderWidth"), 1));
-    if (name == "Pie") p.push_back(Typed(StringProperty(DiagramRow(name, "Values.PercentageCaptionFormat")), "string"));
+    if (LineDiagram(name)) {
+      p.push_back(IntegerProperty(DiagramRow(name, "Values.LineWidth"), 1));
+      p.push_back(IntegerProperty(DiagramRow(name, "Values.MarkerSize"), 5));
+      p.push_back(Typed(
+          IdentProperty(DiagramRow(name, "Values.MarkerStyle"), name == "Line" ? "cmsSquare" : "cmsNone", markers),
+          "TcxGridChartMarkerStyle"));
+    }
+    if (BarDiagram(name)) {
+      p.push_back(IntegerProperty(DiagramRow(name, "Values.BorderWidth"), 1));
+      if (name.startsWith("Stacked") || name == "Column")
+        p.push_back(BoolProperty(DiagramRow(name, "Values.GridLines")));
+      if (!name.startsWith("Stacked")) p.push_back(BoolProperty(DiagramRow(name, "Values.VaryColorsByCategory")));
+    }
+    if (name == "Pie") {
+      p.push_back(Typed(
+          SetProperty(DiagramRow(name, "Values.CaptionItems"), {"pdvciCategory", "pdvciPercentage", "pdvciValue"}),
+          "TcxGridChartPieDiagramValueCaptionItems"));
+      p.push_back(Typed(StringProperty(DiagramRow(name, "Values.PercentageCaptionFormat")), "string"));
+    }
   }
   return p;
 }
@@ -700,6 +718,27 @@ void TIntChart::AfterDrop(IDesignHost& iHost, bool iData) {
     frame->SetProperty(*view, "Filters", filters);
   }
   iHost.OpenEditorWindow("TEditorFieldReferenceForm", *view);
+}
+
+bool TIntChart::AcceptsDrop(const TDropSource& iSource) const {
+  auto* f = qobject_cast<TFrame*>(FrameOf(const_cast<TIntChart*>(this)));
+  if (f && f->Locked()) return false;
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "Subtable", "Table"}.contains(iSource.NodeKind);
+  if (iSource.Kind == dkComponent)
+    return iSource.Class && (iSource.Class->Filter || iSource.Class->IntOptions.contains("ioDropToChart"));
+  return false;
+}
+
+bool TIntChart::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
+  TIntChartView* view = View();
+  if (!view) return false;
+  if (iKind == "Dimension") return view->AddLabel(iName) >= 0;
+  if (iKind == "Double") return view->AddDouble(client::fkDouble, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "Table") return view->SetTableSubtable(iName, {});
+  if (iKind == "Subtable") return view->SetTableSubtable(iOwner, iName);
+  if (iKind == "Filter") return view->AddFilter(iName) >= 0;
+  return false;
 }
 
 bool TIntChart::OpenEditor(IDesignHost& iHost) {

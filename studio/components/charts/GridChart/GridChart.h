@@ -20,6 +20,7 @@
 #include "zelq/charts/ChartModel.h"
 #include "zelq/client/ChartLines.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
@@ -54,10 +55,11 @@ class TIntChartView : public TDirectDataView,
                       public model::IFieldTarget,
                       public model::IDrilldownTarget,
                       public model::IDimensionTarget,
-                      public model::IDivisionTarget {
+                      public model::IDivisionTarget,
+                      public model::ICustomizable {
   Q_OBJECT
   Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget
-                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
+                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget zelq::model::ICustomizable)
 public:
   TIntChartView(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -101,6 +103,8 @@ public:
   // Every label's drill-down with the record the user clicked last (-1 when none).
   void Drilldown() override;
   void ClearDrilldown();
+  // The run-time customize window: which labels are active, which field a series shows.
+  void Customize() override;
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
   QStringList DirectFields(const QStringList& iKinds) const override;
 
@@ -142,16 +146,21 @@ class TIntChart : public model::TComponent,
                   public model::IExportable,
                   public model::IZoomable,
                   public model::ICustomizable,
+                  public model::INodeDropTarget,
                   public widgets::IPrintPages {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IPrintable zelq::model::IExportable zelq::model::IZoomable zelq::model::ICustomizable
-                   zelq::widgets::IPrintPages)
+                   zelq::model::INodeDropTarget zelq::widgets::IPrintPages)
 public:
   using TComponent::TComponent;
   TIntChartView* View() const;
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // A dimension becomes a label, a number a series, a table or subtable the view's, a filter a
+  // reference of the view.
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   // The chart as a picture of the size (the holder's size when empty).
   QImage Picture(QSize iSize = {}) const;

@@ -14,6 +14,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
+#include "zelq/studio/WinCustomizeForm.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
@@ -172,7 +173,14 @@ void TIntChart::OpenZoom() {
 }
 
 void TIntChart::Customize() {
-  // The run-time choice of labels and series is the editor's and the settings' for now.
+  if (TIntChartView* view = View()) view->Customize();
+}
+
+void TIntChartView::Customize() {
+  auto* dialog = new TWinCustomizeForm(DataHost().Runner, DataHost().Connection, model::DataHost().Window);
+  dialog->LoadCustomize(this);
+  const model::TViewChange change(*this, InDesignMode());
+  dialog->exec();
 }
 
 // ---- kinds ----

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include <QTableWidget>
 #include "GridChart/GridChart.h"
 #include "GridChart/GridChartWidget.h"
 #include "ScriptedServer.h"
@@ -15,6 +16,7 @@
 #include "zelq/model/Filter.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinCustomizeForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -423,6 +425,57 @@ private slots:
     QCOMPARE(w.View->DirectValue(client::dkSum, "Costs", {}, false).AsString(), std::string("#FieldNotFound: Costs"));
     QCOMPARE(w.View->DirectFields({"fkDimension"}), QStringList{"Region"});
     QCOMPARE(w.View->DirectFields({}), (QStringList{"Region", "Amount"}));
+  }
+
+  void dropsOntoTheChart() {
+    TWorld w;
+    w.View->Connect();
+    w.Sent();
+    model::TDropSource node{model::dkDatabaseObject, nullptr, "Table"};
+    QVERIFY(w.Chart->AcceptsDrop(node));
+    node.NodeKind = "Tree";
+    QVERIFY(!w.Chart->AcceptsDrop(node));
+    QVERIFY(w.Chart->DropNode("Dimension", "Year", "Sales", ""));
+    QVERIFY(!w.Chart->DropNode("Dimension", "Year", "Sales", ""));
+    QVERIFY(w.Chart->DropNode("Double", "Units", "Sales", ""));
+    QCOMPARE(w.View->SeriesAt(1)->Calc(), client::fcSum);
+    w.Sent();
+    // A table dropped on an active chart takes it over and asks again.
+    QVERIFY(w.Chart->DropNode("Subtable", "Plan", "Orders", ""));
+    QCOMPARE(w.View->Table(), QString("Orders"));
+    QCOMPARE(w.View->Subtable(), QString("Plan"));
+    QVERIFY(w.Sent().back().startsWith("CONSOLIDATE RECORDS|TABLE=[Orders]|SUBTABLE=[Plan]|"));
+    QVERIFY(!w.Chart->DropNode("Tree", "Regions", "Region", ""));
+    // Changing the table by hand leaves the chart inactive and empty.
+    w.View->SetValue("Table", "Sales");
+    QVERIFY(!w.View->IsActive());
+    QVERIFY(w.View->Model().Categories.isEmpty());
+  }
+
+  void customizeSwitchesLabelsAndFields() {
+    TWorld w;
+    w.View->AddLabel("Year");
+    w.View->Connect();
+    TScriptedTable fields;
+    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
+    fields.Records = {
+        {"Dimension", "Region", "", "False"}, {"Double", "Amount", "", "False"}, {"Double", "Units", "", "False"}};
+    w.Server.Answer("SHOW TABLE FIELDS", fields);
+    TWinCustomizeForm form(&w.Server.Runner, &w.Server.Connection, nullptr);
+    form.LoadCustomize(w.View);
+    QCOMPARE(form.GridDimensionsView->rowCount(), 2);
+    QCOMPARE(form.GridDimensionsView->item(1, 2)->text(), QString("Year"));
+    QCOMPARE(form.GridFieldsView->rowCount(), 1);
+    form.ChangeDimensions(0);
+    QVERIFY(form.ChooseField(0, "Units"));
+    w.Sent();
+    form.DoOK();
+    QCOMPARE(w.View->Labels()[0].toMap().value("Active").toBool(), false);
+    QCOMPARE(w.View->SeriesAt(0)->Field(), QString("Units"));
+    QCOMPARE(w.View->SeriesAt(0)->FieldCaption(), QString("Units"));
+    // One request after OK, with the new choice.
+    QCOMPARE(w.Sent(),
+             QStringList{kHead + "|DIMENSION=[Year].[Year].[]|SUM=[Units].[Units].[1000]|SORT=[Units].[Desc]"});
   }
 
   void paintedChart() {

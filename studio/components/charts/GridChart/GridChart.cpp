@@ -80,22 +80,6 @@ std::vector<TPropertyInfo> SeriesProperties() {
   return p;
 }
 
-// The holder's own rows that the view shows as its own (never stored with the view).
-TPropertyInfo Forwarded(const QString& iName, TPropKind iKind, const QString& iType, const QString& iHolderName) {
-  TPropertyInfo p = ComputedProperty(
-      iName, iKind, iType,
-      [iHolderName](const TComponent& c) {
-        const TComponent* holder = c.ParentComponent();
-        return holder ? holder->Value(iHolderName) : QVariant();
-      },
-      [iHolderName](TComponent& c, const QVariant& v) {
-        TComponent* holder = c.ParentComponent();
-        return holder && holder->SetValue(iHolderName, v);
-      });
-  p.Stored = srNever;
-  return p;
-}
-
 std::vector<TPropertyInfo> DiagramProperties() {
   std::vector<TPropertyInfo> p{
       Typed(StringProperty("Categories.DisplayText"), "string"),
@@ -141,20 +125,7 @@ std::vector<TPropertyInfo> DiagramProperties() {
 
 std::vector<TPropertyInfo> ViewProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
-  TPropertyInfo border = ComputedProperty(
-      "Border", pkBool, "Boolean",
-      [](const TComponent& c) {
-        const TComponent* holder = c.ParentComponent();
-        return !holder || holder->Value("BorderStyle").toString() != "bsNone";
-      },
-      [](TComponent& c, const QVariant& v) {
-        TComponent* holder = c.ParentComponent();
-        return holder && holder->SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone");
-      });
-  border.Stored = srNever;
-  Append(p,
-         {border, Forwarded("Font.Name", pkString, "TFontName", "Font.Name"),
-          Forwarded("Font.Size", pkInteger, "Integer", "Font.Size"), Forwarded("Help", pkStrings, "TStrings", "Help")});
+  Append(p, HolderShownProperties());
   Append(p, DiagramProperties());
   Append(p, {Typed(IdentProperty("Legend.Position", "cppDefault",
                                  {"cppDefault", "cppNone", "cppLeft", "cppTop", "cppRight", "cppBottom"}),
@@ -176,19 +147,10 @@ std::vector<TPropertyInfo> ViewProperties() {
   return p;
 }
 
-std::vector<TPropertyInfo> HolderProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, ControlVocabulary(cfStudio, true));
-  Append(p, {Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TIntBorderStyle"),
-             StringProperty("Printer"), StringsProperty("Help")});
-  return p;
-}
-
 }  // namespace
 
 std::vector<TPropertyInfo> GridChartSeriesProperties() { return SeriesProperties(); }
 std::vector<TPropertyInfo> GridChartViewProperties() { return ViewProperties(); }
-std::vector<TPropertyInfo> GridChartHolderProperties() { return HolderProperties(); }
 
 // ---- series ----
 

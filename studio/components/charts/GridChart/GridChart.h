@@ -125,6 +125,7 @@ protected:
   void BeforeConnect() override;
   std::vector<std::string> RequestLines() override;
   void Fill() override;
+  void AfterConnect() override { TellCharts(); }
   bool Reconnects(const QString& iName) const override;
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;

@@ -75,6 +75,7 @@ widgets::TPageSetup SetupOf(const TIntChart& iChart) {
 }
 
 const QSize kPrintSize(1600, 1000);
+const QSize kZoomSize(800, 500);
 
 }  // namespace
 
@@ -168,7 +169,8 @@ void TIntChart::ExportWithDialog() { Export(true, {}); }
 void TIntChart::OpenZoom() {
   if (!View()) return;
   components::TWinZoomForm zoom(QApplication::activeWindow());
-  zoom.LoadZoom(Picture(kPrintSize), Name());
+  // Drawn at about the window's own size, so that its texts keep their size.
+  zoom.LoadZoom(Picture(kZoomSize), Name());
   zoom.exec();
 }
 
@@ -185,39 +187,24 @@ void TIntChartView::Customize() {
 
 // ---- kinds ----
 
-namespace {
-
-TComponentClass FromCatalogue(const widgets::TKindTable& iTable, const QString& iClass, const QString& iCaption) {
-  const widgets::TKindDescriptor* row = iTable.Find(iClass);
-  TComponentClass c;
-  if (row && row->Studio) c = *row->Studio;
-  c.ClassName = iClass;
-  if (c.Caption.isEmpty()) c.Caption = iCaption;
-  if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn(iClass);
-  return c;
-}
-
-}  // namespace
-
 std::vector<TPropertyInfo> GridChartSeriesProperties();
 std::vector<TPropertyInfo> GridChartViewProperties();
-std::vector<TPropertyInfo> GridChartHolderProperties();
 
 void AddGridChartKinds(widgets::TKindTable& ioTable) {
   const auto row = [&ioTable](const QString& iClass) {
     const widgets::TKindDescriptor* r = ioTable.Find(iClass);
     return r ? r->Presenter : std::nullopt;
   };
-  TComponentClass holder = FromCatalogue(ioTable, "TIntChart", "Chart");
+  TComponentClass holder = KindFromCatalogue(ioTable, "TIntChart", "Chart");
   holder.IntOptions = kChartIntOptions;
-  holder.Properties = GridChartHolderProperties();
+  holder.Properties = HolderProperties();
   holder.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChart(cls, p); };
   holder.Palette.FollowUp = "AfterDropData";
   holder.HeldView = "TIntChartView";
   auto presenter = row("TIntChart");
   ioTable.Add({"TIntChart", std::move(holder), presenter, MakeStudioChartView});
 
-  TComponentClass view = FromCatalogue(ioTable, "TIntChartView", "Chart");
+  TComponentClass view = KindFromCatalogue(ioTable, "TIntChartView", "Chart");
   view.Properties = GridChartViewProperties();
   view.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChartView(cls, p); };
   view.SettingsHolder = true;
@@ -225,7 +212,7 @@ void AddGridChartKinds(widgets::TKindTable& ioTable) {
   presenter = row("TIntChartView");
   ioTable.Add({"TIntChartView", std::move(view), presenter, nullptr});
 
-  TComponentClass series = FromCatalogue(ioTable, "TIntChartSeries", "Chart Series");
+  TComponentClass series = KindFromCatalogue(ioTable, "TIntChartSeries", "Chart Series");
   series.Properties = GridChartSeriesProperties();
   series.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChartSeries(cls, p); };
   series.Image = -1;

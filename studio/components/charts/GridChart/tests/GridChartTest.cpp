@@ -493,9 +493,36 @@ private slots:
     QCOMPARE(widget.Chart->Model().Categories, (QStringList{"North", "Germany", "West"}));
     const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
     QDir().mkpath(dir);
-    QVERIFY(widget.grab().save(dir + "/gridchart-line.png"));
+    // Every diagram as the tool box chooses it, with a second series: a hatched one in the bar
+    // diagrams, transparent in the stacks.
+    TIntChartSeries* units = w.View->AddDouble(client::fkDouble, client::fcSum, "Units", "");
+    w.Server.Answer("CONSOLIDATE RECORDS", [] {
+      TScriptedTable t;
+      t.Fields = {"Region:String", "Amount:Double", "Units:Double"};
+      t.Records = {{"N=North", "12", "3"}, {"DE=Germany", "0", "5"}, {"West", "7", "2"}};
+      return t;
+    }());
+    w.View->Connect();
+    w.View->SeriesAt(0)->SetValue("Pattern", "ptCross");
+    units->SetValue("Transparent", true);
+    for (const std::string& d : client::ChartDiagramNames()) {
+      widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData(QString::fromStdString(d)));
+      QCOMPARE(widget.Chart->Model().Diagram, QString::fromStdString(d));
+      QVERIFY(widget.grab().save(dir + "/gridchart-" + QString::fromStdString(d) + ".png"));
+    }
+    // A transparent series keeps its place in a stack and shows nothing there: the ground
+    // above North's column, where Units would stand, is the chart's background.
+    widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData("StackedColumn"));
+    const std::vector<QRectF> north = widget.Chart->PointRects(1);
+    QVERIFY(!north.empty());
+    const QImage shot = widget.Chart->grab().toImage();
+    const QPoint inside = north[0].center().toPoint();
+    QCOMPARE(shot.pixelColor(inside), widget.Chart->Model().Background);
+    w.View->DeleteDouble(1);
+    w.View->SeriesAt(0)->SetValue("Pattern", "ptNone");
+    w.Server.Answer("CONSOLIDATE RECORDS", TWorld::Reply());
+    w.View->Connect();
     widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData("Column"));
-    QVERIFY(widget.grab().save(dir + "/gridchart-column.png"));
     // The exports: data by its extension, the picture at the chart's size.
     QTemporaryDir tmp;
     w.Chart->SetValue("Width", 500);
@@ -513,6 +540,15 @@ private slots:
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
+    // The zoom window shows the chart enlarged; it is closed as a user closes it.
+    QTimer::singleShot(300, [dir] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "WinZoomForm" && top->isVisible()) {
+          top->grab().save(dir + "/gridchart-zoom.png");
+          top->close();
+        }
+    });
+    w.Chart->OpenZoom();
   }
 };
 

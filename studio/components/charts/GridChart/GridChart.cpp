@@ -369,10 +369,26 @@ bool TIntChartView::SetValue(const QString& iName, const QVariant& iValue) {
   return TDataView::SetValue(iName, iValue);
 }
 
-bool TIntChartView::Reconnects(const QString& iName) const { return TDataView::Reconnects(iName) || iName == "Labels"; }
+bool TIntChartView::Reconnects(const QString& iName) const { return TDataView::Reconnects(iName); }
+
+namespace {
+// What the labels send: a change elsewhere (a drill-down filter, a customize switch) sends nothing.
+std::vector<client::TLines> LabelRequest(const QVariantList& iLabels) {
+  std::vector<client::TLines> lines;
+  for (const client::TChartLabelLine& l : LabelLines(iLabels)) lines.push_back(client::ChartLabelLines(l));
+  return lines;
+}
+}  // namespace
 
 void TIntChartView::AfterSet(const QString& iName, const QVariant& iOld) {
   TDataView::AfterSet(iName, iOld);
+  if (iName == "Labels") {
+    if (LabelRequest(iOld.toList()) != LabelRequest(Labels()))
+      CheckConnect();
+    else
+      emit ViewChanged();
+    return;
+  }
   if (iName.startsWith("Diagram") && iName.endsWith(".Active") && Value(iName).toBool()) {
     // One diagram at a time.
     for (const std::string& d : client::ChartDiagramNames())

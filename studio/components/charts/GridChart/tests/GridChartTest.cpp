@@ -284,9 +284,14 @@ private slots:
     QVERIFY(chart && chart->View());
     QCOMPARE(int(chart->View()->Series().size()), 2);
     QCOMPARE(chart->View()->Diagram(), QString("Pie"));
-    // A stored Active is no connect by itself.
+    // A stored Active is no connect by itself; the frame's load notice connects, its refresh
+    // asks again.
     QVERIFY(!chart->View()->IsActive());
     QVERIFY(w.Sent().isEmpty());
+    chart->View()->Messenger(model::TMessenger::Of(model::mkFrameLoaded));
+    QVERIFY(chart->View()->IsActive());
+    chart->View()->Messenger(model::TMessenger::Of(model::mkFrameRefresh));
+    QCOMPARE(w.Sent().size(), 2);
     // A series of a class nobody knows is skipped whole by the reader; the rest of the chart,
     // its other series included, is read as it stands.
     QString bad = golden;
@@ -393,7 +398,8 @@ private slots:
     region["DrilldownFilter"] = "FilterRegion";
     labels[0] = region;
     w.View->SetValue("Labels", labels);
-    w.Sent();
+    // A drill-down filter is no part of the request: nothing is sent for it.
+    QVERIFY(w.Sent().isEmpty());
     // A click on West's column drills down: the filter takes "West=" and its notice reruns.
     w.View->PointClicked(2);
     QCOMPARE(model::FilterOf(filter)->ItemsString(), QString("West"));
@@ -540,6 +546,16 @@ private slots:
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
+    // The print's preview (a PDF where ZELQ_PRINT_TO says) keeps its page setup in Printer and
+    // marks the worksheet.
+    qputenv("ZELQ_PRINT_TO", tmp.filePath("print.pdf").toUtf8());
+    w.Chart->SetValue("Printer", "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\nend\r\n");
+    w.Frame->SetModified(false);
+    QVERIFY(w.Chart->Print());
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFile::exists(tmp.filePath("print.pdf")));
+    QVERIFY(w.Chart->Value("Printer").toString().contains("poPortrait"));
+    QVERIFY(w.Frame->Modified());
     // The zoom window shows the chart enlarged; it is closed as a user closes it.
     QTimer::singleShot(300, [dir] {
       for (QWidget* top : QApplication::topLevelWidgets())

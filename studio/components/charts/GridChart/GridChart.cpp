@@ -274,6 +274,32 @@ int TIntChartView::RecordOf(int iPoint) const {
   return iPoint >= 0 && iPoint < int(FShown.Records.size()) ? FShown.Records[std::size_t(iPoint)] : -1;
 }
 
+namespace {
+// The categories and every series' points in the order of one series' values, gaps last.
+void SortPoints(charts::TChartModel& ioModel, std::size_t iSeries, bool iDescending) {
+  const std::vector<double>& key = ioModel.Series[iSeries].Values;
+  std::vector<std::size_t> order(key.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (charts::IsNull(key[a]) || charts::IsNull(key[b])) return !charts::IsNull(key[a]) && charts::IsNull(key[b]);
+    return iDescending ? key[a] > key[b] : key[a] < key[b];
+  });
+  QStringList categories;
+  for (std::size_t i : order) categories << ioModel.Categories.value(qsizetype(i));
+  ioModel.Categories = categories;
+  for (charts::TChartSeries& s : ioModel.Series) {
+    std::vector<double> values;
+    std::vector<int> records;
+    for (std::size_t i : order) {
+      values.push_back(i < s.Values.size() ? s.Values[i] : charts::NullValue());
+      records.push_back(s.RecordOf(int(i)));
+    }
+    s.Values = std::move(values);
+    s.Records = std::move(records);
+  }
+}
+}  // namespace
+
 charts::TChartModel TIntChartView::Model() const {
   charts::TChartModel m;
   const QString diagram = Diagram();
@@ -291,6 +317,9 @@ charts::TChartModel TIntChartView::Model() const {
   m.CategoriesPerPage = std::max(0, int(Value("OptionsView.CategoriesPerPage").toLongLong()));
   const bool marks =
       !diagram.isEmpty() && Value(DiagramRow(diagram, "Values.CaptionPosition")).toString() != "cdvcpNone";
+  // The first series a user sorted orders the points of all (on the client, nothing is sent).
+  int sortBy = -1;
+  bool descending = false;
   for (TIntChartSeries* s : Series()) {
     // The reply's series in the order they were sent; a series moved since keeps its points.
     const auto at = std::find(FRequest.SeriesFields.begin(), FRequest.SeriesFields.end(), s->FieldIndex);
@@ -311,8 +340,13 @@ charts::TChartModel TIntChartView::Model() const {
     cs.Format = s->Value("Format").toString();
     for (const std::optional<double>& v : FShown.Points[sent]) cs.Values.push_back(v ? *v : charts::NullValue());
     cs.Records = FShown.Records;
+    if (sortBy < 0 && s->Value("SortOrder").toString() != "soNone") {
+      sortBy = int(m.Series.size());
+      descending = s->Value("SortOrder").toString() == "soDescending";
+    }
     m.Series.push_back(std::move(cs));
   }
+  if (sortBy >= 0) SortPoints(m, std::size_t(sortBy), descending);
   return m;
 }
 
@@ -560,8 +594,8 @@ void TIntChartView::ChangeDivision(client::TDivision iDivision) {
   MarkModified();
 }
 
-void TIntChartView::PointClicked(int iPoint) {
-  FClicked = RecordOf(iPoint);
+void TIntChartView::ClickRecord(int iRecord) {
+  FClicked = iRecord >= 0 && iRecord < FData.RecordCount() ? iRecord : -1;
   if (FClicked >= 0) Drilldown();
 }
 

@@ -173,6 +173,15 @@ private slots:
     w.View->SetValue("Nulls", false);
     m = w.View->Model();
     QCOMPARE(Points(m.Series[0]), (QJsonArray{19, QJsonValue()}));
+    // A series the user sorts orders the points on the client; a click still finds its record.
+    w.View->SetValue("Nulls", true);
+    w.View->SetLevel(0);
+    w.View->SeriesAt(0)->SetValue("SortOrder", "soAscending");
+    m = w.View->Model();
+    QCOMPARE(m.Categories, (QStringList{"Germany/2019", "North/2020", "North/2019"}));
+    QCOMPARE(Points(m.Series[0]), (QJsonArray{0, 7, 12}));
+    QCOMPARE(m.Series[0].RecordOf(2), 0);
+    w.View->SeriesAt(0)->SetValue("SortOrder", "soNone");
     // One label: no levels; the diagram's kinds.
     w.View->DeleteLabel(1);
     QVERIFY(w.View->Levels().isEmpty());
@@ -401,7 +410,7 @@ private slots:
     // A drill-down filter is no part of the request: nothing is sent for it.
     QVERIFY(w.Sent().isEmpty());
     // A click on West's column drills down: the filter takes "West=" and its notice reruns.
-    w.View->PointClicked(2);
+    w.View->ClickRecord(2);
     QCOMPARE(model::FilterOf(filter)->ItemsString(), QString("West"));
     model::TMessenger edit;
     edit.Kind = model::mkFilterEdit;

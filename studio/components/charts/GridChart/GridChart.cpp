@@ -1,11 +1,13 @@
 #include "GridChart.h"
 
+#include <QLocale>
 #include <algorithm>
 
 #include "Groups/Groups.h"
 #include "Image/Image.h"
 #include "Labels/ChartLabels.h"
 #include "Table/BindingProperties.h"
+#include "zelq/charts/ChartView.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
@@ -312,6 +314,11 @@ charts::TChartModel TIntChartView::Model() const {
                                    : diagram.endsWith("Column") ? charts::skBar
                                    : diagram == "Line"          ? charts::skLine
                                                                 : charts::skPie;
+  charts::GetSkinColors(m.Background, m.Border, m.Text);
+  // Numbers in the user's separators.
+  const QLocale locale;
+  m.Decimal = locale.decimalPoint().isEmpty() ? QChar('.') : locale.decimalPoint().front();
+  m.Thousands = locale.groupSeparator().isEmpty() ? QChar(',') : locale.groupSeparator().front();
   m.Legend = Value("Legend.Position").toString() != "cppNone";
   m.Title = Value("Title.Text").toString();
   m.CategoriesPerPage = std::max(0, int(Value("OptionsView.CategoriesPerPage").toLongLong()));

@@ -264,10 +264,7 @@ void TIntChartView::SetLevel(int iLevel) {
   const int level = iLevel >= 0 && iLevel < Levels().size() ? iLevel : 0;
   if (level == FLevel) return;
   FLevel = level;
-  std::vector<client::TFieldCalc> calcs;
-  for (TIntChartSeries* s : Series())
-    if (s->FieldIndex >= 0) calcs.push_back(s->Calc());
-  FShown = client::ChartLevel(FData, FLevel, calcs);
+  FShown = client::ChartLevel(FData, FLevel, FCalcs);
   emit ViewChanged();
   TellCharts();
 }
@@ -361,6 +358,7 @@ void TIntChartView::ClearData() {
   FData = {};
   FShown = {};
   FRequest = {};
+  FCalcs.clear();
   FClicked = -1;
 }
 
@@ -369,9 +367,12 @@ client::TChartRequest TIntChartView::BuildRequest() {
   for (TIntChartSeries* s : Series()) series.push_back(s->Binding());
   client::TChartRequest r = client::ChartRequestLines(RecordsHead(), LabelLines(Labels()), series);
   const auto list = Series();
+  // The calculations of the series sent, in the reply's order: a level combines each by its own.
+  FCalcs.clear();
   for (std::size_t i = 0; i < list.size(); ++i) {
     list[i]->FieldIndex = r.SeriesFields[i];
     list[i]->CheckDisplayText();
+    if (r.SeriesFields[i] >= 0) FCalcs.push_back(list[i]->Calc());
   }
   return r;
 }
@@ -386,10 +387,7 @@ std::vector<std::string> TIntChartView::RequestLines() {
 void TIntChartView::Fill() {
   FData = client::ReadChartData(*Result(), FRequest, Nulls());
   if (FLevel >= Levels().size()) FLevel = 0;
-  std::vector<client::TFieldCalc> calcs;
-  for (TIntChartSeries* s : Series())
-    if (s->FieldIndex >= 0) calcs.push_back(s->Calc());
-  FShown = client::ChartLevel(FData, FLevel, calcs);
+  FShown = client::ChartLevel(FData, FLevel, FCalcs);
 }
 
 void TIntChartView::TellCharts() {

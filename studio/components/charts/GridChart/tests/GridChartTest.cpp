@@ -481,6 +481,8 @@ private slots:
     QCOMPARE(form.GridDimensionsView->rowCount(), 2);
     QCOMPARE(form.GridDimensionsView->item(1, 2)->text(), QString("Year"));
     QCOMPARE(form.GridFieldsView->rowCount(), 1);
+    form.show();
+    QVERIFY(form.grab().save(qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/gridchart-customize.png"));
     form.ChangeDimensions(0);
     QVERIFY(form.ChooseField(0, "Units"));
     w.Sent();

@@ -10,6 +10,7 @@
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tree.h"
+#include "Value/Value.h"
 #include "Vertical/VerticalTable.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
@@ -40,6 +41,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(TreeColumnKind());
   // The spark grid.
   AddSparkKinds(ioTable);
+  // The value.
+  ioTable.Add(ValueKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -10,6 +10,7 @@
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TreeEditor.h"
+#include "zelq/studio/ValueEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
 
 namespace zelq::studio {
@@ -44,6 +45,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
       // The spark grid's.
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
+      // The value's.
+      {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
   };
   return table;
 }

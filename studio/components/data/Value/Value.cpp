@@ -249,6 +249,16 @@ bool TIntValue::MoveValue(int iFrom, int iTo) {
   return true;
 }
 
+bool TIntValue::MoveFilter(int iFrom, int iTo) {
+  QVariantList filters = Value("Filters").toList();
+  if (iFrom < 0 || iFrom >= filters.size() || iTo < 0 || iTo >= filters.size() || iFrom == iTo) return false;
+  TEditScope edit(*this);
+  filters.move(iFrom, iTo);
+  Store("Filters", filters);
+  MarkModified();
+  return true;
+}
+
 bool TIntValue::ActivateValue(int iIndex) {
   const QVariantList items = Values();
   if (iIndex < 0 || iIndex >= items.size()) return false;

@@ -50,6 +50,8 @@ public:
   void DeleteValue(int iIndex);
   // The item at iFrom put at iTo; no request follows.
   bool MoveValue(int iFrom, int iTo);
+  // The filter reference at iFrom put at iTo; no request follows.
+  bool MoveFilter(int iFrom, int iTo);
   // Header, Value and ColorValue all become the item's caption, in this order.
   bool ActivateValue(int iIndex);
   void ChangeDivision(client::TDivision iDivision) override;

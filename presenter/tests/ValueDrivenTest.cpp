@@ -85,7 +85,8 @@ private slots:
     QVERIFY(ui.OkSoon(QString("type DesktopLogonForm/EditPassword ") + e2e::kSysPassword));
     QVERIFY(ui.Ok("click DesktopLogonForm/ButtonOK"));
     // The frame's load connected the value: one request without dimension, NULLS or MAXRECORDS.
-    QVERIFY(ui.TreeHolds(R"("data":{"arrow":"arUp","arrowColor":"#00B050","text":"Amount\r\n12,500","textColor":"#000000"})"));
+    QVERIFY(ui.TreeHolds(
+        R"("data":{"arrow":"arUp","arrowColor":"#00B050","text":"Amount\r\n12,500","textColor":"#000000"})"));
     QStringList consolidate;
     for (const QJsonValue& r : ui.Ask("sent").value("requests").toArray())
       if (r.toArray().first().toString() == "CONSOLIDATE RECORDS")

@@ -389,7 +389,8 @@ bool TIntValue::DropNode(const QString& iKind, const QString& iName, const QStri
 }
 
 void TIntValue::AddValue(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) {
-  const auto kind = client::TFieldKind(client::NameIndex(client::FieldKindNames(), iKind.toStdString(), client::fkDouble));
+  const auto kind =
+      client::TFieldKind(client::NameIndex(client::FieldKindNames(), iKind.toStdString(), client::fkDouble));
   AddValue(kind == client::fkCalcDouble ? client::fkCalcDouble : client::fkDouble,
            client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), iCalc.toStdString(), client::fcSum)), iField,
            iCaption);
@@ -433,7 +434,9 @@ void TValueLabel::Renew() {
   setAlignment(Qt::Alignment((horizontal == 0   ? Qt::AlignLeft
                               : horizontal == 2 ? Qt::AlignRight
                                                 : Qt::AlignHCenter) |
-                             (vertical == 0 ? Qt::AlignTop : vertical == 2 ? Qt::AlignBottom : Qt::AlignVCenter)));
+                             (vertical == 0   ? Qt::AlignTop
+                              : vertical == 2 ? Qt::AlignBottom
+                                              : Qt::AlignVCenter)));
   // The text keeps clear of the arrow on its own side.
   const QRect arrow = ArrowRect();
   const int position = ArrowPositionNames().indexOf(FValue->Value("ArrowPosition").toString());

@@ -12,10 +12,10 @@
 
 #include "DataViews/Value.h"
 #include "ScriptedServer.h"
-#include "zelq/presenter/ValueEditors.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/presenter/PresenterKinds.h"
+#include "zelq/presenter/ValueEditors.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/widgets/WorksheetView.h"
 
 using namespace zelq;
@@ -100,9 +100,9 @@ private slots:
     QVERIFY(w.Value->IsActive());
     QCOMPARE(w.Sent(), QStringList{head + "|" + items});
     w.Value->SetValue("Subtable", "Plan");
-    QCOMPARE(w.Sent(),
-             QStringList{"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" +
-                         items});
+    QCOMPARE(
+        w.Sent(),
+        QStringList{"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" + items});
     w.Value->SetValue("Subtable", "");
     w.Server.Take();
     w.SetItem(0, "DateOffset", 1);
@@ -267,7 +267,8 @@ private slots:
 QStringList BarNames(QWidget& iTab) {
   QStringList l;
   auto* bar = iTab.findChild<QMenuBar*>();
-  for (QAction* a : bar ? bar->actions() : QList<QAction*>()) l << (a->menu() ? a->menu()->objectName() : a->objectName());
+  for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+    l << (a->menu() ? a->menu()->objectName() : a->objectName());
   return l;
 }
 
@@ -302,9 +303,9 @@ private slots:
     QCOMPARE(editor.TabControl->count(), 2);
     QCOMPARE(editor.TabControl->widget(0)->objectName(), QString("TabValues"));
     QCOMPARE(BarNames(*editor.TabControl->widget(0)),
-             (QStringList{"MenuValuesNew", "MenuValuesCopy", "MenuValuesDelete", "MenuValuesActivate", "MenuValuesFormat",
-                          "MenuValuesVisualScript", "MenuValuesMoveFirst", "MenuValuesMoveUp", "MenuValuesMoveDown",
-                          "MenuValuesMoveLast"}));
+             (QStringList{"MenuValuesNew", "MenuValuesCopy", "MenuValuesDelete", "MenuValuesActivate",
+                          "MenuValuesFormat", "MenuValuesVisualScript", "MenuValuesMoveFirst", "MenuValuesMoveUp",
+                          "MenuValuesMoveDown", "MenuValuesMoveLast"}));
     QStringList popup;
     for (QAction* a : editor.findChild<QMenu*>("PopupValues")->actions()) popup << (a->isSeparator() ? "-" : a->text());
     QCOMPARE(popup, (QStringList{"Copy", "Delete", "-", "Activate"}));
@@ -344,7 +345,8 @@ private slots:
     for (int i = 0; i < editor.TabControl->count(); ++i) {
       editor.TabControl->setCurrentIndex(i);
       QCoreApplication::processEvents();
-      QVERIFY(editor.grab().save(dir + "/PresenterEditorValueForm" + editor.TabControl->widget(i)->objectName() + ".png"));
+      QVERIFY(
+          editor.grab().save(dir + "/PresenterEditorValueForm" + editor.TabControl->widget(i)->objectName() + ".png"));
     }
   }
 

@@ -61,7 +61,9 @@ void TValueItemsEditor::AddValuesPage(int iList, TValueItemsHost iHost, bool iFo
   AddDeleteMenu(iList, "MenuValuesDelete");
   QAction* activate = nullptr;
   QAction* format = nullptr;
-  const auto addActivate = [&] { activate = AddMenu(iList, "MenuValuesActivate", "Activate", [this] { ActivateValue(); }); };
+  const auto addActivate = [&] {
+    activate = AddMenu(iList, "MenuValuesActivate", "Activate", [this] { ActivateValue(); });
+  };
   const auto addFormat = [&] {
     format = AddMenu(iList, "MenuValuesFormat", "Format", [this, edit, iList] { edit("Format")(SelectedRow(iList)); });
   };

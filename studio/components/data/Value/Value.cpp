@@ -177,10 +177,10 @@ bool TIntValue::SetValue(const QString& iName, const QVariant& iValue) {
 
 void TIntValue::AfterSet(const QString& iName, const QVariant& iOld) {
   TDataView::AfterSet(iName, iOld);
-  static const QStringList shown{"Header",           "Value",          "ColorValue",        "TextColor",
-                                 "ArrowColor",       "ArrowPosition",  "ArrowSize",         "GreaterArrow",
-                                 "GreaterArrowColor", "GreaterTextColor", "GreaterValue",   "LessArrow",
-                                 "LessArrowColor",   "LessTextColor",  "LessValue"};
+  static const QStringList shown{
+      "Header",        "Value",     "ColorValue",     "TextColor",         "ArrowColor",
+      "ArrowPosition", "ArrowSize", "GreaterArrow",   "GreaterArrowColor", "GreaterTextColor",
+      "GreaterValue",  "LessArrow", "LessArrowColor", "LessTextColor",     "LessValue"};
   if (shown.contains(iName))
     UpdateValue();
   else if (!Reconnects(iName) && iName != "Active" && iName != "Table")
@@ -331,9 +331,9 @@ void TIntValue::SaveSettings(client::TIniStore& ioStore) const {
   const std::string name = Name().toStdString(), table = Table().toStdString();
   for (const QVariant& v : Values()) {
     const QVariantMap item = v.toMap();
-    client::SaveValueItem(ioStore, client::ValueItemSection(name, table, item.value("UID").toString().toStdString()),
-                          {item.value("Field").toString().toStdString(),
-                           item.value("FieldCaption").toString().toStdString()});
+    client::SaveValueItem(
+        ioStore, client::ValueItemSection(name, table, item.value("UID").toString().toStdString()),
+        {item.value("Field").toString().toStdString(), item.value("FieldCaption").toString().toStdString()});
   }
 }
 
@@ -347,8 +347,8 @@ void TIntValue::LoadSettings(const client::TIniStore& iStore) {
     QVariantMap item = v.toMap();
     client::TValueItemSettings s{item.value("Field").toString().toStdString(),
                                  item.value("FieldCaption").toString().toStdString()};
-    if (!client::LoadValueItem(iStore, client::ValueItemSection(name, table, item.value("UID").toString().toStdString()),
-                               s))
+    if (!client::LoadValueItem(iStore,
+                               client::ValueItemSection(name, table, item.value("UID").toString().toStdString()), s))
       continue;
     item.insert("Field", QString::fromStdString(s.Field));
     item.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
@@ -379,9 +379,10 @@ void TIntValue::AfterDrop(IDesignHost& iHost, bool iData) {
   if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
   TFrame* frame = Frame();
   if (iData && frame && DataHost().Runner && DataHost().Connection)
-    frame->SetProperty(*this, "Filters",
-                       inspector::AddTableFilters({*DataHost().Runner, *DataHost().Connection, inspector::hpStudioRules},
-                                                  *frame, Value("Filters").toList(), Table()));
+    frame->SetProperty(
+        *this, "Filters",
+        inspector::AddTableFilters({*DataHost().Runner, *DataHost().Connection, inspector::hpStudioRules}, *frame,
+                                   Value("Filters").toList(), Table()));
   iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
   const QVariantList items = Values();
   if (items.isEmpty()) return;
@@ -448,8 +449,8 @@ QRect TValueWidget::ArrowRect() const {
   if (!FValue) return {};
   const int position = ArrowPositionNames().indexOf(FValue->Value("ArrowPosition").toString());
   if (position != apLeft && position != apRight) return {};
-  const int size = std::min(ArrowSizePixels(std::max(0, int(ArrowSizeNames().indexOf(FValue->Value("ArrowSize").toString())))),
-                            height());
+  const int size = std::min(
+      ArrowSizePixels(std::max(0, int(ArrowSizeNames().indexOf(FValue->Value("ArrowSize").toString())))), height());
   const int top = height() / 2 - size / 2;
   const int left = position == apLeft ? 10 : width() - 10 - size;
   return {left, top, size, size};
@@ -460,8 +461,7 @@ void TValueWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!FValue->Value("Transparent").toBool()) p.fillRect(rect(), palette().color(QPalette::Window));
   const QRect arrow = ArrowRect();
-  if (!arrow.isEmpty())
-    DrawArrow(p, arrow, ArrowColor(), TArrow(FValue->Shown().Arrow), TCellRules::Studio, false);
+  if (!arrow.isEmpty()) DrawArrow(p, arrow, ArrowColor(), TArrow(FValue->Shown().Arrow), TCellRules::Studio, false);
   p.setFont(components::FontOf(*FValue, font()));
   p.setPen(TextColor());
   const QString alignment = FValue->Value("Alignment").toString();

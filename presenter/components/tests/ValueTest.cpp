@@ -229,6 +229,17 @@ private slots:
   }
 
   // A value whose GreaterArrow is arNone keeps it; arUp writes nothing for it.
+  // The inspector's Value and ColorValue rows open the chooser of the items' captions.
+  void captionRowsOpenTheChooser() {
+    TWorld w;
+    for (const char* name : {"Value", "ColorValue"}) {
+      const model::TPropertyInfo* info = w.Value->Class().Find(name);
+      QVERIFY(info);
+      const widgets::TEditorRow* row = PresenterGui().FindEditor(w.Value->Class(), *info);
+      QVERIFY2(row && row->Editor == "TEditorValueItemForm" && row->Open, name);
+    }
+  }
+
   void fileFormRoundTrips() {
     TWorld w;
     w.Value->SetName("Value1");

@@ -277,6 +277,17 @@ private slots:
     }
   }
 
+  // The inspector's Value and ColorValue rows open the chooser of the items' captions.
+  void captionRowsOpenTheChooser() {
+    TWorld w;
+    for (const char* name : {"Value", "ColorValue"}) {
+      const model::TPropertyInfo* info = w.Value->Class().Find(name);
+      QVERIFY(info);
+      const widgets::TEditorRow* row = StudioGui().FindEditor(w.Value->Class(), *info);
+      QVERIFY2(row && row->Editor == "TInspectorValueItem" && row->Open, name);
+    }
+  }
+
   void fileFormRoundTrips() {
     TWorld w;
     w.Value->SetName("Value1");

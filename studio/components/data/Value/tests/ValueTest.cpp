@@ -288,6 +288,33 @@ private slots:
     }
   }
 
+  // After the drop the table and field pickers run; the last item picked names the header and
+  // the shown item. A cancelled table picker ends it there.
+  void afterDropNamesTheLastItem() {
+    struct THost : model::TRecordingDesignHost {
+      bool Table = true;
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
+        if (iEditor == "TEditorFieldReferenceForm")
+          static_cast<TIntValue&>(iComponent).AddValue(client::fkDouble, client::fcSum, "Units", "");
+        return iEditor != "TEditorTableReferenceForm" || Table;
+      }
+    };
+    TWorld w;
+    THost host;
+    w.Value->AfterDrop(host, false);
+    QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + w.Value->Name(),
+                                        "TEditorFieldReferenceForm:" + w.Value->Name()}));
+    QCOMPARE(w.Value->Value("Header").toString(), QString("Units"));
+    QCOMPARE(w.Value->Value("Value").toString(), QString("Units"));
+    QCOMPARE(w.Value->Value("ColorValue").toString(), QString());
+    host.Table = false;
+    host.Editors.clear();
+    w.Value->AfterDrop(host, false);
+    QCOMPARE(host.Editors.size(), 1);
+    QCOMPARE(w.Value->Values().size(), 3);
+  }
+
   void fileFormRoundTrips() {
     TWorld w;
     w.Value->SetName("Value1");

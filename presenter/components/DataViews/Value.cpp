@@ -277,8 +277,6 @@ void TValueLabel::mousePressEvent(QMouseEvent* iEvent) {
   components::QueueClickAction(this, *FValue);
 }
 
-void TValueLabel::mouseDoubleClickEvent(QMouseEvent* iEvent) { QLabel::mouseDoubleClickEvent(iEvent); }
-
 QJsonObject TValueLabel::ShownData() const {
   if (!FValue) return {};
   const client::TValueShown& s = FValue->Shown();

@@ -206,6 +206,7 @@ bool TIntValue::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntValue::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkServerFile) return true;
   if (iSource.Kind == dkDatabaseObject)
     return QStringList{"Dimension", "Double", "Subtable", "Table"}.contains(iSource.NodeKind);
   if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;

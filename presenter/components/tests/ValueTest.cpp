@@ -228,6 +228,22 @@ private slots:
     }
   }
 
+  // Database nodes make items and set the table; a file of the files tree (its path below
+  // "App") becomes the worksheet a click opens.
+  void dropsMakeItemsTablesAndActions() {
+    TWorld w;
+    QVERIFY(w.Value->AcceptsDrop({model::dkDatabaseObject, nullptr, "Double"}));
+    QVERIFY(!w.Value->AcceptsDrop({model::dkDatabaseObject, nullptr, "String"}));
+    QVERIFY(w.Value->DropNode("Dimension", "Region", "Sales", ""));
+    QCOMPARE(w.Value->Values().last().toMap().value("FieldCalc").toString(), QString("fcCountItems"));
+    QVERIFY(w.Value->DropNode("Table", "Costs", "", ""));
+    QCOMPARE(w.Value->Table(), QString("Costs"));
+    QVERIFY(w.Value->AcceptsDrop({model::dkServerFile, nullptr, "File"}));
+    QVERIFY(w.Value->DropNode("File", "Sheets\\Detail", {}, {}));
+    QCOMPARE(w.Value->Value("Action").toString(), QString("baOpen"));
+    QCOMPARE(w.Value->Value("Parameter1").toString(), QString("Sheets\\Detail"));
+  }
+
   // A value whose GreaterArrow is arNone keeps it; arUp writes nothing for it.
   // The inspector's Value and ColorValue rows open the chooser of the items' captions.
   void captionRowsOpenTheChooser() {

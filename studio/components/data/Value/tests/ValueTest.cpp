@@ -434,6 +434,12 @@ private slots:
     QCOMPARE(items[3].toMap().value("Format").toString(), QString("#,##0"));
     QCOMPARE(w.Value->Table(), QString("Costs"));
     QCOMPARE(w.Value->Subtable(), QString("Plan"));
+    // A server file becomes the worksheet a click opens; a second drop of it changes nothing.
+    QVERIFY(w.Value->AcceptsDrop({model::dkServerFile, nullptr, "File"}));
+    QVERIFY(w.Value->DropNode("File", "Studio\\Sheets\\Detail", {}, {}));
+    QCOMPARE(w.Value->Value("Action").toString(), QString("baOpen"));
+    QCOMPARE(w.Value->Value("Parameter1").toString(), QString("Studio\\Sheets\\Detail"));
+    QVERIFY(!w.Value->DropNode("File", "Studio\\Sheets\\Detail", {}, {}));
   }
 };
 

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "ScriptedServer.h"
+#include "Value/tests/ValueWorld.h"
 #include "Value/Value.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
@@ -21,56 +21,15 @@ using filters::test::TScriptedTable;
 
 namespace {
 
-struct TWorld {
-  TScriptedServer Server;
-  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
-  model::TRecordingDesignHost Host;
-  TIntValue* Value = nullptr;
-
-  TWorld() {
-    Frame->SetName("Frame_1");
-    Value = static_cast<TIntValue*>(Frame->CreateComponent("TIntValue", *Frame));
-    Value->Init(Host);
-    Value->SetValue("Table", "Sales");
-    Value->AddValue(client::fkDouble, client::fcSum, "Revenue", "");
-    Value->AddValue(client::fkDouble, client::fcCountItems, "Customer", "Customers");
-    Server.Answer("CONSOLIDATE RECORDS", Reply({"12345.4", "7"}));
-  }
-  // The fields carry the items' captions, as the server names them.
-  static TScriptedTable Reply(const std::vector<std::string>& iValues, int iRecords = 1,
-                              const std::vector<std::string>& iNames = {"Revenue", "Customers"}) {
-    TScriptedTable t;
-    for (std::size_t i = 0; i < iValues.size(); ++i)
-      t.Fields.push_back((i < iNames.size() ? iNames[i] : "F" + std::to_string(i)) + ":Double");
-    for (int r = 0; r < iRecords; ++r) t.Records.push_back(iValues);
-    return t;
-  }
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) {
-      QStringList l;
-      for (const std::string& s : lines) l << QString::fromStdString(s);
-      out << l.join('|');
-    }
-    return out;
-  }
-  void SetItem(int iIndex, const QString& iName, const QVariant& iValue) {
-    QVariantList items = Value->Values();
-    QVariantMap item = items[iIndex].toMap();
-    item[iName] = iValue;
-    items[iIndex] = item;
-    Value->SetValue("Values", items);
-  }
+struct TWorld : components::test::TValueWorld<TIntValue> {
+  TWorld() : TValueWorld(NewStudioFrame()) {}
 };
+using components::test::Share;
+using components::test::ShotDir;
 
 const QString kHead = "CONSOLIDATE RECORDS|TABLE=[Sales]|GROUPSTOFILTERS=False|THREADS=True";
 const QString kItems = "SUM=[Revenue].[Revenue].[Default]|COUNTITEMS=[Customer].[Customers].[Default]";
 
-QString ShotDir() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
-}
 
 QString Golden(const QString& iName) {
   QFile f(ZELQ_SOURCE_DIR "/studio/components/data/Value/tests/data/" + iName);
@@ -84,18 +43,6 @@ void WriteGolden(const QString& iName, const QString& iText) {
 }
 
 // The share of the square's pixels in the colour (a few shades of antialiasing allowed).
-double Share(const QImage& iImage, const QRect& iRect, const QColor& iColor) {
-  int hits = 0, all = 0;
-  for (int y = iRect.top(); y <= iRect.bottom(); ++y)
-    for (int x = iRect.left(); x <= iRect.right(); ++x) {
-      const QColor c = iImage.pixelColor(x, y);
-      ++all;
-      if (std::abs(c.red() - iColor.red()) < 8 && std::abs(c.green() - iColor.green()) < 8 &&
-          std::abs(c.blue() - iColor.blue()) < 8)
-        ++hits;
-    }
-  return all ? double(hits) / all : 0;
-}
 
 }  // namespace
 
@@ -277,42 +224,14 @@ private slots:
     }
   }
 
-  // The inspector's Value and ColorValue rows open the chooser of the items' captions.
   void captionRowsOpenTheChooser() {
     TWorld w;
-    for (const char* name : {"Value", "ColorValue"}) {
-      const model::TPropertyInfo* info = w.Value->Class().Find(name);
-      QVERIFY(info);
-      const widgets::TEditorRow* row = StudioGui().FindEditor(w.Value->Class(), *info);
-      QVERIFY2(row && row->Editor == "TInspectorValueItem" && row->Open, name);
-    }
+    components::test::CheckCaptionRows(w, StudioGui(), "TInspectorValueItem");
   }
 
-  // After the drop the table and field pickers run; the last item picked names the header and
-  // the shown item. A cancelled table picker ends it there.
   void afterDropNamesTheLastItem() {
-    struct THost : model::TRecordingDesignHost {
-      bool Table = true;
-      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
-        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
-        if (iEditor == "TEditorFieldReferenceForm")
-          static_cast<TIntValue&>(iComponent).AddValue(client::fkDouble, client::fcSum, "Units", "");
-        return iEditor != "TEditorTableReferenceForm" || Table;
-      }
-    };
     TWorld w;
-    THost host;
-    w.Value->AfterDrop(host, false);
-    QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + w.Value->Name(),
-                                        "TEditorFieldReferenceForm:" + w.Value->Name()}));
-    QCOMPARE(w.Value->Value("Header").toString(), QString("Units"));
-    QCOMPARE(w.Value->Value("Value").toString(), QString("Units"));
-    QCOMPARE(w.Value->Value("ColorValue").toString(), QString());
-    host.Table = false;
-    host.Editors.clear();
-    w.Value->AfterDrop(host, false);
-    QCOMPARE(host.Editors.size(), 1);
-    QCOMPARE(w.Value->Values().size(), 3);
+    components::test::CheckAfterDrop(w);
   }
 
   void fileFormRoundTrips() {

@@ -222,6 +222,15 @@ private slots:
       // Left of the square the background stays.
       QVERIFY(Share(image, QRect(1, square.top(), 8, square.height()), c.Color) == 0);
     }
+    // A control lower than the arrow shrinks it to its height; on the right it ends 10 before
+    // the edge.
+    w.Value->SetValue("ArrowPosition", "apRight");
+    TValueWidget low(*w.Value, nullptr);
+    low.resize(200, 30);
+    QCOMPARE(low.ArrowRect(), QRect(160, 0, 30, 30));
+    w.Value->SetValue("ArrowPosition", "apNone");
+    QVERIFY(low.ArrowRect().isEmpty());
+    QCOMPARE(low.ShownData().value("arrow").toString(), QString("arNone"));
   }
 
   void captionRowsOpenTheChooser() {

@@ -22,6 +22,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/presenter/CollectionEditors.h"
+#include "zelq/presenter/ValueEditors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -60,8 +61,6 @@ inspector::TLookup EditorLookup() {
           DataHost().Connection ? *DataHost().Connection : none, inspector::hpPresenterRules};
 }
 
-namespace {
-
 // The caption a new calculated entry or a copy takes: the one-line text dialog (an empty text
 // refused); iGiven when a test or a script gives it.
 bool AskCaption(QWidget* iParent, const QString& iDefault, const QString& iGiven, QString& oCaption) {
@@ -76,6 +75,8 @@ bool AskCaption(QWidget* iParent, const QString& iDefault, const QString& iGiven
   oCaption = inspector::DialogResults().Text;
   return !oCaption.trimmed().isEmpty();
 }
+
+namespace {
 
 QStringList FilterLines(const TComponent* iComponent) {
   QStringList lines;
@@ -113,6 +114,8 @@ bool HasOptions(const TComponent* iGrid, const QStringList& iOptions) {
   return true;
 }
 
+}  // namespace
+
 QMenu* SubMenu(QMenu* iParent, const QString& iName, const QString& iCaption) {
   QMenu* m = iParent->addMenu(LnStr(iCaption));
   m->setObjectName(iName);
@@ -128,8 +131,6 @@ void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(
   }
   iMenu->menuAction()->setEnabled(!iNames.isEmpty());
 }
-
-}  // namespace
 
 int MovedRow(int iHow, int iRow, int iCount) {
   const int to = iHow == 0 ? 0 : iHow == 1 ? iRow - 1 : iHow == 2 ? iRow + 1 : iCount - 1;
@@ -335,7 +336,7 @@ void TEditorFrame::AddColumnMenus(int iList, std::function<TGrid*()> iGrid, bool
   AddMoveMenus(iList, "MenuColumns");
 }
 
-QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent) {
+QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<model::TQueryComponent*()> iComponent) {
   TList filters;
   filters.Texts = [iComponent] { return FilterLines(iComponent()); };
   filters.Target = [iComponent](int i) { return TInspectorTarget(iComponent(), "Filters", i); };
@@ -355,23 +356,23 @@ QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<TDataComponent*()> 
   return menu;
 }
 
-void TEditorFrame::FillFilters(QMenu* iMenu, TDataComponent* iComponent) {
+void TEditorFrame::FillFilters(QMenu* iMenu, model::TQueryComponent* iComponent) {
   QStringList filters;
   if (model::TFrame* frame = iComponent ? iComponent->Frame() : nullptr)
     for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
   TEditorFrame* self = this;
-  FillMenu(iMenu, filters, [self, component = QPointer<TDataComponent>(iComponent)](const QString& n) {
+  FillMenu(iMenu, filters, [self, component = QPointer<model::TQueryComponent>(iComponent)](const QString& n) {
     self->AddFilterOf(component, n);
   });
 }
 
-void TEditorFrame::AddFilterOf(TDataComponent* iComponent, const QString& iName) {
+void TEditorFrame::AddFilterOf(model::TQueryComponent* iComponent, const QString& iName) {
   if (!iComponent) return;
   const int index = iComponent->AddFilter(iName);
   if (index >= 0) Added(TInspectorTarget(iComponent, "Filters", index));
 }
 
-void TEditorFrame::FindFilterOf(const TDataComponent* iComponent, int iList) const {
+void TEditorFrame::FindFilterOf(const model::TQueryComponent* iComponent, int iList) const {
   const int row = SelectedRow(iList);
   const QStringList names = iComponent ? iComponent->FilterNames() : QStringList();
   if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
@@ -923,6 +924,7 @@ const TEditorRow kEditors[] = {
     {"TEditorTableForm", &OpenKindEditor<TEditorTableForm, TIntTable, &TEditorTableForm::LoadTable>},
     {"TEditorTreeForm", &OpenKindEditor<TEditorTreeForm, TIntTree, &TEditorTreeForm::LoadTree>},
     {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
+    {"TEditorValueForm", &OpenKindEditor<TEditorValueForm, TIntValue, &TEditorValueForm::LoadValue>},
     {"TEditorGridForm", &OpenGridEditor},
     {"TEditorTabControlForm", &OpenTabControlEditor},
     {"TEditorTableFilterForm", &OpenTableFilterEditor},

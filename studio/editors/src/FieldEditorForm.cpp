@@ -72,6 +72,33 @@ bool TFieldEditorForm::MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) {
   return frame->SetProperty(*Component(), collection, items);
 }
 
+void TFieldEditorForm::AddValueItemsNew(QToolBar* iBar, TEditorGrid& iGrid, const QString& iPrefix, TValueAdd iNew) {
+  auto add = [iNew](client::TFieldCalc iCalc) {
+    return [iNew, iCalc](const QString& f) { iNew(client::fkDouble, iCalc, f, {}); };
+  };
+  AddNewMenu(iBar, iPrefix + "New",
+             {{iPrefix + "NewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
+               add(client::fcCountItems)},
+              {iPrefix + "NewDouble", "Number", [this] { return TableFields().Doubles; }, add(client::fcSum)},
+              {iPrefix + "NewConvert", "Convert (Count)", [this] { return ConvertList(); }, add(client::fcCountItems),
+               true},
+              {iPrefix + "NewCalcDouble",
+               "Calculation",
+               {},
+               [this, iNew](const QString&) {
+                 QString caption;
+                 if (AskCaption(LnStr("Calculated Number"), caption))
+                   iNew(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
+               },
+               false,
+               true}});
+  SetFieldDrops(iGrid,
+                {{"Dimension", client::fkDouble, client::fcCountItems}, {"Double", client::fkDouble, client::fcSum}},
+                [iNew](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField) {
+                  iNew(iKind, iCalc, iField, {});
+                });
+}
+
 QString TFieldEditorForm::TableName() const { return Component() ? Component()->Value("Table").toString() : QString(); }
 
 void TFieldEditorForm::LoadLists() {
@@ -234,8 +261,9 @@ QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName,
     if (sub != menu) sub->setObjectName(e.Name);
     auto* list = new QActionGroup(sub);
     list->setObjectName(e.Name + "List");
-    // Filled when it opens, from the lists loaded at binding.
-    connect(sub, &QMenu::aboutToShow, this, [sub, list, e] {
+    // Filled when it opens, or the New menu it belongs to, from the lists loaded at binding, so
+    // that its entries exist as soon as the New menu shows.
+    const auto fill = [sub, list, e] {
       for (QAction* a : list->actions()) delete a;
       // Each entry named by its place, so that the driver reaches it.
       for (const QString& field : e.List ? e.List() : QStringList()) {
@@ -243,7 +271,9 @@ QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName,
         a->setObjectName(list->objectName() + QString::number(list->actions().size()));
         list->addAction(a);
       }
-    });
+    };
+    connect(sub, &QMenu::aboutToShow, this, fill);
+    if (sub != menu) connect(menu, &QMenu::aboutToShow, this, fill);
     connect(list, &QActionGroup::triggered, this, [pick = e.Pick](QAction* iAction) {
       if (pick) pick(iAction->text());
     });

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -16,6 +19,9 @@
 #include "zelq/charts/ChartView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
+#include "zelq/presenter/ChartEditor.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/widgets/WorksheetView.h"
 
 using namespace zelq;
@@ -375,6 +381,85 @@ private slots:
       QCOMPARE(selection(years), QString());
     }
     DataHost().Phone = false;
+  }
+
+  // ---- the editor ----
+
+  // The New menus come from the table's fields (SHOW TABLE FIELDS, then SHOW DIMENSIONS for
+  // the converts); a series from them goes through the type dialog; Change keeps field,
+  // caption and place; the only series cannot be deleted; the type dialog gives its key.
+  void editorAddsChangesAndKeepsOneSeries() {
+    TWorld w;
+    auto field = [](const char* k, const char* n, const char* g, const char* f) {
+      return std::vector<TCell>{std::string(k), std::string(n), std::string(g), std::string(f)};
+    };
+    w.Host.Server.Answer("^SHOW TABLE FIELDS$",
+                         {{{"Kind", "String"}, {"Name", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                          {field("Dimension", "Region", "", "False"), field("Dimension", "Day", "Date", "True"),
+                           field("Double", "Amount", "", "False"), field("Double", "Count", "", "False")}});
+    w.Host.Server.Answer("^SHOW DIMENSIONS$", {{{"Dimension", "String"}, {"Group", "String"}, {"Fixed", "String"}},
+                                               {{std::string("Month"), std::string("Date"), std::string("True")},
+                                                {std::string("Region"), std::string(""), std::string("False")}}});
+    w.Chart->SetValue("Table", "Sales");
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorChartForm editor(inspector);
+    editor.LoadChart(w.Chart);
+    const auto asked = w.Host.Server.Take();
+    QVERIFY(asked.size() >= 2);
+    QCOMPARE(asked[0], (Lines{"SHOW TABLE FIELDS", "TABLE=[Sales]", "UID=U1"}));
+    auto names = [](QMenu* iMenu) {
+      QStringList l;
+      for (QAction* a : iMenu->actions()) l << a->text();
+      return l;
+    };
+    QCOMPARE(names(editor.MenuNewNumber), (QStringList{"Amount", "Count"}));
+    QVERIFY(names(editor.MenuNewLabel).contains("Region"));
+    QStringList proposed;
+    TIntChart::AskSeriesType() = [&](const QString& iProposed) {
+      proposed << iProposed;
+      return QString("Bar");
+    };
+    editor.MenuNewNumber->actions()[0]->trigger();
+    editor.MenuNewLabel->actions()[names(editor.MenuNewLabel).indexOf("Region")]->trigger();
+    editor.NewLabel("REGION");
+    TIntChart::AskSeriesType() = {};
+    QCOMPARE(proposed, QStringList{"Bar"});
+    QListWidget* series = editor.List(TEditorChartForm::tlSeries).List;
+    QCOMPARE(series->count(), 1);
+    QCOMPARE(series->item(0)->text(), QString("Amount (Number, Bar)"));
+    QCOMPARE(editor.List(TEditorChartForm::tlLabels).List->count(), 1);
+    // The only series stays, with the message.
+    series->setCurrentRow(0);
+    editor.findChild<QAction*>("MenuSeriesDelete")->trigger();
+    QCOMPARE(w.Host.Prompt.Messages, QStringList{"One series must exist."});
+    QCOMPARE(w.Chart->SeriesList().size(), std::size_t(1));
+    // Change to Line: the same field, caption and row, the inspector on the new series.
+    editor.findChild<QAction*>("MenuSeriesChangeLine")->trigger();
+    QCOMPARE(series->item(0)->text(), QString("Amount (Number, Line)"));
+    QCOMPARE(w.Chart->SeriesAt(0)->Field(), QString("Amount"));
+    QCOMPARE(inspector.InspectedObject(), model::TInspectorTarget(w.Chart->SeriesAt(0)));
+    editor.findChild<QAction*>("PopupSeriesLine")->trigger();
+    QCOMPARE(w.Types(), QStringList{"Line"});
+    editor.CopySeries("Amount 2");
+    QCOMPARE(series->count(), 2);
+    series->setCurrentRow(1);
+    editor.findChild<QAction*>("PopupSeriesDelete")->trigger();
+    QCOMPARE(series->count(), 1);
+    editor.resize(496, 314);
+    editor.TabControl->setCurrentIndex(2);
+    Shoot(editor, "chart-editor");
+    // The type dialog: the proposed key chosen, OK gives the chosen key, nothing chosen "None".
+    TEditorChartTypeForm dialog;
+    dialog.LoadChart("Area");
+    QVERIFY(dialog.EditArea->isChecked());
+    dialog.EditPie->setChecked(true);
+    dialog.ButtonOKClick();
+    QCOMPARE(inspector::DialogResults().Text, QString("Pie"));
+    dialog.LoadChart("bar");
+    QCOMPARE(dialog.ChosenType(), QString("None"));
+    Shoot(dialog, "chart-type-dialog");
   }
 
   // ---- the zoom windows, the view and the picture ----

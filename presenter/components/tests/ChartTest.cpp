@@ -3,6 +3,8 @@
 // the zoom windows and the shared picture.
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -526,8 +528,21 @@ private slots:
     QVERIFY(chart);
     QCOMPARE(chart->Model().Categories, w.Chart->Categories());
     Shoot(view, "chart-worksheet");
+    // The bars stand in the series' palette colour where the view says they are.
+    const QRectF bar = chart->PointRects(0).at(0);
+    const QImage shot = chart->grab().toImage();
+    QCOMPARE(shot.pixelColor((bar.center() * shot.devicePixelRatio()).toPoint()), model::PaletteQColor(0));
+    // What the driver reads: Nulls off leaves a gap where the reply said 0.
     w.Chart->SetValue("Nulls", false);
     QVERIFY(std::isnan(chart->Model().Series[0].Values[1]));
+    const QJsonObject data = chart->ShownData();
+    QCOMPARE(data.value("categories").toArray().size(), 3);
+    const QJsonArray points = data.value("series").toArray().at(0).toObject().value("points").toArray();
+    QCOMPARE(points.size(), 3);
+    QCOMPARE(points.at(0).toDouble(), 30.0);
+    QVERIFY(points.at(1).isNull());
+    QCOMPARE(data.value("series").toArray().at(1).toObject().value("kind").toString(), QString("Line"));
+    Shoot(view, "chart-worksheet-gap");
     DataHost().Phone = true;
     QTest::mouseClick(chart, Qt::LeftButton);
     QPointer<TAppZoomForm> phone;
@@ -558,6 +573,7 @@ private slots:
       const bool portrait = QString(orientation) == "poPortrait";
       QCOMPARE(picture.width(), portrait ? 790 : 1100);
       QVERIFY(picture.height() > 100 && picture.height() <= (portrait ? 1100 : 790));
+      picture.save(Pictures() + "/chart-share-" + orientation + ".png");
     }
     const QString file = QDir(Pictures()).absoluteFilePath("chart-share");
     DataHost().SaveFileName = [&](const QString& iProposal, const QString& iFilter) {

@@ -61,9 +61,6 @@ const TSeriesType* TypeOfClass(const QString& iClass) {
 
 bool IsPie(const QString& iClass) { return iClass == "TIntPieSeries"; }
 
-// Value marks: the pie shows its category texts, the others nothing until a user turns them on.
-bool MarksShownByDefault(const QString& iClass) { return IsPie(iClass); }
-
 std::vector<TPropertyInfo> LabelProperties() {
   return {StringProperty("UID"),
           StringProperty("Field"),
@@ -71,6 +68,46 @@ std::vector<TPropertyInfo> LabelProperties() {
           Typed(EnumProperty("FieldSort", client::SortOrderNames(), client::soNone), "TSortOrder"),
           StringProperty("Format"),
           Typed(StringProperty("DrilldownFilter"), "TDrilldownFilter")};
+}
+
+// The chart's and its series' own look, under the chart library's paths, with the values a
+// new chart and its series take.
+TPropertyInfo Ident(const QString& iName, const QString& iDefault, const QStringList& iValues) {
+  return IdentProperty(iName, iDefault, iValues);
+}
+
+std::vector<TPropertyInfo> FontRows(const QString& iPath) {
+  return {StringProperty(iPath + ".Name"), IntegerProperty(iPath + ".Size"),
+          SetProperty(iPath + ".Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"})};
+}
+
+std::vector<TPropertyInfo> PenRows(const QString& iPath, bool iVisible, int iWidth) {
+  return {BoolProperty(iPath + ".Visible", iVisible), IntegerProperty(iPath + ".Width", iWidth)};
+}
+
+std::vector<TPropertyInfo> AxisRows(const QString& iAxis) {
+  std::vector<TPropertyInfo> p{BoolProperty(iAxis + ".AutomaticMaximum", true),
+                               BoolProperty(iAxis + ".AutomaticMinimum", true),
+                               StringProperty(iAxis + ".AxisValuesFormat"),
+                               BoolProperty(iAxis + ".Grid.Visible"),
+                               BoolProperty(iAxis + ".Labels", true),
+                               BoolProperty(iAxis + ".LabelsAlternate"),
+                               IntegerProperty(iAxis + ".LabelsAngle")};
+  Append(p, FontRows(iAxis + ".LabelsFont"));
+  Append(p, {FloatProperty(iAxis + ".Maximum"), FloatProperty(iAxis + ".Minimum"),
+             BoolProperty(iAxis + ".Visible", true)});
+  // The axes write their values as "#,##0" unless told otherwise.
+  p[2].Default = "#,##0";
+  return p;
+}
+
+std::vector<TPropertyInfo> MarksRows(bool iPie) {
+  std::vector<TPropertyInfo> p{IntegerProperty("Marks.DrawEvery", 1)};
+  Append(p, FontRows("Marks.Font"));
+  Append(p, {Ident("Marks.Style", iPie ? "smsLabel" : "smsValue",
+                   {"smsValue", "smsPercent", "smsLabel", "smsLabelPercent", "smsLabelValue", "smsLegend"}),
+             BoolProperty("Marks.Visible", iPie)});
+  return p;
 }
 
 std::vector<TPropertyInfo> ChartProperties() {
@@ -95,16 +132,55 @@ std::vector<TPropertyInfo> ChartProperties() {
              BoolProperty("GroupsToFilters"), BoolProperty("Nulls", true), BoolProperty("Threads", true),
              StringsProperty("VisualScript"), IntegerProperty("MaxRecords", 2000), BoolProperty("Printable", true),
              StringProperty("PrinterCaption"), PrinterOrientationProperty(), BoolProperty("ZoomOnClick", true),
-             // What the chart itself shows beyond its binding.
-             BoolProperty("AxisVisible", true), BoolProperty("Legend.Visible", true), StringProperty("Title.Text")});
+             BoolProperty("AxisVisible", true), IntegerProperty("Chart3DPercent", 15),
+             ColorProperty("Color", -1)});
+  Append(p, PenRows("Border", false, 1));
+  for (const char* axis : {"BottomAxis", "LeftAxis", "RightAxis", "TopAxis"}) Append(p, AxisRows(axis));
+  Append(p, {Ident("Legend.Alignment", "laBottom", {"laLeft", "laRight", "laTop", "laBottom"})});
+  Append(p, FontRows("Legend.Font"));
+  Append(p, {BoolProperty("Legend.Frame.Visible"),
+             Ident("Legend.LegendStyle", "lsSeries", {"lsAuto", "lsSeries", "lsValues", "lsLastValues"}),
+             Ident("Legend.TextStyle", "ltsPlain", {"ltsPlain", "ltsLeftValue", "ltsRightValue", "ltsLeftPercent"}),
+             BoolProperty("Legend.Visible", true)});
+  Append(p, FontRows("Title.Font"));
+  Append(p, {StringProperty("Title.Text"), BoolProperty("Title.Visible", true)});
   return p;
+}
+
+// The nested rows the inspector shows under the chart's and its series' paths.
+std::vector<std::pair<QString, QString>> ChartGroups() {
+  return {{"BottomAxis", "TChartAxis"}, {"LeftAxis", "TChartAxis"}, {"RightAxis", "TChartAxis"},
+          {"TopAxis", "TChartAxis"},    {"Legend", "TChartLegend"},  {"Title", "TChartTitle"}};
 }
 
 std::vector<TPropertyInfo> SeriesProperties(const QString& iClass) {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {BoolProperty("Active", true), ColorProperty("SeriesColor"),
-             BoolProperty("Marks.Visible", MarksShownByDefault(iClass)), IntegerProperty("Transparency"),
-             StringProperty("UID")});
+  const charts::TSeriesKind kind = TypeOfClass(iClass) ? TypeOfClass(iClass)->Kind : charts::skBar;
+  const bool bars = kind == charts::skBar || kind == charts::skHorizBar;
+  Append(p, {BoolProperty("Active", true), ColorProperty("SeriesColor")});
+  Append(p, MarksRows(IsPie(iClass)));
+  Append(p, {StringProperty("PercentFormat"), IntegerProperty("Transparency")});
+  for (TPropertyInfo& r : p)
+    if (r.Name == "PercentFormat") r.Default = "#,##0.0 %";
+  if (bars) {
+    Append(p, PenRows("BarPen", false, 1));
+    Append(p, {IntegerProperty("BarWidthPercent", 70), BoolProperty("ColorEachPoint"),
+               Ident("MultiBar", "mbSide", {"mbNone", "mbSide", "mbStacked", "mbStacked100"})});
+  } else if (kind == charts::skArea) {
+    Append(p, PenRows("AreaLinesPen", false, 1));
+    Append(p, {Ident("MultiArea", "maNone", {"maNone", "maStacked", "maStacked100"}), BoolProperty("Stairs")});
+  } else if (kind == charts::skLine) {
+    Append(p, PenRows("LinePen", false, 2));
+    Append(p, {BoolProperty("Pointer.Visible"), IntegerProperty("Pointer.HorizSize", 4),
+               IntegerProperty("Pointer.VertSize", 4),
+               Ident("Pointer.Style", "psRectangle", {"psRectangle", "psCircle", "psTriangle", "psDiamond"}),
+               BoolProperty("PointerBehind")});
+  } else {
+    Append(p, PenRows("PiePen", false, 1));
+    Append(p, {IntegerProperty("ExplodeBiggest")});
+  }
+  if (kind != charts::skPie) Append(p, {IntegerProperty("StackGroup")});
+  Append(p, {StringProperty("UID")});
   std::vector<TPropertyInfo> binding = components::BindingProperties(client::fkDouble, GroupsProperty());
   binding.front().Stored = srAlways;
   if (IsPie(iClass)) {
@@ -323,7 +399,7 @@ charts::TChartModel TIntChart::ChartModel() const {
   m.Diagram = "Chart";
   m.Categories = FCategories;
   m.Legend = Value("Legend.Visible").toBool();
-  m.Title = Value("Title.Text").toString();
+  m.Title = Value("Title.Visible").toBool() ? Value("Title.Text").toString() : QString();
   const QLocale locale;
   m.Decimal = locale.decimalPoint().isEmpty() ? QChar('.') : locale.decimalPoint().front();
   m.Thousands = locale.groupSeparator().isEmpty() ? QChar(',') : locale.groupSeparator().front();
@@ -341,6 +417,9 @@ charts::TChartModel TIntChart::ChartModel() const {
     c.Marks = s->Value("Marks.Visible").toBool();
     const QString format = s->Value("Format").toString();
     if (!format.isEmpty()) c.Format = format;
+    static const QStringList kStacked{"mbStacked", "mbStacked100", "maStacked", "maStacked100"};
+    if (kStacked.contains(s->Value(s->Class().Find("MultiBar") ? "MultiBar" : "MultiArea").toString()))
+      m.Stacked = true;
     c.Values = s->Points;
     c.Values.resize(std::size_t(FCategories.size()), charts::NullValue());
     m.Series.push_back(std::move(c));
@@ -543,7 +622,8 @@ TIntChartSeries* TIntChart::ChangeDouble(TIntChartSeries* iOld, const QString& i
   if (!s) return nullptr;
   s->Assign(*iOld);
   // The type's own look again: the marks as the class shows them.
-  s->TComponent::SetValue("Marks.Visible", MarksShownByDefault(cls));
+  for (const char* look : {"Marks.Visible", "Marks.Style"})
+    if (const TPropertyInfo* info = s->Class().Find(look)) s->TComponent::SetValue(look, info->Default);
   s->TComponent::SetValue("Division", iOld->Value("Division"));
   s->TComponent::SetValue("DivisionFixed", iOld->Value("DivisionFixed"));
   // At the old series' place in the list and the legend.
@@ -838,6 +918,7 @@ widgets::TKindDescriptor ChartKind() {
   widgets::TKindDescriptor k =
       DataGridKind<TIntChart>("TIntChart", "Chart", kChartIntOptions, ChartProperties(), 43, 202, MakeChartView);
   k.Presenter->SettingsHolder = false;
+  k.Presenter->Groups = ChartGroups();
   return k;
 }
 
@@ -846,6 +927,10 @@ std::vector<widgets::TKindDescriptor> ChartSeriesKinds() {
   for (const TSeriesType& t : kSeriesTypes) {
     widgets::TKindDescriptor k = DataColumnKind<TIntChartSeries>(t.Class, t.RowCaption, SeriesProperties(t.Class));
     k.Presenter->Image = t.Image;
+    k.Presenter->Groups = {{"Marks", "TSeriesMarks"}};
+    for (const char* pen : {"BarPen", "AreaLinesPen", "LinePen", "PiePen"})
+      if (k.Presenter->Find(QString(pen) + ".Visible")) k.Presenter->Groups.emplace_back(pen, "TTeePen");
+    if (k.Presenter->Find("Pointer.Visible")) k.Presenter->Groups.emplace_back("Pointer", "TSeriesPointerItems");
     rows.push_back(std::move(k));
   }
   return rows;

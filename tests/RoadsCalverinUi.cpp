@@ -597,7 +597,7 @@ private slots:
       if (!chart.open(QIODevice::ReadOnly)) return QString();
       QString block = QString::fromUtf8(chart.readAll());
       block.replace("\r\n", "\n").replace("\n", "\r\n");
-      iText.replace(start, end + 14 - start, block);
+      iText.replace(start, end + 17 - start, block);
       return iText.replace("Control = SparkSales", "Control = ChartSales");
     }));
     TUiProcess calverin;
@@ -622,11 +622,10 @@ private slots:
     QVERIFY(calverin.OkSoon("rows EditorChartForm/ListViewSeries"));
     QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewSeries"), QStringList{"Quantity (Number, Bar)"});
     QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewLabels"), QStringList{"Region"});
-    QVERIFY(calverin.Ok("click EditorChartForm/TabControl/TabSeries"));
     // A number from the New list: the type dialog proposes the last series' type.
     QVERIFY(calverin.Ok("trigger MenuSeriesNewNumber_Revenue"));
     QVERIFY(Shown(calverin, "EditorChartTypeForm"));
-    QCOMPARE(calverin.Node("EditorChartTypeForm/EditBar").value("checked").toBool(), true);
+    QCOMPARE(calverin.Node("EditBar").value("checked").toBool(), true);
     QVERIFY(calverin.Ok("click EditorChartTypeForm/EditArea"));
     QVERIFY(calverin.Ok("grab EditorChartTypeForm " + ShotPath("PresenterEditorChartTypeForm")));
     QVERIFY(calverin.Ok("click EditorChartTypeForm/ButtonOK"));
@@ -650,6 +649,7 @@ private slots:
     QVERIFY(calverin.TreeHolds("One series must exist."));
     QVERIFY(calverin.Ok("key WinMessageForm Return"));
     QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewSeries"), QStringList{"Quantity (Number, Line)"});
+    QVERIFY(calverin.Ok("click EditorChartForm/qt_tabwidget_tabbar 180 12"));
     QVERIFY(calverin.Ok("grab EditorChartForm " + ShotPath("PresenterEditorChartForm")));
     QVERIFY(calverin.Ok("click EditorChartForm/ButtonClose"));
     QVERIFY(Shown(calverin, "EditorChartForm", false));
@@ -669,13 +669,12 @@ private slots:
     const QString saved = FileText(FRoot.path() + "/Databases/Demo/Files/App/Chart");
     const qsizetype at = saved.indexOf("          object ChartSales: TIntChart");
     QVERIFY(at >= 0);
-    QString block = saved.mid(at, saved.indexOf("\r\n          end\r\n", at) + 14 - at);
+    QString block = saved.mid(at, saved.indexOf("\r\n          end\r\n", at) + 17 - at);
     static const QRegularExpression uid("UID = '[0-9A-F]{32}'");
     block.replace(uid, "UID = ''");
     QFile golden(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/ChartEdited.txt");
     QVERIFY(golden.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(golden.readAll()).replace("\r\n", "\n").replace("\n", "\r\n");
-    if (expected.isEmpty()) { QFile o("/tmp/chart-edited.txt"); o.open(QIODevice::WriteOnly); o.write(block.toUtf8()); }
     QCOMPARE(block, expected);
     calverin.Ask("quit");
   }

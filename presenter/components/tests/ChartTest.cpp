@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -284,6 +285,32 @@ private slots:
     QCOMPARE(calc->Value("FieldCalc").toString(), QString("fcSum"));
     QVERIFY(calc->SetValue("Division", "dvThousand"));
     QCOMPARE(calc->Value("Division").toString(), QString("dvThousand"));
+  }
+
+  // A click action's new dimension takes the first label's place (its field and caption; its
+  // drill-down filter stays) and asks anew; the same dimension in another case or with blanks
+  // does nothing.
+  void changeDimensionSwitchesTheFirstLabel() {
+    TWorld w;
+    w.Bind();
+    QVariantList labels = w.Chart->Labels();
+    QVariantMap first = labels[0].toMap();
+    first.insert("DrilldownFilter", "FilterRegion");
+    labels[0] = first;
+    w.Chart->SetValue("Labels", labels);
+    w.Chart->SetValue("Active", true);
+    w.Host.Server.Take();
+    w.Chart->ChangeDimension(" rEGION ");
+    QVERIFY(w.Host.Server.Take().empty());
+    w.Chart->ChangeDimension("Product");
+    QCOMPARE(w.Host.Server.Take(),
+             std::vector<Lines>{With(kHead, {"DIMENSION=[Product].[Product].[]", "DIMENSION=[Year].[Year].[]",
+                                             "SUM=[Amount].[Amount].[Default]", "SUM=[Count].[Count].[Default]",
+                                             "UID=U1"})});
+    const QVariantMap changed = w.Chart->Labels()[0].toMap();
+    QCOMPARE(changed.value("FieldCaption").toString(), QString("Product"));
+    QCOMPARE(changed.value("DrilldownFilter").toString(), QString("FilterRegion"));
+    QVERIFY(w.Chart->IsActive());
   }
 
   // ---- the worksheet text ----
@@ -589,6 +616,18 @@ private slots:
     QVERIFY(pages);
     QCOMPARE(pages->Caption(), QString("Sales by region"));
     QCOMPARE(w.Chart->PrintSetup().Orientation, widgets::TPageSetup::poPortrait);
+    // Printed, the chart is one page.
+    const QString pdf = QDir(Pictures()).absoluteFilePath("chart-print.pdf");
+    QFile::remove(pdf);
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    const bool printed = w.Chart->PrintChart(false);
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(printed);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")),
+             qPrintable(pdf));
   }
 
 private:

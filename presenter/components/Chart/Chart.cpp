@@ -86,13 +86,11 @@ std::vector<TPropertyInfo> PenRows(const QString& iPath, bool iVisible, int iWid
 }
 
 std::vector<TPropertyInfo> AxisRows(const QString& iAxis) {
-  std::vector<TPropertyInfo> p{BoolProperty(iAxis + ".AutomaticMaximum", true),
-                               BoolProperty(iAxis + ".AutomaticMinimum", true),
-                               StringProperty(iAxis + ".AxisValuesFormat"),
-                               BoolProperty(iAxis + ".Grid.Visible"),
-                               BoolProperty(iAxis + ".Labels", true),
-                               BoolProperty(iAxis + ".LabelsAlternate"),
-                               IntegerProperty(iAxis + ".LabelsAngle")};
+  std::vector<TPropertyInfo> p{
+      BoolProperty(iAxis + ".AutomaticMaximum", true), BoolProperty(iAxis + ".AutomaticMinimum", true),
+      StringProperty(iAxis + ".AxisValuesFormat"),     BoolProperty(iAxis + ".Grid.Visible"),
+      BoolProperty(iAxis + ".Labels", true),           BoolProperty(iAxis + ".LabelsAlternate"),
+      IntegerProperty(iAxis + ".LabelsAngle")};
   Append(p, FontRows(iAxis + ".LabelsFont"));
   Append(p, {FloatProperty(iAxis + ".Maximum"), FloatProperty(iAxis + ".Minimum"),
              BoolProperty(iAxis + ".Visible", true)});
@@ -132,8 +130,7 @@ std::vector<TPropertyInfo> ChartProperties() {
              BoolProperty("GroupsToFilters"), BoolProperty("Nulls", true), BoolProperty("Threads", true),
              StringsProperty("VisualScript"), IntegerProperty("MaxRecords", 2000), BoolProperty("Printable", true),
              StringProperty("PrinterCaption"), PrinterOrientationProperty(), BoolProperty("ZoomOnClick", true),
-             BoolProperty("AxisVisible", true), IntegerProperty("Chart3DPercent", 15),
-             ColorProperty("Color", -1)});
+             BoolProperty("AxisVisible", true), IntegerProperty("Chart3DPercent", 15), ColorProperty("Color", -1)});
   Append(p, PenRows("Border", false, 1));
   for (const char* axis : {"BottomAxis", "LeftAxis", "RightAxis", "TopAxis"}) Append(p, AxisRows(axis));
   Append(p, {Ident("Legend.Alignment", "laBottom", {"laLeft", "laRight", "laTop", "laBottom"})});
@@ -150,7 +147,7 @@ std::vector<TPropertyInfo> ChartProperties() {
 // The nested rows the inspector shows under the chart's and its series' paths.
 std::vector<std::pair<QString, QString>> ChartGroups() {
   return {{"BottomAxis", "TChartAxis"}, {"LeftAxis", "TChartAxis"}, {"RightAxis", "TChartAxis"},
-          {"TopAxis", "TChartAxis"},    {"Legend", "TChartLegend"},  {"Title", "TChartTitle"}};
+          {"TopAxis", "TChartAxis"},    {"Legend", "TChartLegend"}, {"Title", "TChartTitle"}};
 }
 
 std::vector<TPropertyInfo> SeriesProperties(const QString& iClass) {
@@ -193,7 +190,8 @@ std::vector<TPropertyInfo> SeriesProperties(const QString& iClass) {
     binding.insert(at("DivisionFixed") + 1, format);
   }
   Append(p, binding);
-  if (TypeOfClass(iClass) && (TypeOfClass(iClass)->Kind == charts::skBar || TypeOfClass(iClass)->Kind == charts::skHorizBar))
+  if (TypeOfClass(iClass) &&
+      (TypeOfClass(iClass)->Kind == charts::skBar || TypeOfClass(iClass)->Kind == charts::skHorizBar))
     Append(p, {Typed(IdentProperty("Pattern", PatternNames()[ptNone], PatternNames()), "TPattern")});
   Append(p, {GridVisualScriptProperty()});
   return p;
@@ -512,8 +510,8 @@ void TIntChart::AfterSet(const QString& iName, const QVariant& iOld) {
 }
 
 void TIntChart::SeriesChanged(TIntChartSeries& iSeries, const QString& iName) {
-  static const QStringList kRequest{"Kind",      "Field",      "FieldCaption", "FieldCalc", "FieldSort",
-                                    "DateCalc",  "DateOffset", "Groups",       "GroupCaption"};
+  static const QStringList kRequest{"Kind",     "Field",      "FieldCaption", "FieldCalc",   "FieldSort",
+                                    "DateCalc", "DateOffset", "Groups",       "GroupCaption"};
   if (!FUpdate && (kRequest.contains(iName) || (iName == "Division" && !iSeries.Update))) CheckConnect();
   emit ViewChanged();
 }
@@ -525,8 +523,7 @@ int TIntChart::AddLabel(const QString& iField) {
   for (const QVariant& v : labels)
     if (Get(v.toMap(), "Field").toString().compare(iField, Qt::CaseInsensitive) == 0) return -1;
   TEditScope edit(*this);
-  labels << QVariantMap{
-      {"UID", QString::fromStdString(client::NewUID())}, {"Field", iField}, {"FieldCaption", iField}};
+  labels << QVariantMap{{"UID", QString::fromStdString(client::NewUID())}, {"Field", iField}, {"FieldCaption", iField}};
   Store("Labels", labels);
   CheckConnect();
   MarkModified();
@@ -785,9 +782,8 @@ bool TIntChart::RemoveFilter(const QString& iName) {
 void TIntChart::OpenZoom() {
   // The window draws the chart anew at each of its sizes, over its own ground.
   const QPointer<TIntChart> self(this);
-  presenter::OpenZoom(
-      [self](const QSize& iSize) { return self ? self->Picture(iSize, Qt::transparent) : QImage(); }, {},
-      ShownWidget);
+  presenter::OpenZoom([self](const QSize& iSize) { return self ? self->Picture(iSize, Qt::transparent) : QImage(); },
+                      {}, ShownWidget);
 }
 
 // ---- printing and sharing ----

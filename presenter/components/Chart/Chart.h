@@ -110,8 +110,7 @@ public:
   // ---- run time ----
   // A click on a point: drill-down with the left button and no Shift, Ctrl or Meta, on desktops
   // or without ZoomOnClick; then the click action on desktops.
-  void PointClicked(const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys,
-                    QWidget* iWidget);
+  void PointClicked(const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys, QWidget* iWidget);
   // Every label item's drill-down into its filter with the record (-1: an empty selection).
   void DrilldownRecord(int iRecord);
   void ChangeDimension(const QString& iDimension) override;

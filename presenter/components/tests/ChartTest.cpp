@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QRadioButton>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -35,8 +35,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const Lines kHead{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=2000", "NULLS=True", "GROUPSTOFILTERS=False",
-                  "THREADS=True"};
+const Lines kHead{"CONSOLIDATE RECORDS", "TABLE=[Sales]",         "MAXRECORDS=2000",
+                  "NULLS=True",          "GROUPSTOFILTERS=False", "THREADS=True"};
 
 Lines With(Lines iLines, const Lines& iMore) {
   iLines.insert(iLines.end(), iMore.begin(), iMore.end());
@@ -244,9 +244,9 @@ private slots:
     QCOMPARE(pie->FieldCaption(), QString("Costs"));
     QVERIFY(!w.Chart->ChangeDouble(pie, "Bar")->Value("Marks.Visible").toBool());
     QCOMPARE(w.Host.Server.Take().size(), std::size_t(3));
-    const Lines sent = With(kHead, {"DIMENSION=[Region].[Region].[]", "DIMENSION=[Year].[Year].[]",
-                                    "SUM=[Amount].[Amount].[1000000]", "SUM=[Count].[Count].[Default]",
-                                    "MAX=[Cost].[Costs].[Default]", "UID=U1"});
+    const Lines sent =
+        With(kHead, {"DIMENSION=[Region].[Region].[]", "DIMENSION=[Year].[Year].[]", "SUM=[Amount].[Amount].[1000000]",
+                     "SUM=[Count].[Count].[Default]", "MAX=[Cost].[Costs].[Default]", "UID=U1"});
     w.Chart->Connect();
     QCOMPARE(w.Host.Server.Take(), std::vector<Lines>{sent});
   }
@@ -268,8 +268,7 @@ private slots:
     QCOMPARE(copy->Value("Pattern").toString(), QString("ptDiagonalCross"));
     QCOMPARE(copy->Field(), QString("Amount"));
     QVERIFY(copy->Value("UID") != bar->Value("UID"));
-    QCOMPARE(w.Chart->VisualScript(),
-             (QStringList{"GROUP=Amount", "VISUAL=1", "GROUP=Amount 2", "VISUAL=1"}));
+    QCOMPARE(w.Chart->VisualScript(), (QStringList{"GROUP=Amount", "VISUAL=1", "GROUP=Amount 2", "VISUAL=1"}));
     QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
     w.Chart->MoveSeries(2, 1, false);
     QVERIFY(w.Host.Server.Take().empty());
@@ -304,9 +303,9 @@ private slots:
     QVERIFY(w.Host.Server.Take().empty());
     w.Chart->ChangeDimension("Product");
     QCOMPARE(w.Host.Server.Take(),
-             std::vector<Lines>{With(kHead, {"DIMENSION=[Product].[Product].[]", "DIMENSION=[Year].[Year].[]",
-                                             "SUM=[Amount].[Amount].[Default]", "SUM=[Count].[Count].[Default]",
-                                             "UID=U1"})});
+             std::vector<Lines>{
+                 With(kHead, {"DIMENSION=[Product].[Product].[]", "DIMENSION=[Year].[Year].[]",
+                              "SUM=[Amount].[Amount].[Default]", "SUM=[Count].[Count].[Default]", "UID=U1"})});
     const QVariantMap changed = w.Chart->Labels()[0].toMap();
     QCOMPARE(changed.value("FieldCaption").toString(), QString("Product"));
     QCOMPARE(changed.value("DrilldownFilter").toString(), QString("FilterRegion"));
@@ -398,12 +397,11 @@ private slots:
       bool Phone;
       QString Region;
     };
-    for (const TCase& c : {TCase{1, Qt::RightButton, Qt::NoModifier, false, ""},
-                           TCase{1, Qt::LeftButton, Qt::ShiftModifier, false, ""},
-                           TCase{1, Qt::LeftButton, Qt::ControlModifier, false, ""},
-                           TCase{1, Qt::LeftButton, Qt::NoModifier, true, ""},
-                           TCase{1, Qt::LeftButton, Qt::NoModifier, false, "DE"},
-                           TCase{2, Qt::LeftButton, Qt::NoModifier, false, "S"}}) {
+    for (const TCase& c :
+         {TCase{1, Qt::RightButton, Qt::NoModifier, false, ""}, TCase{1, Qt::LeftButton, Qt::ShiftModifier, false, ""},
+          TCase{1, Qt::LeftButton, Qt::ControlModifier, false, ""}, TCase{1, Qt::LeftButton, Qt::NoModifier, true, ""},
+          TCase{1, Qt::LeftButton, Qt::NoModifier, false, "DE"},
+          TCase{2, Qt::LeftButton, Qt::NoModifier, false, "S"}}) {
       DataHost().Phone = c.Phone;
       w.Chart->PointClicked({0, c.Record, c.Record}, c.Button, c.Keys, nullptr);
       QCOMPARE(selection(regions), c.Region);

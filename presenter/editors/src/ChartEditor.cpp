@@ -182,9 +182,8 @@ TEditorChartForm::TEditorChartForm(inspector::TWorkInspector& iInspector)
   AddMenu(tlSeries, "MenuSeriesCopy", "Copy", [this] { CopySeries(); });
   AddDeleteMenu(tlSeries, "MenuSeriesDelete");
   AddMenu(tlSeries, "MenuSeriesFormat", "Format", [this] { FLists[tlSeries].DoubleClick(SelectedRow(tlSeries)); });
-  AddMenu(tlSeries, "MenuSeriesVisualScript", "Visual Script", [this, chart] {
-    EditItemOf(chart() ? chart()->SeriesAt(SelectedRow(tlSeries)) : nullptr, "VisualScript");
-  });
+  AddMenu(tlSeries, "MenuSeriesVisualScript", "Visual Script",
+          [this, chart] { EditItemOf(chart() ? chart()->SeriesAt(SelectedRow(tlSeries)) : nullptr, "VisualScript"); });
   // First and Last ask the server anew; Up and Down only exchange the two series.
   const char* const moves[] = {"First", "Up", "Down", "Last"};
   for (int how = 0; how < 4; ++how)

@@ -1,8 +1,5 @@
 #include "zelq/presenter/PresenterEditors.h"
 
-#include "zelq/properties/PropertyModel.h"
-#include "zelq/properties/ValueDialogs.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -10,6 +7,9 @@
 #include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/DataEditors.h"
+#include "zelq/properties/PropertyModel.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 namespace zelq::presenter {
 

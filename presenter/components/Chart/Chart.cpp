@@ -255,24 +255,15 @@ QWidget* MakeChartView(TComponent& iComponent, widgets::TWorksheetView&, QWidget
 
 // The printed chart: the print kit's caption and filter lines, then the chart in the room left,
 // drawn with its long side at 1500 pixels on a light grey ground.
-class TChartPageSource : public widgets::IPageSource {
+class TChartPageSource : public widgets::TPicturePageSource {
 public:
-  explicit TChartPageSource(const TIntChart& iChart) : FChart(&iChart) {
+  explicit TChartPageSource(const TIntChart& iChart) : TPicturePageSource({}), FChart(&iChart) {
     FCaption = iChart.Value("PrinterCaption").toString();
     FFilters = PrintFilterLines(iChart);
     FPortrait = iChart.Value("PrinterOrientation").toString() == "poPortrait";
   }
   QString Caption() const override { return FCaption; }
   QStringList FilterLines() const override { return FFilters; }
-  int ColumnCount() const override { return 1; }
-  QString Header(int) const override { return {}; }
-  double ColumnWidth(int) const override { return 1; }
-  bool IsNumber(int) const override { return false; }
-  int RowCount() const override { return 1; }
-  bool IsGroupRow(int) const override { return false; }
-  QString Text(int, int) const override { return {}; }
-  bool HeaderRow() const override { return false; }
-  double RowHeight(double iTextHeight) const override { return 1000 * iTextHeight; }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int, int) const override {
     if (!FChart || iRect.width() <= 0 || iRect.height() <= 0) return true;
     const double s = 1500 / (FPortrait ? iRect.height() : iRect.width());

@@ -15,6 +15,7 @@
 #include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "zelq/charts/ChartView.h"
+#include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DesignHost.h"
@@ -768,6 +769,25 @@ bool TIntChart::RemoveFilter(const QString& iName) {
     }
   }
   return removed;
+}
+
+client::TValue TIntChart::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                                      bool iUseNames) const {
+  std::vector<std::string> filters;
+  for (const QString& f : iFilters) filters.push_back(f.toStdString());
+  return client::DirectTableValue(FActive ? FResult.get() : nullptr, iKind, iField.toStdString(), filters, iUseNames);
+}
+
+QStringList TIntChart::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+  auto allowed = [&](client::TFieldKind iKind) {
+    return iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), iKind) != iKinds.end();
+  };
+  QStringList l;
+  if (allowed(client::fkDimension))
+    for (const QVariant& v : Labels()) l << Get(v.toMap(), "Field").toString();
+  for (TIntChartSeries* s : SeriesList())
+    if (allowed(s->Kind())) l << s->FieldCaption();
+  return l;
 }
 
 void TIntChart::OpenZoom() {

@@ -119,6 +119,12 @@ public:
   bool UsesFilter(const QString& iName) const override;
   bool RemoveFilter(const QString& iName) override;
   void OpenZoom() override;
+  // Direct values over the last result, as the data table's ("#Inactive" while inactive); the
+  // fields: the labels' fields when dimensions are asked for, then the captions of the series
+  // of the kinds asked for (every kind without any).
+  client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseNames) const;
+  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   // The widget that shows it (its view sets it), disabled while a phone's zoom window opens.
   QPointer<QWidget> ShownWidget;
 

@@ -312,6 +312,24 @@ private slots:
     QVERIFY(w.Chart->IsActive());
   }
 
+  // Direct values read the last result as the data table's do; the fields are the labels'
+  // and the series' captions.
+  void directValuesReadTheResult() {
+    TWorld w;
+    w.Bind();
+    QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsString()),
+             QString("#Inactive"));
+    w.Chart->SetValue("Active", true);
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsDouble(), 40.0);
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {"Region=N1"}, true).AsDouble(), 30.0);
+    QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Gone", {}, false).AsString()),
+             QString("#FieldNotFound: Gone"));
+    QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Amount", {"Count=3"}, false).AsString()),
+             QString("#WrongField: Count"));
+    QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Year", "Amount", "Count"}));
+    QCOMPARE(w.Chart->DirectFields({client::fkDouble}), (QStringList{"Amount", "Count"}));
+  }
+
   // ---- the worksheet text ----
 
   // Every series class, the labels, the filter references (under the singular name) and the

@@ -532,7 +532,14 @@ private slots:
       Shoot(*form, "chart-zoom-desktop");
       form->ButtonClose->click();
     });
+    // The window's place is the stored one before it shows and is stored again when it closes.
+    QStringList placed;
+    inspector::SetFormPlacement([&placed](QWidget& iForm, bool iSave) {
+      placed << iForm.objectName() + (iSave ? " saved" : " restored");
+    });
     w.Chart->OpenZoom();
+    inspector::SetFormPlacement({});
+    QCOMPARE(placed, (QStringList{"DesktopZoomForm restored", "DesktopZoomForm saved"}));
     QCOMPARE(seen, QString("DesktopZoomForm"));
     QCOMPARE(shown.size(), std::size_t(2));
     QCOMPARE(shown, images);

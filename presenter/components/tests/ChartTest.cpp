@@ -330,6 +330,42 @@ private slots:
     QCOMPARE(w.Chart->DirectFields({client::fkDouble}), (QStringList{"Amount", "Count"}));
   }
 
+  // What the designer drops on the chart: a table or subtable binds it, a dimension becomes a
+  // label (once), a number a series of the type asked, a filter a reference; text fields and
+  // other components are refused.
+  void dropsTakeTheirNodes() {
+    TWorld w;
+    TIntChart::AskSeriesType() = [](const QString&) { return QString("Line"); };
+    model::TDropSource node;
+    node.Kind = model::dkDatabaseObject;
+    for (const auto& [kind, takes] : std::vector<std::pair<QString, bool>>{
+             {"Table", true}, {"Subtable", true}, {"Dimension", true}, {"Double", true}, {"String", false}}) {
+      node.NodeKind = kind;
+      QCOMPARE(w.Chart->AcceptsDrop(node), takes);
+    }
+    model::TDropSource component;
+    component.Kind = model::dkComponent;
+    component.Class = PresenterRegistry().Find("TIntItemsFilter");
+    QVERIFY(w.Chart->AcceptsDrop(component));
+    component.Class = PresenterRegistry().Find("TIntLabel");
+    QVERIFY(!w.Chart->AcceptsDrop(component));
+    QVERIFY(w.Chart->DropNode("Subtable", "Plan", "Sales", ""));
+    QCOMPARE(w.Chart->Table(), QString("Sales"));
+    QCOMPARE(w.Chart->Subtable(), QString("Plan"));
+    QVERIFY(w.Chart->DropNode("Table", "Stock", "", ""));
+    QCOMPARE(w.Chart->Subtable(), QString());
+    QVERIFY(w.Chart->DropNode("Dimension", "Region", "", ""));
+    QVERIFY(!w.Chart->DropNode("Dimension", "region", "", ""));
+    QVERIFY(w.Chart->DropNode("Double", "Amount", "", ""));
+    QVERIFY(w.Chart->DropNode("Filter", "FilterRegion", "", ""));
+    QVERIFY(!w.Chart->DropNode("String", "Note", "", ""));
+    TIntChart::AskSeriesType() = {};
+    QCOMPARE(w.Types(), QStringList{"Line"});
+    QCOMPARE(w.Chart->SeriesAt(0)->Value("FieldCalc").toString(), QString("fcSum"));
+    QCOMPARE(w.Chart->Labels().size(), 1);
+    QCOMPARE(w.Chart->FilterNames(), QStringList{"FilterRegion"});
+  }
+
   // ---- the worksheet text ----
 
   // Every series class, the labels, the filter references (under the singular name) and the

@@ -570,9 +570,8 @@ private slots:
     });
     // The window's place is the stored one before it shows and is stored again when it closes.
     QStringList placed;
-    inspector::SetFormPlacement([&placed](QWidget& iForm, bool iSave) {
-      placed << iForm.objectName() + (iSave ? " saved" : " restored");
-    });
+    inspector::SetFormPlacement(
+        [&placed](QWidget& iForm, bool iSave) { placed << iForm.objectName() + (iSave ? " saved" : " restored"); });
     w.Chart->OpenZoom();
     inspector::SetFormPlacement({});
     QCOMPARE(placed, (QStringList{"DesktopZoomForm restored", "DesktopZoomForm saved"}));

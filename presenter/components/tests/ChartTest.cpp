@@ -628,6 +628,21 @@ private slots:
     QVERIFY(points.at(1).isNull());
     QCOMPARE(data.value("series").toArray().at(1).toObject().value("kind").toString(), QString("Line"));
     Shoot(view, "chart-worksheet-gap");
+    // A cross-hatched bar is filled with the hatch picture, its lines and its ground, no longer
+    // with the series' colour.
+    w.Chart->SeriesAt(0)->SetValue("Pattern", "ptCross");
+    const QImage hatched = chart->grab().toImage();
+    const QRect inner = (chart->PointRects(0).at(0).toRect().adjusted(4, 4, -4, -4));
+    int lines = 0, ground = 0, plain = 0;
+    for (int y = inner.top(); y < inner.bottom(); ++y)
+      for (int x = inner.left(); x < inner.right(); ++x) {
+        const QColor c = hatched.pixelColor(QPoint(x, y) * hatched.devicePixelRatio());
+        lines += c == QColor(Qt::black);
+        ground += c == QColor(Qt::white);
+        plain += c == model::PaletteQColor(0);
+      }
+    Shoot(view, "chart-worksheet-hatch");
+    QVERIFY2(lines > 0 && ground > lines && plain == 0, qPrintable(QString("%1 %2 %3").arg(lines).arg(ground).arg(plain)));
     DataHost().Phone = true;
     QTest::mouseClick(chart, Qt::LeftButton);
     QPointer<TAppZoomForm> phone;

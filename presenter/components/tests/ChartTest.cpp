@@ -642,7 +642,8 @@ private slots:
         plain += c == model::PaletteQColor(0);
       }
     Shoot(view, "chart-worksheet-hatch");
-    QVERIFY2(lines > 0 && ground > lines && plain == 0, qPrintable(QString("%1 %2 %3").arg(lines).arg(ground).arg(plain)));
+    QVERIFY2(lines > 0 && ground > lines && plain == 0,
+             qPrintable(QString("%1 %2 %3").arg(lines).arg(ground).arg(plain)));
     DataHost().Phone = true;
     QTest::mouseClick(chart, Qt::LeftButton);
     QPointer<TAppZoomForm> phone;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -528,6 +529,40 @@ private slots:
     series->setCurrentRow(1);
     editor.findChild<QAction*>("PopupSeriesDelete")->trigger();
     QCOMPARE(series->count(), 1);
+    // Drops from the database tree and of the worksheet's filters, as real drop events.
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    filter->SetName("FilterRegion");
+    auto drop = [&](int iList, designer::TDragData iData) {
+      std::unique_ptr<QMimeData> mime(iData.ToMime());
+      QWidget* port = editor.List(iList).List->viewport();
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(port, &enter);
+      if (!enter.isAccepted()) return false;
+      QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(port, &dropped);
+      return dropped.isAccepted();
+    };
+    auto drag = [](designer::TDragKind iKind, const QString& iName, const QString& iNodeKind) {
+      designer::TDragData d;
+      d.Kind = iKind;
+      d.Name = iName;
+      d.NodeKind = iNodeKind;
+      return d;
+    };
+    const designer::TDragData number = drag(designer::dgDatabase, "Count", "Double");
+    const designer::TDragData dimension = drag(designer::dgDatabase, "Year", "Dimension");
+    designer::TDragData component = drag(designer::dgComponent, "FilterRegion", "");
+    component.Frame = w.Frame->Name();
+    TIntChart::AskSeriesType() = [](const QString&) { return QString("HorizBar"); };
+    QVERIFY(!drop(TEditorChartForm::tlLabels, number));
+    QVERIFY(drop(TEditorChartForm::tlLabels, dimension));
+    QVERIFY(drop(TEditorChartForm::tlSeries, number));
+    QVERIFY(!drop(TEditorChartForm::tlSeries, component));
+    QVERIFY(drop(TEditorChartForm::tlFilters, component));
+    TIntChart::AskSeriesType() = {};
+    QCOMPARE(editor.List(TEditorChartForm::tlLabels).List->count(), 2);
+    QCOMPARE(series->item(1)->text(), QString("Count (Number, Horizontal Bar)"));
+    QCOMPARE(w.Chart->FilterNames(), QStringList{"FilterRegion"});
     editor.resize(496, 314);
     editor.TabControl->setCurrentIndex(2);
     Shoot(editor, "chart-editor");

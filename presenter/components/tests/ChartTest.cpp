@@ -19,6 +19,7 @@
 
 #include "Chart/Chart.h"
 #include "DataShared/DataPrint.h"
+#include "DataShared/PresenterData.h"
 #include "DataViewsSupport.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/model/DesignHost.h"
@@ -737,6 +738,23 @@ private slots:
     QVERIFY(info.waitForFinished(60000));
     QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")),
              qPrintable(pdf));
+    // The worksheet's print takes the chart's page, not a grid of it.
+    widgets::TShellGlobals globals(client::ckPresenter);
+    globals.Prompt = &w.Host.Prompt;
+    widgets::TWorksheetPrinting printing(PresenterPrintRules(globals, nullptr));
+    QFile::remove(pdf);
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    printing.Print(*w.Frame);
+    qunsetenv("ZELQ_PRINT_TO");
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("Sales by region"));
+    QProcess images;
+    images.start("pdfimages", {"-list", pdf});
+    QVERIFY(images.waitForFinished(60000));
+    // The heading and one line a picture.
+    QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split('\n').size(), 3);
   }
 
 private:

@@ -17,6 +17,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "Button/ButtonActions.h"
 #include "Chart/Chart.h"
 #include "DataShared/DataPrint.h"
 #include "DataShared/PresenterData.h"
@@ -74,6 +75,15 @@ struct TWorld {
     for (TIntChartSeries* s : Chart->SeriesList()) l << s->SeriesType();
     return l;
   }
+};
+
+// The window's action host, counting the Refresh actions it is asked for.
+class TRefreshCounter : public components::TActionHost {
+public:
+  explicit TRefreshCounter(QObject* iParent) : TActionHost(widgets::prPresenter, iParent) {}
+  pickers::TPickerContext Pickers() const override { return {}; }
+  void Refresh() override { ++Refreshes; }
+  int Refreshes = 0;
 };
 
 // The points a series shows, a gap read as the text "gap".
@@ -464,6 +474,21 @@ private slots:
       QCOMPARE(selection(years), QString());
     }
     DataHost().Phone = false;
+    // After a drill-down on a desktop the chart runs its click action; a refused click does not.
+    w.Chart->SetValue("Action", "baRefresh");
+    QWidget window;
+    auto* host = new TRefreshCounter(&window);
+    w.Chart->PointClicked({0, 0, 0}, Qt::LeftButton, Qt::NoModifier, &window);
+    w.Chart->PointClicked({0, 0, 0}, Qt::LeftButton, Qt::ShiftModifier, &window);
+    QCOMPARE(host->Refreshes, 1);
+    QCOMPARE(selection(regions), QString("N1"));
+    // A phone that does not zoom on a tap drills down, but runs no click action.
+    DataHost().Phone = true;
+    w.Chart->SetValue("ZoomOnClick", false);
+    w.Chart->PointClicked({0, 2, 2}, Qt::LeftButton, Qt::NoModifier, &window);
+    DataHost().Phone = false;
+    QCOMPARE(selection(regions), QString("S"));
+    QCOMPARE(host->Refreshes, 1);
   }
 
   // ---- the editor ----

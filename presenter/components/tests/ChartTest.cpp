@@ -378,6 +378,40 @@ private slots:
     QCOMPARE(w.Chart->FilterNames(), QStringList{"FilterRegion"});
   }
 
+  // A filter named in a series' groups is one the chart uses: its edit reruns the chart, its
+  // change takes the name out of Filter and the groups; a division reaches the series not fixed,
+  // with one rerun.
+  void noticesAndDivisions() {
+    TWorld w;
+    auto* region = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    region->SetName("FilterRegion");
+    region->SetValue("Reference", "Region");
+    auto* other = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    other->SetName("FilterOther");
+    other->SetValue("Reference", "Product");
+    w.Bind();
+    w.Chart->SetValue("Active", true);
+    w.Chart->SeriesAt(1)->SetValue("Groups", QVariantList{QVariantMap{{"Filter", "FilterRegion"}}});
+    w.Chart->AddFilter("FilterOther");
+    w.Host.Server.Take();
+    model::SendLocalMessage(model::mkFilterEdit, region);
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    QVERIFY(w.Chart->UsesFilter("filterregion"));
+    model::SendLocalMessage(model::mkFilterChange, region);
+    QVERIFY(w.Chart->SeriesAt(1)->Value("Groups").toList().isEmpty());
+    model::SendLocalMessage(model::mkFilterChange, other);
+    QVERIFY(w.Chart->FilterNames().isEmpty());
+    w.Host.Server.Take();
+    ChangeComponentDivision(w.Chart, "", client::dvThousand);
+    QVERIFY(w.Host.Server.Take().empty());
+    w.Chart->SeriesAt(0)->SetValue("DivisionFixed", false);
+    w.Host.Server.Take();
+    ChangeComponentDivision(w.Chart, "", client::dvThousand);
+    QCOMPARE(w.Chart->SeriesAt(0)->Value("Division").toString(), QString("dvThousand"));
+    QCOMPARE(w.Chart->SeriesAt(1)->Value("Division").toString(), QString("dvDefault"));
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+  }
+
   // ---- the worksheet text ----
 
   // Every series class, the labels, the filter references (under the singular name) and the

@@ -431,6 +431,29 @@ private slots:
     QCOMPARE(chart->FilterNames(), QStringList{"FilterRegion"});
     QCOMPARE(chart->Labels().size(), 2);
     QCOMPARE(chart->SeriesAt(4)->Value("Kind").toString(), QString("fkDouble"));
+    // The inspector edits a series' formats, a label's format and drill-down filter with the
+    // program's editors.
+    auto editor = [](const QString& iClass, const QString& iProperty, const QStringList& iHeld = {}) {
+      const model::TComponentClass* c = PresenterRegistry().Find(iClass);
+      const model::TPropertyInfo* info = c ? c->Find(iProperty) : nullptr;
+      if (!info) return QString("no property");
+      const widgets::TEditorRow* row = iHeld.isEmpty() ? PresenterGui().FindEditor(*c, *info)
+                                                       : PresenterGui().FindEditor(iHeld, *info);
+      return row ? row->Editor : QString("none");
+    };
+    for (const char* cls : {"TIntBarSeries", "TIntHorizBarSeries", "TIntLineSeries", "TIntAreaSeries", "TIntPieSeries"}) {
+      QCOMPARE(editor(cls, "Format"), QString("TFormatComboEdit"));
+      QCOMPARE(editor(cls, "VisualScript"), QString("TEditorVisualScriptForm"));
+    }
+    QCOMPARE(editor("TIntBarSeries", "Pattern"), QString("TEditorPatternForm"));
+    const model::TPropertyInfo* labels = PresenterRegistry().Find("TIntChart")->Find("Labels");
+    for (const auto& [item, expected] : std::vector<std::pair<QString, QString>>{
+             {"Format", "TFormatComboEdit"}, {"DrilldownFilter", "TEditorDrilldownReferenceForm"}})
+      for (const model::TPropertyInfo& p : labels->Item)
+        if (p.Name == item) {
+          const widgets::TEditorRow* row = PresenterGui().FindEditor(QStringList{"TIntLabelItem"}, p);
+          QCOMPARE(row ? row->Editor : QString(), expected);
+        }
   }
 
   // The golden text is what the chart's own operations write.

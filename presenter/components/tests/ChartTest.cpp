@@ -437,11 +437,12 @@ private slots:
       const model::TComponentClass* c = PresenterRegistry().Find(iClass);
       const model::TPropertyInfo* info = c ? c->Find(iProperty) : nullptr;
       if (!info) return QString("no property");
-      const widgets::TEditorRow* row = iHeld.isEmpty() ? PresenterGui().FindEditor(*c, *info)
-                                                       : PresenterGui().FindEditor(iHeld, *info);
+      const widgets::TEditorRow* row =
+          iHeld.isEmpty() ? PresenterGui().FindEditor(*c, *info) : PresenterGui().FindEditor(iHeld, *info);
       return row ? row->Editor : QString("none");
     };
-    for (const char* cls : {"TIntBarSeries", "TIntHorizBarSeries", "TIntLineSeries", "TIntAreaSeries", "TIntPieSeries"}) {
+    for (const char* cls :
+         {"TIntBarSeries", "TIntHorizBarSeries", "TIntLineSeries", "TIntAreaSeries", "TIntPieSeries"}) {
       QCOMPARE(editor(cls, "Format"), QString("TFormatComboEdit"));
       QCOMPARE(editor(cls, "VisualScript"), QString("TEditorVisualScriptForm"));
     }

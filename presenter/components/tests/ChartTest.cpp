@@ -763,6 +763,14 @@ private slots:
     Shoot(view, "chart-worksheet-hatch");
     QVERIFY2(lines > 0 && ground > lines && plain == 0,
              qPrintable(QString("%1 %2 %3").arg(lines).arg(ground).arg(plain)));
+    // Each series type drawn where the bar was: the driver reads its kind, the points stay.
+    for (const QString& type : SeriesTypeKeys()) {
+      w.Chart->ChangeDouble(w.Chart->SeriesAt(0), type);
+      const QJsonObject first = chart->ShownData().value("series").toArray().at(0).toObject();
+      QCOMPARE(first.value("kind").toString(), type);
+      QCOMPARE(first.value("points").toArray().at(0).toDouble(), 30.0);
+      Shoot(view, "chart-type-" + type);
+    }
     DataHost().Phone = true;
     QTest::mouseClick(chart, Qt::LeftButton);
     QPointer<TAppZoomForm> phone;

@@ -21,6 +21,7 @@
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
+#include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/ValueEditors.h"
 #include "zelq/properties/ValueDialogs.h"
@@ -88,7 +89,8 @@ QStringList FilterLines(const TComponent* iComponent) {
   return lines;
 }
 
-// Moves an item of a component's collection without reconnecting it.
+}  // namespace
+
 void MoveItem(TComponent& iComponent, const QString& iCollection, int iFrom, int iTo) {
   QVariantList items = iComponent.Value(iCollection).toList();
   if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size()) return;
@@ -96,6 +98,8 @@ void MoveItem(TComponent& iComponent, const QString& iCollection, int iFrom, int
   TEditScope edit(iComponent);
   iComponent.TComponent::SetValue(iCollection, items);
 }
+
+namespace {
 
 void SetOption(TComponent& iGrid, const QStringList& iOptions, bool iOn) {
   QStringList options = iGrid.Value("Options").toStringList();
@@ -437,8 +441,6 @@ bool TEditorFrame::event(QEvent* iEvent) {
   return QWidget::event(iEvent);
 }
 
-namespace {
-
 QWidget* PropertiesTab(QTabWidget* iTabs) {
   auto* tab = Named(new QWidget, "TabProperties", LnStr("Properties"));
   auto* layout = new QVBoxLayout(tab);
@@ -447,8 +449,6 @@ QWidget* PropertiesTab(QTabWidget* iTabs) {
   iTabs->setCurrentIndex(0);
   return tab;
 }
-
-}  // namespace
 
 // ---- the table's editor ----
 
@@ -853,6 +853,7 @@ template TEditorTableForm* OpenedEditor<TEditorTableForm>(TComponent*);
 template TEditorTreeForm* OpenedEditor<TEditorTreeForm>(TComponent*);
 template TEditorSparkForm* OpenedEditor<TEditorSparkForm>(TComponent*);
 template TEditorGridForm* OpenedEditor<TEditorGridForm>(TComponent*);
+template TEditorChartForm* OpenedEditor<TEditorChartForm>(TComponent*);
 
 // The table filter panel as its editor asks of it; owned by the editor, and empty once the
 // panel is gone.
@@ -925,6 +926,7 @@ const TEditorRow kEditors[] = {
     {"TEditorTreeForm", &OpenKindEditor<TEditorTreeForm, TIntTree, &TEditorTreeForm::LoadTree>},
     {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
     {"TEditorValueForm", &OpenKindEditor<TEditorValueForm, TIntValue, &TEditorValueForm::LoadValue>},
+    {"TEditorChartForm", &OpenKindEditor<TEditorChartForm, TIntChart, &TEditorChartForm::LoadChart>},
     {"TEditorGridForm", &OpenGridEditor},
     {"TEditorTabControlForm", &OpenTabControlEditor},
     {"TEditorTableFilterForm", &OpenTableFilterEditor},

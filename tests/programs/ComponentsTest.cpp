@@ -99,7 +99,7 @@ private slots:
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Table", "VerticalTable", "Chart", "Tree", "Spark", "Grid",
+                                   "FilterInfo", "Value", "Table", "VerticalTable", "Chart", "Tree", "Spark", "Grid",
                                    "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))

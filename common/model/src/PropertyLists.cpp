@@ -608,11 +608,19 @@ QStringList InspectorPathsFor(std::span<const TInspectorListRow> iRows, const QS
 QStringList VocabularyPaths(const QStringList& iPaths, bool iStudio,
                             const std::function<bool(const QString&)>& iHolds) {
   QStringList paths;
+  const auto holds = [&](const char* iPath) { return iHolds && iHolds(QLatin1String(iPath)); };
   for (const QString& p : iPaths) {
-    if (iStudio &&
-        (p.compare("Style.Font", Qt::CaseInsensitive) == 0 || p.startsWith("Style.Font.", Qt::CaseInsensitive)) &&
-        !(iHolds && iHolds("Style.Font")))
+    const bool styleFont =
+        p.compare("Style.Font", Qt::CaseInsensitive) == 0 || p.startsWith("Style.Font.", Qt::CaseInsensitive);
+    const bool packAlignment = p.compare("Properties", Qt::CaseInsensitive) == 0 ||
+                               p.compare("Properties.Alignment", Qt::CaseInsensitive) == 0 ||
+                               p.compare("Properties.Alignment.Horz", Qt::CaseInsensitive) == 0;
+    if (iStudio && styleFont && !holds("Style.Font"))
       paths << p.mid(6);
+    else if (iStudio && p.compare("Style", Qt::CaseInsensitive) == 0 && !holds("Style"))
+      continue;  // a font-only style group of a class whose font is its Font
+    else if (iStudio && packAlignment && !holds("Properties") && holds("Alignment"))
+      paths << QStringLiteral("Alignment");
     else
       paths << p;
     if (!iStudio && p.compare("TextSettings", Qt::CaseInsensitive) == 0)

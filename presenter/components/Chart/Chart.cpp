@@ -445,8 +445,10 @@ void TIntChart::Connect() {
     std::vector<client::TChartLabelLine> labels;
     for (const QVariant& v : Labels()) {
       const QVariantMap m = v.toMap();
-      labels.push_back({Get(m, "Field").toString().toStdString(), Get(m, "FieldCaption").toString().toStdString(),
-                        Get(m, "Format").toString().toStdString(), SortOf(m)});
+      labels.push_back({.Field = Get(m, "Field").toString().toStdString(),
+                        .Caption = Get(m, "FieldCaption").toString().toStdString(),
+                        .Format = Get(m, "Format").toString().toStdString(),
+                        .Sort = SortOf(m)});
     }
     std::vector<client::TBinding> bindings;
     for (TIntChartSeries* s : series) bindings.push_back(BindingOf(ValuesOf(*s), client::fkDouble, this));

@@ -1,32 +1,13 @@
 #pragma once
-// What Calverin's chart sends and how its reply becomes points, without Qt: the CONSOLIDATE
-// RECORDS lines up to the visual formula and filter lines, the place of every label and series
-// in the reply, and the categories and values read back from it. Pure functions of their
-// arguments; any thread.
+// How Calverin's chart reads its reply: the request and the reply's records are the studio's
+// chart lines (ChartLines.h); Calverin's series keep one value a record, a gap as NaN, and a
+// series that sent no number line keeps a gap in every record. Pure functions; any thread.
 #include <string>
 #include <vector>
 
-#include "zelq/client/CommandTable.h"
-#include "zelq/client/DataLines.h"
+#include "zelq/client/ChartLines.h"
 
 namespace zelq::client {
-
-struct TChartLabelLine {
-  std::string Field, Caption, Format;
-  TSortOrder Sort = soNone;
-};
-
-struct TChartRequest {
-  TLines Lines;
-  // Per label and per series: its field in the reply; -1 for a series that sends no number
-  // line (a kind other than a number or a calculated number).
-  std::vector<int> LabelFields, SeriesFields;
-};
-
-// The head, a DIMENSION line (and a SORT line when sorted) per label, then a number line (and a
-// SORT line when sorted) per number series, in list order; the fields counted as sent.
-TChartRequest ChartRequestLines(const TRecordsHead& iHead, const std::vector<TChartLabelLine>& iLabels,
-                                const std::vector<TBinding>& iSeries);
 
 struct TChartPoints {
   // One category a record, in reply order.

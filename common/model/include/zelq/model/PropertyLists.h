@@ -62,7 +62,9 @@ QStringList SortedOnce(QStringList iPaths);
 // The lists name the class libraries' paths; the worksheet files keep some of those objects in
 // the base vocabulary both programs write (Font, WordWrap). The paths as the tables hold them:
 // in the studio a path below "Style.Font" is the same path below "Font" unless the class has a
-// font of its own there (iHolds of "Style.Font": the label shows its font below Style); in the
+// font of its own there (iHolds of "Style.Font": the label shows its font below Style), and a
+// class that draws itself (no "Properties" of a pack control) shows its own Alignment for the
+// pack's "Properties.Alignment.Horz", and no bare "Style" group without a style of its own; in the
 // presenter "TextSettings" (font, font colour, alignment and word wrap of the text) also shows
 // Font (its Color being the font colour) and WordWrap where the class keeps them there (iHolds,
 // when given, tells; the data views keep theirs below TextSettings itself).

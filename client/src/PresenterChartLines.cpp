@@ -5,17 +5,20 @@
 namespace zelq::client {
 
 TChartPoints ChartPoints(const TCommandTable& iTable, const TChartRequest& iRequest, bool iNulls) {
-  TChartData data = ReadChartData(iTable, iRequest, iNulls);
   TChartPoints p;
-  const std::size_t records = data.Categories.size();
-  p.Categories = std::move(data.Categories);
-  std::size_t sent = 0;
+  const int records = iTable.RecordCount(), fields = iTable.FieldCount();
+  const double gap = std::numeric_limits<double>::quiet_NaN();
+  TChartRequest labels;
+  labels.LabelFields = iRequest.LabelFields;
+  p.Categories = ReadChartData(iTable, labels, iNulls).Categories;
+  // Calverin reads an empty cell as the number 0, which only a chart without Nulls leaves out.
   for (const int f : iRequest.SeriesFields) {
-    std::vector<double>& values = p.Values.emplace_back(records, std::numeric_limits<double>::quiet_NaN());
-    if (f < 0) continue;
-    const std::vector<std::optional<double>>& points = data.Points[sent++];
-    for (std::size_t r = 0; r < records; ++r)
-      if (points[r]) values[r] = *points[r];
+    std::vector<double>& values = p.Values.emplace_back(std::size_t(records), gap);
+    if (f < 0 || f >= fields) continue;
+    for (int r = 0; r < records; ++r) {
+      const double v = iTable.Number(r, f);
+      values[std::size_t(r)] = iNulls || v != 0 ? v : gap;
+    }
   }
   return p;
 }

@@ -5,6 +5,7 @@
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
 #include "GridChart/GridChart.h"
+#include "MultiChart/MultiChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
@@ -43,6 +44,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddSparkKinds(ioTable);
   // The grid chart, its view and series.
   AddGridChartKinds(ioTable);
+  AddMultiChartKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -563,7 +563,11 @@ private slots:
 
   void paintedChartAndFiles() {
     TWorld w;
-    w.Chart->AddDouble(client::fkDouble, client::fcSum, "Line", "Plan", "Amount");
+    w.Chart->AddDouble(client::fkDouble, client::fcSum, "Line", "Plan", "Plan");
+    TScriptedTable t = TWorld::Reply();
+    t.Fields.push_back("Plan:Double");
+    t.Records = {{"N=North", "12", "10"}, {"DE=Germany", "4", "6"}, {"West", "7", "9"}};
+    w.Server.Answer("CONSOLIDATE RECORDS", t);
     w.Chart->Connect();
     charts::TChartView view;
     view.resize(640, 400);
@@ -573,7 +577,14 @@ private slots:
     QVERIFY(view.grab().save(dir + "/multichart-bar-line.png"));
     const QJsonObject data = view.ShownData();
     QCOMPARE(data.value("series").toArray().size(), 2);
-    QCOMPARE(data.value("series").toArray()[1].toObject().value("kind").toString(), QString("Line"));
+    const QJsonObject line = data.value("series").toArray()[1].toObject();
+    QCOMPARE(line.value("kind").toString(), QString("Line"));
+    QCOMPARE(line.value("points").toArray(), (QJsonArray{10, 6, 9}));
+    // The line is drawn over the bars: a pixel of its point over North's bar has its colour.
+    const QJsonArray rect = line.value("rects").toArray()[0].toArray();
+    const QImage shot = view.grab().toImage();
+    const QPoint at(int(rect[0].toDouble() + rect[2].toDouble() / 2), int(rect[1].toDouble() + rect[3].toDouble() / 2));
+    QCOMPARE(shot.pixelColor(at).name(), view.Model().SeriesColor(1).name());
     QTemporaryDir tmp;
     w.Chart->SetValue("Width", 500);
     w.Chart->SetValue("Height", 300);

@@ -90,10 +90,10 @@ void TEditorMultiChartForm::BuildLabels() {
     AfterDelete(*GridLabelsView, CountOf(*GridLabelsView), row);
   });
   FillListsOnOpen(AddNewMenu(bar, "MenuLabelsNew",
-             {{"MenuLabelsNewDimension", "Dimension", [this] { return TableFields().Dimensions; },
-               [this](const QString& f) { NewLabel(f); }},
-              {"MenuLabelsNewConvert", "Convert", [this] { return ConvertList(); },
-               [this](const QString& f) { NewLabel(f); }, true}}));
+                             {{"MenuLabelsNewDimension", "Dimension", [this] { return TableFields().Dimensions; },
+                               [this](const QString& f) { NewLabel(f); }},
+                              {"MenuLabelsNewConvert", "Convert", [this] { return ConvertList(); },
+                               [this](const QString& f) { NewLabel(f); }, true}}));
   AddPopup(grid, "PopupLabels", {{"MenuPopupLabelsDelete", grid.DeleteAction}});
   SetFieldDrops(grid, {{"Dimension", client::fkDimension, client::fcSum}},
                 [this](client::TFieldKind, client::TFieldCalc, const QString& iField) { NewLabel(iField); });
@@ -151,23 +151,24 @@ void TEditorMultiChartForm::BuildSeries() {
   const auto add = [this](client::TFieldKind iKind, client::TFieldCalc iCalc) {
     return [this, iKind, iCalc](const QString& f) { NewSeries(iKind, iCalc, f, {}); };
   };
-  FillListsOnOpen(AddNewMenu(bar, "MenuSeriesNew",
-             {{"MenuSeriesNewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
-               add(client::fkDouble, client::fcCountItems)},
-              {"MenuSeriesNewDouble", "Number", [this] { return TableFields().Doubles; },
-               add(client::fkDouble, client::fcSum)},
-              {"MenuSeriesNewConvert", "Convert (Count)", [this] { return ConvertList(); },
-               add(client::fkDouble, client::fcCountItems), true},
-              {"MenuSeriesNewCalcDouble",
-               "Calculation",
-               {},
-               [this](const QString&) {
-                 QString caption;
-                 if (AskCaption(LnStr("Calculated Number"), caption))
-                   NewSeries(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
-               },
-               false,
-               true}}));
+  FillListsOnOpen(
+      AddNewMenu(bar, "MenuSeriesNew",
+                 {{"MenuSeriesNewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
+                   add(client::fkDouble, client::fcCountItems)},
+                  {"MenuSeriesNewDouble", "Number", [this] { return TableFields().Doubles; },
+                   add(client::fkDouble, client::fcSum)},
+                  {"MenuSeriesNewConvert", "Convert (Count)", [this] { return ConvertList(); },
+                   add(client::fkDouble, client::fcCountItems), true},
+                  {"MenuSeriesNewCalcDouble",
+                   "Calculation",
+                   {},
+                   [this](const QString&) {
+                     QString caption;
+                     if (AskCaption(LnStr("Calculated Number"), caption))
+                       NewSeries(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
+                   },
+                   false,
+                   true}}));
   popup.emplace_back(QString(), nullptr);
   popup.emplace_back("MenuPopupSeriesCopy", copy);
   popup.emplace_back("MenuPopupSeriesDelete", grid.DeleteAction);

@@ -87,8 +87,7 @@ public:
               if (!FChart || !iHit.Valid()) return;
               if (components::DesignerTakesPress(model::IsDesignMode(), iButton, iKeys)) return;
               FChart->PointClicked(iHit.Record);
-              if (FChart && FChart->Value("Action").toString() != "baNone")
-                components::QueueClickAction(this, *FChart);
+              if (FChart && FChart->Value("Action").toString() != "baNone") components::QueueClickAction(this, *FChart);
             });
     connect(&iChart, &TIntMultiChart::ViewChanged, this, [this] {
       if (FChart) SetModel(FChart->Model());

@@ -180,10 +180,12 @@ private slots:
     };
     const TCase cases[] = {
         {"OK takes the checked type", "EditLine", anOK, "Bar", {"Bar:Amount", "Line:Units"}},
-        {"the dialog opens with the last series' type", "", anOK, "Line",
-         {"Bar:Amount", "Line:Units", "Line:Units"}},
+        {"the dialog opens with the last series' type", "", anOK, "Line", {"Bar:Amount", "Line:Units", "Line:Units"}},
         {"Cancel adds nothing", "EditArea", anCancel, "Line", {"Bar:Amount", "Line:Units", "Line:Units"}},
-        {"a double click on Pie adds a pie at once", "EditPie", anDoubleClick, "Line",
+        {"a double click on Pie adds a pie at once",
+         "EditPie",
+         anDoubleClick,
+         "Line",
          {"Bar:Amount", "Line:Units", "Line:Units", "Pie:Units"}},
     };
     bool first = true;

@@ -9,11 +9,11 @@
 #include "MultiChart/MultiChart.h"
 #include "ScriptedServer.h"
 #include "zelq/charts/ChartView.h"
+#include "zelq/client/Colors.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/Vocabulary.h"
-#include "zelq/client/Colors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -163,8 +163,7 @@ private slots:
            w.Chart->SetValue("Labels", labels);
          },
          "DIMENSION=[Region].[].[]|SORT=[Region].[Asc]|SUM=[Amount].[Amount].[1000]|SORT=[Amount].[Desc]"},
-        {"a date offset takes the grouped form",
-         [](TWorld& w) { w.Chart->SeriesAt(0)->SetValue("DateOffset", 1); },
+        {"a date offset takes the grouped form", [](TWorld& w) { w.Chart->SeriesAt(0)->SetValue("DateOffset", 1); },
          "DIMENSION=[Region].[Region].[]|GROUPSUM=[Amount].[Amount].[1000],[1].[None]|SORT=[Amount].[Desc]"},
         {"a new subtable reruns", [](TWorld& w) { w.Chart->SetValue("Subtable", "Europe"); }, "-subtable"},
         {"a new table disconnects",
@@ -186,11 +185,13 @@ private slots:
            w.Chart->ChangeDivision(client::dvMillion);
          },
          "DIMENSION=[Region].[Region].[]|SUM=[Amount].[Amount].[1000000]|SORT=[Amount].[Desc]"},
-        {"a moved series needs no request", [](TWorld& w) {
+        {"a moved series needs no request",
+         [](TWorld& w) {
            w.Chart->AddDouble(client::fkDouble, client::fcSum, "Line", "", "Costs");
            w.Sent();
            QVERIFY(w.Chart->MoveDouble(1, 0));
-         }, "-"},
+         },
+         "-"},
     };
     for (const TCase& c : cases) {
       TWorld x;
@@ -421,8 +422,8 @@ private slots:
     w.Chart->SetValue("Labels", labels);
     w.Chart->AddDouble(client::fkCalcDouble, client::fcSum, "Line", "Margin", "Calculated");
     w.Chart->AddDouble(client::fkDouble, client::fcMax, "Area", "", "Costs")->SetValue("SeriesColor", 255);
-    w.Chart->AddDouble(client::fkDouble, client::fcSum, "HorizBar", "", "Orders")->SetValue("BarBrush.Style",
-                                                                                              "bsCross");
+    w.Chart->AddDouble(client::fkDouble, client::fcSum, "HorizBar", "", "Orders")
+        ->SetValue("BarBrush.Style", "bsCross");
     w.Chart->AddDouble(client::fkDouble, client::fcCount, "Pie", "Share", "Orders");
     w.Chart->SetValue("Action", "baOpen");
     w.Chart->SetValue("Parameter1", "Studio/Detail");
@@ -556,9 +557,30 @@ private slots:
     QVERIFY(w.Chart->Value("Filter").toList().isEmpty());
     QCOMPARE(w.Sent().size(), 1);
     QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsString(), std::string("19"));
-    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Costs", {}, false).AsString(),
-             std::string("#FieldNotFound: Costs"));
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Costs", {}, false).AsString(), std::string("#FieldNotFound: Costs"));
     QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Amount"}));
+  }
+
+  void dropsOfTheDatabaseTree() {
+    TWorld w;
+    struct TCase {
+      const char *Kind, *Name, *Owner;
+      bool Taken;
+    };
+    for (const TCase& c : {TCase{"Dimension", "Year", "", true},
+                           {"Dimension", "region", "", false},
+                           {"Double", "Costs", "", true},
+                           {"String", "Note", "", false},
+                           {"Subtable", "Europe", "Costs", true},
+                           {"Table", "Sales", "", true},
+                           {"Tree", "Regions", "Region", false}})
+      QVERIFY2(w.Chart->DropNode(c.Kind, c.Name, c.Owner, {}) == c.Taken, c.Kind);
+    QCOMPARE(w.Chart->Labels().size(), 2);
+    QStringList kinds;
+    for (TIntMultiSeries* s : w.Chart->Series()) kinds << GetSeriesKindName(s) + ":" + s->Field();
+    QCOMPARE(kinds, (QStringList{"Bar:Amount", "Bar:Costs"}));
+    QCOMPARE(w.Chart->Table(), QString("Sales"));
+    QVERIFY(w.Chart->Subtable().isEmpty());
   }
 
   void paintedChartAndFiles() {

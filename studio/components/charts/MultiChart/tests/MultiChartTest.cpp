@@ -237,6 +237,11 @@ private slots:
     QCOMPARE(Points(m.Series[1]), (QJsonArray{3, QJsonValue(), QJsonValue()}));
     QCOMPARE(int(w.Chart->Data().Points.size()), 2);
     QCOMPARE(SeriesValueText(*w.Chart, w.Chart->SeriesAt(0), 2), QString("North/2020: 7"));
+    QCOMPARE(SeriesValueText(*w.Chart, w.Chart->SeriesAt(2), 0), QString());
+    // Hints follow ValueHint.
+    QVERIFY(!m.Hints);
+    w.Chart->SetValue("ValueHint", true);
+    QVERIFY(w.Chart->Model().Hints);
     // A stacked bar stacks the chart; a hidden series is kept hidden.
     w.Chart->SeriesAt(0)->SetValue("MultiBar", "mbStacked");
     w.Chart->SeriesAt(1)->SetValue("Active", false);
@@ -607,6 +612,12 @@ private slots:
     const QImage shot = view.grab().toImage();
     const QPoint at(int(rect[0].toDouble() + rect[2].toDouble() / 2), int(rect[1].toDouble() + rect[3].toDouble() / 2));
     QCOMPARE(shot.pixelColor(at).name(), view.Model().SeriesColor(1).name());
+    // A pie beside the bars: the chart asks again and draws both kinds.
+    QVERIFY(w.Chart->ChangeDouble(*w.Chart->SeriesAt(1), "Pie"));
+    QVERIFY(w.Chart->IsActive());
+    view.SetModel(w.Chart->Model());
+    QCOMPARE(int(view.Model().Series[1].Kind), int(charts::skPie));
+    QVERIFY(view.grab().save(dir + "/multichart-bar-pie.png"));
     QTemporaryDir tmp;
     w.Chart->SetValue("Width", 500);
     w.Chart->SetValue("Height", 300);

@@ -337,10 +337,7 @@ void ApplySeriesDefaults(TComponent* iSeries) {
 void ApplySkinToChart(TIntMultiChart& iChart) {
   QColor background, border, text;
   charts::GetSkinColors(background, border, text);
-  // The chart's colour is the look's; a worksheet never stores it (the look may change).
-  iChart.setProperty("SkinBackground", background);
-  iChart.setProperty("SkinBorder", border);
-  iChart.setProperty("SkinText", text);
+  iChart.SetSkinColors(background, border, text);
 }
 
 // ---- series ----
@@ -436,9 +433,9 @@ TIntMultiChart::TIntMultiChart(const TComponentClass& iClass, QObject* iParent)
 charts::TChartModel TIntMultiChart::Model() const {
   charts::TChartModel m;
   m.Diagram = "Multi";
-  m.Background = property("SkinBackground").value<QColor>();
-  m.Border = property("SkinBorder").value<QColor>();
-  m.Text = property("SkinText").value<QColor>();
+  m.Background = FBackground;
+  m.Border = FBorder;
+  m.Text = FText;
   m.Legend = Value("Legend.Visible").toBool();
   m.Title = Value("Title.Text").toString();
   m.Frame = Value("Border.Visible").toBool();
@@ -469,6 +466,13 @@ charts::TChartModel TIntMultiChart::Model() const {
     m.Series.push_back(std::move(cs));
   }
   return m;
+}
+
+void TIntMultiChart::SetSkinColors(const QColor& iBackground, const QColor& iBorder, const QColor& iText) {
+  // The chart's colours are the look's; a worksheet never stores them (the look may change).
+  FBackground = iBackground;
+  FBorder = iBorder;
+  FText = iText;
 }
 
 void TIntMultiChart::ClearData() {

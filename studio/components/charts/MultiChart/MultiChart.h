@@ -83,6 +83,8 @@ public:
   const client::TChartData& Data() const { return FData; }
   // What the kit draws: every record a category, every series of the reply its points.
   charts::TChartModel Model() const;
+  // The look's colours the chart draws in (ApplySkinToChart).
+  void SetSkinColors(const QColor& iBackground, const QColor& iBorder, const QColor& iText);
 
   // ---- the request ----
   void Disconnect() override;
@@ -170,6 +172,7 @@ private:
   client::TChartRequest FRequest;
   // The page setup of the last preview: the user's for this session, never stored.
   QString FPrintSetup;
+  QColor FBackground = Qt::white, FBorder = Qt::black, FText = Qt::black;
   int FClicked = -1;
   int FUpdate = 0;
 };

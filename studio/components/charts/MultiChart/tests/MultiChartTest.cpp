@@ -2,6 +2,7 @@
 // server on a loopback port), the reply as the chart kit's model with series of mixed kinds, the
 // file form of every series class and its round trip, the per-user settings, the series helpers
 // on the family and on other series, the type changes, bad input and the painted chart.
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -251,6 +252,27 @@ private slots:
     QVERIFY(m.Frame);
     QCOMPARE(m.Background, QColor(Qt::white));
     QCOMPARE(m.Text, QColor(Qt::black));
+  }
+
+  void lookColoursFollowTheSkin() {
+    TWorld w;
+    QCOMPARE(w.Chart->Model().Background, QColor(Qt::white));
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    // The chart keeps its colours until the look's notice.
+    QCOMPARE(w.Chart->Model().Background, QColor(Qt::white));
+    model::TMessenger skin;
+    skin.Kind = model::mkSkinChange;
+    w.Chart->Messenger(skin);
+    const charts::TChartModel m = w.Chart->Model();
+    QApplication::setPalette(before);
+    QCOMPARE(m.Background, QColor(30, 30, 30));
+    QCOMPARE(m.Text, QColor(230, 230, 230));
+    w.Chart->Messenger(skin);
+    QCOMPARE(w.Chart->Model().Text, QColor(Qt::black));
   }
 
   void helpersOnAnySeries() {

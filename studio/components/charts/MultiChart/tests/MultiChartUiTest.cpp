@@ -134,7 +134,8 @@ private slots:
     for (const QJsonValue& r : requests)
       for (const QJsonValue& l : r.toArray()) filtered = filtered || l.toString() == "FILTER=[Region].[South]";
     QVERIFY(filtered);
-    // In design mode the editor: Units as a line through the type dialog, then the bar an area.
+    // In design mode the editor: Units as an area through the type dialog, then the bar a line
+    // (field, caption and place kept).
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("click " + path + " 40 40 double"));
@@ -146,13 +147,17 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuSeriesNewDoubleList1"));
     QVERIFY(studio.TreeHolds("\"name\":\"EditorMultiChartTypeForm\""));
     QVERIFY(studio.Ok("grab EditorMultiChartTypeForm " + designer::test::ShotPath("UiTestEditorMultiChartTypeForm")));
-    QVERIFY(studio.Ok("click EditorMultiChartTypeForm/EditLine"));
+    QVERIFY(studio.Ok("click EditorMultiChartTypeForm/EditArea"));
     QVERIFY(studio.Ok("click EditorMultiChartTypeForm/ButtonOK"));
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(RowCount(studio, "EditorMultiChartForm/GridSeriesView"), 2);
     QVERIFY(studio.Ok("select EditorMultiChartForm/GridSeriesView 0 1"));
-    QVERIFY(studio.Ok("trigger MenuSeriesChangeArea"));
+    QVERIFY(studio.Ok("trigger MenuSeriesChangeLine"));
     QVERIFY(studio.Ok("idle"));
+    const QJsonArray rows = studio.Ask("rows EditorMultiChartForm/GridSeriesView").value("rows").toArray();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toObject().value("texts").toArray()[0].toString(), QString("Amount"));
+    QCOMPARE(rows[0].toObject().value("texts").toArray()[1].toString(), QString("Amount"));
     QVERIFY(studio.Ok("grab EditorMultiChartForm " + designer::test::ShotPath("UiTestEditorMultiChartForm")));
     QVERIFY(studio.Ok("click EditorMultiChartForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
@@ -160,7 +165,7 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     const QString saved = QString::fromStdString(FServer.Text("Studio\\Charts"));
     const qsizetype area = saved.indexOf(": TIntAreaSeries"), line = saved.indexOf(": TIntLineSeries");
-    QVERIFY2(area > 0 && line > area && !saved.contains(": TIntBarSeries") && saved.contains("Field = 'Units'"),
+    QVERIFY2(line > 0 && area > line && !saved.contains(": TIntBarSeries") && saved.contains("Field = 'Units'"),
              qPrintable(QString(saved).remove(QChar(13)).left(4000)));
     QVERIFY(studio.Quit());
   }

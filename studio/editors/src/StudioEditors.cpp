@@ -7,6 +7,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/ValueDialogs.h"
+#include "zelq/studio/ChartEditor.h"
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
@@ -48,6 +49,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
       // The spark grid's.
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
+      // The grid chart's.
+      {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

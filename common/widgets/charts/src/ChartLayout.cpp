@@ -215,7 +215,8 @@ void LayOutPies(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
       for (int i = 0; i < static_cast<int>(series.Values.size()) && i < 200; ++i) {
         const QString text = i < static_cast<int>(series.Captions.size()) && !series.Captions[Z(i)].isEmpty()
                                  ? series.Captions[Z(i)]
-                                 : series.Marks ? CategoryText(m, i) : QString();
+                             : series.Marks ? CategoryText(m, i)
+                                            : QString();
         across = std::max(across, TextWidth(fm, text));
       }
       across = std::min(across, box.width() / 4);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "MultiChart/MultiChart.h"
@@ -17,6 +19,7 @@
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinCustomizeForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -586,6 +589,35 @@ private slots:
     QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsString(), std::string("19"));
     QCOMPARE(w.Chart->DirectValue(client::dkSum, "Costs", {}, false).AsString(), std::string("#FieldNotFound: Costs"));
     QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Amount"}));
+  }
+
+  void customizeSwitchesLabelsAndFields() {
+    TWorld w;
+    w.Chart->AddLabel("Year");
+    w.Chart->SetValue("Active", true);
+    w.Sent();
+    QStringList seen;
+    // The window looks up the table's fields before it shows: answer it once it is up.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
+      auto* dialog = qobject_cast<TWinCustomizeForm*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      seen << QString::number(dialog->GridDimensionsView->rowCount())
+           << QString::number(dialog->GridFieldsView->rowCount());
+      // Off with the second label; the first stays (MultiCustomize lets several be on).
+      dialog->ChangeDimensions(1);
+      dialog->DoOK();
+    });
+    poll.start();
+    w.Chart->Customize();
+    QCOMPARE(seen, (QStringList{"2", "1"}));
+    const QVariantList labels = w.Chart->Labels();
+    QVERIFY(w.Chart->IsActive());
+    QCOMPARE(labels[0].toMap().value("Active").toBool(), true);
+    QCOMPARE(labels[1].toMap().value("Active").toBool(), false);
+    QVERIFY(!w.Sent().isEmpty());
   }
 
   void dropsOfTheDatabaseTree() {

@@ -17,8 +17,8 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
-#include "zelq/widgets/WorksheetView.h"
 #include "zelq/studio/WinCustomizeForm.h"
+#include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {

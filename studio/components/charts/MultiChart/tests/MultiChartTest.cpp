@@ -4,9 +4,9 @@
 // on the family and on other series, the type changes, bad input and the painted chart.
 #include <QApplication>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTableWidget>
 #include <QtTest>
 
 #include "MultiChart/MultiChart.h"
@@ -615,8 +615,9 @@ private slots:
     QCOMPARE(seen, (QStringList{"2", "1"}));
     const QVariantList labels = w.Chart->Labels();
     QVERIFY(w.Chart->IsActive());
-    QCOMPARE(labels[0].toMap().value("Active").toBool(), true);
-    QCOMPARE(labels[1].toMap().value("Active").toBool(), false);
+    // An item without the key is active (its default is not stored).
+    QCOMPARE(labels[0].toMap().value("Active", true).toBool(), true);
+    QCOMPARE(labels[1].toMap().value("Active", true).toBool(), false);
     QVERIFY(!w.Sent().isEmpty());
   }
 

@@ -413,28 +413,29 @@ private slots:
       bool Added;
       const char* Kind;
     };
+    // A host whose type dialog answers at once, as the dialog leaves its answer.
+    struct TAnswering : model::TRecordingDesignHost {
+      QString Answer;
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
+        inspector::DialogResults().Text = Answer;
+        return true;
+      }
+    };
     for (const TCase& c : {TCase{"Pie", true, "Pie"}, {"None", false, ""}, {"", false, ""}}) {
       const int before = int(w.Chart->Series().size());
-      inspector::DialogResults().Text = c.Answer;
-      // The recording host opens no window: the answer stands as if the dialog gave it.
-      w.Host.Editors.clear();
-      auto* host = &w.Host;
-      struct TAnswering : model::TRecordingDesignHost {
-        QString Answer;
-        bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
-          model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
-          inspector::DialogResults().Text = Answer;
-          return true;
-        }
-      } answering;
+      inspector::DialogResults().Text = "Bar";
+      TAnswering answering;
       answering.Answer = c.Answer;
-      (void)host;
       TIntMultiSeries* s = w.Chart->AddDoubleDialog(answering, client::fkDouble, client::fcSum, "", "Costs");
       QCOMPARE(answering.Editors, QStringList{"TEditorMultiChartTypeForm:MultiChart1"});
       QCOMPARE(s != nullptr, c.Added);
       QCOMPARE(int(w.Chart->Series().size()), before + (c.Added ? 1 : 0));
       if (s) QCOMPARE(GetSeriesKindName(s), QString(c.Kind));
     }
+    // A host without the dialog answers nothing: an earlier dialog's answer is not taken.
+    inspector::DialogResults().Text = "Bar";
+    QVERIFY(!w.Chart->AddDoubleDialog(w.Host, client::fkDouble, client::fcSum, "", "Costs"));
     QCOMPARE(w.Chart->ProposedType(), QString("Pie"));
     w.Chart->DeleteDouble(1);
     w.Chart->DeleteDouble(0);

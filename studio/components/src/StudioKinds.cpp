@@ -7,6 +7,7 @@
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
+#include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
@@ -46,6 +47,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddGridChartKinds(ioTable);
   // The value.
   ioTable.Add(ValueKind(ioTable));
+  AddMultiChartKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

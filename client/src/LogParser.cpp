@@ -101,33 +101,37 @@ void TLogParser::Feed(std::string_view iBytes) {
     iBytes.remove_prefix(n);
     FSkip -= n;
   }
-  switch (FEncoding) {
+  if (FEncoding == leUTF8)
+    FeedText(iBytes);
+  else
+    FeedText(DecodePiece(FEncoding, FCarry, iBytes));
+}
+
+std::string DecodePiece(TLogEncoding iEncoding, std::string& ioCarry, std::string_view iBytes) {
+  std::string text;
+  switch (iEncoding) {
     case leUTF8:
-      FeedText(iBytes);
+      text = iBytes;
       break;
-    case leWindows1252: {
-      std::string text;
+    case leWindows1252:
       text.reserve(iBytes.size() + iBytes.size() / 8);
       for (const char ch : iBytes) {
         const auto c = static_cast<unsigned char>(ch);
         AppendUtf8(text, c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : c);
       }
-      FeedText(text);
       break;
-    }
     case leUTF16LE:
     case leUTF16BE: {
-      FCarry.append(iBytes);
-      std::string text;
+      ioCarry.append(iBytes);
       std::size_t i = 0;
       auto unit = [&](std::size_t at) -> std::uint32_t {
-        const auto a = static_cast<unsigned char>(FCarry[at]), b = static_cast<unsigned char>(FCarry[at + 1]);
-        return FEncoding == leUTF16LE ? (b << 8 | a) : (a << 8 | b);
+        const auto a = static_cast<unsigned char>(ioCarry[at]), b = static_cast<unsigned char>(ioCarry[at + 1]);
+        return iEncoding == leUTF16LE ? (b << 8 | a) : (a << 8 | b);
       };
-      while (i + 2 <= FCarry.size()) {
+      while (i + 2 <= ioCarry.size()) {
         const std::uint32_t u = unit(i);
         if (u >= 0xD800 && u <= 0xDBFF) {
-          if (i + 4 > FCarry.size()) break;
+          if (i + 4 > ioCarry.size()) break;
           const std::uint32_t low = unit(i + 2);
           if (low >= 0xDC00 && low <= 0xDFFF) {
             AppendUtf8(text, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
@@ -142,11 +146,18 @@ void TLogParser::Feed(std::string_view iBytes) {
         }
         i += 2;
       }
-      FCarry.erase(0, i);
-      FeedText(text);
+      ioCarry.erase(0, i);
       break;
     }
   }
+  return text;
+}
+
+std::string DecodeTextFile(std::string_view iBytes) {
+  std::size_t mark = 0;
+  const TLogEncoding encoding = LogEncodingOf(iBytes, mark);
+  std::string carry;
+  return DecodePiece(encoding, carry, iBytes.substr(mark));
 }
 
 void TLogParser::FeedText(std::string_view iUtf8) {

@@ -94,6 +94,13 @@ TEST(LogParser, EncodingByMarkElseUtf8WhenValidElseWindows1252) {
   }
 }
 
+TEST(LogParser, TextFilesDecodeByTheSameRule) {
+  EXPECT_EQ(DecodeTextFile("\xEF\xBB\xBFSHOW ITEMS\r\nDIMENSION=[Z\xC3\xA4hler]"), "SHOW ITEMS\r\nDIMENSION=[Zähler]");
+  EXPECT_EQ(DecodeTextFile("DIMENSION=[Z\xE4hler]"), "DIMENSION=[Zähler]");
+  EXPECT_EQ(DecodeTextFile(std::string("\xFF\xFEO\0K\0", 6)), "OK");
+  EXPECT_EQ(DecodeTextFile(""), "");
+}
+
 TEST(LogParser, FilesAreReadInPiecesAndTheEncodingLooksAtTheWholeFile) {
   const auto folder = std::filesystem::temp_directory_path() / ("zelq_logs_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);

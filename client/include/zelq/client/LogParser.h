@@ -78,6 +78,11 @@ private:
 
 // The encoding of a whole text by the rule above, and the length of its byte order mark.
 TLogEncoding LogEncodingOf(std::string_view iBytes, std::size_t& oMarkLength);
+// UTF-8 text of a piece of bytes in that encoding; ioCarry keeps a UTF-16 unit or pair that the
+// piece's end cut, for the next piece.
+std::string DecodePiece(TLogEncoding iEncoding, std::string& ioCarry, std::string_view iBytes);
+// The text of a whole file's bytes by the same rule, without its byte order mark.
+std::string DecodeTextFile(std::string_view iBytes);
 // The records of a whole text.
 std::vector<TLogRecord> ParseLogText(std::string_view iBytes);
 // The records of a file, read in pieces of 64,000 bytes. False, with the system's error text in

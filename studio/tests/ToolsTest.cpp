@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,7 +17,9 @@
 #include "E2E.h"
 #include "zelq/client/LogParser.h"
 #include "zelq/data/RequestRunner.h"
+#include "zelq/studio/EditorLogRecordForm.h"
 #include "zelq/studio/ToolConsoleForm.h"
+#include "zelq/studio/ToolLogForm.h"
 
 using namespace zelq;
 
@@ -103,6 +106,56 @@ private slots:
     w->show();
     QCoreApplication::processEvents();
     w->grab().save(Artifacts() + "/ConsoleServer.png");
+  }
+
+  // The server's own log of the runs above, read by the viewer; a record of it in the dialog.
+  void logViewerReadsTheServersLog() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(Logs())) files.push_back(e.path());
+    QVERIFY(!files.empty());
+    model::TRecordingPrompt prompt;
+    client::TIniStore settings;
+    studio::TToolHost host;
+    host.Prompt = &prompt;
+    host.Load = [&] { return settings; };
+    host.Save = [&](const client::TIniStore& s) { settings = s; };
+    host.OpenFileNames = [&](const QString&, bool) {
+      QStringList all;
+      for (const auto& f : files) all << QString::fromStdString(f.string());
+      return all;
+    };
+    auto w = std::make_unique<studio::TToolLogForm>(host);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    w->LoadLog();
+    // The open dialog comes up by itself once the window shows.
+    QTRY_COMPARE(w->Files().size(), int(files.size()));
+    QVERIFY(w->RecordCount() >= 3);
+    QAbstractItemModel* m = w->GridRecordsView->Records()->model();
+    int failed = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, studio::TToolLogForm::lcInput).data().toString() == "SHOW ITEMS") failed = r;
+    QVERIFY(failed >= 0);
+    w->GridRecordsView->Records()->setCurrentIndex(m->index(failed, 0));
+    bool shown = false;
+    w->ShowRecord = [&](studio::TEditorLogRecordForm& d) {
+      shown = true;
+      QCOMPARE(d.EditKind->text(), QString("Read"));
+      QCOMPARE(d.EditUser->text(), QString("Sys"));
+      QCOMPARE(d.EditClientIP->text(), QString("127.0.0.1"));
+      QCOMPARE(d.EditDateTime->text().size(), 19);
+      QVERIFY(d.EditFile->text().startsWith("Log_Demo_"));
+      QCOMPARE(d.MemoInput->toPlainText().section('\n', 0, 0), QString("SHOW ITEMS"));
+      QVERIFY(d.MemoOutput->toPlainText().startsWith("Error: "));
+      QVERIFY(d.MemoStatistic->toPlainText().contains("Server Milliseconds="));
+      d.show();
+      QCoreApplication::processEvents();
+      d.grab().save(Artifacts() + "/LogRecordServer.png");
+    };
+    w->GridRecordsViewCellDblClick();
+    QVERIFY(shown);
+    w->grab().save(Artifacts() + "/LogFileServer.png");
+    QVERIFY(prompt.Messages.isEmpty());
   }
 
   void studioDrivenToolsConsoleRun() {

@@ -500,6 +500,22 @@ void TWinStartForm::CommandToolsConsole() {
   FConsole->activateWindow();
 }
 
+void TWinStartForm::CommandToolsLog() {
+  auto& g = Globals();
+  if (!g.Session.CheckAlive()) {
+    g.Prompt->ShowMessage(LnStr("Not connected."));
+    return;
+  }
+  if (FLog) {
+    FLog->raise();
+    FLog->activateWindow();
+    return;
+  }
+  FLog = new TToolLogForm(ToolHost(), this);
+  FLog->LoadLog();
+  FLog->show();
+}
+
 void TWinStartForm::CloseToolForms() {
   for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (qobject_cast<IIntTool*>(w) && w->isWindow()) w->close();

@@ -14,6 +14,7 @@
 #include "zelq/studio/PropertyPane.h"
 #include "zelq/studio/StudioDesigner.h"
 #include "zelq/studio/ToolConsoleForm.h"
+#include "zelq/studio/ToolLogForm.h"
 #include "zelq/studio/WinLogonForm.h"
 #include "zelq/studio/WorkPanes.h"
 
@@ -53,9 +54,12 @@ public:
   // Tools > Console: the open console brought to the front, or a new one; "Not connected." when
   // the server does not answer.
   void CommandToolsConsole();
+  // Tools > Log File, as the console.
+  void CommandToolsLog();
   // Closes the tool windows (before a log-on, a log-off and the window's own close).
   void CloseToolForms();
   TToolConsoleForm* ToolConsole() const { return FConsole; }
+  TToolLogForm* ToolLog() const { return FLog; }
   void CommandTest();
   // The Edit commands of the selection run once the current event has been handled: they post
   // the private messages 11031 to 11035.
@@ -99,6 +103,7 @@ private:
   // The tool windows are single.
   studio::TToolHost ToolHost();
   QPointer<TToolConsoleForm> FConsole;
+  QPointer<TToolLogForm> FLog;
   TDesignPageControl* FPages = nullptr;
   // The rules of the studio's worksheet files, which its panes and dialogs keep a hold of.
   files::TFilesRules FFileRules;

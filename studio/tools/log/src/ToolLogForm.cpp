@@ -102,8 +102,10 @@ TToolLogForm::TToolLogForm(TToolHost iHost, QWidget* iParent)
   GridRecordsView->setObjectName("GridRecordsView");
   widgets::TBandedOptions ro;
   ro.GroupByBox = false;
-  // The kit measures hidden columns too: the whole texts would make every row several lines high.
+  // The kit measures hidden columns too: the whole texts would make every row several lines high,
+  // while every shown column holds one line.
   ro.CellAutoHeight = false;
+  ro.DataRowHeight = fontMetrics().height() + 6;
   ro.BandHeaders = false;
   GridRecordsView->SetOptions(ro);
   rightLayout->addWidget(GridRecordsView);

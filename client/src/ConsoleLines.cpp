@@ -63,14 +63,26 @@ const std::vector<TTemplateRow>& TemplateRows() {
   return rows;
 }
 
-constexpr std::array<std::string_view, 16> kNodeKinds = {
-    "Calculation",        "Dimension",        "Distribution",     "Double",
-    "Script",             "String",           "Subtable",         "Subtree",
-    "Table",              "Tree",             "HeaderCalculations", "HeaderDimensions",
-    "HeaderDimensionsCustom", "HeaderDimensionsFixed", "HeaderScripts", "HeaderTables"};
+constexpr std::array<std::string_view, 16> kNodeKinds = {"Calculation",
+                                                         "Dimension",
+                                                         "Distribution",
+                                                         "Double",
+                                                         "Script",
+                                                         "String",
+                                                         "Subtable",
+                                                         "Subtree",
+                                                         "Table",
+                                                         "Tree",
+                                                         "HeaderCalculations",
+                                                         "HeaderDimensions",
+                                                         "HeaderDimensionsCustom",
+                                                         "HeaderDimensionsFixed",
+                                                         "HeaderScripts",
+                                                         "HeaderTables"};
 
 // One pass, so a name that itself holds "{O}" is never substituted again.
-std::string Fill(std::string_view iLine, std::string_view iName, std::string_view iOwner, std::string_view iOwnerOwner) {
+std::string Fill(std::string_view iLine, std::string_view iName, std::string_view iOwner,
+                 std::string_view iOwnerOwner) {
   std::string r;
   for (std::size_t i = 0; i < iLine.size(); ++i) {
     if (iLine[i] == '{' && i + 2 < iLine.size() && iLine[i + 2] == '}') {

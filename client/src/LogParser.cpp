@@ -110,9 +110,7 @@ void TLogParser::Feed(std::string_view iBytes) {
 std::string DecodePiece(TLogEncoding iEncoding, std::string& ioCarry, std::string_view iBytes) {
   std::string text;
   switch (iEncoding) {
-    case leUTF8:
-      text = iBytes;
-      break;
+    case leUTF8: text = iBytes; break;
     case leWindows1252:
       text.reserve(iBytes.size() + iBytes.size() / 8);
       for (const char ch : iBytes) {
@@ -229,8 +227,7 @@ void TLogParser::Line(std::string_view iLine) {
   const std::string_view line = iLine.substr(2);
   TLogRecord& r = FRecords.back();
   switch (FSection) {
-    case lsNone:
-      break;
+    case lsNone: break;
     case lsConnection: {
       const auto eq = line.find('=');
       if (eq == std::string_view::npos) break;
@@ -254,9 +251,7 @@ void TLogParser::Line(std::string_view iLine) {
       if (r.Output.empty()) r.Output = line;
       AppendLine(r.OutputText, FHas.OutputText, line);
       break;
-    case lsStatistic:
-      AppendLine(r.Statistic, FHas.Statistic, line);
-      break;
+    case lsStatistic: AppendLine(r.Statistic, FHas.Statistic, line); break;
   }
 }
 

@@ -23,14 +23,14 @@ bool IsSecretName(std::string_view iName) {
 // The length of a line-break mark at iPos (any case), 0 when there is none.
 std::size_t MarkAt(std::string_view iText, std::size_t iPos) {
   for (auto mark : kMarks)
-    if (iText.size() - iPos >= mark.size() && SameTextAscii(iText.substr(iPos, mark.size()), mark))
-      return mark.size();
+    if (iText.size() - iPos >= mark.size() && SameTextAscii(iText.substr(iPos, mark.size()), mark)) return mark.size();
   return 0;
 }
 
 // Calls iPiece for every piece of the text between line breaks and marks, and iBreak for
 // every break or mark as written.
-template <class P, class B> void ForEachPiece(std::string_view iText, P iPiece, B iBreak) {
+template <class P, class B>
+void ForEachPiece(std::string_view iText, P iPiece, B iBreak) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= iText.size();) {
     std::size_t len = 0;

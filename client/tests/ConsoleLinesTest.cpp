@@ -68,18 +68,17 @@ TEST(ConsoleLines, NamesAreWrittenAsTheyAreEvenWhenTheyLookLikePlaceholders) {
 }
 
 TEST(ConsoleLines, ParameterListMarksNeededParameters) {
-  EXPECT_EQ(CommandParameterText("CREATE DIMENSION", {{"DIMENSION", "Needed, Name"},
-                                                      {"DESCRIPTION", "Text"},
-                                                      {"KIND", "needed"},
-                                                      {"X", ""}}),
-            "CREATE DIMENSION\r\nDIMENSION=[Needed]\r\nDESCRIPTION=\r\nKIND=[Needed]\r\nX=\r\n");
+  EXPECT_EQ(
+      CommandParameterText("CREATE DIMENSION",
+                           {{"DIMENSION", "Needed, Name"}, {"DESCRIPTION", "Text"}, {"KIND", "needed"}, {"X", ""}}),
+      "CREATE DIMENSION\r\nDIMENSION=[Needed]\r\nDESCRIPTION=\r\nKIND=[Needed]\r\nX=\r\n");
   EXPECT_EQ(CommandParameterText("ALIVE", {}), "ALIVE\r\n");
   EXPECT_EQ(ShowCommandText("SHOW ITEMS"), "SHOW COMMAND\r\nCOMMAND=[SHOW ITEMS]");
 }
 
 TEST(ConsoleLines, DecimalPlacesFormats) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "#,##0"}, {"0", "#,##0"}, {"1", "#,##0.0"}, {"2", "#,##0.00"}, {"8", "#,##0.00000000"}, {"x", "#,##0"}};
+  const std::pair<const char*, const char*> cases[] = {{"", "#,##0"},     {"0", "#,##0"},          {"1", "#,##0.0"},
+                                                       {"2", "#,##0.00"}, {"8", "#,##0.00000000"}, {"x", "#,##0"}};
   for (const auto& [entry, format] : cases) EXPECT_EQ(DecimalPlacesFormat(entry), format) << entry;
 }
 

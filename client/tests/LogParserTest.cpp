@@ -19,9 +19,8 @@ std::string Golden(const std::string& iName) {
 // The record's fields in one text, so a mismatch shows all of them at once.
 std::string Show(const TLogRecord& r) {
   return "Kind=" + r.Kind + "|Time=" + r.DateTime + "|User=" + r.User + "|Client=" + r.ClientIP +
-         "|Server=" + r.ServerIP + "|Input=" + r.Input + "|InputText=" + r.InputText +
-         "|Comment=" + r.InputComment + "|Output=" + r.Output + "|OutputText=" + r.OutputText +
-         "|Statistic=" + r.Statistic;
+         "|Server=" + r.ServerIP + "|Input=" + r.Input + "|InputText=" + r.InputText + "|Comment=" + r.InputComment +
+         "|Output=" + r.Output + "|OutputText=" + r.OutputText + "|Statistic=" + r.Statistic;
 }
 
 TEST(LogParser, EveryRuleOfTheRecordForm) {

@@ -19,7 +19,8 @@ TEST(RecentList, SecretsKeepTheirNamesAndLoseTheirValues) {
       {"CONNECT<CRLF>PASSWORD=mork<newline>USER=Sys", "CONNECT<CRLF>PASSWORD=********<newline>USER=Sys"},
       {"X=1<CRLF>new=secret", "X=1<CRLF>new=********"},
       // Names that only hold a secret's name, and lines without "=", stay.
-      {"NEWNAME=x\r\nPASSWORDS=y\r\nOLD PASSWORD\r\nUSER=PASSWORD=z", "NEWNAME=x\r\nPASSWORDS=y\r\nOLD PASSWORD\r\nUSER=PASSWORD=z"},
+      {"NEWNAME=x\r\nPASSWORDS=y\r\nOLD PASSWORD\r\nUSER=PASSWORD=z",
+       "NEWNAME=x\r\nPASSWORDS=y\r\nOLD PASSWORD\r\nUSER=PASSWORD=z"},
       {"// PASSWORD=x", "// PASSWORD=x"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(MaskSecrets(in), out) << in;

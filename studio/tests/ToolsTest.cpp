@@ -190,7 +190,8 @@ private slots:
     // The log-on runs on the next turns; the designer mode is switched on after it.
     auto tree = [&] { return QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact); };
     for (int i = 0; i < 100 && !tree().contains("Sys@127.0.0.1"); ++i) QTest::qWait(100);
-    const QByteArray overview = "\"name\":\"MenuViewOverview\",\"shortcut\":\"F8\",\"text\":\"Overview\",\"visible\":true";
+    const QByteArray overview =
+        "\"name\":\"MenuViewOverview\",\"shortcut\":\"F8\",\"text\":\"Overview\",\"visible\":true";
     // A designer's studio starts in the designer mode, where Tools > Console is offered.
     if (!tree().contains(overview)) QVERIFY(ok("trigger MenuViewDesigner"));
     for (int i = 0; i < 100 && !tree().contains(overview); ++i) QTest::qWait(100);

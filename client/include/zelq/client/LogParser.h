@@ -45,7 +45,7 @@ public:
 
 private:
   bool FValid = true;
-  int FPending = 0;          // continuation bytes still expected
+  int FPending = 0;           // continuation bytes still expected
   unsigned char FLow = 0x80;  // the range the next continuation byte must lie in
   unsigned char FHigh = 0xBF;
 };
@@ -65,8 +65,8 @@ private:
   void Line(std::string_view iLine);
   TLogEncoding FEncoding;
   std::size_t FSkip;
-  std::string FLine;     // the UTF-8 text of the line being read
-  std::string FCarry;    // bytes of a UTF-16 unit or surrogate pair cut by a piece's end
+  std::string FLine;   // the UTF-8 text of the line being read
+  std::string FCarry;  // bytes of a UTF-16 unit or surrogate pair cut by a piece's end
   bool FStarted = false;
   // Which texts of the current record hold a line, so an empty first line keeps its place.
   struct THas {

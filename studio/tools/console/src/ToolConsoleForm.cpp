@@ -326,9 +326,8 @@ TToolConsoleForm::TToolConsoleForm(TToolHost iHost, QWidget* iParent)
   });
   connect(MenuPopupCommandsShowCommands, &QAction::triggered, this,
           &TToolConsoleForm::MenuPopupCommandsShowCommandsClick);
-  connect(GridRecordsView->Records(), &QAbstractItemView::doubleClicked, this, [this] {
-    GridRecordsViewCellDblClick(QApplication::keyboardModifiers() & Qt::ControlModifier);
-  });
+  connect(GridRecordsView->Records(), &QAbstractItemView::doubleClicked, this,
+          [this] { GridRecordsViewCellDblClick(QApplication::keyboardModifiers() & Qt::ControlModifier); });
   widgets::AssignFormImages(this);
   FormCreate();
 }
@@ -345,7 +344,8 @@ void TToolConsoleForm::FormCreate() {
     const int height = store.ReadInteger(Section("PageControl").toStdString(), "Height", 250);
     SplitterDown->setSizes({300, std::max(100, height)});
     Records->Load(store, Section("Records"));
-    const int index = store.ReadInteger(Section("Records").toStdString(), "DecimalPlaces", MenuDecimalPlaces->currentIndex());
+    const int index =
+        store.ReadInteger(Section("Records").toStdString(), "DecimalPlaces", MenuDecimalPlaces->currentIndex());
     if (index >= 0 && index < MenuDecimalPlaces->count()) MenuDecimalPlaces->setCurrentIndex(index);
     const int page = store.ReadInteger(Section("PageControl").toStdString(), "ActivePage", 0);
     if (page >= 0 && page < PageControl->count()) PageControl->setCurrentIndex(page);
@@ -363,9 +363,7 @@ void TToolConsoleForm::FormCreate() {
   LoadCommandTree(false);
 }
 
-void TToolConsoleForm::LoadConsole() {
-  inspector::LoadEditorPosition(inspector::hpStudioRules, *this, kClass);
-}
+void TToolConsoleForm::LoadConsole() { inspector::LoadEditorPosition(inspector::hpStudioRules, *this, kClass); }
 
 void TToolConsoleForm::FormClose() {
   if (FClosed) return;
@@ -441,7 +439,8 @@ void TToolConsoleForm::LoadCommandTree(bool iKeepState) {
     const int group = t.FindIndex("Group"), name = t.FindIndex("Name");
     if (group >= 0 && name >= 0) {
       for (int r = 0; r < t.RecordCount(); ++r) {
-        const QString g = QString::fromStdString(t.Value(r, group).AsString()), n = QString::fromStdString(t.Value(r, name).AsString());
+        const QString g = QString::fromStdString(t.Value(r, group).AsString()),
+                      n = QString::fromStdString(t.Value(r, name).AsString());
         QStandardItem* parent = nullptr;
         for (int i = 0; i < FCommandModel->rowCount() && !parent; ++i)
           if (FCommandModel->item(i)->text() == g) parent = FCommandModel->item(i);
@@ -624,8 +623,8 @@ void TToolConsoleForm::MenuInputOpenClick() {
   if (FHost.OpenFileNames) {
     chosen = FHost.OpenFileNames(filter, false);
   } else {
-    const QString file = QFileDialog::getOpenFileName(this, LnStr("Open"), {}, filter, nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
+    const QString file =
+        QFileDialog::getOpenFileName(this, LnStr("Open"), {}, filter, nullptr, QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty()) chosen << file;
   }
   if (chosen.isEmpty()) return;
@@ -681,9 +680,9 @@ bool TToolConsoleForm::TreeDatabaseContextPopup() {
 
 void TToolConsoleForm::MenuPopupDatabaseClick(const QString& iItem) {
   const auto path = FDatabaseModel->NodePath(TreeDatabase->currentIndex());
-  const std::string text = client::ConsoleTemplate(iItem.toStdString(), path.Kind.toStdString(),
-                                                   path.Name.toStdString(), path.Owner.toStdString(),
-                                                   path.OwnerOwner.toStdString());
+  const std::string text =
+      client::ConsoleTemplate(iItem.toStdString(), path.Kind.toStdString(), path.Name.toStdString(),
+                              path.Owner.toStdString(), path.OwnerOwner.toStdString());
   if (text.empty()) return;
   MemoInput->setPlainText(QString::fromStdString(text).replace("\r\n", "\n"));
   MemoInput->setFocus();
@@ -707,7 +706,8 @@ void TToolConsoleForm::TreeCommandsDblClick() {
   const int parameter = t.FindIndex("Parameter"), properties = t.FindIndex("Properties");
   if (parameter < 0 || properties < 0) return;
   std::vector<client::TCommandParameter> list;
-  for (int r = 0; r < t.RecordCount(); ++r) list.push_back({t.Value(r, parameter).AsString(), t.Value(r, properties).AsString()});
+  for (int r = 0; r < t.RecordCount(); ++r)
+    list.push_back({t.Value(r, parameter).AsString(), t.Value(r, properties).AsString()});
   InsertText(QString::fromStdString(client::CommandParameterText(name.toStdString(), list)));
 }
 

@@ -65,9 +65,7 @@ client::test::TBytes Table(const std::vector<TColumn>& iFields, const std::vecto
   return b.End().Bytes();
 }
 
-client::test::TBytes Failure(const std::string& iText) {
-  return TReplyBuilder().Output({iText}).End().Bytes();
-}
+client::test::TBytes Failure(const std::string& iText) { return TReplyBuilder().Output({iText}).End().Bytes(); }
 
 struct TWorld {
   client::TIniStore Settings;
@@ -100,12 +98,13 @@ struct TWorld {
                     {"3", "Tree", "Year", "False"},
                     {"4", "Subtree", "H1", "False"}});
     if (head == "SHOW COMMANDS")
-      return Table({{"Group", "String"}, {"Name", "String"}},
-                   {{"Tables", "SHOW TABLES"}, {"Dimensions", "SHOW ITEMS"}, {"Dimensions", "CREATE DIMENSION"},
-                    {"Tables", "CREATE TABLE"}, {"Database", "SAVE DATABASE"}});
+      return Table({{"Group", "String"}, {"Name", "String"}}, {{"Tables", "SHOW TABLES"},
+                                                               {"Dimensions", "SHOW ITEMS"},
+                                                               {"Dimensions", "CREATE DIMENSION"},
+                                                               {"Tables", "CREATE TABLE"},
+                                                               {"Database", "SAVE DATABASE"}});
     if (head == "SHOW COMMAND")
-      return Table({{"Parameter", "String"}, {"Properties", "String"}},
-                   {{"DIMENSION", "Needed"}, {"DESCRIPTION", ""}});
+      return Table({{"Parameter", "String"}, {"Properties", "String"}}, {{"DIMENSION", "Needed"}, {"DESCRIPTION", ""}});
     if (head == "SHOW TABLES")
       return FailShowTables ? Failure("Error: Not connected.")
                             : Table({{"Table", "String"}}, {{"Sales"}}, {"Records=1"});
@@ -189,8 +188,11 @@ private slots:
     w->MemoInput->setPlainText("SHOW TABLES\n  --  \nSHOW DIMENSIONS<newline>// a note\n - \n");
     w->MenuInputRunClick();
     QCOMPARE(world.Sent(), QStringList({"SHOW TABLES", "SHOW DIMENSIONS|// a note| - "}));
-    QCOMPARE(GridTexts(*w), QStringList({"Month|1,234,567|0.50|true", "Region|12|0.13|false"}).replaceInStrings("true", "").replaceInStrings("false", ""));
-    QCOMPARE(w->MemoStatistic->toPlainText().split("\n").mid(0, 2), QStringList({"Records=2", "Server Milliseconds=1"}));
+    QCOMPARE(GridTexts(*w), QStringList({"Month|1,234,567|0.50|true", "Region|12|0.13|false"})
+                                .replaceInStrings("true", "")
+                                .replaceInStrings("false", ""));
+    QCOMPARE(w->MemoStatistic->toPlainText().split("\n").mid(0, 2),
+             QStringList({"Records=2", "Server Milliseconds=1"}));
     QVERIFY(w->MemoStatistic->toPlainText().contains("Client Milliseconds="));
     QCOMPARE(w->Recent().Count(), 1);
     // Four decimal places for the double; whole numbers keep "#,##0".

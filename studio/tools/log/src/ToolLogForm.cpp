@@ -34,11 +34,11 @@ struct TColumnRow {
   int Band;
 };
 // By TToolLogForm::TColumn.
-const TColumnRow kColumns[] = {
-    {"Full File", false, 1}, {"File", false, 1},       {"Directory", false, 1},   {"Date and Time", true, 0},
-    {"Kind", true, 0},       {"User", true, 1},        {"Client IP", false, 1},   {"Server IP", false, 1},
-    {"Input", true, 1},      {"Input Text", false, 1}, {"Input Comment", false, 1}, {"Output", true, 1},
-    {"Output Text", false, 1}, {"Statistic", false, 1}};
+const TColumnRow kColumns[] = {{"Full File", false, 1},    {"File", false, 1},          {"Directory", false, 1},
+                               {"Date and Time", true, 0}, {"Kind", true, 0},           {"User", true, 1},
+                               {"Client IP", false, 1},    {"Server IP", false, 1},     {"Input", true, 1},
+                               {"Input Text", false, 1},   {"Input Comment", false, 1}, {"Output", true, 1},
+                               {"Output Text", false, 1},  {"Statistic", false, 1}};
 
 QString Text(const std::string& iText) { return QString::fromStdString(iText); }
 
@@ -328,9 +328,8 @@ void TToolLogForm::GridRecordsViewCellDblClick() {
   if (r < 0 || r >= FRecordTable->RecordCount()) return;
   auto cell = [&](int iColumn) { return Text(FRecordTable->Value(r, iColumn).AsString()); };
   TEditorLogRecordForm dialog(FHost.Load, FHost.Save, this);
-  dialog.LoadRecord(cell(lcFile), cell(lcDirectory), cell(lcKind), cell(lcDateTime), cell(lcClientIP),
-                    cell(lcServerIP), cell(lcUser), cell(lcInputText), cell(lcInputComment), cell(lcOutputText),
-                    cell(lcStatistic));
+  dialog.LoadRecord(cell(lcFile), cell(lcDirectory), cell(lcKind), cell(lcDateTime), cell(lcClientIP), cell(lcServerIP),
+                    cell(lcUser), cell(lcInputText), cell(lcInputComment), cell(lcOutputText), cell(lcStatistic));
   if (ShowRecord)
     ShowRecord(dialog);
   else

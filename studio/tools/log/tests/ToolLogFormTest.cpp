@@ -73,8 +73,8 @@ private slots:
     TWorld world;
     Write(world.Path("a.txt"), "\xEF\xBB\xBF" + Record("Read", "2027-01-01 10:00:00", "SHOW A1") +
                                    Record("Write", "2027-01-01 12:00:00", "SET A2"));
-    Write(world.Path("b.txt"), Record("Read", "2027-01-01 11:00:00", "SHOW B1") +
-                                   Record("Connect", "2027-01-01 09:00:00", "CONNECT"));
+    Write(world.Path("b.txt"),
+          Record("Read", "2027-01-01 11:00:00", "SHOW B1") + Record("Connect", "2027-01-01 09:00:00", "CONNECT"));
     auto w = world.Open();
     QAbstractItemModelTester tester(w->GridRecordsView->Records()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -100,8 +100,8 @@ private slots:
     Write(world.Path("a.txt"), Record("Read", "2027-01-01 10:00:00", "SHOW A1"));
     auto w = world.Open();
     w->LoadLogFile(world.Path("a.txt"), true);
-    Write(world.Path("a.txt"), Record("Read", "2027-01-01 10:00:00", "SHOW A1") +
-                                   Record("Read", "2027-01-01 10:00:01", "SHOW A2"));
+    Write(world.Path("a.txt"),
+          Record("Read", "2027-01-01 10:00:00", "SHOW A1") + Record("Read", "2027-01-01 10:00:01", "SHOW A2"));
     world.Prompt.Answer = 1;  // No: the first reading stays
     w->LoadLogFile(world.Path("a.txt"), true);
     QCOMPARE(world.Prompt.Questions,

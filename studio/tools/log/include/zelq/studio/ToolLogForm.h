@@ -31,8 +31,21 @@ class TToolLogForm : public QMainWindow, public IIntTool {
 public:
   // The record grid's columns, in this order.
   enum TColumn {
-    lcFullFile, lcFile, lcDirectory, lcDateTime, lcKind, lcUser, lcClientIP, lcServerIP, lcInput, lcInputText,
-    lcInputComment, lcOutput, lcOutputText, lcStatistic, lcCount
+    lcFullFile,
+    lcFile,
+    lcDirectory,
+    lcDateTime,
+    lcKind,
+    lcUser,
+    lcClientIP,
+    lcServerIP,
+    lcInput,
+    lcInputText,
+    lcInputComment,
+    lcOutput,
+    lcOutputText,
+    lcStatistic,
+    lcCount
   };
 
   explicit TToolLogForm(TToolHost iHost, QWidget* iParent = nullptr);

@@ -403,6 +403,10 @@ bool TToolConsoleForm::eventFilter(QObject* iObject, QEvent* iEvent) {
         TreeCommandsDblClick();
         return true;
       }
+      if (iObject == GridRecordsView->Records()) {
+        GridRecordsViewCellDblClick(key->modifiers() & Qt::ControlModifier);
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(iObject, iEvent);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -179,7 +180,9 @@ TToolLogForm::TToolLogForm(TToolHost iHost, QWidget* iParent)
   connect(GridFilesView->Records(), &QAbstractItemView::doubleClicked, this, &TToolLogForm::GridFilesViewCellDblClick);
   connect(GridRecordsView->Records(), &QAbstractItemView::doubleClicked, this,
           &TToolLogForm::GridRecordsViewCellDblClick);
-  connect(GridFilesView->Records(), &QAbstractItemView::activated, this, &TToolLogForm::GridFilesViewCellDblClick);
+  // Every double-click action also runs on Enter.
+  GridFilesView->Records()->installEventFilter(this);
+  GridRecordsView->Records()->installEventFilter(this);
   connect(Records, &TRecordsTools::PrintRequested, this, [this] { Records->Print(LnStr("Log File")); });
   connect(Records, &TRecordsTools::ExportRequested, this, [this] { Records->Export(LnStr("Log File")); });
   connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
@@ -207,6 +210,23 @@ void TToolLogForm::FormClose() {
   store.WriteInteger((kSection + "\\PanelLeft").toStdString(), "Width", Splitter->sizes().value(0));
   Records->Save(store, kSection + "\\Records");
   FHost.Save(store);
+}
+
+bool TToolLogForm::eventFilter(QObject* iObject, QEvent* iEvent) {
+  if (iEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(iEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (iObject == GridFilesView->Records()) {
+        GridFilesViewCellDblClick();
+        return true;
+      }
+      if (iObject == GridRecordsView->Records()) {
+        GridRecordsViewCellDblClick();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(iObject, iEvent);
 }
 
 void TToolLogForm::closeEvent(QCloseEvent* iEvent) {

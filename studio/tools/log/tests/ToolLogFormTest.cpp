@@ -177,7 +177,7 @@ private slots:
       QCOMPARE(d.PageControl->currentIndex(), 2);
       d.reject();
     };
-    w->GridRecordsViewCellDblClick();
+    QTest::keyClick(w->GridRecordsView->Records(), Qt::Key_Return);
     QCOMPARE(shown, 2);
   }
 

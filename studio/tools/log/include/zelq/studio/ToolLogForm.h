@@ -79,6 +79,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
   struct TRow {

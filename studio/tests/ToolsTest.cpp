@@ -206,6 +206,13 @@ private slots:
     const QByteArray text = QJsonDocument(rows).toJson(QJsonDocument::Compact);
     QVERIFY2(text.contains("Dimension") || rows.value("rows").toArray().size() > 0, text.left(2000).constData());
     QVERIFY(ok("grab ToolConsoleForm " + Artifacts() + "/ConsoleDriven.png"));
+    // Tools > Log File: the window comes up with its open dialog, which Escape cancels.
+    QVERIFY(ok("trigger MenuToolsLog"));
+    for (int i = 0; i < 100 && !tree().contains("\"name\":\"OpenDialog\""); ++i) QTest::qWait(100);
+    QVERIFY(tree().contains("\"name\":\"OpenDialog\""));
+    QVERIFY(ok("key OpenDialog Escape"));
+    for (int i = 0; i < 100 && tree().contains("\"name\":\"OpenDialog\""); ++i) QTest::qWait(100);
+    QVERIFY(ok("grab ToolLogForm " + Artifacts() + "/LogFileDriven.png"));
     QVERIFY(ok("quit"));
     QVERIFY(studio.waitForFinished(20000));
     QCOMPARE(studio.exitCode(), 0);

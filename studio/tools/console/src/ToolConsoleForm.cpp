@@ -650,6 +650,7 @@ void TToolConsoleForm::MenuInputSaveClick() {
     file = FHost.SaveFileName(filter, FFile);
   } else {
     QFileDialog dialog(this, LnStr("Save"), FFile, filter);
+    dialog.setObjectName("SaveDialog");
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");

@@ -249,8 +249,14 @@ void TToolLogForm::MenuFilesOpenClick() {
   QStringList chosen;
   if (FHost.OpenFileNames)
     chosen = FHost.OpenFileNames(filter, true);
-  else
-    chosen = QFileDialog::getOpenFileNames(this, LnStr("Open"), {}, filter, nullptr, QFileDialog::DontUseNativeDialog);
+  else {
+    QFileDialog dialog(this, LnStr("Open"), {}, filter);
+    dialog.setObjectName("OpenDialog");
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDefaultSuffix("txt");
+    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
+  }
   if (chosen.isEmpty()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (const QString& file : chosen) LoadLogFile(file, true);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <map>
 
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
@@ -305,12 +306,24 @@ void TToolLogForm::ShowFiles() {
 void TToolLogForm::ShowRecords() {
   auto t = TextTable(lcCount);
   t->Reserve(FRecords.size(), 0);
+  // Records come in runs of one file and of few kinds: their name, folder and translation once.
+  QString lastFile;
+  std::string fullFile, fileName, folder;
+  std::map<std::string, std::string> kinds;
   for (const TRow& row : FRecords) {
-    const QFileInfo info(row.FullFile);
+    if (row.FullFile != lastFile) {
+      lastFile = row.FullFile;
+      const QFileInfo info(row.FullFile);
+      fullFile = row.FullFile.toStdString();
+      fileName = info.fileName().toStdString();
+      folder = info.path().toStdString();
+    }
     const client::TLogRecord& r = row.Record;
-    t->AddRecord({row.FullFile.toStdString(), info.fileName().toStdString(), info.path().toStdString(), r.DateTime,
-                  r.Kind.empty() ? std::string() : LnStr(Text(r.Kind)).toStdString(), r.User, r.ClientIP, r.ServerIP,
-                  r.Input, r.InputText, r.InputComment, r.Output, r.OutputText, r.Statistic});
+    auto kind = kinds.find(r.Kind);
+    if (kind == kinds.end())
+      kind = kinds.emplace(r.Kind, r.Kind.empty() ? std::string() : LnStr(Text(r.Kind)).toStdString()).first;
+    t->AddRecord({fullFile, fileName, folder, r.DateTime, kind->second, r.User, r.ClientIP, r.ServerIP, r.Input,
+                  r.InputText, r.InputComment, r.Output, r.OutputText, r.Statistic});
   }
   FRecordTable = t;
   GridRecordsView->BeginUpdate();

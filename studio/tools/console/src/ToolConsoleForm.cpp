@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -158,6 +159,7 @@ TToolConsoleForm::TToolConsoleForm(TToolHost iHost, QWidget* iParent)
       w->setObjectName(a->objectName() + "Button");
   MemoInput = Memo("MemoInput", false);
   MemoInput->installEventFilter(this);
+  MemoInput->viewport()->installEventFilter(this);
   QWidget* input = Panel(this, "PanelInput", BarCommand, MemoInput);
 
   // The database tree with its bar "Database".
@@ -391,6 +393,21 @@ void TToolConsoleForm::closeEvent(QCloseEvent* iEvent) {
 }
 
 bool TToolConsoleForm::eventFilter(QObject* iObject, QEvent* iEvent) {
+  if (iObject == MemoInput->viewport()) {
+    if (iEvent->type() == QEvent::DragEnter || iEvent->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(iEvent);
+      if (!MemoInputDragOver(drag->source())) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    if (iEvent->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(iEvent);
+      if (!MemoInputDragOver(drop->source())) return false;
+      MemoInputDragDrop(drop->source(), drop->modifiers() & Qt::ControlModifier);
+      drop->acceptProposedAction();
+      return true;
+    }
+  }
   // Every double-click action also runs on Enter.
   if (iEvent->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(iEvent);
@@ -722,6 +739,29 @@ void TToolConsoleForm::MenuPopupCommandsShowCommandsClick() {
   MemoInput->setPlainText(QString::fromStdString(client::ShowCommandText(name.toStdString())).replace("\r\n", "\n"));
   MemoInput->setFocus();
   RunInput();
+}
+
+bool TToolConsoleForm::MemoInputDragOver(QObject* iSource) const {
+  if (iSource == TreeDatabase || iSource == TreeDatabase->viewport()) {
+    const QModelIndex at = TreeDatabase->currentIndex();
+    return at.isValid() && !client::IsHeaderNodeKind(FDatabaseModel->NodePath(at).Kind.toStdString());
+  }
+  if (iSource == TreeCommands || iSource == TreeCommands->viewport())
+    return !CommandName(TreeCommands->currentIndex()).isEmpty();
+  auto* grid = GridRecordsView->Records();
+  if (iSource == grid || iSource == grid->viewport())
+    return grid->currentIndex().isValid() && GridRecordsView->FocusedRecord() >= 0;
+  return false;
+}
+
+void TToolConsoleForm::MemoInputDragDrop(QObject* iSource, bool iBrackets) {
+  if (!MemoInputDragOver(iSource)) return;
+  if (iSource == TreeDatabase || iSource == TreeDatabase->viewport())
+    TreeDatabaseDblClick();
+  else if (iSource == TreeCommands || iSource == TreeCommands->viewport())
+    TreeCommandsDblClick();
+  else
+    GridRecordsViewCellDblClick(iBrackets);
 }
 
 void TToolConsoleForm::GridRecordsViewCellDblClick(bool iBrackets) {

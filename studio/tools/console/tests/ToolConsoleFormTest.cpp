@@ -310,6 +310,14 @@ private slots:
     tree->setCurrentIndex(month);
     QTest::keyClick(tree, Qt::Key_Return);
     QCOMPARE(w->MemoInput->toPlainText(), QString("SHOW ITEMS\nDIMENSION=[Month]"));
+    // Dropped: a header is refused, an object's name goes in at the caret.
+    tree->setCurrentIndex(tables);
+    QVERIFY(!w->MemoInputDragOver(tree));
+    tree->setCurrentIndex(sales);
+    QVERIFY(w->MemoInputDragOver(tree));
+    QVERIFY(!w->MemoInputDragOver(w->MemoStatistic));
+    w->MemoInputDragDrop(tree, false);
+    QCOMPARE(w->MemoInput->toPlainText(), QString("SHOW ITEMS\nDIMENSION=[Month][Sales]"));
   }
 
   void commandTreeInsertsParameterLists() {

@@ -77,6 +77,10 @@ public:
   void TreeDatabaseDblClick();
   void TreeCommandsDblClick();
   void MenuPopupCommandsShowCommandsClick();
+  // A drop on the input: accepted from the database tree (an object, not a header), the command
+  // tree (a command) and the result grid (a cell); what the double click would insert.
+  bool MemoInputDragOver(QObject* iSource) const;
+  void MemoInputDragDrop(QObject* iSource, bool iBrackets);
   // iBrackets: the Ctrl key held.
   void GridRecordsViewCellDblClick(bool iBrackets);
 

@@ -181,6 +181,50 @@ private slots:
     QVERIFY(w->TreeDatabase->isExpanded(w->TreeDatabase->model()->index(0, 0)));
   }
 
+  void updateAllReloadsBothTreesKeepingTheirState() {
+    TWorld world;
+    auto w = world.Open();
+    QAbstractItemModel* m = w->TreeDatabase->model();
+    const QModelIndex month = m->index(0, 0, m->index(1, 0));
+    w->TreeDatabase->expand(month);
+    w->TreeDatabase->setCurrentIndex(m->index(0, 0, month));
+    w->TreeCommands->expand(w->TreeCommands->model()->index(2, 0));
+    world.Sent();
+    w->UpdateAll();
+    QCOMPARE(world.Sent(), QStringList({"SHOW DATABASE TREE|TABLES=True|DIMENSIONS=True|CALCULATIONS=True|SCRIPTS=True",
+                                        "SHOW COMMANDS"}));
+    const QModelIndex again = m->index(0, 0, m->index(1, 0));
+    QVERIFY(w->TreeDatabase->isExpanded(again));
+    QCOMPARE(w->TreeDatabase->currentIndex().data().toString(), QString("Year"));
+    QVERIFY(w->TreeCommands->isExpanded(w->TreeCommands->model()->index(2, 0)));
+    QVERIFY(!w->TreeCommands->isExpanded(w->TreeCommands->model()->index(1, 0)));
+  }
+
+  void settingsKeepPanelsViewAndDecimalPlaces() {
+    TWorld world;
+    {
+      auto w = world.Open();
+      w->MenuDecimalPlaces->setCurrentIndex(4);
+      w->Records->MenuViewFilterRow->trigger();
+      w->PageControl->setCurrentIndex(1);
+      w->close();
+    }
+    const std::string section = "Form\\ToolConsoleForm\\Records";
+    QCOMPARE(world.Settings.ReadInteger(section, "DecimalPlaces", -1), 4);
+    QVERIFY(world.Settings.ReadBool(section, "FilterRow", false));
+    QVERIFY(world.Settings.ValueExists("Form\\ToolConsoleForm\\PanelLeft", "Width"));
+    QVERIFY(world.Settings.ValueExists("Form\\ToolConsoleForm\\PageControl", "Height"));
+    auto again = world.Open();
+    QCOMPARE(again->MenuDecimalPlaces->currentText(), QString("6"));
+    QCOMPARE(again->DecimalFormat(), QString("#,##0.000000"));
+    QVERIFY(again->GridRecordsView->Options().FilterRow);
+    QCOMPARE(again->PageControl->currentIndex(), 1);
+    // A stored index outside the list is not taken.
+    world.Settings.WriteInteger(section, "DecimalPlaces", 9);
+    auto third = world.Open();
+    QCOMPARE(third->MenuDecimalPlaces->currentText(), QString("2"));
+  }
+
   void runSendsEachRequestAndShowsTheLast() {
     TWorld world;
     auto w = world.Open();

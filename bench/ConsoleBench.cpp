@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     studio::TToolHost host;
     studio::TToolLogForm viewer(host);
     viewer.show();
+    const double before = ResidentMB();
     const auto start = Clock::now();
     viewer.LoadLogFile(QString::fromStdString((folder / "a.txt").string()), false);
     const double first = Ms(start);
@@ -147,8 +148,8 @@ int main(int argc, char** argv) {
     viewer.repaint();
     QApplication::processEvents();
     std::printf("log viewer: first file shown in %.0f ms, the second merged by time in %.0f ms (target 1000 for the "
-                "merge), %d records\n",
-                first, Ms(second), viewer.RecordCount());
+                "merge), %d records, memory +%.0f MB for %.0f MB of files\n",
+                first, Ms(second), viewer.RecordCount(), ResidentMB() - before, 2 * size);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -276,8 +276,20 @@ void TToolLogForm::LoadLogFile(const QString& iFile, bool iAsk) {
 }
 
 void TToolLogForm::RemoveLogRecords(const QString& iFile) {
-  const QString file = iFile.trimmed();
-  std::erase_if(FRecords, [&](const TRow& r) { return SameFile(r.FullFile.trimmed(), file); });
+  const client::TCommandTable& old = *FRecordTable;
+  const std::string file = iFile.trimmed().toStdString();
+  auto other = [&](int iRecord) {
+    return !SameFile(Text(old.Value(iRecord, lcFullFile).AsString()).trimmed(), QString::fromStdString(file));
+  };
+  // Always a new table: the view keeps reading the one it shows until it is given this one.
+  int kept = 0;
+  for (int r = 0; r < old.RecordCount(); ++r) kept += other(r) ? 1 : 0;
+  auto t = TextTable(lcCount);
+  t->Reserve(std::size_t(kept), 0);
+  client::TValueArray values;
+  for (int r = 0; r < old.RecordCount(); ++r)
+    if (other(r) && old.RecordValue(r, values)) t->AddRecord(values);
+  FRecordTable = t;
 }
 
 void TToolLogForm::ParseLogFile(const QString& iFile) {
@@ -288,7 +300,21 @@ void TToolLogForm::ParseLogFile(const QString& iFile) {
   std::vector<client::TLogRecord> records;
   std::string error;
   const bool ok = client::ReadLogFile(iFile.toStdString(), records, error);
-  for (auto& r : records) FRecords.push_back({iFile, std::move(r)});
+  // The records go straight into the grid's table, which is then their only copy.
+  const std::string fullFile = iFile.toStdString(), fileName = info.fileName().toStdString(),
+                    folder = info.path().toStdString();
+  std::map<std::string, std::string> kinds;
+  FRecordTable->Reserve(std::size_t(FRecordTable->RecordCount()) + records.size(), 0);
+  for (client::TLogRecord& r : records) {
+    auto kind = kinds.find(r.Kind);
+    if (kind == kinds.end())
+      kind = kinds.emplace(r.Kind, r.Kind.empty() ? std::string() : LnStr(Text(r.Kind)).toStdString()).first;
+    FRecordTable->AddRecord({fullFile, fileName, folder, std::move(r.DateTime), kind->second, std::move(r.User),
+                             std::move(r.ClientIP), std::move(r.ServerIP), std::move(r.Input), std::move(r.InputText),
+                             std::move(r.InputComment), std::move(r.Output), std::move(r.OutputText),
+                             std::move(r.Statistic)});
+    r = {};
+  }
   if (!ok && FHost.Prompt)
     FHost.Prompt->ShowMessage(model::LnFormat("Error loading file \"%S\".", {iFile}) + "\n" + Text(error));
 }
@@ -304,28 +330,6 @@ void TToolLogForm::ShowFiles() {
 }
 
 void TToolLogForm::ShowRecords() {
-  auto t = TextTable(lcCount);
-  t->Reserve(FRecords.size(), 0);
-  // Records come in runs of one file and of few kinds: their name, folder and translation once.
-  QString lastFile;
-  std::string fullFile, fileName, folder;
-  std::map<std::string, std::string> kinds;
-  for (const TRow& row : FRecords) {
-    if (row.FullFile != lastFile) {
-      lastFile = row.FullFile;
-      const QFileInfo info(row.FullFile);
-      fullFile = row.FullFile.toStdString();
-      fileName = info.fileName().toStdString();
-      folder = info.path().toStdString();
-    }
-    const client::TLogRecord& r = row.Record;
-    auto kind = kinds.find(r.Kind);
-    if (kind == kinds.end())
-      kind = kinds.emplace(r.Kind, r.Kind.empty() ? std::string() : LnStr(Text(r.Kind)).toStdString()).first;
-    t->AddRecord({fullFile, fileName, folder, r.DateTime, kind->second, r.User, r.ClientIP, r.ServerIP, r.Input,
-                  r.InputText, r.InputComment, r.Output, r.OutputText, r.Statistic});
-  }
-  FRecordTable = t;
   GridRecordsView->BeginUpdate();
   GridRecordsView->SetTable(FRecordTable);
   GridRecordsView->EndUpdate();

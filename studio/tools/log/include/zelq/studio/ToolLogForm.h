@@ -64,7 +64,7 @@ public:
 
   // The files listed and the records shown, as the grids hold them.
   QStringList Files() const;
-  int RecordCount() const { return int(FRecords.size()); }
+  int RecordCount() const { return FRecordTable->RecordCount(); }
   // How the record dialog is shown (empty: modally).
   std::function<void(TEditorLogRecordForm&)> ShowRecord;
 
@@ -82,10 +82,6 @@ protected:
   bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
-  struct TRow {
-    QString FullFile;
-    client::TLogRecord Record;
-  };
   void ParseLogFile(const QString& iFile);
   void RemoveLogRecords(const QString& iFile);
   void ShowFiles();
@@ -95,8 +91,7 @@ private:
   void FormClose();
   TToolHost FHost;
   QStringList FFiles;
-  std::vector<TRow> FRecords;
-  // What the grids show; rebuilt after every change of files.
+  // What the grids show, and the only copy of the records read.
   std::shared_ptr<client::TCommandTable> FFileTable, FRecordTable;
   bool FClosed = false;
 };

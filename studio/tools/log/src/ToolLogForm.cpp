@@ -173,7 +173,6 @@ TToolLogForm::TToolLogForm(TToolHost iHost, QWidget* iParent)
   GridFilesView->SetTable(FFileTable);
   GridRecordsView->SetTable(FRecordTable);
   GridFilesView->SortBy(1, data::vsAsc);
-  GridRecordsView->SortBy(lcDateTime, data::vsAsc);
 
   connect(MenuFilesOpen, &QAction::triggered, this, &TToolLogForm::MenuFilesOpenClick);
   connect(MenuFilesClose, &QAction::triggered, this, &TToolLogForm::MenuFilesCloseClick);
@@ -293,28 +292,47 @@ void TToolLogForm::RemoveLogRecords(const QString& iFile) {
 }
 
 void TToolLogForm::ParseLogFile(const QString& iFile) {
-  RemoveLogRecords(iFile);
-  const QFileInfo info(iFile);
-  // A file that vanished stays listed, without records.
-  if (!info.exists()) return;
   std::vector<client::TLogRecord> records;
   std::string error;
-  const bool ok = client::ReadLogFile(iFile.toStdString(), records, error);
-  // The records go straight into the grid's table, which is then their only copy.
+  bool ok = true;
+  const QFileInfo info(iFile);
+  // A file that vanished stays listed, without records.
+  if (info.exists()) ok = client::ReadLogFile(iFile.toStdString(), records, error);
+  // The table is kept in time order (the order of reading among equal times), so two files are
+  // merged as they are copied: the grid's own sort compares cell texts, many times slower on the
+  // hundreds of thousands of records of a day's logs.
+  std::vector<std::size_t> order(records.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return records[a].DateTime < records[b].DateTime; });
+  const client::TCommandTable& old = *FRecordTable;
+  const QString file = iFile.trimmed();
+  auto t = TextTable(lcCount);
+  t->Reserve(std::size_t(old.RecordCount()) + records.size(), 0);
   const std::string fullFile = iFile.toStdString(), fileName = info.fileName().toStdString(),
                     folder = info.path().toStdString();
   std::map<std::string, std::string> kinds;
-  FRecordTable->Reserve(std::size_t(FRecordTable->RecordCount()) + records.size(), 0);
-  for (client::TLogRecord& r : records) {
+  auto addNew = [&](client::TLogRecord& r) {
     auto kind = kinds.find(r.Kind);
     if (kind == kinds.end())
       kind = kinds.emplace(r.Kind, r.Kind.empty() ? std::string() : LnStr(Text(r.Kind)).toStdString()).first;
-    FRecordTable->AddRecord({fullFile, fileName, folder, std::move(r.DateTime), kind->second, std::move(r.User),
-                             std::move(r.ClientIP), std::move(r.ServerIP), std::move(r.Input), std::move(r.InputText),
-                             std::move(r.InputComment), std::move(r.Output), std::move(r.OutputText),
-                             std::move(r.Statistic)});
+    t->AddRecord({fullFile, fileName, folder, std::move(r.DateTime), kind->second, std::move(r.User),
+                  std::move(r.ClientIP), std::move(r.ServerIP), std::move(r.Input), std::move(r.InputText),
+                  std::move(r.InputComment), std::move(r.Output), std::move(r.OutputText), std::move(r.Statistic)});
     r = {};
+  };
+  client::TValueArray values;
+  std::string scratch;
+  std::size_t next = 0;
+  for (int row = 0; row < old.RecordCount(); ++row) {
+    // The file's records read before are replaced by those read now.
+    if (SameFile(Text(old.Value(row, lcFullFile).AsString()).trimmed(), file)) continue;
+    const std::string_view time = old.AsText(row, lcDateTime, scratch);
+    while (next < order.size() && records[order[next]].DateTime < time) addNew(records[order[next++]]);
+    if (old.RecordValue(row, values)) t->AddRecord(values);
   }
+  while (next < order.size()) addNew(records[order[next++]]);
+  FRecordTable = t;
   if (!ok && FHost.Prompt)
     FHost.Prompt->ShowMessage(model::LnFormat("Error loading file \"%S\".", {iFile}) + "\n" + Text(error));
 }

@@ -67,8 +67,8 @@ void WriteLog(const std::filesystem::path& iFile, int iMB, int iFirst) {
   char head[96];
   for (int n = 0; written < std::size_t(iMB) * 1000000; ++n) {
     const int s = iFirst + 2 * n;
-    std::snprintf(head, sizeof head, "*** Read: 2027-01-%02d %02d:%02d:%02d ***\r\n", 1 + s / 86400 % 28,
-                  s / 3600 % 24, s / 60 % 60, s % 60);
+    std::snprintf(head, sizeof head, "*** Read: 2027-01-%02d %02d:%02d:%02d ***\r\n", 1 + s / 86400 % 28, s / 3600 % 24,
+                  s / 60 % 60, s % 60);
     std::string record = head;
     record += "[Connection]\r\n  ClientIP=10.0.0.7\r\n  ServerIP=10.0.0.1\r\n  ServerPort=8700\r\n  User=Anna\r\n";
     record += "[Input]\r\n  SHOW RECORDS\r\n  TABLE=[Sales]\r\n  COMMENT=bench " + std::to_string(n) + "\r\n";
@@ -114,9 +114,10 @@ int main(int argc, char** argv) {
     console.repaint();
     QApplication::processEvents();
     const double ms = Ms(start);
-    std::printf("console: %d rows x 5 fields shown in %.0f ms (target 2000); memory +%.0f MB for a reply of %.0f MB "
-                "(target at most twice)\n",
-                rows, ms, ResidentMB() - before, double(reply.size()) / 1e6);
+    std::printf(
+        "console: %d rows x 5 fields shown in %.0f ms (target 2000); memory +%.0f MB for a reply of %.0f MB "
+        "(target at most twice)\n",
+        rows, ms, ResidentMB() - before, double(reply.size()) / 1e6);
   }
 
   const auto folder = std::filesystem::temp_directory_path() / "zelq_console_bench";
@@ -131,9 +132,10 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     client::ReadLogFile(folder / "a.txt", records, error);
     const double ms = Ms(start);
-    std::printf("log: %.0f MB parsed in %.0f ms = %.0f MB/s (target 100); %zu records, memory +%.0f MB (target at "
-                "most %.0f)\n",
-                size, ms, size / ms * 1000, records.size(), ResidentMB() - before, 2 * size);
+    std::printf(
+        "log: %.0f MB parsed in %.0f ms = %.0f MB/s (target 100); %zu records, memory +%.0f MB (target at "
+        "most %.0f)\n",
+        size, ms, size / ms * 1000, records.size(), ResidentMB() - before, 2 * size);
   }
   {
     studio::TToolHost host;
@@ -147,9 +149,10 @@ int main(int argc, char** argv) {
     viewer.LoadLogFile(QString::fromStdString((folder / "b.txt").string()), false);
     viewer.repaint();
     QApplication::processEvents();
-    std::printf("log viewer: first file shown in %.0f ms, the second merged by time in %.0f ms (target 1000 for the "
-                "merge), %d records, memory +%.0f MB for %.0f MB of files\n",
-                first, Ms(second), viewer.RecordCount(), ResidentMB() - before, 2 * size);
+    std::printf(
+        "log viewer: first file shown in %.0f ms, the second merged by time in %.0f ms (target 1000 for the "
+        "merge), %d records, memory +%.0f MB for %.0f MB of files\n",
+        first, Ms(second), viewer.RecordCount(), ResidentMB() - before, 2 * size);
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include "../../../../client/tests/FakeServer.h"
 #include "zelq/data/GroupTreeModel.h"
 #include "zelq/studio/ToolConsoleForm.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 using namespace zelq;
 using namespace std::chrono_literals;
@@ -252,6 +255,43 @@ private slots:
     QCOMPARE(world.Sent(), QStringList({"SHOW TABLES"}));
     QCOMPARE(GridTexts(*w).size(), 2);
     QCOMPARE(w->Recent().Count(), 1);
+  }
+
+  void theResultIsPrintedAndExported() {
+    TWorld world;
+    auto w = world.Open();
+    w->MemoInput->setPlainText("SHOW DIMENSIONS");
+    w->MenuInputRunClick();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("console.pdf");
+    int calls = 0;
+    w->Records->ShowPreview = [&](const widgets::IPageSource& iSource, widgets::TPageSetup& ioSetup) {
+      ++calls;
+      QCOMPARE(iSource.RowCount(), 2);
+      QPdfWriter writer(pdf);
+      QCOMPARE(widgets::RenderPages(iSource, writer, ioSetup, {}), 1);
+    };
+    w->Records->MenuFilePrint->trigger();
+    QCOMPARE(calls, 1);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(out.contains("Console") && out.contains("Region"), qPrintable(out));
+    QProcess pages;
+    pages.start("pdftoppm", {"-png", "-r", "60", pdf, qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/ConsolePrint"});
+    QVERIFY(pages.waitForFinished(20000));
+    w->Records->SaveFileName = [&](const QString& iFilter) {
+      return iFilter.contains("(*.csv)") ? dir.filePath("rows.csv") : QString();
+    };
+    w->Records->MenuFileExport->trigger();
+    QFile csv(dir.filePath("rows.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString rows = QString::fromUtf8(csv.readAll());
+    QVERIFY2(rows.contains("Month") && rows.contains("Region"), qPrintable(rows));
+    w->Records->SaveFileName = [](const QString&) { return QString("/nonexistent-folder/rows.csv"); };
+    w->Records->MenuFileExport->trigger();
+    QCOMPARE(world.Prompt.Messages, QStringList{"Unable to export file \"/nonexistent-folder/rows.csv\"."});
   }
 
   void inputsThatSendNothing() {

@@ -370,14 +370,18 @@ void TToolConsoleForm::LoadConsole() { inspector::LoadEditorPosition(inspector::
 void TToolConsoleForm::FormClose() {
   if (FClosed) return;
   FClosed = true;
-  if (isVisible()) inspector::SaveEditorPosition(inspector::hpStudioRules, *this, kClass, PageControl);
+  // A window never shown has no sizes of its panels worth keeping.
+  const bool shown = isVisible();
+  if (shown) inspector::SaveEditorPosition(inspector::hpStudioRules, *this, kClass, PageControl);
   hide();
   if (FHost.Load && FHost.Save) {
     client::TIniStore store = FHost.Load();
-    const QList<int> across = SplitterAcross->sizes(), down = SplitterDown->sizes();
-    store.WriteInteger(Section("PanelLeft").toStdString(), "Width", across.value(0));
-    store.WriteInteger(Section("PanelRight").toStdString(), "Width", across.value(2));
-    store.WriteInteger(Section("PageControl").toStdString(), "Height", down.value(1));
+    if (shown) {
+      const QList<int> across = SplitterAcross->sizes(), down = SplitterDown->sizes();
+      store.WriteInteger(Section("PanelLeft").toStdString(), "Width", across.value(0));
+      store.WriteInteger(Section("PanelRight").toStdString(), "Width", across.value(2));
+      store.WriteInteger(Section("PageControl").toStdString(), "Height", down.value(1));
+    }
     store.WriteInteger(Section("PageControl").toStdString(), "ActivePage", PageControl->currentIndex());
     Records->Save(store, Section("Records"));
     store.WriteInteger(Section("Records").toStdString(), "DecimalPlaces", MenuDecimalPlaces->currentIndex());

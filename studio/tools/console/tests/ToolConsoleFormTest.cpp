@@ -210,6 +210,8 @@ private slots:
       w->MenuDecimalPlaces->setCurrentIndex(4);
       w->Records->MenuViewFilterRow->trigger();
       w->PageControl->setCurrentIndex(1);
+      w->show();
+      QCoreApplication::processEvents();
       w->close();
     }
     const std::string section = "Form\\ToolConsoleForm\\Records";
@@ -226,6 +228,28 @@ private slots:
     world.Settings.WriteInteger(section, "DecimalPlaces", 9);
     auto third = world.Open();
     QCOMPARE(third->MenuDecimalPlaces->currentText(), QString("2"));
+  }
+
+  // The window's whole section as it stores it: panels, view toggles, decimal places, page and
+  // twenty recent inputs, the secrets among them masked.
+  void theSettingsSectionAsWritten() {
+    TWorld world;
+    {
+      auto w = world.Open();
+      for (int n = 1; n <= 21; ++n) {
+        w->MemoInput->setPlainText(QString("SHOW TABLES\nCOMMENT=run %1").arg(n));
+        w->MenuInputRunClick();
+      }
+      w->MemoInput->setPlainText("SHOW TABLES\r\nPASSWORD=mork\nOLD=a<CRLF>NEW=b");
+      w->MenuInputRunClick();
+      w->MenuDecimalPlaces->setCurrentIndex(3);
+      w->show();
+      QCoreApplication::processEvents();
+      w->close();
+    }
+    QFile golden(ZELQ_SOURCE_DIR "/studio/tools/console/tests/data/ConsoleSettings.ini");
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromStdString(world.Settings.Text()), QString::fromUtf8(golden.readAll()));
   }
 
   void runSendsEachRequestAndShowsTheLast() {

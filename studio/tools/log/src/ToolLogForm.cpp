@@ -203,11 +203,13 @@ void TToolLogForm::FormCreate() {
 void TToolLogForm::FormClose() {
   if (FClosed) return;
   FClosed = true;
-  if (isVisible()) inspector::SaveEditorPosition(inspector::hpStudioRules, *this, kClass);
+  const bool shown = isVisible();
+  if (shown) inspector::SaveEditorPosition(inspector::hpStudioRules, *this, kClass);
   hide();
   if (!FHost.Load || !FHost.Save) return;
   client::TIniStore store = FHost.Load();
-  store.WriteInteger((kSection + "\\PanelLeft").toStdString(), "Width", Splitter->sizes().value(0));
+  // A window never shown has no size of its panel worth keeping.
+  if (shown) store.WriteInteger((kSection + "\\PanelLeft").toStdString(), "Width", Splitter->sizes().value(0));
   Records->Save(store, kSection + "\\Records");
   FHost.Save(store);
 }

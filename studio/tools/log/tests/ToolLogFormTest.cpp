@@ -186,6 +186,8 @@ private slots:
     {
       auto w = world.Open();
       w->Records->MenuViewFilterRow->trigger();
+      w->show();
+      QCoreApplication::processEvents();
       w->close();
     }
     QVERIFY(world.Settings.ReadBool("Form\\ToolLogForm\\Records", "FilterRow", false));

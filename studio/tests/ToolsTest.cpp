@@ -213,6 +213,13 @@ private slots:
     QVERIFY(ok("key OpenDialog Escape"));
     for (int i = 0; i < 100 && tree().contains("\"name\":\"OpenDialog\""); ++i) QTest::qWait(100);
     QVERIFY(ok("grab ToolLogForm " + Artifacts() + "/LogFileDriven.png"));
+    // A log-off closes both tool windows.
+    const QByteArray console = "\"name\":\"ToolConsoleForm\"", viewer = "\"name\":\"ToolLogForm\"";
+    QVERIFY(tree().contains(console) && tree().contains(viewer));
+    QVERIFY(ok("trigger MenuDatabaseLogoff"));
+    for (int i = 0; i < 100 && (tree().contains(console) || tree().contains(viewer)); ++i) QTest::qWait(100);
+    QVERIFY(!tree().contains(console));
+    QVERIFY(!tree().contains(viewer));
     QVERIFY(ok("quit"));
     QVERIFY(studio.waitForFinished(20000));
     QCOMPARE(studio.exitCode(), 0);

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -303,7 +303,8 @@ private slots:
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(out.contains("Console") && out.contains("Region"), qPrintable(out));
     QProcess pages;
-    pages.start("pdftoppm", {"-png", "-r", "60", pdf, qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/ConsolePrint"});
+    pages.start("pdftoppm", {"-png", "-r", "60", pdf,
+                             qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/ConsolePrint"});
     QVERIFY(pages.waitForFinished(20000));
     w->Records->SaveFileName = [&](const QString& iFilter) {
       return iFilter.contains("(*.csv)") ? dir.filePath("rows.csv") : QString();

@@ -63,6 +63,12 @@ std::vector<TActionRow> StudioActionRows(TWinStartForm& w) {
       {akCommand, "MenuDatabaseSave", "MenuDatabase", "Save Database", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
        [&w] { w.CommandSaveDatabase(); }},
 
+      {akMenu, "MenuTools", "", "Tools", {}, -1, {}, kDesign, kAlways},
+      {akCommand, "MenuToolsConsole", "MenuTools", "Console", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
+       [&w] { w.CommandToolsConsole(); }},
+      {akCommand, "MenuToolsLog", "MenuTools", "Log File", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
+       [&w] { w.CommandToolsLog(); }},
+
       {akMenu, "MenuView", "", "View"},
       {akCommand, "MenuViewObjects", "MenuView", "Objects", {}, 60, {}, kDesign, kOn,
        w.DesignerWindow(&D::ShowObjects)},

@@ -397,6 +397,7 @@ TWinStartForm::~TWinStartForm() {
 }
 
 void TWinStartForm::AfterLogon() {
+  CloseToolForms();
   LoadDatabaseTree();
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
@@ -407,6 +408,7 @@ void TWinStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
 }
 
 void TWinStartForm::AfterLogoff() {
+  CloseToolForms();
   FDatabaseModel->Clear();
   FInspectorPane->SetLoggedOn(false);
   FInspectorPane->Inspector->Clear(true);
@@ -467,6 +469,62 @@ void TWinStartForm::CommandRefresh() {
   if (!g.Session.CheckAlive()) return;
   for (QObject* f : FPages->Frames()) static_cast<model::TFrame*>(f)->Refresh(FPages->Rules().DirectClasses);
   if (g.DesignMode) SendGlobalMessage(mkDatabaseUpdate);
+  if (FConsole) FConsole->UpdateAll();
+}
+
+TToolHost TWinStartForm::ToolHost() {
+  auto& g = Globals();
+  TToolHost host;
+  host.Connection = &g.Connection;
+  host.Runner = &g.Runner;
+  host.Prompt = g.Prompt;
+  host.Load = [&g] { return g.LoadStore(); };
+  host.Save = [&g](const client::TIniStore& iStore) { g.SaveStore(iStore); };
+  host.LoggedOn = [&g] { return g.Connection.Active(); };
+  host.SaveDatabase = [this] { CommandSaveDatabase(); };
+  return host;
+}
+
+void TWinStartForm::CommandToolsConsole() {
+  auto& g = Globals();
+  if (!g.Session.CheckAlive()) {
+    g.Prompt->ShowMessage(LnStr("Not connected."));
+    return;
+  }
+  if (!FConsole) {
+    FConsole = new TToolConsoleForm(ToolHost(), this);
+    FConsole->LoadConsole();
+  }
+  FConsole->show();
+  FConsole->raise();
+  FConsole->activateWindow();
+}
+
+void TWinStartForm::CommandToolsLog() {
+  auto& g = Globals();
+  if (!g.Session.CheckAlive()) {
+    g.Prompt->ShowMessage(LnStr("Not connected."));
+    return;
+  }
+  if (FLog) {
+    FLog->raise();
+    FLog->activateWindow();
+    return;
+  }
+  FLog = new TToolLogForm(ToolHost(), this);
+  FLog->LoadLog();
+  FLog->show();
+}
+
+void TWinStartForm::CloseToolForms() {
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (qobject_cast<IIntTool*>(w) && w->isWindow()) w->close();
+}
+
+void TWinStartForm::closeEvent(QCloseEvent* iEvent) {
+  // The tool windows store their settings before the main window writes its own.
+  CloseToolForms();
+  TShellWindow::closeEvent(iEvent);
 }
 
 void TWinStartForm::CommandSaveDatabase() {

@@ -13,6 +13,8 @@
 #include "zelq/studio/DesignPageControl.h"
 #include "zelq/studio/PropertyPane.h"
 #include "zelq/studio/StudioDesigner.h"
+#include "zelq/studio/ToolConsoleForm.h"
+#include "zelq/studio/ToolLogForm.h"
 #include "zelq/studio/WinLogonForm.h"
 #include "zelq/studio/WorkPanes.h"
 
@@ -49,6 +51,15 @@ public:
   void CommandNew() { TShellWindow::CommandNew({}); }
   void CommandRefresh();
   void CommandSaveDatabase();
+  // Tools > Console: the open console brought to the front, or a new one; "Not connected." when
+  // the server does not answer.
+  void CommandToolsConsole();
+  // Tools > Log File, as the console.
+  void CommandToolsLog();
+  // Closes the tool windows (before a log-on, a log-off and the window's own close).
+  void CloseToolForms();
+  TToolConsoleForm* ToolConsole() const { return FConsole; }
+  TToolLogForm* ToolLog() const { return FLog; }
   void CommandTest();
   // The Edit commands of the selection run once the current event has been handled: they post
   // the private messages 11031 to 11035.
@@ -77,6 +88,7 @@ protected:
   void FilesChanged() override;
   void OpenInfos(model::TFrame& iFrame, bool iEditable) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
+  void closeEvent(QCloseEvent* iEvent) override;
 
 private:
   void LoadDatabaseTree();
@@ -88,6 +100,10 @@ private:
   void KeepPaneSizes();
   void Start();
 
+  // The tool windows are single.
+  studio::TToolHost ToolHost();
+  QPointer<TToolConsoleForm> FConsole;
+  QPointer<TToolLogForm> FLog;
   TDesignPageControl* FPages = nullptr;
   // The rules of the studio's worksheet files, which its panes and dialogs keep a hold of.
   files::TFilesRules FFileRules;

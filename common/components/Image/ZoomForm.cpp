@@ -64,7 +64,19 @@ void TWinZoomForm::LoadZoom(const QImage& iPicture, const QString& iName) {
   Render();
 }
 
+void TWinZoomForm::LoadZoom(std::function<QImage(const QSize&)> iDraw, const QString& iName) {
+  FDraw = std::move(iDraw);
+  FName = iName;
+  Render();
+}
+
 void TWinZoomForm::Render() {
+  if (FDraw) {
+    if (Image->width() <= 0 || Image->height() <= 0) return;
+    FPicture = FDraw(Image->size());
+    Image->setPixmap(QPixmap::fromImage(FPicture));
+    return;
+  }
   if (FPicture.isNull()) {
     Image->clear();
     return;

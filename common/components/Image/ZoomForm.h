@@ -5,6 +5,7 @@
 // Close. Modal; user-interface thread only.
 #include <QDialog>
 #include <QImage>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -19,6 +20,9 @@ public:
   explicit TWinZoomForm(QWidget* iParent = nullptr);
   // iName: the name the export proposes.
   void LoadZoom(const QImage& iPicture, const QString& iName);
+  // A component that draws itself at any size (a chart): drawn anew at the window's size on every
+  // resize instead of a picture fitted to it; Print, Export and Copy take the picture shown.
+  void LoadZoom(std::function<QImage(const QSize&)> iDraw, const QString& iName);
 
   QLabel* Image;
   QToolBar* BarImage;
@@ -31,6 +35,7 @@ protected:
 private:
   void Render();
   QImage FPicture;
+  std::function<QImage(const QSize&)> FDraw;
   QString FName;
 };
 

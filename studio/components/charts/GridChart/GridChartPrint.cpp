@@ -75,7 +75,6 @@ widgets::TPageSetup SetupOf(const TIntChart& iChart) {
 }
 
 const QSize kPrintSize(1600, 1000);
-const QSize kZoomSize(800, 500);
 
 }  // namespace
 
@@ -169,8 +168,8 @@ void TIntChart::ExportWithDialog() { Export(true, {}); }
 void TIntChart::OpenZoom() {
   if (!View()) return;
   components::TWinZoomForm zoom(QApplication::activeWindow());
-  // Drawn at about the window's own size, so that its texts keep their size.
-  zoom.LoadZoom(Picture(kZoomSize), Name());
+  // Laid out anew at the window's size on every resize, so that its texts keep their size.
+  zoom.LoadZoom([this](const QSize& iSize) { return Picture(iSize); }, Name());
   zoom.exec();
 }
 

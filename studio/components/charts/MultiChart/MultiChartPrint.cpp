@@ -188,7 +188,7 @@ void TIntMultiChart::ExportWithDialog() { Export(true, {}); }
 
 void TIntMultiChart::OpenZoom() {
   components::TWinZoomForm zoom(QApplication::activeWindow());
-  zoom.LoadZoom(Picture(kPrintSize), Name());
+  zoom.LoadZoom([this](const QSize& iSize) { return Picture(iSize); }, Name());
   zoom.exec();
 }
 

@@ -4,11 +4,13 @@
 // the painted chart.
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
 #include <QTableWidget>
+#include "Image/ZoomForm.h"
 #include "GridChart/GridChart.h"
 #include "GridChart/GridChartWidget.h"
 #include "ScriptedServer.h"
@@ -586,15 +588,26 @@ private slots:
     QVERIFY(QFile::exists(tmp.filePath("print.pdf")));
     QVERIFY(w.Chart->Value("Printer").toString().contains("poPortrait"));
     QVERIFY(w.Frame->Modified());
-    // The zoom window shows the chart enlarged; it is closed as a user closes it.
-    QTimer::singleShot(300, [dir] {
+    // The zoom window shows the chart enlarged, laid out anew at each of its sizes (the picture
+    // is the label's size, never a stretched copy); it is closed as a user closes it.
+    QList<QSize> labels, pictures;
+    QTimer::singleShot(300, [dir, &labels, &pictures] {
       for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == "WinZoomForm" && top->isVisible()) {
+        if (auto* zoom = qobject_cast<components::TWinZoomForm*>(top); zoom && zoom->isVisible()) {
+          for (const QSize size : {QSize(500, 400), QSize(900, 700)}) {
+            zoom->resize(size);
+            QApplication::processEvents();
+            labels << zoom->Image->size();
+            pictures << zoom->Image->pixmap().size();
+          }
           top->grab().save(dir + "/gridchart-zoom.png");
           top->close();
         }
     });
     w.Chart->OpenZoom();
+    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures, labels);
+    QVERIFY(pictures[1].width() > pictures[0].width());
   }
 };
 

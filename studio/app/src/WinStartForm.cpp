@@ -34,6 +34,8 @@
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/StudioWorksheets.h"
+#include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/ToolDatabaseForm.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 #include "zelq/widgets/print/WorksheetPrint.h"
@@ -77,6 +79,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     g.OwnPrompt = std::make_unique<widgets::TWidgetPrompt>("Studio", this);
   if (!iPrompt) g.Prompt = g.OwnPrompt.get();
   g.Runner.SetPrompt(g.Prompt);
+  InstallAdminServices();
   // The language chosen last applies from the start, so every caption below is translated.
   FLanguage =
       ApplyStudioLanguage(store.ReadInteger("Settings\\Language", "Index", DefaultLanguageIndex(QLocale::system())));
@@ -407,6 +410,7 @@ void TWinStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
 }
 
 void TWinStartForm::AfterLogoff() {
+  CloseToolForms();
   FDatabaseModel->Clear();
   FInspectorPane->SetLoggedOn(false);
   FInspectorPane->Inspector->Clear(true);
@@ -425,6 +429,8 @@ void TWinStartForm::KeepPaneSizes() {
 }
 
 void TWinStartForm::ShowPanes(bool iDesign) {
+  // The manager is a designer's tool: it goes with the designer mode.
+  if (!iDesign) CloseToolForms();
   // Design mode switched off: the selection is emptied and the inspector's editors close.
   if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   if (FPanelLeft->isVisible() && !iDesign) KeepPaneSizes();
@@ -470,17 +476,23 @@ void TWinStartForm::CommandRefresh() {
 }
 
 void TWinStartForm::CommandSaveDatabase() {
-  auto& g = Globals();
-  if (!g.Session.CheckAlive()) {
-    g.Prompt->ShowMessage(LnStr("Not connected."));
-    return;
-  }
-  if (g.Prompt->Ask(LnFormat("Save \"%S\" database?", {QString::fromStdString(g.Connection.Database)}), false) == 0) {
-    client::TCommand save(g.Connection, true);
-    save.Input() = client::SaveDatabaseRequest();
-    g.Runner.Run(save, true);
-  }
+  SaveDatabaseAsk();
   FPages->SaveAll();
+}
+
+void TWinStartForm::CommandManager() { ShowToolDatabasePage({}, this); }
+
+void TWinStartForm::InstallAdminServices() {
+  TAdminServices& s = AdminServices();
+  auto& g = Globals();
+  s.CheckAlive = [&g] { return g.Session.CheckAlive(); };
+  s.DesignMode = [&g] { return g.DesignMode; };
+  s.Admin = [&g] { return g.Connection.Admin; };
+  s.LoggedOn = [&g] { return g.Connection.Active(); };
+  s.Database = [&g] { return QString::fromStdString(g.Connection.Database); };
+  s.DatabaseUpdate = [] { SendGlobalMessage(mkDatabaseUpdate); };
+  s.ShowManager = [this](const QString& iKind) { ShowToolDatabasePage(iKind, this); };
+  InstallCopyWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -49,6 +49,8 @@ public:
   void CommandNew() { TShellWindow::CommandNew({}); }
   void CommandRefresh();
   void CommandSaveDatabase();
+  // Tools > Manager: the database manager.
+  void CommandManager();
   void CommandTest();
   // The Edit commands of the selection run once the current event has been handled: they post
   // the private messages 11031 to 11035.
@@ -80,6 +82,8 @@ protected:
 
 private:
   void LoadDatabaseTree();
+  // What the administration windows reach of the window, and the windows they open.
+  void InstallAdminServices();
   // The objects window, the overview and the guided help of the View and Help menus.
   void InstallWorksheetWindows();
   // What buttons and the designer's drops reach of the window: its worksheets, its server, the

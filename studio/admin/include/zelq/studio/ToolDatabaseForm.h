@@ -1,0 +1,75 @@
+#pragma once
+// The database manager TToolDatabaseForm ("Manager"): one page a family of the logged-on
+// database's objects (Dimensions, Tables, Links, Calculations, Scripts, Users, Roles, Files),
+// each filled by one listing, under the tool bar "Database" (Save Database, Refresh). Non-modal
+// and single: ShowToolDatabasePage opens it or brings the open one forward on the page of a
+// kind. Users and Roles are an administrator's only. Its close posts the database-update
+// notice, delivered once it is gone. User-interface thread only.
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+#include "zelq/studio/AdminFrame.h"
+
+class QStandardItemModel;
+class QTabWidget;
+class QTreeView;
+
+namespace zelq::studio {
+
+class TToolDatabaseForm : public QWidget {
+  Q_OBJECT
+public:
+  explicit TToolDatabaseForm(QWidget* iParent = nullptr);
+  ~TToolDatabaseForm() override;
+
+  // Fills the pages in order (a failed listing stops the rest), restores the place and page,
+  // then shows the page of the kind; iName is the record to focus on the Dimensions (kind
+  // "Dimension") or Tables ("Table") page.
+  void LoadDatabase(const QString& iKind = {}, const QString& iName = {});
+  // The page of the kind; an empty or unknown kind changes nothing.
+  void LoadPageControl(const QString& iKind);
+  // Reloads one page keeping iName (else the focused record) focused; false when the listing
+  // failed. Users and Roles do nothing for a non-administrator and answer true.
+  bool UpdatePage(client::TManagerPage iPage, const QString& iName = {});
+  bool UpdateFiles(const QString& iPath = {});
+  // The focused record of a page from the server, for the object DialogResultText names.
+  bool UpdateRecord(client::TManagerPage iPage);
+  void UpdateRoleChoices();
+  const QStringList& RoleChoices() const { return FRoleChoices; }
+  // Every page anew, each keeping its focused record.
+  void UpdateAll();
+  void PostEdits();
+
+  TAdminGrid* Grid(client::TManagerPage iPage) const { return FGrids[std::size_t(iPage)]; }
+  QTabWidget* PageControl;
+  QTreeView* TreeFiles;
+  QStandardItemModel* FilesModel;
+  QToolBar* BarDatabase;
+  QAction *MenuDatabaseSave, *MenuDatabaseRefresh;
+  QPushButton* ButtonClose;
+
+  void MenuDatabaseSaveClick();
+  void MenuDatabaseRefreshClick() { UpdateAll(); }
+  void ButtonCloseClick() { close(); }
+
+protected:
+  void closeEvent(QCloseEvent* iEvent) override;
+
+private:
+  std::array<TAdminGrid*, client::mpFiles> FGrids{};
+  QStringList FRoleChoices;
+  bool FPost = false;
+};
+
+// The open manager (null when none).
+TToolDatabaseForm* ManagerForm();
+// While true, drops elsewhere take a drag from the manager's grids.
+bool ManagerOpen();
+// Tools > Manager and the pane's headers: nothing outside the designer mode; "Not connected."
+// when ALIVE fails; else the open manager on the kind's page, brought forward, or a new one.
+void ShowToolDatabasePage(const QString& iKind, QWidget* iParent);
+// Closes the manager (and the other tool windows as they come).
+void CloseToolForms();
+
+}  // namespace zelq::studio

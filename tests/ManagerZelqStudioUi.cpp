@@ -1,0 +1,183 @@
+// The studio's database manager driven from outside (--ui-test) against the demonstration
+// database: Tools > Manager for an administrator fills its eight pages in their order, each
+// page shows the database's objects, Refresh asks them again, Save Database asks and saves, the
+// close refreshes the database tree and a second opening is the one window again. A designer
+// without the administrator right gets no Tools > Manager. Pictures under screenshots/admin.
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DemoUi.h"
+#include "E2E.h"
+#include "UiProcess.h"
+
+using namespace zelq;
+using namespace designer::test;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/admin";
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+// The node of iName below the manager's window (the window itself for "ToolDatabaseForm").
+QJsonObject Node(TUiProcess& iProgram, const QString& iName) {
+  const QJsonObject window = iProgram.Node("ToolDatabaseForm");
+  if (iName == "ToolDatabaseForm" || window.isEmpty()) return window;
+  std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& o) -> QJsonObject {
+    if (o.value("name").toString() == iName) return o;
+    for (const auto& c : o.value("children").toArray())
+      if (QJsonObject f = find(c.toObject()); !f.isEmpty()) return f;
+    return {};
+  };
+  return find(window);
+}
+
+bool Shows(TUiProcess& iProgram, const QString& iName, bool iShown = true) {
+  for (int i = 0; i < 100; ++i) {
+    if (Node(iProgram, iName).value("visible").toBool() == iShown) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+// The first lines of the requests sent since the last look.
+QStringList Commands(TUiProcess& iProgram) {
+  QStringList commands;
+  for (const QJsonValue& r : iProgram.Ask("sent").value("requests").toArray())
+    if (!r.toArray().isEmpty()) commands << r.toArray().first().toString();
+  return commands;
+}
+
+// iWanted appear in iCommands in this order (others may stand between them).
+bool InOrder(const QStringList& iCommands, const QStringList& iWanted) {
+  int at = 0;
+  for (const QString& c : iCommands)
+    if (at < iWanted.size() && c == iWanted[at]) ++at;
+  return at == iWanted.size();
+}
+
+QStringList FirstCells(TUiProcess& iProgram, const QString& iList) {
+  QStringList names;
+  for (const QString& row : RowTexts(iProgram, iList)) names << row.section('|', 0, 0);
+  return names;
+}
+
+}  // namespace
+
+class ManagerZelqStudioUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FRoot;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QString Home(const QString& iName) {
+    const QString home = FRoot.path() + "/" + iName;
+    QDir().mkpath(home);
+    return home;
+  }
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iUser, const QString& iPassword) {
+    return oProgram.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=" + iUser,
+                           "PASSWORD=" + iPassword, "DATABASE=Demo", "WORKSHEET=Start"},
+                          iHome) &&
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"FilterRegion\"") &&
+           Settled(oProgram);
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FRoot.isValid());
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void studioManagerWalksItsPages() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("manager"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList opened = Commands(studio);
+    // The role choices of the users' page come before its users.
+    QVERIFY2(InOrder(opened, {"ALIVE", "SHOW DIMENSIONS", "SHOW TABLES", "SHOW LINKS", "SHOW CALCULATIONS",
+                              "SHOW SCRIPTS", "SHOW ROLES", "SHOW USERS", "SHOW ROLES", "SHOW FILES"}),
+             qPrintable(opened.join(" / ")));
+    QCOMPARE(Node(studio, "PageControl").value("tabs").toArray().size(), 8);
+
+    // Every page shows what the database holds, the name column first.
+    struct TPage {
+      const char* Tab;
+      const char* List;
+      const char* Holds;  // a name of its first column
+    };
+    const TPage pages[] = {
+        {"Dimensions", "ToolDatabaseForm/GridDimensionsView/Records", "Region"},
+        {"Tables", "ToolDatabaseForm/GridTablesView/Records", "Sales"},
+        {"Links", "ToolDatabaseForm/GridLinksView/Records", nullptr},
+        {"Calculations", "ToolDatabaseForm/GridCalculationsView/Records", nullptr},
+        {"Scripts", "ToolDatabaseForm/GridScriptsView/Records", nullptr},
+        {"Users", "ToolDatabaseForm/GridUsersView/Records", "Demo"},
+        {"Roles", "ToolDatabaseForm/GridRolesView/Records", nullptr},
+        {"Files", "ToolDatabaseForm/TreeFiles", nullptr},
+    };
+    for (const TPage& page : pages) {
+      QVERIFY2(Shows(studio, QString("Tab") + page.Tab), page.Tab);
+      QVERIFY(studio.OkSoon(QString("rows ") + page.List));
+      const QStringList names = FirstCells(studio, page.List);
+      if (page.Holds) QVERIFY2(names.contains(page.Holds), qPrintable(QString(page.Tab) + ": " + names.join(", ")));
+      QVERIFY(studio.Ok("grab ToolDatabaseForm " + ShotPath(QString("Manager") + page.Tab)));
+      QVERIFY(studio.Ok("key ToolDatabaseForm/PageControl Ctrl+Tab"));
+      QVERIFY(studio.Ok("idle"));
+    }
+    // The names are sorted, as the grid shows them.
+    const QStringList dimensions = FirstCells(studio, "ToolDatabaseForm/GridDimensionsView/Records");
+    QStringList sorted = dimensions;
+    sorted.sort(Qt::CaseInsensitive);
+    QCOMPARE(dimensions, sorted);
+
+    // Refresh asks every page again; Save Database asks first and then saves.
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuDatabaseRefreshButton"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList refreshed = Commands(studio);
+    QVERIFY2(InOrder(refreshed, {"SHOW DIMENSIONS", "SHOW TABLES", "SHOW USERS", "SHOW ROLES", "SHOW FILES"}),
+             qPrintable(refreshed.join(" / ")));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuDatabaseSaveButton"));
+    QVERIFY(studio.OkSoon("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList saved = Commands(studio);
+    QVERIFY2(InOrder(saved, {"ALIVE", "SAVE DATABASE"}), qPrintable(saved.join(" / ")));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"WinMessageForm\""), "the save was refused");
+
+    // The close refreshes the database tree once the window is gone; the next opening is one window.
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QTest::qWait(300);
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("SHOW DATABASE TREE"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"SHOW DIMENSIONS", "SHOW FILES"}));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!Commands(studio).contains("SHOW DIMENSIONS"), "the open manager was loaded again");
+    QVERIFY(studio.Ok("quit"));
+  }
+
+  void studioDesignerWithoutAdminRightHasNoManager() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("designer"), "Demo", "vuro"));
+    QVERIFY(!studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(studio.Ok("quit"));
+  }
+};
+
+QTEST_MAIN(ManagerZelqStudioUi)
+#include "ManagerZelqStudioUi.moc"

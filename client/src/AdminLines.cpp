@@ -215,14 +215,21 @@ TLines CopyRequest(TCopyKind iKind, const std::vector<std::string>& iOwners, std
 
 bool ManagerPageOfKind(std::string_view iKind, TManagerPage& oPage) {
   static const std::pair<std::string_view, TManagerPage> kKinds[] = {
-      {"Calculation", mpCalculations}, {"HeaderCalculations", mpCalculations},
-      {"Dimension", mpDimensions},     {"HeaderDimensions", mpDimensions},
-      {"HeaderDimensionsCustom", mpDimensions}, {"HeaderDimensionsFixed", mpDimensions},
-      {"File", mpFiles},               {"HeaderScripts", mpScripts},
-      {"Script", mpScripts},           {"HeaderTables", mpTables},
-      {"Table", mpTables},             {"Link", mpLinks},
+      {"Calculation", mpCalculations},
+      {"HeaderCalculations", mpCalculations},
+      {"Dimension", mpDimensions},
+      {"HeaderDimensions", mpDimensions},
+      {"HeaderDimensionsCustom", mpDimensions},
+      {"HeaderDimensionsFixed", mpDimensions},
+      {"File", mpFiles},
+      {"HeaderScripts", mpScripts},
+      {"Script", mpScripts},
+      {"HeaderTables", mpTables},
+      {"Table", mpTables},
+      {"Link", mpLinks},
       // Both the singular of a node and the plural of a header open the role page.
-      {"Role", mpRoles},               {"Roles", mpRoles},
+      {"Role", mpRoles},
+      {"Roles", mpRoles},
       {"User", mpUsers},
   };
   for (const auto& [kind, page] : kKinds)
@@ -272,9 +279,9 @@ bool IsObjectKind(std::string_view iKind) {
 
 const std::vector<std::string>& PaneMenuItems() {
   static const std::vector<std::string> kItems = {
-      "New",     "Edit",    "Clean",   "Empty",     "Delete",   "-Up",     "Down",       "-Subtables",
-      "Visual Script", "Items", "Trees", "Subtrees", "Distributions", "Filters", "Steps", "-Preview",
-      "Structure", "Input", "-Import", "Text",      "Run"};
+      "New",        "Edit",          "Clean",     "Empty", "Delete",   "-Up",           "Down",
+      "-Subtables", "Visual Script", "Items",     "Trees", "Subtrees", "Distributions", "Filters",
+      "Steps",      "-Preview",      "Structure", "Input", "-Import",  "Text",          "Run"};
   return kItems;
 }
 
@@ -283,7 +290,8 @@ bool PaneItemShown(std::string_view iItem, const TDatabaseNode& iNode) {
   if (iItem == "New") return IsHeaderKind(k);
   if (iItem == "Edit" || iItem == "Delete") return IsObjectKind(k);
   if (iItem == "Clean" || iItem == "Empty") return Is(k, {"Dimension", "Table"});
-  if (iItem == "Up" || iItem == "Down") return (k == "Dimension" && !iNode.Owner.empty()) || Is(k, {"Double", "String"});
+  if (iItem == "Up" || iItem == "Down")
+    return (k == "Dimension" && !iNode.Owner.empty()) || Is(k, {"Double", "String"});
   if (Is(iItem, {"Subtables", "Visual Script", "Preview", "Structure", "Input"})) return k == "Table";
   if (iItem == "Items") return Is(k, {"Dimension", "Distribution", "Subtable", "Subtree", "Tree"});
   if (iItem == "Trees" || iItem == "Distributions") return k == "Dimension";
@@ -317,8 +325,7 @@ bool PaneRequest(std::string_view iItem, const TDatabaseNode& iNode, TPaneReques
       oRequest = {"Delete table dimension?",
                   {"DELETE TABLE DIMENSION", NameLine("TABLE", owner), NameLine("DIMENSION", name)}};
     else if (k == "Double" || k == "String")
-      oRequest = {"Delete field?",
-                  {"DELETE TABLE " + Upper(k), NameLine("TABLE", owner), NameLine(Upper(k), name)}};
+      oRequest = {"Delete field?", {"DELETE TABLE " + Upper(k), NameLine("TABLE", owner), NameLine(Upper(k), name)}};
     else if (k == "Subtree")
       oRequest = {"Delete subtree?",
                   {"DELETE SUBTREE", NameLine("DIMENSION", iNode.OwnerOwner), NameLine("TREE", owner),
@@ -372,8 +379,11 @@ bool PaneWindow(std::string_view iItem, const TDatabaseNode& iNode, TPaneWindow&
   };
   const TRow rows[] = {
       {"New", {"HeaderCalculations"}, "DatabaseCalculationForm.LoadNewCalculation", {}, 1},
-      {"New", {"HeaderDimensions", "HeaderDimensionsCustom", "HeaderDimensionsFixed"},
-       "DatabaseDimensionForm.LoadNewDimension", {}, 1},
+      {"New",
+       {"HeaderDimensions", "HeaderDimensionsCustom", "HeaderDimensionsFixed"},
+       "DatabaseDimensionForm.LoadNewDimension",
+       {},
+       1},
       {"New", {"HeaderScripts"}, "DatabaseScriptForm.LoadNewScript", {}, 1},
       {"New", {"HeaderTables"}, "DatabaseTableForm.LoadNewTable", {}, 1},
       {"Edit", {"Calculation"}, "DatabaseCalculationForm.LoadEditCalculation", {name}, 1},

@@ -68,13 +68,11 @@ public:
 
 }  // namespace
 
-void NameKeysInEditors(QAbstractItemView& ioView) {
-  ioView.viewport()->installEventFilter(new TEditorKeys(&ioView));
-}
+void NameKeysInEditors(QAbstractItemView& ioView) { ioView.viewport()->installEventFilter(new TEditorKeys(&ioView)); }
 
 void PostEdits(QAbstractItemView& ioView) {
   for (QWidget* editor : ioView.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (editor->isVisible() && editor->metaObject()->userProperty().isValid()) {
+    if (editor->metaObject()->userProperty().isValid() && !editor->isHidden()) {
       QMetaObject::invokeMethod(&ioView, "commitData", Q_ARG(QWidget*, editor));
       QMetaObject::invokeMethod(&ioView, "closeEditor", Q_ARG(QWidget*, editor),
                                 Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
@@ -215,9 +213,9 @@ client::TLines TDatabaseCopyForm::Request() {
 std::string TDatabaseCopyForm::ResultField() const { return client::AdminKind(client::CopyRow(FKind).Kind).Field; }
 
 void InstallCopyWindows() {
-  static const char* const kLoads[client::ckCopyKindCount] = {"LoadTree",        "LoadSubtree",    "LoadSubtable",
+  static const char* const kLoads[client::ckCopyKindCount] = {"LoadTree",         "LoadSubtree",     "LoadSubtable",
                                                               "LoadDistribution", "LoadCalculation", "LoadStep",
-                                                              "LoadScript",      "LoadRole",       "LoadUser"};
+                                                              "LoadScript",       "LoadRole",        "LoadUser"};
   for (int k = 0; k < client::ckCopyKindCount; ++k) {
     const auto kind = client::TCopyKind(k);
     SetOpener(QString::fromStdString(client::CopyRow(kind).Window) + "." + kLoads[k],
@@ -244,7 +242,7 @@ TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns,
     : QObject(iParent), FColumns(std::move(iColumns)), FRows(std::make_shared<client::TCommandTable>()) {
   FView = Named(new widgets::TBandedView(iParent), iName);
   for (const TAdminColumn& c : FColumns)
-    FRows->AddField({c.Field.toStdString(), c.Type == ctCount ? client::ftDouble
+    FRows->AddField({c.Field.toStdString(), c.Type == ctCount   ? client::ftDouble
                                             : c.Type == ctCheck ? client::ftBoolean
                                                                 : client::ftString});
   std::vector<widgets::TBandedColumn> columns;
@@ -285,7 +283,8 @@ TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns,
   FView->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
     const TAdminColumn& c = FColumns[std::size_t(iColumn)];
     const QString text = c.Type == ctText ? iText.trimmed() : iText;
-    if (Validate && !Validate(iRecord, iColumn, text)) return false;
+    // A refused text is dropped: the cell keeps its value (the refusal has been shown).
+    if (Validate && !Validate(iRecord, iColumn, text)) return true;
     if (c.Type == ctCheck)
       FRows->SetValue(iRecord, iColumn, client::TValue(client::TextToBool(text.toStdString())));
     else
@@ -335,15 +334,15 @@ void TAdminGrid::Put(int iRecord, const client::TCommandTable& iReply, int iRepl
     const client::TValue value = iReply.Value(iReplyRecord, iFields[i]);
     client::TValue shown = value;
     switch (FColumns[i].Type) {
-    case ctLines: shown = client::TValue(client::BracketListToLines(value.AsString())); break;
-    case ctYesNo: shown = client::TValue(LnStr(value.AsBoolean() ? "Yes" : "No").toStdString()); break;
-    case ctRoleKind:
-      shown = client::TValue(LnStr(QString::fromStdString(client::RoleKindToText(
-                                       iReply.Value(iReplyRecord, "Admin").AsBoolean(),
-                                       iReply.Value(iReplyRecord, "Designer").AsBoolean())))
-                                 .toStdString());
-      break;
-    default: break;
+      case ctLines: shown = client::TValue(client::BracketListToLines(value.AsString())); break;
+      case ctYesNo: shown = client::TValue(LnStr(value.AsBoolean() ? "Yes" : "No").toStdString()); break;
+      case ctRoleKind:
+        shown = client::TValue(
+            LnStr(QString::fromStdString(client::RoleKindToText(iReply.Value(iReplyRecord, "Admin").AsBoolean(),
+                                                                iReply.Value(iReplyRecord, "Designer").AsBoolean())))
+                .toStdString());
+        break;
+      default: break;
     }
     FRows->SetValue(iRecord, int(i), shown);
   }
@@ -406,9 +405,10 @@ void TAdminGrid::AppendEmpty() {
   PostEdit();
   const int record = FRows->AddRecord({});
   for (int f = 0; f < FRows->FieldCount(); ++f)
-    FRows->SetValue(record, f, FColumns[std::size_t(f)].Type == ctCount   ? client::TValue(0.0)
-                               : FColumns[std::size_t(f)].Type == ctCheck ? client::TValue(false)
-                                                                          : client::TValue(std::string()));
+    FRows->SetValue(record, f,
+                    FColumns[std::size_t(f)].Type == ctCount   ? client::TValue(0.0)
+                    : FColumns[std::size_t(f)].Type == ctCheck ? client::TValue(false)
+                                                               : client::TValue(std::string()));
   Show(record);
 }
 

@@ -42,9 +42,10 @@ TAdminListWindow::TAdminListWindow(TListWindowRow iRow, QWidget* iParent) : QDia
   Bar->addSeparator();
   MenuRefresh = AdminAction(*this, menu + "Refresh", "Refresh", Bar, "F5");
   // Entries whose window does not exist yet stay disabled.
-  const std::pair<QAction*, QString> windows[] = {
-      {MenuNew, FRow.NewWindow}, {MenuEdit, FRow.EditWindow}, {MenuCopy, FRow.CopyWindow},
-      {MenuMembers, FRow.MembersWindow}};
+  const std::pair<QAction*, QString> windows[] = {{MenuNew, FRow.NewWindow},
+                                                  {MenuEdit, FRow.EditWindow},
+                                                  {MenuCopy, FRow.CopyWindow},
+                                                  {MenuMembers, FRow.MembersWindow}};
   for (const auto& [action, window] : windows) {
     action->setVisible(!window.isEmpty());
     action->setEnabled(!window.isEmpty() && HasOpener(window));
@@ -52,11 +53,12 @@ TAdminListWindow::TAdminListWindow(TListWindowRow iRow, QWidget* iParent) : QDia
   layout->addWidget(Bar);
   FGrid = new TAdminGrid("Grid" + plural + "View", FRow.Columns, this);
   layout->addWidget(FGrid->View(), 1);
-  FGrid->Validate = [this](int iRecord, int iColumn, const QString& iText) { return EditCell(iRecord, iColumn, iText); };
+  FGrid->Validate = [this](int iRecord, int iColumn, const QString& iText) {
+    return EditCell(iRecord, iColumn, iText);
+  };
   FGrid->View()->Records()->installEventFilter(this);
-  connect(FGrid, &TAdminGrid::DoubleClicked, this, [this] {
-    (FRow.DoubleClickMembers ? MenuMembers : MenuEdit)->trigger();
-  });
+  connect(FGrid, &TAdminGrid::DoubleClicked, this,
+          [this] { (FRow.DoubleClickMembers ? MenuMembers : MenuEdit)->trigger(); });
   auto* status = Named(new QWidget(this), "StatusBar");
   ButtonClose = filters::NamedButton("ButtonClose", "Close", status);
   ButtonClose->setAutoDefault(false);
@@ -93,9 +95,9 @@ bool TAdminListWindow::LoadList(const QString& iKeep) {
 bool TAdminListWindow::EditCell(int iRecord, int iColumn, const QString& iText) {
   const TAdminColumn& c = FRow.Columns[std::size_t(iColumn)];
   client::TCommand command = model::DataCommand();
-  command.Input() = client::EditCellRequest(
-      client::AdminKind(FRow.Kind), Owners(), FGrid->Text(iRecord, 0).toStdString(),
-      client::CellLine(c.Parameter.toStdString(), iText.toStdString(), c.Type == ctCheck));
+  command.Input() =
+      client::EditCellRequest(client::AdminKind(FRow.Kind), Owners(), FGrid->Text(iRecord, 0).toStdString(),
+                              client::CellLine(c.Parameter.toStdString(), iText.toStdString(), c.Type == ctCheck));
   // The refusal is shown as the server wrote it, and the cell keeps its value.
   if (model::RunDataRequest(command, false, this)) return true;
   if (!model::Dropped(command) && model::DataHost().Prompt) {

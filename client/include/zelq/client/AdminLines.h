@@ -43,8 +43,20 @@ struct TAdminKind {
 };
 
 enum TAdminKindId {
-  akDimension, akItem, akTree, akSubtree, akTable, akSubtable, akLink, akDistribution, akCalculation,
-  akStep, akScript, akUser, akRole, akAdminKindCount
+  akDimension,
+  akItem,
+  akTree,
+  akSubtree,
+  akTable,
+  akSubtable,
+  akLink,
+  akDistribution,
+  akCalculation,
+  akStep,
+  akScript,
+  akUser,
+  akRole,
+  akAdminKindCount
 };
 const TAdminKind& AdminKind(TAdminKindId iKind);
 
@@ -69,8 +81,18 @@ std::string CellLine(std::string_view iParameter, std::string_view iText, bool i
 
 // ---- copy dialogs ----
 
-enum TCopyKind { ckTree, ckSubtree, ckSubtable, ckDistribution, ckCalculation, ckStep, ckScript, ckRole, ckUser,
-                 ckCopyKindCount };
+enum TCopyKind {
+  ckTree,
+  ckSubtree,
+  ckSubtable,
+  ckDistribution,
+  ckCalculation,
+  ckStep,
+  ckScript,
+  ckRole,
+  ckUser,
+  ckCopyKindCount
+};
 struct TCopyRow {
   TAdminKindId Kind;
   std::string Window;   // "DatabaseCopyTreeForm"
@@ -84,8 +106,17 @@ TLines CopyRequest(TCopyKind iKind, const std::vector<std::string>& iOwners, std
 
 // ---- the database manager ----
 
-enum TManagerPage { mpDimensions, mpTables, mpLinks, mpCalculations, mpScripts, mpUsers, mpRoles, mpFiles,
-                    mpPageCount };
+enum TManagerPage {
+  mpDimensions,
+  mpTables,
+  mpLinks,
+  mpCalculations,
+  mpScripts,
+  mpUsers,
+  mpRoles,
+  mpFiles,
+  mpPageCount
+};
 // The page of a kind of the database tree or of an opener ("Dimension", "HeaderTables" …,
 // compared exactly); false for an empty or unknown kind.
 bool ManagerPageOfKind(std::string_view iKind, TManagerPage& oPage);

@@ -115,7 +115,11 @@ enum TAdminColumnType {
 struct TAdminColumn {
   TAdminColumn(QString iField, QString iCaption, TAdminColumnType iType = ctText, bool iEditable = false,
                bool iHidden = false, QString iParameter = {})
-      : Field(std::move(iField)), Caption(std::move(iCaption)), Type(iType), Editable(iEditable), Hidden(iHidden),
+      : Field(std::move(iField)),
+        Caption(std::move(iCaption)),
+        Type(iType),
+        Editable(iEditable),
+        Hidden(iHidden),
         Parameter(std::move(iParameter)) {}
   QString Field;  // the result field (ctRoleKind: none, it reads Admin and Designer)
   QString Caption;
@@ -158,8 +162,8 @@ public:
   void RemoveSelected();
   void PostEdit();
 
-  // A typed cell: the grid's record, column and the trimmed text; false refuses it (the cell
-  // keeps its value). Accepted, the text replaces the cell.
+  // A typed cell: the grid's record, column and the trimmed text; false refuses it and the cell
+  // keeps its old value. Accepted, the text replaces the cell.
   std::function<bool(int iRecord, int iColumn, const QString& iText)> Validate;
 
 signals:

@@ -16,9 +16,9 @@ namespace zelq::studio {
 
 struct TListWindowRow {
   client::TAdminKindId Kind;
-  QString Window;     // "DatabaseTreesForm"
-  QString Plural;     // the caption's kind word, "Trees"
-  QString Question;   // "Delete tree?"
+  QString Window;    // "DatabaseTreesForm"
+  QString Plural;    // the caption's kind word, "Trees"
+  QString Question;  // "Delete tree?"
   std::vector<TAdminColumn> Columns;
   // The windows of the entries in the opener table (empty: no such entry); each takes the
   // owners and, but for New, the focused name.

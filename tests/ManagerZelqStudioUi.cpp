@@ -168,14 +168,71 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuToolsManager"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY2(!Commands(studio).contains("SHOW DIMENSIONS"), "the open manager was loaded again");
-    QVERIFY(studio.Ok("quit"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The database pane for an administrator: a table's field moves down by Ctrl+Down and up again
+  // by its context menu, the server's new order shown in the reloaded tree with its nodes still
+  // open; a double click on a header opens the manager on that header's page.
+  void studioDatabasePaneMovesAFieldAndOpensTheManager() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("pane"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    auto fields = [&studio](int* oQuantity = nullptr) {
+      const QStringList rows = RowTexts(studio, "WorkDatabaseFrame");
+      const int sales = int(rows.indexOf("Sales"));
+      if (oQuantity) *oQuantity = int(rows.indexOf("Quantity", sales));
+      return rows.mid(sales + 1, 7);
+    };
+    int quantity = -1;
+    QCOMPARE(fields(&quantity), (QStringList{"Region", "Product", "Day", "Quantity", "Price", "Revenue", "Channel"}));
+    QVERIFY(studio.Ok(QString("select WorkDatabaseFrame %1 0").arg(quantity)));
+    Commands(studio);
+    QVERIFY(studio.Ok("key WorkDatabaseFrame Ctrl+Down"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"MOVE TABLE DOUBLE", "SHOW DATABASE TREE"}));
+    QCOMPARE(fields(&quantity), (QStringList{"Region", "Product", "Day", "Price", "Quantity", "Revenue", "Channel"}));
+
+    const QJsonArray rows = studio.Ask("rows WorkDatabaseFrame").value("rows").toArray();
+    const QJsonArray rect = rows[quantity].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(Shows(studio, "PopupDatabase") || studio.Node("PopupDatabase").value("visible").toBool());
+    QVERIFY(studio.Ok("grab PopupDatabase " + ShotPath("PopupDatabaseField")));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseUp"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(fields(), (QStringList{"Region", "Product", "Day", "Quantity", "Price", "Revenue", "Channel"}));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("WorkDatabaseFrame")));
+
+    const int header = int(RowTexts(studio, "WorkDatabaseFrame").indexOf("Dimensions"));
+    QVERIFY(header >= 0);
+    const QJsonArray at =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[header].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 double")
+                          .arg(at[0].toInt() + 20)
+                          .arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(Node(studio, "PageControl").value("currentIndex").toInt(), 0);
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
   }
 
   void studioDesignerWithoutAdminRightHasNoManager() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("designer"), "Demo", "vuro"));
     QVERIFY(!studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(studio.Ok("quit"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
   }
 };
 

@@ -321,10 +321,13 @@ void TToolDatabaseForm::closeEvent(QCloseEvent* iEvent) {
       filters::SaveColumns(*FGrids[p]->View()->Records()->header(), kSection + "\\" + FGrids[p]->View()->objectName());
   filters::SaveColumns(*TreeFiles->header(), kSection + "\\TreeFiles");
   FOpen = false;
-  // The pane and the worksheets refresh once the window is gone.
-  QTimer::singleShot(0, qApp, [] {
-    if (AdminServices().DatabaseUpdate) AdminServices().DatabaseUpdate();
-  });
+  // The pane and the worksheets refresh once the window is gone; a close on the way out of
+  // the session (log-on, log-off, the program's end) leaves nothing to refresh.
+  if (!FQuiet)
+    QTimer::singleShot(0, qApp, [] {
+      const TAdminServices& s = AdminServices();
+      if (s.DatabaseUpdate && (!s.LoggedOn || s.LoggedOn())) s.DatabaseUpdate();
+    });
   QWidget::closeEvent(iEvent);
 }
 
@@ -350,7 +353,10 @@ void ShowToolDatabasePage(const QString& iKind, QWidget* iParent) {
 }
 
 void CloseToolForms() {
-  if (TToolDatabaseForm* open = Single()) open->close();
+  if (TToolDatabaseForm* open = Single()) {
+    open->FQuiet = true;
+    open->close();
+  }
 }
 
 }  // namespace zelq::studio

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -16,9 +17,11 @@
 #include <QtTest>
 
 #include "ScriptedServer.h"
+#include "zelq/data/ResultModels.h"
 #include "zelq/studio/AdminFrame.h"
 #include "zelq/studio/AdminListWindow.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DatabasePane.h"
 #include "zelq/studio/ToolDatabaseForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
@@ -84,6 +87,39 @@ void TypeIntoCell(TAdminGrid& iGrid, int iRow, int iColumn, const QString& iText
   QTest::keyClicks(editor, iText);
   iGrid.PostEdit();
   QApplication::processEvents();
+}
+
+// A small database tree: a table with a dimension and a field, the dimensions' headers with a
+// dimension and its tree, and a script.
+client::TCommandTable DatabaseTree() {
+  client::TCommandTable t;
+  for (const char* f : {"Level", "Kind", "Name"}) t.AddField({f, client::ftString});
+  t.AddField({"Fixed", client::ftBoolean});
+  const std::vector<std::vector<std::string>> rows = {{"1", "HeaderTables", "Tables"},
+                                                      {"2", "Table", "Sales"},
+                                                      {"3", "Dimension", "Region"},
+                                                      {"3", "Double", "Revenue"},
+                                                      {"1", "HeaderDimensions", "Dimensions"},
+                                                      {"2", "HeaderDimensionsCustom", "Custom"},
+                                                      {"3", "Dimension", "Region"},
+                                                      {"4", "Tree", "Areas"},
+                                                      {"1", "HeaderScripts", "Scripts"},
+                                                      {"2", "Script", "Nightly"}};
+  for (const auto& r : rows) {
+    t.AddRecord({client::TValue(r[0]), client::TValue(r[1]), client::TValue(r[2]), client::TValue(false)});
+  }
+  return t;
+}
+
+// The index of the node of that kind and name, depth first.
+QModelIndex NodeOf(const QAbstractItemModel& iModel, const QString& iKind, const QString& iName,
+                   const QModelIndex& iParent = {}) {
+  for (int r = 0; r < iModel.rowCount(iParent); ++r) {
+    const QModelIndex i = iModel.index(r, 0, iParent);
+    if (i.data(data::TDatabaseTreeModel::KindRole).toString() == iKind && i.data().toString() == iName) return i;
+    if (const QModelIndex f = NodeOf(iModel, iKind, iName, i); f.isValid()) return f;
+  }
+  return {};
 }
 
 }  // namespace
@@ -429,12 +465,21 @@ private slots:
     QCOMPARE(m->PageControl->currentIndex(), admin ? int(client::mpRoles) : int(client::mpDimensions));
 
     // Closing tells the others once the window is gone.
-    studio::CloseToolForms();
+    m->close();
     QVERIFY(!studio::ManagerOpen());
     QCOMPARE(updates, 0);
     QTRY_COMPARE(updates, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m);
+    // Closed on the way out of the session, it tells nobody.
+    studio::ShowToolDatabasePage({}, nullptr);
+    QVERIFY(studio::ManagerOpen());
+    studio::CloseToolForms();
+    QVERIFY(!studio::ManagerOpen());
+    QTest::qWait(50);
+    QCOMPARE(updates, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!studio::ManagerForm());
     s = {};
   }
 
@@ -459,6 +504,97 @@ private slots:
     studio::ShowToolDatabasePage({}, nullptr);
     QVERIFY(!studio::ManagerForm());
     QCOMPARE(server.Prompt.Messages.back(), QString("Not connected."));
+    s = {};
+  }
+
+  void thePaneMenuFollowsTheNodeKind() {
+    TScriptedServer server;
+    QWidget window;
+    auto* tree = new QTreeView(&window);
+    data::TDatabaseTreeModel model;
+    QVERIFY(model.Load(DatabaseTree()));
+    tree->setModel(&model);
+    tree->expandAll();
+    studio::TDatabasePane pane(*tree, model, &window);
+    int reloads = 0;
+    pane.Reload = [&reloads] { ++reloads; };
+    bool admin = true;
+    QString manager = "none";
+    studio::TAdminServices& s = studio::AdminServices();
+    s = {};
+    s.LoggedOn = [] { return true; };
+    s.Admin = [&admin] { return admin; };
+    s.ShowManager = [&manager](const QString& iKind) { manager = iKind; };
+    studio::SetOpener("DatabaseTreesForm.LoadDimension", {});
+    QStringList opened;
+    studio::SetOpener("DatabaseTreeItemsForm.LoadTree", [&opened](const QStringList& iNames, QWidget*) {
+      opened = iNames;
+      return false;
+    });
+    auto shown = [&] {
+      QStringList items;
+      for (const std::string& entry : client::PaneMenuItems()) {
+        const QString caption = QString::fromStdString(entry).remove(QRegularExpression("^-"));
+        if (pane.Item(caption)->isVisible()) items << caption + (pane.Item(caption)->isEnabled() ? "" : "(off)");
+      }
+      return items.join(',');
+    };
+    struct TCase {
+      const char* Kind;
+      const char* Name;
+      const char* Items;
+    };
+    const TCase cases[] = {
+        {"HeaderTables", "Tables", "New(off)"},
+        {"Dimension", "Region", nullptr},  // the table's, first in the tree
+        {"Double", "Revenue", "Edit,Delete,Up,Down"},
+        {"Tree", "Areas", "Edit(off),Delete,Items,Subtrees(off),Import(off)"},
+        {"Script", "Nightly", "Edit(off),Delete,Text(off),Run(off)"},
+    };
+    for (const TCase& c : cases) {
+      tree->setCurrentIndex(NodeOf(model, c.Kind, c.Name));
+      QVERIFY2(pane.PrepareMenu(), c.Kind);
+      if (c.Items) QCOMPARE(shown(), QString(c.Items));
+    }
+    // The table's dimension is the table's: its delete asks for the table dimension.
+    tree->setCurrentIndex(NodeOf(model, "Dimension", "Region"));
+    QCOMPARE(pane.FocusedNode().Owner, std::string("Sales"));
+    server.Prompt.Answer = 0;
+    pane.Item("Delete")->trigger();
+    QCOMPARE(server.Prompt.Questions, QStringList{"Delete table dimension?"});
+    QCOMPARE(server.TakeLast(), (QStringList{"DELETE TABLE DIMENSION", "TABLE=[Sales]", "DIMENSION=[Region]"}));
+    QCOMPARE(reloads, 1);
+    // A refused request reloads nothing.
+    server.Fail("MOVE TABLE DIMENSION", "Error: Not allowed.");
+    QTest::keyClick(tree, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(server.TakeLast(),
+             (QStringList{"MOVE TABLE DIMENSION", "TABLE=[Sales]", "DIMENSION=[Region]", "DIRECTION=Down"}));
+    QCOMPARE(reloads, 1);
+    // The dimension under its header does not move.
+    tree->setCurrentIndex(NodeOf(model, "Tree", "Areas").parent());
+    QCOMPARE(pane.FocusedNode().Owner, std::string());
+    QTest::keyClick(tree, Qt::Key_Up, Qt::ControlModifier);
+    QVERIFY(server.Take().empty());
+    // A tree's double click opens its items with the dimension and the tree.
+    pane.NodeActivated(NodeOf(model, "Tree", "Areas"));
+    QCOMPARE(opened, (QStringList{"Region", "Areas"}));
+    pane.NodeActivated(NodeOf(model, "HeaderScripts", "Scripts"));
+    QCOMPARE(manager, QString("HeaderScripts"));
+    Shot(window, "WorkDatabaseFrame");
+
+    // A designer without the administrator right gets no menu and no double click, but Ctrl
+    // with an arrow still moves a field.
+    admin = false;
+    manager = "none";
+    tree->setCurrentIndex(NodeOf(model, "Double", "Revenue"));
+    QVERIFY(!pane.PrepareMenu());
+    pane.NodeActivated(NodeOf(model, "HeaderTables", "Tables"));
+    QCOMPARE(manager, QString("none"));
+    tree->setCurrentIndex(NodeOf(model, "Double", "Revenue"));
+    QTest::keyClick(tree, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(server.TakeLast(),
+             (QStringList{"MOVE TABLE DOUBLE", "TABLE=[Sales]", "DOUBLE=[Revenue]", "DIRECTION=Up"}));
+    studio::SetOpener("DatabaseTreeItemsForm.LoadTree", {});
     s = {};
   }
 };

@@ -9,6 +9,7 @@
 #include "zelq/studio/ViewSettingsForms.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -27,10 +28,12 @@
 #include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
+#include "zelq/files/TreeSettings.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseItemForm.h"
+#include "zelq/studio/DatabasePane.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
@@ -104,6 +107,10 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
       new widgets::TPictureDelegate(widgets::plStudioMenus, data::TDatabaseTreeModel::ImageRole, FDatabaseTree));
   FDatabaseTree->header()->hide();
   FDatabaseTree->setColumnHidden(1, true);
+  // Its context menu, double click and keys by node kind, and its bar's Expand and Collapse.
+  FDatabasePane = new TDatabasePane(*FDatabaseTree, *FDatabaseModel, this);
+  FDatabasePane->Reload = [this] { LoadDatabaseTree(true); };
+  db->addWidget(FDatabasePane->BarDatabase);
   db->addWidget(FDatabaseTree);
   auto* panelFiles = Named(new QWidget, "PanelFiles");
   auto* files = new QVBoxLayout(panelFiles);
@@ -400,7 +407,8 @@ TWinStartForm::~TWinStartForm() {
 }
 
 void TWinStartForm::AfterLogon() {
-  LoadDatabaseTree();
+  LoadDatabaseTree(false);
+  FDatabasePane->SetLoggedOn(true);
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
 }
@@ -412,13 +420,14 @@ void TWinStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
 void TWinStartForm::AfterLogoff() {
   CloseToolForms();
   FDatabaseModel->Clear();
+  FDatabasePane->SetLoggedOn(false);
   FInspectorPane->SetLoggedOn(false);
   FInspectorPane->Inspector->Clear(true);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
 }
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {
-  if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer) LoadDatabaseTree();
+  if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer && !FClosing) LoadDatabaseTree(true);
 }
 
 void TWinStartForm::KeepPaneSizes() {
@@ -444,16 +453,22 @@ void TWinStartForm::ShowPanes(bool iDesign) {
   }
 }
 
-void TWinStartForm::LoadDatabaseTree() {
+void TWinStartForm::LoadDatabaseTree(bool iKeep) {
   auto& g = Globals();
   if (!g.Connection.Designer) return;
+  // The opened, focused and selected nodes and the first shown one, by level and name.
+  files::TTreeSettings state(*FDatabaseTree, true, true, true, true, 0);
+  if (iKeep) state.Save();
   client::TCommand command(g.Connection, true);
   command.Input() = client::DatabaseTreeRequest();
   if (g.Runner.Run(command, true))
     FDatabaseModel->Load(command.Table());
   else
     FDatabaseModel->Clear();
-  FDatabaseTree->expandToDepth(0);
+  if (iKeep)
+    state.Load();
+  else
+    FDatabaseTree->expandToDepth(0);
 }
 
 void TWinStartForm::PostEdit(void (widgets::IDesignerCommands::*iCommand)()) {
@@ -478,6 +493,24 @@ void TWinStartForm::CommandRefresh() {
 void TWinStartForm::CommandSaveDatabase() {
   SaveDatabaseAsk();
   FPages->SaveAll();
+}
+
+void TWinStartForm::CommandLogon() {
+  CloseToolForms();
+  TShellWindow::CommandLogon();
+}
+
+void TWinStartForm::CommandLogoff() {
+  CloseToolForms();
+  TShellWindow::CommandLogoff();
+}
+
+void TWinStartForm::closeEvent(QCloseEvent* iEvent) {
+  CloseToolForms();
+  // A notice that comes while the session ends (a tool window's close just before) asks nothing.
+  FClosing = true;
+  TShellWindow::closeEvent(iEvent);
+  FClosing = iEvent->isAccepted();
 }
 
 void TWinStartForm::CommandManager() { ShowToolDatabasePage({}, this); }

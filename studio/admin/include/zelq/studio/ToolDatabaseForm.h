@@ -58,8 +58,10 @@ protected:
 
 private:
   std::array<TAdminGrid*, client::mpFiles> FGrids{};
+  friend void CloseToolForms();
   QStringList FRoleChoices;
   bool FPost = false;
+  bool FQuiet = false;  // closed by CloseToolForms: no update notice
 };
 
 // The open manager (null when none).
@@ -69,7 +71,8 @@ bool ManagerOpen();
 // Tools > Manager and the pane's headers: nothing outside the designer mode; "Not connected."
 // when ALIVE fails; else the open manager on the kind's page, brought forward, or a new one.
 void ShowToolDatabasePage(const QString& iKind, QWidget* iParent);
-// Closes the manager (and the other tool windows as they come).
+// Closes the manager (and the other tool windows as they come) before the session changes or
+// the designer mode ends; such a close sends no update notice.
 void CloseToolForms();
 
 }  // namespace zelq::studio

@@ -21,6 +21,8 @@ class QTreeView;
 
 namespace zelq::studio {
 
+class TDatabasePane;
+
 class TWinStartForm : public widgets::TShellWindow {
   Q_OBJECT
 public:
@@ -49,6 +51,9 @@ public:
   void CommandNew() { TShellWindow::CommandNew({}); }
   void CommandRefresh();
   void CommandSaveDatabase();
+  // The tool windows close before the session changes.
+  void CommandLogon();
+  void CommandLogoff();
   // Tools > Manager: the database manager.
   void CommandManager();
   void CommandTest();
@@ -79,9 +84,11 @@ protected:
   void FilesChanged() override;
   void OpenInfos(model::TFrame& iFrame, bool iEditable) override;
   void SaveWindowState(client::TIniStore& ioStore) override;
+  void closeEvent(QCloseEvent* iEvent) override;
 
 private:
-  void LoadDatabaseTree();
+  // iKeep: the tree's state is kept across the refill, else its first level is opened.
+  void LoadDatabaseTree(bool iKeep);
   // What the administration windows reach of the window, and the windows they open.
   void InstallAdminServices();
   // The objects window, the overview and the guided help of the View and Help menus.
@@ -100,6 +107,7 @@ private:
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;
+  TDatabasePane* FDatabasePane = nullptr;
   designer::TWindowDesignHost FDesignHost;
   std::unique_ptr<TStudioDesigner> FDesigner;
   TWorkObjectsFrame* FWorkObjects = nullptr;
@@ -109,6 +117,7 @@ private:
   std::array<int, 4> FPaneSizes{244, 244, 313, 313};
   int FLanguage = -1;
   bool FTouch = false;
+  bool FClosing = false;
   std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
   TWorkInspectorFrame* FInspectorPane = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "zelq/client/FilterLines.h"
 #include "zelq/client/TextHelpers.h"
 
 namespace zelq::client {
@@ -208,6 +209,66 @@ TLines CopyRequest(TCopyKind iKind, const std::vector<std::string>& iOwners, std
   lines.push_back(NameLine(kind.Word, iSource));
   lines.push_back(NameLine("COPY", iCopy));
   if (iKind == ckUser) lines.push_back("PASSWORD=" + std::string(iPassword));
+  return lines;
+}
+
+// ---- dimensions and the "Create several" windows ----
+
+TLines DimensionRequest(bool iNew, std::string_view iOld, const TDimensionTexts& iTexts) {
+  TLines lines;
+  if (iNew) {
+    lines = {"CREATE DIMENSION", NameLine("DIMENSION", iTexts.Name)};
+  } else {
+    lines = {"EDIT DIMENSION", NameLine("DIMENSION", iOld), NameLine("NAME", iTexts.Name)};
+  }
+  for (std::size_t i = 0; i < std::size_t(kCaptionCount); ++i)
+    lines.push_back(NameLine("CAPTION" + std::to_string(i + 1), i < iTexts.Captions.size() ? iTexts.Captions[i] : ""));
+  for (std::size_t i = 0; i < iTexts.CaptionTexts.size() && i < std::size_t(kCaptionCount); ++i)
+    lines.push_back(NameLine("CAPTIONTEXT" + std::to_string(i + 1), iTexts.CaptionTexts[i]));
+  lines.push_back("STANDARDATTRIBUTE=" + LinesToBracketList(iTexts.Attributes));
+  return lines;
+}
+
+const std::vector<TSeparatorRow>& SeparatorRows() {
+  static const std::vector<TSeparatorRow> kRows = {
+      {"MenuSeparatorTabulator", "Tabulator", "Tabulator", '\t'},
+      {"MenuSeparatorSemicolon", "Semicolon", "Semicolon", ';'},
+      {"MenuSeparatorComma", "Comma", "Comma", ','},
+      {"MenuSeparatorVerticalLine", "Vertical Line", "VerticalLine", '|'},
+      {"MenuSeparatorCirkumflex", "Cirkumflex", "Cirkumflex", '^'},
+  };
+  return kRows;
+}
+
+int SeparatorOfWord(std::string_view iWord) {
+  for (std::size_t i = 0; i < SeparatorRows().size(); ++i)
+    if (SeparatorRows()[i].Word == iWord) return int(i);
+  return 0;
+}
+
+TLines NewNamesLines(std::string_view iParameter, std::string_view iText, char iSeparator) {
+  TLines lines;
+  for (const std::string& line : Lines(iText)) {
+    if (Trim(line).empty()) continue;
+    const TStringArray parts = SplitText(line, std::string(1, iSeparator), true, false);
+    if (parts.empty()) continue;
+    std::string out = std::string(iParameter) + "=";
+    for (std::size_t i = 0; i < parts.size() && i <= std::size_t(kCaptionCount); ++i)
+      out += (i ? ".[" : "[") + WithoutNameKeys(StripControlChars(parts[i])) + "]";
+    lines.push_back(std::move(out));
+  }
+  return lines;
+}
+
+TLines CreateDimensionsRequest(std::string_view iText, char iSeparator) {
+  TLines lines{"CREATE DIMENSIONS"};
+  for (std::string& l : NewNamesLines("DIMENSION", iText, iSeparator)) lines.push_back(std::move(l));
+  return lines;
+}
+
+TLines CreateItemsRequest(std::string_view iDimension, std::string_view iText, char iSeparator) {
+  TLines lines{"CREATE ITEMS", NameLine("DIMENSION", iDimension)};
+  for (std::string& l : NewNamesLines("ITEM", iText, iSeparator)) lines.push_back(std::move(l));
   return lines;
 }
 

@@ -305,3 +305,65 @@ TEST(AdminLines, PaneWindowsTakeTheirNamesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TLines Captions(std::initializer_list<const char*> iTexts, const char* iWord = "CAPTION") {
+  TLines lines;
+  auto it = iTexts.begin();
+  for (int i = 1; i <= 10; ++i)
+    lines.push_back(std::string(iWord) + std::to_string(i) + "=[" + (it != iTexts.end() ? *it++ : "") + "]");
+  return lines;
+}
+
+TLines Joined(std::initializer_list<TLines> iParts) {
+  TLines lines;
+  for (const TLines& p : iParts) lines.insert(lines.end(), p.begin(), p.end());
+  return lines;
+}
+
+TEST(AdminLines, DimensionRequests) {
+  TDimensionTexts bare{"Region", {}, std::vector<std::string>(10), ""};
+  TDimensionTexts full{
+      "Regions", {"Regionen", "", "R"}, {"Land", "", "", "", "", "", "", "", "", "Code"}, "Colour\r\n\r\n  Size  \r\n"};
+  ExpectLines({
+      {"a new dimension with nothing but a name", DimensionRequest(true, "", bare),
+       Joined({{"CREATE DIMENSION", "DIMENSION=[Region]"},
+               Captions({}),
+               Captions({}, "CAPTIONTEXT"),
+               {"STANDARDATTRIBUTE="}})},
+      {"an edited one, captions, texts and two attributes", DimensionRequest(false, "Region", full),
+       Joined({{"EDIT DIMENSION", "DIMENSION=[Region]", "NAME=[Regions]"},
+               Captions({"Regionen", "", "R"}),
+               {"CAPTIONTEXT1=[Land]", "CAPTIONTEXT2=[]", "CAPTIONTEXT3=[]", "CAPTIONTEXT4=[]", "CAPTIONTEXT5=[]",
+                "CAPTIONTEXT6=[]", "CAPTIONTEXT7=[]", "CAPTIONTEXT8=[]", "CAPTIONTEXT9=[]", "CAPTIONTEXT10=[Code]"},
+               {"STANDARDATTRIBUTE=[Colour],[Size]"}})},
+      {"texts that were never loaded send no caption text lines",
+       DimensionRequest(false, "Region", {"Region", {}, {}, ""}),
+       Joined({{"EDIT DIMENSION", "DIMENSION=[Region]", "NAME=[Region]"}, Captions({}), {"STANDARDATTRIBUTE="}})},
+  });
+}
+
+TEST(AdminLines, CreateSeveral) {
+  ExpectLines({
+      {"semicolons, blanks around a part, an empty part",
+       CreateDimensionsRequest("Region; Regionen ;;R\r\n\r\nProduct", ';'),
+       {"CREATE DIMENSIONS", "DIMENSION=[Region].[Regionen].[].[R]", "DIMENSION=[Product]"}},
+      {"cells of a spreadsheet",
+       CreateItemsRequest("Region", "North\tNorden\nSouth\tSueden\n", '\t'),
+       {"CREATE ITEMS", "DIMENSION=[Region]", "ITEM=[North].[Norden]", "ITEM=[South].[Sueden]"}},
+      {"twelve parts send eleven",
+       CreateItemsRequest("D", "a|1|2|3|4|5|6|7|8|9|10|11", '|'),
+       {"CREATE ITEMS", "DIMENSION=[D]", "ITEM=[a].[1].[2].[3].[4].[5].[6].[7].[8].[9].[10]"}},
+      {"brackets and control characters never reach a part",
+       CreateItemsRequest("D", "a[1]^b=c\x01", '^'),
+       {"CREATE ITEMS", "DIMENSION=[D]", "ITEM=[a1].[bc]"}},
+      {"nothing but blank lines", CreateDimensionsRequest(" \r\n\t\r\n", ','), {"CREATE DIMENSIONS"}},
+  });
+  EXPECT_EQ(SeparatorOfWord("VerticalLine"), 3);
+  EXPECT_EQ(SeparatorRows()[std::size_t(SeparatorOfWord("Cirkumflex"))].Char, '^');
+  EXPECT_EQ(SeparatorOfWord("verticalline"), 0);  // words are compared exactly
+  EXPECT_EQ(SeparatorOfWord(""), 0);
+}
+
+}  // namespace

@@ -3,15 +3,19 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaProperty>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "zelq/client/TextHelpers.h"
@@ -77,6 +81,66 @@ void PostEdits(QAbstractItemView& ioView) {
       QMetaObject::invokeMethod(&ioView, "closeEditor", Q_ARG(QWidget*, editor),
                                 Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
+}
+
+TAdminMemo::TAdminMemo(bool iNameKeys, QWidget* iParent) : QPlainTextEdit(iParent), FNameKeys(iNameKeys) {
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setTabChangesFocus(false);
+}
+
+void TAdminMemo::keyPressEvent(QKeyEvent* iEvent) {
+  const QString text = iEvent->text();
+  if (FNameKeys && text.size() == 1 && text[0] != '\r' && text[0] != '\n' && client::IsNameKey(text[0].unicode()))
+    return;
+  QPlainTextEdit::keyPressEvent(iEvent);
+}
+
+void TAdminMemo::insertFromMimeData(const QMimeData* iSource) {
+  if (!FNameKeys || !iSource->hasText()) {
+    QPlainTextEdit::insertFromMimeData(iSource);
+    return;
+  }
+  // Lines stay lines; within them the keys go.
+  QStringList lines = iSource->text().split('\n');
+  for (QString& line : lines) line = WithoutNameKeys(line);
+  insertPlainText(lines.join('\n'));
+}
+
+QMenu* MemoMenu(QToolBar& ioBar, QPlainTextEdit& ioMemo, const QString& iPrefix) {
+  auto* menu = new QMenu(LnStr("Edit"), &ioBar);
+  menu->setObjectName(iPrefix);
+  QPlainTextEdit* memo = &ioMemo;
+  const std::pair<const char*, std::function<void()>> entries[] = {
+      {"Cut", [memo] { memo->cut(); }},
+      {"Copy", [memo] { memo->copy(); }},
+      {"Paste", [memo] { memo->paste(); }},
+      {"Clear", [memo] { memo->textCursor().removeSelectedText(); }},
+      {"Select All", [memo] { memo->selectAll(); }},
+  };
+  for (const auto& [caption, run] : entries) {
+    QAction* a = AdminAction(*ioBar.parentWidget(), iPrefix + QString(caption).remove(' '), caption);
+    QObject::connect(a, &QAction::triggered, memo, [memo, run = run] {
+      memo->setFocus();
+      run();
+    });
+    menu->addAction(a);
+  }
+  QAction* edit = menu->menuAction();
+  edit->setObjectName(iPrefix + "Menu");
+  ioBar.addAction(edit);
+  if (auto* b = qobject_cast<QToolButton*>(ioBar.widgetForAction(edit))) {
+    b->setPopupMode(QToolButton::InstantPopup);
+    Named(b, iPrefix + "Button", "Edit");
+  }
+  return menu;
+}
+
+void NotLoaded(QPushButton& ioOK) {
+  ioOK.setEnabled(false);
+  if (model::IUserPrompt* prompt = model::DataHost().Prompt) prompt->ShowMessage(LnStr("Not loaded."));
 }
 
 QAction* AdminAction(QWidget& iOwner, const QString& iName, const QString& iCaption, QToolBar* iBar,
@@ -152,6 +216,11 @@ void TAdminDialog::keyPressEvent(QKeyEvent* iEvent) {
       ButtonCancel->click();
       return;
     }
+  }
+  // Without the frame's keys Escape is the controls' own: the window closes by its buttons.
+  if (!FKeys && iEvent->key() == Qt::Key_Escape) {
+    QWidget::keyPressEvent(iEvent);
+    return;
   }
   QDialog::keyPressEvent(iEvent);
 }

@@ -32,7 +32,9 @@
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataView.h"
+#include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
+#include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
@@ -526,6 +528,8 @@ void TWinStartForm::InstallAdminServices() {
   s.DatabaseUpdate = [] { SendGlobalMessage(mkDatabaseUpdate); };
   s.ShowManager = [this](const QString& iKind) { ShowToolDatabasePage(iKind, this); };
   InstallCopyWindows();
+  InstallDimensionWindows();
+  InstallNewNamesWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

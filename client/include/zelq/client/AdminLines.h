@@ -104,6 +104,35 @@ const TCopyRow& CopyRow(TCopyKind iKind);
 TLines CopyRequest(TCopyKind iKind, const std::vector<std::string>& iOwners, std::string_view iSource,
                    std::string_view iCopy, int iDateOffset = 0, std::string_view iPassword = {});
 
+// ---- dimensions and the "Create several" windows ----
+
+// CREATE DIMENSION "DIMENSION=[name]", or EDIT DIMENSION "DIMENSION=[old]" "NAME=[name]"; then
+// CAPTION1 … CAPTION10, the caption texts' lines ("CAPTIONTEXT1=[text]", as many as given, in
+// order) and "STANDARDATTRIBUTE=" with the memo's lines as a bracketed list. Texts as typed.
+struct TDimensionTexts {
+  std::string Name;
+  std::vector<std::string> Captions;      // 1 … 10; missing ones empty
+  std::vector<std::string> CaptionTexts;  // 1 … 10; none when the dimension's were not loaded
+  std::string Attributes;                 // memo lines
+};
+TLines DimensionRequest(bool iNew, std::string_view iOld, const TDimensionTexts& iTexts);
+
+// The separators of the "Create several" windows: button, caption, stored word, character.
+struct TSeparatorRow {
+  std::string Button, Caption, Word;
+  char Char;
+};
+const std::vector<TSeparatorRow>& SeparatorRows();
+// The row of a stored word (compared exactly); 0, the tabulator, for any other.
+int SeparatorOfWord(std::string_view iWord);
+// One line a non-empty line of iText: iParameter + "=" + "[name]" and ".[caption]" for up to
+// ten captions, each part cut at iSeparator, trimmed, without control characters and without
+// the name keys (they would end the bracket early).
+TLines NewNamesLines(std::string_view iParameter, std::string_view iText, char iSeparator);
+// "CREATE DIMENSIONS" and the lines; "CREATE ITEMS", "DIMENSION=[d]" and the lines.
+TLines CreateDimensionsRequest(std::string_view iText, char iSeparator);
+TLines CreateItemsRequest(std::string_view iDimension, std::string_view iText, char iSeparator);
+
 // ---- the database manager ----
 
 enum TManagerPage {

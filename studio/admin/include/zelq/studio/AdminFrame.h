@@ -7,6 +7,7 @@
 // place. Every request goes through the data host and names its window. User-interface thread
 // only.
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QValidator>
 #include <functional>
@@ -24,6 +25,8 @@ class QPushButton;
 class QSpinBox;
 class QToolBar;
 class QAction;
+class QMenu;
+class QMimeData;
 
 namespace zelq::studio {
 
@@ -41,6 +44,26 @@ void NameKeys(QLineEdit& ioEdit);
 void NameKeysInEditors(QAbstractItemView& ioView);
 // An open cell editor of the view hands its text over and closes, as when the user leaves it.
 void PostEdits(QAbstractItemView& ioView);
+
+// A memo of one name a line: the name keys and tabs stay out, typed or pasted (iNameKeys false:
+// only the Tab key types a tab, nothing is dropped). Fixed-pitch, both scroll bars.
+class TAdminMemo : public QPlainTextEdit {
+  Q_OBJECT
+public:
+  explicit TAdminMemo(bool iNameKeys, QWidget* iParent = nullptr);
+
+protected:
+  void keyPressEvent(QKeyEvent* iEvent) override;
+  void insertFromMimeData(const QMimeData* iSource) override;
+
+private:
+  bool FNameKeys;
+};
+// The "Edit" sub-menu of a memo's bar "Strings": Cut, Copy, Paste, Clear and Select All, each
+// first giving the memo the focus; named iPrefix + "Cut" …
+QMenu* MemoMenu(QToolBar& ioBar, QPlainTextEdit& ioMemo, const QString& iPrefix);
+// "Not loaded.": the window's OK stays off, so that nothing half loaded wipes the object.
+void NotLoaded(QPushButton& ioOK);
 
 // An action named iName with its translated caption and, in iBar, a button named iName + "Button".
 QAction* AdminAction(QWidget& iOwner, const QString& iName, const QString& iCaption, QToolBar* iBar = nullptr,

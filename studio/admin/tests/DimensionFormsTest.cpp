@@ -1,0 +1,240 @@
+// The dimension window and the "Create several" windows against the filters' scripted server:
+// what opening asks and shows, the one request of OK line by line, a load that failed keeping OK
+// off, the name keys in boxes, memo and cells, and the separators each window remembers.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "ScriptedServer.h"
+#include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DatabaseDimensionForm.h"
+#include "zelq/studio/DatabaseNewNamesForm.h"
+#include "zelq/studio/WinItemFilterForm.h"
+
+using namespace zelq;
+using filters::test::TScriptedServer;
+using filters::test::TScriptedTable;
+using studio::TDatabaseDimensionForm;
+using studio::TDatabaseNewNamesForm;
+
+namespace {
+
+void Shot(QWidget& iWidget, const QString& iName) {
+  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
+  QDir().mkpath(dir);
+  iWidget.show();
+  QApplication::processEvents();
+  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
+}
+
+QStringList Numbered(const QString& iWord, const QStringList& iTexts = {}) {
+  QStringList lines;
+  for (int i = 1; i <= 10; ++i) lines << iWord + QString::number(i) + "=[" + iTexts.value(i - 1) + "]";
+  return lines;
+}
+
+TScriptedTable Dimension(bool iComplete = true) {
+  TScriptedTable t{{"Dimension:String"}, {{"Region"}}};
+  for (int i = 1; i <= 10; ++i) {
+    t.Fields.push_back("Caption" + std::to_string(i) + ":String");
+    t.Records[0].push_back(i == 1 ? "Regionen" : "");
+  }
+  for (int i = 1; i <= (iComplete ? 10 : 9); ++i) {
+    t.Fields.push_back("CaptionText" + std::to_string(i) + ":String");
+    t.Records[0].push_back(i == 2 ? "Land" : "");
+  }
+  t.Fields.push_back("StandardAttributes:String");
+  t.Records[0].push_back("[Colour],[Size]");
+  return t;
+}
+
+}  // namespace
+
+class DimensionFormsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+  void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  void aNewDimensionSendsEveryLine() {
+    TScriptedServer server;
+    server.Answer("CREATE DIMENSION", {{"Dimension:String"}, {{"Region"}}});
+    QPointer<TDatabaseDimensionForm> form = new TDatabaseDimensionForm;
+    form->LoadNewDimension("Region");
+    QCOMPARE(form->windowTitle(), QString("New Dimension"));
+    QVERIFY(server.Take().empty());
+    QCOMPARE(form->GridTextsView->rowCount(), 10);
+    QCOMPARE(form->GridTextsView->item(9, 1)->text(), QString("Caption 10"));
+    Shot(*form, "DatabaseDimensionForm-new");
+    form->ButtonOK->click();
+    const QStringList lines = QStringList{"CREATE DIMENSION", "DIMENSION=[Region]"} + Numbered("CAPTION") +
+                              Numbered("CAPTIONTEXT") + QStringList{"STANDARDATTRIBUTE="};
+    QCOMPARE(server.TakeLast(), lines);
+    QCOMPARE(studio::DialogResultText(), QString("Region"));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+  }
+
+  void anEditedDimensionIsShownAndSentBack() {
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", Dimension());
+    server.Answer("EDIT DIMENSION", {{"Dimension:String"}, {{"Regions"}}});
+    auto* form = new TDatabaseDimensionForm;
+    form->LoadEditDimension("Region");
+    QCOMPARE(server.TakeLast(), (QStringList{"SHOW DIMENSION", "DIMENSION=[Region]"}));
+    QCOMPARE(form->windowTitle(), QString("Edit Dimension"));
+    QCOMPARE(form->EditDimension->text(), QString("Region"));
+    QCOMPARE(form->EditCaptions[0]->text(), QString("Regionen"));
+    QCOMPARE(form->MemoAttributes->toPlainText(), QString("Colour\nSize"));
+    QCOMPARE(form->GridTextsView->item(1, 2)->text(), QString("Land"));
+    form->PageControl->setCurrentIndex(1);
+    Shot(*form, "DatabaseDimensionForm-edit");
+    // Lines typed with an empty one and blanks; a new name; a caption text.
+    form->EditDimension->setText("Regions");
+    form->MemoAttributes->setPlainText("Colour\n\n  Shape  ");
+    form->GridTextsView->item(9, 2)->setText("Code");
+    form->ButtonOK->click();
+    QStringList texts = Numbered("CAPTIONTEXT", {"", "Land"});
+    texts[9] = "CAPTIONTEXT10=[Code]";
+    const QStringList lines = QStringList{"EDIT DIMENSION", "DIMENSION=[Region]", "NAME=[Regions]"} +
+                              Numbered("CAPTION", {"Regionen"}) + texts +
+                              QStringList{"STANDARDATTRIBUTE=[Colour],[Shape]"};
+    QCOMPARE(server.TakeLast(), lines);
+    QCOMPARE(studio::DialogResultText(), QString("Regions"));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+  }
+
+  void aDimensionThatDidNotLoadIsNotSentBack_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << true;
+    QTest::newRow("a field missing") << false;
+  }
+  void aDimensionThatDidNotLoadIsNotSentBack() {
+    QFETCH(bool, refused);
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", Dimension(false));
+    if (refused) server.Fail("SHOW DIMENSION", "Error: Dimension not found.");
+    auto* form = new TDatabaseDimensionForm;
+    form->LoadEditDimension("Region");
+    QVERIFY(!form->ButtonOK->isEnabled());
+    QCOMPARE(server.Prompt.Messages.back(), QString("Not loaded."));
+    QCOMPARE(server.Prompt.Messages.size(), refused ? 2 : 1);
+    QCOMPARE(form->EditDimension->text(), QString());
+    QCOMPARE(form->GridTextsView->rowCount(), 0);
+    delete form;
+  }
+
+  void aRefusedOrUnnamedReplyKeepsTheWindowOpen() {
+    TScriptedServer server;
+    server.Fail("CREATE DIMENSION", "Error: Dimension exists.");
+    auto* form = new TDatabaseDimensionForm;
+    form->LoadNewDimension();
+    form->EditDimension->setText("Region");
+    form->ButtonOK->click();
+    QCOMPARE(server.Prompt.Messages, QStringList{"Error: Dimension exists."});
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QVERIFY(form->isEnabled() && form->EditDimension->text() == "Region");
+    server.Answer("CREATE DIMENSION", {{"Name:String"}, {{"Region"}}});
+    form->ButtonOK->click();
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    QCOMPARE(server.Prompt.Messages.size(), 1);
+    delete form;
+  }
+
+  void theNameKeysStayOut() {
+    TScriptedServer server;
+    auto* form = new TDatabaseDimensionForm;
+    form->LoadNewDimension();
+    form->show();
+    QTest::keyClicks(form->EditDimension, "Re[gi]on=");
+    QCOMPARE(form->EditDimension->text(), QString("Region"));
+    QTest::keyClicks(form->EditCaptions[4], "[x]");
+    QCOMPARE(form->EditCaptions[4]->text(), QString("x"));
+    QTest::keyClicks(form->MemoAttributes, "Col[our]");
+    QTest::keyClick(form->MemoAttributes, Qt::Key_Tab);
+    QTest::keyClick(form->MemoAttributes, Qt::Key_Return);
+    QTest::keyClicks(form->MemoAttributes, "Si=ze");
+    QCOMPARE(form->MemoAttributes->toPlainText(), QString("Colour\nSize"));
+    // A paste keeps its lines and loses the keys.
+    QApplication::clipboard()->setText("\n[Shape]\tx");
+    form->findChild<QAction*>("MenuAttributesPaste")->trigger();
+    QCOMPARE(form->MemoAttributes->toPlainText(), QString("Colour\nSize\nShapex"));
+    delete form;
+  }
+
+  void createSeveralSendsOneLineAName_data() {
+    QTest::addColumn<bool>("items");
+    QTest::addColumn<int>("separator");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("dimensions by semicolon")
+        << false << 1 << "Region; Regionen ;;R\n\nProduct"
+        << QStringList{"CREATE DIMENSIONS", "DIMENSION=[Region].[Regionen].[].[R]", "DIMENSION=[Product]"};
+    QTest::newRow("items of a spreadsheet")
+        << true << 0 << "North\tNorden\nSouth\tSueden"
+        << QStringList{"CREATE ITEMS", "DIMENSION=[Region]", "ITEM=[North].[Norden]", "ITEM=[South].[Sueden]"};
+    QTest::newRow("a bracket typed stays in the text, not in the request")
+        << true << 4 << "a[1]^b" << QStringList{"CREATE ITEMS", "DIMENSION=[Region]", "ITEM=[a1].[b]"};
+  }
+  void createSeveralSendsOneLineAName() {
+    QFETCH(bool, items);
+    QFETCH(int, separator);
+    QFETCH(QString, text);
+    TScriptedServer server;
+    QPointer<TDatabaseNewNamesForm> form = new TDatabaseNewNamesForm(items);
+    if (items) form->LoadDimension("Region");
+    QCOMPARE(form->windowTitle(), items ? QString("Create several: Region") : QString("Create several"));
+    QCOMPARE(form->Separator(), 0);
+    form->MenuSeparators[separator]->trigger();
+    form->show();
+    QTest::keyClicks(form->Memo, text.left(3));
+    form->Memo->setPlainText(text);
+    QCOMPARE(form->Memo->toPlainText(), text);
+    Shot(*form, form->objectName());
+    form->ButtonOKClick();
+    QFETCH(QStringList, lines);
+    QCOMPARE(server.TakeLast(), lines);
+    QVERIFY(!form || form->result() == QDialog::Accepted);
+  }
+
+  void aRefusedCreateKeepsTheTextAndTheSeparatorsAreKeptApart() {
+    TScriptedServer server;
+    server.Fail("CREATE DIMENSIONS", "Error: Dimension exists.");
+    auto* form = new TDatabaseNewNamesForm(false);
+    form->MenuSeparators[3]->trigger();
+    form->Memo->setPlainText("Region");
+    form->ButtonOKClick();
+    QCOMPARE(server.Prompt.Messages, QStringList{"Error: Dimension exists."});
+    QCOMPARE(form->Memo->toPlainText(), QString("Region"));
+    form->reject();
+    QCOMPARE(QString::fromStdString(server.Store.ReadString("Form\\DatabaseNewDimensionsForm\\Items", "Separator", "")),
+             QString("VerticalLine"));
+    // The dimensions' window chooses it again; the items' keeps its own.
+    form = new TDatabaseNewNamesForm(false);
+    QCOMPARE(form->Separator(), 3);
+    delete form;
+    auto* items = new TDatabaseNewNamesForm(true);
+    QCOMPARE(items->Separator(), 0);
+    delete items;
+    // A word of no button leaves the tabulator.
+    server.Store.WriteString("Form\\DatabaseNewItemsForm\\Items", "Separator", "verticalline");
+    items = new TDatabaseNewNamesForm(true);
+    QCOMPARE(items->Separator(), 0);
+    delete items;
+  }
+
+  void theWindowsAreRowsOfTheOpenerTable() {
+    studio::InstallDimensionWindows();
+    studio::InstallNewNamesWindows();
+    for (const char* window : {"DatabaseDimensionForm.LoadNewDimension", "DatabaseDimensionForm.LoadEditDimension",
+                               "DatabaseNewDimensionsForm", "DatabaseNewItemsForm.LoadDimension"})
+      QVERIFY2(studio::HasOpener(window), window);
+  }
+};
+
+QTEST_MAIN(DimensionFormsTest)
+#include "DimensionFormsTest.moc"

@@ -12,6 +12,7 @@
 #include "DemoUi.h"
 #include "E2E.h"
 #include "UiProcess.h"
+#include "zelq/client/Command.h"
 
 using namespace zelq;
 using namespace designer::test;
@@ -86,6 +87,17 @@ class ManagerZelqStudioUi : public QObject {
                           iHome) &&
            oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"FilterRegion\"") &&
            Settled(oProgram);
+  }
+
+  // The first caption of a dimension as the server keeps it.
+  QString ServerCaption(const QString& iDimension) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", "mork", "Demo")) return "no log-on";
+    client::TCommand show(c, true);
+    const bool ok = show.Run({"SHOW DIMENSION", "DIMENSION=[" + iDimension.toStdString() + "]"});
+    const QString caption = ok ? QString::fromStdString(show.Table().Value(0, "Caption1").AsString()) : "refused";
+    client::TCommand(c, true).Run("DISCONNECT");
+    return caption;
   }
 
 private slots:
@@ -219,6 +231,55 @@ private slots:
     QVERIFY(Shows(studio, "ToolDatabaseForm"));
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(Node(studio, "PageControl").value("currentIndex").toInt(), 0);
+    // Closed, it has the tree loaded again before the program ends.
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The pane's New on the custom dimensions' header makes a dimension through the dimension
+  // window, and its Edit changes the caption: the server holds both, and the tree shows the new
+  // dimension after the reload.
+  void studioDatabasePaneMakesAndEditsADimension() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("dimension"), "Sys", "mork"));
+    auto menuOn = [&studio](const QString& iName, const QString& iEntry) {
+      const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+      const int row = int(texts.indexOf(iName));
+      QVERIFY2(row >= 0, qPrintable(iName + ": " + texts.join(", ")));
+      const QJsonArray rect =
+          studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[row].toObject().value("rect").toArray();
+      QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                            .arg(rect[0].toInt() + 20)
+                            .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY2(studio.Ok("trigger " + iEntry), qPrintable(iEntry));
+      QVERIFY(studio.OkSoon("type DatabaseDimensionForm/EditCaption1 x"));
+    };
+    menuOn("Custom", "MenuPopupDatabaseNew");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(studio.Ok("type DatabaseDimensionForm/EditDimension Colour"));
+    QVERIFY(studio.Ok("type DatabaseDimensionForm/EditCaption1 Farbe"));
+    QVERIFY(studio.Ok("grab DatabaseDimensionForm " + ShotPath("StudioDatabaseDimensionFormNew")));
+    QVERIFY(studio.Ok("click DatabaseDimensionForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"DatabaseDimensionForm\""));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(RowTexts(studio, "WorkDatabaseFrame").contains("Colour"));
+    QCOMPARE(ServerCaption("Colour"), QString("Farbe"));
+
+    menuOn("Colour", "MenuPopupDatabaseEdit");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Node(studio, "EditDimension").value("text").toString(), QString());  // not the manager's
+    QVERIFY(studio.Ok("type DatabaseDimensionForm/EditCaption1 Farben"));
+    QVERIFY(studio.Ok("click DatabaseDimensionForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(ServerCaption("Colour"), QString("Farben"));
     {
       const QJsonObject q = studio.Ask("quit");
       QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());

@@ -326,7 +326,7 @@ void TToolDatabaseForm::closeEvent(QCloseEvent* iEvent) {
   if (!FQuiet)
     QTimer::singleShot(0, qApp, [] {
       const TAdminServices& s = AdminServices();
-      if (s.DatabaseUpdate && (!s.LoggedOn || s.LoggedOn())) s.DatabaseUpdate();
+      if (s.DatabaseUpdate && (!s.LoggedOn || s.LoggedOn()) && !(s.Ending && s.Ending())) s.DatabaseUpdate();
     });
   QWidget::closeEvent(iEvent);
 }

@@ -429,7 +429,7 @@ void TWinStartForm::AfterLogoff() {
 }
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {
-  if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer && !FClosing) LoadDatabaseTree(true);
+  if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer) LoadDatabaseTree(true);
 }
 
 void TWinStartForm::KeepPaneSizes() {
@@ -509,7 +509,7 @@ void TWinStartForm::CommandLogoff() {
 
 void TWinStartForm::closeEvent(QCloseEvent* iEvent) {
   CloseToolForms();
-  // A notice that comes while the session ends (a tool window's close just before) asks nothing.
+  // A tool window closed just before sends no update while the session ends.
   FClosing = true;
   TShellWindow::closeEvent(iEvent);
   FClosing = iEvent->isAccepted();
@@ -524,6 +524,7 @@ void TWinStartForm::InstallAdminServices() {
   s.DesignMode = [&g] { return g.DesignMode; };
   s.Admin = [&g] { return g.Connection.Admin; };
   s.LoggedOn = [&g] { return g.Connection.Active(); };
+  s.Ending = [this] { return FClosing; };
   s.Database = [&g] { return QString::fromStdString(g.Connection.Database); };
   s.DatabaseUpdate = [] { SendGlobalMessage(mkDatabaseUpdate); };
   s.ShowManager = [this](const QString& iKind) { ShowToolDatabasePage(iKind, this); };

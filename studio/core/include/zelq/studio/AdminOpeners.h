@@ -31,6 +31,8 @@ struct TAdminServices {
   std::function<bool()> DesignMode;
   std::function<bool()> Admin;  // the log-on gave the connection the administrator right
   std::function<bool()> LoggedOn;
+  // The main window is closing: its session ends, and nothing more is to be asked.
+  std::function<bool()> Ending;
   std::function<QString()> Database;
   // The program-wide database-update notice (the pane and the worksheets refresh).
   std::function<void()> DatabaseUpdate;

@@ -320,6 +320,17 @@ TLines ManagerRecordRequest(TManagerPage iPage, std::string_view iName) {
   return {};
 }
 
+TLines SelectedRequest(std::string_view iCommand, std::string_view iWord, const std::vector<std::string>& iNames) {
+  TLines lines{std::string(iCommand)};
+  for (const std::string& name : iNames) lines.push_back(NameLine(iWord, name));
+  return lines;
+}
+
+std::string ManagerCellLine(std::string_view iParameter, std::string_view iText, bool iFlag) {
+  if (iParameter == "StandardAttributes") return "STANDARDATTRIBUTE=" + LinesToBracketList(iText);
+  return CellLine(iParameter, iText, iFlag);
+}
+
 std::string RoleKindToText(bool iAdmin, bool iDesigner) {
   return iAdmin ? "Admin" : iDesigner ? "Designer" : "Default";
 }

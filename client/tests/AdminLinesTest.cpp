@@ -163,6 +163,18 @@ TEST(AdminLines, ManagerPages) {
       {"a user", ManagerRecordRequest(mpUsers, "Anna"), {"SHOW USER", "USER=[Anna]"}},
       {"no file record", ManagerRecordRequest(mpFiles, "x"), {}},
   });
+  ExpectLines({
+      {"three cleaned in selection order",
+       SelectedRequest("CLEAN DIMENSION", "DIMENSION", {"C", "A", "B"}),
+       {"CLEAN DIMENSION", "DIMENSION=[C]", "DIMENSION=[A]", "DIMENSION=[B]"}},
+      {"attributes typed with an empty line",
+       EditCellRequest(AdminKind(akDimension), {}, "Region",
+                       ManagerCellLine("StandardAttributes", "Colour\r\n\r\n Size ", false)),
+       {"EDIT DIMENSION", "DIMENSION=[Region]", "STANDARDATTRIBUTE=[Colour],[Size]"}},
+      {"a link's caption",
+       EditCellRequest(AdminKind(akLink), {}, "Actuals", ManagerCellLine("Caption2", " Ist ", false)),
+       {"EDIT LINK", "LINK=[Actuals]", "CAPTION2=[Ist]"}},
+  });
   EXPECT_EQ(RoleKindToText(true, true), "Admin");
   EXPECT_EQ(RoleKindToText(false, true), "Designer");
   EXPECT_EQ(RoleKindToText(false, false), "Default");

@@ -5,7 +5,9 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -87,6 +89,130 @@ const std::vector<TPageRow>& PageRows() {
 
 bool IsAdmin() { return AdminServices().Admin && AdminServices().Admin(); }
 
+using client::mpCalculations;
+using client::mpDimensions;
+using client::mpLinks;
+using client::mpTables;
+
+// What an entry of a page works on and what it does.
+enum TActionKind {
+  akOpen,      // the focused record's window (New: none focused)
+  akNew,       // a new object's window; on OK a new record filled from the server
+  akEditOpen,  // the focused record's edit window; on OK the record refreshed
+  akSelected,  // a request on the selected records, asked first
+  akDelete,    // the same; on success the records go, else the page is reloaded
+  akOpenAll,   // a window of the selected records' names
+};
+
+struct TActionRow {
+  TManagerPage Page;
+  const char* Item;
+  TActionKind Kind;
+  const char* Window;                // the opener table's row
+  const char* Command;               // the request of a selected kind
+  const char* Question;              // asked first
+  std::vector<TManagerPage> Always;  // reloaded whatever happened
+  bool Bar = true, Popup = true, SeparatorBefore = false, PopupSeparatorBefore = false;
+};
+
+// The pages' entries in menu order. Entries whose window is not installed are disabled.
+const std::vector<TActionRow>& ActionRows() {
+  static const std::vector<TActionRow> kRows = {
+      {mpDimensions, "New", akNew, "DatabaseDimensionForm.LoadNewDimension", "", "", {}, true, false},
+      {mpDimensions, "Edit", akEditOpen, "DatabaseDimensionForm.LoadEditDimension", "", "", {}},
+      {mpDimensions,
+       "Clean",
+       akSelected,
+       "",
+       "CLEAN DIMENSION",
+       "Delete unused items?",
+       {mpDimensions, mpTables, mpLinks}},
+      {mpDimensions, "Empty", akSelected, "", "CLEAR DIMENSION", "Delete all items?", {mpDimensions, mpTables}},
+      {mpDimensions,
+       "Delete",
+       akDelete,
+       "",
+       "DELETE DIMENSION",
+       "Delete dimension?",
+       {mpTables, mpLinks, mpCalculations}},
+      {mpDimensions, "Create several", akOpen, "DatabaseNewDimensionsForm", "", "", {mpDimensions}, true, false, true},
+      {mpDimensions,
+       "Items",
+       akOpen,
+       "DatabaseItemsForm.LoadDimension",
+       "",
+       "",
+       {mpDimensions, mpTables, mpLinks},
+       true,
+       true,
+       true,
+       true},
+      {mpDimensions, "Trees", akOpen, "DatabaseTreesForm.LoadDimension", "", "", {mpDimensions}},
+      {mpDimensions, "Distributions", akOpen, "DatabaseDistributionsForm.LoadDimension", "", "", {mpDimensions}},
+      {mpDimensions,
+       "Tables",
+       akOpenAll,
+       "DatabaseDimensionTablesForm.LoadDimensions",
+       "",
+       "",
+       {},
+       true,
+       true,
+       true,
+       true},
+      {mpDimensions,
+       "Import",
+       akOpen,
+       "DatabaseImportDimensionForm.LoadDimension",
+       "",
+       "",
+       {mpDimensions},
+       true,
+       true,
+       true},
+      {mpDimensions, "Export", akOpen, "DatabaseExportForm.ExportDimension", "", "", {}, true, false},
+      {mpTables, "New", akNew, "DatabaseTableForm.LoadNewTable", "", "", {mpDimensions}, true, false},
+      {mpTables, "Edit", akEditOpen, "DatabaseTableForm.LoadEditTable", "", "", {mpLinks}},
+      {mpTables, "Clean", akSelected, "", "CLEAN TABLE", "Delete empty records?", {mpTables}},
+      {mpTables, "Empty", akSelected, "", "CLEAR TABLE", "Delete all records?", {mpTables}},
+      {mpTables, "Delete", akDelete, "", "DELETE TABLE", "Delete table?", {mpLinks, mpCalculations}},
+      {mpTables, "Subtables", akOpen, "DatabaseSubtablesForm.LoadTable", "", "", {mpTables}, true, true, true, true},
+      {mpTables, "Visual Script", akOpen, "EditorVisualScriptForm.LoadTable", "", "", {mpTables}, true, true, true},
+      {mpTables, "Preview", akOpen, "DataPreviewForm.LoadTable", "", "", {mpTables}, true, true, true, true},
+      {mpTables, "Input", akOpen, "DataInputForm.LoadTable", "", "", {mpTables}},
+      {mpTables,
+       "Import",
+       akOpen,
+       "DatabaseImportTableForm.LoadTable",
+       "",
+       "",
+       {mpDimensions, mpTables},
+       true,
+       true,
+       true,
+       true},
+      {mpTables, "Export", akOpen, "DatabaseExportForm.ExportTable", "", "", {}, true, false},
+      {mpLinks, "New", akNew, "DatabaseLinkForm.LoadNewLink", "", "", {mpTables}, true, false},
+      {mpLinks, "Edit", akEditOpen, "DatabaseLinkForm.LoadEditLink", "", "", {mpTables}},
+      {mpLinks, "Delete", akDelete, "", "DELETE LINK", "Delete link?", {mpTables}},
+  };
+  return kRows;
+}
+
+// A double click (and Enter) on a record clicks this entry of its page.
+const char* DoubleClickItem(TManagerPage iPage) {
+  switch (iPage) {
+    case mpDimensions: return "Items";
+    case mpTables: return "Preview";
+    case mpLinks: return "Edit";
+    case client::mpCalculations: return "Steps";
+    case client::mpScripts: return "Text";
+    default: return "Permissions";
+  }
+}
+
+QString EntryName(const char* iItem) { return QString(iItem).remove(' '); }
+
 }  // namespace
 
 TToolDatabaseForm* ManagerForm() { return Single(); }
@@ -126,11 +252,40 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
-    // The page's entries are its actions' (opened through the opener table); the bar is theirs.
-    pageLayout->addWidget(AdminBar("Bar" + caption, caption, page));
+    auto* bar = AdminBar("Bar" + caption, caption, page);
+    pageLayout->addWidget(bar);
     auto* grid = new TAdminGrid("Grid" + caption + "View", row.Columns, page);
     FGrids[p] = grid;
     pageLayout->addWidget(grid->View(), 1);
+    // The page's entries: its bar and its grid's context menu call the same handler.
+    auto* popup = new QMenu(grid->View());
+    popup->setObjectName("Popup" + caption);
+    for (const TActionRow& a : ActionRows()) {
+      if (a.Page != TManagerPage(p)) continue;
+      const QString item = a.Item;
+      auto run = [this, &a] { RunAction(a.Page, a.Item); };
+      if (a.SeparatorBefore) bar->addSeparator();
+      QAction* entry = AdminAction(*this, "Menu" + caption + EntryName(a.Item), item, bar);
+      connect(entry, &QAction::triggered, this, run);
+      FEntries[p][item] = entry;
+      if (a.Popup) {
+        if (a.PopupSeparatorBefore) popup->addSeparator();
+        QAction* pop = AdminAction(*this, "MenuPopup" + caption + EntryName(a.Item), item);
+        popup->addAction(pop);
+        connect(pop, &QAction::triggered, this, run);
+        FPopupEntries[p][item] = pop;
+      }
+    }
+    grid->View()->Records()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid->View()->Records(), &QWidget::customContextMenuRequested, this,
+            [grid, popup](const QPoint& iAt) { popup->popup(grid->View()->Records()->viewport()->mapToGlobal(iAt)); });
+    connect(grid, &TAdminGrid::DoubleClicked, this,
+            [this, p] { RunEntry(TManagerPage(p), DoubleClickItem(TManagerPage(p))); });
+    grid->View()->Records()->installEventFilter(this);
+    if (p <= mpLinks)
+      grid->Validate = [this, p](int iRecord, int iColumn, const QString& iText) {
+        return EditCell(TManagerPage(p), iRecord, iColumn, iText);
+      };
     PageControl->addTab(page, LnStr(caption));
     // The Roles view's layout is not kept.
     if (p != client::mpRoles)
@@ -171,6 +326,128 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
   PageControl->setTabVisible(client::mpRoles, admin);
   FPost = false;
   FOpen = true;
+  UpdateEntries();
+}
+
+void TToolDatabaseForm::UpdateEntries() {
+  // An entry whose window is not installed is disabled.
+  for (const TActionRow& a : ActionRows()) {
+    const bool on = a.Window[0] == 0 || HasOpener(a.Window);
+    if (QAction* e = FEntries[a.Page].value(a.Item)) e->setEnabled(on);
+    if (QAction* e = FPopupEntries[a.Page].value(a.Item)) e->setEnabled(on);
+  }
+}
+
+void TToolDatabaseForm::RunEntry(TManagerPage iPage, const QString& iItem) {
+  if (QAction* e = FEntries[iPage].value(iItem); e && e->isEnabled()) e->trigger();
+}
+
+bool TToolDatabaseForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
+  if (iEvent->type() == QEvent::KeyPress)
+    for (std::size_t p = 0; p < FGrids.size(); ++p)
+      if (iWatched == FGrids[p]->View()->Records()) {
+        auto* key = static_cast<QKeyEvent*>(iEvent);
+        if (key->modifiers() != Qt::NoModifier) break;
+        if (key->key() == Qt::Key_Delete) {
+          RunEntry(TManagerPage(p), "Delete");
+          return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+          RunEntry(TManagerPage(p), DoubleClickItem(TManagerPage(p)));
+          return true;
+        }
+      }
+  return QWidget::eventFilter(iWatched, iEvent);
+}
+
+namespace {
+
+const client::TAdminKind& PageKind(TManagerPage iPage) {
+  static const client::TAdminKindId kKinds[] = {client::akDimension,   client::akTable,  client::akLink,
+                                                client::akCalculation, client::akScript, client::akUser,
+                                                client::akRole};
+  return client::AdminKind(kKinds[std::min<int>(iPage, client::mpRoles)]);
+}
+
+}  // namespace
+
+bool TToolDatabaseForm::EditCell(TManagerPage iPage, int iRecord, int iColumn, const QString& iText) {
+  TAdminGrid* grid = Grid(iPage);
+  const TAdminColumn& c = grid->Columns()[std::size_t(iColumn)];
+  client::TCommand command = model::DataCommand();
+  command.Input() = client::EditCellRequest(
+      PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(),
+      client::ManagerCellLine(c.Parameter.toStdString(), iText.toStdString(), c.Type == ctCheck));
+  const bool ok = model::RunDataRequest(command, false, grid);
+  if (!ok && !model::Dropped(command) && model::DataHost().Prompt) {
+    QStringList lines;
+    for (const std::string& l : command.Output()) lines << QString::fromStdString(l);
+    model::DataHost().Prompt->ShowMessage(lines.join('\n'));
+  }
+  // Sources and destinations name the tables, and the tables' links the links.
+  if (iColumn == 0 && iPage == mpTables) QTimer::singleShot(0, this, [this] { UpdatePage(mpLinks); });
+  if (iColumn == 0 && iPage == mpLinks) QTimer::singleShot(0, this, [this] { UpdatePage(mpTables); });
+  return ok;
+}
+
+void TToolDatabaseForm::RunAction(TManagerPage iPage, const QString& iItem) {
+  PostEdits();
+  const TActionRow* row = nullptr;
+  for (const TActionRow& a : ActionRows())
+    if (a.Page == iPage && iItem == a.Item) row = &a;
+  if (!row) return;
+  TAdminGrid* grid = Grid(iPage);
+  QPointer<TToolDatabaseForm> self(this);
+  const QString focused = grid->FocusedName();
+  const bool hasFocus = grid->View()->FocusedRecord() >= 0;
+  const QStringList selected = grid->SelectedNames();
+  switch (row->Kind) {
+    case akNew:
+      if (OpenWindow(row->Window, {}, this) && self) {
+        grid->AppendEmpty();
+        UpdateRecord(iPage);
+      }
+      break;
+    case akEditOpen:
+      if (!hasFocus) return;
+      if (OpenWindow(row->Window, {focused}, this) && self) UpdateRecord(iPage);
+      break;
+    case akOpen:
+      // A window of a record ("….LoadDimension") needs one focused; "Create several" none.
+      if (QString(row->Window).contains('.')) {
+        if (!hasFocus) return;
+        OpenWindow(row->Window, {focused}, this);
+      } else {
+        OpenWindow(row->Window, {}, this);
+      }
+      break;
+    case akOpenAll:
+      if (selected.isEmpty()) return;
+      OpenWindow(row->Window, selected, this);
+      break;
+    case akSelected:
+    case akDelete: {
+      if (selected.isEmpty()) return;
+      model::IUserPrompt* prompt = model::DataHost().Prompt;
+      if (!prompt || prompt->Ask(LnStr(row->Question), false) != 0) return;
+      std::vector<std::string> names;
+      for (const QString& n : selected) names.push_back(n.toStdString());
+      client::TCommand command = model::DataCommand();
+      command.Input() = client::SelectedRequest(row->Command, PageKind(iPage).Word, names);
+      const bool ok = model::RunDataRequest(command, true, this);
+      if (!self) return;
+      if (row->Kind == akDelete) {
+        if (ok)
+          grid->RemoveSelected();
+        else
+          UpdatePage(iPage);
+      }
+      break;
+    }
+  }
+  if (!self) return;
+  for (TManagerPage page : row->Always)
+    if (self) UpdatePage(page);
 }
 
 TToolDatabaseForm::~TToolDatabaseForm() {

@@ -483,6 +483,98 @@ private slots:
     s = {};
   }
 
+  void theManagersEntriesActOnTheirRecords() {
+    TScriptedServer server;
+    TScriptedTable dimensions{{"Dimension:String", "StandardAttributes:String", "Items:Integer", "Trees:Integer",
+                               "Distributions:Integer", "Fixed:Boolean"},
+                              {{"A"}, {"B"}, {"C"}, {"D"}}};
+    for (int i = 1; i <= 10; ++i) dimensions.Fields.push_back("Caption" + std::to_string(i) + ":String");
+    server.Answer("SHOW DIMENSIONS", dimensions);
+    server.Answer("SHOW TABLES", {{"Table:String", "Records:Int64", "Cells:Int64", "Subtables:Integer",
+                                   "Visual:Boolean", "Derivation:Boolean", "Caption1:String", "Caption2:String",
+                                   "Caption3:String", "Caption4:String", "Caption5:String", "Caption6:String",
+                                   "Caption7:String", "Caption8:String", "Caption9:String", "Caption10:String"},
+                                  {{"Sales"}}});
+    studio::TAdminServices& s = studio::AdminServices();
+    s = {};
+    s.DesignMode = [] { return true; };
+    studio::SetOpener("DatabaseDimensionForm.LoadNewDimension", [](const QStringList&, QWidget*) {
+      studio::DialogResultText() = "E";
+      return true;
+    });
+    studio::ShowToolDatabasePage({}, nullptr);
+    QPointer<studio::TToolDatabaseForm> m = studio::ManagerForm();
+    QVERIFY(m);
+    // Windows that do not exist yet leave their entries disabled.
+    QVERIFY(m->Entry(client::mpDimensions, "New")->isEnabled());
+    QVERIFY(!m->Entry(client::mpDimensions, "Items")->isEnabled());
+    QVERIFY(m->Entry(client::mpDimensions, "Delete")->isEnabled());
+    Shot(*m, "ToolDatabaseFormEntries");
+    server.Take();
+    server.Prompt.Answer = 0;
+    auto words = [&server] {
+      QStringList w;
+      for (const auto& r : server.Take()) w << QString::fromStdString(r.front());
+      return w;
+    };
+    TAdminGrid* grid = m->Grid(client::mpDimensions);
+    auto* rows = grid->View()->Records();
+    auto select = [rows](std::initializer_list<int> iRows) {
+      rows->selectionModel()->clearSelection();
+      for (int r : iRows)
+        rows->selectionModel()->select(rows->ShownIndex(r), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    // Three deleted: one request; refused, the page comes anew from the server; the pages that
+    // name dimensions always.
+    select({2, 0, 1});
+    server.Fail("DELETE DIMENSION", "Error: Dimension is used.");
+    QTest::keyClick(rows, Qt::Key_Delete);
+    auto sent = server.Take();
+    QCOMPARE(sent.front(), (TLines{"DELETE DIMENSION", "DIMENSION=[C]", "DIMENSION=[A]", "DIMENSION=[B]"}));
+    QStringList after;
+    for (std::size_t i = 1; i < sent.size(); ++i) after << QString::fromStdString(sent[i].front());
+    QCOMPARE(after, (QStringList{"SHOW DIMENSIONS", "SHOW TABLES", "SHOW LINKS", "SHOW CALCULATIONS"}));
+    QCOMPARE(Shown(*grid), (QStringList{"A", "B", "C", "D"}));
+    server.Answer("DELETE DIMENSION", {{}, {}});
+    select({3});
+    m->Entry(client::mpDimensions, "Delete")->trigger();
+    QCOMPARE(words(), (QStringList{"DELETE DIMENSION", "SHOW TABLES", "SHOW LINKS", "SHOW CALCULATIONS"}));
+    QCOMPARE(Shown(*grid), (QStringList{"A", "B", "C"}));
+    // A failed clean still reloads what it would have changed.
+    server.Fail("CLEAN DIMENSION");
+    select({0});
+    m->Entry(client::mpDimensions, "Clean")->trigger();
+    QCOMPARE(words(), (QStringList{"CLEAN DIMENSION", "SHOW DIMENSIONS", "SHOW TABLES", "SHOW LINKS"}));
+    QCOMPARE(server.Prompt.Questions.mid(0, 3),
+             (QStringList{"Delete dimension?", "Delete dimension?", "Delete unused items?"}));
+    // New: a record for the dimension the window names.
+    server.Answer("SHOW DIMENSION", [&] {
+      TScriptedTable one = dimensions;
+      one.Records = {{"E"}};
+      return one;
+    }());
+    m->Entry(client::mpDimensions, "New")->trigger();
+    QCOMPARE(server.TakeLast(), (QStringList{"SHOW DIMENSION", "DIMENSION=[E]"}));
+    QCOMPARE(grid->FocusedName(), QString("E"));
+    // A table renamed in its cell: the links come again, also when refused.
+    TAdminGrid* tables = m->Grid(client::mpTables);
+    TypeIntoCell(*tables, 0, 0, "Revenue");
+    QApplication::processEvents();
+    sent = server.Take();
+    QCOMPARE(sent.front(), (TLines{"EDIT TABLE", "TABLE=[Sales]", "NAME=[Revenue]"}));
+    QCOMPARE(sent.back().front(), std::string("SHOW LINKS"));
+    server.Fail("EDIT TABLE", "Error: Table exists.");
+    TypeIntoCell(*tables, 0, 0, "Plan");
+    QApplication::processEvents();
+    QCOMPARE(server.Prompt.Messages.back(), QString("Error: Table exists."));
+    QCOMPARE(tables->Text(0, 0), QString("Revenue"));
+    QCOMPARE(words().back(), QString("SHOW LINKS"));
+    m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    studio::SetOpener("DatabaseDimensionForm.LoadNewDimension", {});
+    s = {};
+  }
+
   void aFailedListingStopsTheLaterPages() {
     TScriptedServer server;
     server.Fail("SHOW LINKS", "Error: Not allowed.");
@@ -495,6 +587,7 @@ private slots:
     QVERIFY(m && m->isVisible());
     std::vector<std::string> words;
     for (const auto& r : server.Take()) words.push_back(r.front());
+    QCOMPARE(QString::fromStdString(words.empty() ? "" : words.front()), QString("SHOW DIMENSIONS"));
     QCOMPARE(words, (TLines{"SHOW DIMENSIONS", "SHOW TABLES", "SHOW LINKS"}));
     QCOMPARE(server.Prompt.Messages, QStringList{"Error: Not allowed."});
     studio::CloseToolForms();

@@ -153,6 +153,11 @@ bool ManagerPageOfKind(std::string_view iKind, TManagerPage& oPage);
 TLines ManagerListRequest(TManagerPage iPage);
 // "SHOW DIMENSION", "DIMENSION=[name]" and their twins; empty for the files page.
 TLines ManagerRecordRequest(TManagerPage iPage, std::string_view iName);
+// A request on the selected records: the command, then one "WORD=[name]" a name in order.
+TLines SelectedRequest(std::string_view iCommand, std::string_view iWord, const std::vector<std::string>& iNames);
+// The line of a manager's edited cell: the standard attributes' lines as
+// "STANDARDATTRIBUTE=[a],[b]", any other column as CellLine.
+std::string ManagerCellLine(std::string_view iParameter, std::string_view iText, bool iFlag);
 // "Admin" when iAdmin, else "Designer" when iDesigner, else "Default".
 std::string RoleKindToText(bool iAdmin, bool iDesigner);
 // A file's size in kilobytes: bytes / 1000 rounded to the nearest, halves to even.

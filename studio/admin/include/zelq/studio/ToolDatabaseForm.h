@@ -5,6 +5,7 @@
 // and single: ShowToolDatabasePage opens it or brings the open one forward on the page of a
 // kind. Users and Roles are an administrator's only. Its close posts the database-update
 // notice, delivered once it is gone. User-interface thread only.
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -49,15 +50,28 @@ public:
   QAction *MenuDatabaseSave, *MenuDatabaseRefresh;
   QPushButton* ButtonClose;
 
+  // A page's entry ("New", "Clean" …) as its bar and its context menu run it; the entry's
+  // action by name is "Menu" + page + entry without blanks ("MenuDimensionsCreateseveral").
+  void RunAction(client::TManagerPage iPage, const QString& iItem);
+  // The entry clicked, when it is enabled (a double click, Enter, the Delete key).
+  void RunEntry(client::TManagerPage iPage, const QString& iItem);
+  QAction* Entry(client::TManagerPage iPage, const QString& iItem) const { return FEntries[iPage].value(iItem); }
+  // Entries enable as their windows are installed.
+  void UpdateEntries();
+
   void MenuDatabaseSaveClick();
   void MenuDatabaseRefreshClick() { UpdateAll(); }
   void ButtonCloseClick() { close(); }
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;
+  bool eventFilter(QObject* iWatched, QEvent* iEvent) override;
 
 private:
+  // A typed cell of Dimensions, Tables or Links: the EDIT request, its refusal shown.
+  bool EditCell(client::TManagerPage iPage, int iRecord, int iColumn, const QString& iText);
   std::array<TAdminGrid*, client::mpFiles> FGrids{};
+  std::array<QMap<QString, QAction*>, client::mpFiles> FEntries, FPopupEntries;
   friend void CloseToolForms();
   QStringList FRoleChoices;
   bool FPost = false;

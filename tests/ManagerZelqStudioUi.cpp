@@ -286,6 +286,46 @@ private slots:
     }
   }
 
+  // The manager's Create several makes two dimensions of the typed lines, its Delete takes one
+  // again after its question; the server holds what the page shows.
+  void studioManagerCreatesSeveralAndDeletes() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("several"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuDimensionsCreateseveralButton"));
+    QVERIFY(studio.OkSoon("trigger MenuSeparatorSemicolon"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("type DatabaseNewDimensionsForm/Memo Shape;Form"));
+    QVERIFY(studio.Ok("key DatabaseNewDimensionsForm/Memo Return"));
+    QVERIFY(studio.Ok("type DatabaseNewDimensionsForm/Memo Colour;Farbe"));
+    QVERIFY(studio.Ok("grab DatabaseNewDimensionsForm " + ShotPath("StudioDatabaseNewDimensionsForm")));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseNewDimensionsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"CREATE DIMENSIONS", "SHOW DIMENSIONS"}));
+    QCOMPARE(ServerCaption("Shape"), QString("Form"));
+    QCOMPARE(ServerCaption("Colour"), QString("Farbe"));
+    const QStringList names = FirstCells(studio, "ToolDatabaseForm/GridDimensionsView/Records");
+    QVERIFY2(names.contains("Shape") && names.contains("Colour"), qPrintable(names.join(", ")));
+
+    QVERIFY(studio.Ok(QString("select ToolDatabaseForm/GridDimensionsView/Records %1 0").arg(names.indexOf("Shape"))));
+    QVERIFY(studio.Ok("key ToolDatabaseForm/GridDimensionsView/Records Delete"));
+    QVERIFY(studio.OkSoon("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!FirstCells(studio, "ToolDatabaseForm/GridDimensionsView/Records").contains("Shape"));
+    QCOMPARE(ServerCaption("Shape"), QString("refused"));
+    QVERIFY(studio.Ok("grab ToolDatabaseForm " + ShotPath("ManagerDimensionsAfterDelete")));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
   void studioDesignerWithoutAdminRightHasNoManager() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("designer"), "Demo", "vuro"));

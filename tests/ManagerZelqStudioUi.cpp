@@ -326,6 +326,50 @@ private slots:
     }
   }
 
+  // The pane's Trees of a dimension opens its tree list; its New makes a tree through the tree
+  // window; the list and the server show it, and the pane's tree has it after the list closed.
+  void studioTreeListMakesATree() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("trees"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+    const int region = int(texts.indexOf("Region", texts.indexOf("Custom")));
+    QVERIFY2(region >= 0, qPrintable(texts.join(", ")));
+    const QJsonArray rect =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[region].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseTrees"));
+    QVERIFY(studio.OkSoon("rows DatabaseTreesForm/GridTreesView/Records"));
+    QVERIFY(FirstCells(studio, "DatabaseTreesForm/GridTreesView/Records").contains("Areas"));
+    QVERIFY(studio.Ok("click DatabaseTreesForm/MenuTreesNewButton"));
+    QVERIFY(studio.OkSoon("type DatabaseTreeForm/EditTree Zones"));
+    QVERIFY(studio.Ok("type DatabaseTreeForm/EditCaption1 Zonen"));
+    QVERIFY(studio.Ok("click DatabaseTreeForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(FirstCells(studio, "DatabaseTreesForm/GridTreesView/Records").contains("Zones"));
+    QVERIFY(studio.Ok("grab DatabaseTreesForm " + ShotPath("StudioDatabaseTreesForm")));
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      client::TCommand show(c, true);
+      QVERIFY(show.Run({"SHOW TREE", "DIMENSION=[Region]", "TREE=[Zones]"}));
+      QCOMPARE(QString::fromStdString(show.Table().Value(0, "Caption1").AsString()), QString("Zonen"));
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    QVERIFY(studio.Ok("click DatabaseTreesForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QVERIFY(RowTexts(studio, "WorkDatabaseFrame").contains("Zones"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
   void studioDesignerWithoutAdminRightHasNoManager() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("designer"), "Demo", "vuro"));

@@ -229,6 +229,19 @@ TLines DimensionRequest(bool iNew, std::string_view iOld, const TDimensionTexts&
   return lines;
 }
 
+TLines TreeRequest(bool iNew, std::string_view iDimension, std::string_view iOld, std::string_view iName,
+                   const std::vector<std::string>& iCaptions, bool iAddNewItems) {
+  TLines lines;
+  if (iNew)
+    lines = {"CREATE TREE", NameLine("DIMENSION", iDimension), NameLine("TREE", iName)};
+  else
+    lines = {"EDIT TREE", NameLine("DIMENSION", iDimension), NameLine("TREE", iOld), NameLine("NAME", iName)};
+  for (std::size_t i = 0; i < std::size_t(kCaptionCount); ++i)
+    lines.push_back(NameLine("CAPTION" + std::to_string(i + 1), i < iCaptions.size() ? iCaptions[i] : ""));
+  lines.push_back("ADDNEWITEMS=" + BoolToText(iAddNewItems));
+  return lines;
+}
+
 const std::vector<TSeparatorRow>& SeparatorRows() {
   static const std::vector<TSeparatorRow> kRows = {
       {"MenuSeparatorTabulator", "Tabulator", "Tabulator", '\t'},

@@ -356,6 +356,18 @@ TEST(AdminLines, DimensionRequests) {
   });
 }
 
+TEST(AdminLines, TreeRequests) {
+  ExpectLines({
+      {"a new tree with an empty name", TreeRequest(true, "Region", "", "", {}, false),
+       Joined({{"CREATE TREE", "DIMENSION=[Region]", "TREE=[]"}, Captions({}), {"ADDNEWITEMS=False"}})},
+      {"an edited tree, its name unchanged, caption 3 cleared",
+       TreeRequest(false, "Region", "Areas", "Areas", {"Gebiete", "Zones", ""}, true),
+       Joined({{"EDIT TREE", "DIMENSION=[Region]", "TREE=[Areas]", "NAME=[Areas]"},
+               Captions({"Gebiete", "Zones"}),
+               {"ADDNEWITEMS=True"}})},
+  });
+}
+
 TEST(AdminLines, CreateSeveral) {
   ExpectLines({
       {"semicolons, blanks around a part, an empty part",

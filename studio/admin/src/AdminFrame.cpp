@@ -299,6 +299,14 @@ void InstallCopyWindows() {
 
 // ---- the grid ----
 
+std::string AdminCellLine(const TAdminColumn& iColumn, const QString& iText) {
+  QString text = iText;
+  if (iColumn.Type == ctYesNo)
+    text = iText.trimmed().compare(LnStr("Yes"), Qt::CaseInsensitive) == 0 ? "True" : "False";
+  return client::ManagerCellLine(iColumn.Parameter.toStdString(), text.toStdString(),
+                                 iColumn.Type == ctCheck || iColumn.Type == ctYesNo);
+}
+
 std::vector<TAdminColumn> NameAndCaptions(const QString& iField, const QString& iCaption, bool iEditable) {
   std::vector<TAdminColumn> columns{{iField, iCaption, ctText, iEditable, false, "Name"}};
   for (int i = 1; i <= client::kCaptionCount; ++i)
@@ -436,7 +444,13 @@ bool TAdminGrid::Fill(const client::TCommandTable& iReply, const QString& iKeep)
 }
 
 void TAdminGrid::Show(int iFocus) {
-  FView->SetTable(FRows);
+  // The same table grown in place (a new record) is shown anew too.
+  if (FView->Table() == FRows.get()) {
+    FView->TableCellsChanged();
+    FView->Refresh();
+  } else {
+    FView->SetTable(FRows);
+  }
   if (iFocus < 0 || !FView->SetFocusedRecord(iFocus)) {
     const QModelIndex first = FView->Records()->ShownIndex(0);
     if (first.isValid()) FView->Records()->setCurrentIndex(first);

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -39,6 +41,13 @@ TAdminListWindow::TAdminListWindow(TListWindowRow iRow, QWidget* iParent) : QDia
   MenuDelete = AdminAction(*this, menu + "Delete", "Delete", Bar);
   Bar->addSeparator();
   MenuMembers = AdminAction(*this, menu + FRow.MembersCaption.simplified().remove(' '), FRow.MembersCaption, Bar);
+  for (const TListEntry& extra : FRow.Extras) {
+    if (extra.SeparatorBefore) Bar->addSeparator();
+    QAction* a = AdminAction(*this, menu + QString(extra.Caption).remove(' '), extra.Caption, Bar);
+    a->setEnabled(HasOpener(extra.Window));
+    connect(a, &QAction::triggered, this, [this, &extra] { RunExtra(extra); });
+    MenuExtras << a;
+  }
   Bar->addSeparator();
   MenuRefresh = AdminAction(*this, menu + "Refresh", "Refresh", Bar, "F5");
   // Entries whose window does not exist yet stay disabled.
@@ -53,6 +62,29 @@ TAdminListWindow::TAdminListWindow(TListWindowRow iRow, QWidget* iParent) : QDia
   layout->addWidget(Bar);
   FGrid = new TAdminGrid("Grid" + plural + "View", FRow.Columns, this);
   layout->addWidget(FGrid->View(), 1);
+  // The grid's menu: its entries run the bar's handlers.
+  Popup = new QMenu(FGrid->View());
+  Popup->setObjectName("Popup" + plural);
+  auto twin = [this, &menu](QAction* iOf, const QString& iCaption) {
+    QAction* a = AdminAction(*this, "MenuPopup" + menu.mid(4) + QString(iCaption).remove(' '), iCaption);
+    a->setEnabled(iOf->isEnabled());
+    a->setVisible(iOf->isVisible());
+    connect(a, &QAction::triggered, iOf, &QAction::trigger);
+    Popup->addAction(a);
+  };
+  twin(MenuEdit, "Edit");
+  twin(MenuCopy, "Copy");
+  twin(MenuDelete, "Delete");
+  Popup->addSeparator();
+  twin(MenuMembers, FRow.MembersCaption);
+  for (int i = 0; i < MenuExtras.size(); ++i)
+    if (FRow.Extras[std::size_t(i)].Popup) {
+      if (FRow.Extras[std::size_t(i)].SeparatorBefore) Popup->addSeparator();
+      twin(MenuExtras[i], FRow.Extras[std::size_t(i)].Caption);
+    }
+  FGrid->View()->Records()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FGrid->View()->Records(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& iAt) { Popup->popup(FGrid->View()->Records()->viewport()->mapToGlobal(iAt)); });
   FGrid->Validate = [this](int iRecord, int iColumn, const QString& iText) {
     return EditCell(iRecord, iColumn, iText);
   };
@@ -95,9 +127,8 @@ bool TAdminListWindow::LoadList(const QString& iKeep) {
 bool TAdminListWindow::EditCell(int iRecord, int iColumn, const QString& iText) {
   const TAdminColumn& c = FRow.Columns[std::size_t(iColumn)];
   client::TCommand command = model::DataCommand();
-  command.Input() =
-      client::EditCellRequest(client::AdminKind(FRow.Kind), Owners(), FGrid->Text(iRecord, 0).toStdString(),
-                              client::CellLine(c.Parameter.toStdString(), iText.toStdString(), c.Type == ctCheck));
+  command.Input() = client::EditCellRequest(client::AdminKind(FRow.Kind), Owners(),
+                                            FGrid->Text(iRecord, 0).toStdString(), AdminCellLine(c, iText));
   // The refusal is shown as the server wrote it, and the cell keeps its value.
   if (model::RunDataRequest(command, false, this)) return true;
   if (!model::Dropped(command) && model::DataHost().Prompt) {
@@ -139,6 +170,14 @@ void TAdminListWindow::MenuMembersClick() {
   FGrid->PostEdit();
   if (FGrid->View()->FocusedRecord() < 0) return;
   OpenWindow(FRow.MembersWindow, FOwners + QStringList{FGrid->FocusedName()}, this);
+}
+
+void TAdminListWindow::RunExtra(const TListEntry& iEntry) {
+  FGrid->PostEdit();
+  if (FGrid->View()->FocusedRecord() < 0) return;
+  QPointer<TAdminListWindow> self(this);
+  OpenWindow(iEntry.Window, FOwners + QStringList{FGrid->FocusedName()}, this);
+  if (self && iEntry.Reload) LoadList();
 }
 
 void TAdminListWindow::MenuDeleteClick() {

@@ -375,9 +375,8 @@ bool TToolDatabaseForm::EditCell(TManagerPage iPage, int iRecord, int iColumn, c
   TAdminGrid* grid = Grid(iPage);
   const TAdminColumn& c = grid->Columns()[std::size_t(iColumn)];
   client::TCommand command = model::DataCommand();
-  command.Input() = client::EditCellRequest(
-      PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(),
-      client::ManagerCellLine(c.Parameter.toStdString(), iText.toStdString(), c.Type == ctCheck));
+  command.Input() =
+      client::EditCellRequest(PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(), AdminCellLine(c, iText));
   const bool ok = model::RunDataRequest(command, false, grid);
   if (!ok && !model::Dropped(command) && model::DataHost().Prompt) {
     QStringList lines;

@@ -61,15 +61,17 @@ studio::TListWindowRow TreesRow() {
   std::vector<studio::TAdminColumn> columns = studio::NameAndCaptions("Tree", "Tree");
   columns.erase(columns.begin() + 2, columns.end());
   columns.push_back({"Items", "Items", studio::ctCount});
-  return {client::akTree,
-          "DatabaseTreesForm",
-          "Trees",
-          "Delete tree?",
-          columns,
-          "TestTreeForm.LoadNewTree",
-          "TestTreeForm.LoadEditTree",
-          "TestCopyTree",
-          "TestTreeItems"};
+  studio::TListWindowRow row;
+  row.Kind = client::akTree;
+  row.Window = "DatabaseTreesForm";
+  row.Plural = "Trees";
+  row.Question = "Delete tree?";
+  row.Columns = columns;
+  row.NewWindow = "TestTreeForm.LoadNewTree";
+  row.EditWindow = "TestTreeForm.LoadEditTree";
+  row.CopyWindow = "TestCopyTree";
+  row.MembersWindow = "TestTreeItems";
+  return row;
 }
 
 // Types iText into the cell's editor (opened as a user opens it) and ends the edit.
@@ -366,6 +368,7 @@ private slots:
     QCOMPARE(server.TakeLast(), (QStringList{"SHOW TREE", "DIMENSION=[Region]", "TREE=[Zones]"}));
     QCOMPARE(w->Grid().FocusedName(), QString("Zones"));
     QCOMPARE(w->Grid().RecordCount(), 2);
+    QCOMPARE(Shown(w->Grid()), (QStringList{"Areas", "Zones"}));  // the rows before stay as they were
     // A reply of two records leaves the new row empty until the next load.
     server.Answer("SHOW TREE", Trees({"Zones", "Zones"}));
     w->MenuNew->trigger();

@@ -36,6 +36,7 @@
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
+#include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
@@ -531,6 +532,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallCopyWindows();
   InstallDimensionWindows();
   InstallNewNamesWindows();
+  InstallTreeWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

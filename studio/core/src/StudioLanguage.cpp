@@ -483,6 +483,10 @@ cuDelete_subtable_="Untertabelle löschen?"
 cuDelete_subtree_="Unterbaum löschen?"
 cuLink="Verknüpfung"
 cuStep="Schritt"
+cuNew_Tree="Neuer Baum"
+cuEdit_Tree="Baum bearbeiten"
+cuAdd_new_items="Neue Elemente hinzufügen"
+cuDelete_link_="Verknüpfung löschen?"
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -1179,6 +1183,10 @@ cuDelete_subtable_="Delete subtable?"
 cuDelete_subtree_="Delete subtree?"
 cuLink="Link"
 cuStep="Step"
+cuNew_Tree="New Tree"
+cuEdit_Tree="Edit Tree"
+cuAdd_new_items="Add new items"
+cuDelete_link_="Delete link?"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -117,6 +117,11 @@ struct TDimensionTexts {
 };
 TLines DimensionRequest(bool iNew, std::string_view iOld, const TDimensionTexts& iTexts);
 
+// CREATE TREE "DIMENSION=[d]" "TREE=[name]", or EDIT TREE "DIMENSION=[d]" "TREE=[old]"
+// "NAME=[name]"; then CAPTION1 … CAPTION10 (empty ones too) and "ADDNEWITEMS=True"/"False".
+TLines TreeRequest(bool iNew, std::string_view iDimension, std::string_view iOld, std::string_view iName,
+                   const std::vector<std::string>& iCaptions, bool iAddNewItems);
+
 // The separators of the "Create several" windows: button, caption, stored word, character.
 struct TSeparatorRow {
   std::string Button, Caption, Word;

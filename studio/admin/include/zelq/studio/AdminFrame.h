@@ -153,6 +153,10 @@ struct TAdminColumn {
   // column sends True or False.
   QString Parameter;
 };
+// The edit request's line of a typed cell: a Yes/No column sends "True" when the text is the
+// translated "Yes" (any case), a check column by the text's truth, the others their text.
+std::string AdminCellLine(const TAdminColumn& iColumn, const QString& iText);
+
 // Name, then "Caption 1" … "Caption 10" (editable, hidden).
 std::vector<TAdminColumn> NameAndCaptions(const QString& iField, const QString& iCaption, bool iEditable = true);
 

@@ -14,8 +14,16 @@ class QStatusBar;
 
 namespace zelq::studio {
 
+// A further entry of a list window: its caption, the window of the focused record (with the
+// owners and its name), whether the list is loaded again after it, and whether the grid's
+// context menu has it too.
+struct TListEntry {
+  QString Caption, Window;
+  bool Reload = false, Popup = true, SeparatorBefore = false;
+};
+
 struct TListWindowRow {
-  client::TAdminKindId Kind;
+  client::TAdminKindId Kind = client::akTree;
   QString Window;    // "DatabaseTreesForm"
   QString Plural;    // the caption's kind word, "Trees"
   QString Question;  // "Delete tree?"
@@ -26,6 +34,7 @@ struct TListWindowRow {
   QString MembersCaption = "Items";
   // A double click clicks the members entry, else Edit.
   bool DoubleClickMembers = true;
+  std::vector<TListEntry> Extras;  // after the members entry, in order
 };
 
 class TAdminListWindow : public QDialog {
@@ -49,6 +58,8 @@ public:
 
   QToolBar* Bar;
   QAction *MenuNew, *MenuEdit, *MenuCopy, *MenuDelete, *MenuMembers, *MenuRefresh;
+  QList<QAction*> MenuExtras;  // the row's Extras
+  QMenu* Popup;                // "Popup" + the kind word
   QPushButton* ButtonClose;
 
 protected:
@@ -56,6 +67,7 @@ protected:
   bool eventFilter(QObject* iWatched, QEvent* iEvent) override;
 
 private:
+  void RunExtra(const TListEntry& iEntry);
   QString Section() const { return "Form\\" + FRow.Window; }
   std::vector<std::string> Owners() const;
   // New and Copy: an empty record for the object the dialog names, filled by one SHOW.

@@ -1,18 +1,22 @@
-// The dimension window and the "Create several" windows against the filters' scripted server:
-// what opening asks and shows, the one request of OK line by line, a load that failed keeping OK
-// off, the name keys in boxes, memo and cells, and the separators each window remembers.
+// The dimension and tree windows, the tree list and the "Create several" windows against the
+// filters' scripted server: what opening asks and shows, the one request of OK line by line, a
+// load that failed keeping OK off, the name keys in boxes, memo and cells, and the separators
+// each window remembers.
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "ScriptedServer.h"
+#include "zelq/studio/AdminListWindow.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
+#include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
 using namespace zelq;
@@ -52,9 +56,22 @@ TScriptedTable Dimension(bool iComplete = true) {
   return t;
 }
 
+TScriptedTable Tree(const std::string& iName, bool iAdd, bool iComplete = true) {
+  TScriptedTable t{{"Tree:String"}, {{iName}}};
+  for (int i = 1; i <= (iComplete ? 10 : 9); ++i) {
+    t.Fields.push_back("Caption" + std::to_string(i) + ":String");
+    t.Records[0].push_back(i == 3 ? "Drei" : i == 1 ? "Gebiete" : "");
+  }
+  t.Fields.push_back("Subtrees:Integer");
+  t.Records[0].push_back(iName == "Areas" ? "0" : "1200");
+  t.Fields.push_back("AddNewItems:Boolean");
+  t.Records[0].push_back(iAdd ? "1" : "0");
+  return t;
+}
+
 }  // namespace
 
-class DimensionFormsTest : public QObject {
+class AdminDialogsTest : public QObject {
   Q_OBJECT
 
 private slots:
@@ -227,6 +244,83 @@ private slots:
     delete items;
   }
 
+  void aTreeIsMadeAndChanged() {
+    TScriptedServer server;
+    server.Answer("CREATE TREE", {{"Tree:String"}, {{"Zones"}}});
+    auto* form = new studio::TDatabaseTreeForm;
+    form->LoadNewTree("Region");
+    QCOMPARE(form->windowTitle(), QString("New Tree"));
+    QVERIFY(server.Take().empty());
+    form->EditTree->setText("Zones");
+    form->ButtonOK->click();
+    QStringList lines = QStringList{"CREATE TREE", "DIMENSION=[Region]", "TREE=[Zones]"} + Numbered("CAPTION") +
+                        QStringList{"ADDNEWITEMS=False"};
+    QCOMPARE(server.TakeLast(), lines);
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(studio::DialogResultText(), QString("Zones"));
+
+    server.Answer("SHOW TREE", Tree("Areas", true));
+    server.Answer("EDIT TREE", {{"Tree:String"}, {{"Areas"}}});
+    form = new studio::TDatabaseTreeForm;
+    form->LoadEditTree("Region", "Areas");
+    QCOMPARE(server.TakeLast(), (QStringList{"SHOW TREE", "DIMENSION=[Region]", "TREE=[Areas]"}));
+    QCOMPARE(form->EditCaptions[2]->text(), QString("Drei"));
+    QVERIFY(form->EditAddNewItems->isChecked());
+    Shot(*form, "DatabaseTreeForm");
+    // Caption 3 cleared clears it on the server; the name left as it was goes twice.
+    form->EditCaptions[2]->clear();
+    form->ButtonOK->click();
+    lines = QStringList{"EDIT TREE", "DIMENSION=[Region]", "TREE=[Areas]", "NAME=[Areas]"} +
+            Numbered("CAPTION", {"Gebiete"}) + QStringList{"ADDNEWITEMS=True"};
+    QCOMPARE(server.TakeLast(), lines);
+
+    server.Answer("SHOW TREE", Tree("Areas", true, false));
+    form = new studio::TDatabaseTreeForm;
+    form->LoadEditTree("Region", "Areas");
+    QVERIFY(!form->ButtonOK->isEnabled());
+    QCOMPARE(server.Prompt.Messages, QStringList{"Not loaded."});
+    delete form;
+  }
+
+  void theTreeListShowsAndEditsItsTrees() {
+    TScriptedServer server;
+    TScriptedTable trees = Tree("Areas", true);
+    trees.Records.push_back(Tree("Zones", false).Records[0]);
+    server.Answer("SHOW TREES", trees);
+    studio::InstallTreeWindows();
+    studio::InstallCopyWindows();
+    auto* w = new studio::TAdminListWindow(studio::TreesWindowRow());
+    w->LoadOwners({"Region"});
+    QCOMPARE(w->windowTitle(), QString("Trees: Region"));
+    QCOMPARE(w->objectName(), QString("DatabaseTreesForm"));
+    QCOMPARE(server.TakeLast(), (QStringList{"SHOW TREES", "DIMENSION=[Region]"}));
+    auto* model = w->Grid().View()->Model();
+    QCOMPARE(model->index(0, 11).data().toString(), QString());  // no subtrees: empty
+    QCOMPARE(model->index(1, 11).data().toString(), QString("1,200"));
+    QCOMPARE(model->index(0, 12).data().toString(), QString("Yes"));
+    QVERIFY(!w->Grid().View()->Records()->isColumnHidden(1));
+    QVERIFY(w->Grid().View()->Records()->isColumnHidden(2));
+    // The tree and copy windows exist; items, subtrees, import and export not yet.
+    QVERIFY(w->MenuNew->isEnabled() && w->MenuEdit->isEnabled() && w->MenuCopy->isEnabled());
+    QVERIFY(!w->MenuMembers->isEnabled());
+    QCOMPARE(w->MenuExtras.size(), 3);
+    for (QAction* a : w->MenuExtras) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(w->findChild<QAction*>("MenuTreesSubtrees") && w->findChild<QAction*>("MenuPopupTreesImport"));
+    QVERIFY(!w->findChild<QAction*>("MenuPopupTreesExport"));
+    Shot(*w, "DatabaseTreesFormOfRegion");
+    // The flag in its cell: True or False by the word typed.
+    auto* rows = w->Grid().View()->Records();
+    const QModelIndex flag = rows->ShownIndex(1, 12);
+    rows->setCurrentIndex(flag);
+    rows->edit(flag);
+    QApplication::processEvents();
+    for (QLineEdit* e : rows->viewport()->findChildren<QLineEdit*>())
+      if (!e->isHidden()) e->setText("Yes");
+    w->Grid().PostEdit();
+    QCOMPARE(server.TakeLast(), (QStringList{"EDIT TREE", "DIMENSION=[Region]", "TREE=[Zones]", "ADDNEWITEMS=True"}));
+    delete w;
+  }
+
   void theWindowsAreRowsOfTheOpenerTable() {
     studio::InstallDimensionWindows();
     studio::InstallNewNamesWindows();
@@ -236,5 +330,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(DimensionFormsTest)
-#include "DimensionFormsTest.moc"
+QTEST_MAIN(AdminDialogsTest)
+#include "AdminDialogsTest.moc"

@@ -229,15 +229,23 @@ TLines DimensionRequest(bool iNew, std::string_view iOld, const TDimensionTexts&
   return lines;
 }
 
-TLines TreeRequest(bool iNew, std::string_view iDimension, std::string_view iOld, std::string_view iName,
-                   const std::vector<std::string>& iCaptions, bool iAddNewItems) {
-  TLines lines;
-  if (iNew)
-    lines = {"CREATE TREE", NameLine("DIMENSION", iDimension), NameLine("TREE", iName)};
-  else
-    lines = {"EDIT TREE", NameLine("DIMENSION", iDimension), NameLine("TREE", iOld), NameLine("NAME", iName)};
+TLines NamedRequest(const TAdminKind& iKind, const std::vector<std::string>& iOwners, bool iNew, std::string_view iOld,
+                    std::string_view iName, const std::vector<std::string>& iCaptions) {
+  TLines lines = Head((iNew ? "CREATE " : "EDIT ") + iKind.Word, iKind, iOwners);
+  if (iNew) {
+    lines.push_back(NameLine(iKind.Word, iName));
+  } else {
+    lines.push_back(NameLine(iKind.Word, iOld));
+    lines.push_back(NameLine("NAME", iName));
+  }
   for (std::size_t i = 0; i < std::size_t(kCaptionCount); ++i)
     lines.push_back(NameLine("CAPTION" + std::to_string(i + 1), i < iCaptions.size() ? iCaptions[i] : ""));
+  return lines;
+}
+
+TLines TreeRequest(bool iNew, std::string_view iDimension, std::string_view iOld, std::string_view iName,
+                   const std::vector<std::string>& iCaptions, bool iAddNewItems) {
+  TLines lines = NamedRequest(AdminKind(akTree), {std::string(iDimension)}, iNew, iOld, iName, iCaptions);
   lines.push_back("ADDNEWITEMS=" + BoolToText(iAddNewItems));
   return lines;
 }

@@ -138,6 +138,30 @@ QMenu* MemoMenu(QToolBar& ioBar, QPlainTextEdit& ioMemo, const QString& iPrefix)
   return menu;
 }
 
+bool LoadRecord(const QObject* iSource, const client::TLines& iRequest, const std::vector<std::string>& iFields,
+                QStringList& oValues, bool& oDropped) {
+  oValues.clear();
+  QPointer<const QObject> source(iSource);
+  client::TCommand command = model::DataCommand();
+  command.Input() = iRequest;
+  const bool ok = model::RunDataRequest(command, true, iSource);
+  oDropped = model::Dropped(command) || !source;
+  if (!ok || oDropped) return false;
+  const client::TCommandTable& t = command.Table();
+  if (t.RecordCount() != 1) return false;
+  for (const std::string& f : iFields) {
+    int index = -1;
+    if (!t.FindIndex(f, index)) return false;
+    oValues << QString::fromStdString(t.Value(0, index).AsString());
+  }
+  return true;
+}
+
+std::vector<std::string> WithCaptions(std::vector<std::string> iFirst) {
+  for (int i = 1; i <= 10; ++i) iFirst.push_back("Caption" + std::to_string(i));
+  return iFirst;
+}
+
 void NotLoaded(QPushButton& ioOK) {
   ioOK.setEnabled(false);
   if (model::IUserPrompt* prompt = model::DataHost().Prompt) prompt->ShowMessage(LnStr("Not loaded."));

@@ -169,7 +169,9 @@ void TAdminListWindow::MenuEditClick() {
 void TAdminListWindow::MenuMembersClick() {
   FGrid->PostEdit();
   if (FGrid->View()->FocusedRecord() < 0) return;
+  QPointer<TAdminListWindow> self(this);
   OpenWindow(FRow.MembersWindow, FOwners + QStringList{FGrid->FocusedName()}, this);
+  if (self && FRow.MembersReload) LoadList();
 }
 
 void TAdminListWindow::RunExtra(const TListEntry& iEntry) {

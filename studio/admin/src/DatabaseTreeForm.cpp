@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "zelq/client/FilterLines.h"
+#include "zelq/client/TextHelpers.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
@@ -53,29 +54,20 @@ void TDatabaseTreeForm::LoadEditTree(const QString& iDimension, const QString& i
   FTree = iTree;
   FNew = false;
   setWindowTitle(LnStr("Edit Tree"));
-  client::TCommand command = model::DataCommand();
-  command.Input() =
-      client::RecordRequest(client::AdminKind(client::akTree), {iDimension.toStdString()}, iTree.toStdString());
   QPointer<TDatabaseTreeForm> self(this);
-  const bool ok = model::RunDataRequest(command, true, this);
-  if (!self || model::Dropped(command)) return;
-  const client::TCommandTable& t = command.Table();
-  int tree = -1, add = -1;
-  bool complete = ok && t.RecordCount() == 1 && t.FindIndex("Tree", tree) && t.FindIndex("AddNewItems", add);
-  std::vector<int> captions;
-  for (int i = 1; complete && i <= client::kCaptionCount; ++i) {
-    int f = -1;
-    complete = t.FindIndex("Caption" + std::to_string(i), f);
-    captions.push_back(f);
-  }
-  if (!complete) {
+  QStringList values;
+  bool dropped = false;
+  const bool loaded = LoadRecord(
+      this, client::RecordRequest(client::AdminKind(client::akTree), {iDimension.toStdString()}, iTree.toStdString()),
+      WithCaptions({"Tree", "AddNewItems"}), values, dropped);
+  if (!self || dropped) return;
+  if (!loaded) {
     NotLoaded(*ButtonOK);
     return;
   }
-  EditTree->setText(QString::fromStdString(t.Value(0, tree).AsString()));
-  for (int i = 0; i < client::kCaptionCount; ++i)
-    EditCaptions[i]->setText(QString::fromStdString(t.Value(0, captions[std::size_t(i)]).AsString()));
-  EditAddNewItems->setChecked(t.Value(0, add).AsBoolean());
+  EditTree->setText(values[0]);
+  EditAddNewItems->setChecked(client::TextToBool(values[1].toStdString()));
+  for (int i = 0; i < client::kCaptionCount; ++i) EditCaptions[i]->setText(values[2 + i]);
 }
 
 client::TLines TDatabaseTreeForm::Request() {

@@ -16,6 +16,7 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
+#include "zelq/studio/DatabaseSubtreeForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
@@ -318,6 +319,77 @@ private slots:
       if (!e->isHidden()) e->setText("Yes");
     w->Grid().PostEdit();
     QCOMPARE(server.TakeLast(), (QStringList{"EDIT TREE", "DIMENSION=[Region]", "TREE=[Zones]", "ADDNEWITEMS=True"}));
+    delete w;
+  }
+
+  void aSubtreeIsMadeChangedAndListed() {
+    TScriptedServer server;
+    server.Answer("CREATE SUBTREE", {{"Subtree:String"}, {{"Europe"}}});
+    auto* form = new studio::TDatabaseSubtreeForm;
+    form->LoadNewSubtree("Region", "Areas");
+    QCOMPARE(form->windowTitle(), QString("New Subtree"));
+    form->show();
+    QTest::keyClicks(form->EditSubtree, "Eur]ope");
+    QTest::keyClick(form->EditSubtree, Qt::Key_Return);  // the frame's Enter
+    QStringList lines =
+        QStringList{"CREATE SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Europe]"} + Numbered("CAPTION");
+    QCOMPARE(server.TakeLast(), lines);
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+
+    TScriptedTable one{{"Subtree:String"}, {{"Europe"}}};
+    for (int i = 1; i <= 10; ++i) {
+      one.Fields.push_back("Caption" + std::to_string(i) + ":String");
+      one.Records[0].push_back(i == 1 ? "Europa" : "");
+    }
+    one.Fields.push_back("Items:Integer");
+    one.Records[0].push_back("1234");
+    server.Answer("SHOW SUBTREE", one);
+    server.Answer("EDIT SUBTREE", {{"Subtree:String"}, {{"EU"}}});
+    form = new studio::TDatabaseSubtreeForm;
+    form->LoadEditSubtree("Region", "Areas", "Europe");
+    QCOMPARE(form->EditCaptions[0]->text(), QString("Europa"));
+    Shot(*form, "DatabaseSubtreeForm");
+    form->EditSubtree->setText("EU");
+    form->ButtonOK->click();
+    lines = QStringList{"EDIT SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Europe]", "NAME=[EU]"} +
+            Numbered("CAPTION", {"Europa"});
+    QCOMPARE(server.TakeLast(), lines);
+    QCOMPARE(studio::DialogResultText(), QString("EU"));
+
+    server.Fail("SHOW SUBTREE");
+    form = new studio::TDatabaseSubtreeForm;
+    form->LoadEditSubtree("Region", "Areas", "Europe");
+    QVERIFY(!form->ButtonOK->isEnabled());
+    delete form;
+
+    // The list of a tree's subtrees; the members' window closed, it comes again, focus kept.
+    TScriptedTable list = one;
+    list.Records.push_back(list.Records[0]);
+    list.Records[1][0] = "Asia";
+    list.Records[1][11] = "0";
+    server.Answer("SHOW SUBTREES", list);
+    int opened = 0;
+    studio::SetOpener("DatabaseSubtreeItemsForm.LoadSubtree", [&opened](const QStringList& iNames, QWidget*) {
+      opened += iNames == QStringList{"Region", "Areas", "Europe"};
+      return false;
+    });
+    studio::InstallSubtreeWindows();
+    auto* w = new studio::TAdminListWindow(studio::SubtreesWindowRow());
+    w->LoadOwners({"Region", "Areas"});
+    QCOMPARE(w->windowTitle(), QString("Subtrees: Region/Areas"));
+    QCOMPARE(server.TakeLast(), (QStringList{"SHOW SUBTREES", "DIMENSION=[Region]", "TREE=[Areas]"}));
+    auto* model = w->Grid().View()->Model();
+    QCOMPARE(model->index(0, 11).data().toString(), QString());  // Asia, sorted first
+    QCOMPARE(model->index(1, 11).data().toString(), QString("1,234"));
+    w->Grid().View()->SetFocusedRecord(0);
+    QCOMPARE(w->Grid().FocusedName(), QString("Europe"));
+    w->Grid().View()->Records()->setFocus();
+    QTest::keyClick(w->Grid().View()->Records(), Qt::Key_Return);  // Enter runs the double click's Items
+    QCOMPARE(opened, 1);
+    QCOMPARE(server.TakeLast(), (QStringList{"SHOW SUBTREES", "DIMENSION=[Region]", "TREE=[Areas]"}));
+    QCOMPARE(w->Grid().FocusedName(), QString("Europe"));
+    Shot(*w, "DatabaseSubtreesForm");
+    studio::SetOpener("DatabaseSubtreeItemsForm.LoadSubtree", {});
     delete w;
   }
 

@@ -36,6 +36,7 @@
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
+#include "zelq/studio/DatabaseSubtreeForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
@@ -533,6 +534,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallDimensionWindows();
   InstallNewNamesWindows();
   InstallTreeWindows();
+  InstallSubtreeWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -487,6 +487,8 @@ cuNew_Tree="Neuer Baum"
 cuEdit_Tree="Baum bearbeiten"
 cuAdd_new_items="Neue Elemente hinzufügen"
 cuDelete_link_="Verknüpfung löschen?"
+cuNew_Subtree="Neuer Unterbaum"
+cuEdit_Subtree="Unterbaum bearbeiten"
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -1187,6 +1189,8 @@ cuNew_Tree="New Tree"
 cuEdit_Tree="Edit Tree"
 cuAdd_new_items="Add new items"
 cuDelete_link_="Delete link?"
+cuNew_Subtree="New Subtree"
+cuEdit_Subtree="Edit Subtree"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -117,6 +117,10 @@ struct TDimensionTexts {
 };
 TLines DimensionRequest(bool iNew, std::string_view iOld, const TDimensionTexts& iTexts);
 
+// CREATE <kind>, the owners and "WORD=[name]", or EDIT <kind>, the owners, "WORD=[old]" and
+// "NAME=[name]"; then CAPTION1 … CAPTION10, empty ones too. Texts as typed.
+TLines NamedRequest(const TAdminKind& iKind, const std::vector<std::string>& iOwners, bool iNew, std::string_view iOld,
+                    std::string_view iName, const std::vector<std::string>& iCaptions);
 // CREATE TREE "DIMENSION=[d]" "TREE=[name]", or EDIT TREE "DIMENSION=[d]" "TREE=[old]"
 // "NAME=[name]"; then CAPTION1 … CAPTION10 (empty ones too) and "ADDNEWITEMS=True"/"False".
 TLines TreeRequest(bool iNew, std::string_view iDimension, std::string_view iOld, std::string_view iName,

@@ -62,6 +62,14 @@ private:
 // The "Edit" sub-menu of a memo's bar "Strings": Cut, Copy, Paste, Clear and Select All, each
 // first giving the memo the focus; named iPrefix + "Cut" …
 QMenu* MemoMenu(QToolBar& ioBar, QPlainTextEdit& ioMemo, const QString& iPrefix);
+// The one record of iRequest's reply, its fields in iFields' order as texts (Booleans "True" or
+// "False"); false when the request failed or was dropped, or the reply held not exactly one
+// record with every field. oDropped: the reply was dropped (the source loaded again or is gone),
+// and the caller leaves everything as it is.
+bool LoadRecord(const QObject* iSource, const client::TLines& iRequest, const std::vector<std::string>& iFields,
+                QStringList& oValues, bool& oDropped);
+// "Caption1" … "Caption10" after iFirst.
+std::vector<std::string> WithCaptions(std::vector<std::string> iFirst);
 // "Not loaded.": the window's OK stays off, so that nothing half loaded wipes the object.
 void NotLoaded(QPushButton& ioOK);
 

@@ -34,6 +34,8 @@ struct TListWindowRow {
   QString MembersCaption = "Items";
   // A double click clicks the members entry, else Edit.
   bool DoubleClickMembers = true;
+  // The list is loaded again once the members' window closed.
+  bool MembersReload = false;
   std::vector<TListEntry> Extras;  // after the members entry, in order
 };
 

@@ -15,8 +15,8 @@
 #include "zelq/studio/AdminListWindow.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
+#include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
-#include "zelq/studio/DatabaseSubtreeForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
@@ -325,12 +325,12 @@ private slots:
   void aSubtreeIsMadeChangedAndListed() {
     TScriptedServer server;
     server.Answer("CREATE SUBTREE", {{"Subtree:String"}, {{"Europe"}}});
-    auto* form = new studio::TDatabaseSubtreeForm;
-    form->LoadNewSubtree("Region", "Areas");
+    auto* form = new studio::TDatabaseNamedForm(studio::nkSubtree);
+    form->LoadNew({"Region", "Areas"});
     QCOMPARE(form->windowTitle(), QString("New Subtree"));
     form->show();
-    QTest::keyClicks(form->EditSubtree, "Eur]ope");
-    QTest::keyClick(form->EditSubtree, Qt::Key_Return);  // the frame's Enter
+    QTest::keyClicks(form->EditName, "Eur]ope");
+    QTest::keyClick(form->EditName, Qt::Key_Return);  // the frame's Enter
     QStringList lines =
         QStringList{"CREATE SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Europe]"} + Numbered("CAPTION");
     QCOMPARE(server.TakeLast(), lines);
@@ -345,11 +345,11 @@ private slots:
     one.Records[0].push_back("1234");
     server.Answer("SHOW SUBTREE", one);
     server.Answer("EDIT SUBTREE", {{"Subtree:String"}, {{"EU"}}});
-    form = new studio::TDatabaseSubtreeForm;
-    form->LoadEditSubtree("Region", "Areas", "Europe");
+    form = new studio::TDatabaseNamedForm(studio::nkSubtree);
+    form->LoadEdit({"Region", "Areas"}, "Europe");
     QCOMPARE(form->EditCaptions[0]->text(), QString("Europa"));
     Shot(*form, "DatabaseSubtreeForm");
-    form->EditSubtree->setText("EU");
+    form->EditName->setText("EU");
     form->ButtonOK->click();
     lines = QStringList{"EDIT SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Europe]", "NAME=[EU]"} +
             Numbered("CAPTION", {"Europa"});
@@ -357,8 +357,8 @@ private slots:
     QCOMPARE(studio::DialogResultText(), QString("EU"));
 
     server.Fail("SHOW SUBTREE");
-    form = new studio::TDatabaseSubtreeForm;
-    form->LoadEditSubtree("Region", "Areas", "Europe");
+    form = new studio::TDatabaseNamedForm(studio::nkSubtree);
+    form->LoadEdit({"Region", "Areas"}, "Europe");
     QVERIFY(!form->ButtonOK->isEnabled());
     delete form;
 
@@ -373,8 +373,8 @@ private slots:
       opened += iNames == QStringList{"Region", "Areas", "Europe"};
       return false;
     });
-    studio::InstallSubtreeWindows();
-    auto* w = new studio::TAdminListWindow(studio::SubtreesWindowRow());
+    studio::InstallNamedWindows();
+    auto* w = new studio::TAdminListWindow(studio::NamedListRow(studio::nkSubtree));
     w->LoadOwners({"Region", "Areas"});
     QCOMPARE(w->windowTitle(), QString("Subtrees: Region/Areas"));
     QCOMPARE(server.TakeLast(), (QStringList{"SHOW SUBTREES", "DIMENSION=[Region]", "TREE=[Areas]"}));
@@ -393,11 +393,45 @@ private slots:
     delete w;
   }
 
+  void aSubtableIsMadeAndListed() {
+    TScriptedServer server;
+    server.Answer("CREATE SUBTABLE", {{"Subtable:String"}, {{"Top"}}});
+    auto* form = new studio::TDatabaseNamedForm(studio::nkSubtable);
+    QCOMPARE(form->objectName(), QString("DatabaseSubtableForm"));
+    QCOMPARE(form->EditName->objectName(), QString("EditSubtable"));
+    form->LoadNew({"Sales"});
+    QCOMPARE(form->windowTitle(), QString("New Subtable"));
+    form->EditName->setText("Top");
+    form->ButtonOK->click();
+    const QStringList lines = QStringList{"CREATE SUBTABLE", "TABLE=[Sales]", "SUBTABLE=[Top]"} + Numbered("CAPTION");
+    QCOMPARE(server.TakeLast(), lines);
+    QCOMPARE(studio::DialogResultText(), QString("Top"));
+
+    TScriptedTable list{{"Subtable:String", "Items:Integer"}, {{"Top", "3"}, {"Flop", "0"}}};
+    for (int i = 1; i <= 10; ++i) list.Fields.push_back("Caption" + std::to_string(i) + ":String");
+    server.Answer("SHOW SUBTABLES", list);
+    server.Prompt.Answer = 0;
+    auto* w = new studio::TAdminListWindow(studio::NamedListRow(studio::nkSubtable));
+    w->LoadOwners({"Sales"});
+    QCOMPARE(w->objectName(), QString("DatabaseSubtablesForm"));
+    QCOMPARE(w->windowTitle(), QString("Subtables: Sales"));
+    QCOMPARE(server.TakeLast(), (QStringList{"SHOW SUBTABLES", "TABLE=[Sales]"}));
+    w->Grid().View()->Records()->selectAll();
+    w->MenuDelete->trigger();
+    QCOMPARE(server.Prompt.Questions, QStringList{"Delete subtable?"});
+    QCOMPARE(server.TakeLast(), (QStringList{"DELETE SUBTABLE", "TABLE=[Sales]", "SUBTABLE=[Flop]", "SUBTABLE=[Top]"}));
+    QCOMPARE(w->Grid().RecordCount(), 0);
+    delete w;
+  }
+
   void theWindowsAreRowsOfTheOpenerTable() {
     studio::InstallDimensionWindows();
     studio::InstallNewNamesWindows();
-    for (const char* window : {"DatabaseDimensionForm.LoadNewDimension", "DatabaseDimensionForm.LoadEditDimension",
-                               "DatabaseNewDimensionsForm", "DatabaseNewItemsForm.LoadDimension"})
+    studio::InstallNamedWindows();
+    for (const char* window :
+         {"DatabaseSubtablesForm.LoadTable", "DatabaseSubtableForm.LoadEditSubtable", "DatabaseSubtreesForm.LoadTree",
+          "DatabaseSubtreeForm.LoadNewSubtree", "DatabaseDimensionForm.LoadNewDimension",
+          "DatabaseDimensionForm.LoadEditDimension", "DatabaseNewDimensionsForm", "DatabaseNewItemsForm.LoadDimension"})
       QVERIFY2(studio::HasOpener(window), window);
   }
 };

@@ -34,9 +34,9 @@
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
+#include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
-#include "zelq/studio/DatabaseSubtreeForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
@@ -534,7 +534,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallDimensionWindows();
   InstallNewNamesWindows();
   InstallTreeWindows();
-  InstallSubtreeWindows();
+  InstallNamedWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -489,6 +489,8 @@ cuAdd_new_items="Neue Elemente hinzufügen"
 cuDelete_link_="Verknüpfung löschen?"
 cuNew_Subtree="Neuer Unterbaum"
 cuEdit_Subtree="Unterbaum bearbeiten"
+cuNew_Subtable="Neue Untertabelle"
+cuEdit_Subtable="Untertabelle bearbeiten"
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -1191,6 +1193,8 @@ cuAdd_new_items="Add new items"
 cuDelete_link_="Delete link?"
 cuNew_Subtree="New Subtree"
 cuEdit_Subtree="Edit Subtree"
+cuNew_Subtable="New Subtable"
+cuEdit_Subtable="Edit Subtable"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "zelq/client/CommandTable.h"
 #include "zelq/client/FilterLines.h"
 #include "zelq/client/TextHelpers.h"
 
@@ -291,6 +292,17 @@ TLines CreateItemsRequest(std::string_view iDimension, std::string_view iText, c
   TLines lines{"CREATE ITEMS", NameLine("DIMENSION", iDimension)};
   for (std::string& l : NewNamesLines("ITEM", iText, iSeparator)) lines.push_back(std::move(l));
   return lines;
+}
+
+// ---- field names ----
+
+std::string FieldNameCheck(const std::vector<TFieldRow>& iRows, int iRecord, std::string_view iName) {
+  const std::string name = Trim(iName);
+  if (name.empty()) return "Name is empty.";
+  for (std::size_t r = 0; r < iRows.size(); ++r)
+    if (int(r) != iRecord && (iRows[r].Sort == 2 || iRows[r].Sort == 3) && SameTrimmedText(iRows[r].Name, name))
+      return "Field already exists.";
+  return {};
 }
 
 // ---- the database manager ----

@@ -391,3 +391,25 @@ TEST(AdminLines, CreateSeveral) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdminLines, FieldNames) {
+  const std::vector<TFieldRow> rows = {{1, "Region"}, {2, "Revenue"}, {3, "Channel"}, {2, "Price"}};
+  struct TCase {
+    int Record;
+    const char* Name;
+    std::string Check;
+  };
+  const TCase cases[] = {
+      {3, "revenue", "Field already exists."},  // another number field, any case
+      {3, "  CHANNEL ", "Field already exists."},
+      {3, "Price", ""},   // its own name
+      {3, "Region", ""},  // a dimension's row is no field
+      {-1, "   ", "Name is empty."},
+      {-1, " Cost ", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FieldNameCheck(rows, c.Record, c.Name), c.Check) << c.Name;
+}
+
+}  // namespace

@@ -251,6 +251,10 @@ void TAdminDialog::keyPressEvent(QKeyEvent* iEvent) {
 
 void TAdminDialog::ButtonOKClick() {
   if (FFocusOK) ButtonOK->setFocus();
+  Confirm();
+}
+
+void TAdminDialog::Confirm() {
   client::TCommand command = model::DataCommand();
   command.Input() = Request();
   QPointer<TAdminDialog> self(this);
@@ -260,6 +264,48 @@ void TAdminDialog::ButtonOKClick() {
   if (reply.RecordCount() != 1 || !reply.FindIndex(ResultField(), field)) return;
   DialogResultText() = QString::fromStdString(reply.Value(0, field).AsString());
   accept();
+}
+
+// ---- the memo windows ----
+
+TAdminMemoWindow::TAdminMemoWindow(const QString& iName, const QString& iCaption, const QString& iBar, bool iNameKeys,
+                                   QWidget* iParent)
+    : QDialog(iParent) {
+  Named(this, iName, iCaption);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(LnStr(iCaption));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Bar = AdminBar("Bar" + iBar, iBar, this);
+  layout->addWidget(Bar);
+  Memo = Named(new TAdminMemo(iNameKeys, this), "Memo", iCaption);
+  MemoMenu(*Bar, *Memo, "MenuEdit");
+  layout->addWidget(Memo, 1);
+  auto* status = Named(new QWidget(this), "StatusBar");
+  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
+  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
+  ButtonOK->setAutoDefault(false);
+  ButtonCancel->setAutoDefault(false);
+  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
+  layout->addWidget(status);
+  connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  filters::CentreOnScreen(*this);
+}
+
+void TAdminMemoWindow::keyPressEvent(QKeyEvent* iEvent) {
+  // Escape is the controls' own: the window closes by its buttons and its frame.
+  if (iEvent->key() == Qt::Key_Escape) {
+    QWidget::keyPressEvent(iEvent);
+    return;
+  }
+  QDialog::keyPressEvent(iEvent);
+}
+
+void TAdminMemoWindow::done(int iResult) {
+  filters::SavePlace(*this, Section());
+  QDialog::done(iResult);
 }
 
 // ---- the copies ----

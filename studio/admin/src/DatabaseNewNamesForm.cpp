@@ -21,22 +21,15 @@ namespace zelq::studio {
 using model::LnStr;
 using widgets::Named;
 
-TDatabaseNewNamesForm::TDatabaseNewNamesForm(bool iItems, QWidget* iParent) : QDialog(iParent), FItems(iItems) {
-  Named(this, iItems ? "DatabaseNewItemsForm" : "DatabaseNewDimensionsForm", "Create several");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Create several"));
+TDatabaseNewNamesForm::TDatabaseNewNamesForm(bool iItems, QWidget* iParent)
+    // The lines are pasted as they come: what would break a request is dropped when it is built.
+    : TAdminMemoWindow(iItems ? "DatabaseNewItemsForm" : "DatabaseNewDimensionsForm", "Create several", "Strings",
+                       false, iParent),
+      FItems(iItems) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setMinimumSize(305, 200);
   resize(480, 360);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  BarStrings = AdminBar("BarStrings", "Strings", this);
-  layout->addWidget(BarStrings);
-  // The lines are pasted as they come: what would break a request is dropped when it is built.
-  Memo = Named(new TAdminMemo(false, this), "Memo", "Create several");
-  MemoMenu(*BarStrings, *Memo, "MenuEdit");
-  auto* separators = new QMenu(LnStr("Separator"), BarStrings);
+  auto* separators = new QMenu(LnStr("Separator"), Bar);
   separators->setObjectName("MenuSeparator");
   auto* group = new QActionGroup(this);
   group->setExclusive(true);
@@ -49,36 +42,16 @@ TDatabaseNewNamesForm::TDatabaseNewNamesForm(bool iItems, QWidget* iParent) : QD
   }
   QAction* separatorMenu = separators->menuAction();
   separatorMenu->setObjectName("MenuSeparatorMenu");
-  BarStrings->addAction(separatorMenu);
-  if (auto* b = qobject_cast<QToolButton*>(BarStrings->widgetForAction(separatorMenu))) {
+  Bar->addAction(separatorMenu);
+  if (auto* b = qobject_cast<QToolButton*>(Bar->widgetForAction(separatorMenu))) {
     b->setPopupMode(QToolButton::InstantPopup);
     Named(b, "MenuSeparatorButton", "Separator");
   }
-  layout->addWidget(Memo, 1);
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  ButtonOK->setAutoDefault(false);
-  ButtonCancel->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  layout->addWidget(status);
-  connect(ButtonOK, &QPushButton::clicked, this, &TDatabaseNewNamesForm::ButtonOKClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
   const client::TIniStore store = model::DataStore();
   const std::string word = store.ReadString((Section() + "\\Items").toStdString(), "Separator", "Tabulator");
   MenuSeparators[client::SeparatorOfWord(word)]->setChecked(true);
   Memo->clear();
-}
-
-void TDatabaseNewNamesForm::keyPressEvent(QKeyEvent* iEvent) {
-  // Escape is the controls' own: the window closes by its buttons and its frame.
-  if (iEvent->key() == Qt::Key_Escape) {
-    QWidget::keyPressEvent(iEvent);
-    return;
-  }
-  QDialog::keyPressEvent(iEvent);
 }
 
 void TDatabaseNewNamesForm::LoadDimension(const QString& iDimension) {
@@ -103,12 +76,11 @@ void TDatabaseNewNamesForm::ButtonOKClick() {
 }
 
 void TDatabaseNewNamesForm::done(int iResult) {
-  filters::SavePlace(*this, Section());
   client::TIniStore store = model::DataStore();
   store.WriteString((Section() + "\\Items").toStdString(), "Separator",
                     client::SeparatorRows()[std::size_t(Separator())].Word);
   model::SaveDataStore(store);
-  QDialog::done(iResult);
+  TAdminMemoWindow::done(iResult);
 }
 
 void InstallNewNamesWindows() {

@@ -15,6 +15,8 @@
 #include "zelq/studio/AdminListWindow.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
+#include "zelq/studio/DatabaseFieldForm.h"
+#include "zelq/studio/DatabaseFieldsForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
@@ -422,6 +424,49 @@ private slots:
     QCOMPARE(server.TakeLast(), (QStringList{"DELETE SUBTABLE", "TABLE=[Sales]", "SUBTABLE=[Flop]", "SUBTABLE=[Top]"}));
     QCOMPARE(w->Grid().RecordCount(), 0);
     delete w;
+  }
+
+  void aFieldsNameIsCheckedAndHandedBack() {
+    TScriptedServer server;
+    const std::vector<client::TFieldRow> rows = {{1, "Region"}, {2, "Revenue"}, {3, "Channel"}, {2, "Price"}};
+    auto* form = new studio::TDatabaseFieldForm;
+    form->LoadField(rows, 3);
+    QCOMPARE(form->windowTitle(), QString("Edit Field"));
+    QCOMPARE(form->EditField->text(), QString("Price"));
+    form->show();
+    form->EditField->clear();
+    QTest::keyClicks(form->EditField, " reVenue[] ");
+    QTest::keyClick(form->EditField, Qt::Key_Return);
+    QCOMPARE(server.Prompt.Messages, QStringList{"Field already exists."});
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    form->EditField->setText("  Region ");  // a dimension's row is no field
+    form->ButtonOK->click();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QCOMPARE(studio::DialogResultText(), QString("Region"));
+    QVERIFY(server.Take().empty());  // the opener sends, not the window
+    form = new studio::TDatabaseFieldForm;
+    form->LoadField(rows, -1);
+    QCOMPARE(form->windowTitle(), QString("New Field"));
+    form->EditField->setText("   ");
+    form->ButtonOK->click();
+    QCOMPARE(server.Prompt.Messages.back(), QString("Name is empty."));
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    Shot(*form, "DatabaseFieldForm");
+    delete form;
+
+    QStringList fields{"kept"};
+    auto* several = new studio::TDatabaseFieldsForm;
+    several->LoadFields("Numbers", &fields);
+    QCOMPARE(several->windowTitle(), QString("Numbers"));
+    several->Memo->setPlainText("Cost\n\n  Margin ");
+    several->reject();
+    QCOMPARE(fields, QStringList{"kept"});
+    several = new studio::TDatabaseFieldsForm;
+    several->LoadFields("Numbers", &fields);
+    several->Memo->setPlainText("Cost\n\n  Margin ");
+    Shot(*several, "DatabaseFieldsForm");
+    several->ButtonOKClick();
+    QCOMPARE(fields, (QStringList{"Cost", "", "  Margin "}));
   }
 
   void theWindowsAreRowsOfTheOpenerTable() {

@@ -491,6 +491,9 @@ cuNew_Subtree="Neuer Unterbaum"
 cuEdit_Subtree="Unterbaum bearbeiten"
 cuNew_Subtable="Neue Untertabelle"
 cuEdit_Subtable="Untertabelle bearbeiten"
+cuNew_Field="Neues Feld"
+cuName_is_empty="Der Name ist leer."
+cuField_already_exists="Das Feld gibt es schon."
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -1195,6 +1198,9 @@ cuNew_Subtree="New Subtree"
 cuEdit_Subtree="Edit Subtree"
 cuNew_Subtable="New Subtable"
 cuEdit_Subtable="Edit Subtable"
+cuNew_Field="New Field"
+cuName_is_empty="Name is empty."
+cuField_already_exists="Field already exists."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

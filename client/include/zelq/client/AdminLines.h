@@ -142,6 +142,19 @@ TLines NewNamesLines(std::string_view iParameter, std::string_view iText, char i
 TLines CreateDimensionsRequest(std::string_view iText, char iSeparator);
 TLines CreateItemsRequest(std::string_view iDimension, std::string_view iText, char iSeparator);
 
+// ---- field names ----
+
+// A row of a field grid: its kind code (2 a number field, 3 a text field, others the table's
+// dimensions and the rest) and its name.
+struct TFieldRow {
+  int Sort = 0;
+  std::string Name;
+};
+// The check of a field's new name (trimmed): "Name is empty." for nothing, "Field already
+// exists." when another number or text field (not iRecord) has it, trimmed and without regard
+// to case; empty when it may be taken.
+std::string FieldNameCheck(const std::vector<TFieldRow>& iRows, int iRecord, std::string_view iName);
+
 // ---- the database manager ----
 
 enum TManagerPage {

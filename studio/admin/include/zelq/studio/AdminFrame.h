@@ -96,6 +96,9 @@ public:
   QPushButton *ButtonOK, *ButtonCancel;
 
 protected:
+  // OK's work once the focus moved: the request and its reply check (a window that sends
+  // nothing checks its own boxes instead).
+  virtual void Confirm();
   virtual client::TLines Request() = 0;
   virtual std::string ResultField() const = 0;
   // The copies move the focus to OK first, so that a box being edited hands over its text.
@@ -105,6 +108,24 @@ protected:
 
 private:
   QFormLayout* FClient;
+};
+
+// A window of one memo under a bar (its "Edit" sub-menu first) with OK and Cancel in the status
+// bar: no Enter or Escape of its own, its place kept under its name. OK is the window's.
+class TAdminMemoWindow : public QDialog {
+  Q_OBJECT
+public:
+  TAdminMemoWindow(const QString& iName, const QString& iCaption, const QString& iBar, bool iNameKeys,
+                   QWidget* iParent);
+  virtual void ButtonOKClick() = 0;
+  QToolBar* Bar;
+  TAdminMemo* Memo;
+  QPushButton *ButtonOK, *ButtonCancel;
+
+protected:
+  QString Section() const { return "Form\\" + objectName(); }
+  void done(int iResult) override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
 };
 
 // One of the nine copy dialogs (its objectName and caption are its row's): the source's name in

@@ -11,7 +11,7 @@ class QActionGroup;
 
 namespace zelq::studio {
 
-class TDatabaseNewNamesForm : public QDialog {
+class TDatabaseNewNamesForm : public TAdminMemoWindow {
   Q_OBJECT
 public:
   // iItems: the items window (LoadDimension names its dimension), else the dimensions'.
@@ -19,19 +19,14 @@ public:
   void LoadDimension(const QString& iDimension);
   // The separator's row (client::SeparatorRows) whose button is down.
   int Separator() const;
-  void ButtonOKClick();
+  void ButtonOKClick() override;
 
-  TAdminMemo* Memo;
-  QToolBar* BarStrings;
   QList<QAction*> MenuSeparators;  // in the rows' order
-  QPushButton *ButtonOK, *ButtonCancel;
 
 protected:
   void done(int iResult) override;
-  void keyPressEvent(QKeyEvent* iEvent) override;
 
 private:
-  QString Section() const { return "Form\\" + objectName(); }
   bool FItems;
   QString FDimension;
 };

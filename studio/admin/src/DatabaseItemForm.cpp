@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -292,6 +294,15 @@ void InstallItemWindow() {
     window->LoadNewItem(iDimension);
     return window->exec() == QDialog::Accepted;
   };
+  SetOpener("DatabaseItemForm.LoadNewItem", [](const QStringList& iNames, QWidget* iParent) {
+    return !iNames.isEmpty() && NewItemWindow(iNames.front(), iParent);
+  });
+  SetOpener("DatabaseItemForm.LoadEditItem", [](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.size() < 2) return false;
+    QPointer<TDatabaseItemForm> window = new TDatabaseItemForm(iParent);
+    window->LoadEditItem(iNames[0], iNames[1]);
+    return window && window->exec() == QDialog::Accepted;
+  });
 }
 
 }  // namespace zelq::studio

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "zelq/client/AdminLines.h"
 #include "zelq/client/CommandTable.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/filters/FieldFilterController.h"
@@ -24,14 +25,7 @@ QString FieldText(const client::TCommandTable& iTable, int iField) {
 }  // namespace
 
 QString BracketListToLines(const QString& iText) {
-  client::TStringArray parts;
-  client::ParseCommaList(iText.toStdString(), parts);
-  QStringList lines;
-  for (const std::string& part : parts) {
-    const QString name = QString::fromStdString(part).trimmed();
-    if (!name.isEmpty()) lines << name;
-  }
-  return lines.join("\r\n");
+  return QString::fromStdString(client::BracketListToLines(iText.toStdString()));
 }
 
 const client::TCommandTable* TItemWindowController::OneRecord(client::TCommand& ioCommand,

@@ -80,6 +80,10 @@ std::vector<TActionRow> StudioActionRows(TWinStartForm& w) {
       {akCheck, "MenuViewTouch", "MenuView", "Tablet Mode", {}, -1, {}, kAlways, kAlways,
        [&w] { w.SetTouch(!w.Touch(), true); }},
 
+      {akMenu, "MenuTools", "", "Tools", {}, -1, {}, kDesign, kAlways},
+      {akCommand, "MenuToolsManager", "MenuTools", "Manager", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
+       [&w] { w.CommandManager(); }},
+
       {akMenu, "MenuSkin", "", "Skin"},
   };
   // clang-format on

@@ -9,6 +9,7 @@
 #include "zelq/studio/ViewSettingsForms.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -27,13 +28,21 @@
 #include "zelq/dialogs/FileDrag.h"
 #include "zelq/dialogs/WorksheetLinks.h"
 #include "zelq/dialogs/WorksheetWindows.h"
+#include "zelq/files/TreeSettings.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataView.h"
+#include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
+#include "zelq/studio/DatabaseNamedForm.h"
+#include "zelq/studio/DatabaseNewNamesForm.h"
+#include "zelq/studio/DatabasePane.h"
+#include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/StudioWorksheets.h"
+#include "zelq/studio/ToolDatabaseForm.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 #include "zelq/widgets/print/WorksheetPrint.h"
@@ -77,6 +86,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     g.OwnPrompt = std::make_unique<widgets::TWidgetPrompt>("Studio", this);
   if (!iPrompt) g.Prompt = g.OwnPrompt.get();
   g.Runner.SetPrompt(g.Prompt);
+  InstallAdminServices();
   // The language chosen last applies from the start, so every caption below is translated.
   FLanguage =
       ApplyStudioLanguage(store.ReadInteger("Settings\\Language", "Index", DefaultLanguageIndex(QLocale::system())));
@@ -101,6 +111,10 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
       new widgets::TPictureDelegate(widgets::plStudioMenus, data::TDatabaseTreeModel::ImageRole, FDatabaseTree));
   FDatabaseTree->header()->hide();
   FDatabaseTree->setColumnHidden(1, true);
+  // Its context menu, double click and keys by node kind, and its bar's Expand and Collapse.
+  FDatabasePane = new TDatabasePane(*FDatabaseTree, *FDatabaseModel, this);
+  FDatabasePane->Reload = [this] { LoadDatabaseTree(true); };
+  db->addWidget(FDatabasePane->BarDatabase);
   db->addWidget(FDatabaseTree);
   auto* panelFiles = Named(new QWidget, "PanelFiles");
   auto* files = new QVBoxLayout(panelFiles);
@@ -398,7 +412,8 @@ TWinStartForm::~TWinStartForm() {
 
 void TWinStartForm::AfterLogon() {
   CloseToolForms();
-  LoadDatabaseTree();
+  LoadDatabaseTree(false);
+  FDatabasePane->SetLoggedOn(true);
   FInspectorPane->SetLoggedOn(Globals().Connection.Designer);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogon));
 }
@@ -410,13 +425,14 @@ void TWinStartForm::OpenInfos(model::TFrame& iFrame, bool iEditable) {
 void TWinStartForm::AfterLogoff() {
   CloseToolForms();
   FDatabaseModel->Clear();
+  FDatabasePane->SetLoggedOn(false);
   FInspectorPane->SetLoggedOn(false);
   FInspectorPane->Inspector->Clear(true);
   FWorkObjects->Messenger(TMessenger::Of(mkDatabaseLogoff));
 }
 
 void TWinStartForm::OtherNotice(const TMessenger& iNotice) {
-  if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer) LoadDatabaseTree();
+  if (iNotice.Kind == mkDatabaseUpdate && Globals().Connection.Designer) LoadDatabaseTree(true);
 }
 
 void TWinStartForm::KeepPaneSizes() {
@@ -427,6 +443,8 @@ void TWinStartForm::KeepPaneSizes() {
 }
 
 void TWinStartForm::ShowPanes(bool iDesign) {
+  // The manager is a designer's tool: it goes with the designer mode.
+  if (!iDesign) CloseToolForms();
   // Design mode switched off: the selection is emptied and the inspector's editors close.
   if (FDesigner) FDesigner->Selection().DesignModeChanged(iDesign);
   if (FPanelLeft->isVisible() && !iDesign) KeepPaneSizes();
@@ -440,16 +458,22 @@ void TWinStartForm::ShowPanes(bool iDesign) {
   }
 }
 
-void TWinStartForm::LoadDatabaseTree() {
+void TWinStartForm::LoadDatabaseTree(bool iKeep) {
   auto& g = Globals();
   if (!g.Connection.Designer) return;
+  // The opened, focused and selected nodes and the first shown one, by level and name.
+  files::TTreeSettings state(*FDatabaseTree, true, true, true, true, 0);
+  if (iKeep) state.Save();
   client::TCommand command(g.Connection, true);
   command.Input() = client::DatabaseTreeRequest();
   if (g.Runner.Run(command, true))
     FDatabaseModel->Load(command.Table());
   else
     FDatabaseModel->Clear();
-  FDatabaseTree->expandToDepth(0);
+  if (iKeep)
+    state.Load();
+  else
+    FDatabaseTree->expandToDepth(0);
 }
 
 void TWinStartForm::PostEdit(void (widgets::IDesignerCommands::*iCommand)()) {
@@ -517,28 +541,53 @@ void TWinStartForm::CommandToolsLog() {
 }
 
 void TWinStartForm::CloseToolForms() {
+  studio::CloseToolForms();
   for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (qobject_cast<IIntTool*>(w) && w->isWindow()) w->close();
+}
+
+void TWinStartForm::CommandSaveDatabase() {
+  SaveDatabaseAsk();
+  FPages->SaveAll();
+}
+
+void TWinStartForm::CommandLogon() {
+  CloseToolForms();
+  TShellWindow::CommandLogon();
+}
+
+void TWinStartForm::CommandLogoff() {
+  CloseToolForms();
+  TShellWindow::CommandLogoff();
 }
 
 void TWinStartForm::closeEvent(QCloseEvent* iEvent) {
   // The tool windows store their settings before the main window writes its own.
   CloseToolForms();
+  // A tool window closed just before sends no update while the session ends.
+  FClosing = true;
   TShellWindow::closeEvent(iEvent);
+  FClosing = iEvent->isAccepted();
 }
 
-void TWinStartForm::CommandSaveDatabase() {
+void TWinStartForm::CommandManager() { ShowToolDatabasePage({}, this); }
+
+void TWinStartForm::InstallAdminServices() {
+  TAdminServices& s = AdminServices();
   auto& g = Globals();
-  if (!g.Session.CheckAlive()) {
-    g.Prompt->ShowMessage(LnStr("Not connected."));
-    return;
-  }
-  if (g.Prompt->Ask(LnFormat("Save \"%S\" database?", {QString::fromStdString(g.Connection.Database)}), false) == 0) {
-    client::TCommand save(g.Connection, true);
-    save.Input() = client::SaveDatabaseRequest();
-    g.Runner.Run(save, true);
-  }
-  FPages->SaveAll();
+  s.CheckAlive = [&g] { return g.Session.CheckAlive(); };
+  s.DesignMode = [&g] { return g.DesignMode; };
+  s.Admin = [&g] { return g.Connection.Admin; };
+  s.LoggedOn = [&g] { return g.Connection.Active(); };
+  s.Ending = [this] { return FClosing; };
+  s.Database = [&g] { return QString::fromStdString(g.Connection.Database); };
+  s.DatabaseUpdate = [] { SendGlobalMessage(mkDatabaseUpdate); };
+  s.ShowManager = [this](const QString& iKind) { ShowToolDatabasePage(iKind, this); };
+  InstallCopyWindows();
+  InstallDimensionWindows();
+  InstallNewNamesWindows();
+  InstallTreeWindows();
+  InstallNamedWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

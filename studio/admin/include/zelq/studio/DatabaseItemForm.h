@@ -79,7 +79,8 @@ private:
   QSortFilterProxyModel* FProxy;
 };
 
-// Makes NewItemWindow open this window: the items pickers' New then creates items.
+// Makes NewItemWindow open this window: the items pickers' New then creates items; and the
+// opener table's "DatabaseItemForm.LoadNewItem" (dimension) and ".LoadEditItem" (dimension, item).
 void InstallItemWindow();
 
 }  // namespace zelq::studio

@@ -23,6 +23,8 @@ class QTreeView;
 
 namespace zelq::studio {
 
+class TDatabasePane;
+
 class TWinStartForm : public widgets::TShellWindow {
   Q_OBJECT
 public:
@@ -56,10 +58,16 @@ public:
   void CommandToolsConsole();
   // Tools > Log File, as the console.
   void CommandToolsLog();
-  // Closes the tool windows (before a log-on, a log-off and the window's own close).
+  // Closes the tool windows, the manager without its update notice (before a log-on, a log-off,
+  // the designer mode's end and the window's own close).
   void CloseToolForms();
   TToolConsoleForm* ToolConsole() const { return FConsole; }
   TToolLogForm* ToolLog() const { return FLog; }
+  // The tool windows close before the session changes.
+  void CommandLogon();
+  void CommandLogoff();
+  // Tools > Manager: the database manager.
+  void CommandManager();
   void CommandTest();
   // The Edit commands of the selection run once the current event has been handled: they post
   // the private messages 11031 to 11035.
@@ -91,7 +99,10 @@ protected:
   void closeEvent(QCloseEvent* iEvent) override;
 
 private:
-  void LoadDatabaseTree();
+  // iKeep: the tree's state is kept across the refill, else its first level is opened.
+  void LoadDatabaseTree(bool iKeep);
+  // What the administration windows reach of the window, and the windows they open.
+  void InstallAdminServices();
   // The objects window, the overview and the guided help of the View and Help menus.
   void InstallWorksheetWindows();
   // What buttons and the designer's drops reach of the window: its worksheets, its server, the
@@ -112,6 +123,7 @@ private:
   QWidget *FPanelLeft = nullptr, *FPanelRight = nullptr;
   QTreeView* FDatabaseTree = nullptr;
   data::TDatabaseTreeModel* FDatabaseModel = nullptr;
+  TDatabasePane* FDatabasePane = nullptr;
   designer::TWindowDesignHost FDesignHost;
   std::unique_ptr<TStudioDesigner> FDesigner;
   TWorkObjectsFrame* FWorkObjects = nullptr;
@@ -121,6 +133,7 @@ private:
   std::array<int, 4> FPaneSizes{244, 244, 313, 313};
   int FLanguage = -1;
   bool FTouch = false;
+  bool FClosing = false;
   std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
   TWorkInspectorFrame* FInspectorPane = nullptr;
 };

@@ -1,0 +1,583 @@
+#include "zelq/studio/AdminFrame.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "zelq/client/TextHelpers.h"
+#include "zelq/filters/DialogParts.h"
+#include "zelq/filters/FormPlace.h"
+#include "zelq/model/DataHost.h"
+#include "zelq/model/FilterHost.h"
+#include "zelq/model/Language.h"
+#include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/WinItemFilterForm.h"
+#include "zelq/widgets/WorksheetTabs.h"
+
+namespace zelq::studio {
+
+using model::LnStr;
+using widgets::Named;
+
+// ---- name keys ----
+
+QString WithoutNameKeys(const QString& iText) {
+  QString text;
+  text.reserve(iText.size());
+  for (const QChar c : iText)
+    if (!client::IsNameKey(c.unicode())) text += c;
+  return text;
+}
+
+QValidator::State TNameKeyValidator::validate(QString& ioText, int& ioPos) const {
+  // The cursor stays behind what it was behind: the keys before it go with them.
+  const QString before = WithoutNameKeys(ioText.left(ioPos));
+  if (before.size() != ioPos || WithoutNameKeys(ioText).size() != ioText.size()) {
+    ioText = before + WithoutNameKeys(ioText.mid(ioPos));
+    ioPos = int(before.size());
+  }
+  return Acceptable;
+}
+
+void NameKeys(QLineEdit& ioEdit) {
+  if (!qobject_cast<const TNameKeyValidator*>(ioEdit.validator())) ioEdit.setValidator(new TNameKeyValidator(&ioEdit));
+}
+
+namespace {
+
+// Gives each line editor that appears over the view's cells the validator.
+class TEditorKeys : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* iWatched, QEvent* iEvent) override {
+    if (iEvent->type() == QEvent::ChildPolished)
+      if (auto* edit = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(iEvent)->child())) NameKeys(*edit);
+    return QObject::eventFilter(iWatched, iEvent);
+  }
+};
+
+}  // namespace
+
+void NameKeysInEditors(QAbstractItemView& ioView) { ioView.viewport()->installEventFilter(new TEditorKeys(&ioView)); }
+
+void PostEdits(QAbstractItemView& ioView) {
+  for (QWidget* editor : ioView.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (editor->metaObject()->userProperty().isValid() && !editor->isHidden()) {
+      QMetaObject::invokeMethod(&ioView, "commitData", Q_ARG(QWidget*, editor));
+      QMetaObject::invokeMethod(&ioView, "closeEditor", Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
+TAdminMemo::TAdminMemo(bool iNameKeys, QWidget* iParent) : QPlainTextEdit(iParent), FNameKeys(iNameKeys) {
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setTabChangesFocus(false);
+}
+
+void TAdminMemo::keyPressEvent(QKeyEvent* iEvent) {
+  const QString text = iEvent->text();
+  if (FNameKeys && text.size() == 1 && text[0] != '\r' && text[0] != '\n' && client::IsNameKey(text[0].unicode()))
+    return;
+  QPlainTextEdit::keyPressEvent(iEvent);
+}
+
+void TAdminMemo::insertFromMimeData(const QMimeData* iSource) {
+  if (!FNameKeys || !iSource->hasText()) {
+    QPlainTextEdit::insertFromMimeData(iSource);
+    return;
+  }
+  // Lines stay lines; within them the keys go.
+  QStringList lines = iSource->text().split('\n');
+  for (QString& line : lines) line = WithoutNameKeys(line);
+  insertPlainText(lines.join('\n'));
+}
+
+QMenu* MemoMenu(QToolBar& ioBar, QPlainTextEdit& ioMemo, const QString& iPrefix) {
+  auto* menu = new QMenu(LnStr("Edit"), &ioBar);
+  menu->setObjectName(iPrefix);
+  QPlainTextEdit* memo = &ioMemo;
+  const std::pair<const char*, std::function<void()>> entries[] = {
+      {"Cut", [memo] { memo->cut(); }},
+      {"Copy", [memo] { memo->copy(); }},
+      {"Paste", [memo] { memo->paste(); }},
+      {"Clear", [memo] { memo->textCursor().removeSelectedText(); }},
+      {"Select All", [memo] { memo->selectAll(); }},
+  };
+  for (const auto& [caption, run] : entries) {
+    QAction* a = AdminAction(*ioBar.parentWidget(), iPrefix + QString(caption).remove(' '), caption);
+    QObject::connect(a, &QAction::triggered, memo, [memo, run = run] {
+      memo->setFocus();
+      run();
+    });
+    menu->addAction(a);
+  }
+  QAction* edit = menu->menuAction();
+  edit->setObjectName(iPrefix + "Menu");
+  ioBar.addAction(edit);
+  if (auto* b = qobject_cast<QToolButton*>(ioBar.widgetForAction(edit))) {
+    b->setPopupMode(QToolButton::InstantPopup);
+    Named(b, iPrefix + "Button", "Edit");
+  }
+  return menu;
+}
+
+bool LoadRecord(const QObject* iSource, const client::TLines& iRequest, const std::vector<std::string>& iFields,
+                QStringList& oValues, bool& oDropped) {
+  oValues.clear();
+  QPointer<const QObject> source(iSource);
+  client::TCommand command = model::DataCommand();
+  command.Input() = iRequest;
+  const bool ok = model::RunDataRequest(command, true, iSource);
+  oDropped = model::Dropped(command) || !source;
+  if (!ok || oDropped) return false;
+  const client::TCommandTable& t = command.Table();
+  if (t.RecordCount() != 1) return false;
+  for (const std::string& f : iFields) {
+    int index = -1;
+    if (!t.FindIndex(f, index)) return false;
+    oValues << QString::fromStdString(t.Value(0, index).AsString());
+  }
+  return true;
+}
+
+std::vector<std::string> WithCaptions(std::vector<std::string> iFirst) {
+  for (int i = 1; i <= 10; ++i) iFirst.push_back("Caption" + std::to_string(i));
+  return iFirst;
+}
+
+void NotLoaded(QPushButton& ioOK) {
+  ioOK.setEnabled(false);
+  if (model::IUserPrompt* prompt = model::DataHost().Prompt) prompt->ShowMessage(LnStr("Not loaded."));
+}
+
+QAction* AdminAction(QWidget& iOwner, const QString& iName, const QString& iCaption, QToolBar* iBar,
+                     const QString& iShortcut) {
+  auto* a = new QAction(LnStr(iCaption), &iOwner);
+  a->setObjectName(iName);
+  if (!iShortcut.isEmpty()) {
+    a->setShortcut(QKeySequence(iShortcut));
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    iOwner.addAction(a);
+  }
+  if (iBar) {
+    iBar->addAction(a);
+    if (QWidget* b = iBar->widgetForAction(a)) Named(b, iName + "Button", iCaption);
+  }
+  return a;
+}
+
+QToolBar* AdminBar(const QString& iName, const QString& iCaption, QWidget* iParent) {
+  auto* bar = Named(new QToolBar(iParent), iName, iCaption);
+  bar->setWindowTitle(LnStr(iCaption));
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  return bar;
+}
+
+// ---- the dialog ----
+
+TAdminDialog::TAdminDialog(const QString& iName, const QString& iCaption, QWidget* iParent) : QDialog(iParent) {
+  Named(this, iName, iCaption);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(LnStr(iCaption));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  auto* layout = new QVBoxLayout(this);
+  auto* client = Named(new QWidget(this), "PanelClient");
+  FClient = new QFormLayout(client);
+  FClient->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(client);
+  auto* bottom = Named(new QWidget(this), "PanelBottom");
+  ButtonOK = filters::NamedButton("ButtonOK", "OK", bottom);
+  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", bottom);
+  // Enter and Escape are the window's keys, never a button's default.
+  ButtonOK->setAutoDefault(false);
+  ButtonCancel->setAutoDefault(false);
+  bottom->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
+  bottom->layout()->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(bottom);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(ButtonOK, &QPushButton::clicked, this, &TAdminDialog::ButtonOKClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &TAdminDialog::ButtonCancelClick);
+}
+
+QLineEdit* TAdminDialog::AddEdit(const QString& iName, const QString& iLabel, bool iNameKeys) {
+  auto* edit = Named(new QLineEdit(this), iName, iLabel);
+  edit->setMinimumWidth(280);
+  if (iNameKeys) NameKeys(*edit);
+  QString label = iName;
+  label.replace(0, 4, "Label");
+  FClient->addRow(Named(new QLabel(LnStr(iLabel), this), label, iLabel), edit);
+  return edit;
+}
+
+void TAdminDialog::keyPressEvent(QKeyEvent* iEvent) {
+  if (FKeys && iEvent->modifiers() == Qt::NoModifier) {
+    // As if the button had been pressed, a box's unfinished text included.
+    if (iEvent->key() == Qt::Key_Return || iEvent->key() == Qt::Key_Enter) {
+      ButtonOK->click();
+      return;
+    }
+    if (iEvent->key() == Qt::Key_Escape) {
+      ButtonCancel->click();
+      return;
+    }
+  }
+  // Without the frame's keys Escape is the controls' own: the window closes by its buttons.
+  if (!FKeys && iEvent->key() == Qt::Key_Escape) {
+    QWidget::keyPressEvent(iEvent);
+    return;
+  }
+  QDialog::keyPressEvent(iEvent);
+}
+
+void TAdminDialog::ButtonOKClick() {
+  if (FFocusOK) ButtonOK->setFocus();
+  Confirm();
+}
+
+void TAdminDialog::Confirm() {
+  client::TCommand command = model::DataCommand();
+  command.Input() = Request();
+  QPointer<TAdminDialog> self(this);
+  if (!model::RunDataRequest(command, true, this) || !self) return;
+  const client::TCommandTable& reply = command.Table();
+  int field = -1;
+  if (reply.RecordCount() != 1 || !reply.FindIndex(ResultField(), field)) return;
+  DialogResultText() = QString::fromStdString(reply.Value(0, field).AsString());
+  accept();
+}
+
+// ---- the memo windows ----
+
+TAdminMemoWindow::TAdminMemoWindow(const QString& iName, const QString& iCaption, const QString& iBar, bool iNameKeys,
+                                   QWidget* iParent)
+    : QDialog(iParent) {
+  Named(this, iName, iCaption);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(LnStr(iCaption));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Bar = AdminBar("Bar" + iBar, iBar, this);
+  layout->addWidget(Bar);
+  Memo = Named(new TAdminMemo(iNameKeys, this), "Memo", iCaption);
+  MemoMenu(*Bar, *Memo, "MenuEdit");
+  layout->addWidget(Memo, 1);
+  auto* status = Named(new QWidget(this), "StatusBar");
+  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
+  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
+  ButtonOK->setAutoDefault(false);
+  ButtonCancel->setAutoDefault(false);
+  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
+  layout->addWidget(status);
+  connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  filters::CentreOnScreen(*this);
+}
+
+void TAdminMemoWindow::keyPressEvent(QKeyEvent* iEvent) {
+  // Escape is the controls' own: the window closes by its buttons and its frame.
+  if (iEvent->key() == Qt::Key_Escape) {
+    QWidget::keyPressEvent(iEvent);
+    return;
+  }
+  QDialog::keyPressEvent(iEvent);
+}
+
+void TAdminMemoWindow::done(int iResult) {
+  filters::SavePlace(*this, Section());
+  QDialog::done(iResult);
+}
+
+// ---- the copies ----
+
+TDatabaseCopyForm::TDatabaseCopyForm(client::TCopyKind iKind, QWidget* iParent)
+    : TAdminDialog(QString::fromStdString(client::CopyRow(iKind).Window),
+                   QString::fromStdString(client::CopyRow(iKind).Caption), iParent),
+      FKind(iKind) {
+  FFocusOK = true;
+  const QString field = QString::fromStdString(client::AdminKind(client::CopyRow(iKind).Kind).Field);
+  EditSource = AddEdit("Edit" + field, field);
+  EditSource->setEnabled(false);
+  EditCopy = AddEdit("EditCopy", "Copy");
+  if (iKind == client::ckUser) {
+    EditPassword = AddEdit("EditPassword", "Password", false);
+    EditPassword->setEchoMode(QLineEdit::Password);
+  }
+  if (iKind == client::ckDistribution) {
+    EditDateOffset = Named(new QSpinBox(this), "EditDateOffset", "Date offset");
+    EditDateOffset->setRange(-100000, 100000);
+    EditDateOffset->setEnabled(false);
+    Client()->addRow(Named(new QLabel(LnStr("Date offset"), this), "LabelDateOffset", "Date offset"), EditDateOffset);
+  }
+  filters::CentreOnScreen(*this);
+}
+
+void TDatabaseCopyForm::LoadCopy(const QStringList& iOwners, const QString& iSource) {
+  FOwners.clear();
+  for (const QString& owner : iOwners) FOwners.push_back(owner.toStdString());
+  FSource = iSource.toStdString();
+  EditSource->setText(iSource);
+  EditCopy->setText(iSource);
+  EditCopy->selectAll();
+  EditCopy->setFocus();
+  if (EditDateOffset && !iOwners.isEmpty()) EditDateOffset->setEnabled(model::CheckDay(iOwners.front()));
+}
+
+client::TLines TDatabaseCopyForm::Request() {
+  return client::CopyRequest(FKind, FOwners, FSource, EditCopy->text().toStdString(),
+                             EditDateOffset ? EditDateOffset->value() : 0,
+                             EditPassword ? EditPassword->text().toStdString() : std::string());
+}
+
+std::string TDatabaseCopyForm::ResultField() const { return client::AdminKind(client::CopyRow(FKind).Kind).Field; }
+
+void InstallCopyWindows() {
+  static const char* const kLoads[client::ckCopyKindCount] = {"LoadTree",         "LoadSubtree",     "LoadSubtable",
+                                                              "LoadDistribution", "LoadCalculation", "LoadStep",
+                                                              "LoadScript",       "LoadRole",        "LoadUser"};
+  for (int k = 0; k < client::ckCopyKindCount; ++k) {
+    const auto kind = client::TCopyKind(k);
+    SetOpener(QString::fromStdString(client::CopyRow(kind).Window) + "." + kLoads[k],
+              [kind](const QStringList& iNames, QWidget* iParent) {
+                if (iNames.isEmpty()) return false;
+                auto* form = new TDatabaseCopyForm(kind, iParent);
+                form->LoadCopy(iNames.mid(0, iNames.size() - 1), iNames.back());
+                return form->exec() == QDialog::Accepted;
+              });
+  }
+}
+
+// ---- the grid ----
+
+std::string AdminCellLine(const TAdminColumn& iColumn, const QString& iText) {
+  QString text = iText;
+  if (iColumn.Type == ctYesNo)
+    text = iText.trimmed().compare(LnStr("Yes"), Qt::CaseInsensitive) == 0 ? "True" : "False";
+  return client::ManagerCellLine(iColumn.Parameter.toStdString(), text.toStdString(),
+                                 iColumn.Type == ctCheck || iColumn.Type == ctYesNo);
+}
+
+std::vector<TAdminColumn> NameAndCaptions(const QString& iField, const QString& iCaption, bool iEditable) {
+  std::vector<TAdminColumn> columns{{iField, iCaption, ctText, iEditable, false, "Name"}};
+  for (int i = 1; i <= client::kCaptionCount; ++i)
+    columns.push_back({"Caption" + QString::number(i), "Caption " + QString::number(i), ctText, iEditable, true,
+                       "Caption" + QString::number(i)});
+  return columns;
+}
+
+TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent)
+    : QObject(iParent), FColumns(std::move(iColumns)), FRows(std::make_shared<client::TCommandTable>()) {
+  FView = Named(new widgets::TBandedView(iParent), iName);
+  for (const TAdminColumn& c : FColumns)
+    FRows->AddField({c.Field.toStdString(), c.Type == ctCount   ? client::ftDouble
+                                            : c.Type == ctCheck ? client::ftBoolean
+                                                                : client::ftString});
+  std::vector<widgets::TBandedColumn> columns;
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    const TAdminColumn& c = FColumns[i];
+    widgets::TBandedColumn column;
+    column.Caption = LnStr(c.Caption);
+    column.Field = int(i);
+    column.Visible = !c.Hidden;
+    column.Editing = c.Editable;
+    column.Check = c.Type == ctCheck;
+    column.Width = i == 0 ? 160 : c.Type == ctCount || c.Type == ctCheck ? 80 : 120;
+    if (c.Type == ctCount) {
+      column.Kind = data::vkNumber;
+      // A count of nothing shows nothing.
+      column.Format = [](double v) { return v == 0 ? QString() : widgets::FormatPattern("#,##0", v); };
+    }
+    columns.push_back(std::move(column));
+  }
+  // The name column is fixed at the left.
+  FView->SetBands({{QString(), widgets::fkLeft, true, 0}, {QString(), widgets::fkNone, true, 0}});
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i].BandIndex = i == 0 ? 0 : 1;
+  FView->SetColumns(std::move(columns));
+  widgets::TBandedOptions options;
+  options.GroupByBox = false;
+  options.FilterBox = true;
+  options.MultiSelect = true;
+  options.Editing = true;
+  options.CellAutoHeight = true;
+  options.GridLines = widgets::glBoth;
+  FView->SetOptions(options);
+  // A cell's editor opens on a second click or on typing: a double click is the window's.
+  FView->Records()->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
+  NameKeysInEditors(*FView->Records());
+  FView->SortBy(0, data::vsAsc);
+  FView->SetTable(FRows);
+  FView->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
+    const TAdminColumn& c = FColumns[std::size_t(iColumn)];
+    const QString text = c.Type == ctText ? iText.trimmed() : iText;
+    // A refused text is dropped: the cell keeps its value (the refusal has been shown).
+    if (Validate && !Validate(iRecord, iColumn, text)) return true;
+    if (c.Type == ctCheck)
+      FRows->SetValue(iRecord, iColumn, client::TValue(client::TextToBool(text.toStdString())));
+    else
+      FRows->SetValue(iRecord, iColumn, client::TValue(text.toStdString()));
+    FView->TableCellsChanged();
+    return true;
+  };
+  connect(FView->Records(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& iIndex) {
+    if (FView->Model()->RecordOf(iIndex) >= 0) emit DoubleClicked();
+  });
+}
+
+QString TAdminGrid::Text(int iRecord, int iColumn) const {
+  return QString::fromStdString(FRows->Value(iRecord, iColumn).AsString());
+}
+
+QString TAdminGrid::FocusedName() const {
+  const int record = FView->FocusedRecord();
+  return record < 0 ? QString() : Text(record, 0);
+}
+
+QStringList TAdminGrid::SelectedNames() const {
+  QStringList names;
+  for (const QModelIndex& i : FView->Records()->selectionModel()->selectedRows())
+    if (const int r = FView->Model()->RecordOf(i); r >= 0) names << Text(r, 0);
+  return names;
+}
+
+bool TAdminGrid::HasFields(const client::TCommandTable& iReply, std::vector<int>& oFields) const {
+  oFields.clear();
+  for (const TAdminColumn& c : FColumns) {
+    int field = -1;
+    if (c.Type == ctRoleKind) {
+      int designer = -1;
+      if (!iReply.FindIndex("Admin", field) || !iReply.FindIndex("Designer", designer)) return false;
+    } else if (!iReply.FindIndex(c.Field.toStdString(), field)) {
+      return false;
+    }
+    oFields.push_back(field);
+  }
+  return true;
+}
+
+void TAdminGrid::Put(int iRecord, const client::TCommandTable& iReply, int iReplyRecord,
+                     const std::vector<int>& iFields) {
+  for (std::size_t i = 0; i < FColumns.size(); ++i) {
+    const client::TValue value = iReply.Value(iReplyRecord, iFields[i]);
+    client::TValue shown = value;
+    switch (FColumns[i].Type) {
+      case ctLines: shown = client::TValue(client::BracketListToLines(value.AsString())); break;
+      case ctYesNo: shown = client::TValue(LnStr(value.AsBoolean() ? "Yes" : "No").toStdString()); break;
+      case ctRoleKind:
+        shown = client::TValue(
+            LnStr(QString::fromStdString(client::RoleKindToText(iReply.Value(iReplyRecord, "Admin").AsBoolean(),
+                                                                iReply.Value(iReplyRecord, "Designer").AsBoolean())))
+                .toStdString());
+        break;
+      default: break;
+    }
+    FRows->SetValue(iRecord, int(i), shown);
+  }
+}
+
+bool TAdminGrid::Fill(const client::TCommandTable& iReply, const QString& iKeep) {
+  std::vector<int> fields;
+  if (!HasFields(iReply, fields)) return false;
+  auto rows = std::make_shared<client::TCommandTable>();
+  for (const client::TField& f : FRows->Fields()) rows->AddField(f);
+  FRows = rows;
+  int focus = -1;
+  const std::string keep = iKeep.toStdString();
+  for (int r = 0; r < iReply.RecordCount(); ++r) {
+    const int record = FRows->AddRecord({});
+    Put(record, iReply, r, fields);
+    // The last record of that name wins.
+    if (FRows->Value(record, 0).AsString() == keep) focus = record;
+  }
+  Show(focus);
+  return true;
+}
+
+void TAdminGrid::Show(int iFocus) {
+  // The same table grown in place (a new record) is shown anew too.
+  if (FView->Table() == FRows.get()) {
+    FView->TableCellsChanged();
+    FView->Refresh();
+  } else {
+    FView->SetTable(FRows);
+  }
+  if (iFocus < 0 || !FView->SetFocusedRecord(iFocus)) {
+    const QModelIndex first = FView->Records()->ShownIndex(0);
+    if (first.isValid()) FView->Records()->setCurrentIndex(first);
+  }
+  const QModelIndex current = FView->Records()->currentIndex();
+  if (current.isValid())
+    FView->Records()->selectionModel()->select(current,
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TAdminGrid::Load(const client::TLines& iRequest, QString iKeep, const QObject* iSource) {
+  if (iKeep.isEmpty()) iKeep = FocusedName();
+  client::TCommand command = model::DataCommand();
+  command.Input() = iRequest;
+  if (!model::RunDataRequest(command, true, iSource)) return false;
+  Fill(command.Table(), iKeep);
+  return true;
+}
+
+bool TAdminGrid::RefreshFocused(const client::TLines& iRequest, const QObject* iSource) {
+  const int record = FView->FocusedRecord();
+  client::TCommand command = model::DataCommand();
+  command.Input() = iRequest;
+  if (!model::RunDataRequest(command, true, iSource) || record < 0 || record >= FRows->RecordCount()) return false;
+  std::vector<int> fields;
+  if (command.Table().RecordCount() != 1 || !HasFields(command.Table(), fields)) return false;
+  Put(record, command.Table(), 0, fields);
+  FView->TableCellsChanged();
+  FView->Refresh();
+  FView->SetFocusedRecord(record);
+  return true;
+}
+
+void TAdminGrid::AppendEmpty() {
+  PostEdit();
+  const int record = FRows->AddRecord({});
+  for (int f = 0; f < FRows->FieldCount(); ++f)
+    FRows->SetValue(record, f,
+                    FColumns[std::size_t(f)].Type == ctCount   ? client::TValue(0.0)
+                    : FColumns[std::size_t(f)].Type == ctCheck ? client::TValue(false)
+                                                               : client::TValue(std::string()));
+  Show(record);
+}
+
+void TAdminGrid::RemoveSelected() {
+  std::vector<char> gone(std::size_t(FRows->RecordCount()), 0);
+  for (const QModelIndex& i : FView->Records()->selectionModel()->selectedRows())
+    if (const int r = FView->Model()->RecordOf(i); r >= 0) gone[std::size_t(r)] = 1;
+  auto rows = std::make_shared<client::TCommandTable>();
+  for (const client::TField& f : FRows->Fields()) rows->AddField(f);
+  client::TValueArray values;
+  for (int r = 0; r < FRows->RecordCount(); ++r)
+    if (!gone[std::size_t(r)] && FRows->RecordValue(r, values)) rows->AddRecord(values);
+  FRows = rows;
+  Show(-1);
+}
+
+void TAdminGrid::PostEdit() { PostEdits(*FView->Records()); }
+
+}  // namespace zelq::studio

@@ -1,0 +1,638 @@
+#include "zelq/studio/ToolDatabaseForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "zelq/filters/DialogParts.h"
+#include "zelq/filters/FormPlace.h"
+#include "zelq/model/DataHost.h"
+#include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/WinItemFilterForm.h"
+#include "zelq/widgets/WorksheetTabs.h"
+
+namespace zelq::studio {
+
+using client::TManagerPage;
+using model::LnStr;
+using widgets::Named;
+
+namespace {
+
+const QString kSection = "Form\\ToolDatabaseForm";
+const QString kEdited = "TToolDatabaseForm";
+
+QPointer<TToolDatabaseForm>& Single() {
+  static QPointer<TToolDatabaseForm> form;
+  return form;
+}
+bool FOpen = false;
+
+struct TPageRow {
+  const char* Caption;  // the tab, its bar and its grid: "Tab" / "Bar" / "Grid" + caption + "View"
+  std::vector<TAdminColumn> Columns;
+};
+
+std::vector<TAdminColumn> With(std::vector<TAdminColumn> iFirst, std::initializer_list<TAdminColumn> iMore) {
+  iFirst.insert(iFirst.end(), iMore);
+  return iFirst;
+}
+
+const std::vector<TPageRow>& PageRows() {
+  static const std::vector<TPageRow> kRows = {
+      {"Dimensions", With(NameAndCaptions("Dimension", "Dimension"),
+                          {{"StandardAttributes", "Standard Attributes", ctLines, true, true, "StandardAttributes"},
+                           {"Items", "Items", ctCount},
+                           {"Trees", "Trees", ctCount},
+                           {"Distributions", "Distributions", ctCount},
+                           {"Fixed", "Fixed", ctCheck}})},
+      {"Tables", With(NameAndCaptions("Table", "Table"), {{"Records", "Records", ctCount},
+                                                          {"Cells", "Cells", ctCount},
+                                                          {"Subtables", "Subtables", ctCount},
+                                                          {"Visual", "Visual Script", ctCheck},
+                                                          {"Derivation", "Derivation", ctCheck}})},
+      {"Links", With(NameAndCaptions("Link", "Link"), {{"Source", "Source"},
+                                                       {"Destination", "Destination"},
+                                                       {"Fields", "Fields", ctCount},
+                                                       {"Derivation", "Derivation", ctCheck}})},
+      {"Calculations", With(NameAndCaptions("Calculation", "Calculation"), {{"Steps", "Steps", ctCount}})},
+      {"Scripts", With(NameAndCaptions("Script", "Script"), {{"Language", "Language"}})},
+      {"Users",
+       {{"User", "User"},
+        {"Active", "Active", ctYesNo, true, false, "Active"},
+        {"Domain", "Domain", ctText, true, false, "Domain"},
+        {"", "Kind", ctRoleKind, true, false, "Kind"},
+        {"Role", "Role", ctText, true, false, "Role"},
+        {"Fixed", "Fixed", ctCheck},
+        {"Worksheet", "Worksheet", ctText, true, false, "Worksheet"}}},
+      {"Roles",
+       {{"Role", "Role"},
+        {"", "Kind", ctRoleKind, true, false, "Kind"},
+        {"Worksheet", "Worksheet", ctText, true, false, "Worksheet"}}},
+  };
+  return kRows;
+}
+
+bool IsAdmin() { return AdminServices().Admin && AdminServices().Admin(); }
+
+using client::mpCalculations;
+using client::mpDimensions;
+using client::mpLinks;
+using client::mpTables;
+
+// What an entry of a page works on and what it does.
+enum TActionKind {
+  akOpen,      // the focused record's window (New: none focused)
+  akNew,       // a new object's window; on OK a new record filled from the server
+  akEditOpen,  // the focused record's edit window; on OK the record refreshed
+  akSelected,  // a request on the selected records, asked first
+  akDelete,    // the same; on success the records go, else the page is reloaded
+  akOpenAll,   // a window of the selected records' names
+};
+
+struct TActionRow {
+  TManagerPage Page;
+  const char* Item;
+  TActionKind Kind;
+  const char* Window;                // the opener table's row
+  const char* Command;               // the request of a selected kind
+  const char* Question;              // asked first
+  std::vector<TManagerPage> Always;  // reloaded whatever happened
+  bool Bar = true, Popup = true, SeparatorBefore = false, PopupSeparatorBefore = false;
+};
+
+// The pages' entries in menu order. Entries whose window is not installed are disabled.
+const std::vector<TActionRow>& ActionRows() {
+  static const std::vector<TActionRow> kRows = {
+      {mpDimensions, "New", akNew, "DatabaseDimensionForm.LoadNewDimension", "", "", {}, true, false},
+      {mpDimensions, "Edit", akEditOpen, "DatabaseDimensionForm.LoadEditDimension", "", "", {}},
+      {mpDimensions,
+       "Clean",
+       akSelected,
+       "",
+       "CLEAN DIMENSION",
+       "Delete unused items?",
+       {mpDimensions, mpTables, mpLinks}},
+      {mpDimensions, "Empty", akSelected, "", "CLEAR DIMENSION", "Delete all items?", {mpDimensions, mpTables}},
+      {mpDimensions,
+       "Delete",
+       akDelete,
+       "",
+       "DELETE DIMENSION",
+       "Delete dimension?",
+       {mpTables, mpLinks, mpCalculations}},
+      {mpDimensions, "Create several", akOpen, "DatabaseNewDimensionsForm", "", "", {mpDimensions}, true, false, true},
+      {mpDimensions,
+       "Items",
+       akOpen,
+       "DatabaseItemsForm.LoadDimension",
+       "",
+       "",
+       {mpDimensions, mpTables, mpLinks},
+       true,
+       true,
+       true,
+       true},
+      {mpDimensions, "Trees", akOpen, "DatabaseTreesForm.LoadDimension", "", "", {mpDimensions}},
+      {mpDimensions, "Distributions", akOpen, "DatabaseDistributionsForm.LoadDimension", "", "", {mpDimensions}},
+      {mpDimensions,
+       "Tables",
+       akOpenAll,
+       "DatabaseDimensionTablesForm.LoadDimensions",
+       "",
+       "",
+       {},
+       true,
+       true,
+       true,
+       true},
+      {mpDimensions,
+       "Import",
+       akOpen,
+       "DatabaseImportDimensionForm.LoadDimension",
+       "",
+       "",
+       {mpDimensions},
+       true,
+       true,
+       true},
+      {mpDimensions, "Export", akOpen, "DatabaseExportForm.ExportDimension", "", "", {}, true, false},
+      {mpTables, "New", akNew, "DatabaseTableForm.LoadNewTable", "", "", {mpDimensions}, true, false},
+      {mpTables, "Edit", akEditOpen, "DatabaseTableForm.LoadEditTable", "", "", {mpLinks}},
+      {mpTables, "Clean", akSelected, "", "CLEAN TABLE", "Delete empty records?", {mpTables}},
+      {mpTables, "Empty", akSelected, "", "CLEAR TABLE", "Delete all records?", {mpTables}},
+      {mpTables, "Delete", akDelete, "", "DELETE TABLE", "Delete table?", {mpLinks, mpCalculations}},
+      {mpTables, "Subtables", akOpen, "DatabaseSubtablesForm.LoadTable", "", "", {mpTables}, true, true, true, true},
+      {mpTables, "Visual Script", akOpen, "EditorVisualScriptForm.LoadTable", "", "", {mpTables}, true, true, true},
+      {mpTables, "Preview", akOpen, "DataPreviewForm.LoadTable", "", "", {mpTables}, true, true, true, true},
+      {mpTables, "Input", akOpen, "DataInputForm.LoadTable", "", "", {mpTables}},
+      {mpTables,
+       "Import",
+       akOpen,
+       "DatabaseImportTableForm.LoadTable",
+       "",
+       "",
+       {mpDimensions, mpTables},
+       true,
+       true,
+       true,
+       true},
+      {mpTables, "Export", akOpen, "DatabaseExportForm.ExportTable", "", "", {}, true, false},
+      {mpLinks, "New", akNew, "DatabaseLinkForm.LoadNewLink", "", "", {mpTables}, true, false},
+      {mpLinks, "Edit", akEditOpen, "DatabaseLinkForm.LoadEditLink", "", "", {mpTables}},
+      {mpLinks, "Delete", akDelete, "", "DELETE LINK", "Delete link?", {mpTables}},
+  };
+  return kRows;
+}
+
+// A double click (and Enter) on a record clicks this entry of its page.
+const char* DoubleClickItem(TManagerPage iPage) {
+  switch (iPage) {
+    case mpDimensions: return "Items";
+    case mpTables: return "Preview";
+    case mpLinks: return "Edit";
+    case client::mpCalculations: return "Steps";
+    case client::mpScripts: return "Text";
+    default: return "Permissions";
+  }
+}
+
+QString EntryName(const char* iItem) { return QString(iItem).remove(' '); }
+
+}  // namespace
+
+TToolDatabaseForm* ManagerForm() { return Single(); }
+bool ManagerOpen() { return FOpen; }
+
+TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Window) {
+  Named(this, "ToolDatabaseForm", "Manager");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setMinimumSize(400, 300);
+  resize(900, 560);
+  const QString database = AdminServices().Database ? AdminServices().Database() : QString();
+  setWindowTitle(LnStr("Manager") + ": " + database);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  BarDatabase = AdminBar("BarDatabase", "Database", this);
+  MenuDatabaseSave = AdminAction(*this, "MenuDatabaseSave", "Save Database", BarDatabase);
+  MenuDatabaseRefresh = AdminAction(*this, "MenuDatabaseRefresh", "Refresh", BarDatabase, "F5");
+  auto* label = Named(new QLabel(LnStr("Database Objects"), BarDatabase), "LabelDatabaseObjects", "Database Objects");
+  label->setEnabled(false);
+  label->setAlignment(Qt::AlignCenter);
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  BarDatabase->addWidget(label);
+  layout->addWidget(BarDatabase);
+  connect(MenuDatabaseSave, &QAction::triggered, this, &TToolDatabaseForm::MenuDatabaseSaveClick);
+  connect(MenuDatabaseRefresh, &QAction::triggered, this, &TToolDatabaseForm::MenuDatabaseRefreshClick);
+
+  PageControl = Named(new QTabWidget(this), "PageControl");
+  const client::TIniStore store = model::DataStore();
+  for (std::size_t p = 0; p < PageRows().size(); ++p) {
+    const TPageRow& row = PageRows()[p];
+    const QString caption = row.Caption;
+    auto* page = Named(new QWidget(PageControl), "Tab" + caption, caption);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    auto* bar = AdminBar("Bar" + caption, caption, page);
+    pageLayout->addWidget(bar);
+    auto* grid = new TAdminGrid("Grid" + caption + "View", row.Columns, page);
+    FGrids[p] = grid;
+    pageLayout->addWidget(grid->View(), 1);
+    // The page's entries: its bar and its grid's context menu call the same handler.
+    auto* popup = new QMenu(grid->View());
+    popup->setObjectName("Popup" + caption);
+    for (const TActionRow& a : ActionRows()) {
+      if (a.Page != TManagerPage(p)) continue;
+      const QString item = a.Item;
+      auto run = [this, &a] { RunAction(a.Page, a.Item); };
+      if (a.SeparatorBefore) bar->addSeparator();
+      QAction* entry = AdminAction(*this, "Menu" + caption + EntryName(a.Item), item, bar);
+      connect(entry, &QAction::triggered, this, run);
+      FEntries[p][item] = entry;
+      if (a.Popup) {
+        if (a.PopupSeparatorBefore) popup->addSeparator();
+        QAction* pop = AdminAction(*this, "MenuPopup" + caption + EntryName(a.Item), item);
+        popup->addAction(pop);
+        connect(pop, &QAction::triggered, this, run);
+        FPopupEntries[p][item] = pop;
+      }
+    }
+    grid->View()->Records()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid->View()->Records(), &QWidget::customContextMenuRequested, this,
+            [grid, popup](const QPoint& iAt) { popup->popup(grid->View()->Records()->viewport()->mapToGlobal(iAt)); });
+    connect(grid, &TAdminGrid::DoubleClicked, this,
+            [this, p] { RunEntry(TManagerPage(p), DoubleClickItem(TManagerPage(p))); });
+    grid->View()->Records()->installEventFilter(this);
+    if (p <= mpLinks)
+      grid->Validate = [this, p](int iRecord, int iColumn, const QString& iText) {
+        return EditCell(TManagerPage(p), iRecord, iColumn, iText);
+      };
+    PageControl->addTab(page, LnStr(caption));
+    // The Roles view's layout is not kept.
+    if (p != client::mpRoles)
+      filters::LoadColumns(*grid->View()->Records()->header(), kSection + "\\" + grid->View()->objectName(), 1);
+  }
+  auto* files = Named(new QWidget(PageControl), "TabFiles", "Files");
+  auto* filesLayout = new QVBoxLayout(files);
+  filesLayout->setContentsMargins(0, 0, 0, 0);
+  filesLayout->setSpacing(0);
+  filesLayout->addWidget(AdminBar("BarFiles", "Files", files));
+  TreeFiles = Named(new QTreeView(files), "TreeFiles", "Files");
+  FilesModel = new QStandardItemModel(0, 5, this);
+  FilesModel->setHorizontalHeaderLabels(
+      {LnStr("Kind"), LnStr("Name"), LnStr("File"), LnStr("Size"), LnStr("Permissions")});
+  TreeFiles->setModel(FilesModel);
+  TreeFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  TreeFiles->setExpandsOnDoubleClick(false);
+  TreeFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TreeFiles->setColumnWidth(0, 110);
+  TreeFiles->setColumnWidth(1, 200);
+  TreeFiles->setColumnWidth(2, 260);
+  filesLayout->addWidget(TreeFiles, 1);
+  filters::LoadColumns(*TreeFiles->header(), kSection + "\\TreeFiles", 3);
+  PageControl->addTab(files, LnStr("Files"));
+  layout->addWidget(PageControl, 1);
+  connect(PageControl->tabBar(), &QTabBar::tabBarClicked, this, [this] { PostEdits(); });
+
+  auto* status = Named(new QWidget(this), "StatusBar");
+  ButtonClose = filters::NamedButton("ButtonClose", "Close", status);
+  ButtonClose->setAutoDefault(false);
+  status->setLayout(filters::ButtonRow({ButtonClose}));
+  layout->addWidget(status);
+  connect(ButtonClose, &QPushButton::clicked, this, &TToolDatabaseForm::ButtonCloseClick);
+
+  // An administrator's pages only for an administrator.
+  const bool admin = IsAdmin();
+  PageControl->setTabVisible(client::mpUsers, admin);
+  PageControl->setTabVisible(client::mpRoles, admin);
+  FPost = false;
+  FOpen = true;
+  UpdateEntries();
+}
+
+void TToolDatabaseForm::UpdateEntries() {
+  // An entry whose window is not installed is disabled.
+  for (const TActionRow& a : ActionRows()) {
+    const bool on = a.Window[0] == 0 || HasOpener(a.Window);
+    if (QAction* e = FEntries[a.Page].value(a.Item)) e->setEnabled(on);
+    if (QAction* e = FPopupEntries[a.Page].value(a.Item)) e->setEnabled(on);
+  }
+}
+
+void TToolDatabaseForm::RunEntry(TManagerPage iPage, const QString& iItem) {
+  if (QAction* e = FEntries[iPage].value(iItem); e && e->isEnabled()) e->trigger();
+}
+
+bool TToolDatabaseForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
+  if (iEvent->type() == QEvent::KeyPress)
+    for (std::size_t p = 0; p < FGrids.size(); ++p)
+      if (iWatched == FGrids[p]->View()->Records()) {
+        auto* key = static_cast<QKeyEvent*>(iEvent);
+        if (key->modifiers() != Qt::NoModifier) break;
+        if (key->key() == Qt::Key_Delete) {
+          RunEntry(TManagerPage(p), "Delete");
+          return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+          RunEntry(TManagerPage(p), DoubleClickItem(TManagerPage(p)));
+          return true;
+        }
+      }
+  return QWidget::eventFilter(iWatched, iEvent);
+}
+
+namespace {
+
+const client::TAdminKind& PageKind(TManagerPage iPage) {
+  static const client::TAdminKindId kKinds[] = {client::akDimension,   client::akTable,  client::akLink,
+                                                client::akCalculation, client::akScript, client::akUser,
+                                                client::akRole};
+  return client::AdminKind(kKinds[std::min<int>(iPage, client::mpRoles)]);
+}
+
+}  // namespace
+
+bool TToolDatabaseForm::EditCell(TManagerPage iPage, int iRecord, int iColumn, const QString& iText) {
+  TAdminGrid* grid = Grid(iPage);
+  const TAdminColumn& c = grid->Columns()[std::size_t(iColumn)];
+  client::TCommand command = model::DataCommand();
+  command.Input() =
+      client::EditCellRequest(PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(), AdminCellLine(c, iText));
+  const bool ok = model::RunDataRequest(command, false, grid);
+  if (!ok && !model::Dropped(command) && model::DataHost().Prompt) {
+    QStringList lines;
+    for (const std::string& l : command.Output()) lines << QString::fromStdString(l);
+    model::DataHost().Prompt->ShowMessage(lines.join('\n'));
+  }
+  // Sources and destinations name the tables, and the tables' links the links.
+  if (iColumn == 0 && iPage == mpTables) QTimer::singleShot(0, this, [this] { UpdatePage(mpLinks); });
+  if (iColumn == 0 && iPage == mpLinks) QTimer::singleShot(0, this, [this] { UpdatePage(mpTables); });
+  return ok;
+}
+
+void TToolDatabaseForm::RunAction(TManagerPage iPage, const QString& iItem) {
+  PostEdits();
+  const TActionRow* row = nullptr;
+  for (const TActionRow& a : ActionRows())
+    if (a.Page == iPage && iItem == a.Item) row = &a;
+  if (!row) return;
+  TAdminGrid* grid = Grid(iPage);
+  QPointer<TToolDatabaseForm> self(this);
+  const QString focused = grid->FocusedName();
+  const bool hasFocus = grid->View()->FocusedRecord() >= 0;
+  const QStringList selected = grid->SelectedNames();
+  switch (row->Kind) {
+    case akNew:
+      if (OpenWindow(row->Window, {}, this) && self) {
+        grid->AppendEmpty();
+        UpdateRecord(iPage);
+      }
+      break;
+    case akEditOpen:
+      if (!hasFocus) return;
+      if (OpenWindow(row->Window, {focused}, this) && self) UpdateRecord(iPage);
+      break;
+    case akOpen:
+      // A window of a record ("….LoadDimension") needs one focused; "Create several" none.
+      if (QString(row->Window).contains('.')) {
+        if (!hasFocus) return;
+        OpenWindow(row->Window, {focused}, this);
+      } else {
+        OpenWindow(row->Window, {}, this);
+      }
+      break;
+    case akOpenAll:
+      if (selected.isEmpty()) return;
+      OpenWindow(row->Window, selected, this);
+      break;
+    case akSelected:
+    case akDelete: {
+      if (selected.isEmpty()) return;
+      model::IUserPrompt* prompt = model::DataHost().Prompt;
+      if (!prompt || prompt->Ask(LnStr(row->Question), false) != 0) return;
+      std::vector<std::string> names;
+      for (const QString& n : selected) names.push_back(n.toStdString());
+      client::TCommand command = model::DataCommand();
+      command.Input() = client::SelectedRequest(row->Command, PageKind(iPage).Word, names);
+      const bool ok = model::RunDataRequest(command, true, this);
+      if (!self) return;
+      if (row->Kind == akDelete) {
+        if (ok)
+          grid->RemoveSelected();
+        else
+          UpdatePage(iPage);
+      }
+      break;
+    }
+  }
+  if (!self) return;
+  for (TManagerPage page : row->Always)
+    if (self) UpdatePage(page);
+}
+
+TToolDatabaseForm::~TToolDatabaseForm() {
+  if (Single() == this || !Single()) FOpen = false;
+}
+
+void TToolDatabaseForm::LoadDatabase(const QString& iKind, const QString& iName) {
+  const QString dimension = iKind == "Dimension" ? iName : QString();
+  const QString table = iKind == "Table" ? iName : QString();
+  QPointer<TToolDatabaseForm> self(this);
+  bool ok = true;
+  for (int p = client::mpDimensions; ok && p < client::mpFiles; ++p) {
+    ok = UpdatePage(TManagerPage(p), p == client::mpDimensions ? dimension : p == client::mpTables ? table : QString());
+    if (!self) return;
+  }
+  if (ok && UpdateFiles() && self) {
+    for (int r = 0; r < FilesModel->rowCount(); ++r) TreeFiles->expand(FilesModel->index(r, 0));
+    if (FilesModel->rowCount()) TreeFiles->setCurrentIndex(FilesModel->index(0, 0));
+  }
+  if (!self) return;
+  inspector::LoadEditorPosition(inspector::hpStudioRules, *this, kEdited, PageControl);
+  LoadPageControl(iKind);
+}
+
+void TToolDatabaseForm::LoadPageControl(const QString& iKind) {
+  client::TManagerPage page;
+  if (client::ManagerPageOfKind(iKind.toStdString(), page) && PageControl->isTabVisible(page))
+    PageControl->setCurrentIndex(page);
+}
+
+bool TToolDatabaseForm::UpdatePage(TManagerPage iPage, const QString& iName) {
+  if (iPage == client::mpFiles) return UpdateFiles(iName);
+  if ((iPage == client::mpUsers || iPage == client::mpRoles) && !IsAdmin()) return true;
+  if (iPage == client::mpUsers) UpdateRoleChoices();
+  return Grid(iPage)->Load(client::ManagerListRequest(iPage), iName, Grid(iPage));
+}
+
+void TToolDatabaseForm::UpdateRoleChoices() {
+  client::TCommand command = model::DataCommand();
+  command.Input() = client::ManagerListRequest(client::mpRoles);
+  int field = -1;
+  if (!model::RunDataRequest(command, true, this) || !command.Table().FindIndex("Role", field)) return;
+  FRoleChoices = {QString()};
+  for (int r = 0; r < command.Table().RecordCount(); ++r)
+    FRoleChoices << QString::fromStdString(command.Table().Value(r, field).AsString());
+}
+
+bool TToolDatabaseForm::UpdateRecord(TManagerPage iPage) {
+  if (iPage == client::mpFiles) return false;
+  return Grid(iPage)->RefreshFocused(client::ManagerRecordRequest(iPage, DialogResultText().toStdString()),
+                                     Grid(iPage));
+}
+
+bool TToolDatabaseForm::UpdateFiles(const QString& iPath) {
+  // The opened folders and the focused entry are kept by path across the refill.
+  QSet<QString> expanded;
+  QString focus = iPath;
+  std::function<void(const QModelIndex&)> remember = [&](const QModelIndex& iParent) {
+    for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
+      const QModelIndex i = FilesModel->index(r, 2, iParent);
+      if (TreeFiles->isExpanded(i.siblingAtColumn(0))) expanded << i.data().toString();
+      remember(i.siblingAtColumn(0));
+    }
+  };
+  remember({});
+  if (focus.isEmpty() && TreeFiles->currentIndex().isValid())
+    focus = TreeFiles->currentIndex().siblingAtColumn(2).data().toString();
+  FilesModel->removeRows(0, FilesModel->rowCount());
+  client::TCommand command = model::DataCommand();
+  command.Input() = client::ManagerListRequest(client::mpFiles);
+  if (!model::RunDataRequest(command, true, this)) return false;
+  const client::TCommandTable& t = command.Table();
+  int level, kind, name, file, size, permissions;
+  if (!t.FindIndex("Level", level) || !t.FindIndex("Kind", kind) || !t.FindIndex("Name", name) ||
+      !t.FindIndex("File", file) || !t.FindIndex("Size", size) || !t.FindIndex("Permissions", permissions))
+    return true;
+  std::vector<QStandardItem*> lastAt;  // the last node placed at each level
+  QStandardItem* focused = nullptr;
+  for (int r = 0; r < t.RecordCount(); ++r) {
+    const QString k = QString::fromStdString(t.Value(r, kind).AsString());
+    if (k != "Directory" && k != "File") continue;
+    const int n = t.Value(r, level).AsInteger();
+    QList<QStandardItem*> cells;
+    cells << new QStandardItem(LnStr(k)) << new QStandardItem(QString::fromStdString(t.Value(r, name).AsString()))
+          << new QStandardItem(QString::fromStdString(t.Value(r, file).AsString()));
+    if (k == "File") {
+      const long long kb = client::FileKilobytes(t.Value(r, size).AsDouble());
+      const int count = t.Value(r, permissions).AsInteger();
+      cells << new QStandardItem(widgets::FormatPattern("#,###,###,##0", double(kb)) + " KB")
+            << new QStandardItem(count == 0 ? QString() : widgets::FormatPattern("#,##0", count));
+    } else {
+      cells << new QStandardItem() << new QStandardItem();
+    }
+    cells[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cells[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Directories before files, each by name.
+    cells[0]->setData((k == "Directory" ? "0" : "1") + cells[1]->text().toLower(), Qt::UserRole + 1);
+    QStandardItem* parent = n > 1 && std::size_t(n - 1) <= lastAt.size() ? lastAt[std::size_t(n - 2)] : nullptr;
+    if (parent)
+      parent->appendRow(cells);
+    else
+      FilesModel->appendRow(cells);
+    if (std::size_t(n) > lastAt.size()) lastAt.resize(std::size_t(std::max(n, 1)));
+    lastAt[std::size_t(std::max(n, 1) - 1)] = cells[0];
+    if (!focused && k == "File" && cells[2]->text() == iPath && !iPath.isEmpty()) focused = cells[0];
+    if (!focused && iPath.isEmpty() && cells[2]->text() == focus && !focus.isEmpty()) focused = cells[0];
+  }
+  FilesModel->setSortRole(Qt::UserRole + 1);
+  FilesModel->sort(0);
+  std::function<void(const QModelIndex&)> restore = [&](const QModelIndex& iParent) {
+    for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
+      const QModelIndex i = FilesModel->index(r, 0, iParent);
+      if (expanded.contains(i.siblingAtColumn(2).data().toString())) TreeFiles->expand(i);
+      restore(i);
+    }
+  };
+  restore({});
+  if (focused) {
+    TreeFiles->setCurrentIndex(focused->index());
+    TreeFiles->selectionModel()->select(focused->index(),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  return true;
+}
+
+void TToolDatabaseForm::UpdateAll() {
+  PostEdits();
+  QPointer<TToolDatabaseForm> self(this);
+  for (int p = client::mpDimensions; p <= client::mpFiles && self; ++p) UpdatePage(TManagerPage(p));
+}
+
+void TToolDatabaseForm::PostEdits() {
+  for (TAdminGrid* grid : FGrids) grid->PostEdit();
+  studio::PostEdits(*TreeFiles);
+}
+
+void TToolDatabaseForm::MenuDatabaseSaveClick() {
+  PostEdits();
+  SaveDatabaseAsk();
+}
+
+void TToolDatabaseForm::closeEvent(QCloseEvent* iEvent) {
+  PostEdits();
+  inspector::SaveEditorPosition(inspector::hpStudioRules, *this, kEdited, PageControl);
+  hide();
+  for (std::size_t p = 0; p < FGrids.size(); ++p)
+    if (p != client::mpRoles)
+      filters::SaveColumns(*FGrids[p]->View()->Records()->header(), kSection + "\\" + FGrids[p]->View()->objectName());
+  filters::SaveColumns(*TreeFiles->header(), kSection + "\\TreeFiles");
+  FOpen = false;
+  // The pane and the worksheets refresh once the window is gone; a close on the way out of
+  // the session (log-on, log-off, the program's end) leaves nothing to refresh.
+  if (!FQuiet)
+    QTimer::singleShot(0, qApp, [] {
+      const TAdminServices& s = AdminServices();
+      if (s.DatabaseUpdate && (!s.LoggedOn || s.LoggedOn()) && !(s.Ending && s.Ending())) s.DatabaseUpdate();
+    });
+  QWidget::closeEvent(iEvent);
+}
+
+void ShowToolDatabasePage(const QString& iKind, QWidget* iParent) {
+  const TAdminServices& s = AdminServices();
+  if (!s.DesignMode || !s.DesignMode()) return;
+  if (s.CheckAlive && !s.CheckAlive()) {
+    if (model::DataHost().Prompt) model::DataHost().Prompt->ShowMessage(LnStr("Not connected."));
+    return;
+  }
+  if (TToolDatabaseForm* open = Single()) {
+    open->LoadPageControl(iKind);
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  auto* form = new TToolDatabaseForm(iParent);
+  Single() = form;
+  QPointer<TToolDatabaseForm> self(form);
+  form->LoadDatabase(iKind);
+  if (self) form->show();
+}
+
+void CloseToolForms() {
+  if (TToolDatabaseForm* open = Single()) {
+    open->FQuiet = true;
+    open->close();
+  }
+}
+
+}  // namespace zelq::studio

@@ -1,0 +1,385 @@
+// The studio's database manager driven from outside (--ui-test) against the demonstration
+// database: Tools > Manager for an administrator fills its eight pages in their order, each
+// page shows the database's objects, Refresh asks them again, Save Database asks and saves, the
+// close refreshes the database tree and a second opening is the one window again. A designer
+// without the administrator right gets no Tools > Manager. Pictures under screenshots/admin.
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DemoUi.h"
+#include "E2E.h"
+#include "UiProcess.h"
+#include "zelq/client/Command.h"
+
+using namespace zelq;
+using namespace designer::test;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/admin";
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+// The node of iName below the manager's window (the window itself for "ToolDatabaseForm").
+QJsonObject Node(TUiProcess& iProgram, const QString& iName) {
+  const QJsonObject window = iProgram.Node("ToolDatabaseForm");
+  if (iName == "ToolDatabaseForm" || window.isEmpty()) return window;
+  std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& o) -> QJsonObject {
+    if (o.value("name").toString() == iName) return o;
+    for (const auto& c : o.value("children").toArray())
+      if (QJsonObject f = find(c.toObject()); !f.isEmpty()) return f;
+    return {};
+  };
+  return find(window);
+}
+
+bool Shows(TUiProcess& iProgram, const QString& iName, bool iShown = true) {
+  for (int i = 0; i < 100; ++i) {
+    if (Node(iProgram, iName).value("visible").toBool() == iShown) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+// The first lines of the requests sent since the last look.
+QStringList Commands(TUiProcess& iProgram) {
+  QStringList commands;
+  for (const QJsonValue& r : iProgram.Ask("sent").value("requests").toArray())
+    if (!r.toArray().isEmpty()) commands << r.toArray().first().toString();
+  return commands;
+}
+
+// iWanted appear in iCommands in this order (others may stand between them).
+bool InOrder(const QStringList& iCommands, const QStringList& iWanted) {
+  int at = 0;
+  for (const QString& c : iCommands)
+    if (at < iWanted.size() && c == iWanted[at]) ++at;
+  return at == iWanted.size();
+}
+
+QStringList FirstCells(TUiProcess& iProgram, const QString& iList) {
+  QStringList names;
+  for (const QString& row : RowTexts(iProgram, iList)) names << row.section('|', 0, 0);
+  return names;
+}
+
+}  // namespace
+
+class ManagerZelqStudioUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FRoot;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QString Home(const QString& iName) {
+    const QString home = FRoot.path() + "/" + iName;
+    QDir().mkpath(home);
+    return home;
+  }
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iUser, const QString& iPassword) {
+    return oProgram.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=" + iUser,
+                           "PASSWORD=" + iPassword, "DATABASE=Demo", "WORKSHEET=Start"},
+                          iHome) &&
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"FilterRegion\"") &&
+           Settled(oProgram);
+  }
+
+  // The first caption of a dimension as the server keeps it.
+  QString ServerCaption(const QString& iDimension) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", "mork", "Demo")) return "no log-on";
+    client::TCommand show(c, true);
+    const bool ok = show.Run({"SHOW DIMENSION", "DIMENSION=[" + iDimension.toStdString() + "]"});
+    const QString caption = ok ? QString::fromStdString(show.Table().Value(0, "Caption1").AsString()) : "refused";
+    client::TCommand(c, true).Run("DISCONNECT");
+    return caption;
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FRoot.isValid());
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void studioManagerWalksItsPages() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("manager"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList opened = Commands(studio);
+    // The role choices of the users' page come before its users.
+    QVERIFY2(InOrder(opened, {"ALIVE", "SHOW DIMENSIONS", "SHOW TABLES", "SHOW LINKS", "SHOW CALCULATIONS",
+                              "SHOW SCRIPTS", "SHOW ROLES", "SHOW USERS", "SHOW ROLES", "SHOW FILES"}),
+             qPrintable(opened.join(" / ")));
+    QCOMPARE(Node(studio, "PageControl").value("tabs").toArray().size(), 8);
+
+    // Every page shows what the database holds, the name column first.
+    struct TPage {
+      const char* Tab;
+      const char* List;
+      const char* Holds;  // a name of its first column
+    };
+    const TPage pages[] = {
+        {"Dimensions", "ToolDatabaseForm/GridDimensionsView/Records", "Region"},
+        {"Tables", "ToolDatabaseForm/GridTablesView/Records", "Sales"},
+        {"Links", "ToolDatabaseForm/GridLinksView/Records", nullptr},
+        {"Calculations", "ToolDatabaseForm/GridCalculationsView/Records", nullptr},
+        {"Scripts", "ToolDatabaseForm/GridScriptsView/Records", nullptr},
+        {"Users", "ToolDatabaseForm/GridUsersView/Records", "Demo"},
+        {"Roles", "ToolDatabaseForm/GridRolesView/Records", nullptr},
+        {"Files", "ToolDatabaseForm/TreeFiles", nullptr},
+    };
+    for (const TPage& page : pages) {
+      QVERIFY2(Shows(studio, QString("Tab") + page.Tab), page.Tab);
+      QVERIFY(studio.OkSoon(QString("rows ") + page.List));
+      const QStringList names = FirstCells(studio, page.List);
+      if (page.Holds) QVERIFY2(names.contains(page.Holds), qPrintable(QString(page.Tab) + ": " + names.join(", ")));
+      QVERIFY(studio.Ok("grab ToolDatabaseForm " + ShotPath(QString("Manager") + page.Tab)));
+      QVERIFY(studio.Ok("key ToolDatabaseForm/PageControl Ctrl+Tab"));
+      QVERIFY(studio.Ok("idle"));
+    }
+    // The names are sorted, as the grid shows them.
+    const QStringList dimensions = FirstCells(studio, "ToolDatabaseForm/GridDimensionsView/Records");
+    QStringList sorted = dimensions;
+    sorted.sort(Qt::CaseInsensitive);
+    QCOMPARE(dimensions, sorted);
+
+    // Refresh asks every page again; Save Database asks first and then saves.
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuDatabaseRefreshButton"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList refreshed = Commands(studio);
+    QVERIFY2(InOrder(refreshed, {"SHOW DIMENSIONS", "SHOW TABLES", "SHOW USERS", "SHOW ROLES", "SHOW FILES"}),
+             qPrintable(refreshed.join(" / ")));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuDatabaseSaveButton"));
+    QVERIFY(studio.OkSoon("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList saved = Commands(studio);
+    QVERIFY2(InOrder(saved, {"ALIVE", "SAVE DATABASE"}), qPrintable(saved.join(" / ")));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"WinMessageForm\""), "the save was refused");
+
+    // The close refreshes the database tree once the window is gone; the next opening is one window.
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QTest::qWait(300);
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("SHOW DATABASE TREE"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"SHOW DIMENSIONS", "SHOW FILES"}));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!Commands(studio).contains("SHOW DIMENSIONS"), "the open manager was loaded again");
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The database pane for an administrator: a table's field moves down by Ctrl+Down and up again
+  // by its context menu, the server's new order shown in the reloaded tree with its nodes still
+  // open; a double click on a header opens the manager on that header's page.
+  void studioDatabasePaneMovesAFieldAndOpensTheManager() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("pane"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    auto fields = [&studio](int* oQuantity = nullptr) {
+      const QStringList rows = RowTexts(studio, "WorkDatabaseFrame");
+      const int sales = int(rows.indexOf("Sales"));
+      if (oQuantity) *oQuantity = int(rows.indexOf("Quantity", sales));
+      return rows.mid(sales + 1, 7);
+    };
+    int quantity = -1;
+    QCOMPARE(fields(&quantity), (QStringList{"Region", "Product", "Day", "Quantity", "Price", "Revenue", "Channel"}));
+    QVERIFY(studio.Ok(QString("select WorkDatabaseFrame %1 0").arg(quantity)));
+    Commands(studio);
+    QVERIFY(studio.Ok("key WorkDatabaseFrame Ctrl+Down"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"MOVE TABLE DOUBLE", "SHOW DATABASE TREE"}));
+    QCOMPARE(fields(&quantity), (QStringList{"Region", "Product", "Day", "Price", "Quantity", "Revenue", "Channel"}));
+
+    const QJsonArray rows = studio.Ask("rows WorkDatabaseFrame").value("rows").toArray();
+    const QJsonArray rect = rows[quantity].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(Shows(studio, "PopupDatabase") || studio.Node("PopupDatabase").value("visible").toBool());
+    QVERIFY(studio.Ok("grab PopupDatabase " + ShotPath("PopupDatabaseField")));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseUp"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(fields(), (QStringList{"Region", "Product", "Day", "Quantity", "Price", "Revenue", "Channel"}));
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("WorkDatabaseFrame")));
+
+    const int header = int(RowTexts(studio, "WorkDatabaseFrame").indexOf("Dimensions"));
+    QVERIFY(header >= 0);
+    const QJsonArray at =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[header].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 double")
+                          .arg(at[0].toInt() + 20)
+                          .arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(Node(studio, "PageControl").value("currentIndex").toInt(), 0);
+    // Closed, it has the tree loaded again before the program ends.
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The pane's New on the custom dimensions' header makes a dimension through the dimension
+  // window, and its Edit changes the caption: the server holds both, and the tree shows the new
+  // dimension after the reload.
+  void studioDatabasePaneMakesAndEditsADimension() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("dimension"), "Sys", "mork"));
+    auto menuOn = [&studio](const QString& iName, const QString& iEntry) {
+      const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+      const int row = int(texts.indexOf(iName));
+      QVERIFY2(row >= 0, qPrintable(iName + ": " + texts.join(", ")));
+      const QJsonArray rect =
+          studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[row].toObject().value("rect").toArray();
+      QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                            .arg(rect[0].toInt() + 20)
+                            .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY2(studio.Ok("trigger " + iEntry), qPrintable(iEntry));
+      QVERIFY(studio.OkSoon("type DatabaseDimensionForm/EditCaption1 x"));
+    };
+    menuOn("Custom", "MenuPopupDatabaseNew");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(studio.Ok("type DatabaseDimensionForm/EditDimension Colour"));
+    QVERIFY(studio.Ok("type DatabaseDimensionForm/EditCaption1 Farbe"));
+    QVERIFY(studio.Ok("grab DatabaseDimensionForm " + ShotPath("StudioDatabaseDimensionFormNew")));
+    QVERIFY(studio.Ok("click DatabaseDimensionForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"DatabaseDimensionForm\""));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(RowTexts(studio, "WorkDatabaseFrame").contains("Colour"));
+    QCOMPARE(ServerCaption("Colour"), QString("Farbe"));
+
+    menuOn("Colour", "MenuPopupDatabaseEdit");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(Node(studio, "EditDimension").value("text").toString(), QString());  // not the manager's
+    QVERIFY(studio.Ok("type DatabaseDimensionForm/EditCaption1 Farben"));
+    QVERIFY(studio.Ok("click DatabaseDimensionForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(ServerCaption("Colour"), QString("Farben"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The manager's Create several makes two dimensions of the typed lines, its Delete takes one
+  // again after its question; the server holds what the page shows.
+  void studioManagerCreatesSeveralAndDeletes() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("several"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuDimensionsCreateseveralButton"));
+    QVERIFY(studio.OkSoon("trigger MenuSeparatorSemicolon"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("type DatabaseNewDimensionsForm/Memo Shape;Form"));
+    QVERIFY(studio.Ok("key DatabaseNewDimensionsForm/Memo Return"));
+    QVERIFY(studio.Ok("type DatabaseNewDimensionsForm/Memo Colour;Farbe"));
+    QVERIFY(studio.Ok("grab DatabaseNewDimensionsForm " + ShotPath("StudioDatabaseNewDimensionsForm")));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseNewDimensionsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"CREATE DIMENSIONS", "SHOW DIMENSIONS"}));
+    QCOMPARE(ServerCaption("Shape"), QString("Form"));
+    QCOMPARE(ServerCaption("Colour"), QString("Farbe"));
+    const QStringList names = FirstCells(studio, "ToolDatabaseForm/GridDimensionsView/Records");
+    QVERIFY2(names.contains("Shape") && names.contains("Colour"), qPrintable(names.join(", ")));
+
+    QVERIFY(studio.Ok(QString("select ToolDatabaseForm/GridDimensionsView/Records %1 0").arg(names.indexOf("Shape"))));
+    QVERIFY(studio.Ok("key ToolDatabaseForm/GridDimensionsView/Records Delete"));
+    QVERIFY(studio.OkSoon("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!FirstCells(studio, "ToolDatabaseForm/GridDimensionsView/Records").contains("Shape"));
+    QCOMPARE(ServerCaption("Shape"), QString("refused"));
+    QVERIFY(studio.Ok("grab ToolDatabaseForm " + ShotPath("ManagerDimensionsAfterDelete")));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The pane's Trees of a dimension opens its tree list; its New makes a tree through the tree
+  // window; the list and the server show it, and the pane's tree has it after the list closed.
+  void studioTreeListMakesATree() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("trees"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+    const int region = int(texts.indexOf("Region", texts.indexOf("Custom")));
+    QVERIFY2(region >= 0, qPrintable(texts.join(", ")));
+    const QJsonArray rect =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[region].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseTrees"));
+    QVERIFY(studio.OkSoon("rows DatabaseTreesForm/GridTreesView/Records"));
+    QVERIFY(FirstCells(studio, "DatabaseTreesForm/GridTreesView/Records").contains("Areas"));
+    QVERIFY(studio.Ok("click DatabaseTreesForm/MenuTreesNewButton"));
+    QVERIFY(studio.OkSoon("type DatabaseTreeForm/EditTree Zones"));
+    QVERIFY(studio.Ok("type DatabaseTreeForm/EditCaption1 Zonen"));
+    QVERIFY(studio.Ok("click DatabaseTreeForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(FirstCells(studio, "DatabaseTreesForm/GridTreesView/Records").contains("Zones"));
+    QVERIFY(studio.Ok("grab DatabaseTreesForm " + ShotPath("StudioDatabaseTreesForm")));
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      client::TCommand show(c, true);
+      QVERIFY(show.Run({"SHOW TREE", "DIMENSION=[Region]", "TREE=[Zones]"}));
+      QCOMPARE(QString::fromStdString(show.Table().Value(0, "Caption1").AsString()), QString("Zonen"));
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    QVERIFY(studio.Ok("click DatabaseTreesForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    QVERIFY(RowTexts(studio, "WorkDatabaseFrame").contains("Zones"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  void studioDesignerWithoutAdminRightHasNoManager() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("designer"), "Demo", "vuro"));
+    QVERIFY(!studio.Ok("trigger MenuToolsManager"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+};
+
+QTEST_MAIN(ManagerZelqStudioUi)
+#include "ManagerZelqStudioUi.moc"

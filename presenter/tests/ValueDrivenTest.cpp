@@ -55,21 +55,14 @@ class ValueDrivenTest : public QObject {
   QTemporaryDir FHome;
   designer::test::TDesignerServer FServer;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FServer.Connection, true);
-    c.Input() = std::move(iLines);
-    return c.Run();
-  }
-
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    designer::test::TDesignerServer::UseHome(FHome.path());
-    QVERIFY(FServer.Start());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount,Units"}));
-    QVERIFY(Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000],V.[Units].[3]",
+    QVERIFY(FServer.StartIn(FHome.path()));
+    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount,Units"}));
+    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000],V.[Units].[3]",
                   "RECORD=I.[Region].[South],V.[Amount].[500],V.[Units].[4]"}));
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("App\\Values", kWorksheet)));

@@ -31,6 +31,17 @@ struct TDesignerServer {
     Runner.SetPrompt(&Prompt);
     return Server->Connect(Connection, "Sys", e2e::kSysPassword, "Demo");
   }
+  // Started with the programs' settings and folders below iHome.
+  bool StartIn(const QString& iHome) {
+    UseHome(iHome);
+    return Start();
+  }
+  // One request of iLines on the test's own session; false when the server refused it.
+  bool Send(std::vector<std::string> iLines) {
+    client::TCommand c(Connection, true);
+    c.Input() = std::move(iLines);
+    return c.Run();
+  }
   void Stop() {
     client::TCommand(Connection, true).Run("DISCONNECT");
     Server.reset();

@@ -30,11 +30,6 @@ class GridChartUiTest : public QObject {
   designer::test::TDesignerServer FServer;
   TUiProcess FStudio;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FServer.Connection, true);
-    c.Input() = std::move(iLines);
-    return c.Run();
-  }
   bool Act(const QString& iCommand) { return FStudio.Ok(iCommand) && FStudio.Ok("idle"); }
   QJsonObject ChartData() { return FStudio.Node("ChartView").value("data").toObject(); }
   QStringList Categories() { return ChartData().value("categories").toVariant().toStringList(); }
@@ -48,14 +43,13 @@ class GridChartUiTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    designer::test::TDesignerServer::UseHome(FHome.path());
-    QVERIFY(FServer.Start());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Tea,Coffee"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Units"}));
+    QVERIFY(FServer.StartIn(FHome.path()));
+    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Tea,Coffee"}));
+    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Units"}));
     QVERIFY(
-        Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Product].[Tea],V.[Amount].[10],V.[Units].[1]",
+        FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Product].[Tea],V.[Amount].[10],V.[Units].[1]",
               "RECORD=I.[Product].[Coffee],V.[Amount].[5],V.[Units].[2]",
               "RECORD=I.[Region].[South],I.[Product].[Tea],V.[Amount].[4],V.[Units].[3]"}));
   }

@@ -55,11 +55,7 @@ struct TScriptedEditorWorld {
     };
   }
   // The requests since the last call, without their session lines, by their first lines.
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) out << QString::fromStdString(lines.front());
-    return out;
-  }
+  QStringList Sent() { return Server.TakeFirstLines(); }
 };
 
 // Shows iMenu as its button would and triggers its entry iEntry.

@@ -2,7 +2,6 @@
 // opens after the log-on; the driver reads the value's text, arrow and colours as its data; in
 // design mode a double click opens the value's editor, whose New list adds an item and whose
 // Activate makes it the shown one; the saved worksheet is the golden one. Pictures of both.
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,14 +110,7 @@ private slots:
     saved.replace(QRegularExpression("UID = '[0-9A-F]{32}'"), "UID = '(uid)'");
     saved.replace(QRegularExpression("Frame_[0-9A-F]{32}"), "Frame_(uid)");
     const QString golden = ZELQ_SOURCE_DIR "/presenter/tests/data/ValueSaved.txt";
-    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
-      QFile out(golden);
-      QVERIFY(out.open(QIODevice::WriteOnly));
-      out.write(saved.toUtf8());
-    }
-    QFile f(golden);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(saved, QString::fromUtf8(f.readAll()));
+    designer::test::CompareGolden(saved, golden);
     QVERIFY(ui.Quit());
   }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: a real server with the database Demo, logged on as Sys, for the programs'
 // designer tests; the text of a server file as GET FILE gives it.
+#include <QFile>
 #include <QtTest>
 #include <memory>
 
@@ -54,5 +55,17 @@ struct TDesignerServer {
     return client::JoinTextLines(lines);
   }
 };
+
+// iText against the golden file iFile, which ZELQ_WRITE_GOLDEN writes from it first.
+inline void CompareGolden(const QString& iText, const QString& iFile) {
+  if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+    QFile out(iFile);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(iText.toUtf8());
+  }
+  QFile f(iFile);
+  QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(iFile));
+  QCOMPARE(iText, QString::fromUtf8(f.readAll()));
+}
 
 }  // namespace zelq::designer::test

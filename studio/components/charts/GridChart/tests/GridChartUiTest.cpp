@@ -4,7 +4,6 @@
 // chart asks again through it; in design mode a double click opens the chart's editor, whose New
 // lists add a label and a series, and the worksheet saved is the golden text. Pictures of the
 // chart and the editor.
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -137,14 +136,7 @@ private slots:
     saved.replace(QRegularExpression("'[0-9A-F]{32}'"), "'UID'");
     saved.replace("\r\n", "\n");
     const QString file = ZELQ_SOURCE_DIR "/studio/components/charts/GridChart/tests/data/GridChartSaved.txt";
-    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
-      QFile out(file);
-      QVERIFY(out.open(QIODevice::WriteOnly));
-      out.write(saved.toUtf8());
-    }
-    QFile golden(file);
-    QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(saved, QString::fromUtf8(golden.readAll()));
+    designer::test::CompareGolden(saved, file);
     QVERIFY(FStudio.Quit());
   }
 };

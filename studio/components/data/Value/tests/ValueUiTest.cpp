@@ -2,7 +2,6 @@
 // a value, whose painted text, arrow and colours the driver reads as the value's data; in design
 // mode a double click opens the value's editor, whose New list adds an item and whose Activate
 // makes it the shown one; the saved worksheet is the golden one. Pictures of both.
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -110,14 +109,7 @@ private slots:
     // The new item's identity is new each run.
     saved.replace(QRegularExpression("UID = '[0-9A-F]{32}'"), "UID = '(uid)'");
     const QString golden = ZELQ_SOURCE_DIR "/studio/components/data/Value/tests/data/ValueSaved.txt";
-    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
-      QFile out(golden);
-      QVERIFY(out.open(QIODevice::WriteOnly));
-      out.write(saved.toUtf8());
-    }
-    QFile f(golden);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(saved, QString::fromUtf8(f.readAll()));
+    designer::test::CompareGolden(saved, golden);
     QVERIFY(studio.Quit());
   }
 };

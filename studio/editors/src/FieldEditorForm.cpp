@@ -99,7 +99,8 @@ void TFieldEditorForm::AddValueItemsNew(QToolBar* iBar, TEditorGrid& iGrid, cons
                 });
 }
 
-QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid, const std::function<TGridColumn(TEditorGrid&)>& iLook,
+QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid,
+                                              const std::function<TGridColumn(TEditorGrid&)>& iLook,
                                               TValueItemOps iOps) {
   QWidget* page = AddPage("TabValues", "Values");
   QToolBar* bar = AddBar(page, "BarValues", "Values");
@@ -133,13 +134,13 @@ QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid, const std::fu
   bar->removeAction(visual);
   bar->insertAction(first, visual);
   bar->insertSeparator(first);
-  AddValueItemsNew(bar, grid, "MenuValues",
-                   [this, iOps](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
-                                const QString& iCaption) {
-                     model::TComponent* owner = iOps.Owner();
-                     const int index = owner ? iOps.Add(iKind, iCalc, iField, iCaption) : -1;
-                     SelectNew(index >= 0 ? TInspectorTarget(owner, "Values", index) : TInspectorTarget());
-                   });
+  AddValueItemsNew(
+      bar, grid, "MenuValues",
+      [this, iOps](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
+        model::TComponent* owner = iOps.Owner();
+        const int index = owner ? iOps.Add(iKind, iCalc, iField, iCaption) : -1;
+        SelectNew(index >= 0 ? TInspectorTarget(owner, "Values", index) : TInspectorTarget());
+      });
   return bar;
 }
 

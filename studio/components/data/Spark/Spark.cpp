@@ -473,8 +473,8 @@ int TIntSparkView::CopyValue(int iIndex, const QString& iCaption) {
   copy.insert("FieldCaption", iCaption);
   items << copy;
   Store("Values", items);
-  Store("VisualScript",
-        components::CopyScriptGroup(Value("VisualScript").toStringList(), old.value("FieldCaption").toString(), iCaption));
+  Store("VisualScript", components::CopyScriptGroup(Value("VisualScript").toStringList(),
+                                                    old.value("FieldCaption").toString(), iCaption));
   if (was) Connect();
   MarkModified();
   return int(items.size()) - 1;
@@ -485,7 +485,7 @@ void TIntSparkView::DeleteValue(int iIndex) {
   if (iIndex < 0 || iIndex >= items.size()) return;
   TEditScope edit(*this);
   Store("VisualScript", components::DeleteScriptGroup(Value("VisualScript").toStringList(),
-                                                     items[iIndex].toMap().value("FieldCaption").toString()));
+                                                      items[iIndex].toMap().value("FieldCaption").toString()));
   items.removeAt(iIndex);
   Store("Values", items);
   CheckConnect();

@@ -47,10 +47,10 @@ private slots:
     QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
     QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Tea,Coffee"}));
     QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Units"}));
-    QVERIFY(
-        FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Product].[Tea],V.[Amount].[10],V.[Units].[1]",
-              "RECORD=I.[Product].[Coffee],V.[Amount].[5],V.[Units].[2]",
-              "RECORD=I.[Region].[South],I.[Product].[Tea],V.[Amount].[4],V.[Units].[3]"}));
+    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales",
+                          "RECORD=I.[Region].[North],I.[Product].[Tea],V.[Amount].[10],V.[Units].[1]",
+                          "RECORD=I.[Product].[Coffee],V.[Amount].[5],V.[Units].[2]",
+                          "RECORD=I.[Region].[South],I.[Product].[Tea],V.[Amount].[4],V.[Units].[3]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 

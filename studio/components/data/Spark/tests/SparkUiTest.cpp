@@ -44,9 +44,10 @@ private slots:
     QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
     QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
     QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Day", "DOUBLE=Amount"}));
-    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Day].[2024-01-05],V.[Amount].[10]",
-                  "RECORD=I.[Day].[2024-02-20],V.[Amount].[5]",
-                  "RECORD=I.[Region].[South],I.[Day].[2024-02-10],V.[Amount].[-4]"}));
+    QVERIFY(
+        FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Day].[2024-01-05],V.[Amount].[10]",
+                      "RECORD=I.[Day].[2024-02-20],V.[Amount].[5]",
+                      "RECORD=I.[Region].[South],I.[Day].[2024-02-10],V.[Amount].[-4]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 

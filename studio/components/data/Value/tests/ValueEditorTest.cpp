@@ -4,8 +4,8 @@
 // pictures of its pages.
 #include <QCheckBox>
 #include <QDir>
-#include <QMenu>
 #include <QFile>
+#include <QMenu>
 #include <QTabWidget>
 #include <QtTest>
 

@@ -32,7 +32,7 @@ private slots:
     QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
     QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount,Units"}));
     QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000],V.[Units].[3]",
-                  "RECORD=I.[Region].[South],V.[Amount].[500],V.[Units].[4]"}));
+                          "RECORD=I.[Region].[South],V.[Amount].[500],V.[Units].[4]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 

@@ -146,8 +146,8 @@ public:
   // file, a failure shown. False without pages.
   static widgets::TPageSetup PrinterSetup(const model::TComponent& iHolder);
   static bool PreviewPages(model::TComponent& iHolder, const widgets::IPageSource* iPages);
-  static bool WritePdfPages(const model::TComponent& iHolder, const widgets::IPageSource* iPages,
-                            const QString& iFile, const QString& iOptions);
+  static bool WritePdfPages(const model::TComponent& iHolder, const widgets::IPageSource* iPages, const QString& iFile,
+                            const QString& iOptions);
 
 protected:
   // The steps of Connect that the views give. BeforeConnect remembers the view's place while

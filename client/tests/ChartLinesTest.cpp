@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ChartLineItems.h"
 #include "zelq/client/ChartLines.h"
 
 namespace zelq::client {
@@ -9,23 +10,8 @@ namespace {
 using ::testing::ElementsAre;
 using TPoints = std::vector<std::optional<double>>;
 
-TChartLabelLine Label(std::string iField, TSortOrder iSort = soNone, bool iActive = true) {
-  TChartLabelLine l;
-  l.Field = iField;
-  l.Caption = iField;
-  l.Sort = iSort;
-  l.Active = iActive;
-  return l;
-}
-
-TBinding Series(TFieldKind iKind, std::string iField, TFieldCalc iCalc = fcSum) {
-  TBinding b;
-  b.Kind = iKind;
-  b.Field = iField;
-  b.Caption = iField;
-  b.Calc = iCalc;
-  return b;
-}
+using test::Label;
+using test::Series;
 
 TRecordsHead Sales() {
   TRecordsHead h;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ChartLineItems.h"
 #include "zelq/client/PresenterChartLines.h"
 
 namespace zelq::client {
@@ -10,22 +11,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TChartLabelLine Label(std::string iField, TSortOrder iSort = soNone) {
-  TChartLabelLine l;
-  l.Field = iField;
-  l.Caption = iField;
-  l.Sort = iSort;
-  return l;
-}
-
-TBinding Series(TFieldKind iKind, std::string iField, TFieldCalc iCalc = fcSum) {
-  TBinding b;
-  b.Kind = iKind;
-  b.Field = iField;
-  b.Caption = iField;
-  b.Calc = iCalc;
-  return b;
-}
+using test::Label;
+using test::Series;
 
 TEST(ClientPresenterChartLines, HeadLabelsAndSeriesInOrder) {
   TRecordsHead head;

@@ -2,7 +2,6 @@
 // opens after the log-on; the driver reads the value's text, arrow and colours as its data; in
 // design mode a double click opens the value's editor, whose New list adds an item and whose
 // Activate makes it the shown one; the saved worksheet is the golden one. Pictures of both.
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,22 +54,15 @@ class ValueDrivenTest : public QObject {
   QTemporaryDir FHome;
   designer::test::TDesignerServer FServer;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FServer.Connection, true);
-    c.Input() = std::move(iLines);
-    return c.Run();
-  }
-
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    designer::test::TDesignerServer::UseHome(FHome.path());
-    QVERIFY(FServer.Start());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount,Units"}));
-    QVERIFY(Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000],V.[Units].[3]",
-                  "RECORD=I.[Region].[South],V.[Amount].[500],V.[Units].[4]"}));
+    QVERIFY(FServer.StartIn(FHome.path()));
+    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount,Units"}));
+    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000],V.[Units].[3]",
+                          "RECORD=I.[Region].[South],V.[Amount].[500],V.[Units].[4]"}));
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("App\\Values", kWorksheet)));
   }
@@ -118,14 +110,7 @@ private slots:
     saved.replace(QRegularExpression("UID = '[0-9A-F]{32}'"), "UID = '(uid)'");
     saved.replace(QRegularExpression("Frame_[0-9A-F]{32}"), "Frame_(uid)");
     const QString golden = ZELQ_SOURCE_DIR "/presenter/tests/data/ValueSaved.txt";
-    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
-      QFile out(golden);
-      QVERIFY(out.open(QIODevice::WriteOnly));
-      out.write(saved.toUtf8());
-    }
-    QFile f(golden);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(saved, QString::fromUtf8(f.readAll()));
+    designer::test::CompareGolden(saved, golden);
     QVERIFY(ui.Quit());
   }
 };

@@ -214,10 +214,7 @@ private slots:
     w.Value->SetValue("BorderWidth", 25.0);
     w.Value->AddFilter("FilterRegion");
     w.SetItem(1, "Division", "dvThousand");
-    QString text = w.Frame->ToText();
-    int n = 0;
-    for (const QVariant& v : w.Value->Values())
-      text.replace(v.toMap().value("UID").toString(), QString("V%1").arg(++n, 31, 10, QChar('0')));
+    const QString text = w.NumberedText();
     if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
       QFile out(kGolden);
       QVERIFY(out.open(QIODevice::WriteOnly));
@@ -231,9 +228,7 @@ private slots:
     QVERIFY(!golden.contains("LessArrow"));
     QVERIFY(golden.contains("BorderWidth = 10.0"));
     auto back = NewPresenterFrame();
-    back->SetName("Frame_1");
-    QVERIFY(back->FromText(golden));
-    QCOMPARE(back->ToText(), golden);
+    components::test::CheckReadsBack(golden, *back);
     QVERIFY(w.Sent().isEmpty());
   }
 };

@@ -90,59 +90,23 @@ void TEditorSparkForm::BuildColumns() {
 }
 
 void TEditorSparkForm::BuildValues() {
-  QWidget* page = AddPage("TabValues", "Values");
-  QToolBar* bar = AddBar(page, "BarValues", "Values");
-  GridValuesView = AddGrid(page, "GridValuesView");
-  TEditorGrid& grid = *GridValuesView;
-  BindCollection(grid, "Values");
-  grid.AddColumn(TextColumn(grid, "GridValuesViewFieldCaption", "Caption", "FieldCaption"));
-  grid.AddColumn(TextColumn(grid, "GridValuesViewField", "Field", "Field"));
-  grid.AddColumn(KindColumn(grid, "GridValuesViewKind"));
-  grid.AddColumn(ColorColumn(grid, "GridValuesViewColor"));
-  grid.AddColumn(DateCalcColumn(grid, "GridValuesViewDateCalc"));
-  grid.AddColumn(IntegerColumn(grid, "GridValuesViewDateOffset", "Date Offset", "DateOffset"));
-  grid.AddColumn(GroupsColumn(grid, "GridValuesViewGroups"));
-  QAction* copy = AddCommand(bar, "MenuValuesCopy", "Copy", [this] { CopyValue(); });
-  AddGridCommands(bar, grid, "MenuValues", nullptr, [this] {
-    TIntSparkView* view = SparkView();
-    const int row = GridValuesView->FocusedRow();
-    if (!view || row < 0 || row >= CountOf(*GridValuesView)) return;
-    view->DeleteValue(row);
-    AfterDelete(*GridValuesView, CountOf(*GridValuesView), row);
-  });
-  // Visual Script stands in a group of its own between Delete and the moves.
-  QAction* first = bar->findChild<QAction*>("MenuValuesFirst");
-  QAction* visual = AddCommand(bar, "MenuValuesVisual", "Visual Script", [this] { VisualScript(*GridValuesView); });
-  bar->removeAction(visual);
-  bar->insertAction(first, visual);
-  bar->insertSeparator(first);
-  AddValueItemsNew(bar, grid, "MenuValues",
-                   [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
-                          const QString& iCaption) { NewValue(iKind, iCalc, iField, iCaption); });
-  AddPopup(grid, "PopupValues", {{"MenuPopupValuesCopy", copy}, {"MenuPopupValuesDelete", grid.DeleteAction}});
+  QToolBar* bar = AddValueItemsPage(
+      GridValuesView, [this](TEditorGrid& iGrid) { return ColorColumn(iGrid, "GridValuesViewColor"); },
+      {[this] { return SparkView(); },
+       [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
+         return SparkView()->AddValue(iKind, iCalc, iField, iCaption);
+       },
+       [this](int iRow, const QString& iCaption) { return SparkView()->CopyValue(iRow, iCaption); },
+       [this](int iRow) { SparkView()->DeleteValue(iRow); }});
+  AddPopup(*GridValuesView, "PopupValues",
+           {{"MenuPopupValuesCopy", bar->findChild<QAction*>("MenuValuesCopy")},
+            {"MenuPopupValuesDelete", GridValuesView->DeleteAction}});
 }
 
 void TEditorSparkForm::NewColumn(const QString& iField) {
   TIntSparkView* view = SparkView();
   TIntSparkColumn* column = view ? view->AddColumn(iField, {}) : nullptr;
   SelectNew(column ? TInspectorTarget(column) : TInspectorTarget());
-}
-
-void TEditorSparkForm::NewValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
-                                const QString& iCaption) {
-  TIntSparkView* view = SparkView();
-  const int index = view ? view->AddValue(iKind, iCalc, iField, iCaption) : -1;
-  SelectNew(index >= 0 ? TInspectorTarget(view, "Values", index) : TInspectorTarget());
-}
-
-void TEditorSparkForm::CopyValue() {
-  TIntSparkView* view = SparkView();
-  const int row = GridValuesView->FocusedRow();
-  if (!view || row < 0 || row >= CountOf(*GridValuesView)) return;
-  QString caption;
-  if (!AskCaption(view->Values()[row].toMap().value("FieldCaption").toString(), caption)) return;
-  const int index = view->CopyValue(row, caption);
-  if (index >= 0) SelectNew(TInspectorTarget(view, "Values", index));
 }
 
 TInspectorTarget TEditorSparkForm::TargetOf(const TEditorGrid& iGrid, int iRow) const {

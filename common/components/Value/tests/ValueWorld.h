@@ -42,14 +42,14 @@ struct TValueWorld {
     return t;
   }
   // The requests since the last call, each its lines joined by "|".
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) {
-      QStringList l;
-      for (const std::string& s : lines) l << QString::fromStdString(s);
-      out << l.join('|');
-    }
-    return out;
+  QStringList Sent() { return Server.TakeJoined(); }
+  // The worksheet's text with its items' UIDs numbered (V0…01, V0…02, …), as a golden file holds it.
+  QString NumberedText() const {
+    QString text = Frame->ToText();
+    int n = 0;
+    for (const QVariant& v : Value->Values())
+      text.replace(v.toMap().value("UID").toString(), QString("V%1").arg(++n, 31, 10, QChar('0')));
+    return text;
   }
   void SetItem(int iIndex, const QString& iName, const QVariant& iValue) {
     QVariantList items = Value->Values();
@@ -59,6 +59,13 @@ struct TValueWorld {
     Value->SetValue("Values", items);
   }
 };
+
+// The golden text read into iBack (a new worksheet of the program) writes itself again unchanged.
+inline void CheckReadsBack(const QString& iGolden, model::TFrame& iBack) {
+  iBack.SetName("Frame_1");
+  QVERIFY(iBack.FromText(iGolden));
+  QCOMPARE(iBack.ToText(), iGolden);
+}
 
 inline QString ShotDir() {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());

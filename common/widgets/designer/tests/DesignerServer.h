@@ -1,6 +1,7 @@
 #pragma once
 // Test support: a real server with the database Demo, logged on as Sys, for the programs'
 // designer tests; the text of a server file as GET FILE gives it.
+#include <QFile>
 #include <QtTest>
 #include <memory>
 
@@ -31,6 +32,17 @@ struct TDesignerServer {
     Runner.SetPrompt(&Prompt);
     return Server->Connect(Connection, "Sys", e2e::kSysPassword, "Demo");
   }
+  // Started with the programs' settings and folders below iHome.
+  bool StartIn(const QString& iHome) {
+    UseHome(iHome);
+    return Start();
+  }
+  // One request of iLines on the test's own session; false when the server refused it.
+  bool Send(std::vector<std::string> iLines) {
+    client::TCommand c(Connection, true);
+    c.Input() = std::move(iLines);
+    return c.Run();
+  }
   void Stop() {
     client::TCommand(Connection, true).Run("DISCONNECT");
     Server.reset();
@@ -43,5 +55,17 @@ struct TDesignerServer {
     return client::JoinTextLines(lines);
   }
 };
+
+// iText against the golden file iFile, which ZELQ_WRITE_GOLDEN writes from it first.
+inline void CompareGolden(const QString& iText, const QString& iFile) {
+  if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+    QFile out(iFile);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(iText.toUtf8());
+  }
+  QFile f(iFile);
+  QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(iFile));
+  QCOMPARE(iText, QString::fromUtf8(f.readAll()));
+}
 
 }  // namespace zelq::designer::test

@@ -149,6 +149,22 @@ public:
     FSent.clear();
     return sent;
   }
+  // The requests since the last call, each its lines joined by "|".
+  QStringList TakeJoined() {
+    QStringList out;
+    for (const auto& lines : Take()) {
+      QStringList l;
+      for (const std::string& s : lines) l << QString::fromStdString(s);
+      out << l.join('|');
+    }
+    return out;
+  }
+  // The requests since the last call by their first lines.
+  QStringList TakeFirstLines() {
+    QStringList out;
+    for (const auto& lines : Take()) out << QString::fromStdString(lines.front());
+    return out;
+  }
   QStringList TakeLast() {
     const auto sent = Take();
     QStringList lines;

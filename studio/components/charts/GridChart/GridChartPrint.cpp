@@ -68,12 +68,6 @@ private:
   charts::TChartModel FModel;
 };
 
-widgets::TPageSetup SetupOf(const TIntChart& iChart) {
-  widgets::TPageSetup setup;
-  setup.FromText(iChart.Value("Printer").toString().toStdString());
-  return setup;
-}
-
 const QSize kPrintSize(1600, 1000);
 
 }  // namespace
@@ -97,29 +91,12 @@ std::unique_ptr<widgets::IPageSource> TIntChart::PrintPages() {
                                        PrintFilterLines(view, FilterNames(view->Value("Filters").toList())));
 }
 
-widgets::TPageSetup TIntChart::PrintSetup() const { return SetupOf(*this); }
+widgets::TPageSetup TIntChart::PrintSetup() const { return TDataView::PrinterSetup(*this); }
 
-bool TIntChart::Print() {
-  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
-  if (!pages) return false;
-  widgets::TPageSetup setup = SetupOf(*this);
-  widgets::Preview(*pages, setup, model::DataHost().Window, widgets::ComponentPrintTexts(Name()));
-  // Kept as the user left it: the setup is part of the worksheet.
-  TEditScope edit(*this);
-  TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
-  if (auto* f = qobject_cast<TFrame*>(FrameOf(this))) f->AddModified();
-  return true;
-}
+bool TIntChart::Print() { return TDataView::PreviewPages(*this, PrintPages().get()); }
 
 bool TIntChart::PDF(const QString& iFile, const QString& iOptions) {
-  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
-  if (!pages) return false;
-  QString error;
-  if (widgets::WritePdf(*pages, iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions), &error,
-                        widgets::ComponentPrintTexts(Name())))
-    return true;
-  TDataView::ShowInfo(error);
-  return false;
+  return TDataView::WritePdfPages(*this, PrintPages().get(), iFile, iOptions);
 }
 
 bool TIntChart::Export(bool iDialog, const QString& iFile) {

@@ -8,6 +8,7 @@
 #include "Spark/SparkRows.h"
 #include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
+#include "Value/ValueItems.h"
 #include "zelq/base/NumberText.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
@@ -54,12 +55,6 @@ int EnumOf(const TComponent& iComponent, const QString& iName, const std::vector
 }
 QString NameOf(const std::vector<std::string>& iNames, int iIndex) {
   return QString::fromStdString(iNames[std::size_t(iIndex)]);
-}
-
-// A value of a collection item, or its row's default when the item leaves it out.
-QVariant Get(const QVariantMap& iItem, const QString& iName, const QVariant& iDefault) {
-  const auto it = iItem.find(iName);
-  return it == iItem.end() ? iDefault : it.value();
 }
 
 client::TFieldKind KindOf(const QVariantMap& iItem) {
@@ -478,10 +473,8 @@ int TIntSparkView::CopyValue(int iIndex, const QString& iCaption) {
   copy.insert("FieldCaption", iCaption);
   items << copy;
   Store("Values", items);
-  client::TVisualLines lines;
-  for (const QString& l : Value("VisualScript").toStringList()) lines.push_back(l.toStdString());
-  client::CopyVisualGroup(lines, old.value("FieldCaption").toString().toStdString(), iCaption.toStdString());
-  Store("VisualScript", ToQ(lines));
+  Store("VisualScript", components::CopyScriptGroup(Value("VisualScript").toStringList(),
+                                                    old.value("FieldCaption").toString(), iCaption));
   if (was) Connect();
   MarkModified();
   return int(items.size()) - 1;
@@ -491,10 +484,8 @@ void TIntSparkView::DeleteValue(int iIndex) {
   QVariantList items = Values();
   if (iIndex < 0 || iIndex >= items.size()) return;
   TEditScope edit(*this);
-  client::TVisualLines lines;
-  for (const QString& l : Value("VisualScript").toStringList()) lines.push_back(l.toStdString());
-  client::DeleteVisualGroup(lines, items[iIndex].toMap().value("FieldCaption").toString().toStdString());
-  Store("VisualScript", ToQ(lines));
+  Store("VisualScript", components::DeleteScriptGroup(Value("VisualScript").toStringList(),
+                                                      items[iIndex].toMap().value("FieldCaption").toString()));
   items.removeAt(iIndex);
   Store("Values", items);
   CheckConnect();
@@ -570,17 +561,7 @@ void TIntSparkView::ChangeSparkDimension(const QString& iDimension) { ChangeFiel
 
 void TIntSparkView::ChangeDivision(client::TDivision iDivision) {
   QVariantList items = Values();
-  bool changed = false;
-  for (QVariant& v : items) {
-    QVariantMap item = v.toMap();
-    if (!client::IsDoubleKind(KindOf(item)) || Get(item, "DivisionFixed", true).toBool() ||
-        EnumOf(item, "Division", client::DivisionNames(), client::dvDefault) == iDivision)
-      continue;
-    item.insert("Division", NameOf(client::DivisionNames(), iDivision));
-    v = item;
-    changed = true;
-  }
-  if (!changed) return;
+  if (!components::ChangeValueDivision(items, iDivision)) return;
   TEditScope edit(*this);
   Store("Values", items);
   CheckConnect();

@@ -135,12 +135,6 @@ private:
   std::vector<TColumn> FColumns;
 };
 
-widgets::TPageSetup SetupOf(const TIntSpark& iSpark) {
-  widgets::TPageSetup setup;
-  setup.FromText(iSpark.Value("Printer").toString().toStdString());
-  return setup;
-}
-
 }  // namespace
 
 std::unique_ptr<widgets::IPageSource> SparkPageSource(TIntSparkView& iView) {
@@ -151,28 +145,10 @@ std::unique_ptr<data::IExportSource> SparkExportSource(TIntSparkView& iView) {
   return std::make_unique<TSparkRows>(iView);
 }
 
-bool TIntSpark::Print() {
-  TIntSparkView* view = View();
-  if (!view) return false;
-  const std::unique_ptr<widgets::IPageSource> pages = SparkPageSource(*view);
-  widgets::TPageSetup setup = SetupOf(*this);
-  widgets::Preview(*pages, setup, model::DataHost().Window, widgets::ComponentPrintTexts(Name()));
-  // Kept as the user left it: the setup is part of the worksheet.
-  TEditScope edit(*this);
-  TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
-  if (auto* f = qobject_cast<TFrame*>(FrameOf(this))) f->AddModified();
-  return true;
-}
+bool TIntSpark::Print() { return TDataView::PreviewPages(*this, PrintPages().get()); }
 
 bool TIntSpark::PDF(const QString& iFile, const QString& iOptions) {
-  TIntSparkView* view = View();
-  if (!view) return false;
-  QString error;
-  if (widgets::WritePdf(*SparkPageSource(*view), iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions),
-                        &error, widgets::ComponentPrintTexts(Name())))
-    return true;
-  TDataView::ShowInfo(error);
-  return false;
+  return TDataView::WritePdfPages(*this, PrintPages().get(), iFile, iOptions);
 }
 
 bool TIntSpark::Export(bool iDialog, const QString& iFile) {
@@ -199,7 +175,7 @@ std::unique_ptr<widgets::IPageSource> TIntSpark::PrintPages() {
   return view ? SparkPageSource(*view) : nullptr;
 }
 
-widgets::TPageSetup TIntSpark::PrintSetup() const { return SetupOf(*this); }
+widgets::TPageSetup TIntSpark::PrintSetup() const { return TDataView::PrinterSetup(*this); }
 
 void TIntSpark::PrintComponent(bool) { Print(); }
 

@@ -8,11 +8,13 @@
 #include "zelq/model/ComponentTexts.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/FilterHost.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/grid/BandedView.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -179,6 +181,34 @@ client::TCommand TDataView::NewCommand() { return DataCommand(); }
 bool TDataView::RunCommand(client::TCommand& ioCommand) { return RunDataRequest(ioCommand, true, this); }
 
 void TDataView::ShowInfo(const QString& iText) { ShowDataMessage(LnStr(iText)); }
+
+widgets::TPageSetup TDataView::PrinterSetup(const TComponent& iHolder) {
+  widgets::TPageSetup setup;
+  setup.FromText(iHolder.Value("Printer").toString().toStdString());
+  return setup;
+}
+
+bool TDataView::PreviewPages(TComponent& iHolder, const widgets::IPageSource* iPages) {
+  if (!iPages) return false;
+  widgets::TPageSetup setup = PrinterSetup(iHolder);
+  widgets::Preview(*iPages, setup, model::DataHost().Window, widgets::ComponentPrintTexts(iHolder.Name()));
+  // Kept as the user left it: the setup is part of the worksheet.
+  TEditScope edit(iHolder);
+  iHolder.TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
+  if (auto* f = qobject_cast<TFrame*>(FrameOf(&iHolder))) f->AddModified();
+  return true;
+}
+
+bool TDataView::WritePdfPages(const TComponent& iHolder, const widgets::IPageSource* iPages, const QString& iFile,
+                              const QString& iOptions) {
+  if (!iPages) return false;
+  QString error;
+  if (widgets::WritePdf(*iPages, iFile, PrinterSetup(iHolder), widgets::TPdfOptions::FromText(iOptions), &error,
+                        widgets::ComponentPrintTexts(iHolder.Name())))
+    return true;
+  ShowInfo(error);
+  return false;
+}
 
 bool TDataView::CanConnect() {
   if (Table().trimmed().isEmpty()) {

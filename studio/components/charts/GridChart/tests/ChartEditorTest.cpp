@@ -8,74 +8,34 @@
 #include <QtTest>
 
 #include "GridChart/GridChart.h"
-#include "ScriptedServer.h"
-#include "zelq/model/DesignHost.h"
+#include "ScriptedEditorWorld.h"
 #include "zelq/studio/ChartEditor.h"
-#include "zelq/studio/StudioEditors.h"
-#include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 using namespace zelq::studio;
-using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
+using testing::Pick;
+using testing::Trigger;
 
 namespace {
 
-// A designer that opens the studio's editors.
-class TEditorHost : public model::TRecordingDesignHost {
-public:
-  TEditorContext Context;
-  bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
-    Editors << iEditor + ":" + iComponent.Name();
-    return OpenStudioEditor(iEditor, iComponent, Context);
-  }
-};
-
-struct TWorld {
-  TScriptedServer Server;
-  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
-  TEditorHost Host;
+struct TWorld : testing::TScriptedEditorWorld {
   TIntChart* Chart = nullptr;
   TIntChartView* View = nullptr;
-  QStringList Asked;
-  QString Answer = "Plan";
 
-  TWorld() {
+  TWorld() : TScriptedEditorWorld("Plan", Reply()) {
     Chart = static_cast<TIntChart*>(Frame->CreateComponent("TIntChart", *Frame));
     Chart->Init(Host);
     View = Chart->View();
     View->SetValue("Table", "Sales");
     View->AddLabel("Region");
     View->AddDouble(client::fkDouble, client::fcSum, "Amount", "");
-    TScriptedTable fields;
-    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
-    fields.Records = {{"Dimension", "Region", "", "False"},
-                      {"Dimension", "Day", "Date", "True"},
-                      {"Double", "Amount", "", "False"},
-                      {"Double", "Units", "", "False"}};
-    Server.Answer("SHOW TABLE FIELDS", fields);
-    TScriptedTable dimensions;
-    dimensions.Fields = {"Dimension:String", "Group:String", "Fixed:String"};
-    dimensions.Records = {{"Region", "", "False"}, {"Day", "Date", "True"}, {"Month", "Date", "True"}};
-    Server.Answer("SHOW DIMENSIONS", dimensions);
+  }
+  static TScriptedTable Reply() {
     TScriptedTable reply;
     reply.Fields = {"Region:String", "Amount:Double"};
     reply.Records = {{"North", "1"}};
-    Server.Answer("CONSOLIDATE RECORDS", reply);
-    Host.Context.Prompt = &Server.Prompt;
-    Host.Context.Host = &Host;
-    Host.Context.Runner = &Server.Runner;
-    Host.Context.Connection = &Server.Connection;
-    Host.Context.AskText = [this](const QString& iCaption, const QString& iInitial, QString& oText) {
-      Asked << iCaption + ":" + iInitial;
-      oText = Answer;
-      return !Answer.isEmpty();
-    };
-  }
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) out << QString::fromStdString(lines.front());
-    return out;
+    return reply;
   }
   TEditorChartForm* Open() {
     if (!Chart->DoubleClick(Host)) return nullptr;
@@ -92,21 +52,6 @@ struct TWorld {
     return l;
   }
 };
-
-void Pick(QWidget& iEditor, const QString& iMenu, const QString& iEntry) {
-  QMenu* menu = iEditor.findChild<QMenu*>(iMenu);
-  QVERIFY2(menu, qPrintable(iMenu));
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions())
-    if (a->text() == iEntry) return a->trigger();
-  QFAIL(qPrintable("no entry " + iEntry + " in " + iMenu));
-}
-
-void Trigger(QWidget& iEditor, const QString& iAction) {
-  QAction* a = iEditor.findChild<QAction*>(iAction);
-  QVERIFY2(a, qPrintable(iAction));
-  a->trigger();
-}
 
 QString Cell(TEditorGrid& iGrid, int iRow, int iColumn) {
   return iGrid.model()->index(iRow, iColumn).data().toString();

@@ -52,15 +52,7 @@ struct TWorld {
     t.Records = {{"N=North", "12"}, {"DE=Germany", "0"}, {"West", "7"}};
     return t;
   }
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) {
-      QStringList l;
-      for (const std::string& s : lines) l << QString::fromStdString(s);
-      out << l.join('|');
-    }
-    return out;
-  }
+  QStringList Sent() { return Server.TakeJoined(); }
 };
 
 const QString kHead = "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=5000|NULLS=True|GROUPSTOFILTERS=False|THREADS=True";

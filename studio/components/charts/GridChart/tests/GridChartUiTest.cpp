@@ -4,7 +4,6 @@
 // chart asks again through it; in design mode a double click opens the chart's editor, whose New
 // lists add a label and a series, and the worksheet saved is the golden text. Pictures of the
 // chart and the editor.
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -30,11 +29,6 @@ class GridChartUiTest : public QObject {
   designer::test::TDesignerServer FServer;
   TUiProcess FStudio;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FServer.Connection, true);
-    c.Input() = std::move(iLines);
-    return c.Run();
-  }
   bool Act(const QString& iCommand) { return FStudio.Ok(iCommand) && FStudio.Ok("idle"); }
   QJsonObject ChartData() { return FStudio.Node("ChartView").value("data").toObject(); }
   QStringList Categories() { return ChartData().value("categories").toVariant().toStringList(); }
@@ -48,16 +42,15 @@ class GridChartUiTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    designer::test::TDesignerServer::UseHome(FHome.path());
-    QVERIFY(FServer.Start());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Tea,Coffee"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Units"}));
-    QVERIFY(
-        Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Product].[Tea],V.[Amount].[10],V.[Units].[1]",
-              "RECORD=I.[Product].[Coffee],V.[Amount].[5],V.[Units].[2]",
-              "RECORD=I.[Region].[South],I.[Product].[Tea],V.[Amount].[4],V.[Units].[3]"}));
+    QVERIFY(FServer.StartIn(FHome.path()));
+    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region,Product"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Product", "ITEM=Tea,Coffee"}));
+    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount,Units"}));
+    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales",
+                          "RECORD=I.[Region].[North],I.[Product].[Tea],V.[Amount].[10],V.[Units].[1]",
+                          "RECORD=I.[Product].[Coffee],V.[Amount].[5],V.[Units].[2]",
+                          "RECORD=I.[Region].[South],I.[Product].[Tea],V.[Amount].[4],V.[Units].[3]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
@@ -143,14 +136,7 @@ private slots:
     saved.replace(QRegularExpression("'[0-9A-F]{32}'"), "'UID'");
     saved.replace("\r\n", "\n");
     const QString file = ZELQ_SOURCE_DIR "/studio/components/charts/GridChart/tests/data/GridChartSaved.txt";
-    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
-      QFile out(file);
-      QVERIFY(out.open(QIODevice::WriteOnly));
-      out.write(saved.toUtf8());
-    }
-    QFile golden(file);
-    QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(saved, QString::fromUtf8(golden.readAll()));
+    designer::test::CompareGolden(saved, file);
     QVERIFY(FStudio.Quit());
   }
 };

@@ -3,74 +3,32 @@
 // the requests an active view reruns for them, and pictures of its pages.
 #include <QCheckBox>
 #include <QDir>
-#include <QMenu>
 #include <QTabWidget>
 #include <QtTest>
 
-#include "ScriptedServer.h"
+#include "ScriptedEditorWorld.h"
 #include "Spark/Spark.h"
-#include "zelq/model/DesignHost.h"
 #include "zelq/studio/SparkEditor.h"
-#include "zelq/studio/StudioEditors.h"
-#include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 using namespace zelq::studio;
-using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
+using testing::Pick;
+using testing::Trigger;
 
 namespace {
 
-// A designer that opens the studio's editors.
-class TEditorHost : public model::TRecordingDesignHost {
-public:
-  TEditorContext Context;
-  bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
-    Editors << iEditor + ":" + iComponent.Name();
-    return OpenStudioEditor(iEditor, iComponent, Context);
-  }
-};
-
-struct TWorld {
-  TScriptedServer Server;
-  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
-  TEditorHost Host;
+struct TWorld : testing::TScriptedEditorWorld {
   TIntSpark* Spark = nullptr;
   TIntSparkView* View = nullptr;
-  QStringList Asked;
-  QString Answer = "Margin";
 
-  TWorld() {
+  TWorld() : TScriptedEditorWorld("Margin", Reply()) {
     Spark = static_cast<TIntSpark*>(Frame->CreateComponent("TIntSpark", *Frame));
     Spark->Init(Host);
     View = Spark->View();
     View->SetValue("Table", "Sales");
     View->AddColumn("Region", "");
     View->AddValue(client::fkDouble, client::fcSum, "Amount", "");
-    TScriptedTable fields;
-    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
-    fields.Records = {{"Dimension", "Region", "", "False"},
-                      {"Dimension", "Day", "Date", "True"},
-                      {"Double", "Amount", "", "False"},
-                      {"Double", "Units", "", "False"}};
-    Server.Answer("SHOW TABLE FIELDS", fields);
-    TScriptedTable dimensions;
-    dimensions.Fields = {"Dimension:String", "Group:String", "Fixed:String"};
-    dimensions.Records = {{"Region", "", "False"}, {"Day", "Date", "True"}, {"Month", "Date", "True"}};
-    Server.Answer("SHOW DIMENSIONS", dimensions);
-    TScriptedTable reply;
-    reply.Fields = {"Region:String", "Amount:Double"};
-    reply.Records = {{"North", "1"}};
-    Server.Answer("CONSOLIDATE RECORDS", reply);
-    Host.Context.Prompt = &Server.Prompt;
-    Host.Context.Host = &Host;
-    Host.Context.Runner = &Server.Runner;
-    Host.Context.Connection = &Server.Connection;
-    Host.Context.AskText = [this](const QString& iCaption, const QString& iInitial, QString& oText) {
-      Asked << iCaption + ":" + iInitial;
-      oText = Answer;
-      return true;
-    };
     Host.Context.EditGroups = [](const model::TInspectorTarget& iItem) {
       QVariantList items = iItem.Component()->Value("Values").toList();
       QVariantMap item = items[iItem.Index()].toMap();
@@ -79,32 +37,17 @@ struct TWorld {
       return iItem.Frame()->SetProperty(*iItem.Component(), "Values", items);
     };
   }
-  // The requests since the last call, without their session lines, by their first lines.
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) out << QString::fromStdString(lines.front());
-    return out;
+  static TScriptedTable Reply() {
+    TScriptedTable reply;
+    reply.Fields = {"Region:String", "Amount:Double"};
+    reply.Records = {{"North", "1"}};
+    return reply;
   }
   TEditorSparkForm* Open() {
     if (!Spark->DoubleClick(Host)) return nullptr;
     return qobject_cast<TEditorSparkForm*>(TEditorForm::FindEditor("EditorSparkForm", View));
   }
 };
-
-void Pick(QWidget& iEditor, const QString& iMenu, const QString& iEntry) {
-  QMenu* menu = iEditor.findChild<QMenu*>(iMenu);
-  QVERIFY(menu);
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions())
-    if (a->text() == iEntry) return a->trigger();
-  QFAIL(qPrintable("no entry " + iEntry + " in " + iMenu));
-}
-
-void Trigger(QWidget& iEditor, const QString& iAction) {
-  QAction* a = iEditor.findChild<QAction*>(iAction);
-  QVERIFY2(a, qPrintable(iAction));
-  a->trigger();
-}
 
 QStringList Fields(const TIntSparkView& iView) {
   QStringList l;

@@ -58,15 +58,7 @@ struct TWorld {
                  {"South=Süden", "2026-02=Feb", "4", "4"}};
     return t;
   }
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) {
-      QStringList l;
-      for (const std::string& s : lines) l << QString::fromStdString(s);
-      out << l.join('|');
-    }
-    return out;
-  }
+  QStringList Sent() { return Server.TakeJoined(); }
 };
 
 const QString kHead =

@@ -37,23 +37,17 @@ class SparkUiTest : public QObject {
   QTemporaryDir FHome;
   designer::test::TDesignerServer FServer;
 
-  bool Send(std::vector<std::string> iLines) {
-    client::TCommand c(FServer.Connection, true);
-    c.Input() = std::move(iLines);
-    return c.Run();
-  }
-
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    designer::test::TDesignerServer::UseHome(FHome.path());
-    QVERIFY(FServer.Start());
-    QVERIFY(Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Day", "DOUBLE=Amount"}));
-    QVERIFY(Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Day].[2024-01-05],V.[Amount].[10]",
-                  "RECORD=I.[Day].[2024-02-20],V.[Amount].[5]",
-                  "RECORD=I.[Region].[South],I.[Day].[2024-02-10],V.[Amount].[-4]"}));
+    QVERIFY(FServer.StartIn(FHome.path()));
+    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Day", "DOUBLE=Amount"}));
+    QVERIFY(
+        FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],I.[Day].[2024-01-05],V.[Amount].[10]",
+                      "RECORD=I.[Day].[2024-02-20],V.[Amount].[5]",
+                      "RECORD=I.[Region].[South],I.[Day].[2024-02-10],V.[Amount].[-4]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 

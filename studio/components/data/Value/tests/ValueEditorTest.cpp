@@ -9,72 +9,33 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "ScriptedServer.h"
+#include "ScriptedEditorWorld.h"
 #include "Value/Value.h"
-#include "zelq/model/DesignHost.h"
-#include "zelq/studio/StudioEditors.h"
-#include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/ValueEditor.h"
 
 using namespace zelq;
 using namespace zelq::studio;
-using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
+using testing::Pick;
+using testing::Trigger;
 
 namespace {
 
-class TEditorHost : public model::TRecordingDesignHost {
-public:
-  TEditorContext Context;
-  bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
-    Editors << iEditor + ":" + iComponent.Name();
-    return OpenStudioEditor(iEditor, iComponent, Context);
-  }
-};
-
-struct TWorld {
-  TScriptedServer Server;
-  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
-  TEditorHost Host;
+struct TWorld : testing::TScriptedEditorWorld {
   TIntValue* Value = nullptr;
-  QStringList Asked;
-  QString Answer = "Margin";
 
-  TWorld() {
+  TWorld() : TScriptedEditorWorld("Margin", Reply()) {
     Frame->SetName("Frame_1");
     Value = static_cast<TIntValue*>(Frame->CreateComponent("TIntValue", *Frame));
     Value->Init(Host);
     Value->SetValue("Table", "Sales");
     Value->AddValue(client::fkDouble, client::fcSum, "Amount", "");
-    TScriptedTable fields;
-    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
-    fields.Records = {{"Dimension", "Region", "", "False"},
-                      {"Dimension", "Day", "Date", "True"},
-                      {"Double", "Amount", "", "False"},
-                      {"Double", "Units", "", "False"}};
-    Server.Answer("SHOW TABLE FIELDS", fields);
-    TScriptedTable dimensions;
-    dimensions.Fields = {"Dimension:String", "Group:String", "Fixed:String"};
-    dimensions.Records = {{"Region", "", "False"}, {"Day", "Date", "True"}, {"Month", "Date", "True"}};
-    Server.Answer("SHOW DIMENSIONS", dimensions);
+  }
+  static TScriptedTable Reply() {
     TScriptedTable reply;
     reply.Fields = {"Amount:Double"};
     reply.Records = {{"1"}};
-    Server.Answer("CONSOLIDATE RECORDS", reply);
-    Host.Context.Prompt = &Server.Prompt;
-    Host.Context.Host = &Host;
-    Host.Context.Runner = &Server.Runner;
-    Host.Context.Connection = &Server.Connection;
-    Host.Context.AskText = [this](const QString& iCaption, const QString& iInitial, QString& oText) {
-      Asked << iCaption + ":" + iInitial;
-      oText = Answer;
-      return true;
-    };
-  }
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) out << QString::fromStdString(lines.front());
-    return out;
+    return reply;
   }
   TEditorValueForm* Open() {
     if (!Value->DoubleClick(Host)) return nullptr;
@@ -86,21 +47,6 @@ struct TWorld {
     return l;
   }
 };
-
-void Pick(QWidget& iEditor, const QString& iMenu, const QString& iEntry) {
-  QMenu* menu = iEditor.findChild<QMenu*>(iMenu);
-  QVERIFY(menu);
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions())
-    if (a->text() == iEntry) return a->trigger();
-  QFAIL(qPrintable("no entry " + iEntry + " in " + iMenu));
-}
-
-void Trigger(QWidget& iEditor, const QString& iAction) {
-  QAction* a = iEditor.findChild<QAction*>(iAction);
-  QVERIFY2(a, qPrintable(iAction));
-  a->trigger();
-}
 
 QStringList Entries(QWidget& iEditor, const QString& iMenu) {
   QStringList l;

@@ -259,17 +259,12 @@ private slots:
     w.SetItem(1, "Groups", QVariantList{QVariantMap{{"Dimension", "Region"}, {"Item", "North"}}});
     w.Value->SetValue("VisualScript", QStringList{"GROUP=Revenue", "ITEMX=1"});
     QVERIFY(w.Sent().isEmpty());
-    QString text = w.Frame->ToText();
-    int n = 0;
-    for (const QVariant& v : w.Value->Values())
-      text.replace(v.toMap().value("UID").toString(), QString("V%1").arg(++n, 31, 10, QChar('0')));
+    const QString text = w.NumberedText();
     WriteGolden("Value.txt", text);
     const QString golden = Golden("Value.txt");
     QCOMPARE(text, golden);
     auto back = NewStudioFrame();
-    back->SetName("Frame_1");
-    QVERIFY(back->FromText(golden));
-    QCOMPARE(back->ToText(), golden);
+    components::test::CheckReadsBack(golden, *back);
     auto* value = qobject_cast<TIntValue*>(back->FindComponent("Value1"));
     QVERIFY(value);
     QCOMPARE(value->Value("Value").toString(), QString("Revenue"));

@@ -92,6 +92,21 @@ public:
   // caption).
   using TValueAdd = std::function<void(client::TFieldKind, client::TFieldCalc, const QString&, const QString&)>;
   void AddValueItemsNew(QToolBar* iBar, TEditorGrid& iGrid, const QString& iPrefix, TValueAdd iNew);
+  // What a Values page does with the number items of iOwner's collection "Values": add one
+  // (kind, calculation, field, caption) or copy one under a caption, giving the new item's
+  // index (-1 when none), and delete one.
+  struct TValueItemOps {
+    std::function<model::TComponent*()> Owner;
+    std::function<int(client::TFieldKind, client::TFieldCalc, const QString&, const QString&)> Add;
+    std::function<int(int, const QString&)> Copy;
+    std::function<void(int)> Delete;
+  };
+  // The Values page of number items: its grid (caption, field, kind, iLook's column, date
+  // calculation and offset, groups), Copy (the caption asked for over the focused item's), the
+  // grid's commands, Visual Script in a group of its own between Delete and the moves, and the
+  // New menu. Gives the page's bar; the grid goes to oGrid.
+  QToolBar* AddValueItemsPage(TEditorGrid*& oGrid, const std::function<TGridColumn(TEditorGrid&)>& iLook,
+                              TValueItemOps iOps);
   // The focused item's Visual Script row opened in the inspector.
   void VisualScript(TEditorGrid& iGrid);
   // A new item from the text dialog: its caption asked for with iInitial; false when cancelled.

@@ -35,8 +35,6 @@ private:
   void BuildColumns();
   void BuildValues();
   void NewColumn(const QString& iField);
-  void NewValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
-  void CopyValue();
   // A view switch through the worksheet's edit API.
   void Write(const QString& iProperty, const QVariant& iValue);
 };

@@ -28,8 +28,6 @@ protected:
 private:
   void BuildProperties();
   void BuildValues();
-  void NewValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
-  void CopyValue();
   void Activate();
 };
 

@@ -37,6 +37,8 @@ class QWidget;
 namespace zelq::widgets {
 struct TBandedColumn;
 class TKindTable;
+class IPageSource;
+struct TPageSetup;
 }
 
 namespace zelq::studio {
@@ -138,6 +140,14 @@ public:
   bool RunCommand(client::TCommand& ioCommand);
   // A translated message through the program's prompt.
   static void ShowInfo(const QString& iText);
+
+  // A view holder's paper, with the page setup kept in the holder's Printer: iPages previewed,
+  // the setup the user leaves stored back (the worksheet marked changed), or written as a PDF
+  // file, a failure shown. False without pages.
+  static widgets::TPageSetup PrinterSetup(const model::TComponent& iHolder);
+  static bool PreviewPages(model::TComponent& iHolder, const widgets::IPageSource* iPages);
+  static bool WritePdfPages(const model::TComponent& iHolder, const widgets::IPageSource* iPages, const QString& iFile,
+                            const QString& iOptions);
 
 protected:
   // The steps of Connect that the views give. BeforeConnect remembers the view's place while

@@ -60,6 +60,10 @@ struct TChartModel {
   bool Stacked = false;
   QString Title;
   bool Legend = true;
+  // The hint ("category: value") of the point under the mouse.
+  bool Hints = true;
+  // A line round the whole chart in the Border colour.
+  bool Frame = false;
   // 0: all categories at once; else the count shown, from FirstCategory, with a scroll bar.
   int CategoriesPerPage = 0;
   int FirstCategory = 0;
@@ -72,6 +76,9 @@ struct TChartModel {
   QColor Text = Qt::black;
   // Series colours by place, for series without their own.
   std::vector<QColor> Palette;
+  // Hatches as the presenter draws them: its black-on-white pictures (CreatePatternBitmap), not
+  // the text colour over the background.
+  bool PictureHatch = false;
 
   QColor SeriesColor(int iSeries) const;
 };

@@ -24,6 +24,7 @@ struct THit {
 };
 
 class TChartViewPrivate;
+struct TChartLayout;
 
 class TChartView : public QWidget, public widgets::IShownData {
   Q_OBJECT
@@ -43,6 +44,8 @@ public:
   QString HintText(const THit& iHit) const;
   // Widget coordinates of each shown point of a series: a bar's rectangle, a small square round a
   // line or area point, a slice's bounding box; an empty rectangle for a null or hidden point.
+  // A transparent series in a stack keeps the rectangle of its place (it is drawn nowhere and
+  // never hit).
   std::vector<QRectF> PointRects(int iSeries) const;
 
   // Lays the model out at iTarget's size and draws it there (a zoom or a picture is laid out
@@ -52,7 +55,9 @@ public:
   // By the file's extension: .png, .bmp, .jpg, .svg; false with the reason otherwise.
   bool SavePicture(const QString& iFile, const QSize& iSize, QString& oError) const;
 
-  // {"diagram", "categories", "series": [{"caption", "kind", "color", "points", "rects"}]}.
+  // {"diagram", "categories", "series": [{"caption", "kind", "color", "points", "rects"}]}: a
+  // point is a number or null; its rectangle [x, y, w, h], [0, 0, 0, 0] where nothing is drawn
+  // (as PointRects).
   QJsonObject ShownData() const override;
 
 signals:
@@ -62,13 +67,23 @@ signals:
 
 protected:
   void resizeEvent(QResizeEvent* iEvent) override;
+  void paintEvent(QPaintEvent* iEvent) override;
+  // A press or double click over a point is the chart's; any other goes on to the owner.
+  void mousePressEvent(QMouseEvent* iEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* iEvent) override;
+  bool event(QEvent* iEvent) override;
+  void changeEvent(QEvent* iEvent) override;
 
 private:
+  void LayOutAgain();
+  const TChartLayout& Fresh() const;
   std::unique_ptr<TChartViewPrivate> D;
 };
 
-// The current look's colours: Base, Mid and Text of the application palette under a look; white,
-// black and black without one.
+// The current look's colours: Base, Mid and Text of the look's palette; white, black and black
+// without a look. A look is set when a main window carries a palette of its own that differs
+// from the style's standard one (the studio's "Colorful" and "Black"; its "Default" is none), or
+// when the application's palette differs from it.
 void GetSkinColors(QColor& oBackground, QColor& oBorder, QColor& oText);
 QColor GetSkinTextColor();
 

@@ -82,7 +82,7 @@ struct TRow {
 void Print(const std::vector<TRow>& iRows) {
   std::printf("| figure | value | target | ratio to target | |\n|---|---|---|---|---|\n");
   for (const TRow& r : iRows)
-    std::printf("| %s | %.2f %s | %s | %.2f | %s |\n", qPrintable(r.Figure), r.Value, qPrintable(r.Unit),
+    std::printf("| %s | %.3f %s | %s | %.3f | %s |\n", qPrintable(r.Figure), r.Value, qPrintable(r.Unit),
                 qPrintable(r.Target), r.Value / r.Limit, r.Value <= r.Limit ? "pass" : "MISS");
 }
 
@@ -175,14 +175,23 @@ int main(int argc, char** argv) {
     const int point = int((long long)i * (n - 1) / 999);
     if (std::size_t(point) < rects.size() && !rects[std::size_t(point)].isEmpty()) probes.push_back(point);
   }
-  int right = 0;
+  // Many points share a pixel column at this size: a click is right when it gives a point drawn
+  // under it with that point's record.
+  std::vector<std::vector<QRectF>> drawn;
+  for (int si = 0; si < int(view.Model().Series.size()); ++si) drawn.push_back(view.PointRects(si));
+  std::vector<charts::THit> hits;
+  hits.reserve(probes.size());
   const auto clickStart = Clock::now();
-  for (int point : probes) {
-    const charts::THit hit = view.HitTest(rects[std::size_t(point)].center().toPoint());
-    right += hit.Valid() && hit.Record >= 0;
+  for (int point : probes) hits.push_back(view.HitTest(rects[std::size_t(point)].center().toPoint()));
+  const double clickTotal = Ms(clickStart);
+  int right = 0;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const charts::THit& h = hits[i];
+    const QPoint at = rects[std::size_t(probes[i])].center().toPoint();
+    right += h.Valid() && h.Record == h.Point && drawn[std::size_t(h.Series)][std::size_t(h.Point)].adjusted(-1, -1, 1, 1).contains(at);
   }
-  const double clickMs = probes.empty() ? 1e9 : Ms(clickStart) / double(probes.size());
-  rows.push_back({QString("a click to its record, %1 points (%2 of %3 probes hit)").arg(n).arg(right).arg(probes.size()),
+  const double clickMs = probes.empty() ? 1e9 : clickTotal / double(probes.size());
+  rows.push_back({QString("a click to its record, %1 points (%2 of %3 probes gave their record)").arg(n).arg(right).arg(probes.size()),
                   "<= 1 ms", clickMs, 1, "ms"});
 
   QTemporaryDir dir;

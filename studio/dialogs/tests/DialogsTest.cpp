@@ -844,7 +844,8 @@ private slots:
     // The preview paints the focused theme's colours, disabled or not.
     const auto sampled = [&d](int iColumn, int iRow) {
       const QImage shot = d.ColorGallery->grab().toImage();
-      return shot.pixelColor(d.ColorGallery->SwatchRect(iColumn, iRow).center());
+      const QPointF at = QPointF(d.ColorGallery->SwatchRect(iColumn, iRow).center()) * shot.devicePixelRatio();
+      return shot.pixelColor(at.toPoint());
     };
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));

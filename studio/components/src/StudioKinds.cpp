@@ -4,6 +4,7 @@
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
+#include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
@@ -40,6 +41,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(TreeColumnKind());
   // The spark grid.
   AddSparkKinds(ioTable);
+  // The grid chart, its view and series.
+  AddGridChartKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -4,6 +4,7 @@
 
 #include "zelq/model/Frame.h"
 #include "zelq/properties/CollectionItems.h"
+#include "zelq/studio/ChartEditor.h"
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
@@ -44,6 +45,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
       // The spark grid's.
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
+      // The grid chart's.
+      {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
   };
   return table;
 }

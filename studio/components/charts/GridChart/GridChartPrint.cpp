@@ -1,0 +1,229 @@
+// The grid chart on paper, in files and enlarged: its picture under the caption and filter
+// lines of its pages, its categories and series as rows of the export kit or its picture as a
+// file, the zoom window, and the kinds of the holder, the view and the series.
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+
+#include "GridChart.h"
+#include "GridChartWidget.h"
+#include "Image/ZoomForm.h"
+#include "zelq/base/NumberText.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
+#include "zelq/model/PropertyLists.h"
+#include "zelq/widgets/print/ExportDialog.h"
+
+namespace zelq::studio {
+
+using namespace zelq::model;
+
+namespace {
+
+// The picture a page shows, as large as the page allows, under the chart's caption and filters.
+class TChartPages : public widgets::TPicturePageSource {
+public:
+  TChartPages(QImage iPicture, QString iCaption, QStringList iFilters)
+      : TPicturePageSource(std::move(iPicture)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilters; }
+
+private:
+  QString FCaption;
+  QStringList FFilters;
+};
+
+// The shown categories as rows: the category text, then one number column per shown series.
+class TChartRows : public data::IExportSource {
+public:
+  explicit TChartRows(charts::TChartModel iModel) : FModel(std::move(iModel)) {}
+  int ColumnCount() const override { return 1 + int(FModel.Series.size()); }
+  std::string Header(int c) const override {
+    return c == 0 ? LnStr("Category").toStdString() : FModel.Series[std::size_t(c - 1)].Caption.toStdString();
+  }
+  bool IsNumber(int c) const override { return c > 0; }
+  int RowCount() const override { return int(FModel.Categories.size()); }
+  data::TExportRowKind RowKind(int) const override { return data::erData; }
+  int RowLevel(int) const override { return 1; }
+  std::string_view Text(int r, int c, std::string& iScratch) const override {
+    double v = 0;
+    if (c == 0)
+      iScratch = FModel.Categories[r].toStdString();
+    else
+      iScratch = Number(r, c, v) ? base::FloatToText(v) : std::string();
+    return iScratch;
+  }
+  bool Number(int r, int c, double& oValue) const override {
+    if (c <= 0) return false;
+    const std::vector<double>& values = FModel.Series[std::size_t(c - 1)].Values;
+    if (std::size_t(r) >= values.size() || charts::IsNull(values[std::size_t(r)])) return false;
+    oValue = values[std::size_t(r)];
+    return true;
+  }
+
+private:
+  charts::TChartModel FModel;
+};
+
+widgets::TPageSetup SetupOf(const TIntChart& iChart) {
+  widgets::TPageSetup setup;
+  setup.FromText(iChart.Value("Printer").toString().toStdString());
+  return setup;
+}
+
+const QSize kPrintSize(1600, 1000);
+
+}  // namespace
+
+QImage TIntChart::Picture(QSize iSize) const {
+  TIntChartView* view = View();
+  if (!view) return {};
+  if (iSize.isEmpty())
+    iSize = QSize(std::max<qlonglong>(1, Value("Width").toLongLong()),
+                  std::max<qlonglong>(1, Value("Height").toLongLong()));
+  charts::TChartView chart;
+  chart.resize(iSize);
+  chart.SetModel(view->Model());
+  return chart.Picture(iSize);
+}
+
+std::unique_ptr<widgets::IPageSource> TIntChart::PrintPages() {
+  TIntChartView* view = View();
+  if (!view) return nullptr;
+  return std::make_unique<TChartPages>(Picture(kPrintSize), view->Value("PrinterCaption").toString(),
+                                       PrintFilterLines(view, FilterNames(view->Value("Filters").toList())));
+}
+
+widgets::TPageSetup TIntChart::PrintSetup() const { return SetupOf(*this); }
+
+bool TIntChart::Print() {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  if (!pages) return false;
+  widgets::TPageSetup setup = SetupOf(*this);
+  widgets::Preview(*pages, setup, model::DataHost().Window, widgets::ComponentPrintTexts(Name()));
+  // Kept as the user left it: the setup is part of the worksheet.
+  TEditScope edit(*this);
+  TComponent::SetValue("Printer", QString::fromStdString(setup.ToText()));
+  if (auto* f = qobject_cast<TFrame*>(FrameOf(this))) f->AddModified();
+  return true;
+}
+
+bool TIntChart::PDF(const QString& iFile, const QString& iOptions) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  if (!pages) return false;
+  QString error;
+  if (widgets::WritePdf(*pages, iFile, SetupOf(*this), widgets::TPdfOptions::FromText(iOptions), &error,
+                        widgets::ComponentPrintTexts(Name())))
+    return true;
+  TDataView::ShowInfo(error);
+  return false;
+}
+
+bool TIntChart::Export(bool iDialog, const QString& iFile) {
+  TIntChartView* view = View();
+  if (!view) return false;
+  QPointer<TIntChart> chart(this);
+  auto write = [chart](const QString& iName) {
+    TIntChartView* v = chart ? chart->View() : nullptr;
+    if (!v) return data::esUnknownKind;
+    const QString ext = QFileInfo(iName).suffix().toLower();
+    if (ext != "png" && ext != "bmp" && ext != "svg")
+      return data::ExportRows(TChartRows(v->Model()), iName, v->Value("PrinterCaption").toString());
+    if (QFileInfo::exists(iName) && !QFile::remove(iName)) return data::esDeleteFailed;
+    const QSize size(std::max<qlonglong>(1, chart->Value("Width").toLongLong()),
+                     std::max<qlonglong>(1, chart->Value("Height").toLongLong()));
+    bool ok = false;
+    if (ext == "svg") {
+      charts::TChartView shown;
+      shown.resize(size);
+      shown.SetModel(v->Model());
+      ok = data::WriteSvgFile(iName, size, v->Value("PrinterCaption").toString(),
+                              [&shown, size](QPainter& p) { shown.Render(p, QRect(QPoint(), size)); });
+    } else {
+      ok = data::WriteImageFile(chart->Picture(size), iName);
+    }
+    return ok ? data::esWritten : data::esWriteFailed;
+  };
+  auto show = [](const QString& iMessage) { TDataView::ShowInfo(iMessage); };
+  if (iFile.isEmpty() && iDialog) {
+    std::vector<data::TExportKind> kinds = data::ExportKinds(data::erGridChartView);
+    for (const data::TExportKind& k : data::ExportKinds(data::erChart))
+      if (k.Extension != ".bmp") kinds.push_back(k);
+    return widgets::ExportWithSaveDialog(model::DataHost().Window, kinds, view->Value("PrinterCaption").toString(),
+                                         write, show);
+  }
+  if (iFile.isEmpty()) return false;
+  const data::TExportStatus status = write(iFile);
+  if (iDialog) widgets::ShowExportFailure(status, iFile, show);
+  return status == data::esWritten;
+}
+
+void TIntChart::PrintComponent(bool) { Print(); }
+
+void TIntChart::ExportWithDialog() { Export(true, {}); }
+
+void TIntChart::OpenZoom() {
+  if (!View()) return;
+  components::TWinZoomForm zoom(QApplication::activeWindow());
+  zoom.LoadZoom(Picture(kPrintSize), Name());
+  zoom.exec();
+}
+
+void TIntChart::Customize() {
+  // The run-time choice of labels and series is the editor's and the settings' for now.
+}
+
+// ---- kinds ----
+
+namespace {
+
+TComponentClass FromCatalogue(const widgets::TKindTable& iTable, const QString& iClass, const QString& iCaption) {
+  const widgets::TKindDescriptor* row = iTable.Find(iClass);
+  TComponentClass c;
+  if (row && row->Studio) c = *row->Studio;
+  c.ClassName = iClass;
+  if (c.Caption.isEmpty()) c.Caption = iCaption;
+  if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn(iClass);
+  return c;
+}
+
+}  // namespace
+
+std::vector<TPropertyInfo> GridChartSeriesProperties();
+std::vector<TPropertyInfo> GridChartViewProperties();
+std::vector<TPropertyInfo> GridChartHolderProperties();
+
+void AddGridChartKinds(widgets::TKindTable& ioTable) {
+  const auto row = [&ioTable](const QString& iClass) {
+    const widgets::TKindDescriptor* r = ioTable.Find(iClass);
+    return r ? r->Presenter : std::nullopt;
+  };
+  TComponentClass holder = FromCatalogue(ioTable, "TIntChart", "Chart");
+  holder.IntOptions = kChartIntOptions;
+  holder.Properties = GridChartHolderProperties();
+  holder.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChart(cls, p); };
+  holder.Palette.FollowUp = "AfterDropData";
+  holder.HeldView = "TIntChartView";
+  auto presenter = row("TIntChart");
+  ioTable.Add({"TIntChart", std::move(holder), presenter, MakeStudioChartView});
+
+  TComponentClass view = FromCatalogue(ioTable, "TIntChartView", "Chart");
+  view.Properties = GridChartViewProperties();
+  view.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChartView(cls, p); };
+  view.SettingsHolder = true;
+  view.Palette = {};
+  presenter = row("TIntChartView");
+  ioTable.Add({"TIntChartView", std::move(view), presenter, nullptr});
+
+  TComponentClass series = FromCatalogue(ioTable, "TIntChartSeries", "Chart Series");
+  series.Properties = GridChartSeriesProperties();
+  series.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChartSeries(cls, p); };
+  series.Image = -1;
+  series.Palette = {};
+  presenter = row("TIntChartSeries");
+  ioTable.Add({"TIntChartSeries", std::move(series), presenter, nullptr});
+}
+
+}  // namespace zelq::studio

@@ -1,0 +1,467 @@
+// The studio's grid chart: what a designer's and a user's actions send (against a scripted
+// server on a loopback port), the reply as the chart kit's model, the file form and its round
+// trip, the per-user settings, the series' rules, the notices, the drill-down, bad input and
+// the painted chart.
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "GridChart/GridChart.h"
+#include "GridChart/GridChartWidget.h"
+#include "ScriptedServer.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+using filters::test::TScriptedServer;
+using filters::test::TScriptedTable;
+
+namespace {
+
+struct TWorld {
+  TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
+  model::TRecordingDesignHost Host;
+  TIntChart* Chart = nullptr;
+  TIntChartView* View = nullptr;
+
+  TWorld() {
+    Frame->SetName("Frame_1");
+    Chart = static_cast<TIntChart*>(Frame->CreateComponent("TIntChart", *Frame));
+    Chart->Init(Host);
+    View = Chart->View();
+    View->SetValue("Table", "Sales");
+    View->AddLabel("Region");
+    TIntChartSeries* amount = View->AddDouble(client::fkDouble, client::fcSum, "Amount", "");
+    amount->SetValue("Division", "dvThousand");
+    amount->SetValue("FieldSort", "soDesc");
+    Server.Answer("CONSOLIDATE RECORDS", Reply());
+  }
+  static TScriptedTable Reply() {
+    TScriptedTable t;
+    t.Fields = {"Region:String", "Amount:Double"};
+    t.Records = {{"N=North", "12"}, {"DE=Germany", "0"}, {"West", "7"}};
+    return t;
+  }
+  QStringList Sent() {
+    QStringList out;
+    for (const auto& lines : Server.Take()) {
+      QStringList l;
+      for (const std::string& s : lines) l << QString::fromStdString(s);
+      out << l.join('|');
+    }
+    return out;
+  }
+};
+
+const QString kHead = "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=5000|NULLS=True|GROUPSTOFILTERS=False|THREADS=True";
+
+QJsonArray Points(const charts::TChartSeries& iSeries) {
+  QJsonArray a;
+  for (double v : iSeries.Values) a.append(charts::IsNull(v) ? QJsonValue() : QJsonValue(v));
+  return a;
+}
+
+QString Golden(const QString& iName) {
+  QFile f(ZELQ_SOURCE_DIR "/studio/components/charts/GridChart/tests/data/" + iName);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+void WriteGolden(const QString& iName, const QString& iText) {
+  if (!qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) return;
+  QFile out(ZELQ_SOURCE_DIR "/studio/components/charts/GridChart/tests/data/" + iName);
+  if (out.open(QIODevice::WriteOnly)) out.write(iText.toUtf8());
+}
+
+}  // namespace
+
+class GridChartTest : public QObject {
+  Q_OBJECT
+private slots:
+  void actionsSendTheirLines() {
+    {
+      TWorld w;
+      QVERIFY(w.Sent().isEmpty());
+      w.View->SetValue("Active", true);
+      QCOMPARE(
+          w.Sent(),
+          QStringList{kHead + "|DIMENSION=[Region].[Region].[]|SUM=[Amount].[Amount].[1000]|SORT=[Amount].[Desc]"});
+      // MaxRecords below 0 is kept and sent as 0.
+      w.View->SetValue("MaxRecords", -5);
+      QCOMPARE(w.View->Value("MaxRecords").toInt(), 0);
+      QVERIFY(w.Sent().back().contains("|MAXRECORDS=0|"));
+    }
+    // Each case on a world of its own (one scripted server at a time).
+    struct TCase {
+      const char* Name;
+      std::function<void(TIntChartView&)> Act;
+      QString Lines;  // after the head; "-" for no request
+    };
+    const TCase cases[] = {
+        {"a date offset takes the grouped form", [](TIntChartView& v) { v.SeriesAt(0)->SetValue("DateOffset", 1); },
+         "DIMENSION=[Region].[Region].[]|GROUPSUM=[Amount].[Amount].[1000],[1].[None]|SORT=[Amount].[Desc]"},
+        {"a second label and an inactive one",
+         [](TIntChartView& v) {
+           v.AddLabel("Year");
+           QVariantList labels = v.Labels();
+           QVariantMap first = labels[0].toMap();
+           first["Active"] = false;
+           labels[0] = first;
+           v.SetValue("Labels", labels);
+         },
+         "DIMENSION=[Year].[Year].[]|SUM=[Amount].[Amount].[1000]|SORT=[Amount].[Desc]"},
+        {"a calculated number never groups",
+         [](TIntChartView& v) {
+           QVERIFY(
+               !v.AddDouble(client::fkCalcDouble, client::fcSum, "Calculated", "Margin")->SetValue("DateOffset", 2));
+           v.DeleteDouble(0);
+         },
+         "DIMENSION=[Region].[Region].[]|CALCDOUBLE=[Calculated].[Margin].[Default]"},
+        {"the dimension of a button changes the first label", [](TIntChartView& v) { v.ChangeDimension("Product"); },
+         "DIMENSION=[Product].[Product].[]|SUM=[Amount].[Amount].[1000]|SORT=[Amount].[Desc]"},
+        {"the same dimension again sends nothing", [](TIntChartView& v) { v.ChangeDimension(" region "); }, "-"},
+        {"a division of the user's changes the series that are not fixed",
+         [](TIntChartView& v) {
+           v.SeriesAt(0)->SetValue("DivisionFixed", false);
+           v.ChangeDivision(client::dvMillion);
+         },
+         "DIMENSION=[Region].[Region].[]|SUM=[Amount].[Amount].[1000000]|SORT=[Amount].[Desc]"},
+        {"a fixed series keeps its division", [](TIntChartView& v) { v.ChangeDivision(client::dvMillion); }, "-"},
+        {"a label that exists already is not added", [](TIntChartView& v) { QCOMPARE(v.AddLabel("REGION"), -1); }, "-"},
+    };
+    for (const TCase& c : cases) {
+      TWorld x;
+      x.View->SetValue("Active", true);
+      x.Sent();
+      c.Act(*x.View);
+      const QStringList sent = x.Sent();
+      if (QString(c.Lines) == "-")
+        QVERIFY2(sent.isEmpty(), c.Name);
+      else
+        QVERIFY2(!sent.isEmpty() && sent.back() == kHead + "|" + c.Lines,
+                 qPrintable(c.Name + (": " + sent.join('\n'))));
+    }
+  }
+
+  void replyBecomesTheModel() {
+    TWorld w;
+    w.View->AddLabel("Year");
+    TScriptedTable t;
+    t.Fields = {"Region:String", "Year:String", "Amount:Double"};
+    t.Records = {{"N=North", "2019", "12"}, {"DE=Germany", "2019", "0"}, {"N=North", "2020", "7"}};
+    w.Server.Answer("CONSOLIDATE RECORDS", t);
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
+    charts::TChartModel m = w.View->Model();
+    QCOMPARE(m.Diagram, QString("Column"));
+    QCOMPARE(m.Categories, (QStringList{"North/2019", "Germany/2019", "North/2020"}));
+    QCOMPARE(Points(m.Series[0]), (QJsonArray{12, 0, 7}));
+    QCOMPARE(w.View->Levels(), (QStringList{"All", "Region", "Year"}));
+    // The level of the regions sums their amounts; a click on its first point is record 0.
+    w.View->SetLevel(1);
+    m = w.View->Model();
+    QCOMPARE(m.Categories, (QStringList{"North", "Germany"}));
+    QCOMPARE(Points(m.Series[0]), (QJsonArray{19, 0}));
+    QCOMPARE(w.View->RecordOf(1), 1);
+    // Without Nulls a 0 is a gap; the level chosen stays.
+    w.View->SetValue("Nulls", false);
+    m = w.View->Model();
+    QCOMPARE(Points(m.Series[0]), (QJsonArray{19, QJsonValue()}));
+    // One label: no levels; the diagram's kinds.
+    w.View->DeleteLabel(1);
+    QVERIFY(w.View->Levels().isEmpty());
+    QCOMPARE(w.View->Level(), 0);
+    struct TDiagram {
+      const char* Name;
+      charts::TSeriesKind Kind;
+      bool Stacked;
+    };
+    for (const TDiagram& d : {TDiagram{"Area", charts::skArea, false},
+                              {"Bar", charts::skHorizBar, false},
+                              {"Line", charts::skLine, false},
+                              {"Pie", charts::skPie, false},
+                              {"StackedColumn", charts::skBar, true},
+                              {"StackedBar", charts::skHorizBar, true}}) {
+      w.View->SetDiagram(d.Name);
+      m = w.View->Model();
+      QCOMPARE(m.Diagram, QString(d.Name));
+      QCOMPARE(int(m.Series[0].Kind), int(d.Kind));
+      QCOMPARE(m.Stacked, d.Stacked);
+    }
+  }
+
+  void seriesLookAndRules() {
+    TWorld w;
+    TIntChartSeries* s = w.View->SeriesAt(0);
+    // Number kinds only; a calculated number keeps its calculation and date parts.
+    QVERIFY(!s->SetValue("Kind", "fkString"));
+    QCOMPARE(s->Kind(), client::fkDouble);
+    QVERIFY(s->SetValue("Kind", "fkCalcDouble"));
+    QVERIFY(!s->SetValue("FieldCalc", "fcMax"));
+    QVERIFY(!s->SetValue("DateOffset", 3));
+    QVERIFY(s->SetValue("Kind", "fkDouble"));
+    // A caption's rename follows into the visual script and the display text.
+    w.View->SetValue("VisualScript", QStringList{"GROUP=Amount", "ITEM=1", "GROUP=Other"});
+    s->SetValue("FieldCaption", "Revenue");
+    QCOMPARE(w.View->VisualScript(), (QStringList{"GROUP=Revenue", "ITEM=1", "GROUP=Other"}));
+    QCOMPARE(s->Value("DisplayText").toString(), QString("Revenue"));
+    // A hatch raises the outline of the four bar diagrams; clearing it leaves them.
+    QCOMPARE(w.View->Value("DiagramStackedBar.Values.BorderWidth").toInt(), 0);
+    s->SetValue("Pattern", "ptCross");
+    for (const char* d : {"Bar", "Column", "StackedBar", "StackedColumn"})
+      QCOMPARE(w.View->Value(QString("Diagram%1.Values.BorderWidth").arg(d)).toInt(), 1);
+    s->SetValue("Pattern", "ptNone");
+    QCOMPARE(w.View->Value("DiagramBar.Values.BorderWidth").toInt(), 1);
+    // The copy takes the look and the binding, a new UID and its own caption and script block.
+    s->SetValue("Color", 255);
+    s->SetValue("Transparent", true);
+    TIntChartSeries* copy = w.View->CopyDouble(*s, "Plan");
+    QVERIFY(copy && copy != s);
+    QVERIFY(copy->Value("UID") != s->Value("UID"));
+    QCOMPARE(copy->FieldCaption(), QString("Plan"));
+    QCOMPARE(copy->Value("Division").toString(), QString("dvThousand"));
+    QCOMPARE(copy->Value("Color").toInt(), 255);
+    QCOMPARE(w.View->VisualScript(), (QStringList{"GROUP=Revenue", "ITEM=1", "GROUP=Other", "GROUP=Plan", "ITEM=1"}));
+    w.View->Connect();
+    w.View->SetDiagram("StackedColumn");
+    charts::TChartModel m = w.View->Model();
+    QCOMPARE(m.Series.size(), std::size_t(2));
+    QCOMPARE(m.Series[0].Color, QColor(255, 0, 0));
+    QVERIFY(m.Series[0].Transparent);
+    // Transparency and hatches belong to the stacked bars; a line shows the series plainly.
+    s->SetValue("Pattern", "ptCross");
+    QCOMPARE(int(w.View->Model().Series[0].Pattern), int(model::ptCross));
+    w.View->SetDiagram("Line");
+    m = w.View->Model();
+    QVERIFY(!m.Series[0].Transparent);
+    QCOMPARE(int(m.Series[0].Pattern), int(model::ptNone));
+    // Moving a series sends nothing and its points go with it.
+    w.Sent();
+    QVERIFY(w.View->MoveDouble(1, 0));
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.View->Model().Series[1].Caption, QString("Revenue"));
+    w.View->DeleteDouble(1);
+    QCOMPARE(w.View->VisualScript(), (QStringList{"GROUP=Other", "GROUP=Plan", "ITEM=1"}));
+  }
+
+  void fileFormRoundTrips() {
+    TWorld w;
+    w.View->AddLabel("Year");
+    QVariantList labels = w.View->Labels();
+    QVariantMap year = labels[1].toMap();
+    year["FieldSort"] = "soAsc";
+    year["DrilldownFilter"] = " FilterYear ";
+    labels[1] = year;
+    w.View->SetValue("Labels", labels);
+    w.View->SeriesAt(0)->SetValue("Pattern", "ptCross");
+    w.View->AddDouble(client::fkCalcDouble, client::fcSum, "Calculated", "Margin");
+    w.View->SetValue("Action", "baOpen");
+    w.View->SetValue("Parameter1", "Studio/Detail");
+    w.View->SetValue("Nulls", false);
+    w.View->SetDiagram("Pie");
+    w.Chart->SetValue("Printer", "Orientation=poLandscape");
+    QString text = w.Frame->ToText();
+    int n = 0;
+    for (const QVariant& v : w.View->Labels())
+      text.replace(v.toMap().value("UID").toString(), QString("L%1").arg(++n, 31, 10, QChar('0')));
+    n = 0;
+    for (TIntChartSeries* s : w.View->Series())
+      text.replace(s->Value("UID").toString(), QString("S%1").arg(++n, 31, 10, QChar('0')));
+    WriteGolden("GridChart.txt", text);
+    const QString golden = Golden("GridChart.txt");
+    QCOMPARE(text, golden);
+    auto back = NewStudioFrame();
+    back->SetName("Frame_1");
+    QVERIFY(back->FromText(golden));
+    QCOMPARE(back->ToText(), golden);
+    auto* chart = qobject_cast<TIntChart*>(back->FindComponent("Chart"));
+    QVERIFY(chart && chart->View());
+    QCOMPARE(int(chart->View()->Series().size()), 2);
+    QCOMPARE(chart->View()->Diagram(), QString("Pie"));
+    // A stored Active is no connect by itself.
+    QVERIFY(!chart->View()->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+    // A series of a class nobody knows is skipped whole by the reader; the rest of the chart,
+    // its other series included, is read as it stands.
+    QString bad = golden;
+    bad.replace("object Series1: TIntChartSeries", "object Series1: TIntBogusSeries");
+    auto broken = NewStudioFrame();
+    QVERIFY(broken->FromText(bad));
+    auto* kept = qobject_cast<TIntChart*>(broken->FindComponent("Chart"));
+    QVERIFY(kept && kept->View());
+    QCOMPARE(int(kept->View()->Series().size()), 1);
+    QCOMPARE(kept->View()->SeriesAt(0)->FieldCaption(), QString("Margin"));
+    QCOMPARE(kept->View()->Labels().size(), 2);
+  }
+
+  void settingsFile() {
+    TWorld w;
+    w.View->AddLabel("Year");
+    QVariantList labels = w.View->Labels();
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+      QVariantMap m = labels[i].toMap();
+      m["UID"] = QString("L%1").arg(i + 1);
+      labels[i] = m;
+    }
+    w.View->TComponent::SetValue("Labels", labels);
+    w.View->SeriesAt(0)->TComponent::SetValue("UID", "S1");
+    w.View->SetDiagram("Line");
+    client::TIniStore store;
+    w.View->SaveSettings(store);
+    const QString ini = QString::fromStdString(store.Text());
+    WriteGolden("GridChart.ini", ini);
+    QCOMPARE(ini, Golden("GridChart.ini"));
+    // Read back over other values: the diagram, a label switched off, a series renamed; a
+    // section of an unknown UID and a diagram of no name are left alone.
+    client::TIniStore user;
+    user.LoadText(ini.toStdString());
+    user.WriteBool("Chart_Chart1_Sales_Label_L2", "Active", false);
+    user.WriteString("Chart_Chart1_Sales_Series_S1", "FieldCaption", "Revenue");
+    user.WriteString("Chart_Chart1_Sales_Series_S1", "SortOrder", "Descending");
+    user.WriteString("Chart_Chart1_Sales_Series_S9", "FieldCaption", "Lost");
+    w.View->SetDiagram("Bar");
+    w.View->Connect();
+    w.View->LoadSettings(user);
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.View->Diagram(), QString("Line"));
+    QCOMPARE(w.View->Labels()[1].toMap().value("Active").toBool(), false);
+    QCOMPARE(w.View->SeriesAt(0)->FieldCaption(), QString("Revenue"));
+    QCOMPARE(w.View->SeriesAt(0)->Value("SortOrder").toString(), QString("soDescending"));
+    user.WriteString("Chart_Chart1_Sales", "Diagram", "Radar");
+    w.View->LoadSettings(user);
+    QCOMPARE(w.View->Diagram(), QString());
+    w.View->SetValue("LoadSaveSettings", false);
+    client::TIniStore none;
+    w.View->SaveSettings(none);
+    QVERIFY(none.Sections().empty());
+  }
+
+  void badInputLeavesTheChartEmpty() {
+    TWorld w;
+    // No table: the message, no request, inactive.
+    w.View->SetValue("Table", "");
+    w.View->Connect();
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.Server.Prompt.Messages.back(), QString("No table."));
+    QVERIFY(w.Sent().isEmpty());
+    // No series: silence.
+    w.View->SetValue("Table", "Sales");
+    const int messages = w.Server.Prompt.Messages.size();
+    w.View->DeleteDouble(0);
+    w.View->SetValue("Active", true);
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.Server.Prompt.Messages.size(), messages);
+    QVERIFY(w.Sent().isEmpty());
+    // A failed reply: the server's message, inactive and empty, the query as it was.
+    w.View->AddDouble(client::fkDouble, client::fcSum, "Amount", "");
+    w.View->Connect();
+    QVERIFY(w.View->IsActive());
+    w.Server.Fail("CONSOLIDATE RECORDS", "Error: Table [Sales] not found.");
+    w.View->Connect();
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.Server.Prompt.Messages.back(), QString("Error: Table [Sales] not found."));
+    QVERIFY(w.View->Model().Categories.isEmpty());
+    QVERIFY(w.View->Model().Series.empty());
+    QCOMPARE(int(w.View->Series().size()), 1);
+    QCOMPARE(w.View->Labels().size(), 1);
+    QCOMPARE(w.View->DirectValue(client::dkCount, "", {}, false).AsString(), std::string("#Inactive"));
+    // A filter that is missing stops the request with its message.
+    w.Server.Answer("CONSOLIDATE RECORDS", TWorld::Reply());
+    w.View->AddFilter("FilterGone");
+    w.View->Connect();
+    QVERIFY(!w.View->IsActive());
+    QCOMPARE(w.Server.Prompt.Messages.back(), QString("Filter \"FilterGone\" not found."));
+  }
+
+  void filtersDrilldownAndDirectValues() {
+    TWorld w;
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    QVERIFY(w.Frame->RenameComponent(*filter, "FilterRegion"));
+    filter->SetValue("Reference", "Region");
+    QCOMPARE(w.View->AddFilter("FilterRegion"), 0);
+    QCOMPARE(w.View->AddFilter("filterregion"), -1);
+    w.View->SetValue("Active", true);
+    w.Sent();
+    QVariantList labels = w.View->Labels();
+    QVariantMap region = labels[0].toMap();
+    region["DrilldownFilter"] = "FilterRegion";
+    labels[0] = region;
+    w.View->SetValue("Labels", labels);
+    w.Sent();
+    // A click on West's column drills down: the filter takes "West=" and its notice reruns.
+    w.View->PointClicked(2);
+    QCOMPARE(model::FilterOf(filter)->ItemsString(), QString("West"));
+    model::TMessenger edit;
+    edit.Kind = model::mkFilterEdit;
+    edit.Sender = filter;
+    w.View->Messenger(edit);
+    QCOMPARE(
+        w.Sent().back(),
+        kHead +
+            "|DIMENSION=[Region].[Region].[]|SUM=[Amount].[Amount].[1000]|SORT=[Amount].[Desc]|FILTER=[Region].[West]");
+    w.View->ClearDrilldown();
+    QCOMPARE(model::FilterOf(filter)->ItemsString(), QString());
+    QStringList names;
+    w.View->CopyDrilldownNames(names, "Red");
+    QCOMPARE(names, QStringList{"FilterRegion=Red"});
+    // Removing the filter takes its reference and reruns once.
+    w.Sent();
+    model::TMessenger change = edit;
+    change.Kind = model::mkFilterChange;
+    w.View->Messenger(change);
+    QVERIFY(w.View->Value("Filters").toList().isEmpty());
+    QCOMPARE(w.Sent().size(), 1);
+    // Direct values of the last reply.
+    QCOMPARE(w.View->DirectValue(client::dkSum, "Amount", {}, false).AsString(), std::string("19"));
+    QCOMPARE(w.View->DirectValue(client::dkCount, "Nothing", {}, false).AsString(), std::string("3"));
+    QCOMPARE(w.View->DirectValue(client::dkSum, "Amount", {"Amount=7"}, false).AsString(),
+             std::string("#WrongField: Amount"));
+    QCOMPARE(w.View->DirectValue(client::dkSum, "Costs", {}, false).AsString(), std::string("#FieldNotFound: Costs"));
+    QCOMPARE(w.View->DirectFields({"fkDimension"}), QStringList{"Region"});
+    QCOMPARE(w.View->DirectFields({}), (QStringList{"Region", "Amount"}));
+  }
+
+  void paintedChart() {
+    TWorld w;
+    w.View->Connect();
+    TGridChartWidget widget(*w.View, nullptr);
+    widget.resize(640, 400);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCOMPARE(widget.ToolBoxDiagram->currentData().toString(), QString("Column"));
+    QVERIFY(widget.ToolBoxLevel->isHidden());
+    // The selector is the user's choice: the view follows.
+    widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData("Line"));
+    QCOMPARE(w.View->Diagram(), QString("Line"));
+    QCOMPARE(widget.Chart->Model().Categories, (QStringList{"North", "Germany", "West"}));
+    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(widget.grab().save(dir + "/gridchart-line.png"));
+    widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData("Column"));
+    QVERIFY(widget.grab().save(dir + "/gridchart-column.png"));
+    // The exports: data by its extension, the picture at the chart's size.
+    QTemporaryDir tmp;
+    w.Chart->SetValue("Width", 500);
+    w.Chart->SetValue("Height", 300);
+    QVERIFY(w.Chart->Export(false, tmp.filePath("chart.csv")));
+    QFile csv(tmp.filePath("chart.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY2(csv.readAll().contains("North,12"), "the categories and their amounts");
+    QVERIFY(w.Chart->Export(false, tmp.filePath("chart.png")));
+    QCOMPARE(QImage(tmp.filePath("chart.png")).size(), QSize(500, 300));
+    QVERIFY(w.Chart->Export(false, tmp.filePath("chart.svg")));
+    QVERIFY(!w.Chart->Export(false, tmp.filePath("chart.wmf")));
+    QVERIFY(w.Chart->PDF(tmp.filePath("chart.pdf"), "Title=Sales"));
+    QFile pdf(tmp.filePath("chart.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
+  }
+};
+
+QTEST_MAIN(GridChartTest)
+#include "GridChartTest.moc"

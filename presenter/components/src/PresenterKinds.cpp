@@ -5,6 +5,7 @@
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
+#include "DataViews/Value.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
 #include "Image/Image.h"
@@ -40,6 +41,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(TreeColumnKind());
   ioTable.Add(SparkKind());
   ioTable.Add(SparkColumnKind());
+  ioTable.Add(ValueKind(ioTable));
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

@@ -11,6 +11,7 @@
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tree.h"
+#include "Value/Value.h"
 #include "Vertical/VerticalTable.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
@@ -43,6 +44,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddSparkKinds(ioTable);
   // The grid chart, its view and series.
   AddGridChartKinds(ioTable);
+  // The value.
+  ioTable.Add(ValueKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

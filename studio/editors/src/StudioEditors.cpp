@@ -11,6 +11,7 @@
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TreeEditor.h"
+#include "zelq/studio/ValueEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
 
 namespace zelq::studio {
@@ -47,6 +48,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
       // The grid chart's.
       {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
+      // The value's.
+      {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
   };
   return table;
 }

@@ -1,0 +1,262 @@
+// The presenter's value: what a designer's and a user's actions send (against a scripted server
+// on a loopback port), the reply shown as text, arrow and colours, the painted label, the file
+// form and its round trip, the direct values and the failures.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "DataViews/Value.h"
+#include "ScriptedServer.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/presenter/PresenterKinds.h"
+#include "zelq/widgets/WorksheetView.h"
+
+using namespace zelq;
+using namespace zelq::presenter;
+using filters::test::TScriptedServer;
+using filters::test::TScriptedTable;
+
+namespace {
+
+struct TWorld {
+  TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewPresenterFrame();
+  model::TRecordingDesignHost Host;
+  TIntValue* Value = nullptr;
+
+  TWorld() {
+    Frame->SetName("Frame_1");
+    Value = static_cast<TIntValue*>(Frame->CreateComponent("TIntValue", *Frame));
+    Value->Init(Host);
+    Value->SetValue("Table", "Sales");
+    Value->AddValue(client::fkDouble, client::fcSum, "Revenue", "");
+    Value->AddValue(client::fkDouble, client::fcCountItems, "Customer", "Customers");
+    Server.Answer("CONSOLIDATE RECORDS", Reply({"12345.4", "7"}));
+  }
+  static TScriptedTable Reply(const std::vector<std::string>& iValues, int iRecords = 1) {
+    static const std::vector<std::string> names{"Revenue", "Customers", "Best", "Worst", "Margin"};
+    TScriptedTable t;
+    for (std::size_t i = 0; i < iValues.size(); ++i) t.Fields.push_back(names[i] + ":Double");
+    for (int r = 0; r < iRecords; ++r) t.Records.push_back(iValues);
+    return t;
+  }
+  QStringList Sent() {
+    QStringList out;
+    for (const auto& lines : Server.Take()) {
+      QStringList l;
+      for (const std::string& s : lines) l << QString::fromStdString(s);
+      out << l.join('|');
+    }
+    return out;
+  }
+  void SetItem(int iIndex, const QString& iName, const QVariant& iValue) {
+    QVariantList items = Value->Values();
+    QVariantMap item = items[iIndex].toMap();
+    item[iName] = iValue;
+    items[iIndex] = item;
+    Value->SetValue("Values", items);
+  }
+};
+
+QString ShotDir() {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir;
+}
+
+const char* const kGolden = ZELQ_SOURCE_DIR "/presenter/components/tests/data/Value.txt";
+
+double Share(const QImage& iImage, const QRect& iRect, const QColor& iColor) {
+  int hits = 0, all = 0;
+  for (int y = iRect.top(); y <= iRect.bottom(); ++y)
+    for (int x = iRect.left(); x <= iRect.right(); ++x) {
+      const QColor c = iImage.pixelColor(x, y);
+      ++all;
+      if (std::abs(c.red() - iColor.red()) < 8 && std::abs(c.green() - iColor.green()) < 8 &&
+          std::abs(c.blue() - iColor.blue()) < 8)
+        ++hits;
+    }
+  return all ? double(hits) / all : 0;
+}
+
+}  // namespace
+
+class ValueTest : public QObject {
+  Q_OBJECT
+private slots:
+  // No DIMENSION, NULLS or MAXRECORDS line; the session line is the request object's.
+  void actionsSendTheseLines() {
+    TWorld w;
+    const QString head = "CONSOLIDATE RECORDS|TABLE=[Sales]|GROUPSTOFILTERS=False|THREADS=True";
+    const QString items = "SUM=[Revenue].[Revenue].[Default]|COUNTITEMS=[Customer].[Customers].[Default]";
+    w.Value->SetValue("Active", true);
+    QVERIFY(w.Value->IsActive());
+    QCOMPARE(w.Sent(), QStringList{head + "|" + items});
+    w.Value->SetValue("Subtable", "Plan");
+    QCOMPARE(w.Sent(),
+             QStringList{"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" +
+                         items});
+    w.Value->SetValue("Subtable", "");
+    w.Server.Take();
+    w.SetItem(0, "DateOffset", 1);
+    QCOMPARE(w.Sent(), QStringList{head + "|GROUPSUM=[Revenue].[Revenue].[Default],[1].[None]|" +
+                                   "COUNTITEMS=[Customer].[Customers].[Default]"});
+    // Shown properties, moves and a refused kind send nothing.
+    w.Value->SetValue("Header", "Sales");
+    w.Value->SetValue("ArrowPosition", "apLeft");
+    w.Value->MoveValue(1, 0);
+    w.SetItem(0, "Kind", "fkDimension");
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Value->Values()[0].toMap().value("Kind").toString(), QString("fkDouble"));
+    w.Value->SetValue("Table", "Costs");
+    QVERIFY(!w.Value->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+  }
+
+  void replyBecomesTextArrowAndColours() {
+    TWorld w;
+    w.Value->AddValue(client::fkDouble, client::fcMax, "Revenue", "Best");
+    w.Value->AddValue(client::fkDouble, client::fcMin, "Revenue", "Worst");
+    w.Value->AddValue(client::fkCalcDouble, client::fcSum, "Calculated", "Margin");
+    w.SetItem(2, "Division", "dvThousand");
+    w.SetItem(2, "Format", "#,##0.0");
+    w.Server.Answer("CONSOLIDATE RECORDS", TWorld::Reply({"10", "20", "1000", "-40", "0.5"}));
+    w.Value->SetValue("ArrowPosition", "apLeft");
+    w.Value->SetValue("GreaterTextColor", qlonglong(std::int32_t(0xFF112233u)));
+    w.Value->Connect();
+    struct TCase {
+      QString Value, ColorValue;
+      double Greater, Less;
+      QString Text, Arrow, ArrowColor, TextColor;
+    };
+    const std::vector<TCase> cases = {
+        {"Revenue", "", 0, 0, "10", "arUp", "#00B050", "#112233"},
+        {"Customers", "", 25, 20, "20", "arDown", "#C00000", "#000000"},
+        {"Customers", "", 25, 10, "20", "arNone", "#FFC100", "#000000"},
+        // A million in the table's units is a thousand in the divided reply.
+        {"Best", "", 1000000, 0, "1,000.0", "arUp", "#00B050", "#112233"},
+        {"Worst", "Margin", 1, 0.5, "-40", "arDown", "#C00000", "#000000"},
+        {"Nothing", "", 1, -1, "", "arNone", "#FFC100", "#000000"},
+    };
+    for (const TCase& c : cases) {
+      w.Value->SetValue("Value", c.Value);
+      w.Value->SetValue("ColorValue", c.ColorValue);
+      w.Value->SetValue("GreaterValue", c.Greater);
+      w.Value->SetValue("LessValue", c.Less);
+      TValueLabel label(*w.Value, nullptr);
+      label.resize(300, 100);
+      const QJsonObject data = label.ShownData();
+      QCOMPARE(data.value("text").toString(), c.Text);
+      QCOMPARE(data.value("arrow").toString(), c.Arrow);
+      QCOMPARE(data.value("arrowColor").toString(), c.ArrowColor);
+      QCOMPARE(data.value("textColor").toString(), c.TextColor);
+    }
+    QCOMPARE(w.Sent().size(), 1);
+    // A header with blanks is trimmed; an empty value text leaves it alone.
+    w.Value->SetValue("Header", "  Sales  ");
+    QCOMPARE(QString::fromStdString(w.Value->Shown().Text), QString("Sales"));
+  }
+
+  void failuresLeaveTheHeader() {
+    TWorld w;
+    w.Value->SetValue("Header", "Sales");
+    w.Value->SetValue("Value", "Revenue");
+    w.Value->Connect();
+    QCOMPARE(QString::fromStdString(w.Value->Shown().Text), QString("Sales\r\n12,345"));
+    QCOMPARE(w.Value->DirectValue(client::dkValue, "customers", {}, false).AsDouble(), 7.0);
+    QCOMPARE(w.Value->DirectValue(client::dkSum, "Revenue", {"Revenue=1"}, false).AsString(),
+             std::string("#WrongField: Revenue"));
+    w.Server.Fail("CONSOLIDATE RECORDS", "Error: Table not found.");
+    w.Value->Connect();
+    QVERIFY(!w.Value->IsActive());
+    QCOMPARE(QString::fromStdString(w.Value->Shown().Text), QString("Sales"));
+    QCOMPARE(w.Value->DirectValue(client::dkValue, "Revenue", {}, false).AsString(), std::string("#Inactive"));
+    QCOMPARE(w.Value->Values().size(), 2);
+    w.Server.Take();
+    w.Value->SetValue("Table", "");
+    w.Value->Connect();
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("No table."));
+    QVERIFY(w.Sent().isEmpty());
+    // A missing filter: its message, nothing sent, inactive.
+    w.Value->SetValue("Table", "Sales");
+    w.Value->AddFilter("Missing");
+    w.Value->Connect();
+    QVERIFY(w.Sent().isEmpty());
+    QVERIFY(!w.Value->IsActive());
+    QCOMPARE(QString::fromStdString(w.Value->Shown().Text), QString("Sales"));
+  }
+
+  void labelPaintsTheArrowSquare() {
+    TWorld w;
+    w.Value->SetValue("Header", "Revenue");
+    w.Value->SetValue("Value", "Revenue");
+    w.Value->SetValue("ArrowPosition", "apRight");
+    w.Value->SetValue("ArrowSize", "as40");
+    w.Value->SetValue("TextSettings.HorzAlign", "Trailing");
+    w.Value->SetValue("BorderWidth", 2.0);
+    w.Value->Connect();
+    struct TCase {
+      double Greater, Less;
+      QColor Color;
+      const char* Shot;
+    };
+    for (const TCase& c : std::vector<TCase>{{0, 0, QColor(0x00, 0xB0, 0x50), "PresenterValueGreater"},
+                                             {20000, 15000, QColor(0xC0, 0x00, 0x00), "PresenterValueLess"}}) {
+      w.Value->SetValue("GreaterValue", c.Greater);
+      w.Value->SetValue("LessValue", c.Less);
+      widgets::TWorksheetView sheet(*w.Frame, PresenterGui());
+      sheet.resize(320, 120);
+      sheet.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+      auto* label = sheet.findChild<TValueLabel*>();
+      QVERIFY(label);
+      const QImage image = label->grab().toImage();
+      QVERIFY(image.save(ShotDir() + "/" + c.Shot + ".png"));
+      const QRect square = label->ArrowRect();
+      QCOMPARE(square.width(), 40);
+      QCOMPARE(square.right() + 1, label->width() - 10);
+      QVERIFY2(Share(image, square, c.Color) > 0.3, c.Shot);
+      // The text keeps clear of the arrow on its side.
+      QCOMPARE(label->contentsMargins().right(), 60);
+    }
+  }
+
+  // A value whose GreaterArrow is arNone keeps it; arUp writes nothing for it.
+  void fileFormRoundTrips() {
+    TWorld w;
+    w.Value->SetName("Value1");
+    w.Value->SetValue("Header", "Revenue");
+    w.Value->SetValue("Value", "Revenue");
+    w.Value->SetValue("GreaterArrow", "arNone");
+    w.Value->SetValue("GreaterValue", 5000.0);
+    w.Value->SetValue("BorderWidth", 25.0);
+    w.Value->AddFilter("FilterRegion");
+    w.SetItem(1, "Division", "dvThousand");
+    QString text = w.Frame->ToText();
+    int n = 0;
+    for (const QVariant& v : w.Value->Values())
+      text.replace(v.toMap().value("UID").toString(), QString("V%1").arg(++n, 31, 10, QChar('0')));
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(kGolden);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(text.toUtf8());
+    }
+    QFile f(kGolden);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString golden = QString::fromUtf8(f.readAll());
+    QCOMPARE(text, golden);
+    QVERIFY(golden.contains("GreaterArrow = arNone"));
+    QVERIFY(!golden.contains("LessArrow"));
+    QVERIFY(golden.contains("BorderWidth = 10.0"));
+    auto back = NewPresenterFrame();
+    back->SetName("Frame_1");
+    QVERIFY(back->FromText(golden));
+    QCOMPARE(back->ToText(), golden);
+    QVERIFY(w.Sent().isEmpty());
+  }
+};
+
+QTEST_MAIN(ValueTest)
+#include "ValueTest.moc"

@@ -583,6 +583,101 @@ private slots:
     QVERIFY2(body.contains("Color = -65536"), qPrintable(body));
     calverin.Ask("quit");
   }
+  // Calverin's chart in place of the start worksheet's spark grid, on the demonstration's sales:
+  // its data is the reply's; its editor, opened by a double click in design mode, adds a series
+  // from the New list through the type dialog, changes a series to a line keeping its field and
+  // caption, keeps the only series with "One series must exist.", and Activate asks anew; the
+  // saved chart is the golden text.
+  void chartEditorAddsChangesAndSaves() {
+    QVERIFY(PutWorksheet("Chart", [](QString iText) {
+      const qsizetype start = iText.indexOf("          object SparkSales: TIntSpark");
+      const qsizetype end = iText.indexOf("\r\n          end\r\n", start);
+      if (start < 0 || end < 0) return QString();
+      QFile chart(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/ChartDemo.txt");
+      if (!chart.open(QIODevice::ReadOnly)) return QString();
+      QString block = QString::fromUtf8(chart.readAll());
+      block.replace("\r\n", "\n").replace("\n", "\r\n");
+      iText.replace(start, end + 17 - start, block);
+      return iText.replace("Control = SparkSales", "Control = ChartSales");
+    }));
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("chart"), "Chart", Desktop()));
+    // The chart shows the reply: one category a region, the series' points beside them.
+    QJsonObject data;
+    for (int i = 0; i < 50 && data.value("categories").toArray().isEmpty(); ++i, QTest::qWait(100))
+      data = calverin.Node("ChartSales").value("data").toObject();
+    const QJsonArray categories = data.value("categories").toArray();
+    QVERIFY2(categories.size() > 3 && categories.contains("Germany"),
+             QJsonDocument(data).toJson(QJsonDocument::Compact).constData());
+    const QJsonArray series = data.value("series").toArray();
+    QCOMPARE(series.size(), 1);
+    QCOMPARE(series[0].toObject().value("caption").toString(), QString("Quantity"));
+    QCOMPARE(series[0].toObject().value("points").toArray().size(), categories.size());
+    QVERIFY(calverin.Ok("grab StartForm/ChartSales " + ShotPath("PresenterChart")));
+
+    QVERIFY(calverin.Ok("click StartForm/ChartSales 40 60"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click CatcherMove 20 20 double"));
+    QVERIFY(Shown(calverin, "EditorChartForm"));
+    QVERIFY(calverin.OkSoon("rows EditorChartForm/ListViewSeries"));
+    QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewSeries"), QStringList{"Quantity (Number, Bar)"});
+    QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewLabels"), QStringList{"Region"});
+    // A number from the New list: the type dialog proposes the last series' type.
+    QVERIFY(calverin.Ok("trigger MenuSeriesNewNumber_Revenue"));
+    QVERIFY(Shown(calverin, "EditorChartTypeForm"));
+    QCOMPARE(calverin.Node("EditBar").value("checked").toBool(), true);
+    QVERIFY(calverin.Ok("click EditorChartTypeForm/EditArea"));
+    QVERIFY(calverin.Ok("grab EditorChartTypeForm " + ShotPath("PresenterEditorChartTypeForm")));
+    QVERIFY(calverin.Ok("click EditorChartTypeForm/ButtonOK"));
+    QVERIFY(Shown(calverin, "EditorChartTypeForm", false));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewSeries"),
+             QStringList({"Quantity (Number, Bar)", "Revenue (Number, Area)"}));
+    // Change to a line: the same field, caption and row.
+    QVERIFY(calverin.Ok("select EditorChartForm/ListViewSeries 0 0"));
+    QVERIFY(calverin.Ok("trigger MenuSeriesChangeLine"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewSeries"),
+             QStringList({"Quantity (Number, Line)", "Revenue (Number, Area)"}));
+    // The last but one series goes; the only one stays, with the message.
+    QVERIFY(calverin.Ok("select EditorChartForm/ListViewSeries 1 0"));
+    QVERIFY(calverin.Ok("trigger MenuSeriesDelete"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewSeries"), QStringList{"Quantity (Number, Line)"});
+    QVERIFY(calverin.Ok("select EditorChartForm/ListViewSeries 0 0"));
+    QVERIFY(calverin.Ok("trigger MenuSeriesDelete"));
+    QVERIFY(calverin.TreeHolds("One series must exist."));
+    QVERIFY(calverin.Ok("key WinMessageForm Return"));
+    QCOMPARE(RowTexts(calverin, "EditorChartForm/ListViewSeries"), QStringList{"Quantity (Number, Line)"});
+    QVERIFY(calverin.Ok("click EditorChartForm/qt_tabwidget_tabbar 180 12"));
+    QVERIFY(calverin.Ok("grab EditorChartForm " + ShotPath("PresenterEditorChartForm")));
+    QVERIFY(calverin.Ok("click EditorChartForm/ButtonClose"));
+    QVERIFY(Shown(calverin, "EditorChartForm", false));
+    // Refresh asks the server anew with the changed series.
+    Sent(calverin);
+    QVERIFY(calverin.Ok("trigger MenuDatabaseRefresh"));
+    const QByteArray asked = SentSoon(calverin, "CONSOLIDATE RECORDS");
+    QVERIFY2(asked.contains("\"DIMENSION=[Region].[Region].[]\",\"SUM=[Quantity].[Quantity].[Default]\""),
+             asked.constData());
+    QVERIFY(Settled(calverin));
+    data = calverin.Node("ChartSales").value("data").toObject();
+    QCOMPARE(data.value("series").toArray().at(0).toObject().value("kind").toString(), QString("Line"));
+    QVERIFY(calverin.Ok("grab StartForm/ChartSales " + ShotPath("PresenterChartLine")));
+
+    QVERIFY(calverin.Ok("trigger MenuFileSave"));
+    QVERIFY(calverin.Ok("idle"));
+    const QString saved = FileText(FRoot.path() + "/Databases/Demo/Files/App/Chart");
+    const qsizetype at = saved.indexOf("          object ChartSales: TIntChart");
+    QVERIFY(at >= 0);
+    QString block = saved.mid(at, saved.indexOf("\r\n          end\r\n", at) + 17 - at);
+    static const QRegularExpression uid("UID = '[0-9A-F]{32}'");
+    block.replace(uid, "UID = ''");
+    QFile golden(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/ChartEdited.txt");
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(golden.readAll()).replace("\r\n", "\n").replace("\n", "\r\n");
+    QCOMPARE(block, expected);
+    calverin.Ask("quit");
+  }
 };
 
 QTEST_MAIN(RoadsCalverinUi)

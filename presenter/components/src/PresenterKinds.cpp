@@ -2,6 +2,7 @@
 
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
+#include "Chart/Chart.h"
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
@@ -42,6 +43,8 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(SparkKind());
   ioTable.Add(SparkColumnKind());
   ioTable.Add(ValueKind(ioTable));
+  ioTable.Add(ChartKind());
+  for (widgets::TKindDescriptor& k : ChartSeriesKinds()) ioTable.Add(std::move(k));
 }
 
 const widgets::TProgramKinds& PresenterKinds() {

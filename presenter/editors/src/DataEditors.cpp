@@ -21,6 +21,7 @@
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
+#include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -60,8 +61,6 @@ inspector::TLookup EditorLookup() {
           DataHost().Connection ? *DataHost().Connection : none, inspector::hpPresenterRules};
 }
 
-namespace {
-
 // The caption a new calculated entry or a copy takes: the one-line text dialog (an empty text
 // refused); iGiven when a test or a script gives it.
 bool AskCaption(QWidget* iParent, const QString& iDefault, const QString& iGiven, QString& oCaption) {
@@ -77,6 +76,8 @@ bool AskCaption(QWidget* iParent, const QString& iDefault, const QString& iGiven
   return !oCaption.trimmed().isEmpty();
 }
 
+namespace {
+
 QStringList FilterLines(const TComponent* iComponent) {
   QStringList lines;
   auto* frame = iComponent ? qobject_cast<TComponent*>(model::FrameOf(const_cast<TComponent*>(iComponent))) : nullptr;
@@ -87,7 +88,8 @@ QStringList FilterLines(const TComponent* iComponent) {
   return lines;
 }
 
-// Moves an item of a component's collection without reconnecting it.
+}  // namespace
+
 void MoveItem(TComponent& iComponent, const QString& iCollection, int iFrom, int iTo) {
   QVariantList items = iComponent.Value(iCollection).toList();
   if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size()) return;
@@ -95,6 +97,8 @@ void MoveItem(TComponent& iComponent, const QString& iCollection, int iFrom, int
   TEditScope edit(iComponent);
   iComponent.TComponent::SetValue(iCollection, items);
 }
+
+namespace {
 
 void SetOption(TComponent& iGrid, const QStringList& iOptions, bool iOn) {
   QStringList options = iGrid.Value("Options").toStringList();
@@ -113,6 +117,8 @@ bool HasOptions(const TComponent* iGrid, const QStringList& iOptions) {
   return true;
 }
 
+}  // namespace
+
 QMenu* SubMenu(QMenu* iParent, const QString& iName, const QString& iCaption) {
   QMenu* m = iParent->addMenu(LnStr(iCaption));
   m->setObjectName(iName);
@@ -128,8 +134,6 @@ void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(
   }
   iMenu->menuAction()->setEnabled(!iNames.isEmpty());
 }
-
-}  // namespace
 
 int MovedRow(int iHow, int iRow, int iCount) {
   const int to = iHow == 0 ? 0 : iHow == 1 ? iRow - 1 : iHow == 2 ? iRow + 1 : iCount - 1;
@@ -436,8 +440,6 @@ bool TEditorFrame::event(QEvent* iEvent) {
   return QWidget::event(iEvent);
 }
 
-namespace {
-
 QWidget* PropertiesTab(QTabWidget* iTabs) {
   auto* tab = Named(new QWidget, "TabProperties", LnStr("Properties"));
   auto* layout = new QVBoxLayout(tab);
@@ -446,8 +448,6 @@ QWidget* PropertiesTab(QTabWidget* iTabs) {
   iTabs->setCurrentIndex(0);
   return tab;
 }
-
-}  // namespace
 
 // ---- the table's editor ----
 
@@ -852,6 +852,7 @@ template TEditorTableForm* OpenedEditor<TEditorTableForm>(TComponent*);
 template TEditorTreeForm* OpenedEditor<TEditorTreeForm>(TComponent*);
 template TEditorSparkForm* OpenedEditor<TEditorSparkForm>(TComponent*);
 template TEditorGridForm* OpenedEditor<TEditorGridForm>(TComponent*);
+template TEditorChartForm* OpenedEditor<TEditorChartForm>(TComponent*);
 
 // The table filter panel as its editor asks of it; owned by the editor, and empty once the
 // panel is gone.
@@ -923,6 +924,7 @@ const TEditorRow kEditors[] = {
     {"TEditorTableForm", &OpenKindEditor<TEditorTableForm, TIntTable, &TEditorTableForm::LoadTable>},
     {"TEditorTreeForm", &OpenKindEditor<TEditorTreeForm, TIntTree, &TEditorTreeForm::LoadTree>},
     {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
+    {"TEditorChartForm", &OpenKindEditor<TEditorChartForm, TIntChart, &TEditorChartForm::LoadChart>},
     {"TEditorGridForm", &OpenGridEditor},
     {"TEditorTabControlForm", &OpenTabControlEditor},
     {"TEditorTableFilterForm", &OpenTableFilterEditor},

@@ -7,6 +7,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/pickers/PickerWindows.h"
+#include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/DataEditors.h"
 
@@ -154,6 +155,7 @@ bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui, const model::TClassR
   ioGui.RegisterEditor({"TAlphaColor", "", "", "TEditorColorForm", OpenColor,
                         [](const TEditorCall& c) { return QString::number(qint32(c.Value.toLongLong())); }});
   RegisterDataEditors(ioGui);
+  InstallChartTypeDialog();
   return true;
 }
 

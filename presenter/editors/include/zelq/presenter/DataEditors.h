@@ -46,6 +46,16 @@ inspector::TLookup EditorLookup();
 // it stays.
 int MovedRow(int iHow, int iRow, int iCount);
 
+// What every component editor builds its pages of: the caption a new calculated entry or a
+// copy takes (the one-line text dialog, an empty text refused; iGiven when a test or a script
+// gives it), an item of a component's collection moved without reconnecting it, a named
+// submenu, a menu of names each running iRun (disabled when empty), and the Properties tab.
+bool AskCaption(QWidget* iParent, const QString& iDefault, const QString& iGiven, QString& oCaption);
+void MoveItem(model::TComponent& iComponent, const QString& iCollection, int iFrom, int iTo);
+QMenu* SubMenu(QMenu* iParent, const QString& iName, const QString& iCaption);
+void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(const QString&)>& iRun);
+QWidget* PropertiesTab(QTabWidget* iTabs);
+
 class TEditorFrame : public QWidget, public inspector::IInspectorListener {
   Q_OBJECT
   Q_INTERFACES(zelq::inspector::IInspectorListener)

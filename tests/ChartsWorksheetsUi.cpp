@@ -1,0 +1,231 @@
+// Charts and key figures of both programs on a worksheet of their own, driven from outside
+// (--ui-test) against a real server serving the demonstration's sales: what the chart draws is
+// the reply the server gives to the very lines the program sent; a click on a region's bar
+// drills down into the region filter, and the value that the filter narrows shows that region's
+// total; a division button divides the value by a thousand and says so. Pictures under
+// screenshots/charts.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+#include "DemoUi.h"
+#include "E2E.h"
+#include "UiProcess.h"
+#include "zelq/client/Requests.h"
+
+using namespace zelq;
+using namespace designer::test;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/charts";
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+QString SourceText(const QString& iFile) {
+  QFile f(ZELQ_SOURCE_DIR "/tests/data/charts/" + iFile);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).replace("\r\n", "\n") : QString();
+}
+
+// The number a shown text stands for: its digits, a leading minus and the decimal point
+// (English separators).
+double Figure(QString iText) {
+  static const QRegularExpression other("[^0-9.\\-]");
+  return iText.remove(other).toDouble();
+}
+
+// The name of the widget below iName (itself included) that shows a model as "data".
+QJsonObject DataNode(const QJsonObject& iNode) {
+  if (iNode.contains("data")) return iNode;
+  for (const QJsonValue& c : iNode.value("children").toArray())
+    if (QJsonObject f = DataNode(c.toObject()); !f.isEmpty()) return f;
+  return {};
+}
+
+}  // namespace
+
+class ChartsWorksheetsUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FRoot;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+  QString Home(const QString& iName) {
+    const QString home = FRoot.path() + "/" + iName;
+    QDir().mkpath(home);
+    return home;
+  }
+
+  bool Connect(client::TConnection& oConnection) { return FServer->Connect(oConnection, "Demo", "vuro", "Demo"); }
+
+  // iText stored as the worksheet iPath ("Studio\…" or "App\…").
+  bool PutWorksheet(const QString& iPath, const QString& iText) {
+    if (iText.isEmpty()) return false;
+    client::TConnection c = FServer->Connection();
+    if (!Connect(c)) return false;
+    client::TCommand set(c, true);
+    const bool ok = set.Run(client::SetFileRequest(iPath.toStdString(), iText.toStdString()));
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok;
+  }
+
+  // The requests the program sends until it has been still for two seconds, within a minute.
+  static QJsonArray Requests(TUiProcess& iProgram) {
+    QJsonArray all;
+    int still = 0;
+    for (int i = 0; i < 120 && still < 4; ++i) {
+      const QJsonArray sent = iProgram.Ask("sent").value("requests").toArray();
+      for (const QJsonValue& r : sent) all.append(r);
+      still = sent.isEmpty() ? still + 1 : 0;
+      QTest::qWait(500);
+    }
+    return all;
+  }
+  // The lines of the first request that holds iLine.
+  static std::vector<std::string> RequestWith(const QJsonArray& iRequests, const QString& iLine) {
+    for (const QJsonValue& r : iRequests) {
+      const QJsonArray lines = r.toArray();
+      if (!lines.contains(iLine)) continue;
+      std::vector<std::string> out;
+      // The session line is masked; the test's own command adds its own.
+      for (const QJsonValue& l : lines)
+        if (!l.toString().startsWith("UID=")) out.push_back(l.toString().toStdString());
+      return out;
+    }
+    return {};
+  }
+
+  // The widget of that name as the tree shows it, with its model, once it has one with points.
+  static QJsonObject Drawn(TUiProcess& iProgram, const QString& iName) {
+    for (int i = 0; i < 100; ++i, QTest::qWait(100)) {
+      const QJsonObject node = DataNode(iProgram.Node(iName));
+      const QJsonArray series = node.value("data").toObject().value("series").toArray();
+      if (!series.isEmpty() && !series[0].toObject().value("points").toArray().isEmpty()) return node;
+    }
+    return {};
+  }
+  static QString ValueText(TUiProcess& iProgram, const QString& iName) {
+    return DataNode(iProgram.Node(iName)).value("data").toObject().value("text").toString();
+  }
+  // The value shows a text other than iOld within about ten seconds; that text.
+  static QString ValueTextSoon(TUiProcess& iProgram, const QString& iName, const QString& iOld) {
+    QString text;
+    for (int i = 0; i < 100 && (text = ValueText(iProgram, iName)) == iOld; ++i) QTest::qWait(100);
+    return text;
+  }
+
+  // What the server answers to iLines, asked as the user Demo: the records' values of the
+  // fields iCategory and iNumber.
+  bool Reply(const std::vector<std::string>& iLines, const char* iCategory, const char* iNumber,
+             QStringList& oCategories, QList<double>& oNumbers) {
+    client::TConnection c = FServer->Connection();
+    if (iLines.empty() || !Connect(c)) return false;
+    client::TCommand command(c, true);
+    const bool ok = command.Run(iLines);
+    const client::TCommandTable& t = command.Table();
+    const int category = t.FindIndex(iCategory), number = t.FindIndex(iNumber);
+    for (int r = 0; ok && category >= 0 && number >= 0 && r < t.RecordCount(); ++r) {
+      std::string scratch;
+      oCategories << QString::fromStdString(std::string(t.AsText(r, category, scratch)));
+      oNumbers << t.Number(r, number);
+    }
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok && category >= 0 && number >= 0;
+  }
+
+  // The chart draws the reply to its request: one category a record, its series' points the
+  // record's numbers; every point has its rectangle.
+  void CheckChartIsTheReply(const QJsonObject& iChart, const QJsonArray& iRequests, QStringList& oCategories,
+                            QList<double>& oNumbers) {
+    const std::vector<std::string> lines = RequestWith(iRequests, "DIMENSION=[Region].[Region].[]");
+    QVERIFY2(!lines.empty(), QJsonDocument(iRequests).toJson(QJsonDocument::Compact).constData());
+    QVERIFY2(Reply(lines, "Region", "Revenue", oCategories, oNumbers),
+             QJsonDocument(iRequests).toJson(QJsonDocument::Compact).constData());
+    const QJsonObject data = iChart.value("data").toObject();
+    QStringList categories;
+    for (const QJsonValue& c : data.value("categories").toArray()) categories << c.toString();
+    QCOMPARE(categories, oCategories);
+    const QJsonObject series = data.value("series").toArray().at(0).toObject();
+    QList<double> points;
+    for (const QJsonValue& p : series.value("points").toArray()) points << p.toDouble();
+    QCOMPARE(points, oNumbers);
+    QCOMPARE(series.value("rects").toArray().size(), oNumbers.size());
+  }
+
+  // A click on the bar of the region at iIndex; the filter then names it and the value shows
+  // its revenue. Then the division button's 1,000: its caption and the value divided.
+  void DrillDownAndDivide(TUiProcess& iProgram, const QJsonObject& iChart, const QStringList& iCategories,
+                          const QList<double>& iNumbers, const QString& iValue, const QString& iButton,
+                          const QString& iShot) {
+    const int index = int(iCategories.indexOf("France"));
+    QVERIFY2(index >= 0, qPrintable(iCategories.join(",")));
+    const QJsonArray rect =
+        iChart.value("data").toObject().value("series").toArray().at(0).toObject().value("rects").toArray().at(index).toArray();
+    QVERIFY(rect.size() == 4 && rect[2].toDouble() > 1 && rect[3].toDouble() > 1);
+    const QString before = ValueText(iProgram, iValue);
+    QCOMPARE(Figure(before), std::round(std::accumulate(iNumbers.begin(), iNumbers.end(), 0.0)));
+    const int x = int(rect[0].toDouble() + rect[2].toDouble() / 2), y = int(rect[1].toDouble() + rect[3].toDouble() / 2);
+    QVERIFY(iProgram.Ok(QString("click %1 %2 %3").arg(iChart.value("name").toString()).arg(x).arg(y)));
+    QVERIFY(iProgram.Ok("idle"));
+    QCOMPARE(iProgram.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[France]"}));
+    const QString france = ValueTextSoon(iProgram, iValue, before);
+    QCOMPARE(Figure(france), std::round(iNumbers[index]));
+    QVERIFY(iProgram.Ok("grab " + iValue + " " + ShotPath(iShot + "ValueFrance")));
+
+    QVERIFY(iProgram.Ok("click " + iButton));
+    QVERIFY(iProgram.OkSoon("select EditorDivisionForm/GridDivisionsView 1 0"));
+    QVERIFY(iProgram.Ok("grab EditorDivisionForm " + ShotPath(iShot + "Division")));
+    QVERIFY(iProgram.Ok("click EditorDivisionForm/ButtonOK"));
+    QVERIFY(iProgram.Ok("idle"));
+    const QString divided = ValueTextSoon(iProgram, iValue, france);
+    QCOMPARE(iProgram.Node(iButton).value("text").toString(), QString("[1,000]"));
+    QVERIFY2(std::abs(Figure(divided) - iNumbers[index] / 1000) <= 0.5, qPrintable(divided + " / " + france));
+    QVERIFY(iProgram.Ok("grab " + iValue + " " + ShotPath(iShot + "ValueThousands")));
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FRoot.isValid());
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void studioChartDrillsDownAndDivides() {
+    QVERIFY(PutWorksheet("Studio\\Charts", SourceText("StudioCharts.txt")));
+    TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                          "DATABASE=Demo", "WORKSHEET=Charts"},
+                         Home("studio")));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"ChartRegions\""));
+    const QJsonArray requests = Requests(studio);
+    const QJsonObject chart = Drawn(studio, "ChartRegions");
+    QVERIFY2(!chart.isEmpty(), studio.Tree().constData());
+    QStringList categories;
+    QList<double> numbers;
+    CheckChartIsTheReply(chart, requests, categories, numbers);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioCharts")));
+    // Out of design mode, as the worksheet's users see it: a click is no selection.
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    DrillDownAndDivide(studio, Drawn(studio, "ChartRegions"), categories, numbers, "ValueRevenue", "ButtonDivision",
+                       "Studio");
+    studio.Ask("quit");
+  }
+};
+
+QTEST_MAIN(ChartsWorksheetsUi)
+#include "ChartsWorksheetsUi.moc"

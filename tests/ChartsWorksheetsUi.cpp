@@ -18,6 +18,7 @@
 #include "DemoUi.h"
 #include "E2E.h"
 #include "UiProcess.h"
+#include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 
 using namespace zelq;
@@ -164,7 +165,7 @@ class ChartsWorksheetsUi : public QObject {
   // its revenue. Then the division button's 1,000: its caption and the value divided.
   void DrillDownAndDivide(TUiProcess& iProgram, const QJsonObject& iChart, const QStringList& iCategories,
                           const QList<double>& iNumbers, const QString& iValue, const QString& iButton,
-                          const QString& iShot) {
+                          const QString& iDivisions, const QString& iShot) {
     const int index = int(iCategories.indexOf("France"));
     QVERIFY2(index >= 0, qPrintable(iCategories.join(",")));
     const QJsonArray rect =
@@ -181,7 +182,7 @@ class ChartsWorksheetsUi : public QObject {
     QVERIFY(iProgram.Ok("grab " + iValue + " " + ShotPath(iShot + "ValueFrance")));
 
     QVERIFY(iProgram.Ok("click " + iButton));
-    QVERIFY(iProgram.OkSoon("select EditorDivisionForm/GridDivisionsView 1 0"));
+    QVERIFY(iProgram.OkSoon("select EditorDivisionForm/" + iDivisions + " 1 0"));
     QVERIFY(iProgram.Ok("grab EditorDivisionForm " + ShotPath(iShot + "Division")));
     QVERIFY(iProgram.Ok("click EditorDivisionForm/ButtonOK"));
     QVERIFY(iProgram.Ok("idle"));
@@ -222,8 +223,39 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(Settled(studio));
     DrillDownAndDivide(studio, Drawn(studio, "ChartRegions"), categories, numbers, "ValueRevenue", "ButtonDivision",
-                       "Studio");
+                       "GridDivisionsView", "Studio");
     studio.Ask("quit");
+  }
+
+  void presenterChartDrillsDownAndDivides() {
+    QVERIFY(PutWorksheet("App\\Charts", SourceText("AppCharts.txt")));
+    const QString home = Home("presenter");
+    client::TIniStore settings;
+    settings.WriteString("Connection", "User", "Demo");
+    settings.WriteString("Connection", "Database", "Demo");
+    settings.WriteString("Connection", "Worksheet", "Charts");
+    settings.WriteString("Connection", "Host", "127.0.0.1");
+    settings.WriteInteger("Connection", "Port", FServer->Port());
+    QVERIFY(settings.SaveFile((home + "/data/CalverinApp/Settings.ini").toStdString()));
+    TUiProcess calverin;
+    QVERIFY(calverin.Start(ZELQ_PRESENTER_PATH, {}, home));
+    QVERIFY(calverin.OkSoon("type DesktopLogonForm/EditPassword vuro"));
+    QVERIFY(calverin.Ok("click DesktopLogonForm/ButtonOK"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"ChartRegions\""));
+    const QJsonArray requests = Requests(calverin);
+    const QJsonObject chart = Drawn(calverin, "ChartRegions");
+    QVERIFY2(!chart.isEmpty(), calverin.Tree().constData());
+    QStringList categories;
+    QList<double> numbers;
+    CheckChartIsTheReply(chart, requests, categories, numbers);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterCharts")));
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(Settled(calverin));
+    DrillDownAndDivide(calverin, Drawn(calverin, "ChartRegions"), categories, numbers, "ValueRevenue",
+                       "ButtonDivision", "ListViewDivisions", "Presenter");
+    calverin.Ask("quit");
   }
 };
 

@@ -227,6 +227,66 @@ private slots:
     studio.Ask("quit");
   }
 
+  // The pattern of a chart's series from the inspector's "..." on the series row the chart's
+  // editor focuses: Cancel leaves it, the lower left picture makes it filled, and the saved
+  // worksheet says so.
+  void studioSeriesPatternFromTheInspector() {
+    QVERIFY(PutWorksheet("Studio\\Pattern", SourceText("StudioCharts.txt")));
+    TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                          "DATABASE=Demo", "WORKSHEET=Pattern"},
+                         Home("pattern")));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"ChartRegions\""));
+    QVERIFY(Settled(studio));
+    QVERIFY(studio.Ok("click DesignPageControl/ChartRegions 200 150 double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorChartForm\""));
+    QVERIFY(studio.Ok("click EditorChartForm/PageControl 180 12"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(studio.OkSoon("select EditorChartForm/GridSeriesView 0 0"), studio.Tree().constData());
+    QVERIFY(studio.Ok("idle"));
+    // The row's "..." stands at its right end.
+    const auto patternRow = [&studio]() -> QJsonArray {
+      for (const QJsonValue& r : studio.Ask("rows InspectorTree").value("rows").toArray())
+        if (r.toObject().value("texts").toArray().at(0).toString() == "Pattern") return r.toObject().value("rect").toArray();
+      return {};
+    };
+    const auto patternText = [&studio]() {
+      for (const QJsonValue& r : studio.Ask("rows InspectorTree").value("rows").toArray())
+        if (r.toObject().value("texts").toArray().at(0).toString() == "Pattern")
+          return r.toObject().value("texts").toArray().at(1).toString();
+      return QString();
+    };
+    QJsonArray rect;
+    for (int i = 0; i < 50 && rect.isEmpty(); ++i, QTest::qWait(100)) rect = patternRow();
+    QVERIFY2(rect.size() == 4, qPrintable(RowTexts(studio, "InspectorTree").join(" / ")));
+    QCOMPARE(patternText(), QString("ptNone"));
+    const QString dots = QString("click InspectorTree %1 %2")
+                             .arg(rect[0].toInt() + rect[2].toInt() - 8)
+                             .arg(rect[1].toInt() + rect[3].toInt() / 2);
+    QVERIFY(studio.Ok(dots));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorPatternForm\""));
+    QVERIFY(studio.Ok("grab EditorPatternForm " + ShotPath("StudioEditorPatternForm")));
+    QVERIFY(studio.Ok("click EditorPatternForm/ButtonCancel"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(patternText(), QString("ptNone"));
+    QVERIFY(studio.Ok(dots));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorPatternForm\""));
+    QVERIFY(studio.Ok("click EditorPatternForm/ImageFilled"));
+    QVERIFY(studio.Ok("idle"));
+    for (int i = 0; i < 50 && patternText() != "ptFilled"; ++i) QTest::qWait(100);
+    QCOMPARE(patternText(), QString("ptFilled"));
+    QVERIFY(studio.Ok("click EditorChartForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    QFile saved(FRoot.path() + "/Databases/Demo/Files/Studio/Pattern");
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("Pattern = ptFilled"));
+    studio.Ask("quit");
+  }
+
   void presenterChartDrillsDownAndDivides() {
     QVERIFY(PutWorksheet("App\\Charts", SourceText("AppCharts.txt")));
     const QString home = Home("presenter");

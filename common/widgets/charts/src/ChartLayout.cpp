@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zelq::charts {
 
@@ -20,8 +21,10 @@ constexpr double MaxCategoryText = 150;
 
 std::size_t Z(int i) { return static_cast<std::size_t>(i); }
 
+// A value the axes can place: an infinite one is as good as none.
 double ValueAt(const TChartSeries& iSeries, int iPoint) {
-  return iPoint < static_cast<int>(iSeries.Values.size()) ? iSeries.Values[Z(iPoint)] : NullValue();
+  const double v = iPoint < static_cast<int>(iSeries.Values.size()) ? iSeries.Values[Z(iPoint)] : NullValue();
+  return std::isfinite(v) ? v : NullValue();
 }
 
 // A step of 1, 2, 2.5 or 5 times a power of ten near iRaw.
@@ -107,6 +110,24 @@ void Ticks(TChartLayout& l, const TRange& r, double iLength, double iTextExtent)
   for (double t = l.Min; t <= l.Max + step * 1e-6; t += step) l.Ticks.push_back(std::abs(t) < step * 1e-9 ? 0 : t);
 }
 
+// The value axis' texts in its format; where a format without decimals would show two ticks
+// alike (a range below one), with as many decimals as tell them apart.
+QStringList TickTexts(const TChartModel& m, const std::vector<double>& iTicks) {
+  std::string pattern = m.AxisFormat.toStdString();
+  const bool plain = pattern.find_first_of(".;Ee\"'") == std::string::npos;
+  QStringList texts;
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    texts.clear();
+    for (const double t : iTicks)
+      texts << QString::fromStdString(client::FormatFloat(pattern, t, m.Decimal.unicode(), m.Thousands.unicode()));
+    bool distinct = true;
+    for (qsizetype i = 1; i < texts.size() && distinct; ++i) distinct = texts[i] != texts[i - 1];
+    if (distinct || !plain) break;
+    pattern += decimals == 0 ? ".0" : "0";
+  }
+  return texts;
+}
+
 double TextWidth(const QFontMetricsF& fm, const QString& t) { return fm.horizontalAdvance(t); }
 
 // The widest of the shown category texts, sampled where there are many.
@@ -134,7 +155,7 @@ void LayOutLegend(TChartLayout& l, const TChartModel& m, QRectF& ioArea, const Q
     // A lone pie's legend names its slices, as its colours tell them apart.
     const auto& pie = m.Series[Z(onlyPie)];
     for (int i = 0; i < static_cast<int>(pie.Values.size()); ++i) {
-      const double v = pie.Values[Z(i)];
+      const double v = ValueAt(pie, i);
       if (IsNull(v) || v <= 0) continue;
       entries.push_back({onlyPie, i, {}, {}, CategoryText(m, i)});
       if (entries.size() >= 64) break;
@@ -226,12 +247,12 @@ void LayOutPies(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
     const double roomX = across > 0 ? across + Gap * 2 : Gap;
     pie.Radius = std::max(1.0, std::min(box.width() / 2 - roomX, box.height() / 2 - roomY));
     double total = 0;
-    for (const double v : series.Values)
-      if (!IsNull(v) && v > 0) total += v;
+    for (int i = 0; i < static_cast<int>(series.Values.size()); ++i)
+      if (const double v = ValueAt(series, i); !IsNull(v) && v > 0) total += v;
     if (total > 0) {
       double start = 90;
       for (int i = 0; i < static_cast<int>(series.Values.size()); ++i) {
-        const double v = series.Values[Z(i)];
+        const double v = ValueAt(series, i);
         if (IsNull(v) || v <= 0) continue;
         const double span = -360 * v / total;
         pie.Slices.push_back({i, start, span});
@@ -247,14 +268,14 @@ void LayOutPies(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
 // (for an area down to its foot), joined to the column before so that the run stays whole.
 template <class F>
 void ForEachColumn(const TSeriesLayout& sl, int iFrom, int iTo, bool iArea, F&& iSpan) {
-  int column = INT32_MIN;
+  int column = std::numeric_limits<int>::min();
   double lo = 0, hi = 0, last = NullValue();
   for (int p = iFrom; p < iTo; ++p) {
     const QPointF& pt = sl.Points[Z(p)];
     const int c = static_cast<int>(std::floor(pt.x()));
     const double top = pt.y(), bottom = iArea ? sl.Feet[Z(p)] : pt.y();
     if (c != column) {
-      if (column != INT32_MIN) iSpan(column, lo, hi);
+      if (column != std::numeric_limits<int>::min()) iSpan(column, lo, hi);
       column = c;
       lo = std::min(top, bottom);
       hi = std::max(top, bottom);
@@ -268,7 +289,7 @@ void ForEachColumn(const TSeriesLayout& sl, int iFrom, int iTo, bool iArea, F&& 
     }
     last = pt.y();
   }
-  if (column != INT32_MIN) iSpan(column, lo, hi);
+  if (column != std::numeric_limits<int>::min()) iSpan(column, lo, hi);
 }
 
 // The pixel columns of every shown series where categories are narrower than two pixels.
@@ -337,11 +358,7 @@ void LayOutAxes(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
   // along the whole area, then once more along the plot.
   Ticks(l, range, l.Horizontal ? iArea.width() : iArea.height(), l.Horizontal ? 80 : lineH * 2.5);
   double widestValue = 0;
-  for (const double t : l.Ticks) {
-    const QString text = QString::fromStdString(
-        client::FormatFloat(m.AxisFormat.toStdString(), t, m.Decimal.unicode(), m.Thousands.unicode()));
-    widestValue = std::max(widestValue, TextWidth(fm, text));
-  }
+  for (const QString& text : TickTexts(m, l.Ticks)) widestValue = std::max(widestValue, TextWidth(fm, text));
   const double widestCategory = WidestCategory(m, fm, l.First, l.Count);
   QRectF plot = iArea;
   if (l.Horizontal) {
@@ -357,10 +374,10 @@ void LayOutAxes(TChartLayout& l, const TChartModel& m, const QRectF& iArea, cons
   if (plot.width() <= 2 || plot.height() <= 2) return;
   l.Plot = plot;
   Ticks(l, range, l.Horizontal ? plot.width() : plot.height(), l.Horizontal ? widestValue + 3 * Gap : lineH * 2.5);
-  for (const double t : l.Ticks) {
-    const QString text = QString::fromStdString(
-        client::FormatFloat(m.AxisFormat.toStdString(), t, m.Decimal.unicode(), m.Thousands.unicode()));
-    const double at = l.ValuePixel(t);
+  const QStringList tickTexts = TickTexts(m, l.Ticks);
+  for (std::size_t k = 0; k < l.Ticks.size(); ++k) {
+    const QString& text = tickTexts[static_cast<qsizetype>(k)];
+    const double at = l.ValuePixel(l.Ticks[k]);
     const double w = TextWidth(fm, text);
     if (l.Horizontal)
       l.ValueTexts.push_back({QRectF(at - w / 2, plot.bottom() + Gap, w + 1, lineH), text});

@@ -1,10 +1,8 @@
 // Painting a laid-out chart, and finding the point under the mouse in the same layout.
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "ChartLayout.h"
 
@@ -121,8 +119,7 @@ void PaintBars(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
   for (const QRect& r : sl.Columns) p.fillRect(r, brush);
 }
 
-void PaintPie(QPainter& p, const TChartLayout& l, const TChartModel& m, const TPieLayout& pie) {
-  (void)l;
+void PaintPie(QPainter& p, const TChartModel& m, const TPieLayout& pie) {
   const QRectF box(pie.Center.x() - pie.Radius, pie.Center.y() - pie.Radius, 2 * pie.Radius, 2 * pie.Radius);
   p.setPen(Qt::NoPen);
   for (const auto& slice : pie.Slices) {
@@ -280,7 +277,7 @@ void PaintChart(QPainter& p, const TChartLayout& l, const TChartModel& m) {
     p.restore();
   }
   p.setRenderHint(QPainter::Antialiasing, true);
-  for (const auto& pie : l.Pies) PaintPie(p, l, m, pie);
+  for (const auto& pie : l.Pies) PaintPie(p, m, pie);
   p.setRenderHint(QPainter::Antialiasing, false);
   for (int s = 0; s < n; ++s)
     if (l.Series[Z(s)].Shown) PaintMarks(p, l, m, s);

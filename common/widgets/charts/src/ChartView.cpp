@@ -319,8 +319,11 @@ void GetSkinColors(QColor& oBackground, QColor& oBorder, QColor& oText) {
   };
   const QPalette* look = nullptr;
   QPalette application;
+  // A main window's look may change other roles only (the studio's "Colorful" changes the
+  // window and highlight colours): any role tells; the application's palette, which platforms
+  // shade their own way, only by the three the chart takes.
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow*>(w) && w->testAttribute(Qt::WA_SetPalette) && differs(w->palette())) {
+    if (qobject_cast<QMainWindow*>(w) && w->testAttribute(Qt::WA_SetPalette) && w->palette() != standard) {
       application = w->palette();
       look = &application;
       break;

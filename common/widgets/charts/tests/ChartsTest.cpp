@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 #include "../src/ChartLayout.h"
 
@@ -25,7 +26,6 @@ using namespace zelq;
 using namespace zelq::charts;
 
 Q_DECLARE_METATYPE(zelq::charts::TChartModel)
-Q_DECLARE_METATYPE(zelq::charts::THit)
 
 namespace {
 
@@ -137,6 +137,7 @@ class ChartsTest : public QObject {
 private slots:
   void shownData_data();
   void shownData();
+  void driverShowsTheData();
   void transparentStackKeepsItsPlace();
   void hatchShowsPatternAndGround_data();
   void hatchShowsPatternAndGround();
@@ -154,9 +155,11 @@ private slots:
   void printsKeepTheScreenSizes();
   void pagesOfCategories();
   void categoryTextsThinned();
+  void valueTextsTellTicksApart();
   void largeRepliesDrawPerPixel_data();
   void largeRepliesDrawPerPixel();
   void skinColours();
+  void oddModelsDrawAndAnswer();
   void screenshots();
 };
 
@@ -219,6 +222,16 @@ void ChartsTest::shownData() {
   }
   data["series"] = series;
   QCOMPARE(data, QJsonDocument::fromJson(json.toUtf8()).object());
+}
+
+void ChartsTest::driverShowsTheData() {
+  TChartModel m = Model({"North", "South"}, {Series("Amount", skBar, {1, N}, Red)});
+  m.Diagram = "Column";
+  TShown shown(m);
+  shown.View.setObjectName("ChartView1");
+  const QJsonObject described = widgets::TUiTestDriver::Describe(&shown.View);
+  QCOMPARE(described["data"].toObject(), shown.View.ShownData());
+  QCOMPARE(described["data"].toObject()["diagram"].toString(), QString("Column"));
 }
 
 void ChartsTest::transparentStackKeepsItsPlace() {
@@ -434,6 +447,22 @@ void ChartsTest::hintsAndMarks() {
   QCOMPARE(shown.View.HintText({0, 0, 0}), QString("North: 1.234,5"));
   QCOMPARE(shown.View.HintText({0, 1, 1}), QString("South: -20,0"));
   QCOMPARE(shown.View.HintText({}), QString());
+  // The hint shows over a point, and only with hints on.
+  auto hover = [&](const QPoint& at) {
+    QHelpEvent help(QEvent::ToolTip, at, shown.View.mapToGlobal(at));
+    QApplication::sendEvent(&shown.View, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  shown.View.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&shown.View));
+  QCOMPARE(hover(Centre(shown.View.PointRects(0)[0])), QString("North: 1.234,5"));
+  hover(QPoint(2, 2));
+  QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+  m.Hints = false;
+  shown.View.SetModel(m);
+  hover(Centre(shown.View.PointRects(0)[0]));
+  QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+  m.Hints = true;
   // Marks and captions draw in the text colour beside the bar's end; without them nothing.
   const QRectF bar = shown.View.PointRects(0)[0];
   const QRectF above(bar.left(), bar.top() - 16, bar.width(), 15);
@@ -627,6 +656,28 @@ void ChartsTest::categoryTextsThinned() {
   }
 }
 
+void ChartsTest::valueTextsTellTicksApart() {
+  struct TCase {
+    std::vector<double> Values;
+    QString Format;
+    QString Form;  // every text
+  };
+  for (const TCase& c : {TCase{{0.2, 0.9}, "#,##0", R"(^\d\.\d$)"}, TCase{{0.02, 0.09}, "#,##0", R"(^0\.\d\d$)"},
+                         TCase{{1000, 5000}, "#,##0", R"(^\d(,000)?$)"}, TCase{{0.2, 0.9}, "0.0 %", R"(^\d+\.\d %$)"},
+                         TCase{{0.2, 0.7}, "0", R"(^\d\.\d$)"}}) {
+    TChartModel m = Model(Names(2), {Series("S", skBar, c.Values)});
+    m.AxisFormat = c.Format;
+    const TChartLayout l = LayOut(m, QRectF(0, 0, 400, 300), QApplication::font());
+    QStringList texts;
+    for (const auto& t : l.ValueTexts) texts << t.Text;
+    QVERIFY(texts.size() >= 3);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+      QVERIFY2(QRegularExpression(c.Form).match(texts[i]).hasMatch(), qPrintable(texts.join(" ")));
+      if (i > 0) QVERIFY2(texts[i] != texts[i - 1], qPrintable(texts.join(" ")));
+    }
+  }
+}
+
 void ChartsTest::largeRepliesDrawPerPixel_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<bool>("stacked");
@@ -673,6 +724,14 @@ void ChartsTest::skinColours() {
   window.setPalette(QApplication::style()->standardPalette());
   GetSkinColors(background, border, text);
   QCOMPARE(background, QColor(Qt::white));
+  QCOMPARE(border, QColor(Qt::black));
+  // A look that changes other colours only is a look: its border is its Mid.
+  QPalette colourful = QApplication::style()->standardPalette();
+  colourful.setColor(QPalette::Window, QColor(243, 243, 243));
+  window.setPalette(colourful);
+  GetSkinColors(background, border, text);
+  QCOMPARE(border, colourful.color(QPalette::Mid));
+  QCOMPARE(text, colourful.color(QPalette::Text));
   QPalette dark = window.palette();
   dark.setColor(QPalette::Base, QColor(37, 37, 38));
   dark.setColor(QPalette::Mid, QColor(60, 60, 60));
@@ -683,6 +742,46 @@ void ChartsTest::skinColours() {
   QCOMPARE(border, QColor(60, 60, 60));
   QCOMPARE(text, QColor(241, 241, 241));
   QCOMPARE(GetSkinTextColor(), QColor(241, 241, 241));
+}
+
+void ChartsTest::oddModelsDrawAndAnswer() {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<TChartModel> models;
+  // More values than categories, fewer records, captions and colours than points.
+  TChartSeries longer = Series("Long", skBar, {1, 2, 3, 4, 5});
+  longer.Records = {9};
+  longer.Captions = {"a"};
+  longer.Colors = {QColor()};
+  longer.Marks = true;
+  models.push_back(Model({"A"}, {longer, Series("Short", skLine, {})}));
+  models.push_back(Model({"A", "B", "C"}, {Series("Inf", skArea, {1, inf, -inf}), Series("Pie", skPie, {inf, 2, N})}));
+  models.push_back(Model({}, {}));
+  models.push_back(Model({"A", "B"}, {Series("Nulls", skBar, {N, N}), Series("Nulls", skPie, {N, N})}, true));
+  TChartModel paged = Model(Names(3), {Series("S", skHorizBar, {1, 2, 3})});
+  paged.CategoriesPerPage = 2;
+  paged.FirstCategory = 99;
+  models.push_back(paged);
+  for (const QSize size : {QSize(0, 0), QSize(12, 9), QSize(300, 200)})
+    for (const auto& m : models) {
+      TShown shown(m, size);
+      shown.View.Picture({50, 40});
+      QVERIFY(!shown.View.Picture(QSize(300, 200)).isNull());
+      for (int x = 0; x < size.width(); x += 7)
+        for (int y = 0; y < size.height(); y += 7) {
+          const THit hit = shown.View.HitTest({x, y});
+          if (!hit.Valid()) continue;
+          const auto& series = m.Series[static_cast<std::size_t>(hit.Series)];
+          QVERIFY(hit.Point < static_cast<int>(series.Values.size()));
+          QVERIFY(std::isfinite(series.Values[static_cast<std::size_t>(hit.Point)]));
+          QVERIFY(!shown.View.HintText(hit).isEmpty());
+        }
+      const QJsonArray series = shown.View.ShownData()["series"].toArray();
+      for (int s = 0; s < series.size(); ++s)
+        QCOMPARE(series[s].toObject()["rects"].toArray().size(),
+                 static_cast<int>(m.Series[static_cast<std::size_t>(s)].Values.size()));
+    }
+  QCOMPARE(models[0].Series[0].RecordOf(0), 9);
+  QCOMPARE(models[0].Series[0].RecordOf(3), 3);
 }
 
 void ChartsTest::screenshots() {
@@ -716,6 +815,11 @@ void ChartsTest::screenshots() {
   hatch.Series[2].Pattern = model::ptBDiagonalDark;
   hatch.Series[0].Marks = true;
   Shoot(TShown(hatch, {640, 400}).Grab(), "hatch");
+  // The dark look: light texts and hatches on the dark ground.
+  hatch.Background = QColor(37, 37, 38);
+  hatch.Text = QColor(241, 241, 241);
+  hatch.Title = "Dark look";
+  Shoot(TShown(hatch, {640, 400}).Grab(), "hatch-dark");
   TChartModel stack = Model(
       regions,
       {Series("Base", skBar, count, Red), Series("Rise", skBar, share, Blue), Series("Top", skBar, amount, Green)},

@@ -45,8 +45,10 @@ struct TChartSeries {
   // Optional, one a point: the point's own colour (an invalid one keeps the series colour).
   std::vector<QColor> Colors;
 
+  // A point past the records (or every point without them) is its own record.
   int RecordOf(int iPoint) const {
-    return Records.empty() ? iPoint : Records[static_cast<std::size_t>(iPoint)];
+    return iPoint >= 0 && static_cast<std::size_t>(iPoint) < Records.size() ? Records[static_cast<std::size_t>(iPoint)]
+                                                                            : iPoint;
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QMetaType>
 #include <QRectF>
 #include <QWidget>
 #include <memory>
@@ -32,7 +33,8 @@ public:
   explicit TChartView(QWidget* iParent = nullptr);
   ~TChartView() override;
 
-  // Takes the model and lays it out again.
+  // Takes the model and lays it out again. While CategoriesPerPage pages the categories, a scroll
+  // bar ("ScrollBarCategories") along the category axis moves FirstCategory.
   void SetModel(TChartModel iModel);
   const TChartModel& Model() const;
   // An empty chart (no categories, no series), the look kept.
@@ -49,7 +51,8 @@ public:
   std::vector<QRectF> PointRects(int iSeries) const;
 
   // Lays the model out at iTarget's size and draws it there (a zoom or a picture is laid out
-  // anew, never stretched).
+  // anew, never stretched). On a printer or a PDF writer the layout is made in screen pixels
+  // and scaled to the target, so texts and lines keep their size on paper.
   void Render(QPainter& iPainter, const QRect& iTarget) const;
   QImage Picture(const QSize& iSize) const;
   // By the file's extension: .png, .bmp, .jpg, .svg; false with the reason otherwise.
@@ -81,10 +84,12 @@ private:
 };
 
 // The current look's colours: Base, Mid and Text of the look's palette; white, black and black
-// without a look. A look is set when a main window carries a palette of its own that differs
-// from the style's standard one (the studio's "Colorful" and "Black"; its "Default" is none), or
-// when the application's palette differs from it.
+// without a look. A look is set when a main window carries a palette of its own other than the
+// style's standard one (the studio's "Colorful" and "Black"; its "Default" is none), or when the
+// application's palette differs from the standard one in those three colours.
 void GetSkinColors(QColor& oBackground, QColor& oBorder, QColor& oText);
 QColor GetSkinTextColor();
 
 }  // namespace zelq::charts
+
+Q_DECLARE_METATYPE(zelq::charts::THit)

@@ -66,8 +66,8 @@ private slots:
     const model::TClassRegistry& s = studio::StudioRegistry();
     // The kinds table of the studio, and its frame and filter base.
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
-    // the tree's columns and the spark grid's view and columns.
-    QCOMPARE(s.Classes().size(), std::size_t(54));
+    // the tree's columns, the spark grid's view and columns and the grid chart's view and series.
+    QCOMPARE(s.Classes().size(), std::size_t(55));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
@@ -99,8 +99,8 @@ private slots:
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Table", "VerticalTable", "Tree", "Spark", "Grid", "PageControl",
-                                   "Label", "Image", "Button"}));
+                                   "FilterInfo", "Table", "VerticalTable", "Chart", "Tree", "Spark", "Grid",
+                                   "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

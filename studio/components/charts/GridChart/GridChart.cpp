@@ -74,30 +74,17 @@ std::vector<TPropertyInfo> SeriesProperties() {
              Typed(IdentProperty("SortOrder", "soNone", SeriesSortNames()), "TcxDataSortOrder"),
              BoolProperty("Visible", true), StringProperty("UID"), BoolProperty("CustomizeDialog", true)});
   Append(p, components::BindingProperties(client::fkDouble, groups));
-  Append(p,
-         {Typed(IntegerProperty("Color", kDefaultColor), "TColor"),
-          Typed(IdentProperty("Pattern", "ptNone", PatternNames()), "TPattern"), BoolProperty("Transparent"), script});
-  return p;
-}
-
-// The holder's own rows that the view shows as its own (never stored with the view).
-TPropertyInfo Forwarded(const QString& iName, TPropKind iKind, const QString& iType, const QString& iHolderName) {
-  TPropertyInfo p = ComputedProperty(
-      iName, iKind, iType,
-      [iHolderName](const TComponent& c) {
-        const TComponent* holder = c.ParentComponent();
-        return holder ? holder->Value(iHolderName) : QVariant();
-      },
-      [iHolderName](TComponent& c, const QVariant& v) {
-        TComponent* holder = c.ParentComponent();
-        return holder && holder->SetValue(iHolderName, v);
-      });
-  p.Stored = srNever;
+  Append(p, {Typed(IntegerProperty("Color", kDefaultColor), "TColor"),
+             Typed(IdentProperty("Pattern", "ptNone", PatternNames()), "TPattern"), BoolProperty("Transparent"),
+             Typed(StringProperty("DrilldownFilter"), "string"), script});
   return p;
 }
 
 std::vector<TPropertyInfo> DiagramProperties() {
-  std::vector<TPropertyInfo> p;
+  std::vector<TPropertyInfo> p{
+      Typed(StringProperty("Categories.DisplayText"), "string"),
+      Typed(IdentProperty("Categories.SortOrder", "soNone", SeriesSortNames()), "TcxDataSortOrder")};
+  const QStringList markers{"cmsNone", "cmsSquare", "cmsTriangle", "cmsDiamond", "cmsCircle"};
   for (const std::string& d : client::ChartDiagramNames()) {
     const QString name = QString::fromStdString(d);
     // A new view shows columns, as the chart control does.
@@ -107,36 +94,38 @@ std::vector<TPropertyInfo> DiagramProperties() {
       p.push_back(BoolProperty(DiagramRow(name, "AxisValue.GridLines"), true));
       p.push_back(Typed(StringProperty(DiagramRow(name, "AxisValue.TickMarkLabelFormat")), "string"));
     }
+    if (name.startsWith("Stacked"))
+      p.push_back(Typed(IdentProperty(DiagramRow(name, "StackedStyle"), "cssNormal", {"cssNormal", "css100Percent"}),
+                        "TcxGridChartStackedDiagramStyle"));
     p.push_back(Typed(IdentProperty(DiagramRow(name, "Values.CaptionPosition"), "cdvcpNone",
                                     {"cdvcpNone", "cdvcpDefault", "cdvcpInsideEnd", "cdvcpOutsideEnd", "cdvcpCenter"}),
                       "TcxGridChartValueCaptionPosition"));
-    if (LineDiagram(name)) p.push_back(IntegerProperty(DiagramRow(name, "Values.LineWidth"), 1));
-    if (name == "Line")
-      p.push_back(Typed(IdentProperty(DiagramRow(name, "Values.MarkerStyle"), "cmsSquare",
-                                      {"cmsNone", "cmsSquare", "cmsTriangle", "cmsDiamond", "cmsCircle"}),
-                        "TcxGridChartMarkerStyle"));
-    if (BarDiagram(name)) p.push_back(IntegerProperty(DiagramRow(name, "Values.BorderWidth"), 1));
-    if (name == "Pie") p.push_back(Typed(StringProperty(DiagramRow(name, "Values.PercentageCaptionFormat")), "string"));
+    if (LineDiagram(name)) {
+      p.push_back(IntegerProperty(DiagramRow(name, "Values.LineWidth"), 1));
+      p.push_back(IntegerProperty(DiagramRow(name, "Values.MarkerSize"), 5));
+      p.push_back(Typed(
+          IdentProperty(DiagramRow(name, "Values.MarkerStyle"), name == "Line" ? "cmsSquare" : "cmsNone", markers),
+          "TcxGridChartMarkerStyle"));
+    }
+    if (BarDiagram(name)) {
+      p.push_back(IntegerProperty(DiagramRow(name, "Values.BorderWidth"), 1));
+      if (name.startsWith("Stacked") || name == "Column")
+        p.push_back(BoolProperty(DiagramRow(name, "Values.GridLines")));
+      if (!name.startsWith("Stacked")) p.push_back(BoolProperty(DiagramRow(name, "Values.VaryColorsByCategory")));
+    }
+    if (name == "Pie") {
+      p.push_back(Typed(
+          SetProperty(DiagramRow(name, "Values.CaptionItems"), {"pdvciCategory", "pdvciPercentage", "pdvciValue"}),
+          "TcxGridChartPieDiagramValueCaptionItems"));
+      p.push_back(Typed(StringProperty(DiagramRow(name, "Values.PercentageCaptionFormat")), "string"));
+    }
   }
   return p;
 }
 
 std::vector<TPropertyInfo> ViewProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
-  TPropertyInfo border = ComputedProperty(
-      "Border", pkBool, "Boolean",
-      [](const TComponent& c) {
-        const TComponent* holder = c.ParentComponent();
-        return !holder || holder->Value("BorderStyle").toString() != "bsNone";
-      },
-      [](TComponent& c, const QVariant& v) {
-        TComponent* holder = c.ParentComponent();
-        return holder && holder->SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone");
-      });
-  border.Stored = srNever;
-  Append(p,
-         {border, Forwarded("Font.Name", pkString, "TFontName", "Font.Name"),
-          Forwarded("Font.Size", pkInteger, "Integer", "Font.Size"), Forwarded("Help", pkStrings, "TStrings", "Help")});
+  Append(p, HolderShownProperties());
   Append(p, DiagramProperties());
   Append(p, {Typed(IdentProperty("Legend.Position", "cppDefault",
                                  {"cppDefault", "cppNone", "cppLeft", "cppTop", "cppRight", "cppBottom"}),
@@ -158,19 +147,10 @@ std::vector<TPropertyInfo> ViewProperties() {
   return p;
 }
 
-std::vector<TPropertyInfo> HolderProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, ControlVocabulary(cfStudio, true));
-  Append(p, {Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TIntBorderStyle"),
-             StringProperty("Printer"), StringsProperty("Help")});
-  return p;
-}
-
 }  // namespace
 
 std::vector<TPropertyInfo> GridChartSeriesProperties() { return SeriesProperties(); }
 std::vector<TPropertyInfo> GridChartViewProperties() { return ViewProperties(); }
-std::vector<TPropertyInfo> GridChartHolderProperties() { return HolderProperties(); }
 
 // ---- series ----
 
@@ -294,6 +274,32 @@ int TIntChartView::RecordOf(int iPoint) const {
   return iPoint >= 0 && iPoint < int(FShown.Records.size()) ? FShown.Records[std::size_t(iPoint)] : -1;
 }
 
+namespace {
+// The categories and every series' points in the order of one series' values, gaps last.
+void SortPoints(charts::TChartModel& ioModel, std::size_t iSeries, bool iDescending) {
+  const std::vector<double>& key = ioModel.Series[iSeries].Values;
+  std::vector<std::size_t> order(key.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (charts::IsNull(key[a]) || charts::IsNull(key[b])) return !charts::IsNull(key[a]) && charts::IsNull(key[b]);
+    return iDescending ? key[a] > key[b] : key[a] < key[b];
+  });
+  QStringList categories;
+  for (std::size_t i : order) categories << ioModel.Categories.value(qsizetype(i));
+  ioModel.Categories = categories;
+  for (charts::TChartSeries& s : ioModel.Series) {
+    std::vector<double> values;
+    std::vector<int> records;
+    for (std::size_t i : order) {
+      values.push_back(i < s.Values.size() ? s.Values[i] : charts::NullValue());
+      records.push_back(s.RecordOf(int(i)));
+    }
+    s.Values = std::move(values);
+    s.Records = std::move(records);
+  }
+}
+}  // namespace
+
 charts::TChartModel TIntChartView::Model() const {
   charts::TChartModel m;
   const QString diagram = Diagram();
@@ -311,6 +317,9 @@ charts::TChartModel TIntChartView::Model() const {
   m.CategoriesPerPage = std::max(0, int(Value("OptionsView.CategoriesPerPage").toLongLong()));
   const bool marks =
       !diagram.isEmpty() && Value(DiagramRow(diagram, "Values.CaptionPosition")).toString() != "cdvcpNone";
+  // The first series a user sorted orders the points of all (on the client, nothing is sent).
+  int sortBy = -1;
+  bool descending = false;
   for (TIntChartSeries* s : Series()) {
     // The reply's series in the order they were sent; a series moved since keeps its points.
     const auto at = std::find(FRequest.SeriesFields.begin(), FRequest.SeriesFields.end(), s->FieldIndex);
@@ -331,8 +340,13 @@ charts::TChartModel TIntChartView::Model() const {
     cs.Format = s->Value("Format").toString();
     for (const std::optional<double>& v : FShown.Points[sent]) cs.Values.push_back(v ? *v : charts::NullValue());
     cs.Records = FShown.Records;
+    if (sortBy < 0 && s->Value("SortOrder").toString() != "soNone") {
+      sortBy = int(m.Series.size());
+      descending = s->Value("SortOrder").toString() == "soDescending";
+    }
     m.Series.push_back(std::move(cs));
   }
+  if (sortBy >= 0) SortPoints(m, std::size_t(sortBy), descending);
   return m;
 }
 
@@ -389,10 +403,26 @@ bool TIntChartView::SetValue(const QString& iName, const QVariant& iValue) {
   return TDataView::SetValue(iName, iValue);
 }
 
-bool TIntChartView::Reconnects(const QString& iName) const { return TDataView::Reconnects(iName) || iName == "Labels"; }
+bool TIntChartView::Reconnects(const QString& iName) const { return TDataView::Reconnects(iName); }
+
+namespace {
+// What the labels send: a change elsewhere (a drill-down filter, a customize switch) sends nothing.
+std::vector<client::TLines> LabelRequest(const QVariantList& iLabels) {
+  std::vector<client::TLines> lines;
+  for (const client::TChartLabelLine& l : LabelLines(iLabels)) lines.push_back(client::ChartLabelLines(l));
+  return lines;
+}
+}  // namespace
 
 void TIntChartView::AfterSet(const QString& iName, const QVariant& iOld) {
   TDataView::AfterSet(iName, iOld);
+  if (iName == "Labels") {
+    if (LabelRequest(iOld.toList()) != LabelRequest(Labels()))
+      CheckConnect();
+    else
+      emit ViewChanged();
+    return;
+  }
   if (iName.startsWith("Diagram") && iName.endsWith(".Active") && Value(iName).toBool()) {
     // One diagram at a time.
     for (const std::string& d : client::ChartDiagramNames())
@@ -564,8 +594,8 @@ void TIntChartView::ChangeDivision(client::TDivision iDivision) {
   MarkModified();
 }
 
-void TIntChartView::PointClicked(int iPoint) {
-  FClicked = RecordOf(iPoint);
+void TIntChartView::ClickRecord(int iRecord) {
+  FClicked = iRecord >= 0 && iRecord < FData.RecordCount() ? iRecord : -1;
   if (FClicked >= 0) Drilldown();
 }
 
@@ -700,6 +730,27 @@ void TIntChart::AfterDrop(IDesignHost& iHost, bool iData) {
     frame->SetProperty(*view, "Filters", filters);
   }
   iHost.OpenEditorWindow("TEditorFieldReferenceForm", *view);
+}
+
+bool TIntChart::AcceptsDrop(const TDropSource& iSource) const {
+  auto* f = qobject_cast<TFrame*>(FrameOf(const_cast<TIntChart*>(this)));
+  if (f && f->Locked()) return false;
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "Subtable", "Table"}.contains(iSource.NodeKind);
+  if (iSource.Kind == dkComponent)
+    return iSource.Class && (iSource.Class->Filter || iSource.Class->IntOptions.contains("ioDropToChart"));
+  return false;
+}
+
+bool TIntChart::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
+  TIntChartView* view = View();
+  if (!view) return false;
+  if (iKind == "Dimension") return view->AddLabel(iName) >= 0;
+  if (iKind == "Double") return view->AddDouble(client::fkDouble, client::fcSum, iName, {}) != nullptr;
+  if (iKind == "Table") return view->SetTableSubtable(iName, {});
+  if (iKind == "Subtable") return view->SetTableSubtable(iOwner, iName);
+  if (iKind == "Filter") return view->AddFilter(iName) >= 0;
+  return false;
 }
 
 bool TIntChart::OpenEditor(IDesignHost& iHost) {

@@ -20,6 +20,7 @@
 #include "zelq/charts/ChartModel.h"
 #include "zelq/client/ChartLines.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/studio/DataView.h"
@@ -54,10 +55,11 @@ class TIntChartView : public TDirectDataView,
                       public model::IFieldTarget,
                       public model::IDrilldownTarget,
                       public model::IDimensionTarget,
-                      public model::IDivisionTarget {
+                      public model::IDivisionTarget,
+                      public model::ICustomizable {
   Q_OBJECT
   Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget
-                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget)
+                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget zelq::model::ICustomizable)
 public:
   TIntChartView(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -96,11 +98,13 @@ public:
   bool MoveDouble(int iFrom, int iTo);
   void ChangeDimension(const QString& iDimension) override;
   void ChangeDivision(client::TDivision iDivision) override;
-  // The point the user clicked: the labels' drill-down with its record, then the view's action.
-  void PointClicked(int iPoint);
+  // The reply record of the point the user clicked: the labels' drill-down with it.
+  void ClickRecord(int iRecord);
   // Every label's drill-down with the record the user clicked last (-1 when none).
   void Drilldown() override;
   void ClearDrilldown();
+  // The run-time customize window: which labels are active, which field a series shows.
+  void Customize() override;
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
   QStringList DirectFields(const QStringList& iKinds) const override;
 
@@ -121,6 +125,7 @@ protected:
   void BeforeConnect() override;
   std::vector<std::string> RequestLines() override;
   void Fill() override;
+  void AfterConnect() override { TellCharts(); }
   bool Reconnects(const QString& iName) const override;
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;
@@ -142,16 +147,21 @@ class TIntChart : public model::TComponent,
                   public model::IExportable,
                   public model::IZoomable,
                   public model::ICustomizable,
+                  public model::INodeDropTarget,
                   public widgets::IPrintPages {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IPrintable zelq::model::IExportable zelq::model::IZoomable zelq::model::ICustomizable
-                   zelq::widgets::IPrintPages)
+                   zelq::model::INodeDropTarget zelq::widgets::IPrintPages)
 public:
   using TComponent::TComponent;
   TIntChartView* View() const;
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // A dimension becomes a label, a number a series, a table or subtable the view's, a filter a
+  // reference of the view.
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   // The chart as a picture of the size (the holder's size when empty).
   QImage Picture(QSize iSize = {}) const;

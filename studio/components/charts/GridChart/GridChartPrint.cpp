@@ -14,6 +14,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
+#include "zelq/studio/WinCustomizeForm.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
@@ -74,6 +75,7 @@ widgets::TPageSetup SetupOf(const TIntChart& iChart) {
 }
 
 const QSize kPrintSize(1600, 1000);
+const QSize kZoomSize(800, 500);
 
 }  // namespace
 
@@ -167,49 +169,42 @@ void TIntChart::ExportWithDialog() { Export(true, {}); }
 void TIntChart::OpenZoom() {
   if (!View()) return;
   components::TWinZoomForm zoom(QApplication::activeWindow());
-  zoom.LoadZoom(Picture(kPrintSize), Name());
+  // Drawn at about the window's own size, so that its texts keep their size.
+  zoom.LoadZoom(Picture(kZoomSize), Name());
   zoom.exec();
 }
 
 void TIntChart::Customize() {
-  // The run-time choice of labels and series is the editor's and the settings' for now.
+  if (TIntChartView* view = View()) view->Customize();
+}
+
+void TIntChartView::Customize() {
+  auto* dialog = new TWinCustomizeForm(DataHost().Runner, DataHost().Connection, model::DataHost().Window);
+  dialog->LoadCustomize(this);
+  const model::TViewChange change(*this, InDesignMode());
+  dialog->exec();
 }
 
 // ---- kinds ----
 
-namespace {
-
-TComponentClass FromCatalogue(const widgets::TKindTable& iTable, const QString& iClass, const QString& iCaption) {
-  const widgets::TKindDescriptor* row = iTable.Find(iClass);
-  TComponentClass c;
-  if (row && row->Studio) c = *row->Studio;
-  c.ClassName = iClass;
-  if (c.Caption.isEmpty()) c.Caption = iCaption;
-  if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn(iClass);
-  return c;
-}
-
-}  // namespace
-
 std::vector<TPropertyInfo> GridChartSeriesProperties();
 std::vector<TPropertyInfo> GridChartViewProperties();
-std::vector<TPropertyInfo> GridChartHolderProperties();
 
 void AddGridChartKinds(widgets::TKindTable& ioTable) {
   const auto row = [&ioTable](const QString& iClass) {
     const widgets::TKindDescriptor* r = ioTable.Find(iClass);
     return r ? r->Presenter : std::nullopt;
   };
-  TComponentClass holder = FromCatalogue(ioTable, "TIntChart", "Chart");
+  TComponentClass holder = KindFromCatalogue(ioTable, "TIntChart", "Chart");
   holder.IntOptions = kChartIntOptions;
-  holder.Properties = GridChartHolderProperties();
+  holder.Properties = HolderProperties();
   holder.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChart(cls, p); };
   holder.Palette.FollowUp = "AfterDropData";
   holder.HeldView = "TIntChartView";
   auto presenter = row("TIntChart");
   ioTable.Add({"TIntChart", std::move(holder), presenter, MakeStudioChartView});
 
-  TComponentClass view = FromCatalogue(ioTable, "TIntChartView", "Chart");
+  TComponentClass view = KindFromCatalogue(ioTable, "TIntChartView", "Chart");
   view.Properties = GridChartViewProperties();
   view.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChartView(cls, p); };
   view.SettingsHolder = true;
@@ -217,7 +212,7 @@ void AddGridChartKinds(widgets::TKindTable& ioTable) {
   presenter = row("TIntChartView");
   ioTable.Add({"TIntChartView", std::move(view), presenter, nullptr});
 
-  TComponentClass series = FromCatalogue(ioTable, "TIntChartSeries", "Chart Series");
+  TComponentClass series = KindFromCatalogue(ioTable, "TIntChartSeries", "Chart Series");
   series.Properties = GridChartSeriesProperties();
   series.Create = [](const TComponentClass& cls, QObject* p) { return new TIntChartSeries(cls, p); };
   series.Image = -1;

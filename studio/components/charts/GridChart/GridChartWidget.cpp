@@ -55,7 +55,10 @@ TGridChartWidget::TGridChartWidget(TIntChartView& iView, QWidget* iParent) : QWi
           [this](const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys) {
             if (!FView || !iHit.Valid()) return;
             if (components::DesignerTakesPress(model::IsDesignMode(), iButton, iKeys)) return;
-            FView->PointClicked(iHit.Point);
+            // The point's record as the shown model orders its points (a level, a sort).
+            const charts::TChartModel& m = Chart->Model();
+            if (iHit.Series < int(m.Series.size()))
+              FView->ClickRecord(m.Series[std::size_t(iHit.Series)].RecordOf(iHit.Point));
             if (FView && FView->Value("Action").toString() != "baNone") components::QueueClickAction(this, *FView);
           });
   connect(&iView, &TIntChartView::ViewChanged, this, &TGridChartWidget::Renew);

@@ -4,6 +4,7 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/model/QueryComponent.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::studio {
@@ -109,19 +110,7 @@ void LabelDrilldown(TComponent& iOwner, const QVariantMap& iLabel, const client:
 }
 
 void CopyLabelDrilldownNames(const QVariantList& iLabels, QStringList& ioList, const QString& iColor) {
-  for (const QVariant& v : iLabels) {
-    const QString name = v.toMap().value("DrilldownFilter").toString();
-    if (name.isEmpty()) continue;
-    const QString line = name + "=" + iColor;
-    if (ioList.contains(line)) continue;
-    bool other = false;
-    for (QString& l : ioList)
-      if (l.section('=', 0, 0) == name) {
-        l = name + "=Yellow";
-        other = true;
-      }
-    if (!other) ioList << line;
-  }
+  for (const QVariant& v : iLabels) AddColorEntry(ioList, v.toMap().value("DrilldownFilter").toString(), iColor);
 }
 
 void SaveLabelSettings(const QVariantList& iLabels, client::TIniStore& ioStore, const std::string& iPrefix,

@@ -115,22 +115,6 @@ void Reorder(const std::vector<TIntSparkColumn*>& iOrder, TIntSparkView& iView) 
   }
 }
 
-// The holder's own rows that the view shows as its own (never stored with the view).
-TPropertyInfo Forwarded(const QString& iName, TPropKind iKind, const QString& iType, const QString& iHolderName) {
-  TPropertyInfo p = ComputedProperty(
-      iName, iKind, iType,
-      [iHolderName](const TComponent& c) {
-        const TComponent* holder = c.ParentComponent();
-        return holder ? holder->Value(iHolderName) : QVariant();
-      },
-      [iHolderName](TComponent& c, const QVariant& v) {
-        TComponent* holder = c.ParentComponent();
-        return holder && holder->SetValue(iHolderName, v);
-      });
-  p.Stored = srNever;
-  return p;
-}
-
 std::vector<TPropertyInfo> ViewProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   TPropertyInfo values = CollectionProperty("Values", ItemProperties());
@@ -139,20 +123,7 @@ std::vector<TPropertyInfo> ViewProperties() {
   TPropertyInfo filters = CollectionProperty("Filters", {StringProperty("Name")});
   filters.ItemClass = "TIntFilterItem";
   filters.TypeName = "TIntFilterCollection";
-  TPropertyInfo border = ComputedProperty(
-      "Border", pkBool, "Boolean",
-      [](const TComponent& c) {
-        const TComponent* holder = c.ParentComponent();
-        return !holder || holder->Value("BorderStyle").toString() != "bsNone";
-      },
-      [](TComponent& c, const QVariant& v) {
-        TComponent* holder = c.ParentComponent();
-        return holder && holder->SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone");
-      });
-  border.Stored = srNever;
-  Append(p,
-         {border, Forwarded("Font.Name", pkString, "TFontName", "Font.Name"),
-          Forwarded("Font.Size", pkInteger, "Integer", "Font.Size"), Forwarded("Help", pkStrings, "TStrings", "Help")});
+  Append(p, HolderShownProperties());
   Append(p, {BoolProperty("OptionsView.ColumnAutoWidth"),
              IntegerProperty("OptionsView.DataRowHeight"),
              Typed(IdentProperty("OptionsView.GridLines", "glBoth", {"glBoth", "glNone", "glVertical", "glHorizontal"}),
@@ -189,26 +160,6 @@ std::vector<TPropertyInfo> ViewProperties() {
           Typed(IdentProperty("Layout", "stBar", widgets::SparkSeriesTypeNames()), "TIntSparkSeriesType"),
           BoolProperty("LoadSaveSettings", true), StringProperty("PrinterCaption")});
   return p;
-}
-
-std::vector<TPropertyInfo> HolderProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, ControlVocabulary(cfStudio, true));
-  Append(p, {Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TIntBorderStyle"),
-             StringProperty("Printer"), StringsProperty("Help")});
-  return p;
-}
-
-// The catalogue's row of the class (caption, picture, palette entry, inspector list) with the
-// kind's table, factory and options.
-TComponentClass FromCatalogue(const widgets::TKindTable& iTable, const QString& iClass, const QString& iCaption) {
-  const widgets::TKindDescriptor* row = iTable.Find(iClass);
-  TComponentClass c;
-  if (row && row->Studio) c = *row->Studio;
-  c.ClassName = iClass;
-  if (c.Caption.isEmpty()) c.Caption = iCaption;
-  if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn(iClass);
-  return c;
 }
 
 QString Trimmed(const QVariant& v) { return v.toString().trimmed(); }
@@ -833,7 +784,7 @@ bool TIntSpark::OpenEditor(IDesignHost& iHost) {
 // ---- kinds ----
 
 widgets::TKindDescriptor SparkKind(const widgets::TKindTable& iTable) {
-  TComponentClass c = FromCatalogue(iTable, "TIntSpark", "Spark");
+  TComponentClass c = KindFromCatalogue(iTable, "TIntSpark", "Spark");
   c.IntOptions = kSparkIntOptions;
   c.Properties = HolderProperties();
   c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntSpark(cls, p); };
@@ -844,7 +795,7 @@ widgets::TKindDescriptor SparkKind(const widgets::TKindTable& iTable) {
 }
 
 widgets::TKindDescriptor SparkViewKind(const widgets::TKindTable& iTable) {
-  TComponentClass c = FromCatalogue(iTable, "TIntSparkView", "Spark");
+  TComponentClass c = KindFromCatalogue(iTable, "TIntSparkView", "Spark");
   c.Properties = ViewProperties();
   c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntSparkView(cls, p); };
   c.SettingsHolder = true;
@@ -854,7 +805,7 @@ widgets::TKindDescriptor SparkViewKind(const widgets::TKindTable& iTable) {
 }
 
 widgets::TKindDescriptor SparkColumnKind(const widgets::TKindTable& iTable) {
-  TComponentClass c = FromCatalogue(iTable, "TIntSparkColumn", "Spark Column");
+  TComponentClass c = KindFromCatalogue(iTable, "TIntSparkColumn", "Spark Column");
   c.Properties = ColumnProperties();
   c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntSparkColumn(cls, p); };
   c.Image = -1;

@@ -9,7 +9,9 @@
 #include "zelq/model/Filter.h"
 #include "zelq/model/FilterHost.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/grid/BandedView.h"
 
 namespace zelq::studio {
@@ -292,6 +294,58 @@ void TDirectDataView::OpenDirect(model::TDirectTarget iTarget, const QString& iS
   model::TDirectWindow w{iTarget, iSender, iX, iY, this, {}, {}, {}};
   model::DirectWindowParts(columns, w);
   model::OpenDirectWindow(w);
+}
+
+namespace {
+// One of the holder's rows shown as the view's own.
+TPropertyInfo Forwarded(const QString& iName, TPropKind iKind, const QString& iType) {
+  TPropertyInfo p = ComputedProperty(
+      iName, iKind, iType,
+      [iName](const TComponent& c) {
+        const TComponent* holder = c.ParentComponent();
+        return holder ? holder->Value(iName) : QVariant();
+      },
+      [iName](TComponent& c, const QVariant& v) {
+        TComponent* holder = c.ParentComponent();
+        return holder && holder->SetValue(iName, v);
+      });
+  p.Stored = srNever;
+  return p;
+}
+}  // namespace
+
+std::vector<TPropertyInfo> HolderShownProperties() {
+  TPropertyInfo border = ComputedProperty(
+      "Border", pkBool, "Boolean",
+      [](const TComponent& c) {
+        const TComponent* holder = c.ParentComponent();
+        return !holder || holder->Value("BorderStyle").toString() != "bsNone";
+      },
+      [](TComponent& c, const QVariant& v) {
+        TComponent* holder = c.ParentComponent();
+        return holder && holder->SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone");
+      });
+  border.Stored = srNever;
+  return {border, Forwarded("Font.Name", pkString, "TFontName"), Forwarded("Font.Size", pkInteger, "Integer"),
+          Forwarded("Help", pkStrings, "TStrings")};
+}
+
+std::vector<TPropertyInfo> HolderProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, ControlVocabulary(cfStudio, true));
+  Append(p, {Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TIntBorderStyle"),
+             StringProperty("Printer"), StringsProperty("Help")});
+  return p;
+}
+
+TComponentClass KindFromCatalogue(const widgets::TKindTable& iTable, const QString& iClass, const QString& iCaption) {
+  const widgets::TKindDescriptor* row = iTable.Find(iClass);
+  TComponentClass c;
+  if (row && row->Studio) c = *row->Studio;
+  c.ClassName = iClass;
+  if (c.Caption.isEmpty()) c.Caption = iCaption;
+  if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn(iClass);
+  return c;
 }
 
 client::TFieldKind PickedKind(const QString& iKind) {

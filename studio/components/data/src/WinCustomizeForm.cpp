@@ -117,6 +117,17 @@ void TWinCustomizeForm::LoadCustomize(TDataView* iView) {
     else if (kind == client::fkDouble || kind == client::fkString)
       FFields.push_back({i, kind == client::fkDouble, c.FieldCaption(), c.Field()});
   }
+  // A chart's categories are the items of its Labels.
+  if (dimensions && iView->Class().Find("Labels")) {
+    const QVariantList labels = iView->Value("Labels").toList();
+    for (int i = 0; i < int(labels.size()); ++i) {
+      const QVariantMap l = labels[i].toMap();
+      if (!l.value("CustomizeDialog", true).toBool()) continue;
+      const QString caption = l.value("FieldCaption").toString();
+      FDimensions.push_back(
+          {i, l.value("Active", true).toBool(), caption.isEmpty() ? l.value("Field").toString() : caption, true});
+    }
+  }
   PageControl->setTabVisible(PageControl->indexOf(TabDimensions), dimensions);
   PageControl->setTabVisible(PageControl->indexOf(TabChart), false);
   if (!PageControl->isTabVisible(PageControl->currentIndex()))
@@ -187,7 +198,18 @@ void TWinCustomizeForm::DoOK() {
     const auto columns = view->ViewColumns();
     model::TFrame* frame = view->Frame();
     bool modified = false;
+    QVariantList labels = view->Value("Labels").toList();
+    bool labelsChanged = false;
     for (const TDimensionRow& d : FDimensions) {
+      if (d.Label) {
+        if (d.Index >= labels.size()) continue;
+        QVariantMap l = labels[d.Index].toMap();
+        if (l.value("Active", true).toBool() == d.Active) continue;
+        l.insert("Active", d.Active);
+        labels[d.Index] = l;
+        labelsChanged = modified = true;
+        continue;
+      }
       TDataViewColumn* c = d.Index < int(columns.size()) ? columns[std::size_t(d.Index)] : nullptr;
       if (!c || c->Value("Active").toBool() == d.Active) continue;
       c->Update = true;
@@ -204,6 +226,7 @@ void TWinCustomizeForm::DoOK() {
       c->Update = false;
       modified = true;
     }
+    if (labelsChanged) view->SetValue("Labels", labels);
     if (modified && frame) frame->AddModified();
     if (wasActive) view->Connect();
   }

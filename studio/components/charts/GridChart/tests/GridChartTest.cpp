@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include <QTableWidget>
 #include "GridChart/GridChart.h"
 #include "GridChart/GridChartWidget.h"
 #include "ScriptedServer.h"
@@ -15,6 +16,7 @@
 #include "zelq/model/Filter.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinCustomizeForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -171,6 +173,15 @@ private slots:
     w.View->SetValue("Nulls", false);
     m = w.View->Model();
     QCOMPARE(Points(m.Series[0]), (QJsonArray{19, QJsonValue()}));
+    // A series the user sorts orders the points on the client; a click still finds its record.
+    w.View->SetValue("Nulls", true);
+    w.View->SetLevel(0);
+    w.View->SeriesAt(0)->SetValue("SortOrder", "soAscending");
+    m = w.View->Model();
+    QCOMPARE(m.Categories, (QStringList{"Germany/2019", "North/2020", "North/2019"}));
+    QCOMPARE(Points(m.Series[0]), (QJsonArray{0, 7, 12}));
+    QCOMPARE(m.Series[0].RecordOf(2), 0);
+    w.View->SeriesAt(0)->SetValue("SortOrder", "soNone");
     // One label: no levels; the diagram's kinds.
     w.View->DeleteLabel(1);
     QVERIFY(w.View->Levels().isEmpty());
@@ -282,9 +293,14 @@ private slots:
     QVERIFY(chart && chart->View());
     QCOMPARE(int(chart->View()->Series().size()), 2);
     QCOMPARE(chart->View()->Diagram(), QString("Pie"));
-    // A stored Active is no connect by itself.
+    // A stored Active is no connect by itself; the frame's load notice connects, its refresh
+    // asks again.
     QVERIFY(!chart->View()->IsActive());
     QVERIFY(w.Sent().isEmpty());
+    chart->View()->Messenger(model::TMessenger::Of(model::mkFrameLoaded));
+    QVERIFY(chart->View()->IsActive());
+    chart->View()->Messenger(model::TMessenger::Of(model::mkFrameRefresh));
+    QCOMPARE(w.Sent().size(), 2);
     // A series of a class nobody knows is skipped whole by the reader; the rest of the chart,
     // its other series included, is read as it stands.
     QString bad = golden;
@@ -391,9 +407,10 @@ private slots:
     region["DrilldownFilter"] = "FilterRegion";
     labels[0] = region;
     w.View->SetValue("Labels", labels);
-    w.Sent();
+    // A drill-down filter is no part of the request: nothing is sent for it.
+    QVERIFY(w.Sent().isEmpty());
     // A click on West's column drills down: the filter takes "West=" and its notice reruns.
-    w.View->PointClicked(2);
+    w.View->ClickRecord(2);
     QCOMPARE(model::FilterOf(filter)->ItemsString(), QString("West"));
     model::TMessenger edit;
     edit.Kind = model::mkFilterEdit;
@@ -425,6 +442,57 @@ private slots:
     QCOMPARE(w.View->DirectFields({}), (QStringList{"Region", "Amount"}));
   }
 
+  void dropsOntoTheChart() {
+    TWorld w;
+    w.View->Connect();
+    w.Sent();
+    model::TDropSource node{model::dkDatabaseObject, nullptr, "Table"};
+    QVERIFY(w.Chart->AcceptsDrop(node));
+    node.NodeKind = "Tree";
+    QVERIFY(!w.Chart->AcceptsDrop(node));
+    QVERIFY(w.Chart->DropNode("Dimension", "Year", "Sales", ""));
+    QVERIFY(!w.Chart->DropNode("Dimension", "Year", "Sales", ""));
+    QVERIFY(w.Chart->DropNode("Double", "Units", "Sales", ""));
+    QCOMPARE(w.View->SeriesAt(1)->Calc(), client::fcSum);
+    w.Sent();
+    // A table dropped on an active chart takes it over and asks again.
+    QVERIFY(w.Chart->DropNode("Subtable", "Plan", "Orders", ""));
+    QCOMPARE(w.View->Table(), QString("Orders"));
+    QCOMPARE(w.View->Subtable(), QString("Plan"));
+    QVERIFY(w.Sent().back().startsWith("CONSOLIDATE RECORDS|TABLE=[Orders]|SUBTABLE=[Plan]|"));
+    QVERIFY(!w.Chart->DropNode("Tree", "Regions", "Region", ""));
+    // Changing the table by hand leaves the chart inactive and empty.
+    w.View->SetValue("Table", "Sales");
+    QVERIFY(!w.View->IsActive());
+    QVERIFY(w.View->Model().Categories.isEmpty());
+  }
+
+  void customizeSwitchesLabelsAndFields() {
+    TWorld w;
+    w.View->AddLabel("Year");
+    w.View->Connect();
+    TScriptedTable fields;
+    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
+    fields.Records = {
+        {"Dimension", "Region", "", "False"}, {"Double", "Amount", "", "False"}, {"Double", "Units", "", "False"}};
+    w.Server.Answer("SHOW TABLE FIELDS", fields);
+    TWinCustomizeForm form(&w.Server.Runner, &w.Server.Connection, nullptr);
+    form.LoadCustomize(w.View);
+    QCOMPARE(form.GridDimensionsView->rowCount(), 2);
+    QCOMPARE(form.GridDimensionsView->item(1, 2)->text(), QString("Year"));
+    QCOMPARE(form.GridFieldsView->rowCount(), 1);
+    form.ChangeDimensions(0);
+    QVERIFY(form.ChooseField(0, "Units"));
+    w.Sent();
+    form.DoOK();
+    QCOMPARE(w.View->Labels()[0].toMap().value("Active").toBool(), false);
+    QCOMPARE(w.View->SeriesAt(0)->Field(), QString("Units"));
+    QCOMPARE(w.View->SeriesAt(0)->FieldCaption(), QString("Units"));
+    // One request after OK, with the new choice.
+    QCOMPARE(w.Sent(),
+             QStringList{kHead + "|DIMENSION=[Year].[Year].[]|SUM=[Units].[Units].[1000]|SORT=[Units].[Desc]"});
+  }
+
   void paintedChart() {
     TWorld w;
     w.View->Connect();
@@ -440,9 +508,36 @@ private slots:
     QCOMPARE(widget.Chart->Model().Categories, (QStringList{"North", "Germany", "West"}));
     const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
     QDir().mkpath(dir);
-    QVERIFY(widget.grab().save(dir + "/gridchart-line.png"));
+    // Every diagram as the tool box chooses it, with a second series: a hatched one in the bar
+    // diagrams, transparent in the stacks.
+    TIntChartSeries* units = w.View->AddDouble(client::fkDouble, client::fcSum, "Units", "");
+    w.Server.Answer("CONSOLIDATE RECORDS", [] {
+      TScriptedTable t;
+      t.Fields = {"Region:String", "Amount:Double", "Units:Double"};
+      t.Records = {{"N=North", "12", "3"}, {"DE=Germany", "0", "5"}, {"West", "7", "2"}};
+      return t;
+    }());
+    w.View->Connect();
+    w.View->SeriesAt(0)->SetValue("Pattern", "ptCross");
+    units->SetValue("Transparent", true);
+    for (const std::string& d : client::ChartDiagramNames()) {
+      widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData(QString::fromStdString(d)));
+      QCOMPARE(widget.Chart->Model().Diagram, QString::fromStdString(d));
+      QVERIFY(widget.grab().save(dir + "/gridchart-" + QString::fromStdString(d) + ".png"));
+    }
+    // A transparent series keeps its place in a stack and shows nothing there: the ground
+    // above North's column, where Units would stand, is the chart's background.
+    widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData("StackedColumn"));
+    const std::vector<QRectF> north = widget.Chart->PointRects(1);
+    QVERIFY(!north.empty());
+    const QImage shot = widget.Chart->grab().toImage();
+    const QPoint inside = north[0].center().toPoint();
+    QCOMPARE(shot.pixelColor(inside), widget.Chart->Model().Background);
+    w.View->DeleteDouble(1);
+    w.View->SeriesAt(0)->SetValue("Pattern", "ptNone");
+    w.Server.Answer("CONSOLIDATE RECORDS", TWorld::Reply());
+    w.View->Connect();
     widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData("Column"));
-    QVERIFY(widget.grab().save(dir + "/gridchart-column.png"));
     // The exports: data by its extension, the picture at the chart's size.
     QTemporaryDir tmp;
     w.Chart->SetValue("Width", 500);
@@ -460,6 +555,25 @@ private slots:
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
+    // The print's preview (a PDF where ZELQ_PRINT_TO says) keeps its page setup in Printer and
+    // marks the worksheet.
+    qputenv("ZELQ_PRINT_TO", tmp.filePath("print.pdf").toUtf8());
+    w.Chart->SetValue("Printer", "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\nend\r\n");
+    w.Frame->SetModified(false);
+    QVERIFY(w.Chart->Print());
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFile::exists(tmp.filePath("print.pdf")));
+    QVERIFY(w.Chart->Value("Printer").toString().contains("poPortrait"));
+    QVERIFY(w.Frame->Modified());
+    // The zoom window shows the chart enlarged; it is closed as a user closes it.
+    QTimer::singleShot(300, [dir] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "WinZoomForm" && top->isVisible()) {
+          top->grab().save(dir + "/gridchart-zoom.png");
+          top->close();
+        }
+    });
+    w.Chart->OpenZoom();
   }
 };
 

@@ -36,6 +36,7 @@ class QWidget;
 
 namespace zelq::widgets {
 struct TBandedColumn;
+class TKindTable;
 }
 
 namespace zelq::studio {
@@ -187,6 +188,16 @@ protected:
   // The focused record's parts of the cell window, the columns in order; false without one.
   virtual bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const = 0;
 };
+
+// The rows a view held by a holder control shows of its holder (never stored with the view):
+// Border (the holder's BorderStyle single or none), Font.Name, Font.Size and Help.
+std::vector<model::TPropertyInfo> HolderShownProperties();
+// The rows of such a holder: the control's with its font, BorderStyle, Printer and Help.
+std::vector<model::TPropertyInfo> HolderProperties();
+// The catalogue's row of a built class (caption, picture, palette entry), its caption and its
+// inspector list filled in where the catalogue leaves them empty.
+model::TComponentClass KindFromCatalogue(const widgets::TKindTable& iTable, const QString& iClass,
+                                         const QString& iCaption);
 
 // The field picker's kind and calculation words ("fkDouble", "fcSum") as the views take them; a
 // word that names none is a dimension, a sum.

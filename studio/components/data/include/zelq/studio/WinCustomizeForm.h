@@ -1,15 +1,13 @@
 #pragma once
 // The customize window TWinCustomizeForm ("Customize") of the studio's data views: its
-// Dimensions page switches the dimension columns (or rows) that the view offers (CustomizeDialog)
-// on and off, at most one at a time unless the view's MultiCustomize allows several; its Fields
-// page exchanges the server field of a number or text column for another field of the table's
-// of that kind. The view changes only on OK: it is disconnected, every changed switch and field
-// goes through the column's own setters (a caption that was its field follows the new field),
-// the worksheet is marked modified, and the view reconnects when it was active. The Chart page
-// is the spark grid's and stays hidden for the others; a tree's dimension is its tree, so it
-// has no Dimensions page and its fixed column is no field. The window keeps its place, its
-// grids' columns and its page in the settings.
-// User-interface thread only; the table's fields are looked up once, when it is loaded.
+// Dimensions page switches the dimension columns (or rows, or a chart's label items) that the view offers
+// (CustomizeDialog) on and off, at most one at a time unless the view's MultiCustomize allows several; its Fields page
+// exchanges the server field of a number or text column for another field of the table's of that kind. The view changes
+// only on OK: it is disconnected, every changed switch and field goes through the column's own setters (a caption that
+// was its field follows the new field), the worksheet is marked modified, and the view reconnects when it was active.
+// The Chart page is the spark grid's and stays hidden for the others; a tree's dimension is its tree, so it has no
+// Dimensions page and its fixed column is no field. The window keeps its place, its grids' columns and its page in the
+// settings. User-interface thread only; the table's fields are looked up once, when it is loaded.
 #include <QDialog>
 
 #include "zelq/client/Session.h"
@@ -49,6 +47,7 @@ private:
     int Index;
     bool Active;
     QString Caption;
+    bool Label = false;  // an item of the view's Labels, not a column
   };
   struct TFieldRow {
     int Index;

@@ -63,8 +63,8 @@ TValueShown ValueDisplay(const TValueLook& iLook, const TCommandTable* iResult, 
   const auto fieldOf = [&](int i) { return i >= 0 && i < int(iFields.size()) ? iFields[std::size_t(i)] : -1; };
   if (one)
     if (const int i = FindValueCaption(iItems, iLook.Value); i >= 0)
-      s.ValueText = Trim(FormatFloat(iItems[std::size_t(i)].Format, ItemNumber(*iResult, fieldOf(i)), iDecimal,
-                                     iThousands));
+      s.ValueText =
+          Trim(FormatFloat(iItems[std::size_t(i)].Format, ItemNumber(*iResult, fieldOf(i)), iDecimal, iThousands));
   TDivision division = dvDefault;
   if (one)
     if (const int i = FindValueCaption(iItems, iLook.ColorValue.empty() ? iLook.Value : iLook.ColorValue); i >= 0) {

@@ -31,11 +31,12 @@ TEST(ClientValueLines, OneRecordWithoutDimensionNullsOrLimit) {
   count.GroupTexts = {",[ITEMS].[Region].[North]"};
   const TBinding calc = Item(fkCalcDouble, "Calculated", "Margin");
   const TValueRequest r = ValueRequestLines({"Sales", "Plan", true, false}, {revenue, ytd, count, calc});
-  EXPECT_THAT(r.Lines, ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Plan]", "GROUPSTOFILTERS=True",
-                                   "THREADS=False", "SUM=[Revenue].[Revenue].[1000]",
-                                   "GROUPSUM=[Revenue].[YTD].[1000],[0].[YearToDate]",
-                                   "GROUPCOUNTITEMS=[Customer].[Customers].[Default],[0].[None],[ITEMS].[Region].[North]",
-                                   "CALCDOUBLE=[Calculated].[Margin].[Default]"));
+  EXPECT_THAT(
+      r.Lines,
+      ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Plan]", "GROUPSTOFILTERS=True", "THREADS=False",
+                  "SUM=[Revenue].[Revenue].[1000]", "GROUPSUM=[Revenue].[YTD].[1000],[0].[YearToDate]",
+                  "GROUPCOUNTITEMS=[Customer].[Customers].[Default],[0].[None],[ITEMS].[Region].[North]",
+                  "CALCDOUBLE=[Calculated].[Margin].[Default]"));
   EXPECT_THAT(r.Fields, ElementsAre(0, 1, 2, 3));
 
   const TValueRequest plain = ValueRequestLines({"Sales", "", false, true}, {Item(fkDouble, "Amount")});
@@ -44,8 +45,8 @@ TEST(ClientValueLines, OneRecordWithoutDimensionNullsOrLimit) {
 }
 
 TEST(ClientValueLines, AnItemOfAnotherKindTakesNoFieldAndShiftsNone) {
-  const TValueRequest r =
-      ValueRequestLines({"Sales", "", false, true}, {Item(fkDouble, "A"), Item(fkString, "Region"), Item(fkDouble, "B")});
+  const TValueRequest r = ValueRequestLines({"Sales", "", false, true},
+                                            {Item(fkDouble, "A"), Item(fkString, "Region"), Item(fkDouble, "B")});
   EXPECT_EQ(r.Lines.size(), 6u);
   EXPECT_EQ(r.Lines.back(), "SUM=[B].[B].[Default]");
   EXPECT_THAT(r.Fields, ElementsAre(0, -1, 1));
@@ -98,22 +99,45 @@ TEST(ClientValueLines, ShownTextArrowAndColours) {
   TValueLook compareOther = Look("", "Amount", 5000, 4000);
   compareOther.ColorValue = "amount t";
   const std::vector<TCase> cases = {
-      {"defaults and 0 give the greater look", Look("Sales", "Amount"), {0.0, 0.0, 0.0}, 1, "Sales\r\n0", 1, 0x50B000,
+      {"defaults and 0 give the greater look",
+       Look("Sales", "Amount"),
+       {0.0, 0.0, 0.0},
+       1,
+       "Sales\r\n0",
+       1,
+       0x50B000,
        0x123456},
-      {"below the less threshold", Look("Sales", "Amount", 100, 50), {12345.6, 12.3, 7.0}, 1, "Sales\r\n12,346", 1,
-       0x50B000, 0x123456},
-      {"at the less threshold, text colour unset keeps TextColor", Look("", "Amount", 100, 50), {50.0, 0.0, 0.0}, 1,
-       "50", 2, 0x0000C0, kDefault},
+      {"below the less threshold",
+       Look("Sales", "Amount", 100, 50),
+       {12345.6, 12.3, 7.0},
+       1,
+       "Sales\r\n12,346",
+       1,
+       0x50B000,
+       0x123456},
+      {"at the less threshold, text colour unset keeps TextColor",
+       Look("", "Amount", 100, 50),
+       {50.0, 0.0, 0.0},
+       1,
+       "50",
+       2,
+       0x0000C0,
+       kDefault},
       {"between the thresholds", Look("", "Amount", 100, 50), {70.0, 0.0, 0.0}, 1, "70", 0, 0x00C1FF, kDefault},
       {"the threshold is divided as the reply is", byThousands, {0.0, 5.0, 0.0}, 1, "5.0", 1, 0x50B000, 0x123456},
       {"just under the divided threshold", byThousands, {0.0, 4.9, 0.0}, 1, "4.9", 0, 0x00C1FF, kDefault},
       {"another item decides the colours", compareOther, {9000.0, 4.0, 0.0}, 1, "9,000", 2, 0x0000C0, kDefault},
       {"a missing colour item compares 0", colorMissing, {99.0, 0.0, 0.0}, 1, "Sales\r\n99", 0, 0x00C1FF, kDefault},
       {"the first of equal captions, any case", Look("", "AMOUNT"), {3.0, 0.0, 4.0}, 1, "3", 1, 0x50B000, 0x123456},
-      {"a caption with a blank finds none", Look("Head", "Amount "), {3.0, 0.0, 0.0}, 1, "Head", 1, 0x50B000,
-       0x123456},
-      {"two records show the header, compare 0", Look("Head", "Amount", 1, -1), {3.0, 3.0, 3.0}, 2, "Head", 0,
-       0x00C1FF, kDefault},
+      {"a caption with a blank finds none", Look("Head", "Amount "), {3.0, 0.0, 0.0}, 1, "Head", 1, 0x50B000, 0x123456},
+      {"two records show the header, compare 0",
+       Look("Head", "Amount", 1, -1),
+       {3.0, 3.0, 3.0},
+       2,
+       "Head",
+       0,
+       0x00C1FF,
+       kDefault},
       {"no record", Look("Head", "Amount", -1, -5), {}, 0, "Head", 1, 0x50B000, 0x123456},
       {"null reads 0", Look("", "Amount", 1, 0), {TValue(), 0.0, 0.0}, 1, "0", 2, 0x0000C0, kDefault},
       {"no header, no line break", Look("", "Amount"), {-2.5, 0.0, 0.0}, 1, "-3", 2, 0x0000C0, kDefault},

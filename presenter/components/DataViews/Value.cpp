@@ -82,53 +82,10 @@ std::vector<TPropertyInfo> ValueProperties() {
   return p;
 }
 
-int Index(const TComponent& iComponent, const QString& iName, const QStringList& iNames, int iDefault) {
-  const int i = iNames.indexOf(iComponent.Value(iName).toString());
-  return i < 0 ? iDefault : i;
-}
-
-std::uint32_t ColorOf(const TComponent& iComponent, const QString& iName) {
-  return std::uint32_t(iComponent.Value(iName).toLongLong());
-}
-
 }  // namespace
 
-TIntValue::TIntValue(const TComponentClass& iClass, QObject* iParent) : TQueryComponent(iClass, iParent, QString()) {}
-
-client::TValueLook TIntValue::Look() const {
-  client::TValueLook l;
-  l.Header = Value("Header").toString().trimmed().toStdString();
-  l.Value = Value("Value").toString().toStdString();
-  l.ColorValue = Value("ColorValue").toString().toStdString();
-  l.GreaterValue = Value("GreaterValue").toDouble();
-  l.LessValue = Value("LessValue").toDouble();
-  l.GreaterArrow = Index(*this, "GreaterArrow", ArrowNames(), arUp);
-  l.LessArrow = Index(*this, "LessArrow", ArrowNames(), arDown);
-  l.ArrowColor = ColorOf(*this, "ArrowColor");
-  l.GreaterArrowColor = ColorOf(*this, "GreaterArrowColor");
-  l.LessArrowColor = ColorOf(*this, "LessArrowColor");
-  l.TextColor = ColorOf(*this, "TextColor");
-  l.GreaterTextColor = ColorOf(*this, "GreaterTextColor");
-  l.LessTextColor = ColorOf(*this, "LessTextColor");
-  l.Unset = kUnset;
-  return l;
-}
-
-client::TValueRequest TIntValue::BuildRequest() const {
-  client::TValueHead head;
-  head.Table = Table().toStdString();
-  head.Subtable = Subtable().toStdString();
-  head.GroupsToFilters = Value("GroupsToFilters").toBool();
-  head.Threads = Value("Threads").toBool();
-  return client::ValueRequestLines(head, components::ValueBindings(Values(), this));
-}
-
-void TIntValue::UpdateValue() {
-  const QLocale locale;
-  FShown = client::ValueDisplay(Look(), ActiveResult(), components::ValueBindings(Values(), this), FFields,
-                                locale.decimalPoint().front().unicode(), locale.groupSeparator().front().unicode());
-  emit ViewChanged();
-}
+TIntValue::TIntValue(const TComponentClass& iClass, QObject* iParent)
+    : TValueComponent(iClass, iParent, components::vpPresenter) {}
 
 void TIntValue::Connect() {
   FActive = false;
@@ -188,12 +145,7 @@ bool TIntValue::SetValue(const QString& iName, const QVariant& iValue) {
     if (!v.toBool() && FActive) Disconnect();
     return true;
   }
-  if (iName == "Values") {
-    QStringList script = VisualScript();
-    bool renamed = false;
-    v = components::NormalisedValueItems(Values(), v.toList(), script, renamed);
-    if (renamed) Store("VisualScript", script);
-  }
+  if (iName == "Values") v = NormalisedValues(v.toList());
   return TQueryComponent::SetValue(iName, v);
 }
 
@@ -206,135 +158,18 @@ void TIntValue::AfterSet(const QString& iName, const QVariant&) {
   UpdateValue();
 }
 
+bool TIntValue::TakeTable(const QString& iTable, const QString& iSubtable) {
+  const bool changed = iTable.trimmed() != Table() || iSubtable.trimmed() != Subtable();
+  SetTableSubtable(iTable, iSubtable);
+  return changed;
+}
+
 bool TIntValue::GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const {
   return GroupsFindFilter(iGroups, iFilter);
 }
 
 bool TIntValue::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const {
   return GroupsDeleteFilter(ioGroups, iFilter);
-}
-
-// ---- items ----
-
-int TIntValue::AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
-                        const QString& iCaption) {
-  if (!client::IsDoubleKind(iKind)) return -1;
-  TEditScope edit(*this);
-  QVariantList items = Values();
-  items << components::NewValueItem(iKind, iCalc, iField, iCaption);
-  Store("Values", items);
-  CheckConnect();
-  MarkModified();
-  return int(items.size()) - 1;
-}
-
-int TIntValue::CopyValue(int iIndex, const QString& iCaption) {
-  QVariantList items = Values();
-  if (iIndex < 0 || iIndex >= items.size()) return -1;
-  TEditScope edit(*this);
-  const bool was = IsActive();
-  Disconnect();
-  const QVariantMap old = items[iIndex].toMap();
-  items << components::CopyValueItem(old, iCaption);
-  Store("Values", items);
-  Store("VisualScript", components::CopyScriptGroup(VisualScript(), old.value("FieldCaption").toString(), iCaption));
-  if (was) Connect();
-  MarkModified();
-  return int(items.size()) - 1;
-}
-
-void TIntValue::DeleteValue(int iIndex) {
-  QVariantList items = Values();
-  if (iIndex < 0 || iIndex >= items.size()) return;
-  TEditScope edit(*this);
-  Store("VisualScript",
-        components::DeleteScriptGroup(VisualScript(), items[iIndex].toMap().value("FieldCaption").toString()));
-  items.removeAt(iIndex);
-  Store("Values", items);
-  CheckConnect();
-  UpdateValue();
-  MarkModified();
-}
-
-bool TIntValue::MoveValue(int iFrom, int iTo) {
-  QVariantList items = Values();
-  if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size() || iFrom == iTo) return false;
-  TEditScope edit(*this);
-  items.move(iFrom, iTo);
-  Store("Values", items);
-  if (iFrom < int(FFields.size()) && iTo < int(FFields.size())) {
-    const int f = FFields[std::size_t(iFrom)];
-    FFields.erase(FFields.begin() + iFrom);
-    FFields.insert(FFields.begin() + iTo, f);
-  }
-  MarkModified();
-  UpdateValue();
-  return true;
-}
-
-bool TIntValue::ActivateValue(int iIndex) {
-  const QVariantList items = Values();
-  if (iIndex < 0 || iIndex >= items.size()) return false;
-  const QString caption = items[iIndex].toMap().value("FieldCaption").toString();
-  TEditScope edit(*this);
-  SetValue("Header", caption);
-  SetValue("Value", caption);
-  SetValue("ColorValue", caption);
-  MarkModified();
-  return true;
-}
-
-void TIntValue::ChangeDivision(client::TDivision iDivision) {
-  QVariantList items = Values();
-  if (!components::ChangeValueDivision(items, iDivision)) return;
-  TEditScope edit(*this);
-  Store("Values", items);
-  CheckConnect();
-  MarkModified();
-}
-
-bool TIntValue::UsesFilter(const QString& iName) const {
-  if (TQueryComponent::UsesFilter(iName)) return true;
-  for (const QVariant& v : Values())
-    if (GroupsUseFilter(v.toMap().value("Groups").toList(), iName)) return true;
-  return false;
-}
-
-bool TIntValue::RemoveFilter(const QString& iName) {
-  bool removed = TQueryComponent::RemoveFilter(iName);
-  QVariantList items = Values();
-  bool groups = false;
-  for (QVariant& v : items) {
-    QVariantMap item = v.toMap();
-    QVariantList g = item.value("Groups").toList();
-    if (!GroupsRemoveFilter(g, iName)) continue;
-    item.insert("Groups", g);
-    v = item;
-    groups = true;
-  }
-  if (groups) Store("Values", items);
-  return removed || groups;
-}
-
-// ---- direct values ----
-
-client::TValue TIntValue::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                                      bool iUseName) const {
-  std::vector<std::string> filters;
-  for (const QString& f : iFilters) filters.push_back(f.toStdString());
-  return client::DirectTableValue(ActiveResult(), iKind, iField.trimmed().toStdString(), filters, iUseName);
-}
-
-client::TValue TIntValue::DirectRecord(const QString& iField, int iRecord) const {
-  const int i = components::FindValueCaption(Values(), iField);
-  const int field = i >= 0 && i < int(FFields.size()) ? FFields[std::size_t(i)] : -1;
-  return client::DirectRecord(ActiveResult(), field, iField.toStdString(), iRecord, false);
-}
-
-client::TValue TIntValue::DirectRecordCount() const { return client::DirectRecordCount(ActiveResult()); }
-
-QStringList TIntValue::DirectFields(const QStringList& iKinds) const {
-  return components::ValueCaptions(Values(), iKinds);
 }
 
 // ---- the designer ----
@@ -377,29 +212,6 @@ bool TIntValue::AcceptsDrop(const TDropSource& iSource) const {
   return false;
 }
 
-bool TIntValue::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
-  if (iKind == "Dimension") return AddValue(client::fkDouble, client::fcCountItems, iName, {}) >= 0;
-  if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
-  if (iKind == "Subtable" || iKind == "Table") {
-    SetTableSubtable(iKind == "Table" ? iName : iOwner, iKind == "Table" ? QString() : iName);
-    return true;
-  }
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
-}
-
-void TIntValue::AddValue(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) {
-  const auto kind = client::TFieldKind(client::NameIndex(client::FieldKindNames(), iKind.toStdString(), client::fkDouble));
-  AddValue(kind == client::fkCalcDouble ? client::fkCalcDouble : client::fkDouble,
-           client::TFieldCalc(client::NameIndex(client::FieldCalcNames(), iCalc.toStdString(), client::fcSum)), iField,
-           iCaption);
-}
-
-bool TIntValue::ConnectPicked() {
-  Connect();
-  return IsActive();
-}
-
 // ---- the view ----
 
 TValueLabel::TValueLabel(TIntValue& iValue, QWidget* iParent) : QLabel(iParent), FValue(&iValue) {
@@ -433,7 +245,9 @@ void TValueLabel::Renew() {
   setAlignment(Qt::Alignment((horizontal == 0   ? Qt::AlignLeft
                               : horizontal == 2 ? Qt::AlignRight
                                                 : Qt::AlignHCenter) |
-                             (vertical == 0 ? Qt::AlignTop : vertical == 2 ? Qt::AlignBottom : Qt::AlignVCenter)));
+                             (vertical == 0   ? Qt::AlignTop
+                              : vertical == 2 ? Qt::AlignBottom
+                                              : Qt::AlignVCenter)));
   // The text keeps clear of the arrow on its own side.
   const QRect arrow = ArrowRect();
   const int position = ArrowPositionNames().indexOf(FValue->Value("ArrowPosition").toString());

@@ -12,33 +12,18 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "zelq/client/ValueLines.h"
-#include "zelq/model/ClickTargets.h"
-#include "zelq/model/DesignHost.h"
-#include "zelq/model/Direct.h"
-#include "zelq/model/PickerTargets.h"
-#include "zelq/model/QueryComponent.h"
+#include "Value/ValueComponent.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 namespace zelq::presenter {
 
-class TIntValue : public model::TQueryComponent,
-                  public model::IDirectValueSource,
-                  public model::IDivisionTarget,
-                  public model::IFieldTarget,
-                  public model::INodeDropTarget {
+class TIntValue : public components::TValueComponent<model::TQueryComponent> {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::IFieldTarget
                    zelq::model::INodeDropTarget)
 public:
   TIntValue(const model::TComponentClass& iClass, QObject* iParent);
-
-  QVariantList Values() const { return Value("Values").toList(); }
-  // What the last display update chose; colours as ARGB.
-  const client::TValueShown& Shown() const { return FShown; }
-  client::TValueRequest BuildRequest() const;
-  void UpdateValue();
 
   void Connect() override;
   void Disconnect() override;
@@ -46,31 +31,10 @@ public:
   // alone reruns the query when active; marked modified.
   void SetTableSubtable(const QString& iTable, const QString& iSubtable);
 
-  int AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
-  int CopyValue(int iIndex, const QString& iCaption);
-  void DeleteValue(int iIndex);
-  bool MoveValue(int iFrom, int iTo);
-  // Header, Value and ColorValue become the item's caption, in this order.
-  bool ActivateValue(int iIndex);
-  void ChangeDivision(client::TDivision iDivision) override;
-  bool UsesFilter(const QString& iName) const override;
-  bool RemoveFilter(const QString& iName) override;
-
-  client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseName) const override;
-  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
-  client::TValue DirectRecordCount() const override;
-  QStringList DirectFields(const QStringList& iKinds) const override;
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget, const QString&, int, int) override {}
-
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) override;
-  void AddValue(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
-  bool ConnectPicked() override;
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
@@ -79,12 +43,7 @@ protected:
   bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
   bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
   QStringList DirectReceivers() const override { return FrameDirectClasses(); }
-
-private:
-  client::TValueLook Look() const;
-  const client::TCommandTable* ActiveResult() const { return IsActive() ? Result().get() : nullptr; }
-  client::TValueShown FShown;
-  std::vector<int> FFields;
+  bool TakeTable(const QString& iTable, const QString& iSubtable) override;
 };
 
 // The label of a value: its background and border, the arrow square, then the text, moved

@@ -5,12 +5,17 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
 #include "DataViews/Value.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/presenter/PresenterKinds.h"
+#include "zelq/presenter/ValueEditors.h"
+#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/widgets/WorksheetView.h"
 
 using namespace zelq;
@@ -95,9 +100,9 @@ private slots:
     QVERIFY(w.Value->IsActive());
     QCOMPARE(w.Sent(), QStringList{head + "|" + items});
     w.Value->SetValue("Subtable", "Plan");
-    QCOMPARE(w.Sent(),
-             QStringList{"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" +
-                         items});
+    QCOMPARE(
+        w.Sent(),
+        QStringList{"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" + items});
     w.Value->SetValue("Subtable", "");
     w.Server.Take();
     w.SetItem(0, "DateOffset", 1);
@@ -258,5 +263,126 @@ private slots:
   }
 };
 
-QTEST_MAIN(ValueTest)
+// The menu bar's entries of a list's tab, by name, in order.
+QStringList BarNames(QWidget& iTab) {
+  QStringList l;
+  auto* bar = iTab.findChild<QMenuBar*>();
+  for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+    l << (a->menu() ? a->menu()->objectName() : a->objectName());
+  return l;
+}
+
+class ValueEditorTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+  void editorListsAddsActivatesAndMoves() {
+    TWorld w;
+    TScriptedTable fields;
+    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:String"};
+    fields.Records = {
+        {"Dimension", "Region", "", "False"}, {"Dimension", "Day", "Date", "True"}, {"Double", "Units", "", "False"}};
+    w.Server.Answer("SHOW TABLE FIELDS", fields);
+    TScriptedTable dimensions;
+    dimensions.Fields = {"Dimension:String", "Group:String", "Fixed:String"};
+    dimensions.Records = {{"Region", "", "False"}, {"Day", "Date", "True"}, {"Month", "Date", "True"}};
+    w.Server.Answer("SHOW DIMENSIONS", dimensions);
+    w.Value->SetValue("Active", true);
+    w.Sent();
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorValueForm editor(inspector);
+    QCOMPARE(editor.windowTitle(), QString("Collection"));
+    editor.LoadValue(w.Value);
+    QCOMPARE(editor.windowTitle(), w.Value->Name());
+    QStringList firstLines;
+    for (const auto& lines : w.Server.Take()) firstLines << QString::fromStdString(lines.front());
+    QCOMPARE(firstLines, (QStringList{"SHOW TABLE FIELDS", "SHOW TABLE FIELDS", "SHOW DIMENSIONS"}));
+    QCOMPARE(editor.TabControl->count(), 2);
+    QCOMPARE(editor.TabControl->widget(0)->objectName(), QString("TabValues"));
+    QCOMPARE(BarNames(*editor.TabControl->widget(0)),
+             (QStringList{"MenuValuesNew", "MenuValuesCopy", "MenuValuesDelete", "MenuValuesActivate",
+                          "MenuValuesFormat", "MenuValuesVisualScript", "MenuValuesMoveFirst", "MenuValuesMoveUp",
+                          "MenuValuesMoveDown", "MenuValuesMoveLast"}));
+    QStringList popup;
+    for (QAction* a : editor.findChild<QMenu*>("PopupValues")->actions()) popup << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(popup, (QStringList{"Copy", "Delete", "-", "Activate"}));
+    QListWidget* list = editor.List(TEditorValueForm::tlValues).List;
+    QCOMPARE(list->item(1)->text(), QString("Customers (Number)"));
+    QCOMPARE(editor.MenuNewNumber->actions().size(), 1);
+    QVERIFY(!editor.MenuNewConvert->actions().isEmpty());
+    editor.MenuNewNumber->actions()[0]->trigger();
+    editor.MenuNewDimension->actions()[0]->trigger();
+    editor.NewCalculation("Margin");
+    QCOMPARE(list->count(), 5);
+    QCOMPARE(list->item(4)->text(), QString("Margin (Calculated Number)"));
+    QCOMPARE(w.Value->Values()[3].toMap().value("FieldCalc").toString(), QString("fcCountItems"));
+    QCOMPARE(w.Sent().size(), 3);
+    list->setCurrentRow(2);
+    editor.CopyValue("Units 2");
+    QCOMPARE(w.Value->Values().last().toMap().value("Field").toString(), QString("Units"));
+    // Activate sets the three captions at once.
+    list->setCurrentRow(1);
+    w.Frame->SetModified(false);
+    editor.ActivateValue();
+    for (const char* p : {"Header", "Value", "ColorValue"})
+      QCOMPARE(w.Value->Value(p).toString(), QString("Customers"));
+    QVERIFY(w.Frame->Modified());
+    // Moves reorder without a request.
+    w.Sent();
+    list->setCurrentRow(0);
+    editor.MoveSelected(TEditorValueForm::tlValues, 3);
+    QCOMPARE(w.Value->Values().last().toMap().value("FieldCaption").toString(), QString("Revenue"));
+    QCOMPARE(list->currentRow(), 5);
+    QVERIFY(w.Sent().isEmpty());
+    editor.List(TEditorValueForm::tlValues).Delete(5);
+    QCOMPARE(list->count(), 5);
+    const QString dir = ShotDir();
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (int i = 0; i < editor.TabControl->count(); ++i) {
+      editor.TabControl->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      QVERIFY(
+          editor.grab().save(dir + "/PresenterEditorValueForm" + editor.TabControl->widget(i)->objectName() + ".png"));
+    }
+  }
+
+  void chooserPicksACaption() {
+    TWorld w;
+    w.Value->AddValue(client::fkDouble, client::fcSum, "Units", "Customers");
+    w.Value->SetValue("Value", "Customers");
+    TEditorValueItemForm chooser;
+    chooser.LoadValueItem(w.Value, w.Value->Values(), "Value");
+    QCOMPARE(chooser.ListView->count(), 3);
+    // Of two equal captions the last is selected.
+    QCOMPARE(chooser.ListView->currentRow(), 2);
+    chooser.ListView->clearSelection();
+    chooser.Accept();
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("Nothing selected."));
+    QCOMPARE(chooser.result(), int(QDialog::Rejected));
+    chooser.ListView->setCurrentRow(0);
+    w.Frame->SetModified(false);
+    chooser.Accept();
+    QCOMPARE(chooser.result(), int(QDialog::Accepted));
+    QCOMPARE(w.Value->Value("Value").toString(), QString("Revenue"));
+    QVERIFY(w.Frame->Modified());
+    // A text that names no caption selects nothing; the colour value's chooser lists the same.
+    TEditorValueItemForm other;
+    other.LoadValueItem(w.Value, w.Value->Values(), "ColorValue");
+    QCOMPARE(other.ListView->currentRow(), -1);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QVERIFY(other.grab().save(ShotDir() + "/PresenterEditorValueItemForm.png"));
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ValueTest values;
+  ValueEditorTest editors;
+  return QTest::qExec(&values, argc, argv) | QTest::qExec(&editors, argc, argv);
+}
 #include "ValueTest.moc"

@@ -23,6 +23,7 @@
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
+#include "zelq/presenter/ValueEditors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -339,7 +340,7 @@ void TEditorFrame::AddColumnMenus(int iList, std::function<TGrid*()> iGrid, bool
   AddMoveMenus(iList, "MenuColumns");
 }
 
-QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent) {
+QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<model::TQueryComponent*()> iComponent) {
   TList filters;
   filters.Texts = [iComponent] { return FilterLines(iComponent()); };
   filters.Target = [iComponent](int i) { return TInspectorTarget(iComponent(), "Filters", i); };
@@ -359,23 +360,23 @@ QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<TDataComponent*()> 
   return menu;
 }
 
-void TEditorFrame::FillFilters(QMenu* iMenu, TDataComponent* iComponent) {
+void TEditorFrame::FillFilters(QMenu* iMenu, model::TQueryComponent* iComponent) {
   QStringList filters;
   if (model::TFrame* frame = iComponent ? iComponent->Frame() : nullptr)
     for (const auto& [caption, component] : inspector::LoadFormFilters(*frame)) filters << component->Name();
   TEditorFrame* self = this;
-  FillMenu(iMenu, filters, [self, component = QPointer<TDataComponent>(iComponent)](const QString& n) {
+  FillMenu(iMenu, filters, [self, component = QPointer<model::TQueryComponent>(iComponent)](const QString& n) {
     self->AddFilterOf(component, n);
   });
 }
 
-void TEditorFrame::AddFilterOf(TDataComponent* iComponent, const QString& iName) {
+void TEditorFrame::AddFilterOf(model::TQueryComponent* iComponent, const QString& iName) {
   if (!iComponent) return;
   const int index = iComponent->AddFilter(iName);
   if (index >= 0) Added(TInspectorTarget(iComponent, "Filters", index));
 }
 
-void TEditorFrame::FindFilterOf(const TDataComponent* iComponent, int iList) const {
+void TEditorFrame::FindFilterOf(const model::TQueryComponent* iComponent, int iList) const {
   const int row = SelectedRow(iList);
   const QStringList names = iComponent ? iComponent->FilterNames() : QStringList();
   if (row >= 0 && row < names.size() && DataHost().SelectComponent) DataHost().SelectComponent(names[row]);
@@ -925,6 +926,7 @@ const TEditorRow kEditors[] = {
     {"TEditorTreeForm", &OpenKindEditor<TEditorTreeForm, TIntTree, &TEditorTreeForm::LoadTree>},
     {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
     {"TEditorChartForm", &OpenKindEditor<TEditorChartForm, TIntChart, &TEditorChartForm::LoadChart>},
+    {"TEditorValueForm", &OpenKindEditor<TEditorValueForm, TIntValue, &TEditorValueForm::LoadValue>},
     {"TEditorGridForm", &OpenGridEditor},
     {"TEditorTabControlForm", &OpenTabControlEditor},
     {"TEditorTableFilterForm", &OpenTableFilterEditor},

@@ -1,8 +1,5 @@
 #include "zelq/presenter/PresenterEditors.h"
 
-#include "zelq/properties/PropertyModel.h"
-#include "zelq/properties/ValueDialogs.h"
-#include "zelq/properties/WorkPropertyView.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -10,6 +7,10 @@
 #include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/DataEditors.h"
+#include "zelq/presenter/ValueEditors.h"
+#include "zelq/properties/PropertyModel.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 namespace zelq::presenter {
 
@@ -94,6 +95,8 @@ struct TEditorKind {
   const char* Editor;
   widgets::TValueText Text;
   TRowSuggestions Suggestions{};
+  // Its own dialog where no picker serves it.
+  widgets::TEditorFactory Open{};
 };
 
 const std::vector<TEditorKind>& EditorKinds() {
@@ -109,7 +112,7 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TEditorTileSparkForm", Stored},
       {"TEditorTreeFilterReferenceForm", Pair},
       {"TEditorTreeReferenceForm", Pair},
-      {"TEditorValueItemForm", Stored},
+      {"TEditorValueItemForm", Stored, {}, OpenValueItemChooser},
       {"TEditorVisualScriptForm", Fixed("(Visual)")},
       // The percent rows suggest percent formats only.
       {"TFormatComboEdit", Stored,
@@ -137,8 +140,8 @@ bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui, const model::TClassR
   widgets::InstallEditors(iClasses, ioGui, [&](const model::TKindEditor& iRow) -> std::optional<widgets::TEditorRow> {
     for (const TEditorKind& k : EditorKinds()) {
       if (iRow.Editor != QLatin1String(k.Editor)) continue;
-      widgets::TEditorFactory open;
-      if (!k.Suggestions && pickerRows.contains(iRow.Editor)) open = pickers::PickerRow(dpPresenter, k.Editor);
+      widgets::TEditorFactory open = k.Open;
+      if (!open && !k.Suggestions && pickerRows.contains(iRow.Editor)) open = pickers::PickerRow(dpPresenter, k.Editor);
       widgets::TSuggestions suggestions;
       if (k.Suggestions) suggestions = [s = k.Suggestions, iRow](const TEditorCall& c) { return s(c, iRow); };
       return widgets::TEditorRow{{}, {}, {}, iRow.Editor, open, k.Text, false, suggestions};

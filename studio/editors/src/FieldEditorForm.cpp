@@ -234,8 +234,9 @@ QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName,
     if (sub != menu) sub->setObjectName(e.Name);
     auto* list = new QActionGroup(sub);
     list->setObjectName(e.Name + "List");
-    // Filled when it opens, from the lists loaded at binding.
-    connect(sub, &QMenu::aboutToShow, this, [sub, list, e] {
+    // Filled when it opens, or the New menu it belongs to, from the lists loaded at binding, so
+    // that its entries exist as soon as the New menu shows.
+    const auto fill = [sub, list, e] {
       for (QAction* a : list->actions()) delete a;
       // Each entry named by its place, so that the driver reaches it.
       for (const QString& field : e.List ? e.List() : QStringList()) {
@@ -243,7 +244,9 @@ QToolButton* TFieldEditorForm::AddNewMenu(QToolBar* iBar, const QString& iName,
         a->setObjectName(list->objectName() + QString::number(list->actions().size()));
         list->addAction(a);
       }
-    });
+    };
+    connect(sub, &QMenu::aboutToShow, this, fill);
+    if (sub != menu) connect(menu, &QMenu::aboutToShow, this, fill);
     connect(list, &QActionGroup::triggered, this, [pick = e.Pick](QAction* iAction) {
       if (pick) pick(iAction->text());
     });

@@ -86,53 +86,10 @@ std::vector<TPropertyInfo> ValueProperties() {
   return p;
 }
 
-int Index(const TComponent& iComponent, const QString& iName, const QStringList& iNames, int iDefault) {
-  const int i = iNames.indexOf(iComponent.Value(iName).toString());
-  return i < 0 ? iDefault : i;
-}
-
-std::uint32_t ColorValueOf(const TComponent& iComponent, const QString& iName) {
-  return std::uint32_t(iComponent.Value(iName).toLongLong());
-}
-
 }  // namespace
 
-TIntValue::TIntValue(const TComponentClass& iClass, QObject* iParent) : TDataView(iClass, iParent, QString()) {}
-
-client::TValueLook TIntValue::Look() const {
-  client::TValueLook l;
-  l.Header = Value("Header").toString().toStdString();
-  l.Value = Value("Value").toString().toStdString();
-  l.ColorValue = Value("ColorValue").toString().toStdString();
-  l.GreaterValue = Value("GreaterValue").toDouble();
-  l.LessValue = Value("LessValue").toDouble();
-  l.GreaterArrow = Index(*this, "GreaterArrow", ArrowNames(), arUp);
-  l.LessArrow = Index(*this, "LessArrow", ArrowNames(), arDown);
-  l.ArrowColor = ColorValueOf(*this, "ArrowColor");
-  l.GreaterArrowColor = ColorValueOf(*this, "GreaterArrowColor");
-  l.LessArrowColor = ColorValueOf(*this, "LessArrowColor");
-  l.TextColor = ColorValueOf(*this, "TextColor");
-  l.GreaterTextColor = ColorValueOf(*this, "GreaterTextColor");
-  l.LessTextColor = ColorValueOf(*this, "LessTextColor");
-  l.Unset = std::uint32_t(kDefaultColor);
-  return l;
-}
-
-client::TValueRequest TIntValue::BuildRequest() const {
-  client::TValueHead head;
-  head.Table = Table().toStdString();
-  head.Subtable = Subtable().toStdString();
-  head.GroupsToFilters = GroupsToFilters();
-  head.Threads = Threads();
-  return client::ValueRequestLines(head, components::ValueBindings(Values(), this));
-}
-
-void TIntValue::UpdateValue() {
-  const QLocale locale;
-  FShown = client::ValueDisplay(Look(), ActiveResult(), components::ValueBindings(Values(), this), FFields,
-                                locale.decimalPoint().front().unicode(), locale.groupSeparator().front().unicode());
-  emit ViewChanged();
-}
+TIntValue::TIntValue(const TComponentClass& iClass, QObject* iParent)
+    : TValueComponent(iClass, iParent, components::vpStudio) {}
 
 bool TIntValue::CanConnect() {
   if (Table().trimmed().isEmpty()) {
@@ -164,164 +121,21 @@ bool TIntValue::Reconnects(const QString& iName) const {
 }
 
 bool TIntValue::SetValue(const QString& iName, const QVariant& iValue) {
-  if (!Reading() && iName == "Values") {
-    QStringList script = VisualScript();
-    bool renamed = false;
-    const QVariantList items = components::NormalisedValueItems(Values(), iValue.toList(), script, renamed);
-    if (renamed) Store("VisualScript", script);
-    return TDataView::SetValue(iName, items);
-  }
+  if (!Reading() && iName == "Values") return TDataView::SetValue(iName, NormalisedValues(iValue.toList()));
   if (iName == "Value" || iName == "ColorValue") return TDataView::SetValue(iName, iValue.toString().trimmed());
   return TDataView::SetValue(iName, iValue);
 }
 
 void TIntValue::AfterSet(const QString& iName, const QVariant& iOld) {
   TDataView::AfterSet(iName, iOld);
-  static const QStringList shown{"Header",           "Value",          "ColorValue",        "TextColor",
-                                 "ArrowColor",       "ArrowPosition",  "ArrowSize",         "GreaterArrow",
-                                 "GreaterArrowColor", "GreaterTextColor", "GreaterValue",   "LessArrow",
-                                 "LessArrowColor",   "LessTextColor",  "LessValue"};
+  static const QStringList shown{
+      "Header",        "Value",     "ColorValue",     "TextColor",         "ArrowColor",
+      "ArrowPosition", "ArrowSize", "GreaterArrow",   "GreaterArrowColor", "GreaterTextColor",
+      "GreaterValue",  "LessArrow", "LessArrowColor", "LessTextColor",     "LessValue"};
   if (shown.contains(iName))
     UpdateValue();
   else if (!Reconnects(iName) && iName != "Active" && iName != "Table")
     emit ViewChanged();
-}
-
-// ---- items ----
-
-int TIntValue::AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
-                        const QString& iCaption) {
-  if (!client::IsDoubleKind(iKind)) return -1;
-  TEditScope edit(*this);
-  QVariantList items = Values();
-  items << components::NewValueItem(iKind, iCalc, iField, iCaption);
-  Store("Values", items);
-  CheckConnect();
-  MarkModified();
-  return int(items.size()) - 1;
-}
-
-int TIntValue::CopyValue(int iIndex, const QString& iCaption) {
-  QVariantList items = Values();
-  if (iIndex < 0 || iIndex >= items.size()) return -1;
-  TEditScope edit(*this);
-  const bool was = IsActive();
-  Disconnect();
-  const QVariantMap old = items[iIndex].toMap();
-  items << components::CopyValueItem(old, iCaption);
-  Store("Values", items);
-  Store("VisualScript", components::CopyScriptGroup(VisualScript(), old.value("FieldCaption").toString(), iCaption));
-  if (was) Connect();
-  MarkModified();
-  return int(items.size()) - 1;
-}
-
-void TIntValue::DeleteValue(int iIndex) {
-  QVariantList items = Values();
-  if (iIndex < 0 || iIndex >= items.size()) return;
-  TEditScope edit(*this);
-  Store("VisualScript",
-        components::DeleteScriptGroup(VisualScript(), items[iIndex].toMap().value("FieldCaption").toString()));
-  items.removeAt(iIndex);
-  Store("Values", items);
-  CheckConnect();
-  UpdateValue();
-  MarkModified();
-}
-
-bool TIntValue::MoveValue(int iFrom, int iTo) {
-  QVariantList items = Values();
-  if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size() || iFrom == iTo) return false;
-  TEditScope edit(*this);
-  items.move(iFrom, iTo);
-  Store("Values", items);
-  // The reply's fields stay where they were: the moved items keep their values until the next
-  // request.
-  std::vector<int> fields = FFields;
-  if (iFrom < int(fields.size()) && iTo < int(fields.size())) {
-    const int f = fields[std::size_t(iFrom)];
-    fields.erase(fields.begin() + iFrom);
-    fields.insert(fields.begin() + iTo, f);
-    FFields = fields;
-  }
-  MarkModified();
-  UpdateValue();
-  return true;
-}
-
-bool TIntValue::MoveFilter(int iFrom, int iTo) {
-  QVariantList filters = Value("Filters").toList();
-  if (iFrom < 0 || iFrom >= filters.size() || iTo < 0 || iTo >= filters.size() || iFrom == iTo) return false;
-  TEditScope edit(*this);
-  filters.move(iFrom, iTo);
-  Store("Filters", filters);
-  MarkModified();
-  return true;
-}
-
-bool TIntValue::ActivateValue(int iIndex) {
-  const QVariantList items = Values();
-  if (iIndex < 0 || iIndex >= items.size()) return false;
-  const QString caption = items[iIndex].toMap().value("FieldCaption").toString();
-  TEditScope edit(*this);
-  SetValue("Header", caption);
-  SetValue("Value", caption);
-  SetValue("ColorValue", caption);
-  MarkModified();
-  return true;
-}
-
-void TIntValue::ChangeDivision(client::TDivision iDivision) {
-  QVariantList items = Values();
-  if (!components::ChangeValueDivision(items, iDivision)) return;
-  TEditScope edit(*this);
-  Store("Values", items);
-  CheckConnect();
-  MarkModified();
-}
-
-bool TIntValue::UsesFilter(const QString& iName) const {
-  if (TDataView::UsesFilter(iName)) return true;
-  for (const QVariant& v : Values())
-    if (GroupsUseFilter(v.toMap().value("Groups").toList(), iName)) return true;
-  return false;
-}
-
-bool TIntValue::RemoveFilter(const QString& iName) {
-  bool removed = TDataView::RemoveFilter(iName);
-  QVariantList items = Values();
-  bool groups = false;
-  for (QVariant& v : items) {
-    QVariantMap item = v.toMap();
-    QVariantList g = item.value("Groups").toList();
-    if (!GroupsRemoveFilter(g, iName)) continue;
-    item.insert("Groups", g);
-    v = item;
-    groups = true;
-  }
-  if (groups) Store("Values", items);
-  return removed || groups;
-}
-
-// ---- direct values ----
-
-client::TValue TIntValue::DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                                      bool iUseName) const {
-  std::vector<std::string> filters;
-  for (const QString& f : iFilters) filters.push_back(f.toStdString());
-  return client::DirectTableValue(ActiveResult(), iKind, iField.trimmed().toStdString(), filters, iUseName);
-}
-
-client::TValue TIntValue::DirectRecord(const QString& iField, int iRecord) const {
-  const int i = components::FindValueCaption(Values(), iField);
-  const int field = i >= 0 && i < int(FFields.size()) ? FFields[std::size_t(i)] : -1;
-  return client::DirectRecord(ActiveResult(), field, iField.toStdString(), iRecord, false);
-}
-
-client::TValue TIntValue::DirectRecordCount() const { return client::DirectRecordCount(ActiveResult()); }
-
-QStringList TIntValue::DirectFields(const QStringList& iKinds) const {
-  return components::ValueCaptions(Values(), iKinds);
 }
 
 // ---- settings ----
@@ -331,9 +145,9 @@ void TIntValue::SaveSettings(client::TIniStore& ioStore) const {
   const std::string name = Name().toStdString(), table = Table().toStdString();
   for (const QVariant& v : Values()) {
     const QVariantMap item = v.toMap();
-    client::SaveValueItem(ioStore, client::ValueItemSection(name, table, item.value("UID").toString().toStdString()),
-                          {item.value("Field").toString().toStdString(),
-                           item.value("FieldCaption").toString().toStdString()});
+    client::SaveValueItem(
+        ioStore, client::ValueItemSection(name, table, item.value("UID").toString().toStdString()),
+        {item.value("Field").toString().toStdString(), item.value("FieldCaption").toString().toStdString()});
   }
 }
 
@@ -347,8 +161,8 @@ void TIntValue::LoadSettings(const client::TIniStore& iStore) {
     QVariantMap item = v.toMap();
     client::TValueItemSettings s{item.value("Field").toString().toStdString(),
                                  item.value("FieldCaption").toString().toStdString()};
-    if (!client::LoadValueItem(iStore, client::ValueItemSection(name, table, item.value("UID").toString().toStdString()),
-                               s))
+    if (!client::LoadValueItem(iStore,
+                               client::ValueItemSection(name, table, item.value("UID").toString().toStdString()), s))
       continue;
     item.insert("Field", QString::fromStdString(s.Field));
     item.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
@@ -357,13 +171,7 @@ void TIntValue::LoadSettings(const client::TIniStore& iStore) {
   }
   // Through the setters (trimmed, the visual script following a caption), without a request: the
   // frame's refresh connects later.
-  if (changed) {
-    QStringList script = VisualScript();
-    bool renamed = false;
-    items = components::NormalisedValueItems(Values(), items, script, renamed);
-    if (renamed) Store("VisualScript", script);
-    Store("Values", items);
-  }
+  if (changed) Store("Values", NormalisedValues(items));
 }
 
 // ---- the designer ----
@@ -379,9 +187,10 @@ void TIntValue::AfterDrop(IDesignHost& iHost, bool iData) {
   if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
   TFrame* frame = Frame();
   if (iData && frame && DataHost().Runner && DataHost().Connection)
-    frame->SetProperty(*this, "Filters",
-                       inspector::AddTableFilters({*DataHost().Runner, *DataHost().Connection, inspector::hpStudioRules},
-                                                  *frame, Value("Filters").toList(), Table()));
+    frame->SetProperty(
+        *this, "Filters",
+        inspector::AddTableFilters({*DataHost().Runner, *DataHost().Connection, inspector::hpStudioRules}, *frame,
+                                   Value("Filters").toList(), Table()));
   iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
   const QVariantList items = Values();
   if (items.isEmpty()) return;
@@ -408,25 +217,6 @@ bool TIntValue::AcceptsDrop(const TDropSource& iSource) const {
   return false;
 }
 
-bool TIntValue::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
-  if (iKind == "Dimension") return AddValue(client::fkDouble, client::fcCountItems, iName, {}) >= 0;
-  if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
-  if (iKind == "Subtable") return SetTableSubtable(iOwner, iName);
-  if (iKind == "Table") return SetTableSubtable(iName, {});
-  if (iKind == "Filter") return AddFilter(iName) >= 0;
-  return false;
-}
-
-void TIntValue::AddValue(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) {
-  AddValue(PickedKind(iKind) == client::fkCalcDouble ? client::fkCalcDouble : client::fkDouble, PickedCalc(iCalc),
-           iField, iCaption);
-}
-
-bool TIntValue::ConnectPicked() {
-  Connect();
-  return IsActive();
-}
-
 // ---- the view ----
 
 TValueWidget::TValueWidget(TIntValue& iValue, QWidget* iParent) : QWidget(iParent), FValue(&iValue) {
@@ -448,8 +238,8 @@ QRect TValueWidget::ArrowRect() const {
   if (!FValue) return {};
   const int position = ArrowPositionNames().indexOf(FValue->Value("ArrowPosition").toString());
   if (position != apLeft && position != apRight) return {};
-  const int size = std::min(ArrowSizePixels(std::max(0, int(ArrowSizeNames().indexOf(FValue->Value("ArrowSize").toString())))),
-                            height());
+  const int size = std::min(
+      ArrowSizePixels(std::max(0, int(ArrowSizeNames().indexOf(FValue->Value("ArrowSize").toString())))), height());
   const int top = height() / 2 - size / 2;
   const int left = position == apLeft ? 10 : width() - 10 - size;
   return {left, top, size, size};
@@ -460,8 +250,7 @@ void TValueWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!FValue->Value("Transparent").toBool()) p.fillRect(rect(), palette().color(QPalette::Window));
   const QRect arrow = ArrowRect();
-  if (!arrow.isEmpty())
-    DrawArrow(p, arrow, ArrowColor(), TArrow(FValue->Shown().Arrow), TCellRules::Studio, false);
+  if (!arrow.isEmpty()) DrawArrow(p, arrow, ArrowColor(), TArrow(FValue->Shown().Arrow), TCellRules::Studio, false);
   p.setFont(components::FontOf(*FValue, font()));
   p.setPen(TextColor());
   const QString alignment = FValue->Value("Alignment").toString();

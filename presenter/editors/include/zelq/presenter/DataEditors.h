@@ -45,6 +45,13 @@ inspector::TLookup EditorLookup();
 // The row that First (0), Up (1), Down (2) or Last (3) moves iRow of iCount rows to; -1 when
 // it stays.
 int MovedRow(int iHow, int iRow, int iCount);
+// The caption of a new calculated entry or a copy: the one-line text dialog with iDefault (an
+// empty text refused), or iGiven when a test or a script gives it; false when cancelled.
+bool AskCaption(QWidget* iParent, const QString& iDefault, const QString& iGiven, QString& oCaption);
+// A sub-menu named iName; and a menu's entries, one a name, each running iRun with its name
+// (the menu disabled when there is none).
+QMenu* SubMenu(QMenu* iParent, const QString& iName, const QString& iCaption);
+void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(const QString&)>& iRun);
 
 // What every component editor builds its pages of: the caption a new calculated entry or a
 // copy takes (the one-line text dialog, an empty text refused; iGiven when a test or a script
@@ -137,12 +144,12 @@ protected:
   void PlaceFor(const model::TComponent& iComponent);
   // The Filters page of a data component's editor (it must become list iList): the filter
   // references with New (the menu given back, filled by FillFilters), Delete, Find and the moves.
-  QMenu* AddFiltersPage(int iList, std::function<TDataComponent*()> iComponent);
+  QMenu* AddFiltersPage(int iList, std::function<model::TQueryComponent*()> iComponent);
   // The New menu of the Filters page: the worksheet's filters, each added when chosen.
-  void FillFilters(QMenu* iMenu, TDataComponent* iComponent);
-  void AddFilterOf(TDataComponent* iComponent, const QString& iName);
+  void FillFilters(QMenu* iMenu, model::TQueryComponent* iComponent);
+  void AddFilterOf(model::TQueryComponent* iComponent, const QString& iName);
   // The designer selects the filter of the list's selected row.
-  void FindFilterOf(const TDataComponent* iComponent, int iList) const;
+  void FindFilterOf(const model::TQueryComponent* iComponent, int iList) const;
   virtual model::TComponent* Edited() const = 0;
   virtual void RefillOwn() {}
   void MarkModified();

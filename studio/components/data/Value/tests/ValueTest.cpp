@@ -113,7 +113,8 @@ private slots:
       QStringList Sent;
     };
     const std::vector<TCase> cases = {
-        {"a subtable reruns at once", [](TWorld& w) { w.Value->SetValue("Subtable", " Plan "); },
+        {"a subtable reruns at once",
+         [](TWorld& w) { w.Value->SetValue("Subtable", " Plan "); },
          {"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" + kItems}},
         {"threads and groups to filters",
          [](TWorld& w) {
@@ -209,14 +210,10 @@ private slots:
       QString Text, Arrow, ArrowColor;
     };
     const std::vector<TCase> cases = {
-        {"Revenue", "", 0, 0, "10", "arUp", "#00B050"},
-        {"customers", "", 25, 20, "20", "arDown", "#C00000"},
-        {"Customers", "", 25, 10, "20", "arNone", "#FFC100"},
-        {"Best", "", 5000, 4500, "4.5", "arDown", "#C00000"},
-        {"Best", "", 4500, 0, "4.5", "arUp", "#00B050"},
-        {"Worst", "Margin", 1, 0.5, "-40", "arDown", "#C00000"},
-        {"Margin", "Missing", 0, 0, "1", "arUp", "#00B050"},
-        {"Nothing", "", 1, -1, "", "arNone", "#FFC100"},
+        {"Revenue", "", 0, 0, "10", "arUp", "#00B050"},       {"customers", "", 25, 20, "20", "arDown", "#C00000"},
+        {"Customers", "", 25, 10, "20", "arNone", "#FFC100"}, {"Best", "", 5000, 4500, "4.5", "arDown", "#C00000"},
+        {"Best", "", 4500, 0, "4.5", "arUp", "#00B050"},      {"Worst", "Margin", 1, 0.5, "-40", "arDown", "#C00000"},
+        {"Margin", "Missing", 0, 0, "1", "arUp", "#00B050"},  {"Nothing", "", 1, -1, "", "arNone", "#FFC100"},
     };
     for (const TCase& c : cases) {
       w.Value->SetValue("Value", c.Value);

@@ -57,12 +57,12 @@ TEST(ClientPresenterChartLines, FieldPlacesIgnoreSortLinesAndOtherKinds) {
       {Series(fkString, "Name"), offset, Series(fkCalcDouble, "Calculated"), Series(fkDimension, "Region")});
   EXPECT_THAT(r.LabelFields, ElementsAre(0, 1, 2));
   EXPECT_THAT(r.SeriesFields, ElementsAre(-1, 3, 4, -1));
-  EXPECT_THAT(r.Lines, ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Plan]", "MAXRECORDS=0",
-                                   "NULLS=False", "GROUPSTOFILTERS=False", "THREADS=True",
-                                   "DIMENSION=[Region].[Region].[]", "SORT=[Region].[Asc]",
-                                   "DIMENSION=[Year].[Year].[]", "DIMENSION=[Product].[Product].[]",
-                                   "SORT=[Product].[Desc]", "GROUPMAX=[Amount].[Amount].[Default],[1].[None]",
-                                   "CALCDOUBLE=[Calculated].[Calculated].[Default]"));
+  EXPECT_THAT(
+      r.Lines,
+      ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Plan]", "MAXRECORDS=0", "NULLS=False",
+                  "GROUPSTOFILTERS=False", "THREADS=True", "DIMENSION=[Region].[Region].[]", "SORT=[Region].[Asc]",
+                  "DIMENSION=[Year].[Year].[]", "DIMENSION=[Product].[Product].[]", "SORT=[Product].[Desc]",
+                  "GROUPMAX=[Amount].[Amount].[Default],[1].[None]", "CALCDOUBLE=[Calculated].[Calculated].[Default]"));
 }
 
 TCommandTable Reply() {
@@ -94,8 +94,9 @@ TEST(ClientPresenterChartLines, ZeroIsAGapOnlyWithoutNulls) {
     bool Nulls;
     std::vector<std::vector<bool>> Gaps;  // per series, per record
   };
-  for (const TCase& c : {TCase{true, {{false, false, false}, {false, false, false}, {true, true, true}, {true, true, true}}},
-                         TCase{false, {{false, true, false}, {true, false, true}, {true, true, true}, {true, true, true}}}}) {
+  for (const TCase& c :
+       {TCase{true, {{false, false, false}, {false, false, false}, {true, true, true}, {true, true, true}}},
+        TCase{false, {{false, true, false}, {true, false, true}, {true, true, true}, {true, true, true}}}}) {
     SCOPED_TRACE(c.Nulls);
     const TChartPoints p = ChartPoints(Reply(), r, c.Nulls);
     ASSERT_EQ(p.Values.size(), 4u);

@@ -15,6 +15,7 @@
 #include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "zelq/charts/ChartView.h"
+#include "zelq/client/DirectValue.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DesignHost.h"
@@ -86,13 +87,11 @@ std::vector<TPropertyInfo> PenRows(const QString& iPath, bool iVisible, int iWid
 }
 
 std::vector<TPropertyInfo> AxisRows(const QString& iAxis) {
-  std::vector<TPropertyInfo> p{BoolProperty(iAxis + ".AutomaticMaximum", true),
-                               BoolProperty(iAxis + ".AutomaticMinimum", true),
-                               StringProperty(iAxis + ".AxisValuesFormat"),
-                               BoolProperty(iAxis + ".Grid.Visible"),
-                               BoolProperty(iAxis + ".Labels", true),
-                               BoolProperty(iAxis + ".LabelsAlternate"),
-                               IntegerProperty(iAxis + ".LabelsAngle")};
+  std::vector<TPropertyInfo> p{
+      BoolProperty(iAxis + ".AutomaticMaximum", true), BoolProperty(iAxis + ".AutomaticMinimum", true),
+      StringProperty(iAxis + ".AxisValuesFormat"),     BoolProperty(iAxis + ".Grid.Visible"),
+      BoolProperty(iAxis + ".Labels", true),           BoolProperty(iAxis + ".LabelsAlternate"),
+      IntegerProperty(iAxis + ".LabelsAngle")};
   Append(p, FontRows(iAxis + ".LabelsFont"));
   Append(p, {FloatProperty(iAxis + ".Maximum"), FloatProperty(iAxis + ".Minimum"),
              BoolProperty(iAxis + ".Visible", true)});
@@ -132,8 +131,7 @@ std::vector<TPropertyInfo> ChartProperties() {
              BoolProperty("GroupsToFilters"), BoolProperty("Nulls", true), BoolProperty("Threads", true),
              StringsProperty("VisualScript"), IntegerProperty("MaxRecords", 2000), BoolProperty("Printable", true),
              StringProperty("PrinterCaption"), PrinterOrientationProperty(), BoolProperty("ZoomOnClick", true),
-             BoolProperty("AxisVisible", true), IntegerProperty("Chart3DPercent", 15),
-             ColorProperty("Color", -1)});
+             BoolProperty("AxisVisible", true), IntegerProperty("Chart3DPercent", 15), ColorProperty("Color", -1)});
   Append(p, PenRows("Border", false, 1));
   for (const char* axis : {"BottomAxis", "LeftAxis", "RightAxis", "TopAxis"}) Append(p, AxisRows(axis));
   Append(p, {Ident("Legend.Alignment", "laBottom", {"laLeft", "laRight", "laTop", "laBottom"})});
@@ -150,7 +148,7 @@ std::vector<TPropertyInfo> ChartProperties() {
 // The nested rows the inspector shows under the chart's and its series' paths.
 std::vector<std::pair<QString, QString>> ChartGroups() {
   return {{"BottomAxis", "TChartAxis"}, {"LeftAxis", "TChartAxis"}, {"RightAxis", "TChartAxis"},
-          {"TopAxis", "TChartAxis"},    {"Legend", "TChartLegend"},  {"Title", "TChartTitle"}};
+          {"TopAxis", "TChartAxis"},    {"Legend", "TChartLegend"}, {"Title", "TChartTitle"}};
 }
 
 std::vector<TPropertyInfo> SeriesProperties(const QString& iClass) {
@@ -193,7 +191,8 @@ std::vector<TPropertyInfo> SeriesProperties(const QString& iClass) {
     binding.insert(at("DivisionFixed") + 1, format);
   }
   Append(p, binding);
-  if (TypeOfClass(iClass) && (TypeOfClass(iClass)->Kind == charts::skBar || TypeOfClass(iClass)->Kind == charts::skHorizBar))
+  if (TypeOfClass(iClass) &&
+      (TypeOfClass(iClass)->Kind == charts::skBar || TypeOfClass(iClass)->Kind == charts::skHorizBar))
     Append(p, {Typed(IdentProperty("Pattern", PatternNames()[ptNone], PatternNames()), "TPattern")});
   Append(p, {GridVisualScriptProperty()});
   return p;
@@ -257,24 +256,15 @@ QWidget* MakeChartView(TComponent& iComponent, widgets::TWorksheetView&, QWidget
 
 // The printed chart: the print kit's caption and filter lines, then the chart in the room left,
 // drawn with its long side at 1500 pixels on a light grey ground.
-class TChartPageSource : public widgets::IPageSource {
+class TChartPageSource : public widgets::TPicturePageSource {
 public:
-  explicit TChartPageSource(const TIntChart& iChart) : FChart(&iChart) {
+  explicit TChartPageSource(const TIntChart& iChart) : TPicturePageSource({}), FChart(&iChart) {
     FCaption = iChart.Value("PrinterCaption").toString();
     FFilters = PrintFilterLines(iChart);
     FPortrait = iChart.Value("PrinterOrientation").toString() == "poPortrait";
   }
   QString Caption() const override { return FCaption; }
   QStringList FilterLines() const override { return FFilters; }
-  int ColumnCount() const override { return 1; }
-  QString Header(int) const override { return {}; }
-  double ColumnWidth(int) const override { return 1; }
-  bool IsNumber(int) const override { return false; }
-  int RowCount() const override { return 1; }
-  bool IsGroupRow(int) const override { return false; }
-  QString Text(int, int) const override { return {}; }
-  bool HeaderRow() const override { return false; }
-  double RowHeight(double iTextHeight) const override { return 1000 * iTextHeight; }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int, int) const override {
     if (!FChart || iRect.width() <= 0 || iRect.height() <= 0) return true;
     const double s = 1500 / (FPortrait ? iRect.height() : iRect.width());
@@ -512,8 +502,8 @@ void TIntChart::AfterSet(const QString& iName, const QVariant& iOld) {
 }
 
 void TIntChart::SeriesChanged(TIntChartSeries& iSeries, const QString& iName) {
-  static const QStringList kRequest{"Kind",      "Field",      "FieldCaption", "FieldCalc", "FieldSort",
-                                    "DateCalc",  "DateOffset", "Groups",       "GroupCaption"};
+  static const QStringList kRequest{"Kind",     "Field",      "FieldCaption", "FieldCalc",   "FieldSort",
+                                    "DateCalc", "DateOffset", "Groups",       "GroupCaption"};
   if (!FUpdate && (kRequest.contains(iName) || (iName == "Division" && !iSeries.Update))) CheckConnect();
   emit ViewChanged();
 }
@@ -525,8 +515,7 @@ int TIntChart::AddLabel(const QString& iField) {
   for (const QVariant& v : labels)
     if (Get(v.toMap(), "Field").toString().compare(iField, Qt::CaseInsensitive) == 0) return -1;
   TEditScope edit(*this);
-  labels << QVariantMap{
-      {"UID", QString::fromStdString(client::NewUID())}, {"Field", iField}, {"FieldCaption", iField}};
+  labels << QVariantMap{{"UID", QString::fromStdString(client::NewUID())}, {"Field", iField}, {"FieldCaption", iField}};
   Store("Labels", labels);
   CheckConnect();
   MarkModified();
@@ -782,12 +771,30 @@ bool TIntChart::RemoveFilter(const QString& iName) {
   return removed;
 }
 
+client::TValue TIntChart::DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                                      bool iUseNames) const {
+  std::vector<std::string> filters;
+  for (const QString& f : iFilters) filters.push_back(f.toStdString());
+  return client::DirectTableValue(FActive ? FResult.get() : nullptr, iKind, iField.toStdString(), filters, iUseNames);
+}
+
+QStringList TIntChart::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+  auto allowed = [&](client::TFieldKind iKind) {
+    return iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), iKind) != iKinds.end();
+  };
+  QStringList l;
+  if (allowed(client::fkDimension))
+    for (const QVariant& v : Labels()) l << Get(v.toMap(), "Field").toString();
+  for (TIntChartSeries* s : SeriesList())
+    if (allowed(s->Kind())) l << s->FieldCaption();
+  return l;
+}
+
 void TIntChart::OpenZoom() {
   // The window draws the chart anew at each of its sizes, over its own ground.
   const QPointer<TIntChart> self(this);
-  presenter::OpenZoom(
-      [self](const QSize& iSize) { return self ? self->Picture(iSize, Qt::transparent) : QImage(); }, {},
-      ShownWidget);
+  presenter::OpenZoom([self](const QSize& iSize) { return self ? self->Picture(iSize, Qt::transparent) : QImage(); },
+                      {}, ShownWidget);
 }
 
 // ---- printing and sharing ----

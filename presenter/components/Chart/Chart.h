@@ -110,8 +110,7 @@ public:
   // ---- run time ----
   // A click on a point: drill-down with the left button and no Shift, Ctrl or Meta, on desktops
   // or without ZoomOnClick; then the click action on desktops.
-  void PointClicked(const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys,
-                    QWidget* iWidget);
+  void PointClicked(const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys, QWidget* iWidget);
   // Every label item's drill-down into its filter with the record (-1: an empty selection).
   void DrilldownRecord(int iRecord);
   void ChangeDimension(const QString& iDimension) override;
@@ -120,6 +119,12 @@ public:
   bool UsesFilter(const QString& iName) const override;
   bool RemoveFilter(const QString& iName) override;
   void OpenZoom() override;
+  // Direct values over the last result, as the data table's ("#Inactive" while inactive); the
+  // fields: the labels' fields when dimensions are asked for, then the captions of the series
+  // of the kinds asked for (every kind without any).
+  client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseNames) const;
+  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
   // The widget that shows it (its view sets it), disabled while a phone's zoom window opens.
   QPointer<QWidget> ShownWidget;
 

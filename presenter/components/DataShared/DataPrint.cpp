@@ -13,6 +13,7 @@
 #include "zelq/data/Export.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/grid/SparkChart.h"
 #include "zelq/widgets/print/ExportDialog.h"
@@ -126,8 +127,11 @@ void OpenZoom(std::function<QImage(const QSize&)> iRender, const QImage& iPictur
   }
   TDesktopZoomForm form(DataHost().Window);
   form.setWindowState(Qt::WindowMaximized);
+  // The place the window had when it last closed replaces the maximized one.
+  inspector::PlaceForm(form, false);
   form.LoadZoom(std::move(iRender), iPicture);
   form.exec();
+  inspector::PlaceForm(form, true);
 }
 
 // ---- printing and pictures ----

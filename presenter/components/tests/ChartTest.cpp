@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QRadioButton>
+#include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -34,8 +36,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const Lines kHead{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=2000", "NULLS=True", "GROUPSTOFILTERS=False",
-                  "THREADS=True"};
+const Lines kHead{"CONSOLIDATE RECORDS", "TABLE=[Sales]",         "MAXRECORDS=2000",
+                  "NULLS=True",          "GROUPSTOFILTERS=False", "THREADS=True"};
 
 Lines With(Lines iLines, const Lines& iMore) {
   iLines.insert(iLines.end(), iMore.begin(), iMore.end());
@@ -243,9 +245,9 @@ private slots:
     QCOMPARE(pie->FieldCaption(), QString("Costs"));
     QVERIFY(!w.Chart->ChangeDouble(pie, "Bar")->Value("Marks.Visible").toBool());
     QCOMPARE(w.Host.Server.Take().size(), std::size_t(3));
-    const Lines sent = With(kHead, {"DIMENSION=[Region].[Region].[]", "DIMENSION=[Year].[Year].[]",
-                                    "SUM=[Amount].[Amount].[1000000]", "SUM=[Count].[Count].[Default]",
-                                    "MAX=[Cost].[Costs].[Default]", "UID=U1"});
+    const Lines sent =
+        With(kHead, {"DIMENSION=[Region].[Region].[]", "DIMENSION=[Year].[Year].[]", "SUM=[Amount].[Amount].[1000000]",
+                     "SUM=[Count].[Count].[Default]", "MAX=[Cost].[Costs].[Default]", "UID=U1"});
     w.Chart->Connect();
     QCOMPARE(w.Host.Server.Take(), std::vector<Lines>{sent});
   }
@@ -267,8 +269,7 @@ private slots:
     QCOMPARE(copy->Value("Pattern").toString(), QString("ptDiagonalCross"));
     QCOMPARE(copy->Field(), QString("Amount"));
     QVERIFY(copy->Value("UID") != bar->Value("UID"));
-    QCOMPARE(w.Chart->VisualScript(),
-             (QStringList{"GROUP=Amount", "VISUAL=1", "GROUP=Amount 2", "VISUAL=1"}));
+    QCOMPARE(w.Chart->VisualScript(), (QStringList{"GROUP=Amount", "VISUAL=1", "GROUP=Amount 2", "VISUAL=1"}));
     QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
     w.Chart->MoveSeries(2, 1, false);
     QVERIFY(w.Host.Server.Take().empty());
@@ -284,6 +285,86 @@ private slots:
     QCOMPARE(calc->Value("FieldCalc").toString(), QString("fcSum"));
     QVERIFY(calc->SetValue("Division", "dvThousand"));
     QCOMPARE(calc->Value("Division").toString(), QString("dvThousand"));
+  }
+
+  // A click action's new dimension takes the first label's place (its field and caption; its
+  // drill-down filter stays) and asks anew; the same dimension in another case or with blanks
+  // does nothing.
+  void changeDimensionSwitchesTheFirstLabel() {
+    TWorld w;
+    w.Bind();
+    QVariantList labels = w.Chart->Labels();
+    QVariantMap first = labels[0].toMap();
+    first.insert("DrilldownFilter", "FilterRegion");
+    labels[0] = first;
+    w.Chart->SetValue("Labels", labels);
+    w.Chart->SetValue("Active", true);
+    w.Host.Server.Take();
+    w.Chart->ChangeDimension(" rEGION ");
+    QVERIFY(w.Host.Server.Take().empty());
+    w.Chart->ChangeDimension("Product");
+    QCOMPARE(w.Host.Server.Take(),
+             std::vector<Lines>{
+                 With(kHead, {"DIMENSION=[Product].[Product].[]", "DIMENSION=[Year].[Year].[]",
+                              "SUM=[Amount].[Amount].[Default]", "SUM=[Count].[Count].[Default]", "UID=U1"})});
+    const QVariantMap changed = w.Chart->Labels()[0].toMap();
+    QCOMPARE(changed.value("FieldCaption").toString(), QString("Product"));
+    QCOMPARE(changed.value("DrilldownFilter").toString(), QString("FilterRegion"));
+    QVERIFY(w.Chart->IsActive());
+  }
+
+  // Direct values read the last result as the data table's do; the fields are the labels'
+  // and the series' captions.
+  void directValuesReadTheResult() {
+    TWorld w;
+    w.Bind();
+    QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsString()),
+             QString("#Inactive"));
+    w.Chart->SetValue("Active", true);
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsDouble(), 40.0);
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {"Region=N1"}, true).AsDouble(), 30.0);
+    QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Gone", {}, false).AsString()),
+             QString("#FieldNotFound: Gone"));
+    QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Amount", {"Count=3"}, false).AsString()),
+             QString("#WrongField: Count"));
+    QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Year", "Amount", "Count"}));
+    QCOMPARE(w.Chart->DirectFields({client::fkDouble}), (QStringList{"Amount", "Count"}));
+  }
+
+  // What the designer drops on the chart: a table or subtable binds it, a dimension becomes a
+  // label (once), a number a series of the type asked, a filter a reference; text fields and
+  // other components are refused.
+  void dropsTakeTheirNodes() {
+    TWorld w;
+    TIntChart::AskSeriesType() = [](const QString&) { return QString("Line"); };
+    model::TDropSource node;
+    node.Kind = model::dkDatabaseObject;
+    for (const auto& [kind, takes] : std::vector<std::pair<QString, bool>>{
+             {"Table", true}, {"Subtable", true}, {"Dimension", true}, {"Double", true}, {"String", false}}) {
+      node.NodeKind = kind;
+      QCOMPARE(w.Chart->AcceptsDrop(node), takes);
+    }
+    model::TDropSource component;
+    component.Kind = model::dkComponent;
+    component.Class = PresenterRegistry().Find("TIntItemsFilter");
+    QVERIFY(w.Chart->AcceptsDrop(component));
+    component.Class = PresenterRegistry().Find("TIntLabel");
+    QVERIFY(!w.Chart->AcceptsDrop(component));
+    QVERIFY(w.Chart->DropNode("Subtable", "Plan", "Sales", ""));
+    QCOMPARE(w.Chart->Table(), QString("Sales"));
+    QCOMPARE(w.Chart->Subtable(), QString("Plan"));
+    QVERIFY(w.Chart->DropNode("Table", "Stock", "", ""));
+    QCOMPARE(w.Chart->Subtable(), QString());
+    QVERIFY(w.Chart->DropNode("Dimension", "Region", "", ""));
+    QVERIFY(!w.Chart->DropNode("Dimension", "region", "", ""));
+    QVERIFY(w.Chart->DropNode("Double", "Amount", "", ""));
+    QVERIFY(w.Chart->DropNode("Filter", "FilterRegion", "", ""));
+    QVERIFY(!w.Chart->DropNode("String", "Note", "", ""));
+    TIntChart::AskSeriesType() = {};
+    QCOMPARE(w.Types(), QStringList{"Line"});
+    QCOMPARE(w.Chart->SeriesAt(0)->Value("FieldCalc").toString(), QString("fcSum"));
+    QCOMPARE(w.Chart->Labels().size(), 1);
+    QCOMPARE(w.Chart->FilterNames(), QStringList{"FilterRegion"});
   }
 
   // ---- the worksheet text ----
@@ -371,12 +452,11 @@ private slots:
       bool Phone;
       QString Region;
     };
-    for (const TCase& c : {TCase{1, Qt::RightButton, Qt::NoModifier, false, ""},
-                           TCase{1, Qt::LeftButton, Qt::ShiftModifier, false, ""},
-                           TCase{1, Qt::LeftButton, Qt::ControlModifier, false, ""},
-                           TCase{1, Qt::LeftButton, Qt::NoModifier, true, ""},
-                           TCase{1, Qt::LeftButton, Qt::NoModifier, false, "DE"},
-                           TCase{2, Qt::LeftButton, Qt::NoModifier, false, "S"}}) {
+    for (const TCase& c :
+         {TCase{1, Qt::RightButton, Qt::NoModifier, false, ""}, TCase{1, Qt::LeftButton, Qt::ShiftModifier, false, ""},
+          TCase{1, Qt::LeftButton, Qt::ControlModifier, false, ""}, TCase{1, Qt::LeftButton, Qt::NoModifier, true, ""},
+          TCase{1, Qt::LeftButton, Qt::NoModifier, false, "DE"},
+          TCase{2, Qt::LeftButton, Qt::NoModifier, false, "S"}}) {
       DataHost().Phone = c.Phone;
       w.Chart->PointClicked({0, c.Record, c.Record}, c.Button, c.Keys, nullptr);
       QCOMPARE(selection(regions), c.Region);
@@ -449,6 +529,40 @@ private slots:
     series->setCurrentRow(1);
     editor.findChild<QAction*>("PopupSeriesDelete")->trigger();
     QCOMPARE(series->count(), 1);
+    // Drops from the database tree and of the worksheet's filters, as real drop events.
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    filter->SetName("FilterRegion");
+    auto drop = [&](int iList, designer::TDragData iData) {
+      std::unique_ptr<QMimeData> mime(iData.ToMime());
+      QWidget* port = editor.List(iList).List->viewport();
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(port, &enter);
+      if (!enter.isAccepted()) return false;
+      QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(port, &dropped);
+      return dropped.isAccepted();
+    };
+    auto drag = [](designer::TDragKind iKind, const QString& iName, const QString& iNodeKind) {
+      designer::TDragData d;
+      d.Kind = iKind;
+      d.Name = iName;
+      d.NodeKind = iNodeKind;
+      return d;
+    };
+    const designer::TDragData number = drag(designer::dgDatabase, "Count", "Double");
+    const designer::TDragData dimension = drag(designer::dgDatabase, "Year", "Dimension");
+    designer::TDragData component = drag(designer::dgComponent, "FilterRegion", "");
+    component.Frame = w.Frame->Name();
+    TIntChart::AskSeriesType() = [](const QString&) { return QString("HorizBar"); };
+    QVERIFY(!drop(TEditorChartForm::tlLabels, number));
+    QVERIFY(drop(TEditorChartForm::tlLabels, dimension));
+    QVERIFY(drop(TEditorChartForm::tlSeries, number));
+    QVERIFY(!drop(TEditorChartForm::tlSeries, component));
+    QVERIFY(drop(TEditorChartForm::tlFilters, component));
+    TIntChart::AskSeriesType() = {};
+    QCOMPARE(editor.List(TEditorChartForm::tlLabels).List->count(), 2);
+    QCOMPARE(series->item(1)->text(), QString("Count (Number, Horizontal Bar)"));
+    QCOMPARE(w.Chart->FilterNames(), QStringList{"FilterRegion"});
     editor.resize(496, 314);
     editor.TabControl->setCurrentIndex(2);
     Shoot(editor, "chart-editor");
@@ -489,7 +603,13 @@ private slots:
       Shoot(*form, "chart-zoom-desktop");
       form->ButtonClose->click();
     });
+    // The window's place is the stored one before it shows and is stored again when it closes.
+    QStringList placed;
+    inspector::SetFormPlacement(
+        [&placed](QWidget& iForm, bool iSave) { placed << iForm.objectName() + (iSave ? " saved" : " restored"); });
     w.Chart->OpenZoom();
+    inspector::SetFormPlacement({});
+    QCOMPARE(placed, (QStringList{"DesktopZoomForm restored", "DesktopZoomForm saved"}));
     QCOMPARE(seen, QString("DesktopZoomForm"));
     QCOMPARE(shown.size(), std::size_t(2));
     QCOMPARE(shown, images);
@@ -543,6 +663,22 @@ private slots:
     QVERIFY(points.at(1).isNull());
     QCOMPARE(data.value("series").toArray().at(1).toObject().value("kind").toString(), QString("Line"));
     Shoot(view, "chart-worksheet-gap");
+    // A cross-hatched bar is filled with the hatch picture, its lines and its ground, no longer
+    // with the series' colour.
+    w.Chart->SeriesAt(0)->SetValue("Pattern", "ptCross");
+    const QImage hatched = chart->grab().toImage();
+    const QRect inner = (chart->PointRects(0).at(0).toRect().adjusted(4, 4, -4, -4));
+    int lines = 0, ground = 0, plain = 0;
+    for (int y = inner.top(); y < inner.bottom(); ++y)
+      for (int x = inner.left(); x < inner.right(); ++x) {
+        const QColor c = hatched.pixelColor(QPoint(x, y) * hatched.devicePixelRatio());
+        lines += c == QColor(Qt::black);
+        ground += c == QColor(Qt::white);
+        plain += c == model::PaletteQColor(0);
+      }
+    Shoot(view, "chart-worksheet-hatch");
+    QVERIFY2(lines > 0 && ground > lines && plain == 0,
+             qPrintable(QString("%1 %2 %3").arg(lines).arg(ground).arg(plain)));
     DataHost().Phone = true;
     QTest::mouseClick(chart, Qt::LeftButton);
     QPointer<TAppZoomForm> phone;
@@ -589,6 +725,18 @@ private slots:
     QVERIFY(pages);
     QCOMPARE(pages->Caption(), QString("Sales by region"));
     QCOMPARE(w.Chart->PrintSetup().Orientation, widgets::TPageSetup::poPortrait);
+    // Printed, the chart is one page.
+    const QString pdf = QDir(Pictures()).absoluteFilePath("chart-print.pdf");
+    QFile::remove(pdf);
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    const bool printed = w.Chart->PrintChart(false);
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(printed);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")),
+             qPrintable(pdf));
   }
 
 private:

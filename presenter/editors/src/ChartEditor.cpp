@@ -1,15 +1,18 @@
 #include "zelq/presenter/ChartEditor.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "DataShared/EditScope.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -182,9 +185,8 @@ TEditorChartForm::TEditorChartForm(inspector::TWorkInspector& iInspector)
   AddMenu(tlSeries, "MenuSeriesCopy", "Copy", [this] { CopySeries(); });
   AddDeleteMenu(tlSeries, "MenuSeriesDelete");
   AddMenu(tlSeries, "MenuSeriesFormat", "Format", [this] { FLists[tlSeries].DoubleClick(SelectedRow(tlSeries)); });
-  AddMenu(tlSeries, "MenuSeriesVisualScript", "Visual Script", [this, chart] {
-    EditItemOf(chart() ? chart()->SeriesAt(SelectedRow(tlSeries)) : nullptr, "VisualScript");
-  });
+  AddMenu(tlSeries, "MenuSeriesVisualScript", "Visual Script",
+          [this, chart] { EditItemOf(chart() ? chart()->SeriesAt(SelectedRow(tlSeries)) : nullptr, "VisualScript"); });
   // First and Last ask the server anew; Up and Down only exchange the two series.
   const char* const moves[] = {"First", "Up", "Down", "Last"};
   for (int how = 0; how < 4; ++how)
@@ -216,8 +218,53 @@ TEditorChartForm::TEditorChartForm(inspector::TWorkInspector& iInspector)
       ->setObjectName("PopupFiltersFind");
 }
 
+bool TEditorChartForm::TakesDrag(int iList, const designer::TDragData& iData) const {
+  if (!FChart) return false;
+  if (iData.Kind == designer::dgDatabase)
+    return (iList == tlLabels && iData.NodeKind == "Dimension") ||
+           (iList == tlSeries && (iData.NodeKind == "Dimension" || iData.NodeKind == "Double"));
+  if (iData.Kind == designer::dgComponent && iList == tlFilters) {
+    model::TFrame* frame = FChart->Frame();
+    return frame && frame->Name() == iData.Frame && model::FilterOf(frame->FindComponent(iData.Name));
+  }
+  return false;
+}
+
+bool TEditorChartForm::Drop(int iList, const designer::TDragData& iData) {
+  if (!TakesDrag(iList, iData)) return false;
+  if (iList == tlLabels)
+    NewLabel(iData.Name);
+  else if (iList == tlSeries)
+    NewSeries(iData.NodeKind == "Dimension" ? client::fcCountItems : client::fcSum, iData.Name);
+  else
+    NewFilter(iData.Name);
+  return true;
+}
+
+bool TEditorChartForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
+  const QEvent::Type type = iEvent->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    return TEditorFrame::eventFilter(iWatched, iEvent);
+  for (int l = 0; l < int(FLists.size()); ++l) {
+    if (FLists[std::size_t(l)].List->viewport() != iWatched) continue;
+    auto* drop = static_cast<QDropEvent*>(iEvent);
+    designer::TDragData data;
+    if (!designer::TDragData::FromMime(drop->mimeData(), data) || !TakesDrag(l, data)) {
+      drop->ignore();
+      return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) Drop(l, data);
+    return true;
+  }
+  return TEditorFrame::eventFilter(iWatched, iEvent);
+}
+
 QMenu* TEditorChartForm::Popup(int iList, const QString& iName) {
   QListWidget* list = FLists[std::size_t(iList)].List;
+  list->setAcceptDrops(true);
+  list->viewport()->installEventFilter(this);
   auto* menu = Named(new QMenu(list), iName, iName);
   list->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list, &QWidget::customContextMenuRequested, menu,

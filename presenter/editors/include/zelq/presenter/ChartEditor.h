@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "Chart/Chart.h"
+#include "zelq/designer/DragData.h"
 #include "zelq/presenter/DataEditors.h"
 
 class QRadioButton;
@@ -44,12 +45,18 @@ public:
   // "One series must exist." when it is the only one.
   void DeleteSeries(int iIndex);
   void NewFilter(const QString& iName);
+  // A drag over a list: the labels take dimensions, the series dimensions and numbers of the
+  // database tree, the filters the worksheet's filter components (copied). The drop adds them
+  // as the New menus do; false when the list takes nothing of the kind.
+  bool TakesDrag(int iList, const designer::TDragData& iData) const;
+  bool Drop(int iList, const designer::TDragData& iData);
   QMenu *MenuNewLabel, *MenuNewLabelConvert, *MenuNewDimension, *MenuNewNumber, *MenuNewConvert, *MenuNewFilter;
   QMenu *PopupLabels, *PopupSeries, *PopupFilters;
   enum { tlLabels, tlSeries, tlFilters };
 
 protected:
   model::TComponent* Edited() const override { return FChart; }
+  bool eventFilter(QObject* iWatched, QEvent* iEvent) override;
 
 private:
   QMenu* Popup(int iList, const QString& iName);

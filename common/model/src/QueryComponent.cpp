@@ -164,8 +164,10 @@ void TQueryComponent::SetName(const QString& iName) {
 
 std::vector<TComponent*> TQueryComponent::Columns() const {
   std::vector<TComponent*> list;
+  // A view whose columns come in several classes names them all, separated by blanks.
+  const QStringList classes = FColumnClass.split(' ', Qt::SkipEmptyParts);
   for (TComponent* c : Children())
-    if (c->ClassName() == FColumnClass) list.push_back(c);
+    if (classes.contains(c->ClassName())) list.push_back(c);
   return list;
 }
 

@@ -5,6 +5,7 @@
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
 #include "GridChart/GridChart.h"
+#include "MultiChart/MultiChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "PageControl/PageControl.h"
@@ -46,6 +47,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddGridChartKinds(ioTable);
   // The value.
   ioTable.Add(ValueKind(ioTable));
+  AddMultiChartKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

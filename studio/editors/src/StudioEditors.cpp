@@ -1,13 +1,17 @@
 #include "zelq/studio/StudioEditors.h"
 
+#include <QApplication>
 #include <map>
 
 #include "zelq/model/Frame.h"
+#include "MultiChart/MultiChart.h"
 #include "zelq/properties/CollectionItems.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/ChartEditor.h"
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
+#include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TreeEditor.h"
@@ -50,6 +54,17 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
       // The value's.
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
+      // The multi chart's, and the modal question of a new series' type: its answer is the
+      // dialogs' result text, no window stays.
+      {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},
+      {"TEditorMultiChartTypeForm",
+       {"EditorMultiChartTypeForm", [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
+          auto* chart = qobject_cast<TIntMultiChart*>(&c);
+          TEditorMultiChartTypeForm dialog(QApplication::activeWindow());
+          dialog.LoadChart(chart ? chart->ProposedType() : QString("Bar"));
+          inspector::DialogResults().Text = dialog.exec() == QDialog::Accepted ? dialog.Answer() : QString();
+          return nullptr;
+        }}},
   };
   return table;
 }

@@ -70,7 +70,7 @@ class TQueryComponent : public TComponent, public IMessengerReceiver {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IMessengerReceiver)
 public:
-  // iColumnClass: the class of the children that are its columns.
+  // iColumnClass: the class of the children that are its columns (several separated by blanks).
   TQueryComponent(const TComponentClass& iClass, QObject* iParent, const QString& iColumnClass);
   ~TQueryComponent() override;
 

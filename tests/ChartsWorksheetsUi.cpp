@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -90,11 +91,11 @@ class ChartsWorksheetsUi : public QObject {
     }
     return all;
   }
-  // The lines of the first request that holds iLine.
-  static std::vector<std::string> RequestWith(const QJsonArray& iRequests, const QString& iLine) {
+  // The lines of the first request that holds every line of iLines.
+  static std::vector<std::string> RequestWith(const QJsonArray& iRequests, const QStringList& iLines) {
     for (const QJsonValue& r : iRequests) {
       const QJsonArray lines = r.toArray();
-      if (!lines.contains(iLine)) continue;
+      if (!std::all_of(iLines.begin(), iLines.end(), [&](const QString& l) { return lines.contains(l); })) continue;
       std::vector<std::string> out;
       // The session line is masked; the test's own command adds its own.
       for (const QJsonValue& l : lines)
@@ -123,42 +124,53 @@ class ChartsWorksheetsUi : public QObject {
     return text;
   }
 
-  // What the server answers to iLines, asked as the user Demo: the records' values of the
-  // fields iCategory and iNumber.
-  bool Reply(const std::vector<std::string>& iLines, const char* iCategory, const char* iNumber,
-             QStringList& oCategories, QList<double>& oNumbers) {
+  // What the server answers to iLines, asked as the user Demo: the records' texts of the field
+  // iCategory, and the numbers of each field of iNumbers.
+  bool Reply(const std::vector<std::string>& iLines, const QString& iCategory, const QStringList& iNumbers,
+             QStringList& oCategories, QList<QList<double>>& oNumbers) {
     client::TConnection c = FServer->Connection();
     if (iLines.empty() || !Connect(c)) return false;
     client::TCommand command(c, true);
-    const bool ok = command.Run(iLines);
+    bool ok = command.Run(iLines);
     const client::TCommandTable& t = command.Table();
-    const int category = t.FindIndex(iCategory), number = t.FindIndex(iNumber);
-    for (int r = 0; ok && category >= 0 && number >= 0 && r < t.RecordCount(); ++r) {
+    const int category = t.FindIndex(iCategory.toStdString());
+    ok = ok && category >= 0;
+    for (int r = 0; ok && r < t.RecordCount(); ++r) {
       std::string scratch;
       oCategories << QString::fromStdString(std::string(t.AsText(r, category, scratch)));
-      oNumbers << t.Number(r, number);
+    }
+    for (const QString& field : iNumbers) {
+      const int number = t.FindIndex(field.toStdString());
+      ok = ok && number >= 0;
+      QList<double> numbers;
+      for (int r = 0; ok && r < t.RecordCount(); ++r) numbers << t.Number(r, number);
+      oNumbers << numbers;
     }
     client::TCommand(c, true).Run("DISCONNECT");
-    return ok && category >= 0 && number >= 0;
+    return ok;
   }
 
-  // The chart draws the reply to its request: one category a record, its series' points the
-  // record's numbers; every point has its rectangle.
-  void CheckChartIsTheReply(const QJsonObject& iChart, const QJsonArray& iRequests, QStringList& oCategories,
-                            QList<double>& oNumbers) {
-    const std::vector<std::string> lines = RequestWith(iRequests, "DIMENSION=[Region].[Region].[]");
-    QVERIFY2(!lines.empty(), QJsonDocument(iRequests).toJson(QJsonDocument::Compact).constData());
-    QVERIFY2(Reply(lines, "Region", "Revenue", oCategories, oNumbers),
-             QJsonDocument(iRequests).toJson(QJsonDocument::Compact).constData());
+  // The chart draws the reply to its request (the one that asks the regions and iSums): one
+  // category a record, each series' points the record's numbers of its field; every point has
+  // its rectangle.
+  void CheckChartIsTheReply(const QJsonObject& iChart, const QJsonArray& iRequests, const QStringList& iSums,
+                            const QStringList& iFields, QStringList& oCategories, QList<QList<double>>& oNumbers) {
+    const std::vector<std::string> lines = RequestWith(iRequests, QStringList{"DIMENSION=[Region].[Region].[]"} + iSums);
+    const QByteArray sent = QJsonDocument(iRequests).toJson(QJsonDocument::Compact);
+    QVERIFY2(!lines.empty(), sent.constData());
+    QVERIFY2(Reply(lines, "Region", iFields, oCategories, oNumbers), sent.constData());
     const QJsonObject data = iChart.value("data").toObject();
     QStringList categories;
     for (const QJsonValue& c : data.value("categories").toArray()) categories << c.toString();
     QCOMPARE(categories, oCategories);
-    const QJsonObject series = data.value("series").toArray().at(0).toObject();
-    QList<double> points;
-    for (const QJsonValue& p : series.value("points").toArray()) points << p.toDouble();
-    QCOMPARE(points, oNumbers);
-    QCOMPARE(series.value("rects").toArray().size(), oNumbers.size());
+    const QJsonArray series = data.value("series").toArray();
+    QCOMPARE(series.size(), iFields.size());
+    for (qsizetype f = 0; f < iFields.size(); ++f) {
+      QList<double> points;
+      for (const QJsonValue& p : series[f].toObject().value("points").toArray()) points << p.toDouble();
+      QVERIFY2(points == oNumbers[f], qPrintable(iFields[f]));
+      QCOMPARE(series[f].toObject().value("rects").toArray().size(), oNumbers[f].size());
+    }
   }
 
   // A click on the bar of the region at iIndex; the filter then names it and the value shows
@@ -213,16 +225,25 @@ private slots:
     const QJsonArray requests = Requests(studio);
     const QJsonObject chart = Drawn(studio, "ChartRegions");
     QVERIFY2(!chart.isEmpty(), studio.Tree().constData());
-    QStringList categories;
-    QList<double> numbers;
-    CheckChartIsTheReply(chart, requests, categories, numbers);
+    QStringList categories, multiCategories;
+    QList<QList<double>> numbers, multiNumbers;
+    CheckChartIsTheReply(chart, requests, {"SUM=[Revenue].[Revenue].[Default]"}, {"Revenue"}, categories, numbers);
     if (QTest::currentTestFailed()) return;
+    // The multi chart: a bar and a line series from one reply.
+    const QJsonObject multi = Drawn(studio, "MultiRegions");
+    QVERIFY2(!multi.isEmpty(), studio.Tree().constData());
+    CheckChartIsTheReply(multi, requests, {"SUM=[Quantity].[Quantity].[Default]"}, {"Revenue", "Quantity"},
+                         multiCategories, multiNumbers);
+    if (QTest::currentTestFailed()) return;
+    const QJsonArray kinds = multi.value("data").toObject().value("series").toArray();
+    QCOMPARE(kinds[0].toObject().value("kind").toString(), QString("Bar"));
+    QCOMPARE(kinds[1].toObject().value("kind").toString(), QString("Line"));
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioCharts")));
     // Out of design mode, as the worksheet's users see it: a click is no selection.
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(Settled(studio));
-    DrillDownAndDivide(studio, Drawn(studio, "ChartRegions"), categories, numbers, "ValueRevenue", "ButtonDivision",
+    DrillDownAndDivide(studio, Drawn(studio, "ChartRegions"), categories, numbers[0], "ValueRevenue", "ButtonDivision",
                        "GridDivisionsView", "Studio");
     studio.Ask("quit");
   }
@@ -306,14 +327,14 @@ private slots:
     const QJsonObject chart = Drawn(calverin, "ChartRegions");
     QVERIFY2(!chart.isEmpty(), calverin.Tree().constData());
     QStringList categories;
-    QList<double> numbers;
-    CheckChartIsTheReply(chart, requests, categories, numbers);
+    QList<QList<double>> numbers;
+    CheckChartIsTheReply(chart, requests, {"SUM=[Revenue].[Revenue].[Default]"}, {"Revenue"}, categories, numbers);
     if (QTest::currentTestFailed()) return;
     QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterCharts")));
     QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
     QVERIFY(calverin.Ok("idle"));
     QVERIFY(Settled(calverin));
-    DrillDownAndDivide(calverin, Drawn(calverin, "ChartRegions"), categories, numbers, "ValueRevenue",
+    DrillDownAndDivide(calverin, Drawn(calverin, "ChartRegions"), categories, numbers[0], "ValueRevenue",
                        "ButtonDivision", "ListViewDivisions", "Presenter");
     calverin.Ask("quit");
   }

@@ -100,8 +100,8 @@ private slots:
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Table", "VerticalTable", "Chart", "Tree", "Spark", "Grid",
-                                   "PageControl", "Label", "Image", "Button"}));
+                                   "FilterInfo", "Value", "Table", "VerticalTable", "Chart", "MultiChart", "Tree",
+                                   "Spark", "Grid", "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int small = 1000;
-  std::printf("Charts, %d records x 3 number fields at %dx%d; machine load (1 min) %.1f at start\n\n", n,
-              kSize.width(), kSize.height(), bench::MachineLoad());
+  std::printf("Charts, %d records x 3 number fields at %dx%d; machine load (1 min) %.1f at start\n\n", n, kSize.width(),
+              kSize.height(), bench::MachineLoad());
   const client::test::TBytes bytes = Reply(n), smallBytes = Reply(small);
   client::TCommandTable table, smallTable;
   if (!Read(bytes, table) || !Read(smallBytes, smallTable) || table.RecordCount() != n) {
@@ -141,9 +141,12 @@ int main(int argc, char** argv) {
   rows.push_back({QString("the same beside reading the reply (%1 ms)").arg(readMs, 0, 'f', 1), "<= 2 x reading",
                   chartMs / readMs, 2, "x"});
 
-  const TKind kinds[] = {{"Line", charts::skLine, false, 50},          {"Area", charts::skArea, false, 50},
-                         {"Stacked area", charts::skArea, true, 50},   {"Bar", charts::skBar, false, 100},
-                         {"Stacked bar", charts::skBar, true, 100},    {"HorizBar", charts::skHorizBar, false, 100},
+  const TKind kinds[] = {{"Line", charts::skLine, false, 50},
+                         {"Area", charts::skArea, false, 50},
+                         {"Stacked area", charts::skArea, true, 50},
+                         {"Bar", charts::skBar, false, 100},
+                         {"Stacked bar", charts::skBar, true, 100},
+                         {"HorizBar", charts::skHorizBar, false, 100},
                          {"Pie (one series)", charts::skPie, false, 100}};
   QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
   for (const TKind& k : kinds) {
@@ -159,8 +162,8 @@ int main(int argc, char** argv) {
     const double large = paint(table), few = paint(smallTable);
     // Only lines, areas and bars have a time of their own to meet; every kind has the ratio.
     if (k.Kind != charts::skPie && k.Kind != charts::skHorizBar)
-      rows.push_back({QString("paint %1, %2 points").arg(k.Name).arg(n), QString("<= %1 ms").arg(k.Limit), large,
-                      k.Limit, "ms"});
+      rows.push_back(
+          {QString("paint %1, %2 points").arg(k.Name).arg(n), QString("<= %1 ms").arg(k.Limit), large, k.Limit, "ms"});
     else
       std::printf("paint %s, %d points: %.2f ms\n", k.Name, n, large);
     rows.push_back({QString("paint %1: %2 points beside %3 (%4 ms)").arg(k.Name).arg(n).arg(small).arg(few, 0, 'f', 2),
@@ -188,10 +191,14 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < hits.size(); ++i) {
     const charts::THit& h = hits[i];
     const QPoint at = rects[std::size_t(probes[i])].center().toPoint();
-    right += h.Valid() && h.Record == h.Point && drawn[std::size_t(h.Series)][std::size_t(h.Point)].adjusted(-1, -1, 1, 1).contains(at);
+    right += h.Valid() && h.Record == h.Point &&
+             drawn[std::size_t(h.Series)][std::size_t(h.Point)].adjusted(-1, -1, 1, 1).contains(at);
   }
   const double clickMs = probes.empty() ? 1e9 : clickTotal / double(probes.size());
-  rows.push_back({QString("a click to its record, %1 points (%2 of %3 probes gave their record)").arg(n).arg(right).arg(probes.size()),
+  rows.push_back({QString("a click to its record, %1 points (%2 of %3 probes gave their record)")
+                      .arg(n)
+                      .arg(right)
+                      .arg(probes.size()),
                   "<= 1 ms", clickMs, 1, "ms"});
 
   QTemporaryDir dir;

@@ -27,11 +27,7 @@ using namespace designer::test;
 
 namespace {
 
-QString ShotPath(const QString& iName) {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/charts";
-  QDir().mkpath(dir);
-  return dir + "/" + iName + ".png";
-}
+QString ShotPath(const QString& iName) { return ScreenshotPath("charts", iName); }
 
 QString SourceText(const QString& iFile) {
   QFile f(ZELQ_SOURCE_DIR "/tests/data/charts/" + iFile);
@@ -77,6 +73,15 @@ class ChartsWorksheetsUi : public QObject {
     const bool ok = set.Run(client::SetFileRequest(iPath.toStdString(), iText.toStdString()));
     client::TCommand(c, true).Run("DISCONNECT");
     return ok;
+  }
+
+  // The studio logged on as Demo to the worksheet, which shows its grid chart.
+  bool StartStudio(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet) {
+    return oProgram.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
+                           "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
+                          Home(iHome)) &&
+           oProgram.OkSoon("click WinLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ChartRegions\"");
   }
 
   // The requests the program sends until it has been still for two seconds, within a minute.
@@ -155,7 +160,8 @@ class ChartsWorksheetsUi : public QObject {
   // its rectangle.
   void CheckChartIsTheReply(const QJsonObject& iChart, const QJsonArray& iRequests, const QStringList& iSums,
                             const QStringList& iFields, QStringList& oCategories, QList<QList<double>>& oNumbers) {
-    const std::vector<std::string> lines = RequestWith(iRequests, QStringList{"DIMENSION=[Region].[Region].[]"} + iSums);
+    const std::vector<std::string> lines =
+        RequestWith(iRequests, QStringList{"DIMENSION=[Region].[Region].[]"} + iSums);
     const QByteArray sent = QJsonDocument(iRequests).toJson(QJsonDocument::Compact);
     QVERIFY2(!lines.empty(), sent.constData());
     QVERIFY2(Reply(lines, "Region", iFields, oCategories, oNumbers), sent.constData());
@@ -180,12 +186,21 @@ class ChartsWorksheetsUi : public QObject {
                           const QString& iDivisions, const QString& iShot) {
     const int index = int(iCategories.indexOf("France"));
     QVERIFY2(index >= 0, qPrintable(iCategories.join(",")));
-    const QJsonArray rect =
-        iChart.value("data").toObject().value("series").toArray().at(0).toObject().value("rects").toArray().at(index).toArray();
+    const QJsonArray rect = iChart.value("data")
+                                .toObject()
+                                .value("series")
+                                .toArray()
+                                .at(0)
+                                .toObject()
+                                .value("rects")
+                                .toArray()
+                                .at(index)
+                                .toArray();
     QVERIFY(rect.size() == 4 && rect[2].toDouble() > 1 && rect[3].toDouble() > 1);
     const QString before = ValueText(iProgram, iValue);
     QCOMPARE(Figure(before), std::round(std::accumulate(iNumbers.begin(), iNumbers.end(), 0.0)));
-    const int x = int(rect[0].toDouble() + rect[2].toDouble() / 2), y = int(rect[1].toDouble() + rect[3].toDouble() / 2);
+    const int x = int(rect[0].toDouble() + rect[2].toDouble() / 2),
+              y = int(rect[1].toDouble() + rect[3].toDouble() / 2);
     QVERIFY(iProgram.Ok(QString("click %1 %2 %3").arg(iChart.value("name").toString()).arg(x).arg(y)));
     QVERIFY(iProgram.Ok("idle"));
     QCOMPARE(iProgram.Ask("query FilterRegion").value("lines").toArray(), QJsonArray({"FILTER=[Region].[France]"}));
@@ -216,12 +231,7 @@ private slots:
   void studioChartDrillsDownAndDivides() {
     QVERIFY(PutWorksheet("Studio\\Charts", SourceText("StudioCharts.txt")));
     TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                          "DATABASE=Demo", "WORKSHEET=Charts"},
-                         Home("studio")));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
-    QVERIFY(studio.TreeHolds("\"name\":\"ChartRegions\""));
+    QVERIFY(StartStudio(studio, "studio", "Charts"));
     const QJsonArray requests = Requests(studio);
     const QJsonObject chart = Drawn(studio, "ChartRegions");
     QVERIFY2(!chart.isEmpty(), studio.Tree().constData());
@@ -254,12 +264,7 @@ private slots:
   void studioSeriesPatternFromTheInspector() {
     QVERIFY(PutWorksheet("Studio\\Pattern", SourceText("StudioCharts.txt")));
     TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Demo", "PASSWORD=vuro",
-                          "DATABASE=Demo", "WORKSHEET=Pattern"},
-                         Home("pattern")));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
-    QVERIFY(studio.TreeHolds("\"name\":\"ChartRegions\""));
+    QVERIFY(StartStudio(studio, "pattern", "Pattern"));
     QVERIFY(Settled(studio));
     QVERIFY(studio.Ok("click DesignPageControl/ChartRegions 200 150 double"));
     QVERIFY(studio.TreeHolds("\"name\":\"EditorChartForm\""));
@@ -270,7 +275,8 @@ private slots:
     // The row's "..." stands at its right end.
     const auto patternRow = [&studio]() -> QJsonArray {
       for (const QJsonValue& r : studio.Ask("rows InspectorTree").value("rows").toArray())
-        if (r.toObject().value("texts").toArray().at(0).toString() == "Pattern") return r.toObject().value("rect").toArray();
+        if (r.toObject().value("texts").toArray().at(0).toString() == "Pattern")
+          return r.toObject().value("rect").toArray();
       return {};
     };
     const auto patternText = [&studio]() {

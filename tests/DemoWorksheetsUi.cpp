@@ -297,7 +297,8 @@ private slots:
     QCOMPARE(calverin.Ask("query FilterRegion").value("lines").toArray(), Strings({"FILTER=[Region].[Germany]"}));
     QString germanys;
     for (int i = 0; i < 100 && (germanys = shown()) == all; ++i) QTest::qWait(100);
-    const double column = data.value("series").toArray().at(0).toObject().value("points").toArray().at(germany).toDouble();
+    const double column =
+        data.value("series").toArray().at(0).toObject().value("points").toArray().at(germany).toDouble();
     static const QRegularExpression notDigit("[^0-9]");
     QVERIFY2(QString(germanys).remove(notDigit).toDouble() == std::round(column),
              qPrintable(germanys + " / " + QString::number(column, 'f', 2)));

@@ -47,23 +47,23 @@ TThemeColors ThemeColors(client::TColorTheme iTheme) {
   // backgrounds.
   switch (client::ColorThemeIndex(iTheme)) {
     case 1:  // warm
-      return Colors({"#FFFFFF", "#2B2B2B", "#F4EDE4", "#5A3E36", "#D1495B", "#EDAE49", "#F28F3B", "#C06C84",
-                     "#8D5B4C", "#6C8B3C"});
+      return Colors({"#FFFFFF", "#2B2B2B", "#F4EDE4", "#5A3E36", "#D1495B", "#EDAE49", "#F28F3B", "#C06C84", "#8D5B4C",
+                     "#6C8B3C"});
     case 2:  // cool
-      return Colors({"#FFFFFF", "#1D3557", "#E3F2FD", "#264653", "#457B9D", "#1D7874", "#5E60CE", "#48BFE3",
-                     "#2A9D8F", "#7B8FA1"});
+      return Colors({"#FFFFFF", "#1D3557", "#E3F2FD", "#264653", "#457B9D", "#1D7874", "#5E60CE", "#48BFE3", "#2A9D8F",
+                     "#7B8FA1"});
     case 3:  // earth
-      return Colors({"#FFFFFF", "#3E2723", "#EFE9DD", "#4E463B", "#6B8E23", "#8B5A2B", "#CDA34F", "#556B2F",
-                     "#A0522D", "#708090"});
+      return Colors({"#FFFFFF", "#3E2723", "#EFE9DD", "#4E463B", "#6B8E23", "#8B5A2B", "#CDA34F", "#556B2F", "#A0522D",
+                     "#708090"});
     case 4:  // grey with one accent
-      return Colors({"#FFFFFF", "#212121", "#EEEEEE", "#37474F", "#546E7A", "#78909C", "#9E9E9E", "#B0BEC5",
-                     "#616161", "#C62828"});
+      return Colors({"#FFFFFF", "#212121", "#EEEEEE", "#37474F", "#546E7A", "#78909C", "#9E9E9E", "#B0BEC5", "#616161",
+                     "#C62828"});
     case 5:  // vivid
-      return Colors({"#FFFFFF", "#000000", "#F1F1F1", "#22223B", "#E63946", "#F77F00", "#FCBF49", "#06D6A0",
-                     "#118AB2", "#8338EC"});
+      return Colors({"#FFFFFF", "#000000", "#F1F1F1", "#22223B", "#E63946", "#F77F00", "#FCBF49", "#06D6A0", "#118AB2",
+                     "#8338EC"});
     default:
-      return Colors({"#FFFFFF", "#000000", "#E8E8E8", "#2F3E50", "#3A6EA5", "#C8553D", "#6A994E", "#E9A23B",
-                     "#8E6BBF", "#2A9D8F"});
+      return Colors({"#FFFFFF", "#000000", "#E8E8E8", "#2F3E50", "#3A6EA5", "#C8553D", "#6A994E", "#E9A23B", "#8E6BBF",
+                     "#2A9D8F"});
   }
 }
 
@@ -76,10 +76,9 @@ std::array<QColor, 5> ThemeShades(const QColor& iColor) {
 }
 
 const std::array<QColor, 10>& StandardColors() {
-  static const std::array<QColor, 10> colors{QColor("#C00000"), QColor("#FF0000"), QColor("#FFC000"),
-                                             QColor("#FFFF00"), QColor("#92D050"), QColor("#00B050"),
-                                             QColor("#00B0F0"), QColor("#0070C0"), QColor("#002060"),
-                                             QColor("#7030A0")};
+  static const std::array<QColor, 10> colors{QColor("#C00000"), QColor("#FF0000"), QColor("#FFC000"), QColor("#FFFF00"),
+                                             QColor("#92D050"), QColor("#00B050"), QColor("#00B0F0"), QColor("#0070C0"),
+                                             QColor("#002060"), QColor("#7030A0")};
   return colors;
 }
 

@@ -13,15 +13,20 @@ namespace zelq::studio {
 using widgets::Named;
 
 namespace {
-const char* const kCaptions[] = {"Circular",       "Circular Half",         "Circular Quarter Left",
-                                 "Circular Quarter Right", "Circular Three-Fourth", "Circular Wide",
-                                 "Digital",        "Linear"};
+const char* const kCaptions[] = {"Circular",
+                                 "Circular Half",
+                                 "Circular Quarter Left",
+                                 "Circular Quarter Right",
+                                 "Circular Three-Fourth",
+                                 "Circular Wide",
+                                 "Digital",
+                                 "Linear"};
 }  // namespace
 
 const QStringList& GaugeKindWords() {
-  static const QStringList words{"Circular",           "CircularHalf",        "CircularQuarterLeft",
-                                 "CircularQuarterRight", "CircularThreeFourth", "CircularWide",
-                                 "Digital",            "Linear"};
+  static const QStringList words{
+      "Circular", "CircularHalf", "CircularQuarterLeft", "CircularQuarterRight", "CircularThreeFourth", "CircularWide",
+      "Digital",  "Linear"};
   return words;
 }
 

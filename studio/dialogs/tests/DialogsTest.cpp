@@ -837,8 +837,7 @@ private slots:
     QCOMPARE(d.windowTitle(), QString("Theme Colors"));
     for (const char* name : {"GridThemesView", "GridThemesViewName", "ColorGallery", "ButtonOK", "ButtonCancel"})
       QVERIFY2(d.findChild<QObject*>(name), name);
-    QCOMPARE(Rows(*d.GridThemesView),
-             (QStringList{"Default", "Theme 1", "Theme 2", "Theme 3", "Theme 4", "Theme 5"}));
+    QCOMPARE(Rows(*d.GridThemesView), (QStringList{"Default", "Theme 1", "Theme 2", "Theme 3", "Theme 4", "Theme 5"}));
     QCOMPARE(d.GridThemesView->FocusedRow(), 3);
     QVERIFY(!d.ColorGallery->isEnabled());
     // The preview paints the focused theme's colours, disabled or not.

@@ -2,8 +2,9 @@
 // (--ui-test) against a real server serving the demonstration's sales: what the chart draws is
 // the reply the server gives to the very lines the program sent; a click on a region's bar
 // drills down into the region filter, and the value that the filter narrows shows that region's
-// total; a division button divides the value by a thousand and says so. Pictures under
-// screenshots/charts.
+// total; a division button divides the value by a thousand and says so; the grid chart's editor
+// lists what the server says of the table, and its series' pattern is chosen through the
+// inspector. Pictures under screenshots/charts.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -255,6 +256,55 @@ private slots:
     QVERIFY(Settled(studio));
     DrillDownAndDivide(studio, Drawn(studio, "ChartRegions"), categories, numbers[0], "ValueRevenue", "ButtonDivision",
                        "GridDivisionsView", "Studio");
+    studio.Ask("quit");
+  }
+
+  // The grid chart's editor asks the real server for the table's fields and the dimensions, and
+  // its New list of numbers offers the number fields the server names.
+  void studioChartEditorListsTheServersFields() {
+    QVERIFY(PutWorksheet("Studio\\Editor", SourceText("StudioCharts.txt")));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, "editor", "Editor"));
+    QVERIFY(Settled(studio));
+    QVERIFY(studio.Ok("click DesignPageControl/ChartRegions 200 150 double"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorChartForm\""));
+    QVERIFY(studio.Ok("click EditorChartForm/PageControl 180 12"));
+    // A sub-menu's list is filled when it opens: the keys open it as a user's do.
+    QVERIFY(studio.Ok("click EditorChartForm/MenuSeriesNew"));
+    QVERIFY(studio.Ok("key MenuSeriesNewMenu Down"));
+    QVERIFY(studio.Ok("key MenuSeriesNewMenu Down"));
+    QVERIFY(studio.Ok("key MenuSeriesNewMenu Right"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonArray requests = Requests(studio);
+    const QByteArray sent = QJsonDocument(requests).toJson(QJsonDocument::Compact);
+    QVERIFY2(!RequestWith(requests, {"SHOW TABLE FIELDS", "TABLE=[Sales]"}).empty(), sent.constData());
+    QVERIFY2(!RequestWith(requests, {"SHOW DIMENSIONS"}).empty(), sent.constData());
+    // The server's fields of Sales.
+    client::TConnection c = FServer->Connection();
+    QVERIFY(Connect(c));
+    client::TCommand fields(c, true);
+    QVERIFY(fields.Run({"SHOW TABLE FIELDS", "TABLE=[Sales]"}));
+    QStringList names;
+    const int field = fields.Table().FindIndex("Name");
+    QVERIFY(field >= 0);
+    for (int r = 0; r < fields.Table().RecordCount(); ++r) {
+      std::string scratch;
+      names << QString::fromStdString(std::string(fields.Table().AsText(r, field, scratch)));
+    }
+    client::TCommand(c, true).Run("DISCONNECT");
+    // The entries of the numbers' list, as the menu shows them.
+    QStringList offered;
+    const std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& iNode) {
+      for (const QJsonValue& a : iNode.value("actions").toArray())
+        if (a.toObject().value("name").toString().startsWith("MenuSeriesNewDoubleList"))
+          offered << a.toObject().value("text").toString().remove('&');
+      for (const QJsonValue& ch : iNode.value("children").toArray()) walk(ch.toObject());
+    };
+    for (const QJsonValue& w : studio.Ask("tree").value("windows").toArray()) walk(w.toObject());
+    offered.removeDuplicates();
+    QVERIFY2(offered.contains("Quantity") && offered.contains("Revenue"), qPrintable(offered.join(",")));
+    for (const QString& o : offered) QVERIFY2(names.contains(o), qPrintable(o + " / " + names.join(",")));
+    QVERIFY(studio.Ok("key MenuSeriesNewMenu Escape"));
     studio.Ask("quit");
   }
 

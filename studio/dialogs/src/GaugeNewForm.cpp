@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "zelq/model/Language.h"
@@ -41,6 +42,9 @@ TEditorGaugeNewForm::TEditorGaugeNewForm(model::IUserPrompt& iPrompt, QWidget* i
     Kinds.push_back(button);
   }
   Kinds[1]->setChecked(true);
+  // No key of its own: Enter is no OK here, only a click or a double click is.
+  ButtonOK->setDefault(false);
+  ButtonOK->setAutoDefault(false);
   AddDialogButtons(*this, {ButtonOK, ButtonCancel}, false);
   setFixedSize(260, 300);
 }

@@ -935,11 +935,16 @@ private slots:
       d.DoOK();
       QCOMPARE(inspector::DialogResults().Text, QString());
     }
-    // A double click on a button is OK with that button; Cancel leaves the last result.
+    // A double click on a button is OK with that button (Enter is not); Cancel leaves the last
+    // result.
     {
       TEditorGaugeNewForm d(prompt, nullptr);
       d.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      d.Kinds[7]->setFocus();
+      QTest::keyClick(d.Kinds[7], Qt::Key_Return);
+      QVERIFY(d.isVisible());
+      QCOMPARE(d.result(), 0);
       QTest::mouseDClick(d.Kinds[7], Qt::LeftButton);
       QCOMPARE(d.result(), int(QDialog::Accepted));
       QCOMPARE(inspector::DialogResults().Text, QString("Linear"));

@@ -2,7 +2,8 @@
 // The dialog TEditorGaugeNewForm ("Gauge") that asks the gauge editor's New which kind of scale
 // to add: eight radio buttons, "Circular Half" checked at first. OK leaves the kind's word
 // ("Circular", "CircularHalf" ... "Linear"; empty when none is checked) as the dialogs' result
-// text; a double click on a button is OK. User-interface thread only.
+// text; a double click on a button is OK, and it takes no keys of its own (Enter is no OK).
+// User-interface thread only.
 #include <QStringList>
 
 #include "zelq/properties/ValueDialogs.h"

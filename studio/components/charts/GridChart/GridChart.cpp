@@ -1,11 +1,13 @@
 #include "GridChart.h"
 
+#include <QLocale>
 #include <algorithm>
 
 #include "Groups/Groups.h"
 #include "Image/Image.h"
 #include "Labels/ChartLabels.h"
 #include "Table/BindingProperties.h"
+#include "zelq/charts/ChartView.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
@@ -262,10 +264,7 @@ void TIntChartView::SetLevel(int iLevel) {
   const int level = iLevel >= 0 && iLevel < Levels().size() ? iLevel : 0;
   if (level == FLevel) return;
   FLevel = level;
-  std::vector<client::TFieldCalc> calcs;
-  for (TIntChartSeries* s : Series())
-    if (s->FieldIndex >= 0) calcs.push_back(s->Calc());
-  FShown = client::ChartLevel(FData, FLevel, calcs);
+  FShown = client::ChartLevel(FData, FLevel, FCalcs);
   emit ViewChanged();
   TellCharts();
 }
@@ -312,6 +311,11 @@ charts::TChartModel TIntChartView::Model() const {
                                    : diagram.endsWith("Column") ? charts::skBar
                                    : diagram == "Line"          ? charts::skLine
                                                                 : charts::skPie;
+  charts::GetSkinColors(m.Background, m.Border, m.Text);
+  // Numbers in the user's separators.
+  const QLocale locale;
+  m.Decimal = locale.decimalPoint().isEmpty() ? QChar('.') : locale.decimalPoint().front();
+  m.Thousands = locale.groupSeparator().isEmpty() ? QChar(',') : locale.groupSeparator().front();
   m.Legend = Value("Legend.Position").toString() != "cppNone";
   m.Title = Value("Title.Text").toString();
   m.CategoriesPerPage = std::max(0, int(Value("OptionsView.CategoriesPerPage").toLongLong()));
@@ -354,6 +358,7 @@ void TIntChartView::ClearData() {
   FData = {};
   FShown = {};
   FRequest = {};
+  FCalcs.clear();
   FClicked = -1;
 }
 
@@ -362,9 +367,12 @@ client::TChartRequest TIntChartView::BuildRequest() {
   for (TIntChartSeries* s : Series()) series.push_back(s->Binding());
   client::TChartRequest r = client::ChartRequestLines(RecordsHead(), LabelLines(Labels()), series);
   const auto list = Series();
+  // The calculations of the series sent, in the reply's order: a level combines each by its own.
+  FCalcs.clear();
   for (std::size_t i = 0; i < list.size(); ++i) {
     list[i]->FieldIndex = r.SeriesFields[i];
     list[i]->CheckDisplayText();
+    if (r.SeriesFields[i] >= 0) FCalcs.push_back(list[i]->Calc());
   }
   return r;
 }
@@ -379,10 +387,7 @@ std::vector<std::string> TIntChartView::RequestLines() {
 void TIntChartView::Fill() {
   FData = client::ReadChartData(*Result(), FRequest, Nulls());
   if (FLevel >= Levels().size()) FLevel = 0;
-  std::vector<client::TFieldCalc> calcs;
-  for (TIntChartSeries* s : Series())
-    if (s->FieldIndex >= 0) calcs.push_back(s->Calc());
-  FShown = client::ChartLevel(FData, FLevel, calcs);
+  FShown = client::ChartLevel(FData, FLevel, FCalcs);
 }
 
 void TIntChartView::TellCharts() {

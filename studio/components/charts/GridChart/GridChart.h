@@ -138,6 +138,7 @@ private:
   client::TChartData FData;
   client::TChartLevel FShown;
   client::TChartRequest FRequest;
+  std::vector<client::TFieldCalc> FCalcs;
   int FLevel = 0;
   int FClicked = -1;
 };

@@ -234,6 +234,33 @@ private slots:
     e->close();
   }
 
+  void seriesCells() {
+    TWorld w;
+    w.View->AddDouble(client::fkCalcDouble, client::fcSum, "Calculated", "Margin");
+    TEditorChartForm* e = w.Open();
+    QVERIFY(e);
+    TEditorGrid& g = *e->GridSeriesView;
+    const int dateCalc = g.ColumnOf("GridSeriesViewDateCalc"), offset = g.ColumnOf("GridSeriesViewDateOffset");
+    // A text naming no date calculation is none; an offset that is no number is 0.
+    QVERIFY(g.Commit(0, dateCalc, "YearToDate"));
+    QCOMPARE(w.View->SeriesAt(0)->Value("DateCalc").toString(), QString("dcYearToDate"));
+    g.Commit(0, dateCalc, "Sometime");
+    QCOMPARE(w.View->SeriesAt(0)->Value("DateCalc").toString(), QString("dcNone"));
+    g.Commit(0, offset, "2");
+    QCOMPARE(w.View->SeriesAt(0)->Value("DateOffset").toInt(), 2);
+    g.Commit(0, offset, "two");
+    QCOMPARE(w.View->SeriesAt(0)->Value("DateOffset").toInt(), 0);
+    // A caption typed renames the series and its script block.
+    w.View->SetValue("VisualScript", QStringList{"GROUP=Amount", "ITEM=1"});
+    QVERIFY(g.Commit(0, g.ColumnOf("GridSeriesViewFieldCaption"), "Revenue"));
+    QCOMPARE(w.View->VisualScript(), (QStringList{"GROUP=Revenue", "ITEM=1"}));
+    // Groups of a calculated number are refused with the message; nothing changes.
+    g.PressButton(1, g.ColumnOf("GridSeriesViewGroups"));
+    QCOMPARE(w.Server.Prompt.Messages.back(), QString("Groups are not allowed with this kind."));
+    QVERIFY(w.View->SeriesAt(1)->Value("Groups").toList().isEmpty());
+    e->close();
+  }
+
   void blankTableSendsNothing() {
     TWorld w;
     w.View->SetValue("Table", "");

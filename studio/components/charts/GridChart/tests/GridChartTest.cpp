@@ -481,6 +481,8 @@ private slots:
     QCOMPARE(form.GridDimensionsView->rowCount(), 2);
     QCOMPARE(form.GridDimensionsView->item(1, 2)->text(), QString("Year"));
     QCOMPARE(form.GridFieldsView->rowCount(), 1);
+    form.show();
+    QVERIFY(form.grab().save(qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/gridchart-customize.png"));
     form.ChangeDimensions(0);
     QVERIFY(form.ChooseField(0, "Units"));
     w.Sent();
@@ -506,6 +508,25 @@ private slots:
     widget.ToolBoxDiagram->setCurrentIndex(widget.ToolBoxDiagram->findData("Line"));
     QCOMPARE(w.View->Diagram(), QString("Line"));
     QCOMPARE(widget.Chart->Model().Categories, (QStringList{"North", "Germany", "West"}));
+    // Two labels give the data levels; choosing one in the tool box shows its items.
+    w.View->AddLabel("Year");
+    w.Server.Answer("CONSOLIDATE RECORDS", [] {
+      TScriptedTable t;
+      t.Fields = {"Region:String", "Year:String", "Amount:Double"};
+      t.Records = {{"N=North", "2019", "12"}, {"West", "2019", "1"}, {"N=North", "2020", "3"}};
+      return t;
+    }());
+    w.View->Connect();
+    QVERIFY(widget.ToolBoxLevel->isVisible());
+    QCOMPARE(widget.ToolBoxLevel->count(), 3);
+    widget.ToolBoxLevel->setCurrentIndex(2);
+    QCOMPARE(w.View->Level(), 2);
+    QCOMPARE(widget.Chart->Model().Categories, (QStringList{"2019", "2020"}));
+    QVERIFY(widget.grab().save(qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/gridchart-level.png"));
+    w.View->DeleteLabel(1);
+    w.Server.Answer("CONSOLIDATE RECORDS", TWorld::Reply());
+    w.View->Connect();
+    QVERIFY(widget.ToolBoxLevel->isHidden());
     const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
     QDir().mkpath(dir);
     // Every diagram as the tool box chooses it, with a second series: a hatched one in the bar

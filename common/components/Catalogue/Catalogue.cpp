@@ -367,6 +367,8 @@ const std::vector<TEditorOf>& StudioEditorRows() {
       {"TIntMultiChart", {"string", "Subtable", "TInspectorSubtableReference"}},
       {"TIntMultiChart", {"TStrings", "VisualScript", "TInspectorVisualScript"}},
       {"TIntMultiChart", {"string", "AxisValuesFormat", "TInspectorFormat", "TChartAxis"}},
+      {"TIntMultiChart", {"string", "DrilldownFilter", "TInspectorDrilldownReference", "TIntLabelItem"}},
+      {"TIntMultiChart", {"string", "Format", "TInspectorFormat", "TIntLabelItem"}},
       {"TIntAreaSeries", {"string", "Format", "TInspectorFormat"}},
       {"TIntAreaSeries", {"string", "PercentFormat", "TInspectorFormat"}},
       {"TIntAreaSeries", {"TStrings", "VisualScript", "TInspectorVisualScript"}},

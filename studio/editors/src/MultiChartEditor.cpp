@@ -31,6 +31,17 @@ constexpr TChangeRow kChanges[] = {{"Bar", "Bar", "Bar"},
                                    {"Area", "Area", "Area"},
                                    {"Pie", "Pie", "Pie"}};
 
+// The sub-menus' lists are made as soon as New opens, so that every entry can be reached
+// (from the keyboard, and by the driver) before a sub-menu was shown.
+void FillListsOnOpen(QToolButton* iNew) {
+  QMenu* menu = iNew ? iNew->menu() : nullptr;
+  if (!menu) return;
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+    for (QAction* a : menu->actions())
+      if (QMenu* sub = a->menu()) emit sub->aboutToShow();
+  });
+}
+
 }  // namespace
 
 TEditorMultiChartForm::TEditorMultiChartForm(TEditorContext iContext)
@@ -78,11 +89,11 @@ void TEditorMultiChartForm::BuildLabels() {
     chart->DeleteLabel(row);
     AfterDelete(*GridLabelsView, CountOf(*GridLabelsView), row);
   });
-  AddNewMenu(bar, "MenuLabelsNew",
-             {{"MenuLabelsNewDimension", "Dimension", [this] { return TableFields().Dimensions; },
-               [this](const QString& f) { NewLabel(f); }},
-              {"MenuLabelsNewConvert", "Convert", [this] { return ConvertList(); },
-               [this](const QString& f) { NewLabel(f); }, true}});
+  FillListsOnOpen(AddNewMenu(bar, "MenuLabelsNew",
+                             {{"MenuLabelsNewDimension", "Dimension", [this] { return TableFields().Dimensions; },
+                               [this](const QString& f) { NewLabel(f); }},
+                              {"MenuLabelsNewConvert", "Convert", [this] { return ConvertList(); },
+                               [this](const QString& f) { NewLabel(f); }, true}}));
   AddPopup(grid, "PopupLabels", {{"MenuPopupLabelsDelete", grid.DeleteAction}});
   SetFieldDrops(grid, {{"Dimension", client::fkDimension, client::fcSum}},
                 [this](client::TFieldKind, client::TFieldCalc, const QString& iField) { NewLabel(iField); });
@@ -140,23 +151,24 @@ void TEditorMultiChartForm::BuildSeries() {
   const auto add = [this](client::TFieldKind iKind, client::TFieldCalc iCalc) {
     return [this, iKind, iCalc](const QString& f) { NewSeries(iKind, iCalc, f, {}); };
   };
-  AddNewMenu(bar, "MenuSeriesNew",
-             {{"MenuSeriesNewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
-               add(client::fkDouble, client::fcCountItems)},
-              {"MenuSeriesNewDouble", "Number", [this] { return TableFields().Doubles; },
-               add(client::fkDouble, client::fcSum)},
-              {"MenuSeriesNewConvert", "Convert (Count)", [this] { return ConvertList(); },
-               add(client::fkDouble, client::fcCountItems), true},
-              {"MenuSeriesNewCalcDouble",
-               "Calculation",
-               {},
-               [this](const QString&) {
-                 QString caption;
-                 if (AskCaption(LnStr("Calculated Number"), caption))
-                   NewSeries(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
-               },
-               false,
-               true}});
+  FillListsOnOpen(
+      AddNewMenu(bar, "MenuSeriesNew",
+                 {{"MenuSeriesNewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
+                   add(client::fkDouble, client::fcCountItems)},
+                  {"MenuSeriesNewDouble", "Number", [this] { return TableFields().Doubles; },
+                   add(client::fkDouble, client::fcSum)},
+                  {"MenuSeriesNewConvert", "Convert (Count)", [this] { return ConvertList(); },
+                   add(client::fkDouble, client::fcCountItems), true},
+                  {"MenuSeriesNewCalcDouble",
+                   "Calculation",
+                   {},
+                   [this](const QString&) {
+                     QString caption;
+                     if (AskCaption(LnStr("Calculated Number"), caption))
+                       NewSeries(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
+                   },
+                   false,
+                   true}}));
   popup.emplace_back(QString(), nullptr);
   popup.emplace_back("MenuPopupSeriesCopy", copy);
   popup.emplace_back("MenuPopupSeriesDelete", grid.DeleteAction);

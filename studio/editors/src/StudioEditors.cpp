@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <map>
 
-#include "zelq/model/Frame.h"
 #include "MultiChart/MultiChart.h"
+#include "zelq/model/Frame.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/ChartEditor.h"
@@ -58,7 +58,8 @@ std::map<QString, TEditorRow>& Table() {
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},
       {"TEditorMultiChartTypeForm",
-       {"EditorMultiChartTypeForm", [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
+       {"EditorMultiChartTypeForm",
+        [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
           auto* chart = qobject_cast<TIntMultiChart*>(&c);
           TEditorMultiChartTypeForm dialog(QApplication::activeWindow());
           dialog.LoadChart(chart ? chart->ProposedType() : QString("Bar"));

@@ -90,7 +90,7 @@ private slots:
       prints += !c->Print.ReportLink.isEmpty();
     }
     for (const auto& e : t.TypeEditors) editors.insert(e.Editor);
-    QCOMPARE(kindEditors + t.TypeEditors.size(), std::size_t(169));
+    QCOMPARE(kindEditors + t.TypeEditors.size(), std::size_t(171));
     QCOMPARE(editors.size(), 51);
     QCOMPARE(prints + 1, std::size_t(18));
     const model::TClassRegistry& classes = studio::StudioRegistry();

@@ -162,11 +162,10 @@ std::vector<TPropertyInfo> ChartProperties() {
   for (const char* axis : kAxes) {
     const QString a = axis;
     Append(p, {BoolProperty(a + ".AutomaticMaximum", true), BoolProperty(a + ".AutomaticMinimum", true),
-               FormatText(a + ".AxisValuesFormat", "#,##0.###"),
-               BoolProperty(a + ".Grid.Visible", true), BoolProperty(a + ".Labels", true),
-               BoolProperty(a + ".LabelsAlternate"), IntegerProperty(a + ".LabelsAngle"),
-               Typed(StringProperty(a + ".Maximum"), "Double"), Typed(StringProperty(a + ".Minimum"), "Double"),
-               BoolProperty(a + ".Visible", true)});
+               FormatText(a + ".AxisValuesFormat", "#,##0.###"), BoolProperty(a + ".Grid.Visible", true),
+               BoolProperty(a + ".Labels", true), BoolProperty(a + ".LabelsAlternate"),
+               IntegerProperty(a + ".LabelsAngle"), Typed(StringProperty(a + ".Maximum"), "Double"),
+               Typed(StringProperty(a + ".Minimum"), "Double"), BoolProperty(a + ".Visible", true)});
   }
   TPropertyInfo filter = TDataView::Property("Filters");
   filter.Name = "Filter";
@@ -249,9 +248,7 @@ client::TDivision GetIntSeriesDivision(const TComponent* iSeries) {
 void SetIntSeriesDivision(TComponent* iSeries, client::TDivision iDivision) {
   SetInt(iSeries, "Division", NameOf(client::DivisionNames(), iDivision));
 }
-bool GetIntSeriesDivisionFixed(const TComponent* iSeries) {
-  return IntValue(iSeries, "DivisionFixed", false).toBool();
-}
+bool GetIntSeriesDivisionFixed(const TComponent* iSeries) { return IntValue(iSeries, "DivisionFixed", false).toBool(); }
 void SetIntSeriesDivisionFixed(TComponent* iSeries, bool iFixed) { SetInt(iSeries, "DivisionFixed", iFixed); }
 QString GetIntSeriesField(const TComponent* iSeries) { return IntValue(iSeries, "Field", QString()).toString(); }
 void SetIntSeriesField(TComponent* iSeries, const QString& iField) { SetInt(iSeries, "Field", iField); }
@@ -307,10 +304,10 @@ QString SeriesValueText(const TIntMultiChart& iChart, const TComponent* iSeries,
     if (s.Caption != title || iPoint < 0 || std::size_t(iPoint) >= s.Values.size()) continue;
     const double v = s.Values[std::size_t(iPoint)];
     const QString label = iPoint < m.Categories.size() ? m.Categories[iPoint] : QString();
-    const QString value = charts::IsNull(v) ? QString()
-                                            : QString::fromStdString(client::FormatFloat(
-                                                  s.Format.toStdString(), v, m.Decimal.toLatin1(),
-                                                  m.Thousands.toLatin1()));
+    const QString value = charts::IsNull(v)
+                              ? QString()
+                              : QString::fromStdString(client::FormatFloat(
+                                    s.Format.toStdString(), v, m.Decimal.toLatin1(), m.Thousands.toLatin1()));
     return label + ": " + value;
   }
   return {};
@@ -340,10 +337,7 @@ void ApplySeriesDefaults(TComponent* iSeries) {
 void ApplySkinToChart(TIntMultiChart& iChart) {
   QColor background, border, text;
   charts::GetSkinColors(background, border, text);
-  // The chart's colour is the look's; a worksheet never stores it (the look may change).
-  iChart.setProperty("SkinBackground", background);
-  iChart.setProperty("SkinBorder", border);
-  iChart.setProperty("SkinText", text);
+  iChart.SetSkinColors(background, border, text);
 }
 
 // ---- series ----
@@ -376,8 +370,8 @@ void TIntMultiSeries::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, c
 }
 
 void TIntMultiSeries::Assign(const TComponent& iSource) {
-  for (const char* name : {"Active", "SeriesColor", "Marks.DrawEvery", "ValueFormat", "PercentFormat", "SortOrder",
-                           "Transparency"})
+  for (const char* name :
+       {"Active", "SeriesColor", "Marks.DrawEvery", "ValueFormat", "PercentFormat", "SortOrder", "Transparency"})
     if (iSource.Value(name).isValid()) TComponent::SetValue(name, iSource.Value(name));
   if (!IsIntSeries(&iSource)) return;
   TComponent::SetValue("Kind", NameOf(client::FieldKindNames(), GetIntSeriesKind(&iSource)));
@@ -392,8 +386,8 @@ void TIntMultiSeries::Assign(const TComponent& iSource) {
 
 void TIntMultiSeries::CheckLegendTitle() {
   const auto mode = TGroupCaption(EnumOf(*this, "GroupCaption", client::GroupCaptionNames(), client::gcFilter));
-  TComponent::SetValue("Title", GroupCaptionText(qobject_cast<TFrame*>(FrameOf(this)), FieldCaption(), mode,
-                                                 Value("Groups").toList()));
+  TComponent::SetValue(
+      "Title", GroupCaptionText(qobject_cast<TFrame*>(FrameOf(this)), FieldCaption(), mode, Value("Groups").toList()));
 }
 
 client::TBinding TIntMultiSeries::Binding() const {
@@ -439,9 +433,9 @@ TIntMultiChart::TIntMultiChart(const TComponentClass& iClass, QObject* iParent)
 charts::TChartModel TIntMultiChart::Model() const {
   charts::TChartModel m;
   m.Diagram = "Multi";
-  m.Background = property("SkinBackground").value<QColor>();
-  m.Border = property("SkinBorder").value<QColor>();
-  m.Text = property("SkinText").value<QColor>();
+  m.Background = FBackground;
+  m.Border = FBorder;
+  m.Text = FText;
   m.Legend = Value("Legend.Visible").toBool();
   m.Title = Value("Title.Text").toString();
   m.Frame = Value("Border.Visible").toBool();
@@ -472,6 +466,13 @@ charts::TChartModel TIntMultiChart::Model() const {
     m.Series.push_back(std::move(cs));
   }
   return m;
+}
+
+void TIntMultiChart::SetSkinColors(const QColor& iBackground, const QColor& iBorder, const QColor& iText) {
+  // The chart's colours are the look's; a worksheet never stores them (the look may change).
+  FBackground = iBackground;
+  FBorder = iBorder;
+  FText = iText;
 }
 
 void TIntMultiChart::ClearData() {
@@ -532,7 +533,7 @@ void TIntMultiChart::Messenger(const TMessenger& iNotice) {
 }
 
 void TIntMultiChart::SeriesChanged(TIntMultiSeries& iSeries, const QString& iName) {
-  static const QStringList kReconnect{"Kind",     "Field",      "FieldCaption", "FieldCalc", "FieldSort",
+  static const QStringList kReconnect{"Kind",     "Field",      "FieldCaption", "FieldCalc",   "FieldSort",
                                       "DateCalc", "DateOffset", "Groups",       "GroupCaption"};
   const bool reconnect = kReconnect.contains(iName) || (iName == "Division" && !iSeries.Updating);
   if (reconnect && IsActive() && FUpdate == 0)
@@ -556,10 +557,8 @@ TIntMultiSeries* TIntMultiChart::NewSeries(const QString& iType) {
 
 void TIntMultiChart::Init(IDesignHost&) {
   SetValue("Align", "alClient");
-  std::vector<std::pair<QString, QVariant>> rows{{"View3D", false},
-                                                 {"BackWall.Visible", false},
-                                                 {"Border.Visible", true},
-                                                 {"Legend.Alignment", "laBottom"}};
+  std::vector<std::pair<QString, QVariant>> rows{
+      {"View3D", false}, {"BackWall.Visible", false}, {"Border.Visible", true}, {"Legend.Alignment", "laBottom"}};
   for (const char* axis : kAxes) {
     rows.emplace_back(QString(axis) + ".AxisValuesFormat", "#,##0");
     rows.emplace_back(QString(axis) + ".Grid.Visible", false);
@@ -645,9 +644,8 @@ QString TIntMultiChart::ProposedType() const {
   return list.empty() ? QString("Bar") : GetSeriesKindName(list.back());
 }
 
-TIntMultiSeries* TIntMultiChart::AddDoubleDialog(IDesignHost& iHost, client::TFieldKind iKind,
-                                                 client::TFieldCalc iCalc, const QString& iCaption,
-                                                 const QString& iField) {
+TIntMultiSeries* TIntMultiChart::AddDoubleDialog(IDesignHost& iHost, client::TFieldKind iKind, client::TFieldCalc iCalc,
+                                                 const QString& iCaption, const QString& iField) {
   inspector::DialogResults().Text.clear();
   // The dialog is modal: its answer stands in the result text once it is closed.
   iHost.OpenEditorWindow("TEditorMultiChartTypeForm", *this);
@@ -801,6 +799,19 @@ QStringList TIntMultiChart::DirectFields(const QStringList& iKinds) const {
   for (TIntMultiSeries* s : Series())
     if (iKinds.isEmpty() || iKinds.contains(NameOf(client::FieldKindNames(), s->Kind()))) fields << s->FieldCaption();
   return fields;
+}
+
+bool TIntMultiChart::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
+  if (iKind == "Dimension") return AddLabel(iName) >= 0;
+  if (iKind == "Double") {
+    const std::size_t before = Series().size();
+    AddField(client::fkDouble, client::fcSum, {}, iName);
+    return Series().size() > before;
+  }
+  if (iKind == "Table") return SetTableSubtable(iName, {});
+  if (iKind == "Subtable") return SetTableSubtable(iOwner, iName);
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
 }
 
 const TDataViewColumn* TIntMultiChart::DirectColumn(const QString& iField, bool& oItems) const {

@@ -66,12 +66,13 @@ class TIntMultiChart : public TDirectDataView,
                        public model::IExportable,
                        public model::IZoomable,
                        public model::ICustomizable,
+                       public model::INodeDropTarget,
                        public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget
-                   zelq::model::IDimensionTarget zelq::model::IDivisionTarget zelq::model::IPrintable
-                       zelq::model::IExportable zelq::model::IZoomable zelq::model::ICustomizable
-                           zelq::widgets::IPrintPages)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
+          zelq::model::IDivisionTarget zelq::model::IPrintable zelq::model::IExportable zelq::model::IZoomable
+              zelq::model::ICustomizable zelq::model::INodeDropTarget zelq::widgets::IPrintPages)
 public:
   TIntMultiChart(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -82,6 +83,8 @@ public:
   const client::TChartData& Data() const { return FData; }
   // What the kit draws: every record a category, every series of the reply its points.
   charts::TChartModel Model() const;
+  // The look's colours the chart draws in (ApplySkinToChart).
+  void SetSkinColors(const QColor& iBackground, const QColor& iBorder, const QColor& iText);
 
   // ---- the request ----
   void Disconnect() override;
@@ -122,6 +125,9 @@ public:
   void ClearDrilldown();
   void CopyDrilldownNames(QStringList& ioList, const QString& iColor) const;
   QStringList DirectFields(const QStringList& iKinds) const override;
+  // A database tree node dropped on the chart: a dimension a label, a number a bar series, a
+  // table or subtable the query's; a filter component a reference.
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   // ---- the picker's fields ----
   void AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
@@ -166,6 +172,7 @@ private:
   client::TChartRequest FRequest;
   // The page setup of the last preview: the user's for this session, never stored.
   QString FPrintSetup;
+  QColor FBackground = Qt::white, FBorder = Qt::black, FText = Qt::black;
   int FClicked = -1;
   int FUpdate = 0;
 };
@@ -218,8 +225,9 @@ QString SeriesValueText(const TIntMultiChart& iChart, const model::TComponent* i
 // The default look of the series' drawing class.
 void ApplySeriesDefaults(model::TComponent* iSeries);
 
-// The look's colours (background, border, text) on the chart's rows and its series' marks.
-void ApplySkinToSeriesMarks(model::TComponent* iSeries);
+// The look's colours (background, border, text) for the chart: its background, frame, axes,
+// texts and the series' marks (the kit draws marks in the text colour). Never stored: the look
+// may change while the worksheet is open.
 void ApplySkinToChart(TIntMultiChart& iChart);
 
 // The kinds of the chart and its five series classes.

@@ -87,8 +87,7 @@ public:
               if (!FChart || !iHit.Valid()) return;
               if (components::DesignerTakesPress(model::IsDesignMode(), iButton, iKeys)) return;
               FChart->PointClicked(iHit.Record);
-              if (FChart && FChart->Value("Action").toString() != "baNone")
-                components::QueueClickAction(this, *FChart);
+              if (FChart && FChart->Value("Action").toString() != "baNone") components::QueueClickAction(this, *FChart);
             });
     connect(&iChart, &TIntMultiChart::ViewChanged, this, [this] {
       if (FChart) SetModel(FChart->Model());
@@ -228,18 +227,22 @@ void AddMultiChartKinds(widgets::TKindTable& ioTable) {
   ioTable.Add({"TIntMultiChart", std::move(chart), presenter("TIntMultiChart"), MakeMultiChartView});
   const struct {
     const char* Class;
+    const char* Plain;
     const char* Caption;
     charts::TSeriesKind Kind;
-  } series[] = {{"TIntAreaSeries", "Area Series", charts::skArea},
-                {"TIntBarSeries", "Bar Series", charts::skBar},
-                {"TIntHorizBarSeries", "Horizontal Bar Series", charts::skHorizBar},
-                {"TIntLineSeries", "Line Series", charts::skLine},
-                {"TIntPieSeries", "Pie Series", charts::skPie}};
+  } series[] = {{"TIntAreaSeries", "TAreaSeries", "Area Series", charts::skArea},
+                {"TIntBarSeries", "TBarSeries", "Bar Series", charts::skBar},
+                {"TIntHorizBarSeries", "THorizBarSeries", "Horizontal Bar Series", charts::skHorizBar},
+                {"TIntLineSeries", "TLineSeries", "Line Series", charts::skLine},
+                {"TIntPieSeries", "TPieSeries", "Pie Series", charts::skPie}};
   for (const auto& s : series) {
     // The presenter's chart holds series of the same class names: its rows stay its own.
     const widgets::TKindDescriptor* shared = ioTable.Find(s.Class);
     TComponentClass c = FromCatalogue(ioTable, s.Class, s.Caption);
     c.Properties = MultiSeriesProperties(s.Kind);
+    // The inspector lists name the drawing class and the family's class apart.
+    c.Ancestors = {s.Plain};
+    c.InspectorList = InspectorPathsFor(StudioInspectorRows(), {s.Class, s.Plain});
     c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntMultiSeries(cls, p); };
     c.Image = -1;
     c.Palette = {};

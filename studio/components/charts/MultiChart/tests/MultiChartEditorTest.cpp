@@ -15,6 +15,7 @@
 
 #include "MultiChart/MultiChart.h"
 #include "ScriptedServer.h"
+#include "zelq/designer/DragData.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/StudioEditors.h"
@@ -180,10 +181,12 @@ private slots:
     };
     const TCase cases[] = {
         {"OK takes the checked type", "EditLine", anOK, "Bar", {"Bar:Amount", "Line:Units"}},
-        {"the dialog opens with the last series' type", "", anOK, "Line",
-         {"Bar:Amount", "Line:Units", "Line:Units"}},
+        {"the dialog opens with the last series' type", "", anOK, "Line", {"Bar:Amount", "Line:Units", "Line:Units"}},
         {"Cancel adds nothing", "EditArea", anCancel, "Line", {"Bar:Amount", "Line:Units", "Line:Units"}},
-        {"a double click on Pie adds a pie at once", "EditPie", anDoubleClick, "Line",
+        {"a double click on Pie adds a pie at once",
+         "EditPie",
+         anDoubleClick,
+         "Line",
          {"Bar:Amount", "Line:Units", "Line:Units", "Pie:Units"}},
     };
     bool first = true;
@@ -205,6 +208,34 @@ private slots:
     QCOMPARE(dialog.Answer(), QString("HorizBar"));
     dialog.LoadChart("horizbar");
     QCOMPARE(dialog.Answer(), QString("None"));
+    e->close();
+  }
+
+  void dropsAskTheTypeToo() {
+    TWorld w;
+    TEditorMultiChartForm* e = w.Open();
+    QVERIFY(e);
+    const auto node = [](const QString& iKind, const QString& iName) {
+      designer::TDragData d;
+      d.Kind = designer::dgDatabase;
+      d.NodeKind = iKind;
+      d.Name = iName;
+      return std::unique_ptr<QMimeData>(d.ToMime());
+    };
+    // A number dropped on the series asks its type: Cancel adds nothing, OK a series of it.
+    QVERIFY(e->GridSeriesView->TakeDrop(*node("Double", "Units"), false));
+    AnswerTypeDialog("EditLine", anCancel);
+    e->GridSeriesView->TakeDrop(*node("Double", "Units"), true);
+    QCOMPARE(w.Kinds(), QStringList{"Bar:Amount"});
+    AnswerTypeDialog("EditArea", anOK);
+    e->GridSeriesView->TakeDrop(*node("Dimension", "Product"), true);
+    QCOMPARE(w.Kinds(), (QStringList{"Bar:Amount", "Area:Product"}));
+    QCOMPARE(w.Chart->SeriesAt(1)->Calc(), client::fcCountItems);
+    // The labels take dimensions only.
+    QVERIFY(!e->GridLabelsView->TakeDrop(*node("Double", "Units"), false));
+    QVERIFY(!e->GridSeriesView->TakeDrop(*node("Table", "Sales"), false));
+    e->GridLabelsView->TakeDrop(*node("Dimension", "Product"), true);
+    QCOMPARE(w.Chart->Labels().size(), 2);
     e->close();
   }
 

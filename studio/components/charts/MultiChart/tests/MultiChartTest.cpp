@@ -2,6 +2,7 @@
 // server on a loopback port), the reply as the chart kit's model with series of mixed kinds, the
 // file form of every series class and its round trip, the per-user settings, the series helpers
 // on the family and on other series, the type changes, bad input and the painted chart.
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,11 +10,11 @@
 #include "MultiChart/MultiChart.h"
 #include "ScriptedServer.h"
 #include "zelq/charts/ChartView.h"
+#include "zelq/client/Colors.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/Vocabulary.h"
-#include "zelq/client/Colors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -163,8 +164,7 @@ private slots:
            w.Chart->SetValue("Labels", labels);
          },
          "DIMENSION=[Region].[].[]|SORT=[Region].[Asc]|SUM=[Amount].[Amount].[1000]|SORT=[Amount].[Desc]"},
-        {"a date offset takes the grouped form",
-         [](TWorld& w) { w.Chart->SeriesAt(0)->SetValue("DateOffset", 1); },
+        {"a date offset takes the grouped form", [](TWorld& w) { w.Chart->SeriesAt(0)->SetValue("DateOffset", 1); },
          "DIMENSION=[Region].[Region].[]|GROUPSUM=[Amount].[Amount].[1000],[1].[None]|SORT=[Amount].[Desc]"},
         {"a new subtable reruns", [](TWorld& w) { w.Chart->SetValue("Subtable", "Europe"); }, "-subtable"},
         {"a new table disconnects",
@@ -186,11 +186,13 @@ private slots:
            w.Chart->ChangeDivision(client::dvMillion);
          },
          "DIMENSION=[Region].[Region].[]|SUM=[Amount].[Amount].[1000000]|SORT=[Amount].[Desc]"},
-        {"a moved series needs no request", [](TWorld& w) {
+        {"a moved series needs no request",
+         [](TWorld& w) {
            w.Chart->AddDouble(client::fkDouble, client::fcSum, "Line", "", "Costs");
            w.Sent();
            QVERIFY(w.Chart->MoveDouble(1, 0));
-         }, "-"},
+         },
+         "-"},
     };
     for (const TCase& c : cases) {
       TWorld x;
@@ -236,6 +238,11 @@ private slots:
     QCOMPARE(Points(m.Series[1]), (QJsonArray{3, QJsonValue(), QJsonValue()}));
     QCOMPARE(int(w.Chart->Data().Points.size()), 2);
     QCOMPARE(SeriesValueText(*w.Chart, w.Chart->SeriesAt(0), 2), QString("North/2020: 7"));
+    QCOMPARE(SeriesValueText(*w.Chart, w.Chart->SeriesAt(2), 0), QString());
+    // Hints follow ValueHint.
+    QVERIFY(!m.Hints);
+    w.Chart->SetValue("ValueHint", true);
+    QVERIFY(w.Chart->Model().Hints);
     // A stacked bar stacks the chart; a hidden series is kept hidden.
     w.Chart->SeriesAt(0)->SetValue("MultiBar", "mbStacked");
     w.Chart->SeriesAt(1)->SetValue("Active", false);
@@ -245,6 +252,27 @@ private slots:
     QVERIFY(m.Frame);
     QCOMPARE(m.Background, QColor(Qt::white));
     QCOMPARE(m.Text, QColor(Qt::black));
+  }
+
+  void lookColoursFollowTheSkin() {
+    TWorld w;
+    QCOMPARE(w.Chart->Model().Background, QColor(Qt::white));
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    // The chart keeps its colours until the look's notice.
+    QCOMPARE(w.Chart->Model().Background, QColor(Qt::white));
+    model::TMessenger skin;
+    skin.Kind = model::mkSkinChange;
+    w.Chart->Messenger(skin);
+    const charts::TChartModel m = w.Chart->Model();
+    QApplication::setPalette(before);
+    QCOMPARE(m.Background, QColor(30, 30, 30));
+    QCOMPARE(m.Text, QColor(230, 230, 230));
+    w.Chart->Messenger(skin);
+    QCOMPARE(w.Chart->Model().Text, QColor(Qt::black));
   }
 
   void helpersOnAnySeries() {
@@ -421,8 +449,8 @@ private slots:
     w.Chart->SetValue("Labels", labels);
     w.Chart->AddDouble(client::fkCalcDouble, client::fcSum, "Line", "Margin", "Calculated");
     w.Chart->AddDouble(client::fkDouble, client::fcMax, "Area", "", "Costs")->SetValue("SeriesColor", 255);
-    w.Chart->AddDouble(client::fkDouble, client::fcSum, "HorizBar", "", "Orders")->SetValue("BarBrush.Style",
-                                                                                              "bsCross");
+    w.Chart->AddDouble(client::fkDouble, client::fcSum, "HorizBar", "", "Orders")
+        ->SetValue("BarBrush.Style", "bsCross");
     w.Chart->AddDouble(client::fkDouble, client::fcCount, "Pie", "Share", "Orders");
     w.Chart->SetValue("Action", "baOpen");
     w.Chart->SetValue("Parameter1", "Studio/Detail");
@@ -556,14 +584,39 @@ private slots:
     QVERIFY(w.Chart->Value("Filter").toList().isEmpty());
     QCOMPARE(w.Sent().size(), 1);
     QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsString(), std::string("19"));
-    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Costs", {}, false).AsString(),
-             std::string("#FieldNotFound: Costs"));
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Costs", {}, false).AsString(), std::string("#FieldNotFound: Costs"));
     QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Amount"}));
+  }
+
+  void dropsOfTheDatabaseTree() {
+    TWorld w;
+    struct TCase {
+      const char *Kind, *Name, *Owner;
+      bool Taken;
+    };
+    for (const TCase& c : {TCase{"Dimension", "Year", "", true},
+                           {"Dimension", "region", "", false},
+                           {"Double", "Costs", "", true},
+                           {"String", "Note", "", false},
+                           {"Subtable", "Europe", "Costs", true},
+                           {"Table", "Sales", "", true},
+                           {"Tree", "Regions", "Region", false}})
+      QVERIFY2(w.Chart->DropNode(c.Kind, c.Name, c.Owner, {}) == c.Taken, c.Kind);
+    QCOMPARE(w.Chart->Labels().size(), 2);
+    QStringList kinds;
+    for (TIntMultiSeries* s : w.Chart->Series()) kinds << GetSeriesKindName(s) + ":" + s->Field();
+    QCOMPARE(kinds, (QStringList{"Bar:Amount", "Bar:Costs"}));
+    QCOMPARE(w.Chart->Table(), QString("Sales"));
+    QVERIFY(w.Chart->Subtable().isEmpty());
   }
 
   void paintedChartAndFiles() {
     TWorld w;
-    w.Chart->AddDouble(client::fkDouble, client::fcSum, "Line", "Plan", "Amount");
+    w.Chart->AddDouble(client::fkDouble, client::fcSum, "Line", "Plan", "Plan");
+    TScriptedTable t = TWorld::Reply();
+    t.Fields.push_back("Plan:Double");
+    t.Records = {{"N=North", "12", "10"}, {"DE=Germany", "4", "6"}, {"West", "7", "9"}};
+    w.Server.Answer("CONSOLIDATE RECORDS", t);
     w.Chart->Connect();
     charts::TChartView view;
     view.resize(640, 400);
@@ -573,7 +626,20 @@ private slots:
     QVERIFY(view.grab().save(dir + "/multichart-bar-line.png"));
     const QJsonObject data = view.ShownData();
     QCOMPARE(data.value("series").toArray().size(), 2);
-    QCOMPARE(data.value("series").toArray()[1].toObject().value("kind").toString(), QString("Line"));
+    const QJsonObject line = data.value("series").toArray()[1].toObject();
+    QCOMPARE(line.value("kind").toString(), QString("Line"));
+    QCOMPARE(line.value("points").toArray(), (QJsonArray{10, 6, 9}));
+    // The line is drawn over the bars: a pixel of its point over North's bar has its colour.
+    const QJsonArray rect = line.value("rects").toArray()[0].toArray();
+    const QImage shot = view.grab().toImage();
+    const QPoint at(int(rect[0].toDouble() + rect[2].toDouble() / 2), int(rect[1].toDouble() + rect[3].toDouble() / 2));
+    QCOMPARE(shot.pixelColor(at).name(), view.Model().SeriesColor(1).name());
+    // A pie beside the bars: the chart asks again and draws both kinds.
+    QVERIFY(w.Chart->ChangeDouble(*w.Chart->SeriesAt(1), "Pie"));
+    QVERIFY(w.Chart->IsActive());
+    view.SetModel(w.Chart->Model());
+    QCOMPARE(int(view.Model().Series[1].Kind), int(charts::skPie));
+    QVERIFY(view.grab().save(dir + "/multichart-bar-pie.png"));
     QTemporaryDir tmp;
     w.Chart->SetValue("Width", 500);
     w.Chart->SetValue("Height", 300);

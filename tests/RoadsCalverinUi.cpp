@@ -593,7 +593,7 @@ private slots:
       const qsizetype start = iText.indexOf("          object SparkSales: TIntSpark");
       const qsizetype end = iText.indexOf("\r\n          end\r\n", start);
       if (start < 0 || end < 0) return QString();
-      QFile chart(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/ChartDemo.txt");
+      QFile chart(ZELQ_SOURCE_DIR "/tests/data/charts/ChartDemo.txt");
       if (!chart.open(QIODevice::ReadOnly)) return QString();
       QString block = QString::fromUtf8(chart.readAll());
       block.replace("\r\n", "\n").replace("\n", "\r\n");
@@ -672,7 +672,7 @@ private slots:
     QString block = saved.mid(at, saved.indexOf("\r\n          end\r\n", at) + 17 - at);
     static const QRegularExpression uid("UID = '[0-9A-F]{32}'");
     block.replace(uid, "UID = ''");
-    QFile golden(ZELQ_SOURCE_DIR "/tests/data/worksheets/presenter/ChartEdited.txt");
+    QFile golden(ZELQ_SOURCE_DIR "/tests/data/charts/ChartEdited.txt");
     QVERIFY(golden.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(golden.readAll()).replace("\r\n", "\n").replace("\n", "\r\n");
     QCOMPARE(block, expected);

@@ -926,6 +926,13 @@ widgets::TKindDescriptor ChartKind() {
       DataGridKind<TIntChart>("TIntChart", "Chart", kChartIntOptions, ChartProperties(), 43, 202, MakeChartView);
   k.Presenter->SettingsHolder = false;
   k.Presenter->Groups = ChartGroups();
+  // The catalogue's editors, and those of the label items.
+  k.Presenter->Editors = {{"String", "Subtable", "TEditorSubtableReferenceForm"},
+                          {"String", "Table", "TEditorTableReferenceForm"},
+                          {"TStrings", "VisualScript", "TEditorVisualScriptForm"},
+                          {"String", "AxisValuesFormat", "TFormatComboEdit", "TChartAxis", fmNumbers},
+                          {"String", "Format", "TFormatComboEdit", "TIntLabelItem", fmItems},
+                          {"String", "DrilldownFilter", "TEditorDrilldownReferenceForm", "TIntLabelItem"}};
   return k;
 }
 
@@ -935,6 +942,9 @@ std::vector<widgets::TKindDescriptor> ChartSeriesKinds() {
     widgets::TKindDescriptor k = DataColumnKind<TIntChartSeries>(t.Class, t.RowCaption, SeriesProperties(t.Class));
     k.Presenter->Image = t.Image;
     k.Presenter->Groups = {{"Marks", "TSeriesMarks"}};
+    k.Presenter->Editors = {{"TStrings", "VisualScript", "TEditorVisualScriptForm"},
+                            {"String", "Format", "TFormatComboEdit", "", fmNumbers},
+                            {"String", "PercentFormat", "TFormatComboEdit", "", fmNumbers}};
     for (const char* pen : {"BarPen", "AreaLinesPen", "LinePen", "PiePen"})
       if (k.Presenter->Find(QString(pen) + ".Visible")) k.Presenter->Groups.emplace_back(pen, "TTeePen");
     if (k.Presenter->Find("Pointer.Visible")) k.Presenter->Groups.emplace_back("Pointer", "TSeriesPointerItems");

@@ -27,6 +27,8 @@ widgets::TPrintRules PresenterPrintRules(widgets::TShellGlobals& iGlobals, QWidg
   r.Source = [](model::TComponent& c) -> std::unique_ptr<widgets::IPageSource> {
     auto* d = qobject_cast<TDataComponent*>(&c);
     if (!d || !d->IsActive()) return nullptr;
+    // A kind without a grid (the chart) gives its own page.
+    if (auto* pages = qobject_cast<widgets::IPrintPages*>(&c)) return pages->PrintPages();
     return PageSource(*d);
   };
   r.Setup = [](model::TComponent& c) {

@@ -17,8 +17,10 @@
 #include <QtTest>
 #include <cmath>
 
+#include "Button/ButtonActions.h"
 #include "Chart/Chart.h"
 #include "DataShared/DataPrint.h"
+#include "DataShared/PresenterData.h"
 #include "DataViewsSupport.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/model/DesignHost.h"
@@ -73,6 +75,15 @@ struct TWorld {
     for (TIntChartSeries* s : Chart->SeriesList()) l << s->SeriesType();
     return l;
   }
+};
+
+// The window's action host, counting the Refresh actions it is asked for.
+class TRefreshCounter : public components::TActionHost {
+public:
+  explicit TRefreshCounter(QObject* iParent) : TActionHost(widgets::prPresenter, iParent) {}
+  pickers::TPickerContext Pickers() const override { return {}; }
+  void Refresh() override { ++Refreshes; }
+  int Refreshes = 0;
 };
 
 // The points a series shows, a gap read as the text "gap".
@@ -367,6 +378,40 @@ private slots:
     QCOMPARE(w.Chart->FilterNames(), QStringList{"FilterRegion"});
   }
 
+  // A filter named in a series' groups is one the chart uses: its edit reruns the chart, its
+  // change takes the name out of Filter and the groups; a division reaches the series not fixed,
+  // with one rerun.
+  void noticesAndDivisions() {
+    TWorld w;
+    auto* region = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    region->SetName("FilterRegion");
+    region->SetValue("Reference", "Region");
+    auto* other = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    other->SetName("FilterOther");
+    other->SetValue("Reference", "Product");
+    w.Bind();
+    w.Chart->SetValue("Active", true);
+    w.Chart->SeriesAt(1)->SetValue("Groups", QVariantList{QVariantMap{{"Filter", "FilterRegion"}}});
+    w.Chart->AddFilter("FilterOther");
+    w.Host.Server.Take();
+    model::SendLocalMessage(model::mkFilterEdit, region);
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+    QVERIFY(w.Chart->UsesFilter("filterregion"));
+    model::SendLocalMessage(model::mkFilterChange, region);
+    QVERIFY(w.Chart->SeriesAt(1)->Value("Groups").toList().isEmpty());
+    model::SendLocalMessage(model::mkFilterChange, other);
+    QVERIFY(w.Chart->FilterNames().isEmpty());
+    w.Host.Server.Take();
+    ChangeComponentDivision(w.Chart, "", client::dvThousand);
+    QVERIFY(w.Host.Server.Take().empty());
+    w.Chart->SeriesAt(0)->SetValue("DivisionFixed", false);
+    w.Host.Server.Take();
+    ChangeComponentDivision(w.Chart, "", client::dvThousand);
+    QCOMPARE(w.Chart->SeriesAt(0)->Value("Division").toString(), QString("dvThousand"));
+    QCOMPARE(w.Chart->SeriesAt(1)->Value("Division").toString(), QString("dvDefault"));
+    QCOMPARE(w.Host.Server.Take().size(), std::size_t(1));
+  }
+
   // ---- the worksheet text ----
 
   // Every series class, the labels, the filter references (under the singular name) and the
@@ -386,6 +431,30 @@ private slots:
     QCOMPARE(chart->FilterNames(), QStringList{"FilterRegion"});
     QCOMPARE(chart->Labels().size(), 2);
     QCOMPARE(chart->SeriesAt(4)->Value("Kind").toString(), QString("fkDouble"));
+    // The inspector edits a series' formats, a label's format and drill-down filter with the
+    // program's editors.
+    auto editor = [](const QString& iClass, const QString& iProperty, const QStringList& iHeld = {}) {
+      const model::TComponentClass* c = PresenterRegistry().Find(iClass);
+      const model::TPropertyInfo* info = c ? c->Find(iProperty) : nullptr;
+      if (!info) return QString("no property");
+      const widgets::TEditorRow* row =
+          iHeld.isEmpty() ? PresenterGui().FindEditor(*c, *info) : PresenterGui().FindEditor(iHeld, *info);
+      return row ? row->Editor : QString("none");
+    };
+    for (const char* cls :
+         {"TIntBarSeries", "TIntHorizBarSeries", "TIntLineSeries", "TIntAreaSeries", "TIntPieSeries"}) {
+      QCOMPARE(editor(cls, "Format"), QString("TFormatComboEdit"));
+      QCOMPARE(editor(cls, "VisualScript"), QString("TEditorVisualScriptForm"));
+    }
+    QCOMPARE(editor("TIntBarSeries", "Pattern"), QString("TEditorPatternForm"));
+    const model::TPropertyInfo* labels = PresenterRegistry().Find("TIntChart")->Find("Labels");
+    for (const auto& [item, expected] : std::vector<std::pair<QString, QString>>{
+             {"Format", "TFormatComboEdit"}, {"DrilldownFilter", "TEditorDrilldownReferenceForm"}})
+      for (const model::TPropertyInfo& p : labels->Item)
+        if (p.Name == item) {
+          const widgets::TEditorRow* row = PresenterGui().FindEditor(QStringList{"TIntLabelItem"}, p);
+          QCOMPARE(row ? row->Editor : QString(), expected);
+        }
   }
 
   // The golden text is what the chart's own operations write.
@@ -463,6 +532,21 @@ private slots:
       QCOMPARE(selection(years), QString());
     }
     DataHost().Phone = false;
+    // After a drill-down on a desktop the chart runs its click action; a refused click does not.
+    w.Chart->SetValue("Action", "baRefresh");
+    QWidget window;
+    auto* host = new TRefreshCounter(&window);
+    w.Chart->PointClicked({0, 0, 0}, Qt::LeftButton, Qt::NoModifier, &window);
+    w.Chart->PointClicked({0, 0, 0}, Qt::LeftButton, Qt::ShiftModifier, &window);
+    QCOMPARE(host->Refreshes, 1);
+    QCOMPARE(selection(regions), QString("N1"));
+    // A phone that does not zoom on a tap drills down, but runs no click action.
+    DataHost().Phone = true;
+    w.Chart->SetValue("ZoomOnClick", false);
+    w.Chart->PointClicked({0, 2, 2}, Qt::LeftButton, Qt::NoModifier, &window);
+    DataHost().Phone = false;
+    QCOMPARE(selection(regions), QString("S"));
+    QCOMPARE(host->Refreshes, 1);
   }
 
   // ---- the editor ----
@@ -679,6 +763,14 @@ private slots:
     Shoot(view, "chart-worksheet-hatch");
     QVERIFY2(lines > 0 && ground > lines && plain == 0,
              qPrintable(QString("%1 %2 %3").arg(lines).arg(ground).arg(plain)));
+    // Each series type drawn where the bar was: the driver reads its kind, the points stay.
+    for (const QString& type : SeriesTypeKeys()) {
+      w.Chart->ChangeDouble(w.Chart->SeriesAt(0), type);
+      const QJsonObject first = chart->ShownData().value("series").toArray().at(0).toObject();
+      QCOMPARE(first.value("kind").toString(), type);
+      QCOMPARE(first.value("points").toArray().at(0).toDouble(), 30.0);
+      Shoot(view, "chart-type-" + type);
+    }
     DataHost().Phone = true;
     QTest::mouseClick(chart, Qt::LeftButton);
     QPointer<TAppZoomForm> phone;
@@ -737,6 +829,23 @@ private slots:
     QVERIFY(info.waitForFinished(60000));
     QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")),
              qPrintable(pdf));
+    // The worksheet's print takes the chart's page, not a grid of it.
+    widgets::TShellGlobals globals(client::ckPresenter);
+    globals.Prompt = &w.Host.Prompt;
+    widgets::TWorksheetPrinting printing(PresenterPrintRules(globals, nullptr));
+    QFile::remove(pdf);
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    printing.Print(*w.Frame);
+    qunsetenv("ZELQ_PRINT_TO");
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("Sales by region"));
+    QProcess images;
+    images.start("pdfimages", {"-list", pdf});
+    QVERIFY(images.waitForFinished(60000));
+    // The heading and one line a picture.
+    QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).trimmed().split('\n').size(), 3);
   }
 
 private:

@@ -110,6 +110,47 @@ private slots:
       desk.Settle();
     }
   }
+
+  // A value of either program takes a number or a dimension as an item, a table as its own, a
+  // filter as a reference and a server file as the worksheet its click opens; the grid beside
+  // it still makes a button of a file.
+  void dropsOnValuesTakeNodesFiltersAndFiles() {
+    for (const bool presenter : {false, true}) {
+      TDesk desk(presenter, 2, 1);
+      TFrame& f = desk.Frame();
+      TComponent* grid = desk.C("GridWorksheet");
+      {
+        model::TFrameEdit edit(f);
+        TComponent* value = f.CreateComponent("TIntValue", *grid, "Value");
+        value->SetName("Value");
+        value->SetValue("Align", "alClient");
+        f.SetProperty(*grid, "ControlCollection", designer::WithCell({}, "Value", TCellRect::Of(0, 0)));
+      }
+      desk.Settle();
+      const QPoint centre = desk.InView(desk.W("Value")->mapToGlobal(desk.W("Value")->rect().center()));
+      designer::TDragData number;
+      number.Kind = designer::dgDatabase;
+      number.NodeKind = "Double";
+      number.Name = "Amount";
+      designer::TDragData text = number;
+      text.NodeKind = "String";
+      designer::TDragData file;
+      file.Kind = designer::dgFile;
+      file.NodeKind = "File";
+      file.Name = "Detail";
+      file.Caption = "Detail";
+      file.Path = presenter ? "Sheets\\Detail" : "Studio\\Sheets\\Detail";
+      TComponent* value = desk.C("Value");
+      QVERIFY(desk.DropAt(number, centre));
+      QCOMPARE(value->Value("Values").toList().size(), 1);
+      QVERIFY(!desk.DropAt(text, centre));
+      QVERIFY(desk.DropAt(file, centre));
+      QCOMPARE(value->Value("Action").toString(), QString("baOpen"));
+      QCOMPARE(value->Value("Parameter1").toString(), file.Path);
+      QVERIFY(value->Children().empty());
+      desk.Settle();
+    }
+  }
 };
 
 QTEST_MAIN(TDataDropsTest)

@@ -163,8 +163,17 @@ public:
 
   // ---- the designer's drops and the field picker ----
   // "Dimension" counts its items, "Double" sums the field, "Subtable" and "Table" set the table,
-  // "Filter" adds the filter reference.
+  // "Filter" adds the filter reference, "File" (its path in the program's form) becomes the
+  // worksheet a click opens.
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) override {
+    if (iKind == "File") {
+      model::TEditScope edit(*this);
+      const bool changed = this->Value("Action").toString() != "baOpen" || this->Value("Parameter1") != iName;
+      this->SetValue("Action", "baOpen");
+      this->SetValue("Parameter1", iName);
+      if (changed) this->MarkModified();
+      return changed;
+    }
     if (iKind == "Dimension") return AddValue(client::fkDouble, client::fcCountItems, iName, {}) >= 0;
     if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
     if (iKind == "Subtable") return TakeTable(iOwner, iName);

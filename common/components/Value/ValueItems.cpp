@@ -2,6 +2,7 @@
 
 #include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
+#include "zelq/model/CellDrawing.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Vocabulary.h"
 
@@ -196,6 +197,23 @@ QStringList DeleteScriptGroup(const QStringList& iScript, const QString& iName) 
   client::TVisualLines lines = Lines(iScript);
   client::DeleteVisualGroup(lines, iName.toStdString());
   return ToQ(lines);
+}
+
+QRect ValueArrowSquare(const model::TComponent& iValue, QSize iSize) {
+  const int position = model::ArrowPositionNames().indexOf(iValue.Value("ArrowPosition").toString());
+  if (position != model::apLeft && position != model::apRight) return {};
+  const int size = std::min(
+      model::ArrowSizePixels(std::max(0, int(model::ArrowSizeNames().indexOf(iValue.Value("ArrowSize").toString())))),
+      iSize.height());
+  const int top = iSize.height() / 2 - size / 2;
+  return {position == model::apLeft ? 10 : iSize.width() - 10 - size, top, size, size};
+}
+
+QJsonObject ValueShownData(const client::TValueShown& iShown, bool iSquare, const QColor& iArrow, const QColor& iText) {
+  return {{"text", QString::fromStdString(iShown.Text)},
+          {"arrow", iSquare ? model::ArrowNames().value(iShown.Arrow) : QString("arNone")},
+          {"arrowColor", iArrow.name().toUpper()},
+          {"textColor", iText.name().toUpper()}};
 }
 
 }  // namespace zelq::components

@@ -5,12 +5,16 @@
 // property name), changed as a whole list through the owner; these are the rules their setters
 // keep, the rows they are stored with, and what the request and the display read of them.
 // User-interface thread only.
+#include <QColor>
+#include <QJsonObject>
+#include <QRect>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <vector>
 
 #include "zelq/client/DataLines.h"
+#include "zelq/client/ValueLines.h"
 #include "zelq/model/Component.h"
 
 namespace zelq::components {
@@ -60,5 +64,15 @@ QStringList ValueCaptions(const QVariantList& iItems, const QStringList& iKinds)
 // The visual script with the item's group copied to a new caption, or deleted.
 QStringList CopyScriptGroup(const QStringList& iScript, const QString& iOld, const QString& iNew);
 QStringList DeleteScriptGroup(const QStringList& iScript, const QString& iName);
+
+// ---- the painted value ----
+
+// The arrow square in a control of iSize: the side of the component's ArrowSize, at most the
+// height, centred vertically, 10 from the left edge (apLeft) or ending 10 before the right edge
+// (apRight); empty without an arrow.
+QRect ValueArrowSquare(const model::TComponent& iValue, QSize iSize);
+// What the driver reads of a shown value: its text, its arrow ("arNone" without a square) and
+// the colours it is painted in.
+QJsonObject ValueShownData(const client::TValueShown& iShown, bool iSquare, const QColor& iArrow, const QColor& iText);
 
 }  // namespace zelq::components

@@ -206,6 +206,7 @@ bool TIntValue::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntValue::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkServerFile) return true;
   if (iSource.Kind == dkDatabaseObject)
     return QStringList{"Dimension", "Double", "Subtable", "Table"}.contains(iSource.NodeKind);
   if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->Filter;
@@ -221,15 +222,7 @@ TValueLabel::TValueLabel(TIntValue& iValue, QWidget* iParent) : QLabel(iParent),
   Renew();
 }
 
-QRect TValueLabel::ArrowRect() const {
-  if (!FValue) return {};
-  const int position = ArrowPositionNames().indexOf(FValue->Value("ArrowPosition").toString());
-  if (position != apLeft && position != apRight) return {};
-  const int size = std::min(
-      ArrowSizePixels(std::max(0, int(ArrowSizeNames().indexOf(FValue->Value("ArrowSize").toString())))), height());
-  const int top = height() / 2 - size / 2;
-  return {position == apLeft ? 10 : width() - 10 - size, top, size, size};
-}
+QRect TValueLabel::ArrowRect() const { return FValue ? components::ValueArrowSquare(*FValue, size()) : QRect(); }
 
 void TValueLabel::Renew() {
   if (!FValue) return;
@@ -285,16 +278,11 @@ void TValueLabel::mousePressEvent(QMouseEvent* iEvent) {
   components::QueueClickAction(this, *FValue);
 }
 
-void TValueLabel::mouseDoubleClickEvent(QMouseEvent* iEvent) { QLabel::mouseDoubleClickEvent(iEvent); }
-
 QJsonObject TValueLabel::ShownData() const {
   if (!FValue) return {};
   const client::TValueShown& s = FValue->Shown();
-  const QString arrow = ArrowRect().isEmpty() ? QString("arNone") : ArrowNames().value(s.Arrow);
-  return {{"text", QString::fromStdString(s.Text)},
-          {"arrow", arrow},
-          {"arrowColor", QColor::fromRgba(s.ArrowColor).name().toUpper()},
-          {"textColor", QColor::fromRgba(s.TextColor).name().toUpper()}};
+  return components::ValueShownData(s, !ArrowRect().isEmpty(), QColor::fromRgba(s.ArrowColor),
+                                    QColor::fromRgba(s.TextColor));
 }
 
 namespace {

@@ -60,7 +60,6 @@ protected:
   void paintEvent(QPaintEvent* iEvent) override;
   void resizeEvent(QResizeEvent* iEvent) override;
   void mousePressEvent(QMouseEvent* iEvent) override;
-  void mouseDoubleClickEvent(QMouseEvent* iEvent) override;
 
 private:
   QPointer<TIntValue> FValue;

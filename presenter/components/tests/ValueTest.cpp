@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "DataViews/Value.h"
-#include "ScriptedServer.h"
+#include "Value/tests/ValueWorld.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/presenter/PresenterKinds.h"
 #include "zelq/presenter/ValueEditors.h"
@@ -25,66 +25,15 @@ using filters::test::TScriptedTable;
 
 namespace {
 
-struct TWorld {
-  TScriptedServer Server;
-  std::unique_ptr<model::TFrame> Frame = NewPresenterFrame();
-  model::TRecordingDesignHost Host;
-  TIntValue* Value = nullptr;
-
-  TWorld() {
-    Frame->SetName("Frame_1");
-    Value = static_cast<TIntValue*>(Frame->CreateComponent("TIntValue", *Frame));
-    Value->Init(Host);
-    Value->SetValue("Table", "Sales");
-    Value->AddValue(client::fkDouble, client::fcSum, "Revenue", "");
-    Value->AddValue(client::fkDouble, client::fcCountItems, "Customer", "Customers");
-    Server.Answer("CONSOLIDATE RECORDS", Reply({"12345.4", "7"}));
-  }
-  static TScriptedTable Reply(const std::vector<std::string>& iValues, int iRecords = 1) {
-    static const std::vector<std::string> names{"Revenue", "Customers", "Best", "Worst", "Margin"};
-    TScriptedTable t;
-    for (std::size_t i = 0; i < iValues.size(); ++i) t.Fields.push_back(names[i] + ":Double");
-    for (int r = 0; r < iRecords; ++r) t.Records.push_back(iValues);
-    return t;
-  }
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) {
-      QStringList l;
-      for (const std::string& s : lines) l << QString::fromStdString(s);
-      out << l.join('|');
-    }
-    return out;
-  }
-  void SetItem(int iIndex, const QString& iName, const QVariant& iValue) {
-    QVariantList items = Value->Values();
-    QVariantMap item = items[iIndex].toMap();
-    item[iName] = iValue;
-    items[iIndex] = item;
-    Value->SetValue("Values", items);
-  }
+struct TWorld : components::test::TValueWorld<TIntValue> {
+  TWorld() : TValueWorld(NewPresenterFrame()) {}
 };
+using components::test::Share;
+using components::test::ShotDir;
 
-QString ShotDir() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
-}
 
 const char* const kGolden = ZELQ_SOURCE_DIR "/presenter/components/tests/data/Value.txt";
 
-double Share(const QImage& iImage, const QRect& iRect, const QColor& iColor) {
-  int hits = 0, all = 0;
-  for (int y = iRect.top(); y <= iRect.bottom(); ++y)
-    for (int x = iRect.left(); x <= iRect.right(); ++x) {
-      const QColor c = iImage.pixelColor(x, y);
-      ++all;
-      if (std::abs(c.red() - iColor.red()) < 8 && std::abs(c.green() - iColor.green()) < 8 &&
-          std::abs(c.blue() - iColor.blue()) < 8)
-        ++hits;
-    }
-  return all ? double(hits) / all : 0;
-}
 
 }  // namespace
 
@@ -228,7 +177,33 @@ private slots:
     }
   }
 
+  // Database nodes make items and set the table; a file of the files tree (its path below
+  // "App") becomes the worksheet a click opens.
+  void dropsMakeItemsTablesAndActions() {
+    TWorld w;
+    QVERIFY(w.Value->AcceptsDrop({model::dkDatabaseObject, nullptr, "Double"}));
+    QVERIFY(!w.Value->AcceptsDrop({model::dkDatabaseObject, nullptr, "String"}));
+    QVERIFY(w.Value->DropNode("Dimension", "Region", "Sales", ""));
+    QCOMPARE(w.Value->Values().last().toMap().value("FieldCalc").toString(), QString("fcCountItems"));
+    QVERIFY(w.Value->DropNode("Table", "Costs", "", ""));
+    QCOMPARE(w.Value->Table(), QString("Costs"));
+    QVERIFY(w.Value->AcceptsDrop({model::dkServerFile, nullptr, "File"}));
+    QVERIFY(w.Value->DropNode("File", "Sheets\\Detail", {}, {}));
+    QCOMPARE(w.Value->Value("Action").toString(), QString("baOpen"));
+    QCOMPARE(w.Value->Value("Parameter1").toString(), QString("Sheets\\Detail"));
+  }
+
   // A value whose GreaterArrow is arNone keeps it; arUp writes nothing for it.
+  void captionRowsOpenTheChooser() {
+    TWorld w;
+    components::test::CheckCaptionRows(w, PresenterGui(), "TEditorValueItemForm");
+  }
+
+  void afterDropNamesTheLastItem() {
+    TWorld w;
+    components::test::CheckAfterDrop(w);
+  }
+
   void fileFormRoundTrips() {
     TWorld w;
     w.Value->SetName("Value1");

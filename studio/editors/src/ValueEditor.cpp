@@ -62,35 +62,14 @@ void TEditorValueForm::BuildValues() {
     bar->insertAction(first, a);
   }
   bar->insertSeparator(first);
-  auto add = [this](client::TFieldCalc iCalc) {
-    return [this, iCalc](const QString& f) { NewValue(client::fkDouble, iCalc, f, {}); };
-  };
-  AddNewMenu(
-      bar, "MenuValuesNew",
-      {{"MenuValuesNewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
-        add(client::fcCountItems)},
-       {"MenuValuesNewDouble", "Number", [this] { return TableFields().Doubles; }, add(client::fcSum)},
-       {"MenuValuesNewConvert", "Convert (Count)", [this] { return ConvertList(); }, add(client::fcCountItems), true},
-       {"MenuValuesNewCalcDouble",
-        "Calculation",
-        {},
-        [this](const QString&) {
-          QString caption;
-          if (AskCaption(LnStr("Calculated Number"), caption))
-            NewValue(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
-        },
-        false,
-        true}});
+  AddValueItemsNew(bar, grid, "MenuValues",
+                   [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                          const QString& iCaption) { NewValue(iKind, iCalc, iField, iCaption); });
   AddPopup(grid, "PopupValues",
            {{"MenuPopupValuesCopy", copy},
             {"MenuPopupValuesDelete", grid.DeleteAction},
             {"", nullptr},
             {"MenuPopupValuesActivate", activate}});
-  SetFieldDrops(grid,
-                {{"Dimension", client::fkDouble, client::fcCountItems}, {"Double", client::fkDouble, client::fcSum}},
-                [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField) {
-                  NewValue(iKind, iCalc, iField, {});
-                });
 }
 
 void TEditorValueForm::NewValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,

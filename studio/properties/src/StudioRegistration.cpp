@@ -8,6 +8,7 @@
 #include "zelq/model/Direct.h"
 #include "zelq/model/Language.h"
 #include "zelq/pickers/PickerWindows.h"
+#include "zelq/pickers/WorksheetPickers.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/PropertyModel.h"
 #include "zelq/properties/ValueDialogs.h"
@@ -251,6 +252,16 @@ QString PasswordStars(const TEditorCall& iCall) {
 bool IsComponent(const TEditorCall& iCall) { return !iCall.Target.IsItem() && iCall.Target.Component(); }
 
 // The editors whose dialogs exist.
+// The captions of the component's value items, one chosen into the row's property (a value's
+// Value and ColorValue, a map chart's Value).
+bool OpenValueItem(const TEditorCall& iCall) {
+  model::TComponent* c = iCall.Target.Component();
+  const pickers::TPickerContext context = pickers::PickerContext(pickers::dpStudio);
+  if (!c || iCall.Target.IsItem() || !context.Valid()) return false;
+  pickers::TPickerDialog dialog(pickers::ValueItemReference(context, c, "Values", iCall.Info.Name), iCall.Parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 bool OpenStrings(const TEditorCall& iCall) {
   inspector::TEditorStringsForm dialog(dpStudio, *iCall.Prompt, iCall.Parent);
   dialog.LoadStrings(iCall.Target, iCall.Info.Name, nullptr, false);
@@ -398,7 +409,7 @@ const std::vector<TEditorKind>& EditorKinds() {
        nullptr, false},
       {"TInspectorTreeReference", [](const TEditorCall& c) { return inspector::InspectorValueText(Stored(c)); },
        nullptr, false},
-      {"TInspectorValueItem", Stored, nullptr, false},
+      {"TInspectorValueItem", Stored, OpenValueItem, false},
       {"TInspectorVerticalTableSummaryCalc", Details, OpenSummaryCalc<TEditorVerticalTableSummaryCalcForm>, false},
       // Its window's formula canvas prints as a flow chart does.
       {"TInspectorVisualScript", Details, nullptr, false, {"TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"}},

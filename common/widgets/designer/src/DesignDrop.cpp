@@ -89,9 +89,15 @@ bool TDesignSelection::Takes(TComponent& iTarget, const TDragData& iData) const 
       return false;
     }
     case dgFile: {
-      // Only a grid takes a worksheet file, as a button that opens it: none until that class is
-      // built, as a palette entry of a kind still to come.
-      if (iData.NodeKind != "File" || !HasCells(iTarget)) return false;
+      if (iData.NodeKind != "File") return false;
+      // A component that opens a worksheet on a click takes it as its own (the value).
+      if (TComponent* taker = NodeTaker(iTarget)) {
+        source.Kind = model::dkServerFile;
+        return taker->AcceptsDrop(source);
+      }
+      // Else only a grid takes a worksheet file, as a button that opens it: none until that
+      // class is built, as a palette entry of a kind still to come.
+      if (!HasCells(iTarget)) return false;
       const model::TComponentClass* made = frame->Registry().Find(FProgram.FileClass);
       if (!made || !made->Available()) return false;
       source.Kind = model::dkServerFile;
@@ -163,13 +169,15 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
   // A data component takes a database node or a filter as its own column, table, tree or
   // filter reference: nothing is made or moved.
   if (auto* taker = qobject_cast<model::INodeDropTarget*>(NodeTaker(*target));
-      taker && (iData.Kind == dgDatabase || iData.Kind == dgComponent)) {
+      taker && (iData.Kind == dgDatabase || iData.Kind == dgComponent || iData.Kind == dgFile)) {
     const TComponent* dragged = iData.Kind == dgComponent ? Dragged(iData) : nullptr;
     if (iData.Kind == dgComponent && !dragged) return false;
     {
       model::TFrameEdit edit(*frame);
       if (dragged)
         taker->DropNode("Filter", dragged->Name(), {}, {});
+      else if (iData.Kind == dgFile)
+        taker->DropNode("File", iData.Path, {}, {});
       else
         taker->DropNode(iData.NodeKind, iData.Name, iData.Owner, iData.OwnerOwner);
     }

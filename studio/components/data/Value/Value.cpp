@@ -211,6 +211,7 @@ bool TIntValue::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntValue::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkServerFile) return true;
   if (iSource.Kind == dkDatabaseObject)
     return QStringList{"Dimension", "Double", "Subtable", "Table"}.contains(iSource.NodeKind);
   if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->IntOptions.contains("ioDropToValue");
@@ -234,16 +235,7 @@ QColor TValueWidget::ArrowColor() const {
   return FValue ? StudioColor(FValue->Shown().ArrowColor, skin) : skin;
 }
 
-QRect TValueWidget::ArrowRect() const {
-  if (!FValue) return {};
-  const int position = ArrowPositionNames().indexOf(FValue->Value("ArrowPosition").toString());
-  if (position != apLeft && position != apRight) return {};
-  const int size = std::min(
-      ArrowSizePixels(std::max(0, int(ArrowSizeNames().indexOf(FValue->Value("ArrowSize").toString())))), height());
-  const int top = height() / 2 - size / 2;
-  const int left = position == apLeft ? 10 : width() - 10 - size;
-  return {left, top, size, size};
-}
+QRect TValueWidget::ArrowRect() const { return FValue ? components::ValueArrowSquare(*FValue, size()) : QRect(); }
 
 void TValueWidget::paintEvent(QPaintEvent*) {
   if (!FValue) return;
@@ -278,12 +270,8 @@ void TValueWidget::mousePressEvent(QMouseEvent* iEvent) {
 }
 
 QJsonObject TValueWidget::ShownData() const {
-  if (!FValue) return {};
-  const QString arrow = ArrowRect().isEmpty() ? QString("arNone") : ArrowNames().value(FValue->Shown().Arrow);
-  return {{"text", QString::fromStdString(FValue->Shown().Text)},
-          {"arrow", arrow},
-          {"arrowColor", ArrowColor().name().toUpper()},
-          {"textColor", TextColor().name().toUpper()}};
+  return FValue ? components::ValueShownData(FValue->Shown(), !ArrowRect().isEmpty(), ArrowColor(), TextColor())
+                : QJsonObject();
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "ScriptedServer.h"
+#include "Value/tests/ValueWorld.h"
 #include "Value/Value.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
@@ -21,56 +21,15 @@ using filters::test::TScriptedTable;
 
 namespace {
 
-struct TWorld {
-  TScriptedServer Server;
-  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
-  model::TRecordingDesignHost Host;
-  TIntValue* Value = nullptr;
-
-  TWorld() {
-    Frame->SetName("Frame_1");
-    Value = static_cast<TIntValue*>(Frame->CreateComponent("TIntValue", *Frame));
-    Value->Init(Host);
-    Value->SetValue("Table", "Sales");
-    Value->AddValue(client::fkDouble, client::fcSum, "Revenue", "");
-    Value->AddValue(client::fkDouble, client::fcCountItems, "Customer", "Customers");
-    Server.Answer("CONSOLIDATE RECORDS", Reply({"12345.4", "7"}));
-  }
-  // The fields carry the items' captions, as the server names them.
-  static TScriptedTable Reply(const std::vector<std::string>& iValues, int iRecords = 1,
-                              const std::vector<std::string>& iNames = {"Revenue", "Customers"}) {
-    TScriptedTable t;
-    for (std::size_t i = 0; i < iValues.size(); ++i)
-      t.Fields.push_back((i < iNames.size() ? iNames[i] : "F" + std::to_string(i)) + ":Double");
-    for (int r = 0; r < iRecords; ++r) t.Records.push_back(iValues);
-    return t;
-  }
-  QStringList Sent() {
-    QStringList out;
-    for (const auto& lines : Server.Take()) {
-      QStringList l;
-      for (const std::string& s : lines) l << QString::fromStdString(s);
-      out << l.join('|');
-    }
-    return out;
-  }
-  void SetItem(int iIndex, const QString& iName, const QVariant& iValue) {
-    QVariantList items = Value->Values();
-    QVariantMap item = items[iIndex].toMap();
-    item[iName] = iValue;
-    items[iIndex] = item;
-    Value->SetValue("Values", items);
-  }
+struct TWorld : components::test::TValueWorld<TIntValue> {
+  TWorld() : TValueWorld(NewStudioFrame()) {}
 };
+using components::test::Share;
+using components::test::ShotDir;
 
 const QString kHead = "CONSOLIDATE RECORDS|TABLE=[Sales]|GROUPSTOFILTERS=False|THREADS=True";
 const QString kItems = "SUM=[Revenue].[Revenue].[Default]|COUNTITEMS=[Customer].[Customers].[Default]";
 
-QString ShotDir() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  return dir;
-}
 
 QString Golden(const QString& iName) {
   QFile f(ZELQ_SOURCE_DIR "/studio/components/data/Value/tests/data/" + iName);
@@ -84,18 +43,6 @@ void WriteGolden(const QString& iName, const QString& iText) {
 }
 
 // The share of the square's pixels in the colour (a few shades of antialiasing allowed).
-double Share(const QImage& iImage, const QRect& iRect, const QColor& iColor) {
-  int hits = 0, all = 0;
-  for (int y = iRect.top(); y <= iRect.bottom(); ++y)
-    for (int x = iRect.left(); x <= iRect.right(); ++x) {
-      const QColor c = iImage.pixelColor(x, y);
-      ++all;
-      if (std::abs(c.red() - iColor.red()) < 8 && std::abs(c.green() - iColor.green()) < 8 &&
-          std::abs(c.blue() - iColor.blue()) < 8)
-        ++hits;
-    }
-  return all ? double(hits) / all : 0;
-}
 
 }  // namespace
 
@@ -275,6 +222,25 @@ private slots:
       // Left of the square the background stays.
       QVERIFY(Share(image, QRect(1, square.top(), 8, square.height()), c.Color) == 0);
     }
+    // A control lower than the arrow shrinks it to its height; on the right it ends 10 before
+    // the edge.
+    w.Value->SetValue("ArrowPosition", "apRight");
+    TValueWidget low(*w.Value, nullptr);
+    low.resize(200, 30);
+    QCOMPARE(low.ArrowRect(), QRect(160, 0, 30, 30));
+    w.Value->SetValue("ArrowPosition", "apNone");
+    QVERIFY(low.ArrowRect().isEmpty());
+    QCOMPARE(low.ShownData().value("arrow").toString(), QString("arNone"));
+  }
+
+  void captionRowsOpenTheChooser() {
+    TWorld w;
+    components::test::CheckCaptionRows(w, StudioGui(), "TInspectorValueItem");
+  }
+
+  void afterDropNamesTheLastItem() {
+    TWorld w;
+    components::test::CheckAfterDrop(w);
   }
 
   void fileFormRoundTrips() {
@@ -396,6 +362,12 @@ private slots:
     QCOMPARE(items[3].toMap().value("Format").toString(), QString("#,##0"));
     QCOMPARE(w.Value->Table(), QString("Costs"));
     QCOMPARE(w.Value->Subtable(), QString("Plan"));
+    // A server file becomes the worksheet a click opens; a second drop of it changes nothing.
+    QVERIFY(w.Value->AcceptsDrop({model::dkServerFile, nullptr, "File"}));
+    QVERIFY(w.Value->DropNode("File", "Studio\\Sheets\\Detail", {}, {}));
+    QCOMPARE(w.Value->Value("Action").toString(), QString("baOpen"));
+    QCOMPARE(w.Value->Value("Parameter1").toString(), QString("Studio\\Sheets\\Detail"));
+    QVERIFY(!w.Value->DropNode("File", "Studio\\Sheets\\Detail", {}, {}));
   }
 };
 

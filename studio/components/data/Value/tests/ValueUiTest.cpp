@@ -4,7 +4,6 @@
 // makes it the shown one; the saved worksheet is the golden one. Pictures of both.
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -48,20 +47,33 @@ private slots:
   void showsTheTotalAndEditsItsItems() {
     auto sheet = NewStudioFrame();
     sheet->SetName("Frame_00112233445566778899AABBCCDDEE21");
-    InitWorksheet(*sheet, 1, 1);
+    InitWorksheet(*sheet, 2, 1);
     model::TComponent* grid = sheet->FindComponent("GridWorksheet");
     auto* value = static_cast<TIntValue*>(sheet->CreateComponent("TIntValue", *grid, "Value1"));
     model::TRecordingDesignHost host;
     value->Init(host);
     value->SetValue("Table", "Sales");
     value->AddValue(client::fkDouble, client::fcSum, "Amount", "");
+    QVariantList items = value->Values();
+    QVariantMap amount = items[0].toMap();
+    amount["DivisionFixed"] = false;
+    amount["Format"] = "#,##0.0";
+    items[0] = amount;
+    value->SetValue("Values", items);
     value->SetValue("Header", "Amount");
     value->SetValue("Value", "Amount");
     value->SetValue("ArrowPosition", "apLeft");
     value->SetValue("GreaterValue", 10000.0);
     value->SetValue("Transparent", false);
+    // A button that asks for the division of the value's loose items.
+    model::TComponent* button = sheet->CreateComponent("TIntButton", *grid, "ButtonDivision");
+    button->SetValue("Caption", "Division");
+    button->SetValue("Action", "baDivision");
+    button->SetValue("Parameter1", value->Name());
+    button->SetValue("ReplaceCaption", true);
     sheet->SetProperty(*grid, "ControlCollection",
-                       QVariantList{QVariantMap{{"Control", value->Name()}, {"Column", 0}, {"Row", 0}}});
+                       QVariantList{QVariantMap{{"Control", value->Name()}, {"Column", 0}, {"Row", 0}},
+                                    QVariantMap{{"Control", button->Name()}, {"Column", 1}, {"Row", 0}}});
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Values", sheet->ToText().toStdString())));
     designer::test::TUiProcess studio;
@@ -71,10 +83,20 @@ private slots:
                          FHome.path() + "/ui-values"));
     QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
     // The frame's load connected the value: the total above the greater threshold, green arrow.
-    QVERIFY(studio.TreeHolds(R"("data":{"arrow":"arUp","arrowColor":"#00B050","text":"Amount\r\n12,500")"));
+    QVERIFY(studio.TreeHolds(R"("data":{"arrow":"arUp","arrowColor":"#00B050","text":"Amount\r\n12,500.0")"));
     const QString path = "DesignPageControl/" + value->Name();
-    const QJsonObject grab = studio.Ask("grab " + path + " " + designer::test::ShotPath("UiTestValue"));
-    QVERIFY2(grab.value("ok").toBool(), QJsonDocument(grab).toJson().constData());
+    QVERIFY(studio.Ok("grab " + path + " " + designer::test::ShotPath("UiTestValue")));
+    // Out of design mode the button's division: thousands, the threshold divided alike.
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click DesignPageControl/" + button->Name()));
+    QVERIFY(studio.OkSoon("select EditorDivisionForm/GridDivisionsView 1 0"));
+    QVERIFY(studio.Ok("click EditorDivisionForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.TreeHolds(R"("data":{"arrow":"arUp","arrowColor":"#00B050","text":"Amount\r\n12.5")"));
+    QCOMPARE(studio.Node(button->Name()).value("text").toString(), QString("[1,000]"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestValueDivided")));
+    QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     // The editor: a number from the New list, activated, the editor closed, the worksheet saved.
     QVERIFY(studio.Ok("idle"));
     studio.Ask("sent");

@@ -86,6 +86,12 @@ public:
 
   // The New entry of a bar: a button whose menu holds the entries.
   QToolButton* AddNewMenu(QToolBar* iBar, const QString& iName, const std::vector<TNewEntry>& iEntries);
+  // The New menu of a bar of number items ("Dimension (Count)", "Number", "Convert (Count)" from
+  // the table's lists, "Calculation" through the caption dialog) and the grid's drops of
+  // dimensions (counted) and numbers (summed); iNew adds the item (kind, calculation, field,
+  // caption).
+  using TValueAdd = std::function<void(client::TFieldKind, client::TFieldCalc, const QString&, const QString&)>;
+  void AddValueItemsNew(QToolBar* iBar, TEditorGrid& iGrid, const QString& iPrefix, TValueAdd iNew);
   // The focused item's Visual Script row opened in the inspector.
   void VisualScript(TEditorGrid& iGrid);
   // A new item from the text dialog: its caption asked for with iInitial; false when cancelled.

@@ -5,6 +5,7 @@
 #include "zelq/client/TextHelpers.h"
 
 namespace zelq::client {
+inline namespace presenter_chart {
 
 TChartRequest ChartRequestLines(const TRecordsHead& iHead, const std::vector<TChartLabelLine>& iLabels,
                                 const std::vector<TBinding>& iSeries) {
@@ -60,4 +61,5 @@ TChartPoints ChartPoints(const TCommandTable& iTable, const TChartRequest& iRequ
   return p;
 }
 
+}  // namespace presenter_chart
 }  // namespace zelq::client

@@ -11,6 +11,11 @@
 
 namespace zelq::client {
 
+// The studio's charts have types of these names of their own (ChartLines.h): this inline
+// namespace keeps the two programs' types apart where one binary holds both, while callers
+// still name them client::TChartRequest.
+inline namespace presenter_chart {
+
 struct TChartLabelLine {
   std::string Field, Caption, Format;
   TSortOrder Sort = soNone;
@@ -39,4 +44,5 @@ struct TChartPoints {
 // the parts joined by "/". A value is its field's number; without iNulls a 0 is a gap.
 TChartPoints ChartPoints(const TCommandTable& iTable, const TChartRequest& iRequest, bool iNulls);
 
+}  // namespace presenter_chart
 }  // namespace zelq::client

@@ -17,6 +17,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
+#include "zelq/studio/WinCustomizeForm.h"
 #include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
@@ -192,7 +193,11 @@ void TIntMultiChart::OpenZoom() {
 }
 
 void TIntMultiChart::Customize() {
-  // The run-time choice of labels and series is the editor's and the settings' for now.
+  // The labels on its Dimensions page, the number series' fields on its Fields page.
+  auto* dialog = new TWinCustomizeForm(DataHost().Runner, DataHost().Connection, model::DataHost().Window);
+  dialog->LoadCustomize(this);
+  const model::TViewChange change(*this, InDesignMode());
+  dialog->exec();
 }
 
 // ---- kinds ----

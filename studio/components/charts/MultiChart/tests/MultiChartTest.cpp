@@ -4,7 +4,9 @@
 // on the family and on other series, the type changes, bad input and the painted chart.
 #include <QApplication>
 #include <QFile>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "MultiChart/MultiChart.h"
@@ -17,6 +19,7 @@
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinCustomizeForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -410,28 +413,29 @@ private slots:
       bool Added;
       const char* Kind;
     };
+    // A host whose type dialog answers at once, as the dialog leaves its answer.
+    struct TAnswering : model::TRecordingDesignHost {
+      QString Answer;
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
+        inspector::DialogResults().Text = Answer;
+        return true;
+      }
+    };
     for (const TCase& c : {TCase{"Pie", true, "Pie"}, {"None", false, ""}, {"", false, ""}}) {
       const int before = int(w.Chart->Series().size());
-      inspector::DialogResults().Text = c.Answer;
-      // The recording host opens no window: the answer stands as if the dialog gave it.
-      w.Host.Editors.clear();
-      auto* host = &w.Host;
-      struct TAnswering : model::TRecordingDesignHost {
-        QString Answer;
-        bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
-          model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
-          inspector::DialogResults().Text = Answer;
-          return true;
-        }
-      } answering;
+      inspector::DialogResults().Text = "Bar";
+      TAnswering answering;
       answering.Answer = c.Answer;
-      (void)host;
       TIntMultiSeries* s = w.Chart->AddDoubleDialog(answering, client::fkDouble, client::fcSum, "", "Costs");
       QCOMPARE(answering.Editors, QStringList{"TEditorMultiChartTypeForm:MultiChart1"});
       QCOMPARE(s != nullptr, c.Added);
       QCOMPARE(int(w.Chart->Series().size()), before + (c.Added ? 1 : 0));
       if (s) QCOMPARE(GetSeriesKindName(s), QString(c.Kind));
     }
+    // A host without the dialog answers nothing: an earlier dialog's answer is not taken.
+    inspector::DialogResults().Text = "Bar";
+    QVERIFY(!w.Chart->AddDoubleDialog(w.Host, client::fkDouble, client::fcSum, "", "Costs"));
     QCOMPARE(w.Chart->ProposedType(), QString("Pie"));
     w.Chart->DeleteDouble(1);
     w.Chart->DeleteDouble(0);
@@ -586,6 +590,36 @@ private slots:
     QCOMPARE(w.Chart->DirectValue(client::dkSum, "Amount", {}, false).AsString(), std::string("19"));
     QCOMPARE(w.Chart->DirectValue(client::dkSum, "Costs", {}, false).AsString(), std::string("#FieldNotFound: Costs"));
     QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Amount"}));
+  }
+
+  void customizeSwitchesLabelsAndFields() {
+    TWorld w;
+    w.Chart->AddLabel("Year");
+    w.Chart->SetValue("Active", true);
+    w.Sent();
+    QStringList seen;
+    // The window looks up the table's fields before it shows: answer it once it is up.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&seen, &poll] {
+      auto* dialog = qobject_cast<TWinCustomizeForm*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      seen << QString::number(dialog->GridDimensionsView->rowCount())
+           << QString::number(dialog->GridFieldsView->rowCount());
+      // Off with the second label; the first stays (MultiCustomize lets several be on).
+      dialog->ChangeDimensions(1);
+      dialog->DoOK();
+    });
+    poll.start();
+    w.Chart->Customize();
+    QCOMPARE(seen, (QStringList{"2", "1"}));
+    const QVariantList labels = w.Chart->Labels();
+    QVERIFY(w.Chart->IsActive());
+    // An item without the key is active (its default is not stored).
+    QCOMPARE(labels[0].toMap().value("Active", true).toBool(), true);
+    QCOMPARE(labels[1].toMap().value("Active", true).toBool(), false);
+    QVERIFY(!w.Sent().isEmpty());
   }
 
   void dropsOfTheDatabaseTree() {

@@ -2,6 +2,7 @@
 // What the driven tests on the demonstration database share: the database ZelqDemo builds and a
 // server serving it, and the readings of a program's replies that their checks are made of.
 // ZELQ_DEMO_PATH is the including test's (the ZelqDemo program it was built with).
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -28,6 +29,13 @@ inline std::unique_ptr<e2e::TServerProcess> ServeDemo(const QString& iRoot, QStr
   e2e::TServerOptions options;
   options.ControlLines = {"Directory=" + database.toStdString()};
   return std::make_unique<e2e::TServerProcess>(options);
+}
+
+// Where a driven test leaves its picture iName: under the screenshots folder's iFolder.
+inline QString ScreenshotPath(const QString& iFolder, const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/" + iFolder;
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
 }
 
 // The texts of a list's shown rows, the cells of a row joined by "|"; their levels in oLevels.

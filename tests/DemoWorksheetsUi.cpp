@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "DemoUi.h"
@@ -265,6 +266,46 @@ private slots:
 
   // The value boxes of the presenter's filter dialogs are framed alike: the attributes dialog's
   // rows (a grid without lines) as the field filter's number.
+  // The tour's last tab, one step back from the first: the revenue of every region as columns
+  // and beside it the revenue of the filters' choice; out of design mode a click on Germany's
+  // column sets the region filter to Germany and the revenue beside becomes Germany's.
+  void presenterChartsTab() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("charts"), {}));
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
+    QVERIFY(calverin.Ok("key TabControlTour Ctrl+Shift+Tab"));
+    QVERIFY(calverin.Ok("idle"));
+    QJsonObject data;
+    for (int i = 0; i < 50 && data.value("categories").toArray().size() != 12; ++i, QTest::qWait(100))
+      data = calverin.Node("ChartRegions").value("data").toObject();
+    const QJsonArray regions = data.value("categories").toArray();
+    QVERIFY2(regions.size() == 12, QJsonDocument(data).toJson(QJsonDocument::Compact).constData());
+    const qsizetype germany = regions.toVariantList().indexOf("Germany");
+    QVERIFY(germany >= 0);
+    const QJsonArray rect =
+        data.value("series").toArray().at(0).toObject().value("rects").toArray().at(germany).toArray();
+    const auto shown = [&calverin] {
+      return calverin.Node("ValueRevenue").value("data").toObject().value("text").toString();
+    };
+    const QString all = shown();
+    QVERIFY2(!all.isEmpty(), calverin.Tree().constData());
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterCharts")));
+    QVERIFY(calverin.Ok(QString("click ChartRegions %1 %2")
+                            .arg(int(rect[0].toDouble() + rect[2].toDouble() / 2))
+                            .arg(int(rect[1].toDouble() + rect[3].toDouble() / 2))));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Ask("query FilterRegion").value("lines").toArray(), Strings({"FILTER=[Region].[Germany]"}));
+    QString germanys;
+    for (int i = 0; i < 100 && (germanys = shown()) == all; ++i) QTest::qWait(100);
+    const double column =
+        data.value("series").toArray().at(0).toObject().value("points").toArray().at(germany).toDouble();
+    static const QRegularExpression notDigit("[^0-9]");
+    QVERIFY2(QString(germanys).remove(notDigit).toDouble() == std::round(column),
+             qPrintable(germanys + " / " + QString::number(column, 'f', 2)));
+    QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterChartsGermany")));
+    QVERIFY(calverin.Quit());
+  }
+
   void presenterFilterBoxesAreFramed() {
     TUiProcess calverin;
     QVERIFY(StartPresenter(calverin, Home("framed"), {}));
@@ -312,7 +353,15 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // Its page is the tour's last: one step back from the first.
+    // The charts' page is the tour's last, one step back from the first: the revenue of every
+    // region as columns; the spark page stands before it.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QJsonArray regions;
+    for (int i = 0; i < 50 && regions.size() != 12; ++i, QTest::qWait(100))
+      regions = studio.Node("ChartView").value("data").toObject().value("categories").toArray();
+    QVERIFY2(regions.size() == 12 && regions.contains("Germany"), studio.Tree().constData());
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioCharts")));
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioSpark")));
@@ -426,6 +475,7 @@ private slots:
         {"Table", "TableSales", "TableSales/Records", 0, "Spain|Carrot|1,001,264"},
         {"Input", "TableInput", "TableInput/Records", 0, "Germany|Apple|44|39"},
         {"Spark", "SparkSales", nullptr, 0, nullptr},
+        {"Charts", "ChartRegions", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;
@@ -618,7 +668,7 @@ private slots:
     for (int x = 0; x < std::min(80, header.width()); ++x)
       for (int y = 0; y < header.height(); ++y) dark += qGray(header.pixel(x, y)) < 100 ? 1 : 0;
     QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
-    for (int i = 0; i < 3; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    for (int i = 0; i < 4; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("trigger MenuSkinDefault"));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
@@ -748,7 +798,7 @@ private slots:
     QVERIFY(QJsonDocument(studio.Ask("sent")).toJson().contains("VALUE=[Quantity].[" + quantity.toUtf8() + "]"));
 
     // The revenue filter: only the days above 500 count, so fewer rows are left.
-    for (int i = 0; i < 6; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    for (int i = 0; i < 7; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
     const int before = int(CheckedRowTexts(studio, "TableSales/Records").size());
     QVERIFY(studio.Ok("click FilterRevenue"));
@@ -764,7 +814,7 @@ private slots:
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioRevenueFiltered")));
 
     // The storage filter: the tree sums only the products kept cool.
-    for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    for (int i = 0; i < 6; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
     const QString world = CheckedRowTexts(studio, "TreeSales").value(0);
     QVERIFY2(world.startsWith("World|"), qPrintable(world));

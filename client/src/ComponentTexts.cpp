@@ -55,6 +55,23 @@ TSortOrder TextToSortOrder(std::string_view iText) {
   return t == "DESCENDING" ? soDesc : t == "ASCENDING" ? soAsc : soNone;
 }
 
+std::string ColorThemeToText(TColorTheme iTheme) {
+  const int index = ColorThemeIndex(iTheme);
+  return index == 0 ? "Default" : "Theme" + std::to_string(index);
+}
+
+TColorTheme TextToColorTheme(std::string_view iText) {
+  for (int t = ctTheme1; t <= ctTheme5; ++t)
+    if (iText == ColorThemeToText(TColorTheme(t))) return TColorTheme(t);
+  return ctDefault;
+}
+
+int ColorThemeIndex(TColorTheme iTheme) { return iTheme >= ctTheme1 && iTheme <= ctTheme5 ? int(iTheme) : 0; }
+
+TColorTheme IndexToColorTheme(int iIndex) {
+  return iIndex >= ctTheme1 && iIndex <= ctTheme5 ? TColorTheme(iIndex) : ctDefault;
+}
+
 void RenameVisualGroup(TVisualLines& ioLines, std::string_view iOld, std::string_view iNew) {
   if (iOld.empty() || iNew.empty()) return;
   for (std::string& line : ioLines)

@@ -39,6 +39,27 @@ TEST(ComponentTexts, NamesOfDivisionsDateCalculationsAndSortOrders) {
   EXPECT_EQ(TextToSortOrder("Asc"), soNone);
 }
 
+TEST(ComponentTexts, ColorThemesByNameAndRow) {
+  const struct {
+    TColorTheme Theme;
+    const char* Name;
+    int Row;
+  } themes[] = {{ctDefault, "Default", 0}, {ctTheme1, "Theme1", 1}, {ctTheme2, "Theme2", 2},
+                {ctTheme3, "Theme3", 3},   {ctTheme4, "Theme4", 4}, {ctTheme5, "Theme5", 5}};
+  for (const auto& t : themes) {
+    EXPECT_EQ(ColorThemeToText(t.Theme), t.Name);
+    EXPECT_EQ(TextToColorTheme(t.Name), t.Theme);
+    EXPECT_EQ(ColorThemeIndex(t.Theme), t.Row);
+    EXPECT_EQ(IndexToColorTheme(t.Row), t.Theme);
+  }
+  // A stored value is input: anything but the exact words is Default, so is a row out of range.
+  for (const char* other : {"theme1", "Theme 1", " Theme2", "Theme6", "Theme0", ""})
+    EXPECT_EQ(TextToColorTheme(other), ctDefault) << other;
+  for (int row : {-1, 6, 1000}) EXPECT_EQ(IndexToColorTheme(row), ctDefault) << row;
+  EXPECT_EQ(ColorThemeToText(TColorTheme(9)), "Default");
+  EXPECT_EQ(ColorThemeIndex(TColorTheme(-3)), 0);
+}
+
 TEST(ComponentTexts, VisualGroupsAreRenamedCopiedAndDeletedAsBlocks) {
   const TVisualLines lines{"GROUP=Sales", "ITEM=Sum", "ITEMID=1", "GROUP=Cost", "ITEM=Field", "group=Sales", "ITEMX=4"};
   TVisualLines l = lines;

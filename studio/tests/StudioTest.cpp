@@ -22,9 +22,10 @@
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
-#include "zelq/properties/ValueDialogs.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/studio/ColorThemeForm.h"
 #include "zelq/studio/CommandPreviewForm.h"
 #include "zelq/studio/StudioWindows.h"
 #include "zelq/studio/StudioWorksheets.h"
@@ -374,6 +375,40 @@ private slots:
     QVERIFY(store.ValueExists("Settings\\Skin", "Touch"));
     QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "")), QString("Default"));
     QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Skin", "Name", "")), QString("Colorful"));
+  }
+
+  // The colour theme the settings hold is the studio's while it runs (a word it does not know is
+  // the default), and the one it has at the end is written back.
+  void colourThemeIsKeptAcrossRuns() {
+    const QString ini = FHome.path() + "/config/CalverinStudio/CalverinStudio.ini";
+    const struct {
+      const char* Stored;
+      client::TColorTheme Read;
+      int Chosen;  // a theme chosen while it runs, -1 for none
+      const char* Written;
+    } cases[] = {{"Theme4", client::ctTheme4, -1, "Theme4"},
+                 {"theme4", client::ctDefault, -1, "Default"},
+                 {"Theme2", client::ctTheme2, client::ctTheme5, "Theme5"},
+                 {"Theme5", client::ctTheme5, client::ctDefault, "Default"}};
+    for (const auto& c : cases) {
+      {
+        client::TIniStore store;
+        store.LoadFile(ini.toStdString());
+        store.WriteString("Settings\\Theme", "Name", c.Stored);
+        store.SaveFile(ini.toStdString());
+      }
+      model::TRecordingPrompt prompt;
+      studio::TWinStartForm w(Arguments("wrong"), &prompt);
+      w.show();
+      QTRY_VERIFY(w.LogonForm());
+      w.LogonForm()->reject();
+      QVERIFY2(studio::StudioColorTheme() == c.Read, c.Stored);
+      if (c.Chosen >= 0) studio::SetStudioColorTheme(client::TColorTheme(c.Chosen));
+      QVERIFY(w.close());
+      client::TIniStore store;
+      QVERIFY(store.LoadFile(ini.toStdString()));
+      QCOMPARE(QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "")), QString(c.Written));
+    }
   }
 
   // The language chosen applies from the next start on, with the check mark on the one in use.

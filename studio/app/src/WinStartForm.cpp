@@ -31,6 +31,7 @@
 #include "zelq/files/TreeSettings.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/ColorThemeForm.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
@@ -316,7 +317,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   bool tablet = store.ReadBool("Settings\\Skin", "Touch", false);
   if (custom.ValueExists("Layout", "Touch")) tablet = custom.ReadBool("Layout", "Touch", tablet);
   SetTouch(g.CommandLine.Touch || tablet, false);
-  FTheme = QString::fromStdString(store.ReadString("Settings\\Theme", "Name", "Default"));
+  SetStudioColorTheme(client::TextToColorTheme(store.ReadString("Settings\\Theme", "Name", "Default")));
   // The start goes on once the window exists: the private message 11041.
   messages.Post(designer::pmStart);
 }
@@ -663,7 +664,7 @@ void TWinStartForm::SaveWindowState(client::TIniStore& ioStore) {
   // The look, the tablet mode and the colour theme as they are now.
   ioStore.WriteString("Settings\\Skin", "Name", FSkin.toStdString());
   ioStore.WriteBool("Settings\\Skin", "Touch", FTouch);
-  ioStore.WriteString("Settings\\Theme", "Name", FTheme.toStdString());
+  ioStore.WriteString("Settings\\Theme", "Name", client::ColorThemeToText(StudioColorTheme()));
 }
 
 }  // namespace zelq::studio

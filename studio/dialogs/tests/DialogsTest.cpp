@@ -23,10 +23,12 @@
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
+#include "zelq/studio/ColorThemeForm.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/EditorGrid.h"
 #include "zelq/studio/FormatForm.h"
+#include "zelq/studio/GaugeNewForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
@@ -823,6 +825,135 @@ private slots:
       QCOMPARE(d.GridFiltersView->topLevelItemCount(), 2);
     }
     inspector::SetEditorStore({});
+  }
+
+  // The themes listed with the studio's focused; the preview follows the focus, only OK (by the
+  // button, Enter or a double click) changes the studio's theme.
+  void colorThemeDialog() {
+    model::TRecordingPrompt prompt;
+    SetStudioColorTheme(client::ctTheme3);
+    TEditorColorThemeForm d(prompt, nullptr);
+    QCOMPARE(d.objectName(), QString("EditorColorThemeForm"));
+    QCOMPARE(d.windowTitle(), QString("Theme Colors"));
+    for (const char* name : {"GridThemesView", "GridThemesViewName", "ColorGallery", "ButtonOK", "ButtonCancel"})
+      QVERIFY2(d.findChild<QObject*>(name), name);
+    QCOMPARE(Rows(*d.GridThemesView), (QStringList{"Default", "Theme 1", "Theme 2", "Theme 3", "Theme 4", "Theme 5"}));
+    QCOMPARE(d.GridThemesView->FocusedRow(), 3);
+    QVERIFY(!d.ColorGallery->isEnabled());
+    // The preview paints the focused theme's colours, disabled or not.
+    const auto sampled = [&d](int iColumn, int iRow) {
+      const QImage shot = d.ColorGallery->grab().toImage();
+      const QPointF at = QPointF(d.ColorGallery->SwatchRect(iColumn, iRow).center()) * shot.devicePixelRatio();
+      return shot.pixelColor(at.toPoint());
+    };
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(sampled(4, 0), ThemeColors(client::ctTheme3)[4]);
+    QCOMPARE(sampled(9, 6), StandardColors()[9]);
+    Shoot(d, "EditorColorThemeForm");
+    d.show();
+    d.GridThemesView->FocusRow(5);
+    QCOMPARE(d.ColorGallery->Theme(), client::ctTheme5);
+    QCOMPARE(sampled(4, 0), ThemeColors(client::ctTheme5)[4]);
+    QCOMPARE(sampled(4, 5), ThemeShades(ThemeColors(client::ctTheme5)[4])[4]);
+    d.ButtonCancel->click();
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(StudioColorTheme(), client::ctTheme3);
+
+    const struct {
+      int Row;
+      const char* How;
+      int Result;
+      client::TColorTheme Theme;
+    } cases[] = {{1, "OK", QDialog::Accepted, client::ctTheme1},
+                 {0, "Return", QDialog::Accepted, client::ctDefault},
+                 {4, "Escape", QDialog::Rejected, client::ctTheme2},
+                 {5, "double", QDialog::Accepted, client::ctTheme5}};
+    for (const auto& c : cases) {
+      SetStudioColorTheme(client::ctTheme2);
+      TEditorColorThemeForm f(prompt, nullptr);
+      f.show();
+      QVERIFY(QTest::qWaitForWindowActive(&f));
+      f.GridThemesView->FocusRow(c.Row);
+      f.GridThemesView->setFocus();
+      const QString how = c.How;
+      if (how == "OK") {
+        f.ButtonOK->click();
+      } else if (how == "double") {
+        const QRect cell = f.GridThemesView->visualRect(f.GridThemesView->model()->index(c.Row, 0));
+        // A double click's first press is a click of its own.
+        QTest::mouseClick(f.GridThemesView->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(f.GridThemesView->viewport(), Qt::LeftButton, {}, cell.center());
+      } else {
+        QTest::keyClick(f.GridThemesView, how == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+      }
+      QVERIFY2(f.result() == c.Result, c.How);
+      QVERIFY2(StudioColorTheme() == c.Theme, c.How);
+    }
+    SetStudioColorTheme(client::ctDefault);
+  }
+
+  void gaugeKindDialog() {
+    model::TRecordingPrompt prompt;
+    QCOMPARE(GaugeKindWords().size(), 8);
+    // Pressed at once: the button checked at creation.
+    {
+      TEditorGaugeNewForm d(prompt, nullptr);
+      QCOMPARE(d.windowTitle(), QString("Gauge"));
+      QStringList captions;
+      for (QRadioButton* b : d.Kinds) captions << b->text();
+      QCOMPARE(captions, (QStringList{"Circular", "Circular Half", "Circular Quarter Left", "Circular Quarter Right",
+                                      "Circular Three-Fourth", "Circular Wide", "Digital", "Linear"}));
+      // Top to bottom.
+      d.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      for (std::size_t k = 1; k < d.Kinds.size(); ++k)
+        QVERIFY(d.Kinds[k]->geometry().top() > d.Kinds[k - 1]->geometry().top());
+      Shoot(d, "EditorGaugeNewForm");
+      d.ButtonOK->click();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QCOMPARE(inspector::DialogResults().Text, QString("CircularHalf"));
+    }
+    // Each button's word, and the scale kind the gauge editor makes of it.
+    for (int k = 0; k < 8; ++k) {
+      TEditorGaugeNewForm d(prompt, nullptr);
+      const QString word = GaugeKindWords()[k];
+      auto* button = d.findChild<QRadioButton*>("Radio" + word);
+      QVERIFY2(button, qPrintable(word));
+      button->setChecked(true);
+      d.DoOK();
+      QCOMPARE(inspector::DialogResults().Text, word);
+      QCOMPARE(GaugeKindOfWord(inspector::DialogResults().Text), k);
+    }
+    QCOMPARE(GaugeKindOfWord("circular"), -1);
+    QCOMPARE(GaugeKindOfWord(""), -1);
+    // None checked: the result is empty, not the last one's.
+    {
+      TEditorGaugeNewForm d(prompt, nullptr);
+      d.Kinds[1]->setAutoExclusive(false);
+      d.Kinds[1]->setChecked(false);
+      d.DoOK();
+      QCOMPARE(inspector::DialogResults().Text, QString());
+    }
+    // A double click on a button is OK with that button (Enter is not); Cancel leaves the last
+    // result.
+    {
+      TEditorGaugeNewForm d(prompt, nullptr);
+      d.show();
+      QVERIFY(QTest::qWaitForWindowActive(&d));
+      d.Kinds[7]->setFocus();
+      QTest::keyClick(d.Kinds[7], Qt::Key_Return);
+      QVERIFY(d.isVisible());
+      QCOMPARE(d.result(), 0);
+      QTest::mouseDClick(d.Kinds[7], Qt::LeftButton);
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QCOMPARE(inspector::DialogResults().Text, QString("Linear"));
+      TEditorGaugeNewForm c(prompt, nullptr);
+      c.Kinds[6]->setChecked(true);
+      c.ButtonCancel->click();
+      QCOMPARE(c.result(), int(QDialog::Rejected));
+      QCOMPARE(inspector::DialogResults().Text, QString("Linear"));
+    }
   }
 
   void colorEntries() {

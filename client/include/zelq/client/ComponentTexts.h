@@ -29,6 +29,22 @@ std::string SortOrderToText(TSortOrder iOrder);
 // "Ascending" or "Descending", trimmed, letters without case; soNone otherwise.
 TSortOrder TextToSortOrder(std::string_view iText);
 
+// ---- colour themes ----
+//
+// The studio's colour theme: the colour set its spreadsheet and rich text colour pickers offer
+// beside the standard colours, kept in its settings as "Default", "Theme1" ... "Theme5".
+enum TColorTheme { ctDefault, ctTheme1, ctTheme2, ctTheme3, ctTheme4, ctTheme5 };
+inline constexpr int kColorThemeCount = ctTheme5 + 1;
+
+// "Default" for ctDefault and any value outside the themes.
+std::string ColorThemeToText(TColorTheme iTheme);
+// "Theme1" ... "Theme5", exact and case-sensitive; ctDefault for any other text.
+TColorTheme TextToColorTheme(std::string_view iText);
+// The row of a theme in the theme list and the set number of the colour galleries: 1 to 5 for
+// the themes, 0 for Default and anything else; and back.
+int ColorThemeIndex(TColorTheme iTheme);
+TColorTheme IndexToColorTheme(int iIndex);
+
 // ---- visual formula lines ----
 //
 // A component's VisualScript is blocks of NAME=VALUE lines, each block opened by "GROUP=" and

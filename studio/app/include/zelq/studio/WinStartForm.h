@@ -128,7 +128,6 @@ private:
   std::unique_ptr<TStudioDesigner> FDesigner;
   TWorkObjectsFrame* FWorkObjects = nullptr;
   QString FSkin;
-  QString FTheme = "Default";  // Settings\Theme Name, kept as read
   // PanelLeft and PanelRight widths, PanelFiles and PanelObjects heights, taken while shown.
   std::array<int, 4> FPaneSizes{244, 244, 313, 313};
   int FLanguage = -1;

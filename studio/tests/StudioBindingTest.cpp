@@ -128,13 +128,14 @@ class StudioBindingTest : public QObject {
     ioUi.Ok("idle");
     return ioUi.RowSoon("WorkObjectsFrame/Tree", 1, iEntry, 40);
   }
-  // A node of the database tree, its parents opened by a double click.
+  // A node of the database tree, its parents opened by the tree's Expand (a double click opens a
+  // node's window).
   static QPoint Node(TUiProcess& ioUi, const QStringList& iPath) {
     QPoint at;
     for (const QString& name : iPath) {
       QPoint next = ioUi.RowSoon("WorkDatabaseFrame", 0, name, 30);
       if (next.isNull() && !at.isNull()) {
-        ioUi.Ok("click WorkDatabaseFrame" + At(at) + " double");
+        ioUi.Ok("trigger MenuDatabaseExpand");
         ioUi.Ok("idle");
         next = ioUi.RowSoon("WorkDatabaseFrame", 0, name, 30);
       }

@@ -139,7 +139,8 @@ private slots:
     for (const QString& name : {QString("Tables"), QString("Trade"), QString("Amount")}) {
       QPoint next = studio.RowSoon("WorkDatabaseFrame", 0, name, 30);
       if (next.isNull() && !node.isNull()) {
-        QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 double").arg(node.x()).arg(node.y())));
+        // A double click on a node opens its window; the tree's bar opens its nodes.
+        QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
         QVERIFY(studio.Ok("idle"));
         next = studio.RowSoon("WorkDatabaseFrame", 0, name, 30);
       }

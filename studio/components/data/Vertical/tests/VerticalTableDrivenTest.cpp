@@ -175,7 +175,8 @@ private slots:
     };
     const QJsonArray sales = rowOf("Sales");
     QVERIFY(!sales.isEmpty());
-    QVERIFY(ui.Ok("click WorkDatabaseFrame " + centre(sales) + " double"));
+    // A double click on a table opens its window; the tree's bar opens its nodes.
+    QVERIFY(ui.Ok("trigger MenuDatabaseExpand"));
     QVERIFY(ui.Ok("idle"));
     QVERIFY(ui.Ok("key EditorVerticalTableForm/PageControl Ctrl+Tab"));  // the Rows page
     QVERIFY(ui.Ok("idle"));

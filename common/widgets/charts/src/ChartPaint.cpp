@@ -122,13 +122,37 @@ void PaintBars(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
 void PaintPie(QPainter& p, const TChartModel& m, const TPieLayout& pie) {
   const QRectF box(pie.Center.x() - pie.Radius, pie.Center.y() - pie.Radius, 2 * pie.Radius, 2 * pie.Radius);
   p.setPen(Qt::NoPen);
-  for (const auto& slice : pie.Slices) {
-    p.setBrush(PointColor(m, pie.Series, slice.Point));
-    if (std::abs(slice.Span) >= 359.999)
+  // Slices far narrower than a pixel of the rim are drawn together, in the first one's colour,
+  // so that a pie of a large reply costs about what a small one does.
+  const double least = std::max(0.05, 45.0 / std::max(1.0, pie.Radius));
+  const auto draw = [&](int iPoint, double iStart, double iSpan) {
+    p.setBrush(PointColor(m, pie.Series, iPoint));
+    if (std::abs(iSpan) >= 359.999)
       p.drawEllipse(box);
     else
-      p.drawPie(box, static_cast<int>(std::lround(slice.Start * 16)), static_cast<int>(std::lround(slice.Span * 16)));
+      p.drawPie(box, static_cast<int>(std::lround(iStart * 16)), static_cast<int>(std::lround(iSpan * 16)));
+  };
+  int runPoint = -1;
+  double runStart = 0, runSpan = 0;
+  for (const auto& slice : pie.Slices) {
+    if (std::abs(slice.Span) >= least) {
+      if (runPoint >= 0) draw(runPoint, runStart, runSpan);
+      runPoint = -1;
+      draw(slice.Point, slice.Start, slice.Span);
+      continue;
+    }
+    if (runPoint < 0) {
+      runPoint = slice.Point;
+      runStart = slice.Start;
+      runSpan = 0;
+    }
+    runSpan += slice.Span;
+    if (std::abs(runSpan) >= least) {
+      draw(runPoint, runStart, runSpan);
+      runPoint = -1;
+    }
   }
+  if (runPoint >= 0) draw(runPoint, runStart, runSpan);
 }
 
 // The texts at the points: a point's own caption, else with marks on its value (a pie's

@@ -31,9 +31,7 @@ struct TWorld : components::test::TValueWorld<TIntValue> {
 using components::test::Share;
 using components::test::ShotDir;
 
-
 const char* const kGolden = ZELQ_SOURCE_DIR "/presenter/components/tests/data/Value.txt";
-
 
 }  // namespace
 

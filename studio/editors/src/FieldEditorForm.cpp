@@ -76,22 +76,22 @@ void TFieldEditorForm::AddValueItemsNew(QToolBar* iBar, TEditorGrid& iGrid, cons
   auto add = [iNew](client::TFieldCalc iCalc) {
     return [iNew, iCalc](const QString& f) { iNew(client::fkDouble, iCalc, f, {}); };
   };
-  AddNewMenu(iBar, iPrefix + "New",
-             {{iPrefix + "NewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
-               add(client::fcCountItems)},
-              {iPrefix + "NewDouble", "Number", [this] { return TableFields().Doubles; }, add(client::fcSum)},
-              {iPrefix + "NewConvert", "Convert (Count)", [this] { return ConvertList(); }, add(client::fcCountItems),
-               true},
-              {iPrefix + "NewCalcDouble",
-               "Calculation",
-               {},
-               [this, iNew](const QString&) {
-                 QString caption;
-                 if (AskCaption(LnStr("Calculated Number"), caption))
-                   iNew(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
-               },
-               false,
-               true}});
+  AddNewMenu(
+      iBar, iPrefix + "New",
+      {{iPrefix + "NewDimension", "Dimension (Count)", [this] { return TableFields().Dimensions; },
+        add(client::fcCountItems)},
+       {iPrefix + "NewDouble", "Number", [this] { return TableFields().Doubles; }, add(client::fcSum)},
+       {iPrefix + "NewConvert", "Convert (Count)", [this] { return ConvertList(); }, add(client::fcCountItems), true},
+       {iPrefix + "NewCalcDouble",
+        "Calculation",
+        {},
+        [this, iNew](const QString&) {
+          QString caption;
+          if (AskCaption(LnStr("Calculated Number"), caption))
+            iNew(client::fkCalcDouble, client::fcSum, LnStr("Calculated"), caption);
+        },
+        false,
+        true}});
   SetFieldDrops(iGrid,
                 {{"Dimension", client::fkDouble, client::fcCountItems}, {"Double", client::fkDouble, client::fcSum}},
                 [iNew](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField) {

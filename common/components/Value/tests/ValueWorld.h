@@ -113,8 +113,8 @@ void CheckAfterDrop(TValueWorld<TValue>& w) {
   };
   THost host;
   w.Value->AfterDrop(host, false);
-  QCOMPARE(host.Editors,
-           (QStringList{"TEditorTableReferenceForm:" + w.Value->Name(), "TEditorFieldReferenceForm:" + w.Value->Name()}));
+  QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + w.Value->Name(),
+                                      "TEditorFieldReferenceForm:" + w.Value->Name()}));
   QCOMPARE(w.Value->Value("Header").toString(), QString("Units"));
   QCOMPARE(w.Value->Value("Value").toString(), QString("Units"));
   QCOMPARE(w.Value->Value("ColorValue").toString(), QString());

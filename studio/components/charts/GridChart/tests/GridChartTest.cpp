@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include <QTableWidget>
-#include "Image/ZoomForm.h"
 #include "GridChart/GridChart.h"
 #include "GridChart/GridChartWidget.h"
+#include "Image/ZoomForm.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"

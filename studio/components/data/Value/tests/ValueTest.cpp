@@ -7,8 +7,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "Value/tests/ValueWorld.h"
 #include "Value/Value.h"
+#include "Value/tests/ValueWorld.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/studio/StudioKinds.h"
@@ -29,7 +29,6 @@ using components::test::ShotDir;
 
 const QString kHead = "CONSOLIDATE RECORDS|TABLE=[Sales]|GROUPSTOFILTERS=False|THREADS=True";
 const QString kItems = "SUM=[Revenue].[Revenue].[Default]|COUNTITEMS=[Customer].[Customers].[Default]";
-
 
 QString Golden(const QString& iName) {
   QFile f(ZELQ_SOURCE_DIR "/studio/components/data/Value/tests/data/" + iName);

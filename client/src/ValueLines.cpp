@@ -35,7 +35,7 @@ bool SameCaption(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Trim(std::string s) {
+std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);

@@ -7,7 +7,7 @@
 
 namespace zelq::client::test {
 
-inline TChartLabelLine Label(std::string iField, TSortOrder iSort = soNone, bool iActive = true) {
+inline TChartLabelLine Label(const std::string& iField, TSortOrder iSort = soNone, bool iActive = true) {
   TChartLabelLine l;
   l.Field = iField;
   l.Caption = iField;
@@ -16,7 +16,7 @@ inline TChartLabelLine Label(std::string iField, TSortOrder iSort = soNone, bool
   return l;
 }
 
-inline TBinding Series(TFieldKind iKind, std::string iField, TFieldCalc iCalc = fcSum) {
+inline TBinding Series(TFieldKind iKind, const std::string& iField, TFieldCalc iCalc = fcSum) {
   TBinding b;
   b.Kind = iKind;
   b.Field = iField;

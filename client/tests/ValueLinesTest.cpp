@@ -10,7 +10,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TBinding Item(TFieldKind iKind, std::string iField, std::string iCaption = {}, TFieldCalc iCalc = fcSum) {
+TBinding Item(TFieldKind iKind, const std::string& iField, const std::string& iCaption = {}, TFieldCalc iCalc = fcSum) {
   TBinding b;
   b.Kind = iKind;
   b.Field = iField;

@@ -19,7 +19,7 @@ using namespace zelq;
 namespace {
 
 QString Shots() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/value";
+  QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/value";
   QDir().mkpath(dir);
   return dir;
 }
@@ -80,9 +80,9 @@ private slots:
     QVERIFY(ui.TreeHolds(
         R"("data":{"arrow":"arUp","arrowColor":"#00B050","text":"Amount\r\n12,500","textColor":"#000000"})"));
     QStringList consolidate;
-    for (const QJsonValue& r : ui.Ask("sent").value("requests").toArray())
+    for (const auto& r : ui.Ask("sent").value("requests").toArray())
       if (r.toArray().first().toString() == "CONSOLIDATE RECORDS")
-        for (const QJsonValue& l : r.toArray()) consolidate << l.toString();
+        for (const auto& l : r.toArray()) consolidate << l.toString();
     QCOMPARE(consolidate.mid(0, 5), (QStringList{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "GROUPSTOFILTERS=False",
                                                  "THREADS=True", "SUM=[Amount].[Amount].[Default]"}));
     for (const QString& l : consolidate)

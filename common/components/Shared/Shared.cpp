@@ -8,6 +8,7 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/QueryComponent.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::components {
@@ -126,6 +127,15 @@ bool EditText(TComponent& iComponent, IDesignHost& iHost, const QString& iProper
               const QString& iLabel) {
   QString text = iComponent.Value(iProperty).toString();
   return iHost.EditString(LnStr(iTitle), LnStr(iLabel), text) && ChangeProperty(iComponent, iProperty, text);
+}
+
+bool TakeFileDrop(model::TQueryComponent& iComponent, const QString& iPath) {
+  if (iComponent.Value("Action").toString() == "baOpen" && iComponent.Value("Parameter1").toString() == iPath)
+    return false;
+  model::TEditScope edit(iComponent);
+  iComponent.SetValue("Action", "baOpen");
+  iComponent.SetValue("Parameter1", iPath);
+  return true;
 }
 
 }  // namespace zelq::components

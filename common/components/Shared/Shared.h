@@ -13,6 +13,10 @@
 
 class QPainter;
 
+namespace zelq::model {
+class TQueryComponent;
+}
+
 namespace zelq::components {
 
 // The studio's colour integer (low byte red; the top byte 0xFF a system colour, 0x20000000
@@ -31,6 +35,10 @@ QFont FontOf(const model::TComponent& iComponent, const QFont& iBase);
 
 // A frame of iWidth pixels inside iRect.
 void DrawBorder(QPainter& iPainter, const QRect& iRect, const QColor& iColor, double iWidth);
+
+// A worksheet file dropped on a data component: a click on it opens that worksheet (Action
+// baOpen, Parameter1 the file's path), one edit; false when it opened that file already.
+bool TakeFileDrop(model::TQueryComponent& iComponent, const QString& iPath);
 
 // The worksheet frame a component belongs to, or null.
 model::TFrame* FrameOfComponent(model::TComponent* iComponent);

@@ -10,6 +10,7 @@
 // mark); a move reruns nothing. User-interface thread only.
 #include <QLocale>
 
+#include "Shared/Shared.h"
 #include "Value/ValueItems.h"
 #include "zelq/client/DirectValue.h"
 #include "zelq/client/ValueLines.h"
@@ -166,14 +167,7 @@ public:
   // "Filter" adds the filter reference, "File" (its path in the program's form) becomes the
   // worksheet a click opens.
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) override {
-    if (iKind == "File") {
-      model::TEditScope edit(*this);
-      const bool changed = this->Value("Action").toString() != "baOpen" || this->Value("Parameter1") != iName;
-      this->SetValue("Action", "baOpen");
-      this->SetValue("Parameter1", iName);
-      if (changed) this->MarkModified();
-      return changed;
-    }
+    if (iKind == "File") return components::TakeFileDrop(*this, iName);
     if (iKind == "Dimension") return AddValue(client::fkDouble, client::fcCountItems, iName, {}) >= 0;
     if (iKind == "Double") return AddValue(client::fkDouble, client::fcSum, iName, {}) >= 0;
     if (iKind == "Subtable") return TakeTable(iOwner, iName);

@@ -12,6 +12,7 @@
 #include "DataShared/DataPrint.h"
 #include "DataShared/EditScope.h"
 #include "Image/Image.h"
+#include "Shared/Shared.h"
 #include "Table/BindingProperties.h"
 #include "Table/Drilldown.h"
 #include "zelq/charts/ChartView.h"
@@ -451,6 +452,7 @@ void TIntChart::Connect() {
                         .Sort = SortOf(m)});
     }
     std::vector<client::TBinding> bindings;
+    bindings.reserve(series.size());
     for (TIntChartSeries* s : series) bindings.push_back(BindingOf(ValuesOf(*s), client::fkDouble, this));
     const client::TChartRequest request = client::ChartRequestLines(RecordsSettings(), labels, bindings);
     FLabelFields = request.LabelFields;
@@ -906,12 +908,15 @@ bool TIntChart::OpenEditor(IDesignHost& iHost) {
 }
 
 bool TIntChart::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkServerFile) return true;
   return AcceptsNodeOrFilter(iSource, QStringList{"Dimension", "Double", "Subtable", "Table"});
 }
 
 bool TIntChart::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
   bool done = false;
-  if (iKind == "Dimension")
+  if (iKind == "File")
+    done = components::TakeFileDrop(*this, iName);
+  else if (iKind == "Dimension")
     done = AddLabel(iName) >= 0;
   else if (iKind == "Double")
     done = AddDoubleDialog(client::fkDouble, client::fcSum, iName, {}) != nullptr;

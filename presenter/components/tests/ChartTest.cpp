@@ -371,6 +371,11 @@ private slots:
     QVERIFY(w.Chart->DropNode("Double", "Amount", "", ""));
     QVERIFY(w.Chart->DropNode("Filter", "FilterRegion", "", ""));
     QVERIFY(!w.Chart->DropNode("String", "Note", "", ""));
+    // A worksheet file becomes the worksheet a click on a point opens.
+    QVERIFY(w.Chart->AcceptsDrop({model::dkServerFile, nullptr, "File"}));
+    QVERIFY(w.Chart->DropNode("File", "/App/Sales", "", ""));
+    QCOMPARE(w.Chart->Value("Action").toString(), QString("baOpen"));
+    QCOMPARE(w.Chart->Value("Parameter1").toString(), QString("/App/Sales"));
     TIntChart::AskSeriesType() = {};
     QCOMPARE(w.Types(), QStringList{"Line"});
     QCOMPARE(w.Chart->SeriesAt(0)->Value("FieldCalc").toString(), QString("fcSum"));
@@ -616,7 +621,7 @@ private slots:
     // Drops from the database tree and of the worksheet's filters, as real drop events.
     auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
     filter->SetName("FilterRegion");
-    auto drop = [&](int iList, designer::TDragData iData) {
+    auto drop = [&](int iList, const designer::TDragData& iData) {
       std::unique_ptr<QMimeData> mime(iData.ToMime());
       QWidget* port = editor.List(iList).List->viewport();
       QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);

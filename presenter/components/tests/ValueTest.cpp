@@ -20,7 +20,6 @@
 
 using namespace zelq;
 using namespace zelq::presenter;
-using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 
 namespace {

@@ -21,7 +21,6 @@ namespace zelq::presenter {
 
 using model::DataHost;
 using model::LnStr;
-using model::TComponent;
 using model::TInspectorTarget;
 using widgets::Named;
 

@@ -340,7 +340,7 @@ void TEditorFrame::AddColumnMenus(int iList, std::function<TGrid*()> iGrid, bool
   AddMoveMenus(iList, "MenuColumns");
 }
 
-QMenu* TEditorFrame::AddFiltersPage(int iList, std::function<model::TQueryComponent*()> iComponent) {
+QMenu* TEditorFrame::AddFiltersPage(int iList, const std::function<model::TQueryComponent*()>& iComponent) {
   TList filters;
   filters.Texts = [iComponent] { return FilterLines(iComponent()); };
   filters.Target = [iComponent](int i) { return TInspectorTarget(iComponent(), "Filters", i); };

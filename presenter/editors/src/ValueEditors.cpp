@@ -14,7 +14,6 @@
 
 namespace zelq::presenter {
 
-using model::DataHost;
 using model::LnStr;
 using model::TInspectorTarget;
 using widgets::Named;
@@ -211,7 +210,7 @@ void TEditorValueItemForm::LoadValueItem(model::TComponent* iObject, const QVari
   }
 }
 
-void TEditorValueItemForm::Accept() {
+void TEditorValueItemForm::Accept() {  // NOLINT(bugprone-virtual-near-miss)
   QListWidgetItem* row = ListView->currentItem();
   if (!row || !row->isSelected()) {
     model::ShowDataMessage(LnStr("Nothing selected."));

@@ -243,7 +243,7 @@ void TAdminDialog::keyPressEvent(QKeyEvent* iEvent) {
   }
   // Without the frame's keys Escape is the controls' own: the window closes by its buttons.
   if (!FKeys && iEvent->key() == Qt::Key_Escape) {
-    QWidget::keyPressEvent(iEvent);
+    QWidget::keyPressEvent(iEvent);  // NOLINT(bugprone-parent-virtual-call): not QDialog's Escape
     return;
   }
   QDialog::keyPressEvent(iEvent);
@@ -297,7 +297,7 @@ TAdminMemoWindow::TAdminMemoWindow(const QString& iName, const QString& iCaption
 void TAdminMemoWindow::keyPressEvent(QKeyEvent* iEvent) {
   // Escape is the controls' own: the window closes by its buttons and its frame.
   if (iEvent->key() == Qt::Key_Escape) {
-    QWidget::keyPressEvent(iEvent);
+    QWidget::keyPressEvent(iEvent);  // NOLINT(bugprone-parent-virtual-call): not QDialog's Escape
     return;
   }
   QDialog::keyPressEvent(iEvent);

@@ -138,9 +138,10 @@ void TDatabaseDimensionForm::LoadEditDimension(const QString& iDimension) {
   }
   auto text = [&t, &fields](std::size_t i) { return QString::fromStdString(t.Value(0, fields[i]).AsString()); };
   EditDimension->setText(text(0));
-  for (int i = 0; i < client::kCaptionCount; ++i) EditCaptions[i]->setText(text(std::size_t(1 + i)));
+  for (int i = 0; i < client::kCaptionCount; ++i) EditCaptions[i]->setText(text(static_cast<std::size_t>(i) + 1));
   QStringList texts;
-  for (int i = 0; i < client::kCaptionCount; ++i) texts << text(std::size_t(1 + client::kCaptionCount + i));
+  for (int i = 0; i < client::kCaptionCount; ++i)
+    texts << text(static_cast<std::size_t>(i) + 1 + client::kCaptionCount);
   FillTexts(texts);
   MemoAttributes->setPlainText(
       QString::fromStdString(client::BracketListToLines(t.Value(0, fields.back()).AsString())));

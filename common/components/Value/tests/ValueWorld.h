@@ -68,7 +68,7 @@ inline void CheckReadsBack(const QString& iGolden, model::TFrame& iBack) {
 }
 
 inline QString ShotDir() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
   QDir().mkpath(dir);
   return dir;
 }

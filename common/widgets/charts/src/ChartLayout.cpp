@@ -107,7 +107,11 @@ void Ticks(TChartLayout& l, const TRange& r, double iLength, double iTextExtent)
   l.Max = std::ceil(hi / step - 1e-9) * step;
   if (l.Max <= l.Min) l.Max = l.Min + step;
   l.Ticks.clear();
-  for (double t = l.Min; t <= l.Max + step * 1e-6; t += step) l.Ticks.push_back(std::abs(t) < step * 1e-9 ? 0 : t);
+  const auto ticks = static_cast<long>(std::floor((l.Max - l.Min) / step + 1e-6));
+  for (long i = 0; i <= ticks; ++i) {
+    const double t = l.Min + static_cast<double>(i) * step;
+    l.Ticks.push_back(std::abs(t) < step * 1e-9 ? 0 : t);
+  }
 }
 
 // The value axis' texts in its format; where a format without decimals would show two ticks

@@ -6,6 +6,7 @@
 #include "Groups/Groups.h"
 #include "Image/Image.h"
 #include "Labels/ChartLabels.h"
+#include "Shared/Shared.h"
 #include "Table/BindingProperties.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/client/Colors.h"
@@ -740,6 +741,7 @@ void TIntChart::AfterDrop(IDesignHost& iHost, bool iData) {
 bool TIntChart::AcceptsDrop(const TDropSource& iSource) const {
   auto* f = qobject_cast<TFrame*>(FrameOf(const_cast<TIntChart*>(this)));
   if (f && f->Locked()) return false;
+  if (iSource.Kind == dkServerFile) return true;
   if (iSource.Kind == dkDatabaseObject)
     return QStringList{"Dimension", "Double", "Subtable", "Table"}.contains(iSource.NodeKind);
   if (iSource.Kind == dkComponent)
@@ -750,6 +752,7 @@ bool TIntChart::AcceptsDrop(const TDropSource& iSource) const {
 bool TIntChart::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
   TIntChartView* view = View();
   if (!view) return false;
+  if (iKind == "File") return components::TakeFileDrop(*view, iName);
   if (iKind == "Dimension") return view->AddLabel(iName) >= 0;
   if (iKind == "Double") return view->AddDouble(client::fkDouble, client::fcSum, iName, {}) != nullptr;
   if (iKind == "Table") return view->SetTableSubtable(iName, {});

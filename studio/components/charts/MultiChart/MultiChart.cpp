@@ -6,6 +6,7 @@
 #include "Groups/Groups.h"
 #include "Image/Image.h"
 #include "Labels/ChartLabels.h"
+#include "Shared/Shared.h"
 #include "Table/BindingProperties.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/client/Colors.h"
@@ -801,7 +802,14 @@ QStringList TIntMultiChart::DirectFields(const QStringList& iKinds) const {
   return fields;
 }
 
+bool TIntMultiChart::AcceptsDrop(const TDropSource& iSource) const {
+  auto* f = qobject_cast<TFrame*>(FrameOf(const_cast<TIntMultiChart*>(this)));
+  if (iSource.Kind == dkServerFile) return !(f && f->Locked());
+  return TDirectDataView::AcceptsDrop(iSource);
+}
+
 bool TIntMultiChart::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
+  if (iKind == "File") return components::TakeFileDrop(*this, iName);
   if (iKind == "Dimension") return AddLabel(iName) >= 0;
   if (iKind == "Double") {
     const std::size_t before = Series().size();

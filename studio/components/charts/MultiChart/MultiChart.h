@@ -127,6 +127,8 @@ public:
   QStringList DirectFields(const QStringList& iKinds) const override;
   // A database tree node dropped on the chart: a dimension a label, a number a bar series, a
   // table or subtable the query's; a filter component a reference.
+  // A worksheet file makes a click open it; the rest as every data view's.
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
   bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
 
   // ---- the picker's fields ----

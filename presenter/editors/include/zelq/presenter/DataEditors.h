@@ -144,7 +144,7 @@ protected:
   void PlaceFor(const model::TComponent& iComponent);
   // The Filters page of a data component's editor (it must become list iList): the filter
   // references with New (the menu given back, filled by FillFilters), Delete, Find and the moves.
-  QMenu* AddFiltersPage(int iList, std::function<model::TQueryComponent*()> iComponent);
+  QMenu* AddFiltersPage(int iList, const std::function<model::TQueryComponent*()>& iComponent);
   // The New menu of the Filters page: the worksheet's filters, each added when chosen.
   void FillFilters(QMenu* iMenu, model::TQueryComponent* iComponent);
   void AddFilterOf(model::TQueryComponent* iComponent, const QString& iName);

@@ -78,7 +78,7 @@ public:
   void LoadValueItem(model::TComponent* iObject, const QVariantList& iValues, const QString& iName);
   // OK: "Nothing selected." without a selected row; else the property takes the row's caption
   // through the worksheet and the dialog closes with OK.
-  void Accept();
+  void Accept();  // NOLINT(bugprone-virtual-near-miss): OK's check, then accept()
   QListWidget* ListView;
   QPushButton *ButtonOK, *ButtonCancel;
 

@@ -455,6 +455,13 @@ private slots:
     QCOMPARE(w.View->Subtable(), QString("Plan"));
     QVERIFY(w.Sent().back().startsWith("CONSOLIDATE RECORDS|TABLE=[Orders]|SUBTABLE=[Plan]|"));
     QVERIFY(!w.Chart->DropNode("Tree", "Regions", "Region", ""));
+    // A worksheet file becomes the worksheet a click on a value opens; the same file again
+    // changes nothing.
+    QVERIFY(w.Chart->AcceptsDrop({model::dkServerFile, nullptr, "File"}));
+    QVERIFY(w.Chart->DropNode("File", "/Studio/Sales", {}, {}));
+    QCOMPARE(w.View->Value("Action").toString(), QString("baOpen"));
+    QCOMPARE(w.View->Value("Parameter1").toString(), QString("/Studio/Sales"));
+    QVERIFY(!w.Chart->DropNode("File", "/Studio/Sales", {}, {}));
     // Changing the table by hand leaves the chart inactive and empty.
     w.View->SetValue("Table", "Sales");
     QVERIFY(!w.View->IsActive());

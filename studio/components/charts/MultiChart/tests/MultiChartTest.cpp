@@ -642,6 +642,12 @@ private slots:
     QCOMPARE(kinds, (QStringList{"Bar:Amount", "Bar:Costs"}));
     QCOMPARE(w.Chart->Table(), QString("Sales"));
     QVERIFY(w.Chart->Subtable().isEmpty());
+    // A worksheet file becomes the worksheet a click on a value opens.
+    QVERIFY(w.Chart->AcceptsDrop({model::dkServerFile, nullptr, "File"}));
+    QVERIFY(w.Chart->DropNode("File", "/Studio/Sales", {}, {}));
+    QCOMPARE(w.Chart->Value("Action").toString(), QString("baOpen"));
+    QCOMPARE(w.Chart->Value("Parameter1").toString(), QString("/Studio/Sales"));
+    QVERIFY(!w.Chart->DropNode("File", "/Studio/Sales", {}, {}));
   }
 
   void paintedChartAndFiles() {

@@ -52,7 +52,6 @@ int EnumOf(const TComponent& iComponent, const QString& iName, const std::vector
 QString NameOf(const std::vector<std::string>& iNames, int iIndex) {
   return QString::fromStdString(iNames[std::size_t(iIndex)]);
 }
-bool SameName(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 // The series' client-side order of its points, in the pack's words.
 const QStringList& SeriesSortNames() {
@@ -573,14 +572,10 @@ bool TIntChartView::MoveDouble(int iFrom, int iTo) {
 
 void TIntChartView::ChangeDimension(const QString& iDimension) {
   QVariantList labels = Labels();
-  if (labels.isEmpty() || SameName(labels[0].toMap().value("Field").toString(), iDimension)) return;
+  if (!SetFirstLabelField(labels, iDimension)) return;
   TEditScope edit(*this);
   const bool was = IsActive();
   Disconnect();
-  QVariantMap first = labels[0].toMap();
-  first.insert("Field", iDimension.trimmed());
-  first.insert("FieldCaption", iDimension.trimmed());
-  labels[0] = first;
   Store("Labels", labels);
   if (was) Connect();
   emit ViewChanged();
@@ -607,9 +602,7 @@ void TIntChartView::ClickRecord(int iRecord) {
 
 void TIntChartView::Drilldown() {
   if (!IsActive() || FClicked < 0) return;
-  const QVariantList labels = Labels();
-  for (qsizetype i = 0; i < labels.size() && std::size_t(i) < FRequest.LabelFields.size(); ++i)
-    LabelDrilldown(*this, labels[i].toMap(), Result().get(), FRequest.LabelFields[std::size_t(i)], FClicked);
+  LabelsDrilldown(*this, Labels(), Result().get(), FRequest.LabelFields, FClicked);
 }
 
 void TIntChartView::ClearDrilldown() {
@@ -621,12 +614,7 @@ void TIntChartView::CopyDrilldownNames(QStringList& ioList, const QString& iColo
 }
 
 QStringList TIntChartView::DirectFields(const QStringList& iKinds) const {
-  QStringList fields;
-  if (iKinds.isEmpty() || iKinds.contains("fkDimension"))
-    for (const QVariant& v : Labels()) fields << v.toMap().value("Field").toString();
-  for (TIntChartSeries* s : Series())
-    if (iKinds.isEmpty() || iKinds.contains(NameOf(client::FieldKindNames(), s->Kind()))) fields << s->FieldCaption();
-  return fields;
+  return ChartDirectFields(Labels(), Series(), iKinds);
 }
 
 const TDataViewColumn* TIntChartView::DirectColumn(const QString& iField, bool& oItems) const {

@@ -139,4 +139,25 @@ bool LoadLabelSettings(QVariantList& ioLabels, const client::TIniStore& iStore, 
   return changed;
 }
 
+void LabelsDrilldown(model::TComponent& iOwner, const QVariantList& iLabels, const client::TCommandTable* iTable,
+                     const std::vector<int>& iFields, int iRecord) {
+  for (qsizetype i = 0; i < iLabels.size() && std::size_t(i) < iFields.size(); ++i)
+    LabelDrilldown(iOwner, iLabels[i].toMap(), iTable, iFields[std::size_t(i)], iRecord);
+}
+
+bool SetFirstLabelField(QVariantList& ioLabels, const QString& iDimension) {
+  if (ioLabels.isEmpty() ||
+      ioLabels[0].toMap().value("Field").toString().trimmed().compare(iDimension.trimmed(), Qt::CaseInsensitive) == 0)
+    return false;
+  QVariantMap first = ioLabels[0].toMap();
+  first.insert("Field", iDimension.trimmed());
+  first.insert("FieldCaption", iDimension.trimmed());
+  ioLabels[0] = first;
+  return true;
+}
+
+QString SeriesKindName(client::TFieldKind iKind) {
+  return QString::fromStdString(client::FieldKindNames()[std::size_t(iKind)]);
+}
+
 }  // namespace zelq::studio

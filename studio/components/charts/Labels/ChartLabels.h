@@ -45,6 +45,28 @@ std::vector<client::TChartLabelLine> LabelLines(const QVariantList& iLabels);
 void LabelDrilldown(model::TComponent& iOwner, const QVariantMap& iLabel, const client::TCommandTable* iTable,
                     int iField, int iRecord);
 
+// Every item's drill-down into record iRecord of iTable, the n-th item reading field iFields[n].
+void LabelsDrilldown(model::TComponent& iOwner, const QVariantList& iLabels, const client::TCommandTable* iTable,
+                     const std::vector<int>& iFields, int iRecord);
+
+// The first item set to another dimension (Field and FieldCaption, trimmed); false without items
+// or when it names that dimension already (letter case and blanks aside).
+bool SetFirstLabelField(QVariantList& ioLabels, const QString& iDimension);
+
+// The name of a field kind as the direct fields ask for it ("fkDouble" …).
+QString SeriesKindName(client::TFieldKind iKind);
+
+// A chart's direct fields: every item's Field when dimensions are asked (an empty iKinds asks
+// all), then the caption of every series whose kind is asked.
+template <class TSeriesList>
+QStringList ChartDirectFields(const QVariantList& iLabels, const TSeriesList& iSeries, const QStringList& iKinds) {
+  QStringList fields;
+  if (iKinds.isEmpty() || iKinds.contains("fkDimension"))
+    for (const QVariant& v : iLabels) fields << v.toMap().value("Field").toString();
+  for (const auto* s : iSeries)
+    if (iKinds.isEmpty() || iKinds.contains(SeriesKindName(s->Kind()))) fields << s->FieldCaption();
+  return fields;
+}
 // "DrilldownFilter=colour" of every item with a drill-down filter, by the rule of the colour
 // lists: a second colour for a name already listed makes it "Yellow".
 void CopyLabelDrilldownNames(const QVariantList& iLabels, QStringList& ioList, const QString& iColor);

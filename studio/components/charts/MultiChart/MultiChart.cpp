@@ -73,7 +73,6 @@ int EnumOf(const TComponent& iComponent, const QString& iName, const std::vector
 QString NameOf(const std::vector<std::string>& iNames, int iIndex) {
   return QString::fromStdString(iNames[std::size_t(iIndex)]);
 }
-bool SameName(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 TIntMultiSeries* IntSeries(TComponent* iSeries) { return qobject_cast<TIntMultiSeries*>(iSeries); }
 const TIntMultiSeries* IntSeries(const TComponent* iSeries) { return qobject_cast<const TIntMultiSeries*>(iSeries); }
 
@@ -746,14 +745,10 @@ void TIntMultiChart::EndUpdate() {
 
 void TIntMultiChart::ChangeDimension(const QString& iDimension) {
   QVariantList labels = Labels();
-  if (labels.isEmpty() || SameName(labels[0].toMap().value("Field").toString(), iDimension)) return;
+  if (!SetFirstLabelField(labels, iDimension)) return;
   TEditScope edit(*this);
   const bool was = IsActive();
   Disconnect();
-  QVariantMap first = labels[0].toMap();
-  first.insert("Field", iDimension.trimmed());
-  first.insert("FieldCaption", iDimension.trimmed());
-  labels[0] = first;
   Store("Labels", labels);
   if (was) Connect();
   emit ViewChanged();
@@ -780,9 +775,7 @@ void TIntMultiChart::PointClicked(int iRecord) {
 
 void TIntMultiChart::Drilldown() {
   if (!IsActive() || FClicked < 0) return;
-  const QVariantList labels = Labels();
-  for (qsizetype i = 0; i < labels.size() && std::size_t(i) < FRequest.LabelFields.size(); ++i)
-    LabelDrilldown(*this, labels[i].toMap(), Result().get(), FRequest.LabelFields[std::size_t(i)], FClicked);
+  LabelsDrilldown(*this, Labels(), Result().get(), FRequest.LabelFields, FClicked);
 }
 
 void TIntMultiChart::ClearDrilldown() {
@@ -794,12 +787,7 @@ void TIntMultiChart::CopyDrilldownNames(QStringList& ioList, const QString& iCol
 }
 
 QStringList TIntMultiChart::DirectFields(const QStringList& iKinds) const {
-  QStringList fields;
-  if (iKinds.isEmpty() || iKinds.contains("fkDimension"))
-    for (const QVariant& v : Labels()) fields << v.toMap().value("Field").toString();
-  for (TIntMultiSeries* s : Series())
-    if (iKinds.isEmpty() || iKinds.contains(NameOf(client::FieldKindNames(), s->Kind()))) fields << s->FieldCaption();
-  return fields;
+  return ChartDirectFields(Labels(), Series(), iKinds);
 }
 
 bool TIntMultiChart::AcceptsDrop(const TDropSource& iSource) const {

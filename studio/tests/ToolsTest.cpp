@@ -213,6 +213,32 @@ private slots:
     QVERIFY(ok("key OpenDialog Escape"));
     for (int i = 0; i < 100 && tree().contains("\"name\":\"OpenDialog\""); ++i) QTest::qWait(100);
     QVERIFY(ok("grab ToolLogForm " + Artifacts() + "/LogFileDriven.png"));
+    // Tools > Preview: the records of the database's table, modally.
+    {
+      client::TConnection c = FServer->Connection();
+      std::string error;
+      QVERIFY2(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo", &error), error.c_str());
+      for (const std::vector<std::string>& lines :
+           {std::vector<std::string>{"CREATE DIMENSION", "DIMENSION=Tone"},
+            {"CREATE ITEMS", "DIMENSION=Tone", "ITEM=[Loud].[Laut],[Soft]"},
+            {"CREATE TABLE", "TABLE=Notes", "DIMENSION=Tone", "DOUBLE=Amount"},
+            {"SET RECORDS", "TABLE=Notes", "RECORD=I.[Tone].[Loud],V.[Amount].[7]"}}) {
+        client::TCommand command(c, true);
+        QVERIFY2(command.Run(lines), command.Error().c_str());
+      }
+    }
+    QVERIFY(ok("trigger MenuToolsPreview"));
+    const QByteArray preview = "\"name\":\"DataPreviewForm\"";
+    for (int i = 0; i < 100 && !tree().contains(preview); ++i) QTest::qWait(100);
+    QVERIFY(tree().contains(preview));
+    QVERIFY(ok("idle"));
+    const QByteArray records =
+        QJsonDocument(ask("rows DataPreviewForm/GridRecordsView")).toJson(QJsonDocument::Compact);
+    QVERIFY2(records.contains("Loud (Laut)") && records.contains("7"), records.left(2000).constData());
+    QVERIFY(ok("grab DataPreviewForm " + Artifacts() + "/PreviewDriven.png"));
+    QVERIFY(ok("click DataPreviewForm/ButtonClose"));
+    for (int i = 0; i < 100 && tree().contains(preview); ++i) QTest::qWait(100);
+    QVERIFY(!tree().contains(preview));
     // A log-off closes both tool windows.
     const QByteArray console = "\"name\":\"ToolConsoleForm\"", viewer = "\"name\":\"ToolLogForm\"";
     QVERIFY(tree().contains(console) && tree().contains(viewer));

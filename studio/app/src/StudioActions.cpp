@@ -64,10 +64,14 @@ std::vector<TActionRow> StudioActionRows(TWinStartForm& w) {
        [&w] { w.CommandSaveDatabase(); }},
 
       {akMenu, "MenuTools", "", "Tools", {}, -1, {}, kDesign, kAlways},
+      {akCommand, "MenuToolsManager", "MenuTools", "Manager", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
+       [&w] { w.CommandManager(); }},
       {akCommand, "MenuToolsConsole", "MenuTools", "Console", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
        [&w] { w.CommandToolsConsole(); }},
       {akCommand, "MenuToolsLog", "MenuTools", "Log File", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
        [&w] { w.CommandToolsLog(); }},
+      {akCommand, "MenuToolsPreview", "MenuTools", "Preview", {}, -1, {}, kDesign, kOn,
+       [&w] { w.CommandToolsPreview(); }},
 
       {akMenu, "MenuView", "", "View"},
       {akCommand, "MenuViewObjects", "MenuView", "Objects", {}, 60, {}, kDesign, kOn,
@@ -79,10 +83,6 @@ std::vector<TActionRow> StudioActionRows(TWinStartForm& w) {
       {akSeparator, "MenuViewSettings", "MenuView", "Settings", {}, -1, {}, kAlways, kNever},
       {akCheck, "MenuViewTouch", "MenuView", "Tablet Mode", {}, -1, {}, kAlways, kAlways,
        [&w] { w.SetTouch(!w.Touch(), true); }},
-
-      {akMenu, "MenuTools", "", "Tools", {}, -1, {}, kDesign, kAlways},
-      {akCommand, "MenuToolsManager", "MenuTools", "Manager", {}, -1, {}, kOn | sfAdmin | kDesign, kOn,
-       [&w] { w.CommandManager(); }},
 
       {akMenu, "MenuSkin", "", "Skin"},
   };

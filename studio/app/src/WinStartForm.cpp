@@ -32,6 +32,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/ColorThemeForm.h"
+#include "zelq/studio/DataPreviewForm.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
@@ -293,6 +294,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   InstallMessenger();
   InstallDataHost(false);
   InstallItemWindow();
+  InstallDataWindows([this] { return ToolHost(); });
   InstallCollectionEditor();
   InstallActionHost();
   // Printing: the worksheet's composition and the components' own prints and exports, their
@@ -523,6 +525,15 @@ void TWinStartForm::CommandToolsConsole() {
   FConsole->show();
   FConsole->raise();
   FConsole->activateWindow();
+}
+
+void TWinStartForm::CommandToolsPreview() {
+  auto& g = Globals();
+  if (!g.Session.CheckAlive()) {
+    g.Prompt->ShowMessage(LnStr("Not connected."));
+    return;
+  }
+  OpenWindow("DataPreviewForm.LoadTable", {}, this);
 }
 
 void TWinStartForm::CommandToolsLog() {

@@ -195,6 +195,11 @@ void RefreshFace(QAbstractButton& iFace, const TFilterComponent& iFilter) {
 QWidget* MakeFilterView(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
   auto* filter = qobject_cast<TFilterComponent*>(&iComponent);
   if (!filter) return new QWidget(iParent);
+  return MakeFilterFace(*filter, iParent);
+}
+
+QAbstractButton* MakeFilterFace(TFilterComponent& iFilter, QWidget* iParent) {
+  TFilterComponent* filter = &iFilter;
   QAbstractButton* face;
   if (filter->IsStudio()) {
     auto* link = new TCommandLinkFace(iParent);
@@ -205,9 +210,9 @@ QWidget* MakeFilterView(TComponent& iComponent, widgets::TWorksheetView&, QWidge
     flat->FFilter = filter;
     face = flat;
   }
-  widgets::ApplyCommon(face, iComponent);
+  widgets::ApplyCommon(face, iFilter);
   // A face that fills its cell takes all of it.
-  if (iComponent.Value("Align").toString() == "alClient")
+  if (iFilter.Value("Align").toString() == "alClient")
     face->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   RefreshFace(*face, *filter);
   QObject::connect(filter, &TComponent::Changed, face, [face, filter] { RefreshFace(*face, *filter); });

@@ -58,6 +58,7 @@ public:
   void CommandToolsConsole();
   // Tools > Log File, as the console.
   void CommandToolsLog();
+  void CommandToolsPreview();
   // Closes the tool windows, the manager without its update notice (before a log-on, a log-off,
   // the designer mode's end and the window's own close).
   void CloseToolForms();

@@ -76,5 +76,7 @@ void RefreshFace(QAbstractButton& iFace, const model::TFilterComponent& iFilter)
 // The view factory of the filter kinds of both programs: the program's face, following its
 // component, opening its dialog when clicked.
 QWidget* MakeFilterView(model::TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent);
+// The same face for a filter that a window owns outside any worksheet (the data windows').
+QAbstractButton* MakeFilterFace(model::TFilterComponent& iFilter, QWidget* iParent);
 
 }  // namespace zelq::filters

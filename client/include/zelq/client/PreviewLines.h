@@ -1,0 +1,42 @@
+#pragma once
+// What the data preview window sends, Qt-free: the stored records of a table under its filters
+// (SHOW RECORDS), one edited cell (SET RECORD), the focused record or every record under the
+// filters deleted (DELETE RECORDS), and whether a reply fits the window's columns.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zelq/client/CommandTable.h"
+#include "zelq/client/DataLines.h"
+
+namespace zelq::client {
+
+// One filter of the window: its dimension and its chosen item names, sorted.
+struct TPreviewFilter {
+  std::string Dimension;
+  std::vector<std::string> Items;
+};
+
+// The filter lines: for each filter in order, one FILTER line a chosen item.
+TLines PreviewFilterLines(const std::vector<TPreviewFilter>& iFilters);
+
+TLines PreviewRequest(std::string_view iTable, std::string_view iMaxRecords, bool iNulls,
+                      const std::vector<TPreviewFilter>& iFilters, const std::vector<std::string>& iDimensions,
+                      const std::vector<std::string>& iDoubles, const std::vector<std::string>& iStrings);
+
+// The reply fits when it has the dimensions, the numbers and the texts in that order, one field
+// each, the dimensions and texts as text fields and the numbers as number fields.
+bool PreviewReplyFits(const TCommandTable& iReply, std::size_t iDimensions, std::size_t iDoubles, std::size_t iStrings);
+
+// The part of a dimension value ("name=caption") before the first "=".
+std::string_view ItemName(std::string_view iValue);
+
+// iItems: the item name of each dimension of the record, in the order of iDimensions. iValue
+// is written as it stands (numbers already in the exchange format).
+TLines PreviewSetRecord(std::string_view iTable, const std::vector<std::string>& iDimensions,
+                        const std::vector<std::string>& iItems, std::string_view iField, std::string_view iValue);
+TLines PreviewDeleteRecord(std::string_view iTable, const std::vector<std::string>& iDimensions,
+                           const std::vector<std::string>& iItems);
+TLines PreviewDeleteRecords(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters);
+
+}  // namespace zelq::client

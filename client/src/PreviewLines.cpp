@@ -1,0 +1,71 @@
+#include "zelq/client/PreviewLines.h"
+
+namespace zelq::client {
+
+namespace {
+
+std::string Bracket(std::string_view iName) { return "[" + std::string(iName) + "]"; }
+
+void AddItems(TLines& ioLines, const char* iKey, const std::vector<std::string>& iDimensions,
+              const std::vector<std::string>& iItems) {
+  for (std::size_t d = 0; d < iDimensions.size() && d < iItems.size(); ++d)
+    ioLines.push_back(iKey + Bracket(iDimensions[d]) + "." + Bracket(iItems[d]));
+}
+
+}  // namespace
+
+TLines PreviewFilterLines(const std::vector<TPreviewFilter>& iFilters) {
+  TLines lines;
+  for (const TPreviewFilter& f : iFilters)
+    for (const std::string& item : f.Items) lines.push_back("FILTER=" + Bracket(f.Dimension) + "." + Bracket(item));
+  return lines;
+}
+
+TLines PreviewRequest(std::string_view iTable, std::string_view iMaxRecords, bool iNulls,
+                      const std::vector<TPreviewFilter>& iFilters, const std::vector<std::string>& iDimensions,
+                      const std::vector<std::string>& iDoubles, const std::vector<std::string>& iStrings) {
+  TLines lines{"SHOW RECORDS", "TABLE=" + Bracket(iTable), "MAXRECORDS=" + std::string(iMaxRecords),
+               std::string("NULLS=") + (iNulls ? "True" : "False")};
+  for (std::string& line : PreviewFilterLines(iFilters)) lines.push_back(std::move(line));
+  for (const std::string& d : iDimensions)
+    lines.push_back("DIMENSION=" + Bracket(d) + "." + Bracket(d) + ".[Caption1]");
+  for (const std::string& f : iDoubles) lines.push_back("FIELD=" + Bracket(f));
+  for (const std::string& f : iStrings) lines.push_back("FIELD=" + Bracket(f));
+  return lines;
+}
+
+bool PreviewReplyFits(const TCommandTable& iReply, std::size_t iDimensions, std::size_t iDoubles,
+                      std::size_t iStrings) {
+  const std::vector<TField>& fields = iReply.Fields();
+  if (fields.size() != iDimensions + iDoubles + iStrings) return false;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const bool number = f >= iDimensions && f < iDimensions + iDoubles;
+    if (fields[f].FieldType != (number ? ftDouble : ftString)) return false;
+  }
+  return true;
+}
+
+std::string_view ItemName(std::string_view iValue) { return iValue.substr(0, iValue.find('=')); }
+
+TLines PreviewSetRecord(std::string_view iTable, const std::vector<std::string>& iDimensions,
+                        const std::vector<std::string>& iItems, std::string_view iField, std::string_view iValue) {
+  TLines lines{"SET RECORD", "TABLE=" + Bracket(iTable)};
+  AddItems(lines, "ITEM=", iDimensions, iItems);
+  lines.push_back("VALUE=" + Bracket(iField) + "." + Bracket(iValue));
+  return lines;
+}
+
+TLines PreviewDeleteRecord(std::string_view iTable, const std::vector<std::string>& iDimensions,
+                           const std::vector<std::string>& iItems) {
+  TLines lines{"DELETE RECORDS", "TABLE=" + Bracket(iTable)};
+  AddItems(lines, "FILTER=", iDimensions, iItems);
+  return lines;
+}
+
+TLines PreviewDeleteRecords(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters) {
+  TLines lines{"DELETE RECORDS", "TABLE=" + Bracket(iTable)};
+  for (std::string& line : PreviewFilterLines(iFilters)) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace zelq::client

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "zelq/client/PreviewLines.h"
+
+namespace zelq::client {
+namespace {
+
+TEST(PreviewLines, RecordsCarryTheFiltersThenTheDimensionsThenTheFields) {
+  const std::vector<TPreviewFilter> filters{{"Region", {"East", "North"}}, {"Product", {}}, {"Month", {"01"}}};
+  EXPECT_EQ(PreviewRequest("Sales", "1000", false, filters, {"Region", "Product"}, {"Amount"}, {"Channel"}),
+            (TLines{"SHOW RECORDS", "TABLE=[Sales]", "MAXRECORDS=1000", "NULLS=False", "FILTER=[Region].[East]",
+                    "FILTER=[Region].[North]", "FILTER=[Month].[01]", "DIMENSION=[Region].[Region].[Caption1]",
+                    "DIMENSION=[Product].[Product].[Caption1]", "FIELD=[Amount]", "FIELD=[Channel]"}));
+  EXPECT_EQ(PreviewDeleteRecords("Sales", filters), (TLines{"DELETE RECORDS", "TABLE=[Sales]", "FILTER=[Region].[East]",
+                                                            "FILTER=[Region].[North]", "FILTER=[Month].[01]"}));
+  // Without any selection every record goes.
+  EXPECT_EQ(PreviewDeleteRecords("Sales", {{"Region", {}}}), (TLines{"DELETE RECORDS", "TABLE=[Sales]"}));
+}
+
+TEST(PreviewLines, OneRecordIsNamedByItsItems) {
+  EXPECT_EQ(ItemName("North=Norden"), "North");
+  EXPECT_EQ(ItemName("a=b=c"), "a");
+  EXPECT_EQ(ItemName("Plain"), "Plain");
+  EXPECT_EQ(PreviewSetRecord("Sales", {"Region", "Product"}, {"North", "Apple"}, "Amount", "12.5"),
+            (TLines{"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North]", "ITEM=[Product].[Apple]",
+                    "VALUE=[Amount].[12.5]"}));
+  EXPECT_EQ(PreviewDeleteRecord("Sales", {"Region", "Product"}, {"North", "Apple"}),
+            (TLines{"DELETE RECORDS", "TABLE=[Sales]", "FILTER=[Region].[North]", "FILTER=[Product].[Apple]"}));
+}
+
+TEST(PreviewLines, AReplyFitsOnlyWithItsFieldsInPlaceAndOfTheirTypes) {
+  const auto reply = [](std::initializer_list<TFieldType> iTypes) {
+    TCommandTable t;
+    int i = 0;
+    for (TFieldType type : iTypes) t.AddField({"F" + std::to_string(i++), type});
+    return t;
+  };
+  EXPECT_TRUE(PreviewReplyFits(reply({ftString, ftString, ftDouble, ftString}), 2, 1, 1));
+  EXPECT_FALSE(PreviewReplyFits(reply({ftString, ftString, ftDouble}), 2, 1, 1));            // a field short
+  EXPECT_FALSE(PreviewReplyFits(reply({ftString, ftString, ftString, ftString}), 2, 1, 1));  // text for number
+  EXPECT_FALSE(PreviewReplyFits(reply({ftString, ftDouble, ftDouble, ftString}), 2, 1, 1));  // number for item
+  EXPECT_TRUE(PreviewReplyFits(reply({}), 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace zelq::client

@@ -23,19 +23,6 @@ using namespace zelq::model;
 
 namespace {
 
-// The picture a page shows, as large as the page allows, under the chart's caption and filters.
-class TChartPages : public widgets::TPicturePageSource {
-public:
-  TChartPages(QImage iPicture, QString iCaption, QStringList iFilters)
-      : TPicturePageSource(std::move(iPicture)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
-  QString Caption() const override { return FCaption; }
-  QStringList FilterLines() const override { return FFilters; }
-
-private:
-  QString FCaption;
-  QStringList FFilters;
-};
-
 // The shown categories as rows: the category text, then one number column per shown series.
 class TChartRows : public data::IExportSource {
 public:
@@ -87,8 +74,9 @@ QImage TIntChart::Picture(QSize iSize) const {
 std::unique_ptr<widgets::IPageSource> TIntChart::PrintPages() {
   TIntChartView* view = View();
   if (!view) return nullptr;
-  return std::make_unique<TChartPages>(Picture(kPrintSize), view->Value("PrinterCaption").toString(),
-                                       PrintFilterLines(view, FilterNames(view->Value("Filters").toList())));
+  return std::make_unique<widgets::TPicturePageSource>(
+      Picture(kPrintSize), view->Value("PrinterCaption").toString(),
+      PrintFilterLines(view, FilterNames(view->Value("Filters").toList())));
 }
 
 widgets::TPageSetup TIntChart::PrintSetup() const { return TDataView::PrinterSetup(*this); }

@@ -30,18 +30,6 @@ std::vector<TPropertyInfo> MultiChartProperties();
 
 namespace {
 
-class TMultiChartPages : public widgets::TPicturePageSource {
-public:
-  TMultiChartPages(QImage iPicture, QString iCaption, QStringList iFilters)
-      : TPicturePageSource(std::move(iPicture)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
-  QString Caption() const override { return FCaption; }
-  QStringList FilterLines() const override { return FFilters; }
-
-private:
-  QString FCaption;
-  QStringList FFilters;
-};
-
 // The categories as rows: the category text, then one number column per series of the reply.
 class TMultiChartRows : public data::IExportSource {
 public:
@@ -118,8 +106,8 @@ QImage TIntMultiChart::Picture(QSize iSize) const {
 }
 
 std::unique_ptr<widgets::IPageSource> TIntMultiChart::PrintPages() {
-  return std::make_unique<TMultiChartPages>(Picture(kPrintSize), Value("PrinterCaption").toString(),
-                                            PrintFilterLines(this, FilterNames()));
+  return std::make_unique<widgets::TPicturePageSource>(Picture(kPrintSize), Value("PrinterCaption").toString(),
+                                                       PrintFilterLines(this, FilterNames()));
 }
 
 widgets::TPageSetup TIntMultiChart::PrintSetup() const {

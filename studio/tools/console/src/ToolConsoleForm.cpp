@@ -32,6 +32,7 @@
 #include "zelq/files/TreeSettings.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
+#include "zelq/studio/ToolWidgets.h"
 #include "zelq/widgets/Pictures.h"
 
 namespace zelq::studio {
@@ -46,33 +47,6 @@ const QString kSection = "Form\\ToolConsoleForm";
 const char* const kPlaces[] = {"0", "1", "2", "4", "6", "8"};
 
 QString Section(const char* iSub) { return kSection + "\\" + iSub; }
-
-QAction* NewAction(QWidget* iOwner, const char* iName, const char* iText, const char* iKey = nullptr) {
-  auto* a = new QAction(LnStr(iText), iOwner);
-  a->setObjectName(iName);
-  if (iKey) a->setShortcut(QKeySequence(iKey));
-  iOwner->addAction(a);
-  return a;
-}
-
-QToolBar* NewBar(QWidget* iParent, const char* iName, const char* iText) {
-  auto* bar = new QToolBar(LnStr(iText), iParent);
-  bar->setObjectName(iName);
-  bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  return bar;
-}
-
-QToolButton* MenuButton(QToolBar* iBar, const char* iName, const char* iText, QMenu* iMenu) {
-  auto* b = new QToolButton(iBar);
-  b->setObjectName(iName);
-  b->setText(LnStr(iText));
-  b->setAccessibleName(LnStr(iText));
-  b->setMenu(iMenu);
-  b->setPopupMode(QToolButton::InstantPopup);
-  iBar->addWidget(b);
-  return b;
-}
 
 QWidget* Panel(QWidget* iParent, const char* iName, QToolBar* iBar, QWidget* iBody) {
   auto* panel = new QWidget(iParent);
@@ -123,50 +97,48 @@ TToolConsoleForm::TToolConsoleForm(TToolHost iHost, QWidget* iParent)
   resize(900, 600);
 
   // The input's bar "Command".
-  BarCommand = NewBar(this, "BarCommand", "Command");
-  MenuInputOpen = NewAction(this, "MenuInputOpen", "Open", "Ctrl+O");
-  MenuInputSave = NewAction(this, "MenuInputSave", "Save", "Ctrl+S");
+  BarCommand = ToolBar(this, "BarCommand", "Command");
+  MenuInputOpen = ToolAction(this, "MenuInputOpen", "Open", "Ctrl+O");
+  MenuInputSave = ToolAction(this, "MenuInputSave", "Save", "Ctrl+S");
   auto* fileItems = new QMenu(this);
   fileItems->setObjectName("MenuInputFileItems");
   fileItems->addActions({MenuInputOpen, MenuInputSave});
-  MenuInputFile = MenuButton(BarCommand, "MenuInputFile", "File", fileItems);
-  MenuInputCut = NewAction(this, "MenuInputCut", "Cut");
-  MenuInputCopy = NewAction(this, "MenuInputCopy", "Copy");
-  MenuInputPaste = NewAction(this, "MenuInputPaste", "Paste");
-  MenuInputClear = NewAction(this, "MenuInputClear", "Clear");
-  MenuInputSelectAll = NewAction(this, "MenuInputSelectAll", "Select All");
-  MenuInputComment = NewAction(this, "MenuInputComment", "Change Comment", "Ctrl+M");
+  MenuInputFile = ToolMenuButton(BarCommand, "MenuInputFile", "File", fileItems);
+  MenuInputCut = ToolAction(this, "MenuInputCut", "Cut");
+  MenuInputCopy = ToolAction(this, "MenuInputCopy", "Copy");
+  MenuInputPaste = ToolAction(this, "MenuInputPaste", "Paste");
+  MenuInputClear = ToolAction(this, "MenuInputClear", "Clear");
+  MenuInputSelectAll = ToolAction(this, "MenuInputSelectAll", "Select All");
+  MenuInputComment = ToolAction(this, "MenuInputComment", "Change Comment", "Ctrl+M");
   auto* editItems = new QMenu(this);
   editItems->setObjectName("MenuInputEditItems");
   editItems->addActions({MenuInputCut, MenuInputCopy, MenuInputPaste, MenuInputClear, MenuInputSelectAll});
   editItems->addSeparator();
   editItems->addAction(MenuInputComment);
-  MenuInputEdit = MenuButton(BarCommand, "MenuInputEdit", "Edit", editItems);
-  MenuInputPrior = NewAction(this, "MenuInputPrior", "<");
+  MenuInputEdit = ToolMenuButton(BarCommand, "MenuInputEdit", "Edit", editItems);
+  MenuInputPrior = ToolAction(this, "MenuInputPrior", "<");
   BarCommand->addAction(MenuInputPrior);
   MenuInputRecentItems = new QMenu(this);
   MenuInputRecentItems->setObjectName("MenuInputRecentItems");
-  MenuInputRecentClear = NewAction(this, "MenuInputRecentClear", "Clear List");
-  MenuInputRecent = MenuButton(BarCommand, "MenuInputRecent", "Recent", MenuInputRecentItems);
-  MenuInputNext = NewAction(this, "MenuInputNext", ">");
+  MenuInputRecentClear = ToolAction(this, "MenuInputRecentClear", "Clear List");
+  MenuInputRecent = ToolMenuButton(BarCommand, "MenuInputRecent", "Recent", MenuInputRecentItems);
+  MenuInputNext = ToolAction(this, "MenuInputNext", ">");
   BarCommand->addAction(MenuInputNext);
-  MenuInputRun = NewAction(this, "MenuInputRun", "Run", "F5");
+  MenuInputRun = ToolAction(this, "MenuInputRun", "Run", "F5");
   BarCommand->addAction(MenuInputRun);
-  MenuInputSaveDatabase = NewAction(this, "MenuInputSaveDatabase", "Save Database");
+  MenuInputSaveDatabase = ToolAction(this, "MenuInputSaveDatabase", "Save Database");
   BarCommand->addAction(MenuInputSaveDatabase);
-  for (QAction* a : BarCommand->actions())
-    if (QWidget* w = BarCommand->widgetForAction(a); w && w->objectName().isEmpty())
-      w->setObjectName(a->objectName() + "Button");
+  NameBarButtons(BarCommand);
   MemoInput = Memo("MemoInput", false);
   MemoInput->installEventFilter(this);
   MemoInput->viewport()->installEventFilter(this);
   QWidget* input = Panel(this, "PanelInput", BarCommand, MemoInput);
 
   // The database tree with its bar "Database".
-  BarDatabase = NewBar(this, "BarDatabase", "Database");
-  MenuDatabaseExpand = NewAction(this, "MenuDatabaseExpand", "Expand");
-  MenuDatabaseCollapse = NewAction(this, "MenuDatabaseCollapse", "Collapse");
-  MenuDatabaseRefresh = NewAction(this, "MenuDatabaseRefresh", "Refresh");
+  BarDatabase = ToolBar(this, "BarDatabase", "Database");
+  MenuDatabaseExpand = ToolAction(this, "MenuDatabaseExpand", "Expand");
+  MenuDatabaseCollapse = ToolAction(this, "MenuDatabaseCollapse", "Collapse");
+  MenuDatabaseRefresh = ToolAction(this, "MenuDatabaseRefresh", "Refresh");
   BarDatabase->addActions({MenuDatabaseExpand, MenuDatabaseCollapse, MenuDatabaseRefresh});
   TreeDatabase = Tree("TreeDatabase");
   FDatabaseModel = new data::TDatabaseTreeModel(this);
@@ -177,9 +149,9 @@ TToolConsoleForm::TToolConsoleForm(TToolHost iHost, QWidget* iParent)
   left->setMinimumWidth(100);
 
   // The command tree with its bar "Commands", sorted by name on both levels.
-  BarCommands = NewBar(this, "BarCommands", "Commands");
-  MenuCommandsExpand = NewAction(this, "MenuCommandsExpand", "Expand");
-  MenuCommandsCollapse = NewAction(this, "MenuCommandsCollapse", "Collapse");
+  BarCommands = ToolBar(this, "BarCommands", "Commands");
+  MenuCommandsExpand = ToolAction(this, "MenuCommandsExpand", "Expand");
+  MenuCommandsCollapse = ToolAction(this, "MenuCommandsCollapse", "Collapse");
   BarCommands->addActions({MenuCommandsExpand, MenuCommandsCollapse});
   TreeCommands = Tree("TreeCommands");
   FCommandModel = new QStandardItemModel(this);
@@ -195,7 +167,7 @@ TToolConsoleForm::TToolConsoleForm(TToolHost iHost, QWidget* iParent)
   PageControl->setMinimumHeight(100);
   TabRecords = new QWidget;
   TabRecords->setObjectName("TabRecords");
-  BarRecords = NewBar(TabRecords, "BarRecords", "Records");
+  BarRecords = ToolBar(TabRecords, "BarRecords", "Records");
   GridRecordsView = new widgets::TBandedView;
   GridRecordsView->setObjectName("GridRecordsView");
   widgets::TBandedOptions o;

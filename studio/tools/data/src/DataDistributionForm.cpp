@@ -22,6 +22,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/DataDistributionSaveForm.h"
+#include "zelq/studio/ToolWidgets.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -48,36 +49,6 @@ const TDiagram kDiagrams[] = {{"Bar", charts::skHorizBar},
                               {"Pie", charts::skPie}};
 
 QString Section(const char* iSub) { return kSection + "\\" + iSub; }
-
-QAction* NewAction(QWidget* iOwner, QToolBar* iBar, const char* iName, const char* iText, const char* iKey = nullptr) {
-  auto* a = new QAction(LnStr(iText), iOwner);
-  a->setObjectName(iName);
-  if (iKey) a->setShortcut(QKeySequence(iKey));
-  iOwner->addAction(a);
-  iBar->addAction(a);
-  if (QWidget* w = iBar->widgetForAction(a)) w->setObjectName(QString(iName) + "Button");
-  return a;
-}
-
-QToolBar* NewBar(QWidget* iParent, const char* iName, const char* iText) {
-  auto* bar = new QToolBar(LnStr(iText), iParent);
-  bar->setObjectName(iName);
-  bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  return bar;
-}
-
-QComboBox* BarList(QToolBar* iBar, const char* iName, const char* iText) {
-  auto* label = new QLabel(LnStr(iText), iBar);
-  label->setObjectName(QString(iName) + "Label");
-  label->setContentsMargins(4, 0, 4, 0);
-  iBar->addWidget(label);
-  auto* list = new QComboBox(iBar);
-  list->setObjectName(iName);
-  list->setAccessibleName(LnStr(iText));
-  iBar->addWidget(list);
-  return list;
-}
 
 QWidget* Page(QToolBar* iBar, QWidget* iBody, const char* iName) {
   auto* page = new QWidget;
@@ -115,19 +86,6 @@ private:
   QStringList FHeaders;
 };
 
-// The chart's picture as large as the page allows, under the caption and the filter lines.
-class TChartPages : public widgets::TPicturePageSource {
-public:
-  TChartPages(QImage iPicture, QString iCaption, QStringList iFilters)
-      : TPicturePageSource(std::move(iPicture)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
-  QString Caption() const override { return FCaption; }
-  QStringList FilterLines() const override { return FFilters; }
-
-private:
-  QString FCaption;
-  QStringList FFilters;
-};
-
 }  // namespace
 
 TDataDistributionForm::TDataDistributionForm(TToolHost iHost, QWidget* iParent)
@@ -144,15 +102,15 @@ TDataDistributionForm::TDataDistributionForm(TToolHost iHost, QWidget* iParent)
   GridFieldsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridFieldsView->setMinimumWidth(80);
 
-  BarTable = NewBar(this, "BarTable", "Table");
-  MenuTablePrint = NewAction(this, BarTable, "MenuTablePrint", "Print");
-  MenuTableExport = NewAction(this, BarTable, "MenuTableExport", "Export");
+  BarTable = ToolBar(this, "BarTable", "Table");
+  MenuTablePrint = ToolAction(this, "MenuTablePrint", "Print", nullptr, BarTable);
+  MenuTableExport = ToolAction(this, "MenuTableExport", "Export", nullptr, BarTable);
   BarTable->addSeparator();
-  MenuTableDecimalPlaces = BarList(BarTable, "MenuTableDecimalPlaces", "Decimal Places");
+  MenuTableDecimalPlaces = ToolBarList(BarTable, "MenuTableDecimalPlaces", "Decimal Places");
   for (const char* p : kPlaces) MenuTableDecimalPlaces->addItem(p);
   BarTable->addSeparator();
-  MenuTableSaveDistribution = NewAction(this, BarTable, "MenuTableSaveDistribution", "Save Distribution");
-  MenuTableRefresh = NewAction(this, BarTable, "MenuTableRefresh", "Refresh", "F5");
+  MenuTableSaveDistribution = ToolAction(this, "MenuTableSaveDistribution", "Save Distribution", nullptr, BarTable);
+  MenuTableRefresh = ToolAction(this, "MenuTableRefresh", "Refresh", "F5", BarTable);
 
   GridTableView = new widgets::TBandedView;
   GridTableView->setObjectName("GridTableView");
@@ -166,14 +124,14 @@ TDataDistributionForm::TDataDistributionForm(TToolHost iHost, QWidget* iParent)
   GridTableView->SetOptions(o);
   TabTable = Page(BarTable, GridTableView, "TabTable");
 
-  BarChart = NewBar(this, "BarChart", "Chart");
-  MenuChartPrint = NewAction(this, BarChart, "MenuChartPrint", "Print");
-  MenuChartExport = NewAction(this, BarChart, "MenuChartExport", "Export");
+  BarChart = ToolBar(this, "BarChart", "Chart");
+  MenuChartPrint = ToolAction(this, "MenuChartPrint", "Print", nullptr, BarChart);
+  MenuChartExport = ToolAction(this, "MenuChartExport", "Export", nullptr, BarChart);
   BarChart->addSeparator();
-  MenuChartMaxRecords = BarList(BarChart, "MenuChartMaxRecords", "Max. Records");
+  MenuChartMaxRecords = ToolBarList(BarChart, "MenuChartMaxRecords", "Max. Records");
   BarChart->addSeparator();
-  MenuChartSaveDistribution = NewAction(this, BarChart, "MenuChartSaveDistribution", "Save Distribution");
-  MenuChartRefresh = NewAction(this, BarChart, "MenuChartRefresh", "Refresh");
+  MenuChartSaveDistribution = ToolAction(this, "MenuChartSaveDistribution", "Save Distribution", nullptr, BarChart);
+  MenuChartRefresh = ToolAction(this, "MenuChartRefresh", "Refresh", nullptr, BarChart);
 
   // The chart under its tool box, whose diagram selector is always shown.
   auto* chart = new QWidget;
@@ -474,7 +432,8 @@ void TDataDistributionForm::MenuTablePrintClick() {
 }
 
 void TDataDistributionForm::MenuChartPrintClick() {
-  const TChartPages pages(GridChartView->Picture(QSize(1600, 1000)), PrintCaption(), PrintFilterLines());
+  const widgets::TPicturePageSource pages(GridChartView->Picture(QSize(1600, 1000)), PrintCaption(),
+                                          PrintFilterLines());
   if (ShowPreview) return ShowPreview(pages, FPrintSetup);
   widgets::Preview(pages, FPrintSetup, this);
 }

@@ -32,6 +32,7 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataDistributionForm.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/ToolWidgets.h"
 #include "zelq/studio/WinInputForm.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/print/ExportDialog.h"
@@ -60,52 +61,6 @@ std::vector<std::string> Std(const QStringList& iList) {
   return v;
 }
 
-QAction* NewAction(QWidget* iOwner, const char* iName, const char* iText, const char* iKey = nullptr) {
-  auto* a = new QAction(LnStr(iText), iOwner);
-  a->setObjectName(iName);
-  if (iKey) a->setShortcut(QKeySequence(iKey));
-  iOwner->addAction(a);
-  return a;
-}
-
-QToolBar* NewBar(QWidget* iParent, const char* iName, const char* iText) {
-  auto* bar = new QToolBar(LnStr(iText), iParent);
-  bar->setObjectName(iName);
-  bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  return bar;
-}
-
-QToolButton* MenuButton(QToolBar* iBar, const char* iName, const char* iText, QMenu* iMenu) {
-  auto* b = new QToolButton(iBar);
-  b->setObjectName(iName);
-  b->setText(LnStr(iText));
-  b->setAccessibleName(LnStr(iText));
-  b->setMenu(iMenu);
-  b->setPopupMode(QToolButton::InstantPopup);
-  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  iBar->addWidget(b);
-  return b;
-}
-
-QComboBox* BarList(QToolBar* iBar, const char* iName, const char* iText) {
-  auto* label = new QLabel(LnStr(iText), iBar);
-  label->setObjectName(QString(iName) + "Label");
-  label->setContentsMargins(4, 0, 4, 0);
-  iBar->addWidget(label);
-  auto* list = new QComboBox(iBar);
-  list->setObjectName(iName);
-  list->setAccessibleName(LnStr(iText));
-  iBar->addWidget(list);
-  return list;
-}
-
-void NameBarButtons(QToolBar* iBar) {
-  for (QAction* a : iBar->actions())
-    if (QWidget* w = iBar->widgetForAction(a); w && w->objectName().isEmpty() && !a->objectName().isEmpty())
-      w->setObjectName(a->objectName() + "Button");
-}
-
 // The item names of a filter's selection, in its (sorted) order.
 std::vector<std::string> ChosenItems(const model::TItemsFilter& iFilter) {
   std::vector<std::string> items;
@@ -123,32 +78,32 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   FFrame = NewStudioFrame();
 
   // The upper area: the bar "Table" over the filter panels.
-  BarTable = NewBar(this, "BarTable", "Table");
+  BarTable = ToolBar(this, "BarTable", "Table");
   MenuTablesItems = new QMenu(this);
   MenuTablesItems->setObjectName("MenuTablesItems");
-  MenuTables = MenuButton(BarTable, "MenuTables", "Tables", MenuTablesItems);
+  MenuTables = ToolMenuButton(BarTable, "MenuTables", "Tables", MenuTablesItems);
   MenuTables->setIcon(widgets::CommandPicture("MenuDimensions"));
   MenuInfosItems = new QMenu(this);
   MenuInfosItems->setObjectName("MenuInfosItems");
-  MenuInfosSums = NewAction(this, "MenuInfosSums", "Sums");
+  MenuInfosSums = ToolAction(this, "MenuInfosSums", "Sums");
   MenuInfosDistribution = new QMenu(LnStr("Distribution"), this);
   MenuInfosDistribution->setObjectName("MenuInfosDistribution");
   MenuInfosItems->addAction(MenuInfosSums);
   MenuInfosItems->addMenu(MenuInfosDistribution);
-  MenuInfos = MenuButton(BarTable, "MenuInfos", "Infos", MenuInfosItems);
+  MenuInfos = ToolMenuButton(BarTable, "MenuInfos", "Infos", MenuInfosItems);
   MenuInfos->setIcon(widgets::CommandPicture("MenuNumbers"));
   MenuFiltersItems = new QMenu(this);
   MenuFiltersItems->setObjectName("MenuFiltersItems");
-  MenuFiltersModifyRecords = NewAction(this, "MenuFiltersModifyRecords", "Modify Records");
-  MenuFiltersDeleteRecords = NewAction(this, "MenuFiltersDeleteRecords", "Delete Records");
-  MenuFiltersHorizontalText = NewAction(this, "MenuFiltersHorizontalText", "Horizontal Text");
+  MenuFiltersModifyRecords = ToolAction(this, "MenuFiltersModifyRecords", "Modify Records");
+  MenuFiltersDeleteRecords = ToolAction(this, "MenuFiltersDeleteRecords", "Delete Records");
+  MenuFiltersHorizontalText = ToolAction(this, "MenuFiltersHorizontalText", "Horizontal Text");
   MenuFiltersHorizontalText->setCheckable(true);
   MenuFiltersItems->addActions({MenuFiltersModifyRecords, MenuFiltersDeleteRecords});
   MenuFiltersItems->addSeparator();
   MenuFiltersItems->addAction(MenuFiltersHorizontalText);
-  MenuFilters = MenuButton(BarTable, "MenuFilters", "Filters", MenuFiltersItems);
+  MenuFilters = ToolMenuButton(BarTable, "MenuFilters", "Filters", MenuFiltersItems);
   MenuFilters->setIcon(widgets::CommandPicture("MenuFilters"));
-  MenuReset = NewAction(this, "MenuReset", "Reset");
+  MenuReset = ToolAction(this, "MenuReset", "Reset");
   MenuReset->setIcon(widgets::CommandPicture("MenuClear"));
   BarTable->addAction(MenuReset);
   // The sums and the modify windows are not part of this program yet.
@@ -180,7 +135,7 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   upperLayout->addWidget(PageControlFilters, 1);
 
   // The lower area: the bar "Records" over the grid.
-  BarRecords = NewBar(this, "BarRecords", "Records");
+  BarRecords = ToolBar(this, "BarRecords", "Records");
   GridRecordsView = new widgets::TBandedView;
   GridRecordsView->setObjectName("GridRecordsView");
   widgets::TBandedOptions o;
@@ -193,18 +148,18 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   Records = new TRecordsTools(*this, *GridRecordsView, *BarRecords);
   Records->Prompt = FHost.Prompt;
   if (FHost.Connection) Records->UserName = QString::fromStdString(FHost.Connection->User);
-  MenuViewShowNulls = NewAction(this, "MenuViewShowNulls", "Show Nulls");
+  MenuViewShowNulls = ToolAction(this, "MenuViewShowNulls", "Show Nulls");
   MenuViewShowNulls->setCheckable(true);
   MenuViewShowNulls->setChecked(true);
-  MenuViewAutomaticUpdate = NewAction(this, "MenuViewAutomaticUpdate", "Automatic Update");
+  MenuViewAutomaticUpdate = ToolAction(this, "MenuViewAutomaticUpdate", "Automatic Update");
   MenuViewAutomaticUpdate->setCheckable(true);
   MenuViewAutomaticUpdate->setChecked(true);
   Records->MenuViewItems->addSeparator();
   Records->MenuViewItems->addActions({MenuViewShowNulls, MenuViewAutomaticUpdate});
   MenuEditItems = new QMenu(this);
   MenuEditItems->setObjectName("MenuEditItems");
-  MenuEditInput = NewAction(this, "MenuEditInput", "Input");
-  MenuEditDeleteRecord = NewAction(this, "MenuEditDeleteRecord", "Delete Record");
+  MenuEditInput = ToolAction(this, "MenuEditInput", "Input");
+  MenuEditDeleteRecord = ToolAction(this, "MenuEditDeleteRecord", "Delete Record");
   MenuEditItems->addActions({MenuEditInput, MenuEditDeleteRecord});
   // The records bar: File, Edit, View, then the lists.
   MenuEdit = new QToolButton(BarRecords);
@@ -223,13 +178,13 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   else
     BarRecords->addWidget(MenuEdit);
   BarRecords->addSeparator();
-  MenuDecimalPlaces = BarList(BarRecords, "MenuDecimalPlaces", "Decimal Places");
+  MenuDecimalPlaces = ToolBarList(BarRecords, "MenuDecimalPlaces", "Decimal Places");
   for (const char* p : kPlaces) MenuDecimalPlaces->addItem(p);
-  MenuMaxRecords = BarList(BarRecords, "MenuMaxRecords", "Max Records");
+  MenuMaxRecords = ToolBarList(BarRecords, "MenuMaxRecords", "Max Records");
   BarRecords->addSeparator();
-  MenuFilter = NewAction(this, "MenuFilter", "Filter");
+  MenuFilter = ToolAction(this, "MenuFilter", "Filter");
   MenuFilter->setIcon(widgets::CommandPicture("MenuFilters"));
-  MenuRefresh = NewAction(this, "MenuRefresh", "Refresh", "F5");
+  MenuRefresh = ToolAction(this, "MenuRefresh", "Refresh", "F5");
   BarRecords->addActions({MenuFilter, MenuRefresh});
   LabelCount = new QLabel(BarRecords);
   LabelCount->setObjectName("LabelCount");

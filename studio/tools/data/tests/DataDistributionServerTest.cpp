@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "ServerHost.h"
+#include "ToolHostFixture.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/studio/DataDistributionForm.h"
@@ -18,16 +18,9 @@
 using namespace zelq;
 using studio::TDataDistributionForm;
 using studio::TDataDistributionSaveForm;
+using studio::test::Shoot;
 
 namespace {
-
-void Shoot(QWidget& iWidget, const QString& iName) {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  iWidget.show();
-  QCoreApplication::processEvents();
-  iWidget.grab().save(dir + "/" + iName + ".png");
-}
 
 QStringList Cells(const widgets::TBandedView& iView) {
   QStringList rows;
@@ -48,15 +41,7 @@ class DataDistributionServerTest : public QObject {
   model::TRecordingPrompt& FPrompt = FHost.Prompt;
   client::TIniStore FSettings;
 
-  studio::TToolHost Host() {
-    studio::TToolHost h;
-    h.Connection = &FHost.Connection;
-    h.Runner = &FHost.Recorder;
-    h.Prompt = &FPrompt;
-    h.Load = [this] { return FSettings; };
-    h.Save = [this](const client::TIniStore& iStore) { FSettings = iStore; };
-    return h;
-  }
+  studio::TToolHost Host() { return studio::test::ServerToolHost(FHost, FSettings); }
 
   // The distribution's items as the server lists them: name=factor, in its order.
   QStringList Stored(const char* iDimension, const char* iDistribution) {

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "ServerHost.h"
+#include "ToolHostFixture.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataDistributionForm.h"
@@ -19,18 +19,7 @@
 
 using namespace zelq;
 using studio::TDataPreviewForm;
-
-namespace {
-
-void Shoot(QWidget& iWidget, const QString& iName) {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-  QDir().mkpath(dir);
-  iWidget.show();
-  QCoreApplication::processEvents();
-  iWidget.grab().save(dir + "/" + iName + ".png");
-}
-
-}  // namespace
+using studio::test::Shoot;
 
 class DataPreviewServerTest : public QObject {
   Q_OBJECT
@@ -38,15 +27,7 @@ class DataPreviewServerTest : public QObject {
   model::TRecordingPrompt& FPrompt = FHost.Prompt;
   client::TIniStore FSettings;
 
-  studio::TToolHost Host() {
-    studio::TToolHost h;
-    h.Connection = &FHost.Connection;
-    h.Runner = &FHost.Recorder;
-    h.Prompt = &FPrompt;
-    h.Load = [this] { return FSettings; };
-    h.Save = [this](const client::TIniStore& iStore) { FSettings = iStore; };
-    return h;
-  }
+  studio::TToolHost Host() { return studio::test::ServerToolHost(FHost, FSettings); }
 
   // Every shown row of the grid, its cells joined by "|".
   static QStringList Rows(const TDataPreviewForm& iWindow) {

@@ -91,10 +91,14 @@ private:
 };
 
 // A picture printed whole under the page head (a worksheet as it is shown): as large as the
-// page's width and the room under the head allow, in its proportions.
+// page's width and the room under the head allow, in its proportions; a chart's under its
+// caption and filter lines.
 class TPicturePageSource : public IPageSource {
 public:
-  explicit TPicturePageSource(QImage iPicture) : FPicture(std::move(iPicture)) {}
+  explicit TPicturePageSource(QImage iPicture, QString iCaption = {}, QStringList iFilters = {})
+      : FPicture(std::move(iPicture)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilters; }
   int ColumnCount() const override { return 1; }
   QString Header(int) const override { return {}; }
   double ColumnWidth(int) const override { return 1; }
@@ -108,6 +112,8 @@ public:
 
 private:
   QImage FPicture;
+  QString FCaption;
+  QStringList FFilters;
 };
 
 // A component that prints as pages: a worksheet's print takes them in its order. Its pages are

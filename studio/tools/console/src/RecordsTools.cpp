@@ -145,16 +145,20 @@ void TRecordsTools::BestFit() {
   FView.EndUpdate();
 }
 
-void TRecordsTools::Print(const QString& iTitle) {
-  widgets::TViewReportGrid grid(FView, iTitle);
-  widgets::TReportLink link(grid);
-  if (ShowPreview) return ShowPreview(link, FPrintSetup);
+widgets::TPrintTexts ToolPrintTexts(const QString& iUser) {
   widgets::TPrintTexts t;
   t.Page = LnStr("Page");
   t.PageOf = LnStr("Page") + " %1 " + LnStr("of") + " %2";
   t.FooterLeft = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-  t.FooterRight = UserName;
-  widgets::Preview(link, FPrintSetup, &FOwner, t);
+  t.FooterRight = iUser;
+  return t;
+}
+
+void TRecordsTools::Print(const QString& iTitle, const QStringList& iFilterLines) {
+  widgets::TViewReportGrid grid(FView, iTitle, iFilterLines);
+  widgets::TReportLink link(grid);
+  if (ShowPreview) return ShowPreview(link, FPrintSetup);
+  widgets::Preview(link, FPrintSetup, &FOwner, ToolPrintTexts(UserName));
 }
 
 void TRecordsTools::Export(const QString& iTitle) {

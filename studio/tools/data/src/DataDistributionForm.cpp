@@ -423,19 +423,16 @@ void TDataDistributionForm::MenuTablePrintClick() {
   widgets::TViewReportGrid grid(*GridTableView, PrintCaption(), PrintFilterLines());
   widgets::TReportLink link(grid);
   if (ShowPreview) return ShowPreview(link, FPrintSetup);
-  widgets::TPrintTexts t;
-  t.Page = LnStr("Page");
-  t.PageOf = LnStr("Page") + " %1 " + LnStr("of") + " %2";
-  t.FooterLeft = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-  if (FHost.Connection) t.FooterRight = QString::fromStdString(FHost.Connection->User);
-  widgets::Preview(link, FPrintSetup, this, t);
+  widgets::Preview(link, FPrintSetup, this,
+                   ToolPrintTexts(FHost.Connection ? QString::fromStdString(FHost.Connection->User) : QString()));
 }
 
 void TDataDistributionForm::MenuChartPrintClick() {
   const widgets::TPicturePageSource pages(GridChartView->Picture(QSize(1600, 1000)), PrintCaption(),
                                           PrintFilterLines());
   if (ShowPreview) return ShowPreview(pages, FPrintSetup);
-  widgets::Preview(pages, FPrintSetup, this);
+  widgets::Preview(pages, FPrintSetup, this,
+                   ToolPrintTexts(FHost.Connection ? QString::fromStdString(FHost.Connection->User) : QString()));
 }
 
 void TDataDistributionForm::ExportRows(const QString& iTitle) {

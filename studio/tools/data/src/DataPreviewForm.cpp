@@ -288,8 +288,6 @@ void TDataPreviewForm::FormCreate() {
   widgets::AssignFormImages(this);
   PageControlFilters->setCurrentWidget(TabDimensions);
   FCommand = FHost.Connection ? std::make_unique<client::TCommand>(*FHost.Connection, true) : nullptr;
-  FPrintSetup.Orientation = widgets::TPageSetup::poLandscape;
-  FPrintSetup.Paper = "A4";
   LoadTables();
   if (!FTables.contains(FTable) && !FTables.isEmpty()) FTable = FTables.front();
   inspector::LoadEditorPosition(inspector::hpStudioRules, *this, kClass);
@@ -714,15 +712,7 @@ void TDataPreviewForm::MenuPrintClick() {
     QString text;
     if ((*it)->ItemsText(true, text)) lines << text;
   }
-  widgets::TViewReportGrid grid(*GridRecordsView, FTable, lines);
-  widgets::TReportLink link(grid);
-  if (ShowPreview) return ShowPreview(link, FPrintSetup);
-  widgets::TPrintTexts t;
-  t.Page = LnStr("Page");
-  t.PageOf = LnStr("Page") + " %1 " + LnStr("of") + " %2";
-  t.FooterLeft = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-  t.FooterRight = Records->UserName;
-  widgets::Preview(link, FPrintSetup, this, t);
+  Records->Print(FTable, lines);
 }
 
 void TDataPreviewForm::MenuExportClick() {

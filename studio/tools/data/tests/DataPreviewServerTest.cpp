@@ -103,6 +103,20 @@ private slots:
              qPrintable(filtered.join("\n")));
     QCOMPARE(Rows(*w), QStringList({"North (Norden)|Apple|10|Web", "South (Sueden)|Apple|30|Web"}));
     Shoot(*w, "DataPreviewForm");
+    // The print is headed by the table and the chosen filters.
+    QString caption;
+    QStringList lines;
+    int rows = 0;
+    w->Records->ShowPreview = [&](const widgets::IPageSource& iPages, widgets::TPageSetup&) {
+      caption = iPages.Caption();
+      lines = iPages.FilterLines();
+      rows = iPages.RowCount();
+    };
+    w->MenuPrintClick();
+    QCOMPARE(caption, QString("Sales"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith("Region: ") && lines[0].contains("South"), qPrintable(lines.join("|")));
+    QCOMPARE(rows, 2);
 
     // Without Automatic Update a choice empties the grid until Refresh.
     w->MenuViewAutomaticUpdate->setChecked(false);

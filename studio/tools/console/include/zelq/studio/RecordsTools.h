@@ -32,8 +32,9 @@ public:
   // Adds the view's entries to another menu (a pop-up of the window).
   void FillView(QMenu& ioMenu);
 
-  // The print preview headed iTitle, and the interactive export.
-  void Print(const QString& iTitle);
+  // The print preview headed iTitle (and the filters' lines under it), and the interactive
+  // export.
+  void Print(const QString& iTitle, const QStringList& iFilterLines = {});
   void Export(const QString& iTitle);
   // Where the preview goes (empty: the print kit's preview window) and where the export asks for
   // its file (empty: the save dialog; "" cancels). Tests set them.
@@ -61,5 +62,8 @@ private:
   widgets::TBandedView& FView;
   widgets::TPageSetup FPrintSetup;
 };
+
+// The page numbers and the footer (now, and the user) of the tool windows' prints.
+widgets::TPrintTexts ToolPrintTexts(const QString& iUser);
 
 }  // namespace zelq::studio

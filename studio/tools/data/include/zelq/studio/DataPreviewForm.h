@@ -14,7 +14,6 @@
 #include "zelq/client/Command.h"
 #include "zelq/client/PreviewLines.h"
 #include "zelq/studio/ToolConsoleForm.h"
-#include "zelq/widgets/print/PageSetup.h"
 
 class QComboBox;
 class QGridLayout;
@@ -76,7 +75,6 @@ public:
   // In place of the modal loops of the dialogs the window opens (tests): the dialog is handed
   // over unshown, and its result is what the function returns.
   std::function<int(QDialog&)> ShowDialog;
-  std::function<void(const widgets::IPageSource&, widgets::TPageSetup&)> ShowPreview;
 
   QToolBar *BarTable = nullptr, *BarRecords = nullptr;
   QToolButton *MenuTables = nullptr, *MenuInfos = nullptr, *MenuFilters = nullptr, *MenuEdit = nullptr;
@@ -122,7 +120,6 @@ private:
   std::vector<model::TItemsFilter*> FFilters;
   std::vector<QStringList> FShownLines;  // each filter's selection as last loaded
   std::unique_ptr<client::TCommand> FCommand;
-  widgets::TPageSetup FPrintSetup;
   bool FClosed = false;
 };
 

@@ -10,6 +10,7 @@
 #include "zelq/studio/ChartEditor.h"
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
+#include "zelq/studio/GaugeListEditors.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
@@ -105,6 +106,18 @@ void InstallCollectionEditor() {
     context.Inspector = qobject_cast<inspector::TDesignInspector*>(iCall.Parent);
     if (!context.Inspector) context.Inspector = inspector::TDesignInspector::Main();
     context.Prompt = iCall.Prompt;
+    // Collections with a list window of their own, by the collection's type.
+    using TOpen = void (*)(const TEditorContext&, model::TComponent*);
+    static const std::map<QString, TOpen> kOwnWindows{
+        {"TIntGaugeCaptionCollection",
+         [](const TEditorContext& c, model::TComponent* s) { TEditorGaugeCaptionsForm::Open(c, s); }},
+        {"TIntGaugeRangeCollection",
+         [](const TEditorContext& c, model::TComponent* s) { TEditorGaugeRangesForm::Open(c, s); }},
+    };
+    if (const auto own = kOwnWindows.find(iCall.Info.TypeName); own != kOwnWindows.end()) {
+      own->second(context, iCall.Target.Component());
+      return false;
+    }
     // The caption names the property itself; a nested collection (Summary.FooterSummaryItems)
     // is still bound by its whole path.
     TEditorCollectionForm::Open(context, iCall.Target.Component(), iCall.Info.Name, iCall.Info.Name.section('.', -1));

@@ -20,20 +20,6 @@ constexpr qlonglong kStudioDefault = 0x20000000;
 // "Office Green" (red 0, green 176, blue 80), opaque.
 constexpr qlonglong kNewRangeColor = 0xFF00B050;
 
-// A cell's text, or the number its spin edit committed, read as the program reads numbers;
-// iDefault for anything that is no number.
-double CellNumber(const QVariant& iValue, double iDefault) {
-  if (iValue.typeId() == QMetaType::Double || iValue.typeId() == QMetaType::Float ||
-      iValue.typeId() == QMetaType::Int || iValue.typeId() == QMetaType::LongLong)
-    return iValue.toDouble();
-  const QString text = iValue.toString().trimmed();
-  bool ok = false;
-  const double local = QLocale().toDouble(text, &ok);
-  if (ok) return local;
-  const double plain = QLocale::c().toDouble(text, &ok);
-  return ok ? plain : iDefault;
-}
-
 // The collection window of the scale's collection, new or open, shown and in front.
 template <class T>
 T* OpenScaleWindow(const TEditorContext& iContext, TComponent* iScale, const QString& iCollection,
@@ -52,6 +38,18 @@ T* OpenScaleWindow(const TEditorContext& iContext, TComponent* iScale, const QSt
 }
 
 }  // namespace
+
+double ReadCellNumber(const QVariant& iValue, double iDefault) {
+  if (iValue.typeId() == QMetaType::Double || iValue.typeId() == QMetaType::Float ||
+      iValue.typeId() == QMetaType::Int || iValue.typeId() == QMetaType::LongLong)
+    return iValue.toDouble();
+  const QString text = iValue.toString().trimmed();
+  bool ok = false;
+  const double local = QLocale().toDouble(text, &ok);
+  if (ok) return local;
+  const double plain = QLocale::c().toDouble(text, &ok);
+  return ok ? plain : iDefault;
+}
 
 qlonglong RangeColorToColor(qlonglong iAlphaColor) {
   const auto c = quint32(iAlphaColor);
@@ -93,7 +91,7 @@ TEditorGaugeCaptionsForm::TEditorGaugeCaptionsForm(TEditorContext iContext)
     const QString property = path;
     c.Get = [this, property](int iRow) { return TargetOf(*GridItemsView, iRow).Value(property); };
     c.Set = [this, property](int iRow, const QVariant& iValue) {
-      const QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, CellNumber(iValue, 0.5));
+      const QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, ReadCellNumber(iValue, 0.5));
       if (message.isEmpty()) RefreshInspector();
       return message;
     };
@@ -137,7 +135,7 @@ TEditorGaugeRangesForm::TEditorGaugeRangesForm(TEditorContext iContext)
     c.Set = [this, property](int iRow, const QVariant& iValue) {
       // A cell left while no item is focused (the list refilled under it) changes nothing.
       if (GridItemsView->FocusedRow() < 0) return QString();
-      const QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, CellNumber(iValue, 0));
+      const QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, ReadCellNumber(iValue, 0));
       if (message.isEmpty()) RefreshInspector();
       return message;
     };

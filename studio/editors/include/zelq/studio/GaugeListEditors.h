@@ -21,6 +21,10 @@ namespace zelq::studio {
 qlonglong RangeColorToColor(qlonglong iAlphaColor);
 qlonglong ColorToRangeColor(qlonglong iColor);
 
+// A number cell's committed value: the number its spin edit gives, or its text read as the
+// program reads numbers (then without a locale); iDefault for anything that is no number.
+double ReadCellNumber(const QVariant& iValue, double iDefault);
+
 class TEditorGaugeCaptionsForm : public TEditorCollectionForm {
   Q_OBJECT
 public:

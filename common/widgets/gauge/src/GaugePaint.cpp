@@ -46,6 +46,13 @@ std::vector<TDigitCell> DigitCells(const QString& iText, int iDigitCount) {
     cells.push_back({c, false});
   }
   const auto count = std::size_t(std::max(1, iDigitCount));
+  // Decimals give way first, so the whole part stays readable.
+  const auto point = std::find_if(cells.begin(), cells.end(), [](const TDigitCell& c) { return c.Point; });
+  if (point != cells.end()) {
+    const auto whole = std::size_t(point - cells.begin()) + 1;
+    while (cells.size() > std::max(count, whole)) cells.pop_back();
+    if (cells.size() == whole && cells.size() >= count) cells.back().Point = false;
+  }
   if (cells.size() > count) cells.erase(cells.begin(), cells.end() - std::ptrdiff_t(count));
   cells.insert(cells.begin(), count - cells.size(), TDigitCell{});
   return cells;

@@ -145,7 +145,8 @@ double ValueShare(const TGaugeScale& iScale, double iValue);
 // 3 d bottom, 4 e lower left, 5 f upper left, 6 g middle); 0 for a character without a form.
 unsigned SevenSegments(QChar iChar);
 // The cells of a digital text: each character and whether a decimal point follows it. The text
-// is right-aligned in iDigitCount cells; what does not fit is cut on the left.
+// is right-aligned in iDigitCount cells; what does not fit loses its decimals first (and the
+// point with the last of them), then its leading digits.
 struct TDigitCell {
   QChar Char = ' ';
   bool Point = false;

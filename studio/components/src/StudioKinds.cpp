@@ -1,6 +1,7 @@
 #include "zelq/studio/StudioKinds.h"
 
 #include "Button/Button.h"
+#include "Gauge/Gauge.h"
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
 #include "Grid/Grid.h"
@@ -48,6 +49,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The value.
   ioTable.Add(ValueKind(ioTable));
   AddMultiChartKinds(ioTable);
+  // The gauge and its scales.
+  AddGaugeKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

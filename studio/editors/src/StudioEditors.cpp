@@ -4,6 +4,7 @@
 #include <map>
 
 #include "MultiChart/MultiChart.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/ValueDialogs.h"
@@ -11,6 +12,7 @@
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/GaugeListEditors.h"
+#include "zelq/studio/GaugeNewForm.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
@@ -65,6 +67,16 @@ std::map<QString, TEditorRow>& Table() {
           TEditorMultiChartTypeForm dialog(QApplication::activeWindow());
           dialog.LoadChart(chart ? chart->ProposedType() : QString("Bar"));
           inspector::DialogResults().Text = dialog.exec() == QDialog::Accepted ? dialog.Answer() : QString();
+          return nullptr;
+        }}},
+      // The kind of a gauge's new scale, asked as the gauge is made: the kind's word is the
+      // dialogs' result text, no window stays.
+      {"TEditorGaugeNewForm",
+       {"EditorGaugeNewForm",
+        [](model::TComponent&, const TEditorContext& x) -> TEditorForm* {
+          model::IUserPrompt* prompt = x.Prompt ? x.Prompt : model::DataHost().Prompt;
+          inspector::DialogResults().Text.clear();
+          if (prompt) inspector::DialogResults().Text = AskGaugeKind(*prompt, QApplication::activeWindow());
           return nullptr;
         }}},
   };

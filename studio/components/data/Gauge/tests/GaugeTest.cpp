@@ -1,0 +1,368 @@
+// The studio's gauge: what a designer's and a user's actions send (against a scripted server on
+// a loopback port), the reply shown on each scale kind, the file form with its scales as child
+// objects and its round trip, the style names, the direct values, the drops and the failures.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "Gauge/Gauge.h"
+#include "ScriptedServer.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+using filters::test::TScriptedServer;
+using filters::test::TScriptedTable;
+
+namespace {
+
+const QString kHead = "CONSOLIDATE RECORDS|TABLE=[Sales]|GROUPSTOFILTERS=False|THREADS=True";
+const QString kFields = "SUM=[Revenue].[Revenue].[Default]|COUNTITEMS=[Customer].[Customers].[Default]";
+
+TScriptedTable Reply(const std::vector<std::string>& iValues, int iRecords = 1) {
+  TScriptedTable t;
+  t.Fields = {"Revenue:Double", "Customers:Double", "Region:String"};
+  for (int r = 0; r < iRecords; ++r) t.Records.push_back(iValues);
+  return t;
+}
+
+QString DataFile(const QString& iName) {
+  return ZELQ_SOURCE_DIR "/studio/components/data/Gauge/tests/data/" + iName;
+}
+QString Golden(const QString& iName) {
+  QFile f(DataFile(iName));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+void WriteGolden(const QString& iName, const QString& iText) {
+  if (!qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) return;
+  QFile out(DataFile(iName));
+  if (out.open(QIODevice::WriteOnly)) out.write(iText.toUtf8());
+}
+
+// A worksheet with a gauge over Sales: Revenue summed, Customer counted as Customers, and a
+// region field of the default (dimension) kind, which sends nothing.
+struct TWorld {
+  TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
+  model::TRecordingDesignHost Host;
+  TIntGauge* Gauge = nullptr;
+  TWorld() {
+    Frame->SetName("Frame_1");
+    Gauge = static_cast<TIntGauge*>(Frame->CreateComponent("TIntGauge", *Frame));
+    Gauge->Init(Host);
+    Gauge->SetValue("Table", "Sales");
+    Gauge->AddField(client::fkDouble, client::fcSum, "", "Revenue");
+    Gauge->AddField(client::fkDouble, client::fcCountItems, "Customers", "Customer");
+    QVariantList fields = Gauge->Fields();
+    fields << QVariantMap{{"UID", "0000000000000000000000000000000R"}, {"Field", "Region"}, {"FieldCaption", "Region"}};
+    Gauge->SetValue("Fields", fields);
+    Server.Answer("CONSOLIDATE RECORDS", Reply({"1234.5", "7", "North"}));
+  }
+  QStringList Sent() { return Server.TakeJoined(); }
+  // Numbers as the scales show them, text for the digital one.
+  QStringList Shown() const {
+    QStringList l;
+    for (TIntGaugeScale* s : Gauge->Scales())
+      l << (s->ScaleKind() == gauge::skDigital ? s->Text() : QString::number(s->Number()));
+    return l;
+  }
+  QString NumberedText() const {
+    QString text = Frame->ToText();
+    int n = 0;
+    for (const QVariant& v : Gauge->Fields())
+      text.replace(v.toMap().value("UID").toString(), QString("G%1").arg(++n, 31, 10, QChar('0')));
+    return text;
+  }
+};
+
+}  // namespace
+
+class GaugeTest : public QObject {
+  Q_OBJECT
+private slots:
+  void init() {
+    gauge::SetAnimationTime(0);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  }
+  void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+  void scalesShowTheRecordByCaption() {
+    TWorld w;
+    const struct {
+      int Kind;
+      const char* Caption;
+    } scales[] = {{gauge::skCircularHalf, "Revenue"}, {gauge::skDigital, "Revenue"}, {gauge::skLinear, "customers"},
+                  {gauge::skCircular, "Missing"},     {gauge::skCircularWide, ""},   {gauge::skCircularThreeFourth, "Region"}};
+    for (const auto& s : scales) QVERIFY(w.Gauge->AddScale(s.Kind, s.Caption));
+    QVERIFY(!w.Gauge->AddScale(8, "Revenue"));
+    QVERIFY(!w.Gauge->AddScale(-1, "Revenue"));
+    QVERIFY(w.Sent().isEmpty());
+    w.Gauge->Connect();
+    QVERIFY(w.Gauge->IsActive());
+    // No DIMENSION, MAXRECORDS or NULLS line; the dimension field sends none.
+    QCOMPARE(w.Sent(), QStringList{kHead + "|" + kFields});
+    // The German digital scale writes a decimal comma; a text column shows 0.
+    QCOMPARE(w.Shown(), (QStringList{"1234.5", "1234,5", "7", "0", "0", "0"}));
+    const auto check = [&](const char* iWhat, const QStringList& iShown) {
+      if (w.Shown() != iShown) qWarning() << w.Shown();
+      QVERIFY2(w.Shown() == iShown, iWhat);
+    };
+    // The reply of two records, or of none, clears every scale.
+    w.Server.Answer("CONSOLIDATE RECORDS", Reply({"5", "6", "x"}, 2));
+    w.Gauge->Connect();
+    check("two records", {"0", "0", "0", "0", "0", "0"});
+    w.Server.Answer("CONSOLIDATE RECORDS", Reply({"-0.25", "3", "x"}));
+    w.Gauge->Connect();
+    check("one record", {"-0.25", "-0,25", "3", "0", "0", "0"});
+    // A scale's new caption asks again and shows that column.
+    w.Sent();
+    w.Gauge->ScaleAt(3)->SetValue("FieldCaption", "Customers");
+    QCOMPARE(w.Sent(), QStringList{kHead + "|" + kFields});
+    check("renamed scale", {"-0.25", "-0,25", "3", "3", "0", "0"});
+    // A failing request leaves the gauge inactive and every scale at 0.
+    w.Server.Fail("CONSOLIDATE RECORDS", "Error: Table not found.");
+    w.Gauge->Connect();
+    QVERIFY(!w.Gauge->IsActive());
+    check("failure", {"0", "0", "0", "0", "0", "0"});
+    QCOMPARE(w.Gauge->Scales().size(), std::size_t(6));
+    QCOMPARE(w.Gauge->Fields().size(), 3);
+  }
+
+  void actionsSendTheseLines() {
+    TWorld w;
+    w.Gauge->AddScale(gauge::skCircularHalf, "Revenue");
+    w.Gauge->Connect();
+    w.Sent();
+    struct TCase {
+      const char* Name;
+      std::function<void(TWorld&)> Act;
+      QStringList Sent;
+    };
+    const std::vector<TCase> cases = {
+        {"a subtable reruns at once", [](TWorld& w) { w.Gauge->SetValue("Subtable", " Plan "); },
+         {"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" + kFields}},
+        {"threads and groups to filters",
+         [](TWorld& w) {
+           w.Gauge->SetValue("Subtable", "");
+           w.Gauge->SetValue("Threads", false);
+           w.Gauge->SetValue("GroupsToFilters", true);
+         },
+         {kHead + "|" + kFields, "CONSOLIDATE RECORDS|TABLE=[Sales]|GROUPSTOFILTERS=False|THREADS=False|" + kFields,
+          "CONSOLIDATE RECORDS|TABLE=[Sales]|GROUPSTOFILTERS=True|THREADS=False|" + kFields}},
+        {"a calculated field and the visual script",
+         [](TWorld& w) {
+           w.Gauge->SetValue("Threads", true);
+           w.Gauge->SetValue("GroupsToFilters", false);
+           w.Gauge->DeleteField(0);
+           w.Server.Take();
+           w.Gauge->AddField(client::fkCalcDouble, client::fcSum, "Margin", "Calculated");
+           w.Server.Take();
+           w.Gauge->SetValue("VisualScript", QStringList{"GROUP=Margin", "RESULT=1"});
+         },
+         {kHead + "|COUNTITEMS=[Customer].[Customers].[Default]|CALCDOUBLE=[Calculated].[Margin].[Default]|"
+                  "VISUALGROUP=Margin|VISUALRESULT=1"}},
+        {"a copied field copies its script block",
+         [](TWorld& w) { w.Gauge->CopyField(2, "Margin2"); },
+         {kHead + "|COUNTITEMS=[Customer].[Customers].[Default]|CALCDOUBLE=[Calculated].[Margin].[Default]|"
+                  "CALCDOUBLE=[Calculated].[Margin2].[Default]|VISUALGROUP=Margin|VISUALRESULT=1|"
+                  "VISUALGROUP=Margin2|VISUALRESULT=1"}},
+        {"a new division for the loose fields",
+         [](TWorld& w) {
+           w.Gauge->DeleteField(3);
+           w.Gauge->SetValue("VisualScript", QStringList{});
+           QVariantList fields = w.Gauge->Fields();
+           QVariantMap loose = fields[0].toMap();
+           loose.insert("DivisionFixed", false);
+           fields[0] = loose;
+           w.Gauge->SetValue("Fields", fields);
+           w.Server.Take();
+           w.Gauge->ChangeDivision(client::dvThousand);
+           // Fixed fields keep theirs: nothing changes, nothing is sent.
+           w.Gauge->ChangeDivision(client::dvThousand);
+         },
+         {kHead + "|COUNTITEMS=[Customer].[Customers].[1000]|CALCDOUBLE=[Calculated].[Margin].[Default]"}},
+        {"the style and the look send nothing",
+         [](TWorld& w) {
+           w.Gauge->ScaleAt(0)->SetValue("Style", "ssWhite");
+           w.Gauge->ScaleAt(0)->SetValue("OptionsView.MaxValue", 500.0);
+         },
+         {}},
+        {"a new table deactivates without a request", [](TWorld& w) { w.Gauge->SetValue("Table", "Costs"); }, {}},
+    };
+    for (const TCase& c : cases) {
+      c.Act(w);
+      const QStringList sent = w.Sent();
+      if (sent != c.Sent) qWarning() << sent;
+      QVERIFY2(sent == c.Sent, c.Name);
+    }
+    QVERIFY(!w.Gauge->IsActive());
+  }
+
+  void noTableAndNoFields() {
+    TWorld w;
+    w.Gauge->AddScale(gauge::skCircular, "Revenue");
+    w.Gauge->Connect();
+    QCOMPARE(w.Shown(), QStringList{"1234.5"});
+    w.Sent();
+    // "No table." keeps what the scales show.
+    w.Gauge->SetValue("Table", " ");
+    w.Gauge->Connect();
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("No table."));
+    QVERIFY(w.Sent().isEmpty());
+    // Without fields the gauge never asks and says nothing.
+    w.Gauge->SetValue("Table", "Sales");
+    for (int i = 2; i >= 0; --i) w.Gauge->DeleteField(i);
+    const auto messages = w.Server.Prompt.Messages.size();
+    w.Gauge->Connect();
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Server.Prompt.Messages.size(), messages);
+    QVERIFY(!w.Gauge->IsActive());
+  }
+
+  void fileFormWithScalesAsChildren() {
+    TWorld w;
+    for (int k = 0; k <= gauge::skLinear; ++k) QVERIFY(w.Gauge->AddScale(k, k % 2 ? "Revenue" : "Customers"));
+    TIntGaugeScale* half = w.Gauge->ScaleAt(1);
+    half->SetValue("Ranges", QVariantList{QVariantMap{{"ValueStart", 0.0}, {"ValueEnd", 60.0}},
+                                          QVariantMap{{"ValueStart", 60.0}, {"ValueEnd", 100.0},
+                                                      {"Color", qlonglong(0xFFFF0000)}, {"WidthFactor", 0.2}}});
+    half->SetValue("Captions", QVariantList{QVariantMap{{"Text", "Revenue"}, {"OptionsLayout.CenterPositionFactorY", 0.8},
+                                                        {"OptionsView.Font.Size", 12}}});
+    half->SetValue("OptionsView.MaxValue", 2000.0);
+    half->SetValue("OptionsLayout.RadiusFactor", 0.4);
+    w.Gauge->ScaleAt(7)->SetValue("OptionsView.RotationAngle", 90.0);
+    w.Gauge->ScaleAt(6)->SetValue("Style", "ssDefault");
+    w.Gauge->Connect();
+    const QString text = w.NumberedText();
+    WriteGolden("Gauge.txt", text);
+    QVERIFY(text.contains("object Scale2: TIntGaugeCircularHalf"));
+    QVERIFY(!text.contains(QRegularExpression("\\n\\s+Value = ")));
+    QVERIFY(!text.contains(QRegularExpression("\\n\\s+Style = ")));
+    QCOMPARE(text, Golden("Gauge.txt"));
+    // Read back: the same text, the same scales, the same ranges.
+    auto back = NewStudioFrame();
+    back->SetName("Frame_1");
+    QVERIFY(back->FromText(text));
+    QCOMPARE(back->ToText(), text);
+    auto* gauge = qobject_cast<TIntGauge*>(back->FindComponent(w.Gauge->Name()));
+    QVERIFY(gauge);
+    QCOMPARE(int(gauge->Scales().size()), 8);
+    for (int k = 0; k <= gauge::skLinear; ++k) QCOMPARE(int(gauge->ScaleAt(k)->ScaleKind()), k);
+    QCOMPARE(gauge->GetRanges(1)->size(), 2);
+    QVERIFY(!gauge->GetRanges(6));
+    QVERIFY(gauge->CheckRangeIndex(1, 1));
+    QVERIFY(!gauge->CheckRangeIndex(1, 2));
+    QVERIFY(!gauge->CheckRangeIndex(6, 0));
+    QCOMPARE(gauge->ScaleAt(1)->Painted().Ranges[1].Color, QColor(255, 0, 0));
+    QCOMPARE(gauge->ScaleAt(1)->Painted().MaxValue, 2000.0);
+    // A field read without its kind is a dimension field.
+    QCOMPARE(gauge->Fields()[2].toMap().value("Kind").toString(), QString());
+  }
+
+  void styleIsTheStyleNamesView() {
+    TWorld w;
+    TIntGaugeScale* s = w.Gauge->AddScale(gauge::skCircular, "Revenue");
+    const struct {
+      const char* Name;
+      const char* Style;
+    } read[] = {{"CleanWhite", "ssCleanWhite"}, {"cleanwhite", "ssDefault"}, {"Default", "ssDefault"},
+                {"", "ssDefault"},              {"White", "ssWhite"}};
+    for (const auto& r : read) {
+      s->SetValue("StyleName", r.Name);
+      QCOMPARE(s->Value("Style").toString(), QString(r.Style));
+    }
+    QVERIFY(s->SetValue("Style", "ssWhite"));
+    QCOMPARE(s->Value("StyleName").toString(), QString("White"));
+    QVERIFY(s->SetValue("Style", "ssDefault"));
+    QCOMPARE(s->Value("StyleName").toString(), QString());
+    QVERIFY(!s->SetValue("Style", "ssNoSuch"));
+  }
+
+  void directValuesAndDrops() {
+    TWorld w;
+    QCOMPARE(w.Gauge->DirectValue(client::dkValue, "Revenue", {}, false).AsString(), std::string("#Inactive"));
+    w.Gauge->Connect();
+    QCOMPARE(w.Gauge->DirectValue(client::dkValue, "Revenue", {}, false).AsDouble(), 1234.5);
+    QCOMPARE(w.Gauge->DirectValue(client::dkValue, "Nothing", {}, false).AsString(),
+             std::string("#FieldNotFound: Nothing"));
+    QCOMPARE(w.Gauge->DirectValue(client::dkValue, "Revenue", {"Customers=7"}, false).AsString(),
+             std::string("#WrongField: Customers"));
+    QCOMPARE(w.Gauge->DirectFields({}), (QStringList{"Revenue", "Customers", "Region"}));
+    QCOMPARE(w.Gauge->DirectFields({"fkDouble"}), (QStringList{"Revenue", "Customers"}));
+    // The same dimension dropped twice: two scales, one field.
+    QVERIFY(w.Gauge->DropNode("Dimension", "Product", "", ""));
+    QVERIFY(w.Gauge->DropNode("Dimension", "product", "", ""));
+    QCOMPARE(int(w.Gauge->Scales().size()), 2);
+    QCOMPARE(w.Gauge->Fields().size(), 4);
+    QCOMPARE(w.Gauge->Fields()[3].toMap().value("FieldCalc").toString(), QString("fcCountItems"));
+    QVERIFY(w.Gauge->DropNode("Double", "Revenue", "", ""));
+    QCOMPARE(w.Gauge->Fields().size(), 4);
+    QVERIFY(w.Gauge->DropNode("Double", "Units", "", ""));
+    QCOMPARE(w.Gauge->Fields()[4].toMap().value("FieldCalc").toString(), QString("fcSum"));
+    QVERIFY(w.Gauge->AcceptsDrop({model::dkDatabaseObject, nullptr, "Dimension"}));
+    QVERIFY(!w.Gauge->AcceptsDrop({model::dkDatabaseObject, nullptr, "Tree"}));
+  }
+
+  void afterDropAsksTheFirstScalesKind() {
+    struct THost : model::TRecordingDesignHost {
+      QString Answer;
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
+        if (iEditor == "TEditorFieldReferenceForm")
+          static_cast<TIntGauge&>(iComponent).AddField(client::fkDouble, client::fcSum, "", "Units");
+        if (iEditor == "TEditorGaugeNewForm") inspector::DialogResults().Text = Answer;
+        return true;
+      }
+    };
+    for (const auto& [answer, cls] : {std::pair{"Digital", "TIntGaugeDigital"}, std::pair{"", "TIntGaugeCircularHalf"},
+                                      std::pair{"Linear", "TIntGaugeLinear"}}) {
+      TScriptedServer server;
+      auto frame = NewStudioFrame();
+      auto* g = static_cast<TIntGauge*>(frame->CreateComponent("TIntGauge", *frame));
+      THost host;
+      host.Answer = answer;
+      g->AfterDrop(host, false);
+      QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + g->Name(), "TEditorFieldReferenceForm:" + g->Name(),
+                                          "TEditorGaugeNewForm:" + g->Name()}));
+      QCOMPARE(int(g->Scales().size()), 1);
+      QCOMPARE(g->ScaleAt(0)->ClassName(), QString(cls));
+      QCOMPARE(g->ScaleAt(0)->FieldCaption(), QString("Units"));
+      QCOMPARE(g->ScaleAt(0)->Value("StyleName").toString(), QString("CleanWhite"));
+    }
+  }
+
+  void viewShowsItsScales() {
+    TWorld w;
+    for (int k = 0; k <= gauge::skLinear; ++k) {
+      TIntGaugeScale* s = w.Gauge->AddScale(k, "Revenue");
+      s->SetValue("OptionsView.MaxValue", 2000.0);
+      s->SetValue("OptionsView.ShowTicks", true);
+      const bool left = k % 4 < 2;
+      s->SetValue("OptionsLayout.CenterPositionFactorX", (k % 4) * 0.25 + 0.125);
+      s->SetValue("OptionsLayout.CenterPositionFactorY", k < 4 ? 0.25 : 0.75);
+      s->SetValue(k >= gauge::skCircularWide ? "OptionsLayout.WidthFactor" : "OptionsLayout.RadiusFactor",
+                  k >= gauge::skCircularWide ? 0.24 : 0.22);
+      if (k >= gauge::skCircularWide) s->SetValue("OptionsLayout.HeightFactor", 0.45);
+      Q_UNUSED(left);
+    }
+    w.Gauge->Connect();
+    TGaugeWidget view(*w.Gauge, nullptr);
+    view.resize(800, 400);
+    const QJsonArray scales = view.ShownData().value("scales").toArray();
+    QCOMPARE(scales.size(), 8);
+    QCOMPARE(scales[1].toObject(), (QJsonObject{{"name", "Scale2"}, {"kind", "skCircularHalf"},
+                                                {"fieldCaption", "Revenue"}, {"value", 1234.5}}));
+    QCOMPARE(scales[6].toObject().value("value").toString(), QString("1234,5"));
+    QCOMPARE(view.Scales().size(), std::size_t(8));
+    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(view.grab().save(dir + "/studio-gauge.png"));
+  }
+};
+
+QTEST_MAIN(GaugeTest)
+#include "GaugeTest.moc"

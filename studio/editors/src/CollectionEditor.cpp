@@ -59,9 +59,7 @@ void TEditorCollectionForm::LoadCollection(const QString& iCaption, TComponent* 
   setWindowTitle(inspector::CollectionCaption(iComponent, iCaption));
 }
 
-bool TEditorCollectionForm::AddItem() {
-  return Component() && inspector::AddCollectionItem(*Component(), FProperty);
-}
+bool TEditorCollectionForm::AddItem() { return Component() && inspector::AddCollectionItem(*Component(), FProperty); }
 
 TInspectorTarget TEditorCollectionForm::TargetOf(const TEditorGrid&, int iRow) const {
   return {Component(), FProperty, iRow};

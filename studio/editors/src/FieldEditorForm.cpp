@@ -100,8 +100,8 @@ void TFieldEditorForm::AddValueItemsNew(QToolBar* iBar, TEditorGrid& iGrid, cons
 }
 
 QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid,
-                                              const std::function<TGridColumn(TEditorGrid&)>& iLook,
-                                              TValueItemOps iOps, const QString& iItems) {
+                                              const std::function<TGridColumn(TEditorGrid&)>& iLook, TValueItemOps iOps,
+                                              const QString& iItems) {
   QWidget* page = AddPage("Tab" + iItems, iItems);
   QToolBar* bar = AddBar(page, "Bar" + iItems, iItems);
   oGrid = AddGrid(page, "Grid" + iItems + "View");
@@ -135,13 +135,13 @@ QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid,
   bar->removeAction(visual);
   bar->insertAction(first, visual);
   bar->insertSeparator(first);
-  AddValueItemsNew(
-      bar, grid, menu,
-      [this, iOps, iItems](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
-        model::TComponent* owner = iOps.Owner();
-        const int index = owner ? iOps.Add(iKind, iCalc, iField, iCaption) : -1;
-        SelectNew(index >= 0 ? TInspectorTarget(owner, iItems, index) : TInspectorTarget());
-      });
+  AddValueItemsNew(bar, grid, menu,
+                   [this, iOps, iItems](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                                        const QString& iCaption) {
+                     model::TComponent* owner = iOps.Owner();
+                     const int index = owner ? iOps.Add(iKind, iCalc, iField, iCaption) : -1;
+                     SelectNew(index >= 0 ? TInspectorTarget(owner, iItems, index) : TInspectorTarget());
+                   });
   return bar;
 }
 

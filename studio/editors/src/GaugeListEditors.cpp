@@ -86,7 +86,7 @@ TEditorGaugeCaptionsForm::TEditorGaugeCaptionsForm(TEditorContext iContext)
        {std::tuple{"GridItemsViewPositionX", "Position X", "OptionsLayout.CenterPositionFactorX"},
         std::tuple{"GridItemsViewPositionY", "Position Y", "OptionsLayout.CenterPositionFactorY"}}) {
     TGridColumn c{name, caption, ckFloat};
-    c.Decimals = 1;
+    c.Decimals = c.ShownDecimals = 1;
     c.Step = 0.1;
     const QString property = path;
     c.Get = [this, property](int iRow) { return TargetOf(*GridItemsView, iRow).Value(property); };
@@ -124,12 +124,13 @@ TEditorGaugeRangesForm::TEditorGaugeRangesForm(TEditorContext iContext)
     : TEditorCollectionForm("EditorGaugeRangesForm", "BarRanges", "Ranges", std::move(iContext)) {
   setWindowTitle(LnStr("Ranges"));
   TEditorGrid* grid = GridItemsView;
-  for (const auto& [name, caption, path, decimals] :
-       {std::tuple{"GridItemsViewStart", "Start", "ValueStart", 2}, std::tuple{"GridItemsViewEnd", "End", "ValueEnd", 2},
-        std::tuple{"GridItemsViewWidth", "Width", "WidthFactor", 1}}) {
+  for (const auto& [name, caption, path, decimals] : {std::tuple{"GridItemsViewStart", "Start", "ValueStart", 2},
+                                                      std::tuple{"GridItemsViewEnd", "End", "ValueEnd", 2},
+                                                      std::tuple{"GridItemsViewWidth", "Width", "WidthFactor", 1}}) {
     TGridColumn c{name, caption, ckFloat};
     c.Decimals = decimals;
     c.Step = decimals == 1 ? 0.1 : 1;
+    if (decimals == 1) c.ShownDecimals = 1;
     const QString property = path;
     c.Get = [this, property](int iRow) { return TargetOf(*GridItemsView, iRow).Value(property); };
     c.Set = [this, property](int iRow, const QVariant& iValue) {
@@ -148,8 +149,7 @@ TEditorGaugeRangesForm::TEditorGaugeRangesForm(TEditorContext iContext)
   };
   color.Set = [this](int iRow, const QVariant& iValue) {
     if (GridItemsView->FocusedRow() < 0) return QString();
-    const QString message =
-        WriteValue(TargetOf(*GridItemsView, iRow), "Color", ColorToRangeColor(iValue.toLongLong()));
+    const QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Color", ColorToRangeColor(iValue.toLongLong()));
     if (message.isEmpty()) RefreshInspector();
     return message;
   };
@@ -173,10 +173,8 @@ bool TEditorGaugeRangesForm::AddItem() {
     start = last.Value("ValueEnd").toDouble();
     width = last.Value("WidthFactor").toDouble();
   }
-  items << QVariantMap{{"ValueStart", start},
-                       {"ValueEnd", std::max(start, 100.0)},
-                       {"WidthFactor", width},
-                       {"Color", kNewRangeColor}};
+  items << QVariantMap{
+      {"ValueStart", start}, {"ValueEnd", std::max(start, 100.0)}, {"WidthFactor", width}, {"Color", kNewRangeColor}};
   return frame->SetProperty(*Component(), Property(), items);
 }
 

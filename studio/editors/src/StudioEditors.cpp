@@ -11,6 +11,7 @@
 #include "zelq/studio/ChartEditor.h"
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
+#include "zelq/studio/GaugeEditor.h"
 #include "zelq/studio/GaugeListEditors.h"
 #include "zelq/studio/GaugeNewForm.h"
 #include "zelq/studio/LayoutEditors.h"
@@ -55,6 +56,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
       // The grid chart's.
       {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
+      // The gauge's.
+      {"TEditorGaugeForm", Row("EditorGaugeForm", &TEditorGaugeForm::LoadGauge)},
       // The value's.
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
       // The multi chart's, and the modal question of a new series' type: its answer is the

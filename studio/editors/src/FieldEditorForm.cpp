@@ -1,6 +1,7 @@
 #include "zelq/studio/FieldEditorForm.h"
 
 #include <QActionGroup>
+#include <QLayout>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -333,6 +334,17 @@ void TFieldEditorForm::VisualScript(TEditorGrid& iGrid) {
   if (!item.Valid() || !Context().Inspector) return;
   Context().Inspector->Load(item, true);
   Context().Inspector->EditRow("VisualScript");
+}
+
+QWidget* TFieldEditorForm::AddBorderPage() {
+  QWidget* page = AddPage("TabProperties", "Properties");
+  AddCheck(
+      page, "EditBorder", "Border", [this] { return Component() && Component()->Value("Border").toBool(); },
+      [this](bool iChecked) {
+        if (model::TFrame* f = Frame()) f->SetProperty(*Component(), "Border", iChecked);
+      });
+  page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+  return page;
 }
 
 QWidget* TFieldEditorForm::AddFiltersPage(const QString& iPrefix) {

@@ -48,7 +48,7 @@ enum TScaleCell { scMin, scMax, scPositionX, scPositionY, scSize };
 
 TEditorGaugeForm::TEditorGaugeForm(TEditorContext iContext) : TFieldEditorForm("EditorGaugeForm", std::move(iContext)) {
   setMinimumSize(400, 300);
-  BuildProperties();
+  AddBorderPage();
   BuildFields();
   BuildScales();
   AddFiltersPage();
@@ -58,16 +58,6 @@ TEditorGaugeForm::TEditorGaugeForm(TEditorContext iContext) : TFieldEditorForm("
 TIntGauge* TEditorGaugeForm::Gauge() const { return qobject_cast<TIntGauge*>(Component()); }
 
 void TEditorGaugeForm::LoadGauge(TComponent* iGauge) { Bind(iGauge); }
-
-void TEditorGaugeForm::BuildProperties() {
-  QWidget* page = AddPage("TabProperties", "Properties");
-  AddCheck(
-      page, "EditBorder", "Border", [this] { return Component() && Component()->Value("Border").toBool(); },
-      [this](bool iChecked) {
-        if (model::TFrame* f = Frame()) f->SetProperty(*Component(), "Border", iChecked);
-      });
-  page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-}
 
 void TEditorGaugeForm::BuildFields() {
   QToolBar* bar = AddValueItemsPage(

@@ -114,6 +114,9 @@ public:
   // A new item from the text dialog: its caption asked for with iInitial; false when cancelled.
   bool AskCaption(const QString& iInitial, QString& oCaption) { return AskText("Caption", iInitial, oCaption); }
 
+  // The Properties page holding the one switch of the component's Border.
+  QWidget* AddBorderPage();
+
   // The Filters page on the component's collection "Filters" (items by Name): New lists the
   // worksheet's filter components when it opens, Find selects the focused one on the worksheet.
   QWidget* AddFiltersPage(const QString& iPrefix = "Filters");

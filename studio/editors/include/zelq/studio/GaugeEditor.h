@@ -45,7 +45,6 @@ protected:
   bool DeleteFilter(int iIndex) override;
 
 private:
-  void BuildProperties();
   void BuildFields();
   void BuildScales();
   // The Caption cells' choices: the captions of the gauge's fields.

@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
@@ -125,6 +126,14 @@ std::vector<std::pair<double, bool>> Majors(const TGaugeScale& iScale) {
   return m;
 }
 
+// Every how many major ticks a label fits, given the room between two ticks.
+int LabelStep(const TGaugeScale& iScale, const QFont& iFont, double iRoom) {
+  const QFontMetricsF m(iFont);
+  const double wide = std::max(m.horizontalAdvance(Label(iScale.MinValue)), m.horizontalAdvance(Label(iScale.MaxValue)));
+  const double need = wide + m.averageCharWidth();
+  return iRoom > 0 ? std::max(1, int(std::ceil(need / iRoom))) : 1;
+}
+
 void PaintCaptions(QPainter& p, const TGaugeScale& iScale, const QRectF& iBox, const TGaugePalette& iPalette) {
   for (const TGaugeCaption& c : iScale.Captions) {
     if (c.Text.isEmpty()) continue;
@@ -238,11 +247,15 @@ void PaintCircular(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const 
       }
   }
   if (s.ShowLabels) {
-    p.setFont(ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, 0.1 * r)));
+    const QFont font = ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, std::min(0.1 * r, 16.0)));
+    p.setFont(font);
     p.setPen(Or(s.FontColor, iPalette.Text));
     const double lr = s.ShowTicks ? 0.64 * r : 0.78 * r;
-    for (const auto& [v, shown] : majors) {
-      if (!shown) continue;
+    const double sweep = qDegreesToRadians(std::abs(s.AngleEnd - s.AngleStart));
+    const int step = LabelStep(s, font, lr * sweep / double(majors.size() - 1));
+    for (std::size_t i = 0; i < majors.size(); ++i) {
+      const auto& [v, shown] = majors[i];
+      if (!shown || i % std::size_t(step) != 0) continue;
       const double a = ValueAngle(s, v);
       const QPointF at = OnCircle(arc.Centre, lr, a);
       p.save();
@@ -306,11 +319,13 @@ void PaintLinear(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const TG
       }
   }
   if (s.ShowLabels) {
-    p.setFont(ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, 0.14 * breadth)));
+    const QFont font = ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, std::min(0.14 * breadth, 16.0)));
+    p.setFont(font);
     p.setPen(Or(s.FontColor, iPalette.Text));
     const double y = tickY + (s.ShowTicks ? 0.14 : 0.02) * breadth;
-    for (const auto& [v, shown] : majors)
-      if (shown) p.drawText(QRectF(at(v) - 0.1 * length, y, 0.2 * length, 0.22 * breadth), Qt::AlignHCenter | Qt::AlignTop, Label(v));
+    const int step = LabelStep(s, font, (x1 - x0) / double(majors.size() - 1));
+    for (std::size_t i = 0; i < majors.size(); ++i)
+      if (const auto& [v, shown] = majors[i]; shown && i % std::size_t(step) == 0) p.drawText(QRectF(at(v) - 0.1 * length, y, 0.2 * length, 0.22 * breadth), Qt::AlignHCenter | Qt::AlignTop, Label(v));
   }
   // The marker over the track.
   const double mx = at(s.Shown), mh = 0.14 * breadth;

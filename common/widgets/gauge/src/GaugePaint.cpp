@@ -46,7 +46,7 @@ std::vector<TDigitCell> DigitCells(const QString& iText, int iDigitCount) {
     }
     cells.push_back({c, false});
   }
-  const auto count = std::size_t(std::max(1, iDigitCount));
+  const auto count = std::size_t(std::clamp(iDigitCount, 1, kMaxDigits));
   // Decimals give way first, so the whole part stays readable.
   const auto point = std::find_if(cells.begin(), cells.end(), [](const TDigitCell& c) { return c.Point; });
   if (point != cells.end()) {
@@ -89,7 +89,7 @@ QRectF ScaleBox(const TGaugeScale& iScale, QSizeF iSize) {
   if (iScale.Stretch) return box;
   switch (iScale.Kind) {
     case skCircularWide: return Fit(box, 2.0);
-    case skDigital: return Fit(box, 0.62 * std::max(1, iScale.DigitCount) + 0.3);
+    case skDigital: return Fit(box, 0.62 * std::clamp(iScale.DigitCount, 1, kMaxDigits) + 0.3);
     default: return Fit(box, Upright(iScale.RotationAngle) ? 0.3 : 1 / 0.3);
   }
 }
@@ -104,7 +104,7 @@ QPointF OnCircle(QPointF iCentre, double iRadius, double iDegrees) {
 QFont ScaleFont(const QString& iName, double iPixels) {
   QFont f;
   if (!iName.isEmpty()) f.setFamily(iName);
-  f.setPixelSize(std::max(6, int(std::lround(iPixels))));
+  f.setPixelSize(int(std::lround(std::clamp(iPixels, 6.0, 400.0))));
   return f;
 }
 
@@ -118,7 +118,7 @@ QString Label(double iValue) {
 // The values of the major ticks, and whether each is drawn (the first and last by their flags).
 std::vector<std::pair<double, bool>> Majors(const TGaugeScale& iScale) {
   std::vector<std::pair<double, bool>> m;
-  const int n = std::max(2, iScale.MajorTickCount);
+  const int n = std::clamp(iScale.MajorTickCount, 2, kMaxMajorTicks);
   for (int i = 0; i < n; ++i) {
     const bool shown = (i > 0 || iScale.ShowFirstTick) && (i < n - 1 || iScale.ShowLastTick);
     m.emplace_back(iScale.MinValue + (iScale.MaxValue - iScale.MinValue) * i / (n - 1), shown);
@@ -239,7 +239,7 @@ void PaintCircular(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const 
     for (const auto& [v, shown] : majors)
       if (shown) p.drawLine(OnCircle(arc.Centre, 0.92 * r, ValueAngle(s, v)), OnCircle(arc.Centre, 0.78 * r, ValueAngle(s, v)));
     p.setPen(QPen(iPalette.Ticks, std::max(1.0, 0.008 * r)));
-    const int minor = std::max(0, s.MinorTickCount);
+    const int minor = std::clamp(s.MinorTickCount, 0, kMaxMinorTicks);
     for (std::size_t i = 0; i + 1 < majors.size(); ++i)
       for (int k = 1; k <= minor; ++k) {
         const double v = majors[i].first + (majors[i + 1].first - majors[i].first) * k / (minor + 1);
@@ -311,7 +311,7 @@ void PaintLinear(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const TG
     p.setPen(QPen(iPalette.Ticks, std::max(1.0, 0.015 * breadth)));
     for (const auto& [v, shown] : majors)
       if (shown) p.drawLine(QPointF(at(v), tickY), QPointF(at(v), tickY + 0.12 * breadth));
-    const int minor = std::max(0, s.MinorTickCount);
+    const int minor = std::clamp(s.MinorTickCount, 0, kMaxMinorTicks);
     for (std::size_t i = 0; i + 1 < majors.size(); ++i)
       for (int k = 1; k <= minor; ++k) {
         const double v = majors[i].first + (majors[i + 1].first - majors[i].first) * k / (minor + 1);

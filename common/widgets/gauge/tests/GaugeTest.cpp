@@ -112,8 +112,9 @@ private slots:
     } cases[] = {{"1234,5", 8, "   1234.5"}, {"1234.5", 5, "1234.5"},      {"123456789", 4, "6789"},
                  {",5", 3, "  .5"},         {"1..2", 4, " 1. .2"},         {"", 2, "  "},
                  {"7", 0, "7"},              {"41.2345678", 4, "41.23"},    {"1234.5", 4, "1234"},
-                 {"-12345.6", 4, "2345"}};
+                 {"-12345.6", 4, "2345"},   {"5", -3, "5"}};
     for (const auto& c : cases) QCOMPARE(text(DigitCells(c.Text, c.Count)), QString(c.Cells));
+    QCOMPARE(int(DigitCells("1", 1 << 30).size()), kMaxDigits);
   }
 
   void NeedleAndRangesSitWhereTheValuesAre() {
@@ -184,6 +185,26 @@ private slots:
       QCOMPARE(Near(At(image, middle), palette.DigitOff), !c.Middle);
       QCOMPARE(Near(At(image, upperRight), palette.DigitOn), c.UpperRight);
     }
+  }
+
+  void AbsurdSettingsPaintWithinBounds() {
+    // A worksheet's numbers beyond reason are drawn at the kit's bounds: no hang, no crash.
+    std::vector<TGaugeScale> scales;
+    for (int k = 0; k <= skLinear; ++k) {
+      TGaugeScale s = NewScale(TScaleKind(k));
+      s.MajorTickCount = 1 << 30;
+      s.MinorTickCount = 1 << 30;
+      s.DigitCount = 1 << 30;
+      s.MinValue = 1e308;
+      s.MaxValue = -1e308;
+      s.Value = s.Shown = NAN;
+      s.RadiusFactor = -2;
+      s.WidthFactor = 1e9;
+      s.Text = QString(100000, '8');
+      scales.push_back(s);
+    }
+    const QImage image = Paint(scales);
+    QVERIFY(!image.isNull());
   }
 
   void ValueChangesAnimate() {

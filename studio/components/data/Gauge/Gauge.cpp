@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QMouseEvent>
+#include <cmath>
 
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
@@ -163,11 +164,10 @@ std::vector<TPropertyInfo> FieldItem() {
     if (r.Name == "Kind") r.Default = "fkDimension";
     p.push_back(std::move(r));
   }
-  TPropertyInfo script = ComputedProperty("VisualScript", pkStrings, "TStrings", [](const TComponent&) {
-    return QVariant();
-  });
-  script.ReadOnly = true;
+  // The owning gauge's script, reached through the inspector's row; the field keeps none.
+  TPropertyInfo script = StringsProperty("VisualScript");
   script.Stored = srNever;
+  p.push_back(script);
   return p;
 }
 
@@ -196,6 +196,9 @@ QColor ColorOf(const TComponent& c, const QString& iName) {
 }
 
 QColor AlphaColor(qlonglong iColor) { return QColor::fromRgba(QRgb(quint32(iColor))); }
+
+// A count or size from a file, kept where an int holds it (the kit bounds it further).
+int Whole(double iValue) { return std::isfinite(iValue) ? int(std::clamp(iValue, -1e6, 1e6)) : 0; }
 
 double Get(const QVariantMap& iItem, const char* iName, double iDefault) {
   const auto it = iItem.find(iName);
@@ -269,8 +272,8 @@ gauge::TGaugeScale TIntGaugeScale::Painted() const {
   s.MaxValue = number("OptionsView.MaxValue", 100);
   s.AngleStart = number("OptionsView.AngleStart", s.AngleStart);
   s.AngleEnd = number("OptionsView.AngleEnd", s.AngleEnd);
-  s.MajorTickCount = int(number("OptionsView.MajorTickCount", 11));
-  s.MinorTickCount = int(number("OptionsView.MinorTickCount", 4));
+  s.MajorTickCount = Whole(number("OptionsView.MajorTickCount", 11));
+  s.MinorTickCount = Whole(number("OptionsView.MinorTickCount", 4));
   s.ShowBackground = flag("OptionsView.ShowBackground", true);
   s.ShowFirstTick = flag("OptionsView.ShowFirstTick", true);
   s.ShowLastTick = flag("OptionsView.ShowLastTick", true);
@@ -278,13 +281,13 @@ gauge::TGaugeScale TIntGaugeScale::Painted() const {
   s.ShowTicks = flag("OptionsView.ShowTicks", true);
   s.ShowLevelBar = flag("OptionsView.ShowLevelBar", true);
   s.RotationAngle = number("OptionsView.RotationAngle", 0);
-  s.DigitCount = int(number("OptionsView.DigitCount", 5));
+  s.DigitCount = Whole(number("OptionsView.DigitCount", 5));
   s.DisplayMode = gauge::TDigitalDisplayMode(
       std::max<qsizetype>(0, gauge::DisplayModeNames().indexOf(Value("OptionsView.DisplayMode").toString())));
   s.LabelOrientation = gauge::TLabelOrientation(std::max<qsizetype>(
       0, gauge::LabelOrientationNames().indexOf(Value("OptionsView.LabelOrientation").toString())));
   s.FontName = Value("OptionsView.Font.Name").toString();
-  s.FontSize = int(number("OptionsView.Font.Size", 8));
+  s.FontSize = Whole(number("OptionsView.Font.Size", 8));
   s.FontColor = ColorOf(*this, "OptionsView.Font.Color");
   for (const QVariant& v : Value("Ranges").toList()) {
     const QVariantMap r = v.toMap();
@@ -304,7 +307,7 @@ gauge::TGaugeScale TIntGaugeScale::Painted() const {
     caption.CenterPositionFactorX = Get(c, "OptionsLayout.CenterPositionFactorX", 0.5);
     caption.CenterPositionFactorY = Get(c, "OptionsLayout.CenterPositionFactorY", 0.5);
     caption.FontName = c.value("OptionsView.Font.Name").toString();
-    caption.FontSize = int(Get(c, "OptionsView.Font.Size", 8));
+    caption.FontSize = Whole(Get(c, "OptionsView.Font.Size", 8));
     const auto color = std::uint32_t(c.value("OptionsView.Font.Color", kDefaultColor).toLongLong());
     caption.FontColor = color == std::uint32_t(kDefaultColor) ? QColor() : StudioColor(color, QColor());
     caption.RotationAngle = Get(c, "OptionsView.RotationAngle", 0);

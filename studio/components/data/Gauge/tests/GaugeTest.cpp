@@ -10,6 +10,7 @@
 #include "Gauge/Gauge.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -261,6 +262,116 @@ private slots:
     QCOMPARE(gauge->ScaleAt(1)->Painted().MaxValue, 2000.0);
     // A field read without its kind is a dimension field.
     QCOMPARE(gauge->Fields()[2].toMap().value("Kind").toString(), QString());
+  }
+
+  void inspectorListsNameTheseProperties() {
+    // Every path a scale's, a field's, a range's or a caption's list shows is a row of its own
+    // (or the parent of rows), so the inspector hides nothing it should show.
+    const auto names = [](const std::vector<model::TPropertyInfo>& iRows) {
+      QStringList l;
+      for (const model::TPropertyInfo& r : iRows) l << r.Name;
+      return l;
+    };
+    const auto covered = [](const QStringList& iNames, const QString& iPath) {
+      for (const QString& n : iNames)
+        if (n.compare(iPath, Qt::CaseInsensitive) == 0 || n.startsWith(iPath + ".", Qt::CaseInsensitive)) return true;
+      return false;
+    };
+    const model::TClassRegistry& registry = StudioRegistry();
+    QStringList classes = GaugeScaleClasses();
+    classes << "TIntGauge";
+    for (const QString& cls : classes) {
+      const model::TComponentClass* c = registry.Find(cls);
+      QVERIFY2(c && c->Available(), qPrintable(cls));
+      const QStringList rows = names(c->Properties);
+      QVERIFY2(!c->InspectorList.isEmpty(), qPrintable(cls));
+      for (const QString& path : c->InspectorList) QVERIFY2(covered(rows, path), qPrintable(cls + ": " + path));
+      for (const model::TPropertyInfo& r : c->Properties) {
+        if (r.Kind != model::pkCollection || r.ItemClass.isEmpty()) continue;
+        const QStringList item = names(r.Item);
+        for (const QString& path : model::StudioListColumn(r.ItemClass))
+          if (path != "Dummy")  // a list that shows nothing
+            QVERIFY2(covered(item, path), qPrintable(cls + "." + r.Name + ": " + path));
+      }
+    }
+    // Only the wide, digital and linear scales lay out by width and height (and stretch).
+    for (int k = 0; k <= gauge::skLinear; ++k) {
+      const QStringList rows = names(registry.Find(GaugeScaleClasses()[k])->Properties);
+      const bool wide = k >= gauge::skCircularWide;
+      QCOMPARE(rows.contains("OptionsLayout.Stretch"), wide);
+      QCOMPARE(rows.contains("OptionsLayout.RadiusFactor"), !wide);
+      QCOMPARE(rows.contains("Ranges"), k != gauge::skDigital);
+      QCOMPARE(rows.contains("OptionsView.ShowLevelBar"), k == gauge::skLinear);
+    }
+  }
+
+  void settingsKeepEachFieldsNames() {
+    TWorld w;
+    w.Gauge->SetName("Gauge1");
+    w.Gauge->Connect();
+    QVERIFY(w.Gauge->IsActive());
+    client::TIniStore store;
+    w.Gauge->SaveSettings(store);
+    const QString uid = w.Gauge->Fields()[1].toMap().value("UID").toString();
+    const std::string section = "Gauge_Gauge1_Sales_Field_" + uid.toStdString();
+    QCOMPARE(QString::fromStdString(store.ReadString(section, "Field", "")), QString("Customer"));
+    QCOMPARE(QString::fromStdString(store.ReadString(section, "FieldCaption", "")), QString("Customers"));
+    store.WriteString(section, "Field", "Buyer");
+    store.WriteString(section, "FieldCaption", "Buyers");
+    w.Sent();
+    w.Gauge->LoadSettings(store);
+    // Disconnected, and no request of its own: the frame's refresh asks later.
+    QVERIFY(!w.Gauge->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Gauge->Fields()[1].toMap().value("Field").toString(), QString("Buyer"));
+    QCOMPARE(w.Gauge->Fields()[1].toMap().value("FieldCaption").toString(), QString("Buyers"));
+    QCOMPARE(w.Gauge->Fields()[0].toMap().value("Field").toString(), QString("Revenue"));
+    // Without LoadSaveSettings nothing is read or written.
+    w.Gauge->SetValue("LoadSaveSettings", false);
+    client::TIniStore none;
+    w.Gauge->SaveSettings(none);
+    QVERIFY(none.ReadString(section, "Field", "").empty());
+  }
+
+  void badFileValuesReadAndPaint() {
+    // A file another hand wrote: absurd counts, a style in the wrong case, an unknown property
+    // and an unknown scale class. It reads, paints and writes what it knows.
+    const QString text =
+        "object Frame_1: TIntFrame\r\n"
+        "  object Gauge1: TIntGauge\r\n"
+        "    Table = 'Sales'\r\n"
+        "    object Scale1: TIntGaugeDigital\r\n"
+        "      OptionsView.DigitCount = 99999999999\r\n"
+        "      StyleName = 'cleanwhite'\r\n"
+        "      Bogus = 1\r\n"
+        "    end\r\n"
+        "    object Scale2: TIntGaugeLinear\r\n"
+        "      OptionsView.MajorTickCount = -5\r\n"
+        "      OptionsView.MinValue = 100.000000000000000000\r\n"
+        "      OptionsView.MaxValue = 100.000000000000000000\r\n"
+        "      OptionsView.Font.Size = 2000000000\r\n"
+        "    end\r\n"
+        "    object Scale3: TIntGaugeBogus\r\n"
+        "    end\r\n"
+        "  end\r\n"
+        "end\r\n";
+    auto frame = NewStudioFrame();
+    frame->SetName("Frame_1");
+    QVERIFY(frame->FromText(text));
+    auto* g = qobject_cast<TIntGauge*>(frame->FindComponent("Gauge1"));
+    QVERIFY(g);
+    QCOMPARE(int(g->Scales().size()), 2);
+    QCOMPARE(g->ScaleAt(0)->Value("Style").toString(), QString("ssDefault"));
+    TGaugeWidget view(*g, nullptr);
+    view.resize(400, 300);
+    QVERIFY(!view.grab().isNull());
+    const QString back = frame->ToText();
+    QVERIFY(!back.contains("Bogus"));
+    QVERIFY(back.contains("StyleName = 'cleanwhite'"));
+    auto again = NewStudioFrame();
+    again->SetName("Frame_1");
+    QVERIFY(again->FromText(back));
+    QCOMPARE(again->ToText(), back);
   }
 
   void styleIsTheStyleNamesView() {

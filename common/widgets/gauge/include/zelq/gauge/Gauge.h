@@ -141,6 +141,10 @@ double ValueAngle(const TGaugeScale& iScale, double iValue);
 // The value's share of the range, 0 … 1 (clamped; 0 for an empty range).
 double ValueShare(const TGaugeScale& iScale, double iValue);
 
+// What a worksheet may ask beyond reason is painted at these bounds: no display draws more
+// cells, no scale more ticks.
+inline constexpr int kMaxDigits = 64, kMaxMajorTicks = 200, kMaxMinorTicks = 50;
+
 // The seven segments a character lights (bit 0 a top, 1 b upper right, 2 c lower right,
 // 3 d bottom, 4 e lower left, 5 f upper left, 6 g middle); 0 for a character without a form.
 unsigned SevenSegments(QChar iChar);

@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  std::printf("Gauge, eight scales (one of each kind) at %dx%d; machine load (1 min) %.1f at start\n\n",
-              kSize.width(), kSize.height(), bench::MachineLoad());
+  std::printf("Gauge, eight scales (one of each kind) at %dx%d; machine load (1 min) %.1f at start\n\n", kSize.width(),
+              kSize.height(), bench::MachineLoad());
   QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
   const QColor ground(0xF0, 0xF0, 0xF0);
   const double floorMs = Best(runs, [&] {

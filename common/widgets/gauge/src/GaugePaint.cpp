@@ -129,7 +129,8 @@ std::vector<std::pair<double, bool>> Majors(const TGaugeScale& iScale) {
 // Every how many major ticks a label fits, given the room between two ticks.
 int LabelStep(const TGaugeScale& iScale, const QFont& iFont, double iRoom) {
   const QFontMetricsF m(iFont);
-  const double wide = std::max(m.horizontalAdvance(Label(iScale.MinValue)), m.horizontalAdvance(Label(iScale.MaxValue)));
+  const double wide =
+      std::max(m.horizontalAdvance(Label(iScale.MinValue)), m.horizontalAdvance(Label(iScale.MaxValue)));
   const double need = wide + m.averageCharWidth();
   return iRoom > 0 ? std::max(1, int(std::ceil(need / iRoom))) : 1;
 }
@@ -138,7 +139,8 @@ void PaintCaptions(QPainter& p, const TGaugeScale& iScale, const QRectF& iBox, c
   for (const TGaugeCaption& c : iScale.Captions) {
     if (c.Text.isEmpty()) continue;
     p.save();
-    p.translate(iBox.left() + c.CenterPositionFactorX * iBox.width(), iBox.top() + c.CenterPositionFactorY * iBox.height());
+    p.translate(iBox.left() + c.CenterPositionFactorX * iBox.width(),
+                iBox.top() + c.CenterPositionFactorY * iBox.height());
     p.rotate(-c.RotationAngle);
     QFont f = ScaleFont(c.FontName, c.FontSize * 96.0 / 72.0);
     p.setFont(f);
@@ -237,7 +239,8 @@ void PaintCircular(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const 
   if (s.ShowTicks) {
     p.setPen(QPen(iPalette.Ticks, std::max(1.0, 0.02 * r), Qt::SolidLine, Qt::FlatCap));
     for (const auto& [v, shown] : majors)
-      if (shown) p.drawLine(OnCircle(arc.Centre, 0.92 * r, ValueAngle(s, v)), OnCircle(arc.Centre, 0.78 * r, ValueAngle(s, v)));
+      if (shown)
+        p.drawLine(OnCircle(arc.Centre, 0.92 * r, ValueAngle(s, v)), OnCircle(arc.Centre, 0.78 * r, ValueAngle(s, v)));
     p.setPen(QPen(iPalette.Ticks, std::max(1.0, 0.008 * r)));
     const int minor = std::clamp(s.MinorTickCount, 0, kMaxMinorTicks);
     for (std::size_t i = 0; i + 1 < majors.size(); ++i)
@@ -325,7 +328,9 @@ void PaintLinear(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const TG
     const double y = tickY + (s.ShowTicks ? 0.14 : 0.02) * breadth;
     const int step = LabelStep(s, font, (x1 - x0) / double(majors.size() - 1));
     for (std::size_t i = 0; i < majors.size(); ++i)
-      if (const auto& [v, shown] = majors[i]; shown && i % std::size_t(step) == 0) p.drawText(QRectF(at(v) - 0.1 * length, y, 0.2 * length, 0.22 * breadth), Qt::AlignHCenter | Qt::AlignTop, Label(v));
+      if (const auto& [v, shown] = majors[i]; shown && i % std::size_t(step) == 0)
+        p.drawText(QRectF(at(v) - 0.1 * length, y, 0.2 * length, 0.22 * breadth), Qt::AlignHCenter | Qt::AlignTop,
+                   Label(v));
   }
   // The marker over the track.
   const double mx = at(s.Shown), mh = 0.14 * breadth;
@@ -343,16 +348,16 @@ void PaintSegments(QPainter& p, const QRectF& iCell, unsigned iBits, bool iPoint
   const double t = std::max(1.5, 0.14 * w), g = 0.12 * t;
   const double x = iCell.left() + 0.06 * iCell.width(), y = iCell.top(), m = y + h / 2;
   const auto horizontal = [&](double cy) {
-    return QPolygonF{{x + g, cy}, {x + t / 2 + g, cy - t / 2}, {x + w - t / 2 - g, cy - t / 2},
+    return QPolygonF{{x + g, cy},     {x + t / 2 + g, cy - t / 2},     {x + w - t / 2 - g, cy - t / 2},
                      {x + w - g, cy}, {x + w - t / 2 - g, cy + t / 2}, {x + t / 2 + g, cy + t / 2}};
   };
   const auto vertical = [&](double cx, double top, double bottom) {
-    return QPolygonF{{cx, top + g}, {cx + t / 2, top + t / 2 + g}, {cx + t / 2, bottom - t / 2 - g},
+    return QPolygonF{{cx, top + g},    {cx + t / 2, top + t / 2 + g},    {cx + t / 2, bottom - t / 2 - g},
                      {cx, bottom - g}, {cx - t / 2, bottom - t / 2 - g}, {cx - t / 2, top + t / 2 + g}};
   };
   const double l = x + t / 2, r = x + w - t / 2, top = y + t / 2, bottom = y + h - t / 2;
-  const QPolygonF segments[7] = {horizontal(top),        vertical(r, top, m),     vertical(r, m, bottom),
-                                 horizontal(bottom),     vertical(l, m, bottom),  vertical(l, top, m),
+  const QPolygonF segments[7] = {horizontal(top),    vertical(r, top, m),    vertical(r, m, bottom),
+                                 horizontal(bottom), vertical(l, m, bottom), vertical(l, top, m),
                                  horizontal(m)};
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 7; ++i) {
@@ -391,8 +396,7 @@ void PaintDigital(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const T
 
 }  // namespace
 
-void PaintGauge(QPainter& iPainter, QSizeF iSize, const std::vector<TGaugeScale>& iScales,
-                const QColor& iBackground) {
+void PaintGauge(QPainter& iPainter, QSizeF iSize, const std::vector<TGaugeScale>& iScales, const QColor& iBackground) {
   iPainter.save();
   iPainter.setRenderHint(QPainter::Antialiasing);
   iPainter.setRenderHint(QPainter::TextAntialiasing);

@@ -28,10 +28,14 @@ const char* const kGaugeIntOptions =
     "ioEditCopy,ioEditDuplicate,ioEditClear,ioHelp,ioLayout,ioOverview";
 
 const QStringList& GaugeScaleClasses() {
-  static const QStringList classes{"TIntGaugeCircular",           "TIntGaugeCircularHalf",
-                                   "TIntGaugeCircularQuarterLeft", "TIntGaugeCircularQuarterRight",
-                                   "TIntGaugeCircularThreeFourth", "TIntGaugeCircularWide",
-                                   "TIntGaugeDigital",            "TIntGaugeLinear"};
+  static const QStringList classes{"TIntGaugeCircular",
+                                   "TIntGaugeCircularHalf",
+                                   "TIntGaugeCircularQuarterLeft",
+                                   "TIntGaugeCircularQuarterRight",
+                                   "TIntGaugeCircularThreeFourth",
+                                   "TIntGaugeCircularWide",
+                                   "TIntGaugeDigital",
+                                   "TIntGaugeLinear"};
   return classes;
 }
 
@@ -67,8 +71,12 @@ std::vector<TPropertyInfo> CaptionItem() {
 }
 
 std::vector<TPropertyInfo> RangeItem() {
-  return {Float("CenterPositionFactor", 0.5), Typed(IntegerProperty("Color", kRangeGreen), "TdxAlphaColor"),
-          Float("RadiusFactor", 0.8), Float("ValueEnd", 0), Float("ValueStart", 0), Float("WidthFactor", 0.1)};
+  return {Float("CenterPositionFactor", 0.5),
+          Typed(IntegerProperty("Color", kRangeGreen), "TdxAlphaColor"),
+          Float("RadiusFactor", 0.8),
+          Float("ValueEnd", 0),
+          Float("ValueStart", 0),
+          Float("WidthFactor", 0.1)};
 }
 
 TIntGaugeScale* ScaleOf(TComponent* c) { return qobject_cast<TIntGaugeScale*>(c); }
@@ -89,8 +97,8 @@ std::vector<TPropertyInfo> ScaleProperties(gauge::TScaleKind iKind) {
                Float("OptionsLayout.WidthFactor", 1)});
   else
     p.push_back(Float("OptionsLayout.RadiusFactor", 0.5));
-  const TPropertyInfo orientation =
-      Ident("OptionsView.LabelOrientation", "loLeftToRight", gauge::LabelOrientationNames(), "TdxGaugeLabelOrientation");
+  const TPropertyInfo orientation = Ident("OptionsView.LabelOrientation", "loLeftToRight",
+                                          gauge::LabelOrientationNames(), "TdxGaugeLabelOrientation");
   if (iKind == gauge::skDigital) {
     Append(p, {IntegerProperty("OptionsView.DigitCount", 5),
                Ident("OptionsView.DisplayMode", "sdmFourteenSegment", gauge::DisplayModeNames(),
@@ -284,8 +292,8 @@ gauge::TGaugeScale TIntGaugeScale::Painted() const {
   s.DigitCount = Whole(number("OptionsView.DigitCount", 5));
   s.DisplayMode = gauge::TDigitalDisplayMode(
       std::max<qsizetype>(0, gauge::DisplayModeNames().indexOf(Value("OptionsView.DisplayMode").toString())));
-  s.LabelOrientation = gauge::TLabelOrientation(std::max<qsizetype>(
-      0, gauge::LabelOrientationNames().indexOf(Value("OptionsView.LabelOrientation").toString())));
+  s.LabelOrientation = gauge::TLabelOrientation(
+      std::max<qsizetype>(0, gauge::LabelOrientationNames().indexOf(Value("OptionsView.LabelOrientation").toString())));
   s.FontName = Value("OptionsView.Font.Name").toString();
   s.FontSize = Whole(number("OptionsView.Font.Size", 8));
   s.FontColor = ColorOf(*this, "OptionsView.Font.Color");
@@ -418,8 +426,7 @@ int TIntGauge::CopyField(int iOld, const QString& iCaption) {
   copy.remove("Format");
   fields << copy;
   Store("Fields", fields);
-  Store("VisualScript",
-        components::CopyScriptGroup(VisualScript(), old.value("FieldCaption").toString(), iCaption));
+  Store("VisualScript", components::CopyScriptGroup(VisualScript(), old.value("FieldCaption").toString(), iCaption));
   if (was) Connect();
   MarkModified();
   return int(fields.size()) - 1;
@@ -676,8 +683,7 @@ bool TIntGauge::DropNode(const QString& iKind, const QString& iName, const QStri
 
 void TIntGauge::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) {
   const client::TFieldKind kind = PickedKind(iKind);
-  AddField(kind == client::fkCalcDouble ? client::fkCalcDouble : client::fkDouble, PickedCalc(iCalc), iCaption,
-           iField);
+  AddField(kind == client::fkCalcDouble ? client::fkCalcDouble : client::fkDouble, PickedCalc(iCalc), iCaption, iField);
 }
 
 bool TIntGauge::ConnectPicked() {

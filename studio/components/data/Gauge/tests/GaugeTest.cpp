@@ -31,9 +31,7 @@ TScriptedTable Reply(const std::vector<std::string>& iValues, int iRecords = 1) 
   return t;
 }
 
-QString DataFile(const QString& iName) {
-  return ZELQ_SOURCE_DIR "/studio/components/data/Gauge/tests/data/" + iName;
-}
+QString DataFile(const QString& iName) { return ZELQ_SOURCE_DIR "/studio/components/data/Gauge/tests/data/" + iName; }
 QString Golden(const QString& iName) {
   QFile f(DataFile(iName));
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -96,8 +94,9 @@ private slots:
     const struct {
       int Kind;
       const char* Caption;
-    } scales[] = {{gauge::skCircularHalf, "Revenue"}, {gauge::skDigital, "Revenue"}, {gauge::skLinear, "customers"},
-                  {gauge::skCircular, "Missing"},     {gauge::skCircularWide, ""},   {gauge::skCircularThreeFourth, "Region"}};
+    } scales[] = {{gauge::skCircularHalf, "Revenue"}, {gauge::skDigital, "Revenue"},
+                  {gauge::skLinear, "customers"},     {gauge::skCircular, "Missing"},
+                  {gauge::skCircularWide, ""},        {gauge::skCircularThreeFourth, "Region"}};
     for (const auto& s : scales) QVERIFY(w.Gauge->AddScale(s.Kind, s.Caption));
     QVERIFY(!w.Gauge->AddScale(8, "Revenue"));
     QVERIFY(!w.Gauge->AddScale(-1, "Revenue"));
@@ -144,7 +143,8 @@ private slots:
       QStringList Sent;
     };
     const std::vector<TCase> cases = {
-        {"a subtable reruns at once", [](TWorld& w) { w.Gauge->SetValue("Subtable", " Plan "); },
+        {"a subtable reruns at once",
+         [](TWorld& w) { w.Gauge->SetValue("Subtable", " Plan "); },
          {"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" + kFields}},
         {"threads and groups to filters",
          [](TWorld& w) {
@@ -229,9 +229,12 @@ private slots:
     for (int k = 0; k <= gauge::skLinear; ++k) QVERIFY(w.Gauge->AddScale(k, k % 2 ? "Revenue" : "Customers"));
     TIntGaugeScale* half = w.Gauge->ScaleAt(1);
     half->SetValue("Ranges", QVariantList{QVariantMap{{"ValueStart", 0.0}, {"ValueEnd", 60.0}},
-                                          QVariantMap{{"ValueStart", 60.0}, {"ValueEnd", 100.0},
-                                                      {"Color", qlonglong(0xFFFF0000)}, {"WidthFactor", 0.2}}});
-    half->SetValue("Captions", QVariantList{QVariantMap{{"Text", "Revenue"}, {"OptionsLayout.CenterPositionFactorY", 0.8},
+                                          QVariantMap{{"ValueStart", 60.0},
+                                                      {"ValueEnd", 100.0},
+                                                      {"Color", qlonglong(0xFFFF0000)},
+                                                      {"WidthFactor", 0.2}}});
+    half->SetValue("Captions", QVariantList{QVariantMap{{"Text", "Revenue"},
+                                                        {"OptionsLayout.CenterPositionFactorY", 0.8},
                                                         {"OptionsView.Font.Size", 12}}});
     half->SetValue("OptionsView.MaxValue", 2000.0);
     half->SetValue("OptionsLayout.RadiusFactor", 0.4);
@@ -380,8 +383,11 @@ private slots:
     const struct {
       const char* Name;
       const char* Style;
-    } read[] = {{"CleanWhite", "ssCleanWhite"}, {"cleanwhite", "ssDefault"}, {"Default", "ssDefault"},
-                {"", "ssDefault"},              {"White", "ssWhite"}};
+    } read[] = {{"CleanWhite", "ssCleanWhite"},
+                {"cleanwhite", "ssDefault"},
+                {"Default", "ssDefault"},
+                {"", "ssDefault"},
+                {"White", "ssWhite"}};
     for (const auto& r : read) {
       s->SetValue("StyleName", r.Name);
       QCOMPARE(s->Value("Style").toString(), QString(r.Style));
@@ -437,8 +443,9 @@ private slots:
       THost host;
       host.Answer = answer;
       g->AfterDrop(host, false);
-      QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + g->Name(), "TEditorFieldReferenceForm:" + g->Name(),
-                                          "TEditorGaugeNewForm:" + g->Name()}));
+      QCOMPARE(host.Editors,
+               (QStringList{"TEditorTableReferenceForm:" + g->Name(), "TEditorFieldReferenceForm:" + g->Name(),
+                            "TEditorGaugeNewForm:" + g->Name()}));
       QCOMPARE(int(g->Scales().size()), 1);
       QCOMPARE(g->ScaleAt(0)->ClassName(), QString(cls));
       QCOMPARE(g->ScaleAt(0)->FieldCaption(), QString("Units"));
@@ -465,8 +472,9 @@ private slots:
     view.resize(800, 400);
     const QJsonArray scales = view.ShownData().value("scales").toArray();
     QCOMPARE(scales.size(), 8);
-    QCOMPARE(scales[1].toObject(), (QJsonObject{{"name", "Scale2"}, {"kind", "skCircularHalf"},
-                                                {"fieldCaption", "Revenue"}, {"value", 1234.5}}));
+    QCOMPARE(
+        scales[1].toObject(),
+        (QJsonObject{{"name", "Scale2"}, {"kind", "skCircularHalf"}, {"fieldCaption", "Revenue"}, {"value", 1234.5}}));
     QCOMPARE(scales[6].toObject().value("value").toString(), QString("1234,5"));
     QCOMPARE(view.Scales().size(), std::size_t(8));
     const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());

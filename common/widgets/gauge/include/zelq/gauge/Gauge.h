@@ -63,9 +63,9 @@ QString NameOfStyle(TGaugeStyle iStyle);
 
 struct TGaugePalette {
   QColor Face, Rim, Needle, Ticks, Text;
-  QColor Level;                 // the linear scale's level bar
-  QColor DigitOn, DigitOff;     // lit and dark segments of the digital scale
-  QColor DigitFace;             // the digital scale's background
+  QColor Level;              // the linear scale's level bar
+  QColor DigitOn, DigitOff;  // lit and dark segments of the digital scale
+  QColor DigitFace;          // the digital scale's background
 };
 const TGaugePalette& StylePalette(TGaugeStyle iStyle);
 

@@ -38,7 +38,8 @@ std::string GaugeDigitalText(double iValue, char32_t iDecimal) {
     } else if (iDecimal < 0x800) {
       separator = {char(0xC0 | (iDecimal >> 6)), char(0x80 | (iDecimal & 0x3F))};
     } else {
-      separator = {char(0xE0 | (iDecimal >> 12)), char(0x80 | ((iDecimal >> 6) & 0x3F)), char(0x80 | (iDecimal & 0x3F))};
+      separator = {char(0xE0 | (iDecimal >> 12)), char(0x80 | ((iDecimal >> 6) & 0x3F)),
+                   char(0x80 | (iDecimal & 0x3F))};
     }
     text.replace(dot, 1, separator);
   }

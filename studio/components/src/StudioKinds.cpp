@@ -1,9 +1,9 @@
 #include "zelq/studio/StudioKinds.h"
 
 #include "Button/Button.h"
-#include "Gauge/Gauge.h"
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
+#include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"

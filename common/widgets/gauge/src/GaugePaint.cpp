@@ -1,3 +1,4 @@
+#include <QFontMetricsF>
 #include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
@@ -45,7 +46,7 @@ std::vector<TDigitCell> DigitCells(const QString& iText, int iDigitCount) {
     }
     cells.push_back({c, false});
   }
-  const auto count = std::size_t(std::max(1, iDigitCount));
+  const auto count = std::size_t(std::clamp(iDigitCount, 1, kMaxDigits));
   // Decimals give way first, so the whole part stays readable.
   const auto point = std::find_if(cells.begin(), cells.end(), [](const TDigitCell& c) { return c.Point; });
   if (point != cells.end()) {
@@ -88,7 +89,7 @@ QRectF ScaleBox(const TGaugeScale& iScale, QSizeF iSize) {
   if (iScale.Stretch) return box;
   switch (iScale.Kind) {
     case skCircularWide: return Fit(box, 2.0);
-    case skDigital: return Fit(box, 0.62 * std::max(1, iScale.DigitCount) + 0.3);
+    case skDigital: return Fit(box, 0.62 * std::clamp(iScale.DigitCount, 1, kMaxDigits) + 0.3);
     default: return Fit(box, Upright(iScale.RotationAngle) ? 0.3 : 1 / 0.3);
   }
 }
@@ -103,7 +104,7 @@ QPointF OnCircle(QPointF iCentre, double iRadius, double iDegrees) {
 QFont ScaleFont(const QString& iName, double iPixels) {
   QFont f;
   if (!iName.isEmpty()) f.setFamily(iName);
-  f.setPixelSize(std::max(6, int(std::lround(iPixels))));
+  f.setPixelSize(int(std::lround(std::clamp(iPixels, 6.0, 400.0))));
   return f;
 }
 
@@ -117,7 +118,7 @@ QString Label(double iValue) {
 // The values of the major ticks, and whether each is drawn (the first and last by their flags).
 std::vector<std::pair<double, bool>> Majors(const TGaugeScale& iScale) {
   std::vector<std::pair<double, bool>> m;
-  const int n = std::max(2, iScale.MajorTickCount);
+  const int n = std::clamp(iScale.MajorTickCount, 2, kMaxMajorTicks);
   for (int i = 0; i < n; ++i) {
     const bool shown = (i > 0 || iScale.ShowFirstTick) && (i < n - 1 || iScale.ShowLastTick);
     m.emplace_back(iScale.MinValue + (iScale.MaxValue - iScale.MinValue) * i / (n - 1), shown);
@@ -125,11 +126,21 @@ std::vector<std::pair<double, bool>> Majors(const TGaugeScale& iScale) {
   return m;
 }
 
+// Every how many major ticks a label fits, given the room between two ticks.
+int LabelStep(const TGaugeScale& iScale, const QFont& iFont, double iRoom) {
+  const QFontMetricsF m(iFont);
+  const double wide =
+      std::max(m.horizontalAdvance(Label(iScale.MinValue)), m.horizontalAdvance(Label(iScale.MaxValue)));
+  const double need = wide + m.averageCharWidth();
+  return iRoom > 0 ? std::max(1, int(std::ceil(need / iRoom))) : 1;
+}
+
 void PaintCaptions(QPainter& p, const TGaugeScale& iScale, const QRectF& iBox, const TGaugePalette& iPalette) {
   for (const TGaugeCaption& c : iScale.Captions) {
     if (c.Text.isEmpty()) continue;
     p.save();
-    p.translate(iBox.left() + c.CenterPositionFactorX * iBox.width(), iBox.top() + c.CenterPositionFactorY * iBox.height());
+    p.translate(iBox.left() + c.CenterPositionFactorX * iBox.width(),
+                iBox.top() + c.CenterPositionFactorY * iBox.height());
     p.rotate(-c.RotationAngle);
     QFont f = ScaleFont(c.FontName, c.FontSize * 96.0 / 72.0);
     p.setFont(f);
@@ -228,9 +239,10 @@ void PaintCircular(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const 
   if (s.ShowTicks) {
     p.setPen(QPen(iPalette.Ticks, std::max(1.0, 0.02 * r), Qt::SolidLine, Qt::FlatCap));
     for (const auto& [v, shown] : majors)
-      if (shown) p.drawLine(OnCircle(arc.Centre, 0.92 * r, ValueAngle(s, v)), OnCircle(arc.Centre, 0.78 * r, ValueAngle(s, v)));
+      if (shown)
+        p.drawLine(OnCircle(arc.Centre, 0.92 * r, ValueAngle(s, v)), OnCircle(arc.Centre, 0.78 * r, ValueAngle(s, v)));
     p.setPen(QPen(iPalette.Ticks, std::max(1.0, 0.008 * r)));
-    const int minor = std::max(0, s.MinorTickCount);
+    const int minor = std::clamp(s.MinorTickCount, 0, kMaxMinorTicks);
     for (std::size_t i = 0; i + 1 < majors.size(); ++i)
       for (int k = 1; k <= minor; ++k) {
         const double v = majors[i].first + (majors[i + 1].first - majors[i].first) * k / (minor + 1);
@@ -238,11 +250,15 @@ void PaintCircular(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const 
       }
   }
   if (s.ShowLabels) {
-    p.setFont(ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, 0.1 * r)));
+    const QFont font = ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, std::min(0.1 * r, 16.0)));
+    p.setFont(font);
     p.setPen(Or(s.FontColor, iPalette.Text));
     const double lr = s.ShowTicks ? 0.64 * r : 0.78 * r;
-    for (const auto& [v, shown] : majors) {
-      if (!shown) continue;
+    const double sweep = qDegreesToRadians(std::abs(s.AngleEnd - s.AngleStart));
+    const int step = LabelStep(s, font, lr * sweep / double(majors.size() - 1));
+    for (std::size_t i = 0; i < majors.size(); ++i) {
+      const auto& [v, shown] = majors[i];
+      if (!shown || i % std::size_t(step) != 0) continue;
       const double a = ValueAngle(s, v);
       const QPointF at = OnCircle(arc.Centre, lr, a);
       p.save();
@@ -298,7 +314,7 @@ void PaintLinear(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const TG
     p.setPen(QPen(iPalette.Ticks, std::max(1.0, 0.015 * breadth)));
     for (const auto& [v, shown] : majors)
       if (shown) p.drawLine(QPointF(at(v), tickY), QPointF(at(v), tickY + 0.12 * breadth));
-    const int minor = std::max(0, s.MinorTickCount);
+    const int minor = std::clamp(s.MinorTickCount, 0, kMaxMinorTicks);
     for (std::size_t i = 0; i + 1 < majors.size(); ++i)
       for (int k = 1; k <= minor; ++k) {
         const double v = majors[i].first + (majors[i + 1].first - majors[i].first) * k / (minor + 1);
@@ -306,11 +322,15 @@ void PaintLinear(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const TG
       }
   }
   if (s.ShowLabels) {
-    p.setFont(ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, 0.14 * breadth)));
+    const QFont font = ScaleFont(s.FontName, std::max(s.FontSize * 96.0 / 72.0, std::min(0.14 * breadth, 16.0)));
+    p.setFont(font);
     p.setPen(Or(s.FontColor, iPalette.Text));
     const double y = tickY + (s.ShowTicks ? 0.14 : 0.02) * breadth;
-    for (const auto& [v, shown] : majors)
-      if (shown) p.drawText(QRectF(at(v) - 0.1 * length, y, 0.2 * length, 0.22 * breadth), Qt::AlignHCenter | Qt::AlignTop, Label(v));
+    const int step = LabelStep(s, font, (x1 - x0) / double(majors.size() - 1));
+    for (std::size_t i = 0; i < majors.size(); ++i)
+      if (const auto& [v, shown] = majors[i]; shown && i % std::size_t(step) == 0)
+        p.drawText(QRectF(at(v) - 0.1 * length, y, 0.2 * length, 0.22 * breadth), Qt::AlignHCenter | Qt::AlignTop,
+                   Label(v));
   }
   // The marker over the track.
   const double mx = at(s.Shown), mh = 0.14 * breadth;
@@ -328,16 +348,16 @@ void PaintSegments(QPainter& p, const QRectF& iCell, unsigned iBits, bool iPoint
   const double t = std::max(1.5, 0.14 * w), g = 0.12 * t;
   const double x = iCell.left() + 0.06 * iCell.width(), y = iCell.top(), m = y + h / 2;
   const auto horizontal = [&](double cy) {
-    return QPolygonF{{x + g, cy}, {x + t / 2 + g, cy - t / 2}, {x + w - t / 2 - g, cy - t / 2},
+    return QPolygonF{{x + g, cy},     {x + t / 2 + g, cy - t / 2},     {x + w - t / 2 - g, cy - t / 2},
                      {x + w - g, cy}, {x + w - t / 2 - g, cy + t / 2}, {x + t / 2 + g, cy + t / 2}};
   };
   const auto vertical = [&](double cx, double top, double bottom) {
-    return QPolygonF{{cx, top + g}, {cx + t / 2, top + t / 2 + g}, {cx + t / 2, bottom - t / 2 - g},
+    return QPolygonF{{cx, top + g},    {cx + t / 2, top + t / 2 + g},    {cx + t / 2, bottom - t / 2 - g},
                      {cx, bottom - g}, {cx - t / 2, bottom - t / 2 - g}, {cx - t / 2, top + t / 2 + g}};
   };
   const double l = x + t / 2, r = x + w - t / 2, top = y + t / 2, bottom = y + h - t / 2;
-  const QPolygonF segments[7] = {horizontal(top),        vertical(r, top, m),     vertical(r, m, bottom),
-                                 horizontal(bottom),     vertical(l, m, bottom),  vertical(l, top, m),
+  const QPolygonF segments[7] = {horizontal(top),    vertical(r, top, m),    vertical(r, m, bottom),
+                                 horizontal(bottom), vertical(l, m, bottom), vertical(l, top, m),
                                  horizontal(m)};
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 7; ++i) {
@@ -376,8 +396,7 @@ void PaintDigital(QPainter& p, const TGaugeScale& s, const QRectF& iBox, const T
 
 }  // namespace
 
-void PaintGauge(QPainter& iPainter, QSizeF iSize, const std::vector<TGaugeScale>& iScales,
-                const QColor& iBackground) {
+void PaintGauge(QPainter& iPainter, QSizeF iSize, const std::vector<TGaugeScale>& iScales, const QColor& iBackground) {
   iPainter.save();
   iPainter.setRenderHint(QPainter::Antialiasing);
   iPainter.setRenderHint(QPainter::TextAntialiasing);

@@ -3,20 +3,25 @@
 namespace zelq::gauge {
 
 const QStringList& ScaleKindNames() {
-  static const QStringList names{"skCircular",           "skCircularHalf",        "skCircularQuarterLeft",
-                                 "skCircularQuarterRight", "skCircularThreeFourth", "skCircularWide",
-                                 "skDigital",            "skLinear"};
+  static const QStringList names{"skCircular",
+                                 "skCircularHalf",
+                                 "skCircularQuarterLeft",
+                                 "skCircularQuarterRight",
+                                 "skCircularThreeFourth",
+                                 "skCircularWide",
+                                 "skDigital",
+                                 "skLinear"};
   return names;
 }
 
 bool IsCircular(TScaleKind iKind) { return iKind <= skCircularWide; }
 
 const QStringList& StyleIdentifiers() {
-  static const QStringList ids{
-      "ssDefault",  "ssAfricaSunset",  "ssClassic",  "ssCleanWhite", "ssClever",   "ssCosmic",
-      "ssDarkNight", "ssDeepFire",     "ssDisco",    "ssEco",        "ssFuture",   "ssIceColdZone",
-      "ssiStyle",   "ssMechanical",    "ssMilitary", "ssRed",        "ssRetro",    "ssShiningDark",
-      "ssSilverBlur", "ssSmart",       "ssSportCar", "ssYellowSubmarine", "ssWhite"};
+  static const QStringList ids{"ssDefault",  "ssAfricaSunset",    "ssClassic",     "ssCleanWhite", "ssClever",
+                               "ssCosmic",   "ssDarkNight",       "ssDeepFire",    "ssDisco",      "ssEco",
+                               "ssFuture",   "ssIceColdZone",     "ssiStyle",      "ssMechanical", "ssMilitary",
+                               "ssRed",      "ssRetro",           "ssShiningDark", "ssSilverBlur", "ssSmart",
+                               "ssSportCar", "ssYellowSubmarine", "ssWhite"};
   return ids;
 }
 
@@ -52,7 +57,8 @@ const TGaugePalette& StylePalette(TGaugeStyle iStyle) {
       /* Cosmic */ {"#101838", "#5060c0", "#60e0ff", "#a0b0ff", "#d0d8ff", "#8060ff", "#60e0ff", "#1a2450", "#060a1e"},
       /* DarkNight */
       {"#202428", "#000000", "#ffb000", "#c0c8d0", "#e0e8f0", "#ffb000", "#ffb000", "#302a18", "#0a0a0a"},
-      /* DeepFire */ {"#301010", "#a01010", "#ffd000", "#ff8040", "#ffe0c0", "#ff4000", "#ff6020", "#401008", "#180404"},
+      /* DeepFire */
+      {"#301010", "#a01010", "#ffd000", "#ff8040", "#ffe0c0", "#ff4000", "#ff6020", "#401008", "#180404"},
       /* Disco */ {"#ffe0f8", "#c000c0", "#0080ff", "#800080", "#500050", "#ff00c0", "#ff40ff", "#401040", "#200020"},
       /* Eco */ {"#eef8e8", "#3c8c3c", "#206020", "#2c6c2c", "#1c4c1c", "#48b048", "#80ff80", "#1c401c", "#0c200c"},
       /* Future */ {"#d8e8f0", "#2080a0", "#00c0ff", "#106080", "#104050", "#00a0d0", "#00e0ff", "#103040", "#061820"},
@@ -61,7 +67,8 @@ const TGaugePalette& StylePalette(TGaugeStyle iStyle) {
       /* iStyle */ {"#fafafa", "#b8b8b8", "#ff3b30", "#8e8e93", "#1c1c1e", "#007aff", "#34c759", "#2c2c2e", "#000000"},
       /* Mechanical */
       {"#c8c0b0", "#605848", "#202020", "#302820", "#201810", "#806040", "#e0a040", "#403020", "#201810"},
-      /* Military */ {"#4a5438", "#262c1c", "#e0d090", "#d0d0a0", "#e8e8c0", "#a0a060", "#c0ff40", "#2a3018", "#141808"},
+      /* Military */
+      {"#4a5438", "#262c1c", "#e0d090", "#d0d0a0", "#e8e8c0", "#a0a060", "#c0ff40", "#2a3018", "#141808"},
       /* Red */ {"#fff0f0", "#c00000", "#c00000", "#800000", "#600000", "#e02020", "#ff2020", "#401010", "#200808"},
       /* Retro */ {"#f0e0c0", "#8a5a2a", "#303030", "#5a3a1a", "#3a2a1a", "#b07030", "#ffb060", "#4a3420", "#2a1a0a"},
       /* ShiningDark */

@@ -56,9 +56,10 @@ private slots:
     const struct {
       const char* Name;
       TGaugeStyle Style;
-    } cases[] = {{"CleanWhite", ssCleanWhite}, {"cleanwhite", ssDefault}, {"Default", ssDefault},
-                 {"", ssDefault},             {"iStyle", ssiStyle},      {"IStyle", ssDefault},
-                 {"White ", ssDefault},       {"YellowSubmarine", ssYellowSubmarine}};
+    } cases[] = {{"CleanWhite", ssCleanWhite}, {"cleanwhite", ssDefault},
+                 {"Default", ssDefault},       {"", ssDefault},
+                 {"iStyle", ssiStyle},         {"IStyle", ssDefault},
+                 {"White ", ssDefault},        {"YellowSubmarine", ssYellowSubmarine}};
     for (const auto& c : cases) QCOMPARE(StyleOfName(c.Name), c.Style);
     QCOMPARE(NameOfStyle(ssWhite), QString("White"));
     QVERIFY(NameOfStyle(ssDefault).isEmpty());
@@ -74,9 +75,8 @@ private slots:
     TGaugeScale half = NewScale(skCircularHalf);
     const struct {
       double Min, Max, Value, Angle;
-    } cases[] = {{0, 100, 0, 180},   {0, 100, 100, 0},   {0, 100, 50, 90},  {0, 100, -10, 180},
-                 {0, 100, 150, 0},   {50, 50, 70, 180},  {100, 0, 25, 45},  {-50, 50, 0, 90},
-                 {0, 100, NAN, 180}};
+    } cases[] = {{0, 100, 0, 180},  {0, 100, 100, 0}, {0, 100, 50, 90}, {0, 100, -10, 180}, {0, 100, 150, 0},
+                 {50, 50, 70, 180}, {100, 0, 25, 45}, {-50, 50, 0, 90}, {0, 100, NAN, 180}};
     for (const auto& c : cases) {
       half.MinValue = c.Min;
       half.MaxValue = c.Max;
@@ -109,11 +109,19 @@ private slots:
       const char* Text;
       int Count;
       const char* Cells;
-    } cases[] = {{"1234,5", 8, "   1234.5"}, {"1234.5", 5, "1234.5"},      {"123456789", 4, "6789"},
-                 {",5", 3, "  .5"},         {"1..2", 4, " 1. .2"},         {"", 2, "  "},
-                 {"7", 0, "7"},              {"41.2345678", 4, "41.23"},    {"1234.5", 4, "1234"},
-                 {"-12345.6", 4, "2345"}};
+    } cases[] = {{"1234,5", 8, "   1234.5"},
+                 {"1234.5", 5, "1234.5"},
+                 {"123456789", 4, "6789"},
+                 {",5", 3, "  .5"},
+                 {"1..2", 4, " 1. .2"},
+                 {"", 2, "  "},
+                 {"7", 0, "7"},
+                 {"41.2345678", 4, "41.23"},
+                 {"1234.5", 4, "1234"},
+                 {"-12345.6", 4, "2345"},
+                 {"5", -3, "5"}};
     for (const auto& c : cases) QCOMPARE(text(DigitCells(c.Text, c.Count)), QString(c.Cells));
+    QCOMPARE(int(DigitCells("1", 1 << 30).size()), kMaxDigits);
   }
 
   void NeedleAndRangesSitWhereTheValuesAre() {
@@ -153,7 +161,8 @@ private slots:
       const auto point = [&](double share) {
         const bool upright = rotation == 90;
         const double length = upright ? box.height() : box.width(), breadth = upright ? box.width() : box.height();
-        const double along = -length / 2 + 0.07 * length + 0.86 * length * share, across = -breadth / 2 + 0.46 * breadth;
+        const double along = -length / 2 + 0.07 * length + 0.86 * length * share,
+                     across = -breadth / 2 + 0.46 * breadth;
         return upright ? box.center() + QPointF(across, -along) : box.center() + QPointF(along, across);
       };
       QVERIFY2(Near(At(image, point(0.25)), palette.Level), qPrintable(QString::number(rotation)));
@@ -184,6 +193,26 @@ private slots:
       QCOMPARE(Near(At(image, middle), palette.DigitOff), !c.Middle);
       QCOMPARE(Near(At(image, upperRight), palette.DigitOn), c.UpperRight);
     }
+  }
+
+  void AbsurdSettingsPaintWithinBounds() {
+    // A worksheet's numbers beyond reason are drawn at the kit's bounds: no hang, no crash.
+    std::vector<TGaugeScale> scales;
+    for (int k = 0; k <= skLinear; ++k) {
+      TGaugeScale s = NewScale(TScaleKind(k));
+      s.MajorTickCount = 1 << 30;
+      s.MinorTickCount = 1 << 30;
+      s.DigitCount = 1 << 30;
+      s.MinValue = 1e308;
+      s.MaxValue = -1e308;
+      s.Value = s.Shown = NAN;
+      s.RadiusFactor = -2;
+      s.WidthFactor = 1e9;
+      s.Text = QString(100000, '8');
+      scales.push_back(s);
+    }
+    const QImage image = Paint(scales);
+    QVERIFY(!image.isNull());
   }
 
   void ValueChangesAnimate() {
@@ -225,7 +254,8 @@ private slots:
       s.Value = s.Shown = 65;
       s.Text = "1234,5";
       s.DigitCount = 8;
-      s.Ranges = {{0, 60, 0.08, 0.9, 0.3, QColor(0, 176, 80)}, {60, 85, 0.08, 0.9, 0.3, QColor(255, 192, 0)},
+      s.Ranges = {{0, 60, 0.08, 0.9, 0.3, QColor(0, 176, 80)},
+                  {60, 85, 0.08, 0.9, 0.3, QColor(255, 192, 0)},
                   {85, 100, 0.08, 0.9, 0.3, QColor(220, 40, 40)}};
       s.Captions = {{"Sales", 0.5, k == skDigital ? 0.08 : 0.72, {}, 10, {}, 0}};
       const QImage image = Paint({s}, k >= skCircularWide ? QSize(480, 240) : QSize(320, 320));

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QMouseEvent>
+#include <cmath>
 
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
@@ -27,10 +28,14 @@ const char* const kGaugeIntOptions =
     "ioEditCopy,ioEditDuplicate,ioEditClear,ioHelp,ioLayout,ioOverview";
 
 const QStringList& GaugeScaleClasses() {
-  static const QStringList classes{"TIntGaugeCircular",           "TIntGaugeCircularHalf",
-                                   "TIntGaugeCircularQuarterLeft", "TIntGaugeCircularQuarterRight",
-                                   "TIntGaugeCircularThreeFourth", "TIntGaugeCircularWide",
-                                   "TIntGaugeDigital",            "TIntGaugeLinear"};
+  static const QStringList classes{"TIntGaugeCircular",
+                                   "TIntGaugeCircularHalf",
+                                   "TIntGaugeCircularQuarterLeft",
+                                   "TIntGaugeCircularQuarterRight",
+                                   "TIntGaugeCircularThreeFourth",
+                                   "TIntGaugeCircularWide",
+                                   "TIntGaugeDigital",
+                                   "TIntGaugeLinear"};
   return classes;
 }
 
@@ -66,8 +71,12 @@ std::vector<TPropertyInfo> CaptionItem() {
 }
 
 std::vector<TPropertyInfo> RangeItem() {
-  return {Float("CenterPositionFactor", 0.5), Typed(IntegerProperty("Color", kRangeGreen), "TdxAlphaColor"),
-          Float("RadiusFactor", 0.8), Float("ValueEnd", 0), Float("ValueStart", 0), Float("WidthFactor", 0.1)};
+  return {Float("CenterPositionFactor", 0.5),
+          Typed(IntegerProperty("Color", kRangeGreen), "TdxAlphaColor"),
+          Float("RadiusFactor", 0.8),
+          Float("ValueEnd", 0),
+          Float("ValueStart", 0),
+          Float("WidthFactor", 0.1)};
 }
 
 TIntGaugeScale* ScaleOf(TComponent* c) { return qobject_cast<TIntGaugeScale*>(c); }
@@ -88,8 +97,8 @@ std::vector<TPropertyInfo> ScaleProperties(gauge::TScaleKind iKind) {
                Float("OptionsLayout.WidthFactor", 1)});
   else
     p.push_back(Float("OptionsLayout.RadiusFactor", 0.5));
-  const TPropertyInfo orientation =
-      Ident("OptionsView.LabelOrientation", "loLeftToRight", gauge::LabelOrientationNames(), "TdxGaugeLabelOrientation");
+  const TPropertyInfo orientation = Ident("OptionsView.LabelOrientation", "loLeftToRight",
+                                          gauge::LabelOrientationNames(), "TdxGaugeLabelOrientation");
   if (iKind == gauge::skDigital) {
     Append(p, {IntegerProperty("OptionsView.DigitCount", 5),
                Ident("OptionsView.DisplayMode", "sdmFourteenSegment", gauge::DisplayModeNames(),
@@ -163,11 +172,10 @@ std::vector<TPropertyInfo> FieldItem() {
     if (r.Name == "Kind") r.Default = "fkDimension";
     p.push_back(std::move(r));
   }
-  TPropertyInfo script = ComputedProperty("VisualScript", pkStrings, "TStrings", [](const TComponent&) {
-    return QVariant();
-  });
-  script.ReadOnly = true;
+  // The owning gauge's script, reached through the inspector's row; the field keeps none.
+  TPropertyInfo script = StringsProperty("VisualScript");
   script.Stored = srNever;
+  p.push_back(script);
   return p;
 }
 
@@ -196,6 +204,9 @@ QColor ColorOf(const TComponent& c, const QString& iName) {
 }
 
 QColor AlphaColor(qlonglong iColor) { return QColor::fromRgba(QRgb(quint32(iColor))); }
+
+// A count or size from a file, kept where an int holds it (the kit bounds it further).
+int Whole(double iValue) { return std::isfinite(iValue) ? int(std::clamp(iValue, -1e6, 1e6)) : 0; }
 
 double Get(const QVariantMap& iItem, const char* iName, double iDefault) {
   const auto it = iItem.find(iName);
@@ -269,8 +280,8 @@ gauge::TGaugeScale TIntGaugeScale::Painted() const {
   s.MaxValue = number("OptionsView.MaxValue", 100);
   s.AngleStart = number("OptionsView.AngleStart", s.AngleStart);
   s.AngleEnd = number("OptionsView.AngleEnd", s.AngleEnd);
-  s.MajorTickCount = int(number("OptionsView.MajorTickCount", 11));
-  s.MinorTickCount = int(number("OptionsView.MinorTickCount", 4));
+  s.MajorTickCount = Whole(number("OptionsView.MajorTickCount", 11));
+  s.MinorTickCount = Whole(number("OptionsView.MinorTickCount", 4));
   s.ShowBackground = flag("OptionsView.ShowBackground", true);
   s.ShowFirstTick = flag("OptionsView.ShowFirstTick", true);
   s.ShowLastTick = flag("OptionsView.ShowLastTick", true);
@@ -278,13 +289,13 @@ gauge::TGaugeScale TIntGaugeScale::Painted() const {
   s.ShowTicks = flag("OptionsView.ShowTicks", true);
   s.ShowLevelBar = flag("OptionsView.ShowLevelBar", true);
   s.RotationAngle = number("OptionsView.RotationAngle", 0);
-  s.DigitCount = int(number("OptionsView.DigitCount", 5));
+  s.DigitCount = Whole(number("OptionsView.DigitCount", 5));
   s.DisplayMode = gauge::TDigitalDisplayMode(
       std::max<qsizetype>(0, gauge::DisplayModeNames().indexOf(Value("OptionsView.DisplayMode").toString())));
-  s.LabelOrientation = gauge::TLabelOrientation(std::max<qsizetype>(
-      0, gauge::LabelOrientationNames().indexOf(Value("OptionsView.LabelOrientation").toString())));
+  s.LabelOrientation = gauge::TLabelOrientation(
+      std::max<qsizetype>(0, gauge::LabelOrientationNames().indexOf(Value("OptionsView.LabelOrientation").toString())));
   s.FontName = Value("OptionsView.Font.Name").toString();
-  s.FontSize = int(number("OptionsView.Font.Size", 8));
+  s.FontSize = Whole(number("OptionsView.Font.Size", 8));
   s.FontColor = ColorOf(*this, "OptionsView.Font.Color");
   for (const QVariant& v : Value("Ranges").toList()) {
     const QVariantMap r = v.toMap();
@@ -304,7 +315,7 @@ gauge::TGaugeScale TIntGaugeScale::Painted() const {
     caption.CenterPositionFactorX = Get(c, "OptionsLayout.CenterPositionFactorX", 0.5);
     caption.CenterPositionFactorY = Get(c, "OptionsLayout.CenterPositionFactorY", 0.5);
     caption.FontName = c.value("OptionsView.Font.Name").toString();
-    caption.FontSize = int(Get(c, "OptionsView.Font.Size", 8));
+    caption.FontSize = Whole(Get(c, "OptionsView.Font.Size", 8));
     const auto color = std::uint32_t(c.value("OptionsView.Font.Color", kDefaultColor).toLongLong());
     caption.FontColor = color == std::uint32_t(kDefaultColor) ? QColor() : StudioColor(color, QColor());
     caption.RotationAngle = Get(c, "OptionsView.RotationAngle", 0);
@@ -415,8 +426,7 @@ int TIntGauge::CopyField(int iOld, const QString& iCaption) {
   copy.remove("Format");
   fields << copy;
   Store("Fields", fields);
-  Store("VisualScript",
-        components::CopyScriptGroup(VisualScript(), old.value("FieldCaption").toString(), iCaption));
+  Store("VisualScript", components::CopyScriptGroup(VisualScript(), old.value("FieldCaption").toString(), iCaption));
   if (was) Connect();
   MarkModified();
   return int(fields.size()) - 1;
@@ -673,8 +683,7 @@ bool TIntGauge::DropNode(const QString& iKind, const QString& iName, const QStri
 
 void TIntGauge::AddColumn(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) {
   const client::TFieldKind kind = PickedKind(iKind);
-  AddField(kind == client::fkCalcDouble ? client::fkCalcDouble : client::fkDouble, PickedCalc(iCalc), iCaption,
-           iField);
+  AddField(kind == client::fkCalcDouble ? client::fkCalcDouble : client::fkDouble, PickedCalc(iCalc), iCaption, iField);
 }
 
 bool TIntGauge::ConnectPicked() {

@@ -10,6 +10,7 @@
 #include "Gauge/Gauge.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/PropertyLists.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -30,9 +31,7 @@ TScriptedTable Reply(const std::vector<std::string>& iValues, int iRecords = 1) 
   return t;
 }
 
-QString DataFile(const QString& iName) {
-  return ZELQ_SOURCE_DIR "/studio/components/data/Gauge/tests/data/" + iName;
-}
+QString DataFile(const QString& iName) { return ZELQ_SOURCE_DIR "/studio/components/data/Gauge/tests/data/" + iName; }
 QString Golden(const QString& iName) {
   QFile f(DataFile(iName));
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -95,8 +94,9 @@ private slots:
     const struct {
       int Kind;
       const char* Caption;
-    } scales[] = {{gauge::skCircularHalf, "Revenue"}, {gauge::skDigital, "Revenue"}, {gauge::skLinear, "customers"},
-                  {gauge::skCircular, "Missing"},     {gauge::skCircularWide, ""},   {gauge::skCircularThreeFourth, "Region"}};
+    } scales[] = {{gauge::skCircularHalf, "Revenue"}, {gauge::skDigital, "Revenue"},
+                  {gauge::skLinear, "customers"},     {gauge::skCircular, "Missing"},
+                  {gauge::skCircularWide, ""},        {gauge::skCircularThreeFourth, "Region"}};
     for (const auto& s : scales) QVERIFY(w.Gauge->AddScale(s.Kind, s.Caption));
     QVERIFY(!w.Gauge->AddScale(8, "Revenue"));
     QVERIFY(!w.Gauge->AddScale(-1, "Revenue"));
@@ -143,7 +143,8 @@ private slots:
       QStringList Sent;
     };
     const std::vector<TCase> cases = {
-        {"a subtable reruns at once", [](TWorld& w) { w.Gauge->SetValue("Subtable", " Plan "); },
+        {"a subtable reruns at once",
+         [](TWorld& w) { w.Gauge->SetValue("Subtable", " Plan "); },
          {"CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|GROUPSTOFILTERS=False|THREADS=True|" + kFields}},
         {"threads and groups to filters",
          [](TWorld& w) {
@@ -228,9 +229,12 @@ private slots:
     for (int k = 0; k <= gauge::skLinear; ++k) QVERIFY(w.Gauge->AddScale(k, k % 2 ? "Revenue" : "Customers"));
     TIntGaugeScale* half = w.Gauge->ScaleAt(1);
     half->SetValue("Ranges", QVariantList{QVariantMap{{"ValueStart", 0.0}, {"ValueEnd", 60.0}},
-                                          QVariantMap{{"ValueStart", 60.0}, {"ValueEnd", 100.0},
-                                                      {"Color", qlonglong(0xFFFF0000)}, {"WidthFactor", 0.2}}});
-    half->SetValue("Captions", QVariantList{QVariantMap{{"Text", "Revenue"}, {"OptionsLayout.CenterPositionFactorY", 0.8},
+                                          QVariantMap{{"ValueStart", 60.0},
+                                                      {"ValueEnd", 100.0},
+                                                      {"Color", qlonglong(0xFFFF0000)},
+                                                      {"WidthFactor", 0.2}}});
+    half->SetValue("Captions", QVariantList{QVariantMap{{"Text", "Revenue"},
+                                                        {"OptionsLayout.CenterPositionFactorY", 0.8},
                                                         {"OptionsView.Font.Size", 12}}});
     half->SetValue("OptionsView.MaxValue", 2000.0);
     half->SetValue("OptionsLayout.RadiusFactor", 0.4);
@@ -263,14 +267,127 @@ private slots:
     QCOMPARE(gauge->Fields()[2].toMap().value("Kind").toString(), QString());
   }
 
+  void inspectorListsNameTheseProperties() {
+    // Every path a scale's, a field's, a range's or a caption's list shows is a row of its own
+    // (or the parent of rows), so the inspector hides nothing it should show.
+    const auto names = [](const std::vector<model::TPropertyInfo>& iRows) {
+      QStringList l;
+      for (const model::TPropertyInfo& r : iRows) l << r.Name;
+      return l;
+    };
+    const auto covered = [](const QStringList& iNames, const QString& iPath) {
+      for (const QString& n : iNames)
+        if (n.compare(iPath, Qt::CaseInsensitive) == 0 || n.startsWith(iPath + ".", Qt::CaseInsensitive)) return true;
+      return false;
+    };
+    const model::TClassRegistry& registry = StudioRegistry();
+    QStringList classes = GaugeScaleClasses();
+    classes << "TIntGauge";
+    for (const QString& cls : classes) {
+      const model::TComponentClass* c = registry.Find(cls);
+      QVERIFY2(c && c->Available(), qPrintable(cls));
+      const QStringList rows = names(c->Properties);
+      QVERIFY2(!c->InspectorList.isEmpty(), qPrintable(cls));
+      for (const QString& path : c->InspectorList) QVERIFY2(covered(rows, path), qPrintable(cls + ": " + path));
+      for (const model::TPropertyInfo& r : c->Properties) {
+        if (r.Kind != model::pkCollection || r.ItemClass.isEmpty()) continue;
+        const QStringList item = names(r.Item);
+        for (const QString& path : model::StudioListColumn(r.ItemClass))
+          if (path != "Dummy")  // a list that shows nothing
+            QVERIFY2(covered(item, path), qPrintable(cls + "." + r.Name + ": " + path));
+      }
+    }
+    // Only the wide, digital and linear scales lay out by width and height (and stretch).
+    for (int k = 0; k <= gauge::skLinear; ++k) {
+      const QStringList rows = names(registry.Find(GaugeScaleClasses()[k])->Properties);
+      const bool wide = k >= gauge::skCircularWide;
+      QCOMPARE(rows.contains("OptionsLayout.Stretch"), wide);
+      QCOMPARE(rows.contains("OptionsLayout.RadiusFactor"), !wide);
+      QCOMPARE(rows.contains("Ranges"), k != gauge::skDigital);
+      QCOMPARE(rows.contains("OptionsView.ShowLevelBar"), k == gauge::skLinear);
+    }
+  }
+
+  void settingsKeepEachFieldsNames() {
+    TWorld w;
+    w.Gauge->SetName("Gauge1");
+    w.Gauge->Connect();
+    QVERIFY(w.Gauge->IsActive());
+    client::TIniStore store;
+    w.Gauge->SaveSettings(store);
+    const QString uid = w.Gauge->Fields()[1].toMap().value("UID").toString();
+    const std::string section = "Gauge_Gauge1_Sales_Field_" + uid.toStdString();
+    QCOMPARE(QString::fromStdString(store.ReadString(section, "Field", "")), QString("Customer"));
+    QCOMPARE(QString::fromStdString(store.ReadString(section, "FieldCaption", "")), QString("Customers"));
+    store.WriteString(section, "Field", "Buyer");
+    store.WriteString(section, "FieldCaption", "Buyers");
+    w.Sent();
+    w.Gauge->LoadSettings(store);
+    // Disconnected, and no request of its own: the frame's refresh asks later.
+    QVERIFY(!w.Gauge->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Gauge->Fields()[1].toMap().value("Field").toString(), QString("Buyer"));
+    QCOMPARE(w.Gauge->Fields()[1].toMap().value("FieldCaption").toString(), QString("Buyers"));
+    QCOMPARE(w.Gauge->Fields()[0].toMap().value("Field").toString(), QString("Revenue"));
+    // Without LoadSaveSettings nothing is read or written.
+    w.Gauge->SetValue("LoadSaveSettings", false);
+    client::TIniStore none;
+    w.Gauge->SaveSettings(none);
+    QVERIFY(none.ReadString(section, "Field", "").empty());
+  }
+
+  void badFileValuesReadAndPaint() {
+    // A file another hand wrote: absurd counts, a style in the wrong case, an unknown property
+    // and an unknown scale class. It reads, paints and writes what it knows.
+    const QString text =
+        "object Frame_1: TIntFrame\r\n"
+        "  object Gauge1: TIntGauge\r\n"
+        "    Table = 'Sales'\r\n"
+        "    object Scale1: TIntGaugeDigital\r\n"
+        "      OptionsView.DigitCount = 99999999999\r\n"
+        "      StyleName = 'cleanwhite'\r\n"
+        "      Bogus = 1\r\n"
+        "    end\r\n"
+        "    object Scale2: TIntGaugeLinear\r\n"
+        "      OptionsView.MajorTickCount = -5\r\n"
+        "      OptionsView.MinValue = 100.000000000000000000\r\n"
+        "      OptionsView.MaxValue = 100.000000000000000000\r\n"
+        "      OptionsView.Font.Size = 2000000000\r\n"
+        "    end\r\n"
+        "    object Scale3: TIntGaugeBogus\r\n"
+        "    end\r\n"
+        "  end\r\n"
+        "end\r\n";
+    auto frame = NewStudioFrame();
+    frame->SetName("Frame_1");
+    QVERIFY(frame->FromText(text));
+    auto* g = qobject_cast<TIntGauge*>(frame->FindComponent("Gauge1"));
+    QVERIFY(g);
+    QCOMPARE(int(g->Scales().size()), 2);
+    QCOMPARE(g->ScaleAt(0)->Value("Style").toString(), QString("ssDefault"));
+    TGaugeWidget view(*g, nullptr);
+    view.resize(400, 300);
+    QVERIFY(!view.grab().isNull());
+    const QString back = frame->ToText();
+    QVERIFY(!back.contains("Bogus"));
+    QVERIFY(back.contains("StyleName = 'cleanwhite'"));
+    auto again = NewStudioFrame();
+    again->SetName("Frame_1");
+    QVERIFY(again->FromText(back));
+    QCOMPARE(again->ToText(), back);
+  }
+
   void styleIsTheStyleNamesView() {
     TWorld w;
     TIntGaugeScale* s = w.Gauge->AddScale(gauge::skCircular, "Revenue");
     const struct {
       const char* Name;
       const char* Style;
-    } read[] = {{"CleanWhite", "ssCleanWhite"}, {"cleanwhite", "ssDefault"}, {"Default", "ssDefault"},
-                {"", "ssDefault"},              {"White", "ssWhite"}};
+    } read[] = {{"CleanWhite", "ssCleanWhite"},
+                {"cleanwhite", "ssDefault"},
+                {"Default", "ssDefault"},
+                {"", "ssDefault"},
+                {"White", "ssWhite"}};
     for (const auto& r : read) {
       s->SetValue("StyleName", r.Name);
       QCOMPARE(s->Value("Style").toString(), QString(r.Style));
@@ -326,8 +443,9 @@ private slots:
       THost host;
       host.Answer = answer;
       g->AfterDrop(host, false);
-      QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + g->Name(), "TEditorFieldReferenceForm:" + g->Name(),
-                                          "TEditorGaugeNewForm:" + g->Name()}));
+      QCOMPARE(host.Editors,
+               (QStringList{"TEditorTableReferenceForm:" + g->Name(), "TEditorFieldReferenceForm:" + g->Name(),
+                            "TEditorGaugeNewForm:" + g->Name()}));
       QCOMPARE(int(g->Scales().size()), 1);
       QCOMPARE(g->ScaleAt(0)->ClassName(), QString(cls));
       QCOMPARE(g->ScaleAt(0)->FieldCaption(), QString("Units"));
@@ -354,8 +472,9 @@ private slots:
     view.resize(800, 400);
     const QJsonArray scales = view.ShownData().value("scales").toArray();
     QCOMPARE(scales.size(), 8);
-    QCOMPARE(scales[1].toObject(), (QJsonObject{{"name", "Scale2"}, {"kind", "skCircularHalf"},
-                                                {"fieldCaption", "Revenue"}, {"value", 1234.5}}));
+    QCOMPARE(
+        scales[1].toObject(),
+        (QJsonObject{{"name", "Scale2"}, {"kind", "skCircularHalf"}, {"fieldCaption", "Revenue"}, {"value", 1234.5}}));
     QCOMPARE(scales[6].toObject().value("value").toString(), QString("1234,5"));
     QCOMPARE(view.Scales().size(), std::size_t(8));
     const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());

@@ -63,9 +63,9 @@ QString NameOfStyle(TGaugeStyle iStyle);
 
 struct TGaugePalette {
   QColor Face, Rim, Needle, Ticks, Text;
-  QColor Level;                 // the linear scale's level bar
-  QColor DigitOn, DigitOff;     // lit and dark segments of the digital scale
-  QColor DigitFace;             // the digital scale's background
+  QColor Level;              // the linear scale's level bar
+  QColor DigitOn, DigitOff;  // lit and dark segments of the digital scale
+  QColor DigitFace;          // the digital scale's background
 };
 const TGaugePalette& StylePalette(TGaugeStyle iStyle);
 
@@ -140,6 +140,10 @@ void KindAngles(TScaleKind iKind, double& oStart, double& oEnd);
 double ValueAngle(const TGaugeScale& iScale, double iValue);
 // The value's share of the range, 0 … 1 (clamped; 0 for an empty range).
 double ValueShare(const TGaugeScale& iScale, double iValue);
+
+// What a worksheet may ask beyond reason is painted at these bounds: no display draws more
+// cells, no scale more ticks.
+inline constexpr int kMaxDigits = 64, kMaxMajorTicks = 200, kMaxMinorTicks = 50;
 
 // The seven segments a character lights (bit 0 a top, 1 b upper right, 2 c lower right,
 // 3 d bottom, 4 e lower left, 5 f upper left, 6 g middle); 0 for a character without a form.

@@ -1,8 +1,8 @@
 // The studio driven from outside (--ui-test) against a real server, as a designer works on a
 // gauge: a double click opens its editor, the Scales page lists its scale, New takes a field's
 // caption and asks the kind, and the new digital scale shows the server's sum at once; a number
-// typed into a cell is the scale's; the inspector's Ranges row of the focused scale opens the
-// ranges window, whose New adds the first range; the saved worksheet holds both. Pictures of
+// typed into a cell is the scale's; the inspector's Ranges and Captions rows of the focused scale
+// open their windows, whose New adds the first item; the saved worksheet holds them. Pictures of
 // the editor and of the window.
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,6 +148,18 @@ private slots:
     QCOMPARE(Rows("EditorGaugeRangesForm/GridItemsView").value(0).value(1), QString("60"));
     QVERIFY(FStudio.Ok("grab EditorGaugeRangesForm " + ShotPath("UiTestEditorGaugeRangesForm")));
     QVERIFY(Act("click EditorGaugeRangesForm/ButtonClose"));
+    // Closed by hand, the window emptied the inspector; the scale focused again, its Captions
+    // row opens the captions window, whose New is a caption "Caption" in the middle.
+    QVERIFY(Act("select EditorGaugeForm/GridScalesView 1 0"));
+    QVERIFY(Act("select EditorGaugeForm/GridScalesView 0 0"));
+    QVERIFY(PressEllipsis("Captions"));
+    QVERIFY(FStudio.TreeHolds("\"name\":\"EditorGaugeCaptionsForm\""));
+    QVERIFY(Act("trigger MenuNew"));
+    QCOMPARE(Rows("EditorGaugeCaptionsForm/GridItemsView"), (QList<QStringList>{{"Caption", "0.5", "0.5"}}));
+    QVERIFY(Act("edit EditorGaugeCaptionsForm/GridItemsView 0 0 Sales"));
+    QCOMPARE(Rows("EditorGaugeCaptionsForm/GridItemsView").value(0).value(0), QString("Sales"));
+    QVERIFY(FStudio.Ok("grab EditorGaugeCaptionsForm " + ShotPath("UiTestEditorGaugeCaptionsForm")));
+    QVERIFY(Act("click EditorGaugeCaptionsForm/ButtonClose"));
     QVERIFY(Act("click EditorGaugeForm/ButtonClose"));
   }
 
@@ -160,6 +172,7 @@ private slots:
     QVERIFY2(ranges >= 0, qPrintable(saved.left(4000)));
     QVERIFY2(saved.indexOf("ValueEnd = 60", ranges) > ranges, qPrintable(saved.mid(ranges, 600)));
     QVERIFY2(saved.contains("OptionsView.MaxValue = 2000"), qPrintable(saved.left(4000)));
+    QVERIFY2(saved.contains("Text = 'Sales'"), qPrintable(saved.left(4000)));
   }
 };
 

@@ -427,6 +427,41 @@ private slots:
     QCOMPARE(Row(*e->GridScalesView, 0).value(1), QString("Digital"));
   }
 
+  // The Fields page's commands make number fields of the gauge: a dropped dimension is counted,
+  // a number summed, Calculation and Copy take the caption the text dialog is answered.
+  void fieldCommands() {
+    TGaugeWorld w;
+    w.Scale(gauge::skCircular, "Revenue");
+    TEditorGaugeForm* e = w.OpenEditor();
+    QVERIFY(e);
+    e->PageControl->setCurrentIndex(1);
+    QVERIFY(e->GridFieldsView->TakeDrop(*NodeDrag("Dimension", "Region"), true));
+    QVERIFY(e->GridFieldsView->TakeDrop(*NodeDrag("Double", "Units"), true));
+    w.Answers = QStringList{"Margin", "Buyers"};
+    e->findChild<QAction*>("MenuFieldsNewCalcDouble")->trigger();
+    e->GridFieldsView->FocusRow(1);
+    e->findChild<QAction*>("MenuFieldsCopy")->trigger();
+    QCOMPARE(w.Asked, (QStringList{"Caption|Calculated Number", "Caption|Customers"}));
+    QStringList fields;
+    for (const QVariant& f : w.Gauge->Fields()) {
+      const QVariantMap m = f.toMap();
+      fields << m.value("FieldCaption").toString() + ":" + m.value("Field").toString() + ":" +
+                    m.value("Kind").toString() + ":" + m.value("FieldCalc").toString();
+    }
+    QCOMPARE(fields, (QStringList{"Revenue:Revenue:fkDouble:fcSum", "Customers:Customer:fkDouble:fcCountItems",
+                                  "Region:Region:fkDouble:fcCountItems", "Units:Units:fkDouble:fcSum",
+                                  "Margin:Calculated:fkCalcDouble:fcSum", "Buyers:Customer:fkDouble:fcCountItems"}));
+    QCOMPARE(e->GridFieldsView->FocusedRow(), 5);
+    QCOMPARE(w.Inspector.ActiveObject(), TInspectorTarget(w.Gauge, "Fields", 5));
+    // The new captions are choices of the scales' Caption cells.
+    QCOMPARE(e->GridScalesView->Column(0).Values.size(), 6);
+    // Delete the focused field; the scale keeps its caption.
+    e->findChild<QAction*>("MenuFieldsDelete")->trigger();
+    QCOMPARE(w.Gauge->Fields().size(), 5);
+    QCOMPARE(e->GridFieldsView->FocusedRow(), 4);
+    QCOMPARE(w.Gauge->ScaleAt(0)->Value("FieldCaption").toString(), QString("Revenue"));
+  }
+
   // Database nodes dropped on the Scales grid: a half-circle scale each, a field only for a
   // name that has none.
   void dropsOnTheScales() {

@@ -3,7 +3,7 @@
 // their New as a table of cases (what the last range leaves to the next), their cells (texts
 // that are no number), deleting what the inspector shows, closing; the editor's pages, its
 // Scales cells by kind, the New list of scales through the kind dialog, the drops, and a gauge
-// edited there that reads back from its text as it was.
+// edited there that reads back from its text as it was; its Fields commands.
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMenu>

@@ -479,7 +479,14 @@ private slots:
     QCOMPARE(view.Scales().size(), std::size_t(8));
     const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
     QDir().mkpath(dir);
-    QVERIFY(view.grab().save(dir + "/studio-gauge.png"));
+    const QImage shot = view.grab().toImage();
+    QVERIFY(shot.save(dir + "/studio-gauge.png"));
+    // The single border by default, none after Border is switched off.
+    const QColor mid = view.palette().color(QPalette::Mid);
+    QCOMPARE(shot.pixelColor(0, 200).rgb(), mid.rgb());
+    QVERIFY(w.Gauge->SetValue("Border", false));
+    QCOMPARE(w.Gauge->Value("BorderStyle").toString(), QString("bsNone"));
+    QVERIFY(view.grab().toImage().pixelColor(0, 200).rgb() != mid.rgb());
   }
 };
 

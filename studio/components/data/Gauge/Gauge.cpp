@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cmath>
 
 #include "Groups/Groups.h"
@@ -706,6 +707,15 @@ void TGaugeWidget::Renew() {
     if (s->Value("Visible").toBool()) scales.push_back(s->Painted());
   SetBackground(FGauge->Value("Transparent").toBool() ? QColor() : palette().color(QPalette::Window));
   SetScales(std::move(scales));
+}
+
+void TGaugeWidget::paintEvent(QPaintEvent* iEvent) {
+  TGaugeView::paintEvent(iEvent);
+  if (!FGauge || !FGauge->Value("Border").toBool()) return;
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::Mid));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QJsonObject TGaugeWidget::ShownData() const {

@@ -146,6 +146,10 @@ public:
   QJsonObject ShownData() const override;
   void Renew();
 
+protected:
+  // The scales, then the control's single border when it has one.
+  void paintEvent(QPaintEvent* iEvent) override;
+
 private:
   QPointer<TIntGauge> FGauge;
 };

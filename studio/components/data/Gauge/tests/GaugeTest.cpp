@@ -10,6 +10,8 @@
 #include "Gauge/Gauge.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Messenger.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/StudioKinds.h"
@@ -203,24 +205,65 @@ private slots:
     QVERIFY(!w.Gauge->IsActive());
   }
 
+  void filtersAndFrameNotices() {
+    TWorld w;
+    w.Gauge->AddScale(gauge::skCircularHalf, "Revenue");
+    auto* filter = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame);
+    QVERIFY(filter && w.Frame->RenameComponent(*filter, "FilterRegion"));
+    filter->SetValue("Reference", "Region");
+    QVERIFY(model::FilterOf(filter)->SetFilterItems({"North=Norden"}));
+    QCOMPARE(w.Gauge->AddFilter("FilterRegion"), 0);
+    QCOMPARE(w.Gauge->AddFilter("filterregion"), -1);
+    // The frame's load activates the gauge, its filter line last.
+    w.Sent();
+    w.Gauge->Messenger(model::TMessenger::Of(model::mkFrameLoaded));
+    QVERIFY(w.Gauge->IsActive());
+    QCOMPARE(w.Sent(), QStringList{kHead + "|" + kFields + "|FILTER=[Region].[North]"});
+    QCOMPARE(w.Shown(), QStringList{"1234.5"});
+    // The filter edited asks again; the filter gone leaves the reference and asks without it.
+    model::TMessenger edit;
+    edit.Kind = model::mkFilterEdit;
+    edit.Sender = filter;
+    w.Gauge->Messenger(edit);
+    QCOMPARE(w.Sent().size(), 1);
+    model::TMessenger change = edit;
+    change.Kind = model::mkFilterChange;
+    w.Gauge->Messenger(change);
+    QVERIFY(!w.Gauge->UsesFilter("FilterRegion"));
+    QCOMPARE(w.Sent(), QStringList{kHead + "|" + kFields});
+    // A refresh asks again; a disconnect clears the scales.
+    w.Gauge->Messenger(model::TMessenger::Of(model::mkFrameRefresh));
+    QCOMPARE(w.Sent().size(), 1);
+    w.Gauge->SetValue("Active", false);
+    QVERIFY(!w.Gauge->IsActive());
+    QCOMPARE(w.Shown(), QStringList{"0"});
+  }
+
   void noTableAndNoFields() {
     TWorld w;
     w.Gauge->AddScale(gauge::skCircular, "Revenue");
     w.Gauge->Connect();
     QCOMPARE(w.Shown(), QStringList{"1234.5"});
     w.Sent();
-    // "No table." keeps what the scales show.
+    // A new table leaves the gauge inactive, its scales at 0; "No table." then keeps what the
+    // scales show (here a script's value).
     w.Gauge->SetValue("Table", " ");
+    QVERIFY(!w.Gauge->IsActive());
+    QCOMPARE(w.Shown(), QStringList{"0"});
+    w.Gauge->ScaleAt(0)->SetValue("Value", 7.0);
     w.Gauge->Connect();
     QCOMPARE(w.Server.Prompt.Messages.last(), QString("No table."));
     QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Shown(), QStringList{"7"});
     // Without fields the gauge never asks and says nothing.
     w.Gauge->SetValue("Table", "Sales");
     for (int i = 2; i >= 0; --i) w.Gauge->DeleteField(i);
     const auto messages = w.Server.Prompt.Messages.size();
+    w.Gauge->ScaleAt(0)->SetValue("Value", 5.0);
     w.Gauge->Connect();
     QVERIFY(w.Sent().isEmpty());
     QCOMPARE(w.Server.Prompt.Messages.size(), messages);
+    QCOMPARE(w.Shown(), QStringList{"5"});
     QVERIFY(!w.Gauge->IsActive());
   }
 
@@ -479,7 +522,14 @@ private slots:
     QCOMPARE(view.Scales().size(), std::size_t(8));
     const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
     QDir().mkpath(dir);
-    QVERIFY(view.grab().save(dir + "/studio-gauge.png"));
+    const QImage shot = view.grab().toImage();
+    QVERIFY(shot.save(dir + "/studio-gauge.png"));
+    // The single border by default, none after Border is switched off.
+    const QColor mid = view.palette().color(QPalette::Mid);
+    QCOMPARE(shot.pixelColor(0, 200).rgb(), mid.rgb());
+    QVERIFY(w.Gauge->SetValue("Border", false));
+    QCOMPARE(w.Gauge->Value("BorderStyle").toString(), QString("bsNone"));
+    QVERIFY(view.grab().toImage().pixelColor(0, 200).rgb() != mid.rgb());
   }
 };
 

@@ -353,8 +353,10 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The charts' page is the tour's last, one step back from the first: the revenue of every
-    // region as columns; the spark page stands before it.
+    // The charts' page stands before the gauges', the tour's last, two steps back from the
+    // first: the revenue of every region as columns; the spark page stands before it.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QJsonArray regions;
@@ -476,6 +478,7 @@ private slots:
         {"Input", "TableInput", "TableInput/Records", 0, "Germany|Apple|44|39"},
         {"Spark", "SparkSales", nullptr, 0, nullptr},
         {"Charts", "ChartRegions", nullptr, 0, nullptr},
+        {"Gauges", "GaugeSales", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;
@@ -492,6 +495,13 @@ private slots:
       }
       QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
     }
+    // The gauges show the tree's world totals in millions: revenue on the dial and in digits
+    // (cut to the display's eight cells), quantity on the bar.
+    const QJsonArray gauges = studio.Node("GaugeSales").value("data").toObject().value("scales").toArray();
+    QVERIFY2(gauges.size() == 3, studio.Tree().constData());
+    QCOMPARE(float(gauges[0].toObject().value("value").toDouble()), float(49.440065));
+    QVERIFY(gauges[1].toObject().value("value").toString().startsWith("49.440065"));
+    QCOMPARE(float(gauges[2].toObject().value("value").toDouble()), float(10.276041));
     // Back to the table: its third row, Brazil's carrots, focused by a click.
     for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
@@ -668,7 +678,8 @@ private slots:
     for (int x = 0; x < std::min(80, header.width()); ++x)
       for (int y = 0; y < header.height(); ++y) dark += qGray(header.pixel(x, y)) < 100 ? 1 : 0;
     QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
-    for (int i = 0; i < 4; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    // Round past the last page (the gauges') to the first.
+    for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("trigger MenuSkinDefault"));
     QVERIFY(studio.Ok("trigger MenuViewDesigner"));
     QVERIFY(studio.Ok("idle"));
@@ -798,7 +809,7 @@ private slots:
     QVERIFY(QJsonDocument(studio.Ask("sent")).toJson().contains("VALUE=[Quantity].[" + quantity.toUtf8() + "]"));
 
     // The revenue filter: only the days above 500 count, so fewer rows are left.
-    for (int i = 0; i < 7; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    for (int i = 0; i < 8; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
     const int before = int(CheckedRowTexts(studio, "TableSales/Records").size());
     QVERIFY(studio.Ok("click FilterRevenue"));
@@ -814,7 +825,7 @@ private slots:
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("StudioRevenueFiltered")));
 
     // The storage filter: the tree sums only the products kept cool.
-    for (int i = 0; i < 6; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
+    for (int i = 0; i < 7; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));
     QVERIFY(studio.Ok("idle"));
     const QString world = CheckedRowTexts(studio, "TreeSales").value(0);
     QVERIFY2(world.startsWith("World|"), qPrintable(world));

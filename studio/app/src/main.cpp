@@ -1,6 +1,7 @@
 // ZelqStudio: the designers' and administrators' desktop program.
 #include <QApplication>
 
+#include "zelq/gauge/GaugeView.h"
 #include "zelq/studio/StudioWindows.h"
 #include "zelq/widgets/UiTestDriver.h"
 
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("CalverinStudio");
   QStringList arguments = QApplication::arguments().mid(1);
   const bool uiTest = arguments.removeAll("--ui-test") > 0;
+  // A driven run reads what the gauges show at once.
+  if (uiTest) zelq::gauge::SetAnimationTime(0);
   zelq::studio::TWinStartForm window(arguments);
   zelq::widgets::TUiTestDriver driver;
   if (uiTest) driver.Start();

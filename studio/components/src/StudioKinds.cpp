@@ -3,6 +3,7 @@
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
 #include "Frame/Frame.h"
+#include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
@@ -48,6 +49,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The value.
   ioTable.Add(ValueKind(ioTable));
   AddMultiChartKinds(ioTable);
+  // The gauge and its scales.
+  AddGaugeKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -55,10 +55,11 @@ QPixmap Swatch(qlonglong iColor) {
   return p;
 }
 
-QString NumberText(const QVariant& iValue, TCellKind iKind) {
-  if (iKind == ckSpin) return QLocale().toString(iValue.toLongLong());
+QString NumberText(const QVariant& iValue, const TGridColumn& iColumn) {
+  if (iColumn.Kind == ckSpin) return QLocale().toString(iValue.toLongLong());
   QLocale l;
   l.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (iColumn.ShownDecimals >= 0) return l.toString(iValue.toDouble(), 'f', iColumn.ShownDecimals);
   return l.toString(iValue.toDouble(), 'g', 15);
 }
 
@@ -121,7 +122,7 @@ QVariant TEditorGridModel::data(const QModelIndex& iIndex, int iRole) const {
         case ckCheck: return {};
         case ckMemo: return v.toStringList().join(", ");
         case ckSpin:
-        case ckFloat: return NumberText(v, c.Kind);
+        case ckFloat: return NumberText(v, c);
         default: return v.toString();
       }
     case Qt::EditRole: return v;

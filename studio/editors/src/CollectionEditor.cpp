@@ -21,34 +21,45 @@ constexpr std::pair<const char*, int> kPictures[] = {{"MenuNew", 11}, {"MenuDele
 
 }  // namespace
 
-TEditorCollectionForm::TEditorCollectionForm(TEditorContext iContext)
-    : TEditorForm("EditorCollectionForm", std::move(iContext)) {
-  BarItems = AddBar(nullptr, "BarItems", "Items");
+TEditorCollectionForm::TEditorCollectionForm(const QString& iFormName, const QString& iBarName,
+                                             const QString& iBarCaption, TEditorContext iContext)
+    : TEditorForm(iFormName, std::move(iContext)) {
+  BarItems = AddBar(nullptr, iBarName, iBarCaption);
   BarItems->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   GridItemsView = AddGrid(nullptr, "GridItemsView");
-  GridItemsView->SetReadOnly(true);
-  // A refill while the inspector shows something else focuses no row: activating the window
-  // then leaves the inspector as it is.
-  FocusFirst = false;
   AddGridCommands(
       BarItems, *GridItemsView, "Menu", [this] { NewItem(); }, [this] { DeleteItem(); });
   for (const auto& [name, picture] : kPictures)
     if (auto* a = BarItems->findChild<QAction*>(name)) a->setIcon(widgets::Picture(widgets::plStudioMenus, picture));
   PopupItems = AddPopup(*GridItemsView, "PopupItems", {{"MenuPopupDelete", GridItemsView->DeleteAction}});
+  resize(500, 340);
+}
+
+TEditorCollectionForm::TEditorCollectionForm(TEditorContext iContext)
+    : TEditorCollectionForm("EditorCollectionForm", "BarItems", "Items", std::move(iContext)) {
+  GridItemsView->SetReadOnly(true);
+  // A refill while the inspector shows something else focuses no row: activating the window
+  // then leaves the inspector as it is.
+  FocusFirst = false;
   // Collections declare no display attributes: one column of "<index> - <class>", no header.
   TGridColumn text{"GridItemsViewText", "Item", ckReadOnly};
   text.Get = [this](int iRow) { return QVariant(inspector::CollectionItemTexts(Component(), FProperty).value(iRow)); };
   GridItemsView->AddColumn(std::move(text));
   GridItemsView->horizontalHeader()->hide();
   GridItemsView->horizontalHeader()->setStretchLastSection(true);
-  resize(500, 340);
+}
+
+void TEditorCollectionForm::BindCollection(TComponent* iComponent, const QString& iProperty) {
+  FProperty = iProperty;
+  Bind(iComponent);
 }
 
 void TEditorCollectionForm::LoadCollection(const QString& iCaption, TComponent* iComponent, const QString& iProperty) {
-  FProperty = iProperty;
-  Bind(iComponent);
+  BindCollection(iComponent, iProperty);
   setWindowTitle(inspector::CollectionCaption(iComponent, iCaption));
 }
+
+bool TEditorCollectionForm::AddItem() { return Component() && inspector::AddCollectionItem(*Component(), FProperty); }
 
 TInspectorTarget TEditorCollectionForm::TargetOf(const TEditorGrid&, int iRow) const {
   return {Component(), FProperty, iRow};
@@ -83,7 +94,7 @@ void TEditorCollectionForm::ShowRow(int iRow) {
 
 void TEditorCollectionForm::NewItem() {
   if (Context().Inspector) Context().Inspector->Post();
-  if (!Component() || !inspector::AddCollectionItem(*Component(), FProperty)) return;
+  if (!AddItem()) return;
   ShowRow(CountOf(*GridItemsView) - 1);
 }
 

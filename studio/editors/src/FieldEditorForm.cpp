@@ -1,6 +1,7 @@
 #include "zelq/studio/FieldEditorForm.h"
 
 #include <QActionGroup>
+#include <QLayout>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -100,47 +101,48 @@ void TFieldEditorForm::AddValueItemsNew(QToolBar* iBar, TEditorGrid& iGrid, cons
 }
 
 QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid,
-                                              const std::function<TGridColumn(TEditorGrid&)>& iLook,
-                                              TValueItemOps iOps) {
-  QWidget* page = AddPage("TabValues", "Values");
-  QToolBar* bar = AddBar(page, "BarValues", "Values");
-  oGrid = AddGrid(page, "GridValuesView");
+                                              const std::function<TGridColumn(TEditorGrid&)>& iLook, TValueItemOps iOps,
+                                              const QString& iItems) {
+  QWidget* page = AddPage("Tab" + iItems, iItems);
+  QToolBar* bar = AddBar(page, "Bar" + iItems, iItems);
+  oGrid = AddGrid(page, "Grid" + iItems + "View");
   TEditorGrid& grid = *oGrid;
-  BindCollection(grid, "Values");
-  grid.AddColumn(TextColumn(grid, "GridValuesViewFieldCaption", "Caption", "FieldCaption"));
-  grid.AddColumn(TextColumn(grid, "GridValuesViewField", "Field", "Field"));
-  grid.AddColumn(KindColumn(grid, "GridValuesViewKind"));
-  grid.AddColumn(iLook(grid));
-  grid.AddColumn(DateCalcColumn(grid, "GridValuesViewDateCalc"));
-  grid.AddColumn(IntegerColumn(grid, "GridValuesViewDateOffset", "Date Offset", "DateOffset"));
-  grid.AddColumn(GroupsColumn(grid, "GridValuesViewGroups"));
-  AddCommand(bar, "MenuValuesCopy", "Copy", [this, &grid, iOps] {
+  BindCollection(grid, iItems);
+  const QString view = "Grid" + iItems + "View", menu = "Menu" + iItems;
+  grid.AddColumn(TextColumn(grid, view + "FieldCaption", "Caption", "FieldCaption"));
+  grid.AddColumn(TextColumn(grid, view + "Field", "Field", "Field"));
+  grid.AddColumn(KindColumn(grid, view + "Kind"));
+  if (iLook) grid.AddColumn(iLook(grid));
+  grid.AddColumn(DateCalcColumn(grid, view + "DateCalc"));
+  grid.AddColumn(IntegerColumn(grid, view + "DateOffset", "Date Offset", "DateOffset"));
+  grid.AddColumn(GroupsColumn(grid, view + "Groups"));
+  AddCommand(bar, menu + "Copy", "Copy", [this, &grid, iOps, iItems] {
     model::TComponent* owner = iOps.Owner();
     const int row = grid.FocusedRow();
     if (!owner || row < 0 || row >= CountOf(grid)) return;
     QString caption;
-    if (!AskCaption(owner->Value("Values").toList()[row].toMap().value("FieldCaption").toString(), caption)) return;
+    if (!AskCaption(owner->Value(iItems).toList()[row].toMap().value("FieldCaption").toString(), caption)) return;
     const int index = iOps.Copy(row, caption);
-    if (index >= 0) SelectNew(TInspectorTarget(owner, "Values", index));
+    if (index >= 0) SelectNew(TInspectorTarget(owner, iItems, index));
   });
-  AddGridCommands(bar, grid, "MenuValues", nullptr, [this, &grid, iOps] {
+  AddGridCommands(bar, grid, menu, nullptr, [this, &grid, iOps] {
     const int row = grid.FocusedRow();
     if (!iOps.Owner() || row < 0 || row >= CountOf(grid)) return;
     iOps.Delete(row);
     AfterDelete(grid, CountOf(grid), row);
   });
-  QAction* first = bar->findChild<QAction*>("MenuValuesFirst");
-  QAction* visual = AddCommand(bar, "MenuValuesVisual", "Visual Script", [this, &grid] { VisualScript(grid); });
+  QAction* first = bar->findChild<QAction*>(menu + "First");
+  QAction* visual = AddCommand(bar, menu + "Visual", "Visual Script", [this, &grid] { VisualScript(grid); });
   bar->removeAction(visual);
   bar->insertAction(first, visual);
   bar->insertSeparator(first);
-  AddValueItemsNew(
-      bar, grid, "MenuValues",
-      [this, iOps](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
-        model::TComponent* owner = iOps.Owner();
-        const int index = owner ? iOps.Add(iKind, iCalc, iField, iCaption) : -1;
-        SelectNew(index >= 0 ? TInspectorTarget(owner, "Values", index) : TInspectorTarget());
-      });
+  AddValueItemsNew(bar, grid, menu,
+                   [this, iOps, iItems](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                                        const QString& iCaption) {
+                     model::TComponent* owner = iOps.Owner();
+                     const int index = owner ? iOps.Add(iKind, iCalc, iField, iCaption) : -1;
+                     SelectNew(index >= 0 ? TInspectorTarget(owner, iItems, index) : TInspectorTarget());
+                   });
   return bar;
 }
 
@@ -332,6 +334,17 @@ void TFieldEditorForm::VisualScript(TEditorGrid& iGrid) {
   if (!item.Valid() || !Context().Inspector) return;
   Context().Inspector->Load(item, true);
   Context().Inspector->EditRow("VisualScript");
+}
+
+QWidget* TFieldEditorForm::AddBorderPage() {
+  QWidget* page = AddPage("TabProperties", "Properties");
+  AddCheck(
+      page, "EditBorder", "Border", [this] { return Component() && Component()->Value("Border").toBool(); },
+      [this](bool iChecked) {
+        if (model::TFrame* f = Frame()) f->SetProperty(*Component(), "Border", iChecked);
+      });
+  page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+  return page;
 }
 
 QWidget* TFieldEditorForm::AddFiltersPage(const QString& iPrefix) {

@@ -4,12 +4,16 @@
 #include <map>
 
 #include "MultiChart/MultiChart.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/properties/CollectionItems.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/ChartEditor.h"
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
+#include "zelq/studio/GaugeEditor.h"
+#include "zelq/studio/GaugeListEditors.h"
+#include "zelq/studio/GaugeNewForm.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
@@ -52,6 +56,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
       // The grid chart's.
       {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
+      // The gauge's.
+      {"TEditorGaugeForm", Row("EditorGaugeForm", &TEditorGaugeForm::LoadGauge)},
       // The value's.
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
@@ -64,6 +70,16 @@ std::map<QString, TEditorRow>& Table() {
           TEditorMultiChartTypeForm dialog(QApplication::activeWindow());
           dialog.LoadChart(chart ? chart->ProposedType() : QString("Bar"));
           inspector::DialogResults().Text = dialog.exec() == QDialog::Accepted ? dialog.Answer() : QString();
+          return nullptr;
+        }}},
+      // The kind of a gauge's new scale, asked as the gauge is made: the kind's word is the
+      // dialogs' result text, no window stays.
+      {"TEditorGaugeNewForm",
+       {"EditorGaugeNewForm",
+        [](model::TComponent&, const TEditorContext& x) -> TEditorForm* {
+          model::IUserPrompt* prompt = x.Prompt ? x.Prompt : model::DataHost().Prompt;
+          inspector::DialogResults().Text.clear();
+          if (prompt) inspector::DialogResults().Text = AskGaugeKind(*prompt, QApplication::activeWindow());
           return nullptr;
         }}},
   };
@@ -105,6 +121,18 @@ void InstallCollectionEditor() {
     context.Inspector = qobject_cast<inspector::TDesignInspector*>(iCall.Parent);
     if (!context.Inspector) context.Inspector = inspector::TDesignInspector::Main();
     context.Prompt = iCall.Prompt;
+    // Collections with a list window of their own, by the collection's type.
+    using TOpen = void (*)(const TEditorContext&, model::TComponent*);
+    static const std::map<QString, TOpen> kOwnWindows{
+        {"TIntGaugeCaptionCollection",
+         [](const TEditorContext& c, model::TComponent* s) { TEditorGaugeCaptionsForm::Open(c, s); }},
+        {"TIntGaugeRangeCollection",
+         [](const TEditorContext& c, model::TComponent* s) { TEditorGaugeRangesForm::Open(c, s); }},
+    };
+    if (const auto own = kOwnWindows.find(iCall.Info.TypeName); own != kOwnWindows.end()) {
+      own->second(context, iCall.Target.Component());
+      return false;
+    }
     // The caption names the property itself; a nested collection (Summary.FooterSummaryItems)
     // is still bound by its whole path.
     TEditorCollectionForm::Open(context, iCall.Target.Component(), iCall.Info.Name, iCall.Info.Name.section('.', -1));

@@ -13,7 +13,7 @@ using model::LnStr;
 using model::TInspectorTarget;
 
 TEditorValueForm::TEditorValueForm(TEditorContext iContext) : TFieldEditorForm("EditorValueForm", std::move(iContext)) {
-  BuildProperties();
+  AddBorderPage();
   BuildValues();
   AddFiltersPage();
 }
@@ -21,16 +21,6 @@ TEditorValueForm::TEditorValueForm(TEditorContext iContext) : TFieldEditorForm("
 TIntValue* TEditorValueForm::ValueComponent() const { return qobject_cast<TIntValue*>(Component()); }
 
 void TEditorValueForm::LoadValue(model::TComponent* iValue) { Bind(iValue); }
-
-void TEditorValueForm::BuildProperties() {
-  QWidget* page = AddPage("TabProperties", "Properties");
-  AddCheck(
-      page, "EditBorder", "Border", [this] { return Component() && Component()->Value("Border").toBool(); },
-      [this](bool iChecked) {
-        if (model::TFrame* f = Frame()) f->SetProperty(*Component(), "Border", iChecked);
-      });
-  page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-}
 
 void TEditorValueForm::BuildValues() {
   QToolBar* bar = AddValueItemsPage(

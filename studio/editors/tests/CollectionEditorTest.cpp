@@ -137,7 +137,7 @@ private slots:
     QCOMPARE(w.Inspector.ActiveObject(), TInspectorTarget(view, "Summary.FooterSummaryItems", 0));
   }
 
-  // Every command on a list of references with one row focused: the list after it, the row
+  // Every command on a list of references with one row focused (none: the focus alone): the list after it, the row
   // focused then and the item the inspector reads (-1: none), and whether it was one edit.
   void commands_data() {
     QTest::addColumn<QStringList>("names");
@@ -147,6 +147,9 @@ private slots:
     QTest::addColumn<int>("focused");
     QTest::addColumn<bool>("edited");
     const QStringList abc{"A", "B", "C"};
+    // Focusing a row alone: the inspector reads its item, nothing is edited.
+    QTest::newRow("select the middle") << abc << 1 << "" << abc << 1 << false;
+    QTest::newRow("select the last") << abc << 2 << "" << abc << 2 << false;
     QTest::newRow("new into none") << QStringList() << -1 << "MenuNew" << QStringList{""} << 0 << true;
     QTest::newRow("new after two") << QStringList{"A", "B"} << 0 << "MenuNew" << QStringList{"A", "B", ""} << 2 << true;
     QTest::newRow("delete the first") << abc << 0 << "MenuDelete" << QStringList{"B", "C"} << 0 << true;
@@ -180,7 +183,8 @@ private slots:
     QCOMPARE(e->GridItemsView->FocusedRow(), focus);
     w.Frame->SetModified(false);
     const int undo = w.Frame->UndoCount();
-    if (command == "Delete key") {
+    if (command.isEmpty()) {
+    } else if (command == "Delete key") {
       e->GridItemsView->setFocus();
       QTest::keyClick(e->GridItemsView, Qt::Key_Delete);
     } else if (command == "MenuPopupDelete") {

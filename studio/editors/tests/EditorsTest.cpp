@@ -16,6 +16,8 @@
 #include "PageControl/PageControl.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/FormatForm.h"
+#include "zelq/studio/GaugeEditor.h"
+#include "zelq/studio/GaugeListEditors.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/SparkFieldsForm.h"
@@ -67,8 +69,8 @@ private slots:
   // Every text the editors of the layout containers and filters and the detail dialogs show
   // has its German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",          "Name",   "Parameter 1", "Parameter 2",
-                                 "Parameter 3", "Filter", "Position",    "Format"};
+    const std::set<QString> same{"OK",     "Name", "Parameter 1", "Parameter 2", "Parameter 3", "Filter",    "Position",
+                                 "Format", "Text", "Min",         "Max",         "Position X",  "Position Y"};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TEditorWorld w;
@@ -83,6 +85,9 @@ private slots:
       windows.emplace_back(new TEditorTableSummaryCalcForm(w.Prompt, nullptr));
       windows.emplace_back(new TEditorVerticalTableSummaryCalcForm(w.Prompt, nullptr));
       windows.emplace_back(new TEditorGroupsForm(w.Prompt, {}, nullptr));
+      windows.emplace_back(new TEditorGaugeForm(w.Host.Context));
+      windows.emplace_back(new TEditorGaugeCaptionsForm(w.Host.Context));
+      windows.emplace_back(new TEditorGaugeRangesForm(w.Host.Context));
       std::map<QString, QString> all;
       for (const auto& window : windows) {
         const auto shown = widgets::testing::ShownTexts(*window);

@@ -8,6 +8,7 @@ int RunVerticalTableEditorTest(int argc, char** argv);
 int RunTableViewEditorTest(int argc, char** argv);
 int RunEditorDropsTest(int argc, char** argv);
 int RunCollectionEditorTest(int argc, char** argv);
+int RunGaugeEditorTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   failed += RunTableViewEditorTest(argc, argv);
   failed += RunEditorDropsTest(argc, argv);
   failed += RunCollectionEditorTest(argc, argv);
+  failed += RunGaugeEditorTest(argc, argv);
   return failed;
 }

@@ -44,6 +44,8 @@ struct TGridColumn {
   std::function<QString(int iRow, const QVariant& iValue)> Set{};
   // ckButton: the dialog of the cell.
   std::function<void(int iRow)> Button{};
+  // ckFloat: shown with this many decimals (1: the format "0.0"); -1: the shortest text.
+  int ShownDecimals = -1;
 };
 
 // The value of the first item whose description (translated) equals iText; iDefault for none.

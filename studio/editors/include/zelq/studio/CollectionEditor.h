@@ -22,7 +22,7 @@ class TEditorCollectionForm : public TEditorForm {
   Q_OBJECT
 public:
   explicit TEditorCollectionForm(TEditorContext iContext);
-  QToolBar* BarItems;
+  QToolBar* BarItems;  // "Items", or the gauge windows' "Captions" and "Ranges"
   TEditorGrid* GridItemsView;
   QMenu* PopupItems;
 
@@ -43,6 +43,14 @@ public:
                                      const QString& iProperty, const QString& iCaption = {});
 
 protected:
+  // The shared design of the list windows: the window iFormName, its bar iBarName captioned
+  // iBarCaption, the grid with no column yet (the generic window adds its one text column).
+  TEditorCollectionForm(const QString& iFormName, const QString& iBarName, const QString& iBarCaption,
+                        TEditorContext iContext);
+  // Binds the window to the collection without touching its caption.
+  void BindCollection(model::TComponent* iComponent, const QString& iProperty);
+  // The item "New" appends: a default one; false when none was added.
+  virtual bool AddItem();
   model::TInspectorTarget TargetOf(const TEditorGrid& iGrid, int iRow) const override;
   int CountOf(const TEditorGrid& iGrid) const override;
   bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;

@@ -104,13 +104,18 @@ public:
   // The Values page of number items: its grid (caption, field, kind, iLook's column, date
   // calculation and offset, groups), Copy (the caption asked for over the focused item's), the
   // grid's commands, Visual Script in a group of its own between Delete and the moves, and the
-  // New menu. Gives the page's bar; the grid goes to oGrid.
+  // New menu. Gives the page's bar; the grid goes to oGrid. iItems names the collection, the
+  // page and its controls (TabValues, BarValues, GridValuesView, MenuValuesNew ...); without
+  // iLook the page has no column of its own.
   QToolBar* AddValueItemsPage(TEditorGrid*& oGrid, const std::function<TGridColumn(TEditorGrid&)>& iLook,
-                              TValueItemOps iOps);
+                              TValueItemOps iOps, const QString& iItems = "Values");
   // The focused item's Visual Script row opened in the inspector.
   void VisualScript(TEditorGrid& iGrid);
   // A new item from the text dialog: its caption asked for with iInitial; false when cancelled.
   bool AskCaption(const QString& iInitial, QString& oCaption) { return AskText("Caption", iInitial, oCaption); }
+
+  // The Properties page holding the one switch of the component's Border.
+  QWidget* AddBorderPage();
 
   // The Filters page on the component's collection "Filters" (items by Name): New lists the
   // worksheet's filter components when it opens, Find selects the focused one on the worksheet.

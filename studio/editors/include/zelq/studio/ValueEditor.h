@@ -26,7 +26,6 @@ protected:
   bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;
 
 private:
-  void BuildProperties();
   void BuildValues();
   void Activate();
 };

@@ -11,6 +11,7 @@
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
+#include "zelq/studio/MapChartEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
@@ -54,6 +55,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
       // The value's.
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
+      // The map chart's.
+      {"TEditorMapChartForm", Row("EditorMapChartForm", &TEditorMapChartForm::LoadMapChart)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

@@ -195,8 +195,9 @@ QString MapChartLabelText(TMapChartLabel iLabels, const QString& iValue, const Q
 }
 
 QImage DrawMapChart(const QImage& iTemplate, const std::vector<TMapChartArea>& iAreas, const TMapChartRecords& iRecords,
-                    const TMapChartLook& iLook, TMapChartProgram iProgram) {
+                    const TMapChartLook& iLook, TMapChartProgram iProgram, TMapChartTable* oTable) {
   QImage picture = iTemplate;
+  if (oTable) oTable->clear();
   if (picture.isNull()) return picture;
   const TMapChartIndex index(&iRecords);
   const auto fill = [&](const QString& iItem) {
@@ -205,7 +206,9 @@ QImage DrawMapChart(const QImage& iTemplate, const std::vector<TMapChartArea>& i
     const double value = index.Value(record);
     return ItemColor(iLook.Colors, &value, iProgram);
   };
-  RecolourMapChart(picture, MapChartTable(picture, iAreas, fill, iProgram), iProgram);
+  const TMapChartTable table = MapChartTable(picture, iAreas, fill, iProgram);
+  RecolourMapChart(picture, table, iProgram);
+  if (oTable) *oTable = table;
   if (iLook.Labels == mlNone) return picture;
   QPainter painter(&picture);
   painter.setFont(iLook.Font);

@@ -134,9 +134,10 @@ struct TMapChartLook {
 };
 
 // The coloured picture: a copy of the prepared template, every region of an area painted in its
-// item's colour, then the labels of the areas whose item has a record.
+// item's colour, then the labels of the areas whose item has a record. oTable, when given, takes
+// the colour table the regions were painted from (a label may cover an area's own pixel).
 QImage DrawMapChart(const QImage& iTemplate, const std::vector<TMapChartArea>& iAreas, const TMapChartRecords& iRecords,
-                    const TMapChartLook& iLook, TMapChartProgram iProgram);
+                    const TMapChartLook& iLook, TMapChartProgram iProgram, TMapChartTable* oTable = nullptr);
 // The label text of one area by the Labels mode.
 QString MapChartLabelText(TMapChartLabel iLabels, const QString& iValue, const QString& iCaption);
 

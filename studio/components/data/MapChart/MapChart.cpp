@@ -176,6 +176,7 @@ components::TMapChartLook TIntMapChart::Look() const {
 
 void TIntMapChart::UpdateMapChart() {
   if (!IsActive()) {
+    FFills.clear();
     FPicture = components::MissingImagePicture();
     emit ViewChanged();
     return;
@@ -198,8 +199,17 @@ void TIntMapChart::UpdateMapChart() {
   look.Format = [format, decimal, group](double v) {
     return QString::fromStdString(client::FormatFloat(format, v, decimal, group));
   };
-  FPicture = components::DrawMapChart(templ, AreaList(), records, look, mpStudio);
+  FPicture = components::DrawMapChart(templ, AreaList(), records, look, mpStudio, &FFills);
   emit ViewChanged();
+}
+
+std::optional<QColor> TIntMapChart::AreaColor(const components::TMapChartArea& iArea) const {
+  const QImage templ = TemplateImage();
+  if (!IsActive() || iArea.X < 0 || iArea.Y < 0 || iArea.X >= templ.width() || iArea.Y >= templ.height())
+    return std::nullopt;
+  const auto it = FFills.constFind(components::TemplateKey(templ, iArea.X, iArea.Y, mpStudio));
+  if (it == FFills.constEnd()) return std::nullopt;
+  return StudioColor(*it, Qt::black);
 }
 
 // ---- the areas ----
@@ -486,13 +496,9 @@ void TMapChartWidget::paintEvent(QPaintEvent*) {
 QJsonObject TMapChartWidget::ShownData() const {
   QJsonArray areas;
   if (FChart) {
-    const QImage& picture = FChart->Picture();
-    const bool active = FChart->IsActive();
     for (const components::TMapChartArea& a : FChart->AreaList()) {
-      QJsonObject o{{"item", a.Item}, {"x", a.X}, {"y", a.Y}};
-      const bool inside = active && a.X >= 0 && a.Y >= 0 && a.X < picture.width() && a.Y < picture.height();
-      o.insert("color", inside ? picture.pixelColor(a.X, a.Y).name() : QString());
-      areas.append(o);
+      const std::optional<QColor> color = FChart->AreaColor(a);
+      areas.append(QJsonObject{{"item", a.Item}, {"x", a.X}, {"y", a.Y}, {"color", color ? color->name() : QString()}});
     }
   }
   return {{"areas", areas}};
@@ -515,6 +521,8 @@ widgets::TKindDescriptor MapChartKind(const widgets::TKindTable& iTable) {
   c.SettingsHolder = true;
   c.Palette.FollowUp = "AfterDropData";
   if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn("TIntMapChart");
+  // The default list names a Captions row that no property of the map chart stands for.
+  c.InspectorList.removeAll("Captions");
   return widgets::ProgramRow(iTable, widgets::prStudio, std::move(c), MakeMapChartView);
 }
 

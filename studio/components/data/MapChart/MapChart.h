@@ -16,6 +16,7 @@
 // a request blocks it from sending to reply.
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "MapChart/MapChartDrawing.h"
 #include "Value/ValueComponent.h"
@@ -49,6 +50,9 @@ public:
   const QImage& Picture() const { return FPicture; }
   // The picture drawn again from the template, the areas, the reply and the colour settings.
   void UpdateMapChart();
+  // The colour the area's region was painted in by the last drawing; none while inactive, for
+  // an area outside the template or on its background.
+  std::optional<QColor> AreaColor(const components::TMapChartArea& iArea) const;
 
   // ---- the areas: an item's pixel in the template ----
   std::vector<components::TMapChartArea> AreaList() const;
@@ -110,6 +114,7 @@ private:
   void StoreAreas(const QVariantList& iAreas);
   components::TMapChartLook Look() const;
   QImage FPicture;
+  components::TMapChartTable FFills;  // region key -> fill of the last drawing
   // The decoded template and the bytes it came from.
   mutable QByteArray FTemplateBytes;
   mutable QImage FTemplate;

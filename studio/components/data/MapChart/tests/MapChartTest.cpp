@@ -329,6 +329,9 @@ private slots:
     QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Revenue", "Customers"}));
     QCOMPARE(w.Chart->DirectFields({"fkDouble"}), (QStringList{"Revenue", "Customers"}));
 
+    // Labels cover the areas' own pixels: the driver still reads the colour of each region.
+    w.Chart->SetValue("Labels", "mlCaption");
+    QVERIFY(w.Chart->Picture().pixelColor(3, 3) != QColor(0, 176, 80));
     widgets::TWorksheetView view(*w.Frame, StudioGui());
     view.resize(200, 100);
     view.show();

@@ -391,38 +391,15 @@ QStringList TIntMapChart::DirectFields(const QStringList& iKinds) const {
 
 // ---- settings ----
 
-namespace {
-std::string SettingsSection(const QString& iName, const QString& iTable, const QVariantMap& iItem) {
-  return ("MapChart_" + iName + "_" + iTable + "_Value_" + iItem.value("UID").toString()).toStdString();
-}
-}  // namespace
-
+// "MapChart_" name "_" table "_Value_" uid.
 void TIntMapChart::SaveSettings(client::TIniStore& ioStore) const {
-  if (!Value("LoadSaveSettings").toBool()) return;
-  for (const QVariant& v : Values()) {
-    const QVariantMap item = v.toMap();
-    client::SaveValueItem(
-        ioStore, SettingsSection(Name(), Table(), item),
-        {item.value("Field").toString().toStdString(), item.value("FieldCaption").toString().toStdString()});
-  }
+  const QString head = "MapChart_" + Name() + "_" + Table() + "_Value_";
+  SaveItemSettings(ioStore, [&](const QString& iUID) { return (head + iUID).toStdString(); });
 }
 
 void TIntMapChart::LoadSettings(const client::TIniStore& iStore) {
-  if (!Value("LoadSaveSettings").toBool()) return;
-  Disconnect();
-  QVariantList items = Values();
-  bool changed = false;
-  for (QVariant& v : items) {
-    QVariantMap item = v.toMap();
-    client::TValueItemSettings s{item.value("Field").toString().toStdString(),
-                                 item.value("FieldCaption").toString().toStdString()};
-    if (!client::LoadValueItem(iStore, SettingsSection(Name(), Table(), item), s)) continue;
-    item.insert("Field", QString::fromStdString(s.Field));
-    item.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
-    v = item;
-    changed = true;
-  }
-  if (changed) Store("Values", NormalisedValues(items));
+  const QString head = "MapChart_" + Name() + "_" + Table() + "_Value_";
+  LoadItemSettings(iStore, [&](const QString& iUID) { return (head + iUID).toStdString(); });
 }
 
 // ---- the designer ----

@@ -315,6 +315,31 @@ private slots:
     QVERIFY(!read->IsActive());  // reading does not connect
   }
 
+  void userSettings() {
+    TWorld w;
+    w.Chart->Connect();
+    const QString uid = w.Chart->Values()[1].toMap().value("UID").toString();
+    const std::string section = ("MapChart_MapChart1_Sales_Value_" + uid).toStdString();
+    client::TIniStore store;
+    w.Chart->SaveSettings(store);
+    QCOMPARE(store.ReadString(section, "Field", ""), std::string("Customer"));
+    QCOMPARE(store.ReadString(section, "FieldCaption", ""), std::string("Customers"));
+    // Read back: the item takes the stored field and caption, the chart waits for its refresh.
+    store.WriteString(section, "Field", " Units ");
+    store.WriteString(section, "FieldCaption", "Units sold");
+    w.Sent();
+    w.Chart->LoadSettings(store);
+    QVERIFY(!w.Chart->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Chart->Values()[1].toMap().value("Field").toString(), QString("Units"));
+    QCOMPARE(w.Chart->Values()[1].toMap().value("FieldCaption").toString(), QString("Units sold"));
+    // Off: nothing is written or read.
+    w.Chart->SetValue("LoadSaveSettings", false);
+    client::TIniStore none;
+    w.Chart->SaveSettings(none);
+    QVERIFY(none.Sections().empty());
+  }
+
   void directValuesAndDriverData() {
     TWorld w;
     QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Revenue", {}, false).AsString()),

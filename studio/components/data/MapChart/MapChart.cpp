@@ -16,6 +16,7 @@
 #include "zelq/client/MapChartLines.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -445,6 +446,25 @@ void TIntMapChart::OpenZoom() {
 }
 
 void TIntMapChart::ExportWithDialog() { components::ExportPicture(FPicture, Name()); }
+
+namespace {
+class TMapChartPages : public widgets::TPicturePageSource {
+public:
+  TMapChartPages(QImage iPicture, QString iCaption, QStringList iFilters)
+      : TPicturePageSource(std::move(iPicture)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilters; }
+
+private:
+  QString FCaption;
+  QStringList FFilters;
+};
+}  // namespace
+
+std::unique_ptr<widgets::IPageSource> TIntMapChart::PrintPages() {
+  return std::make_unique<TMapChartPages>(FPicture, Value("PrinterCaption").toString(),
+                                          PrintFilterLines(this, model::FilterNames(Value("Filters").toList())));
+}
 
 // ---- the view ----
 

@@ -24,17 +24,20 @@
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/UiTestDriver.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
 class TIntMapChart : public components::TValueComponent<TDataView>,
                      public model::ISettingsHolder,
                      public model::IZoomable,
-                     public model::IExportable {
+                     public model::IExportable,
+                     public model::IPrintable,
+                     public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(
-      zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::ISettingsHolder
-          zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IZoomable zelq::model::IExportable)
+  Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::ISettingsHolder
+                   zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IZoomable
+                       zelq::model::IExportable zelq::model::IPrintable zelq::widgets::IPrintPages)
 public:
   TIntMapChart(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -91,6 +94,18 @@ public:
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
   void OpenZoom() override;
   void ExportWithDialog() override;
+
+  // ---- paper: the picture under PrinterCaption and the filters' lines ----
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override { return TDataView::PrinterSetup(*this); }
+  // The preview (with ZELQ_PRINT_TO set: that PDF, no window) in the page setup Printer holds;
+  // the setup the user leaves is stored back.
+  bool Print() { return TDataView::PreviewPages(*this, PrintPages().get()); }
+  // The pages as a PDF file without a dialog; a failure is shown.
+  bool PDF(const QString& iFile, const QString& iOptions) {
+    return TDataView::WritePdfPages(*this, PrintPages().get(), iFile, iOptions);
+  }
+  void PrintComponent(bool) override { Print(); }
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Disconnect() override;

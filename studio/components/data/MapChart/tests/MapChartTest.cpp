@@ -340,6 +340,20 @@ private slots:
     QVERIFY(none.Sections().empty());
   }
 
+  void pdfOfThePicture() {
+    TWorld w;
+    QVERIFY(w.Chart->LoadTemplate(w.Dir.filePath("map.bmp")));
+    w.Chart->AddEditItem("North", 3, 3);
+    w.Chart->SetValue("PrinterCaption", "Regions");
+    w.Chart->Connect();
+    const QString file = w.Dir.filePath("regions.pdf");
+    QVERIFY2(w.Chart->PDF(file, {}), qPrintable(w.Server.Prompt.Messages.join('|')));
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(qobject_cast<widgets::IPrintPages*>(w.Chart));
+  }
+
   void directValuesAndDriverData() {
     TWorld w;
     QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Revenue", {}, false).AsString()),

@@ -518,8 +518,6 @@ widgets::TKindDescriptor MapChartKind(const widgets::TKindTable& iTable) {
   c.SettingsHolder = true;
   c.Palette.FollowUp = "AfterDropData";
   if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn("TIntMapChart");
-  // The default list names a Captions row that no property of the map chart stands for.
-  c.InspectorList.removeAll("Captions");
   return widgets::ProgramRow(iTable, widgets::prStudio, std::move(c), MakeMapChartView);
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -353,8 +354,37 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The charts' page stands before the gauges', the tour's last, two steps back from the
-    // first: the revenue of every region as columns; the spark page stands before it.
+    // The map chart's page is the tour's last, one step back from the first: every country's
+    // region painted by the revenue the server sums for it (green from 4.5 million, red up to
+    // 3.3 million, amber between).
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QJsonArray areas;
+    for (int i = 0; i < 50 && (areas.size() != 12 || areas[0].toObject().value("color").toString().isEmpty());
+         ++i, QTest::qWait(100))
+      areas = studio.Node("MapChartRegions").value("data").toObject().value("areas").toArray();
+    QVERIFY2(areas.size() == 12, studio.Tree().constData());
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));
+      client::TCommand sums(c, true);
+      QVERIFY(sums.Run({"CONSOLIDATE RECORDS", "TABLE=[Sales]", "DIMENSION=[Region].[Region].[]",
+                        "SUM=[Revenue].[Revenue].[Default]"}));
+      QMap<QString, double> revenue;
+      for (int r = 0; r < sums.Table().RecordCount(); ++r)
+        revenue[QString::fromStdString(sums.Table().Value(r, 0).AsString())] = sums.Table().Value(r, 1).AsDouble();
+      client::TCommand(c, true).Run("DISCONNECT");
+      for (const QJsonValue& a : areas) {
+        const QString item = a.toObject().value("item").toString();
+        QVERIFY2(revenue.contains(item), qPrintable(item));
+        const double v = revenue.value(item);
+        const QString expected = v >= 4500000 ? "#00b050" : v <= 3300000 ? "#c00000" : "#fec100";
+        QCOMPARE(a.toObject().value("color").toString(), expected);
+      }
+    }
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioMapChart")));
+    // The gauges' page stands before it, and the charts' before that: the revenue of every region
+    // as columns; the spark page before that.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));

@@ -101,7 +101,7 @@ private slots:
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
                                    "FilterInfo", "Value", "Table", "VerticalTable", "Chart", "MultiChart", "Tree",
-                                   "Spark", "Gauge", "Grid", "PageControl", "Label", "Image", "Button"}));
+                                   "MapChart", "Spark", "Gauge", "Grid", "PageControl", "Label", "Image", "Button"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -219,10 +219,18 @@ private slots:
       }
       return false;
     };
-    auto absent = [](const QString& iClass, const QString& iPath) {
-      for (const TAbsent& a : kPresenterAbsent)
-        if (iClass == QLatin1String(a.Class) && iPath == QLatin1String(a.Path)) return true;
-      return false;
+    // The studio's default lists name a row or two that no published property of the class
+    // stands for.
+    static const TAbsent kStudioAbsent[] = {
+        {"TIntMapChart", "Captions", "the map chart publishes no captions; Labels chooses its texts"},
+    };
+    auto absent = [](const QString& iClass, const QString& iPath, bool iStudio) {
+      const auto listed = [&](const auto& iRows) {
+        for (const TAbsent& a : iRows)
+          if (iClass == QLatin1String(a.Class) && iPath == QLatin1String(a.Path)) return true;
+        return false;
+      };
+      return iStudio ? listed(kStudioAbsent) : listed(kPresenterAbsent);
     };
     QStringList missing;
     int checked = 0;
@@ -233,7 +241,7 @@ private slots:
         for (const QString& path : model::VocabularyPaths(r.InspectorPaths(*c), studioSide,
                                                           [&](const QString& iPath) { return holds(*c, iPath); })) {
           ++checked;
-          if (path != "Dummy" && !holds(*c, path) && (studioSide || !absent(c->ClassName, path)))
+          if (path != "Dummy" && !holds(*c, path) && !absent(c->ClassName, path, studioSide))
             missing << QString("%1 %2 %3").arg(studioSide ? "studio" : "presenter", c->ClassName, path);
         }
         if (studioSide) continue;

@@ -8,6 +8,7 @@
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
+#include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
 #include "Spark/Spark.h"
@@ -48,6 +49,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddGridChartKinds(ioTable);
   // The value.
   ioTable.Add(ValueKind(ioTable));
+  // The map chart.
+  ioTable.Add(MapChartKind(ioTable));
   AddMultiChartKinds(ioTable);
   // The gauge and its scales.
   AddGaugeKinds(ioTable);

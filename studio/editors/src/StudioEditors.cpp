@@ -15,6 +15,7 @@
 #include "zelq/studio/GaugeListEditors.h"
 #include "zelq/studio/GaugeNewForm.h"
 #include "zelq/studio/LayoutEditors.h"
+#include "zelq/studio/MapChartEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
@@ -60,6 +61,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorGaugeForm", Row("EditorGaugeForm", &TEditorGaugeForm::LoadGauge)},
       // The value's.
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
+      // The map chart's.
+      {"TEditorMapChartForm", Row("EditorMapChartForm", &TEditorMapChartForm::LoadMapChart)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

@@ -141,37 +141,15 @@ void TIntValue::AfterSet(const QString& iName, const QVariant& iOld) {
 // ---- settings ----
 
 void TIntValue::SaveSettings(client::TIniStore& ioStore) const {
-  if (!Value("LoadSaveSettings").toBool()) return;
   const std::string name = Name().toStdString(), table = Table().toStdString();
-  for (const QVariant& v : Values()) {
-    const QVariantMap item = v.toMap();
-    client::SaveValueItem(
-        ioStore, client::ValueItemSection(name, table, item.value("UID").toString().toStdString()),
-        {item.value("Field").toString().toStdString(), item.value("FieldCaption").toString().toStdString()});
-  }
+  SaveItemSettings(ioStore,
+                   [&](const QString& iUID) { return client::ValueItemSection(name, table, iUID.toStdString()); });
 }
 
 void TIntValue::LoadSettings(const client::TIniStore& iStore) {
-  if (!Value("LoadSaveSettings").toBool()) return;
-  Disconnect();
   const std::string name = Name().toStdString(), table = Table().toStdString();
-  QVariantList items = Values();
-  bool changed = false;
-  for (QVariant& v : items) {
-    QVariantMap item = v.toMap();
-    client::TValueItemSettings s{item.value("Field").toString().toStdString(),
-                                 item.value("FieldCaption").toString().toStdString()};
-    if (!client::LoadValueItem(iStore,
-                               client::ValueItemSection(name, table, item.value("UID").toString().toStdString()), s))
-      continue;
-    item.insert("Field", QString::fromStdString(s.Field));
-    item.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
-    v = item;
-    changed = true;
-  }
-  // Through the setters (trimmed, the visual script following a caption), without a request: the
-  // frame's refresh connects later.
-  if (changed) Store("Values", NormalisedValues(items));
+  LoadItemSettings(iStore,
+                   [&](const QString& iUID) { return client::ValueItemSection(name, table, iUID.toStdString()); });
 }
 
 // ---- the designer ----

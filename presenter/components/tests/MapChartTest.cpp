@@ -1,0 +1,288 @@
+// Calverin's map chart against a scripted server on a loopback port: the lines a designer's and a
+// user's actions send, the regions of a template the test draws painted by the reply, the areas
+// placed and removed, templates loaded, the file form and its round trip, the driver's data.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "MapChart/MapChart.h"
+#include "ScriptedServer.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/presenter/PresenterKinds.h"
+
+using namespace zelq;
+using namespace zelq::presenter;
+using filters::test::TScriptedTable;
+
+namespace {
+
+// Three regions: A (left), B (right top), C (right bottom), a white column at x 20 and a
+// transparent corner at (39, 19).
+constexpr QRgb kA = 0xFF102031u, kB = 0xFF304051u, kC = 0xFF506071u;
+
+QImage Plate() {
+  QImage image(40, 20, QImage::Format_ARGB32);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) image.setPixel(x, y, x < 20 ? kA : x == 20 ? 0xFFFFFFFFu : y < 10 ? kB : kC);
+  image.setPixel(39, 19, 0u);
+  return image;
+}
+
+qlonglong Argb(QRgb iColor) { return qlonglong(std::int32_t(iColor)); }
+
+struct TWorld {
+  filters::test::TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewPresenterFrame();
+  model::TRecordingDesignHost Host;
+  TIntMapChart* Chart = nullptr;
+
+  TWorld() {
+    Frame->SetName("Frame_1");
+    Chart = static_cast<TIntMapChart*>(Frame->CreateComponent("TIntMapChart", *Frame));
+    Chart->Init(Host);
+    Chart->SetValue("Table", "Sales");
+    Chart->SetValue("Reference", "Region");
+    Chart->AddValue(client::fkDouble, client::fcSum, "Revenue", "");
+    Chart->SetTemplate(Plate());
+    Chart->AddEditItem("North", 5, 5);
+    Chart->AddEditItem("South", 30, 5);
+    Answer({{"North=Nord", "10"}, {"South=Süd", "-5"}});
+  }
+  void Answer(const std::vector<std::vector<std::string>>& iRecords) {
+    TScriptedTable t;
+    t.Fields = {"Region:String", "Revenue:Double"};
+    t.Records = iRecords;
+    Server.Answer("CONSOLIDATE RECORDS", t);
+  }
+  QStringList Sent() { return Server.TakeJoined(); }
+  QRgb At(int iX, int iY) const { return Chart->Picture().pixel(iX, iY); }
+};
+
+const QString kHead =
+    "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=2000|NULLS=True|GROUPSTOFILTERS=False|THREADS=True|"
+    "DIMENSION=[Region].[Region].[]";
+
+}  // namespace
+
+class MapChartTest : public QObject {
+  Q_OBJECT
+private slots:
+  void actionsSendTheseLines() {
+    TWorld w;
+    w.Chart->SetValue("Active", true);
+    QVERIFY(w.Chart->IsActive());
+    QCOMPARE(w.Sent(), QStringList{kHead + "|SUM=[Revenue].[Revenue].[Default]"});
+    w.Chart->SetValue("MaxRecords", -3);
+    w.Chart->SetValue("ReferenceFormat", "Caption");
+    QCOMPARE(w.Sent(), (QStringList{"CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=0|NULLS=True|GROUPSTOFILTERS=False|"
+                                    "THREADS=True|DIMENSION=[Region].[Region].[]|SUM=[Revenue].[Revenue].[Default]",
+                                    "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=0|NULLS=True|GROUPSTOFILTERS=False|"
+                                    "THREADS=True|DIMENSION=[Region].[Region].[Caption]|"
+                                    "SUM=[Revenue].[Revenue].[Default]"}));
+    // Nulls, Subtable and the number item's own lines.
+    w.Chart->SetValue("Nulls", false);
+    w.Chart->SetValue("Subtable", " Plan ");
+    QCOMPARE(w.Sent().last(), QString("CONSOLIDATE RECORDS|TABLE=[Sales]|SUBTABLE=[Plan]|MAXRECORDS=0|NULLS=False|"
+                                      "GROUPSTOFILTERS=False|THREADS=True|DIMENSION=[Region].[Region].[Caption]|"
+                                      "SUM=[Revenue].[Revenue].[Default]"));
+    // Colours, thresholds, labels, the shown value and areas redraw without a request; ranges
+    // reconnect.
+    w.Chart->SetValue("GreaterColor", Argb(0xFF0000FFu));
+    w.Chart->SetValue("GreaterValue", 5.0);
+    w.Chart->SetValue("Labels", "mlValue");
+    w.Chart->SetValue("Value", "Revenue");
+    w.Chart->AddEditItem("North", 6, 6);
+    QVERIFY(w.Sent().isEmpty());
+    w.Chart->AddRange();
+    QCOMPARE(w.Sent().size(), 1);
+    // A new reference or table leaves it inactive, showing the placeholder.
+    w.Chart->SetValue("Reference", "Product");
+    QVERIFY(!w.Chart->IsActive());
+    QVERIFY(w.Sent().isEmpty());
+    QCOMPARE(w.Chart->Picture().size(), QSize(64, 64));
+  }
+
+  void failures() {
+    TWorld w;
+    w.Chart->SetValue("Table", "");
+    w.Chart->Connect();
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("No table."));
+    QVERIFY(w.Sent().isEmpty());
+    w.Chart->SetValue("Table", "Sales");
+    w.Server.Fail("CONSOLIDATE RECORDS", "Error: Table not found.");
+    w.Chart->Connect();
+    QVERIFY(!w.Chart->IsActive());
+    QCOMPARE(w.Chart->Picture().size(), QSize(64, 64));
+    QCOMPARE(w.Chart->DirectValue(client::dkValue, "Revenue", {}, false).AsString(), std::string("#Inactive"));
+    // Without value items nothing is sent.
+    w.Chart->DeleteValue(0);
+    w.Sent();
+    w.Chart->Connect();
+    QVERIFY(w.Sent().isEmpty());
+  }
+
+  // North has 10, South -5; the colour North's region A and South's region B are painted in.
+  void regionsPaintedByTheirValues() {
+    struct TCase {
+      const char* Name;
+      double Greater, Less;
+      std::vector<std::array<double, 3>> Ranges;  // min, max, colour
+      QRgb North, South;
+    };
+    const QRgb green = 0xFF00B050u, red = 0xFFC00000u, yellow = 0xFFFFC100u;
+    const std::vector<TCase> cases = {
+        {"thresholds 0 and 0", 0, 0, {}, green, red},
+        {"between the thresholds", 100, -100, {}, yellow, yellow},
+        {"at the bounds", 10, -5, {}, green, red},
+        {"a range wins", 0, 0, {{5, 15, double(0xFF0000FFu)}}, 0xFF0000FEu, red},
+        {"the first of two ranges", 0, 0, {{0, 20, double(0xFF112233u)}, {5, 15, double(0xFF0000FFu)}}, 0xFF112232u,
+         red},
+        {"range bounds hold", 0, 0, {{10, 10, double(0xFFFFFFFFu)}, {-5, -5, double(0xFF222222u)}}, 0xFFFEFEFEu,
+         0xFF222222u},
+    };
+    TWorld w;
+    w.Chart->Connect();
+    QVERIFY(w.Chart->IsActive());
+    for (const TCase& c : cases) {
+      w.Chart->SetValue("GreaterValue", c.Greater);
+      w.Chart->SetValue("LessValue", c.Less);
+      QVariantList ranges;
+      for (const auto& r : c.Ranges) ranges << QVariantMap{{"Min", r[0]}, {"Max", r[1]}, {"Color", Argb(QRgb(r[2]))}};
+      w.Chart->SetValue("ColorRanges", ranges);
+      QVERIFY2(w.At(0, 0) == c.North && w.At(19, 19) == c.North, c.Name);
+      QVERIFY2(w.At(21, 0) == c.South && w.At(39, 9) == c.South, c.Name);
+      // Region C has no area; white and transparent pixels stay.
+      QVERIFY2(w.At(30, 15) == kC && w.At(20, 5) == 0xFFFFFFFFu && w.At(39, 19) == 0u, c.Name);
+    }
+    // The default colour as painted.
+    w.Chart->SetValue("ColorRanges", QVariantList{});
+    w.Chart->SetValue("GreaterValue", 100.0);
+    w.Chart->SetValue("LessValue", -100.0);
+    QCOMPARE(QColor::fromRgba(w.At(3, 3)), QColor(255, 193, 0));
+  }
+
+  void areasAndRecords() {
+    TWorld w;
+    // A dvThousand item: a million in the table's units is the 1000 the server sends.
+    QVariantList items = w.Chart->Values();
+    QVariantMap item = items[0].toMap();
+    item["Division"] = "dvThousand";
+    items[0] = item;
+    w.Chart->SetValue("Values", items);
+    // Only the item Value names is read with its division.
+    w.Chart->SetValue("Value", "Revenue");
+    w.Answer({{"North=Nord", "1000"}, {"South=Süd", "2.5"}, {"West", "3"}});
+    w.Chart->SetValue("GreaterValue", 1000000.0);
+    w.Chart->SetValue("LessValue", 3000.0);
+    w.Chart->Connect();
+    QCOMPARE(w.At(0, 0), 0xFF00B050u);
+    QCOMPARE(w.At(30, 0), 0xFFC00000u);  // 2.5 is at or below 3000 / 1000
+    // Two areas on one region: the first area's item decides. An area on white paints nothing,
+    // one outside the template is passed over, an item without a record gets EmptyColor.
+    w.Chart->AddEditItem("west", 10, 10);
+    w.Chart->AddEditItem("East", 20, 3);
+    w.Chart->AddEditItem("Nowhere", 400, 3);
+    w.Chart->AddEditItem("Lost", 30, 15);
+    QCOMPARE(w.At(10, 10), 0xFF00B050u);
+    QCOMPARE(w.At(20, 3), 0xFFFFFFFFu);
+    QCOMPARE(w.At(30, 15), 0xFF808080u);
+    QCOMPARE(w.Chart->Value("Areas").toList().size(), 6);
+    // AddEditItem of an item with an area only moves its pixel (letters without case).
+    w.Chart->AddEditItem("WEST", 12, 12);
+    QCOMPARE(w.Chart->Value("Areas").toList().size(), 6);
+    QCOMPARE(w.Chart->Value("Areas").toList()[2].toMap().value("X").toInt(), 12);
+    QCOMPARE(w.Chart->FindItem("west"), 2);
+    // Value naming no item: every area gets EmptyColor.
+    w.Chart->SetValue("Value", "Nothing");
+    QCOMPARE(w.At(0, 0), 0xFF808080u);
+    w.Chart->SetValue("Value", "Revenue");
+    // The driver's data: each area with the colour under its pixel.
+    TMapChartView view(*w.Chart, nullptr);
+    const QJsonArray areas = view.ShownData().value("areas").toArray();
+    QCOMPARE(areas.size(), 6);
+    QCOMPARE(areas[0].toObject().value("item").toString(), QString("North"));
+    QCOMPARE(areas[0].toObject().value("color").toString(), QString("#FF00B050"));
+    QCOMPARE(areas[4].toObject().value("color").toString(), QString("#00000000"));
+    // CheckItems keeps the items of the list in any case, DeleteItem removes one, each marked.
+    w.Frame->SetModified(false);
+    w.Chart->CheckItems({"NORTH", "south", "West"});
+    QCOMPARE(w.Chart->Value("Areas").toList().size(), 3);
+    QVERIFY(w.Frame->Modified());
+    w.Chart->DeleteItem("south");
+    w.Chart->DeleteItem("Nobody");
+    QCOMPARE(w.Chart->Value("Areas").toList().size(), 2);
+    QCOMPARE(w.At(30, 0), kB);
+  }
+
+  void labels() {
+    TWorld w;
+    w.Chart->Connect();
+    const QRect around(0, 0, 12, 12);
+    auto inked = [&] {
+      int n = 0;
+      for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x) n += qGray(w.At(x, y)) < 60 ? 1 : 0;
+      return n;
+    };
+    QCOMPARE(inked(), 0);
+    w.Chart->SetValue("Labels", "mlCaptionValue");
+    QVERIFY(inked() > 0);
+    // The label's white box lies around the area's pixel.
+    QCOMPARE(w.At(5, 5) == 0xFFFFFFFFu || qGray(w.At(5, 5)) < 60, true);
+  }
+
+  void templates() {
+    TWorld w;
+    QTemporaryDir dir;
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(0xFFFFFFFFu);
+    picture.setPixel(1, 0, 0xFF000000u);
+    picture.setPixel(2, 0, 0xFF102030u);
+    const QString file = dir.filePath("map.png");
+    QVERIFY(picture.save(file));
+    const QString broken = dir.filePath("broken.png");
+    {
+      QFile f(broken);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("no picture");
+    }
+    w.Frame->SetModified(false);
+    QVERIFY(!w.Chart->LoadTemplate(broken, true));
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("Error loading file."));
+    QCOMPARE(w.Chart->Template().size(), QSize(40, 20));
+    QVERIFY(!w.Frame->Modified());
+    QVERIFY(w.Chart->LoadTemplate(file, true));
+    QVERIFY(w.Frame->Modified());
+    const QImage plate = w.Chart->Template();
+    QCOMPARE(plate.pixel(0, 0), 0u);
+    QCOMPARE(plate.pixel(1, 0), 0xFF000001u);
+    QCOMPARE(plate.pixel(2, 0), 0xFF102031u);
+    QVERIFY(w.Chart->LoadTemplate(file, false));
+    QCOMPARE(w.Chart->Template().pixel(0, 0), 0xFFFFFFFFu);
+  }
+
+  void fileForm() {
+    TWorld w;
+    w.Chart->SetValue("Labels", "mlValueCaption");
+    w.Chart->AddRange();
+    const QString text = w.Frame->ToText();
+    QVERIFY(text.contains("MaxRecords") == false);
+    QVERIFY(text.contains("Labels = mlValueCaption"));
+    QVERIFY(text.contains("Template = {"));
+    QVERIFY(text.contains("Areas = <"));
+    auto back = NewPresenterFrame();
+    back->SetName("Frame_1");
+    QVERIFY(back->FromText(text));
+    QCOMPARE(back->ToText(), text);
+    auto* chart = qobject_cast<TIntMapChart*>(back->FindComponent(w.Chart->Name()));
+    QVERIFY(chart);
+    QCOMPARE(chart->Template(), w.Chart->Template());
+    QCOMPARE(chart->Value("Areas").toList().size(), 2);
+    QVERIFY(!chart->IsActive());
+  }
+};
+
+QTEST_MAIN(MapChartTest)
+#include "MapChartTest.moc"

@@ -1,7 +1,10 @@
 // Calverin's map chart against a scripted server on a loopback port: the lines a designer's and a
 // user's actions send, the regions of a template the test draws painted by the reply, the areas
 // placed and removed, templates loaded, the file form and its round trip, the driver's data.
+#include <QDir>
 #include <QJsonArray>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,7 +13,9 @@
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/presenter/MapChartEditor.h"
 #include "zelq/presenter/PresenterKinds.h"
+#include "zelq/properties/WorkPropertyView.h"
 
 using namespace zelq;
 using namespace zelq::presenter;
@@ -261,6 +266,83 @@ private slots:
     QCOMPARE(plate.pixel(2, 0), 0xFF102031u);
     QVERIFY(w.Chart->LoadTemplate(file, false));
     QCOMPARE(w.Chart->Template().pixel(0, 0), 0xFFFFFFFFu);
+  }
+
+  void editor() {
+    TWorld w;
+    TScriptedTable items;
+    items.Fields = {"Item:String"};
+    items.Records = {{"South"}, {"north"}, {"East"}};
+    w.Server.Answer("SHOW ITEMS", items);
+    w.Chart->AddEditItem("Gone", 1, 1);
+    w.Chart->Connect();
+    w.Sent();
+    model::TRecordingPrompt prompt;
+    inspector::TInspectorHost host(inspector::TInspectorHost::hpPresenter, prompt);
+    inspector::TWorkInspector inspector(PresenterGui(), host);
+    TEditorMapChartForm editor(inspector);
+    QCOMPARE(editor.windowTitle(), QString("Collection"));
+    editor.LoadMapChartImage(w.Chart);
+    QCOMPARE(editor.TabControl->currentWidget()->objectName(), QString("TabImage"));
+    QStringList tabs;
+    for (int i = 0; i < editor.TabControl->count(); ++i) tabs << editor.TabControl->widget(i)->objectName();
+    QCOMPARE(tabs, (QStringList{"TabProperties", "TabValues", "TabImage", "TabRanges", "TabFilters"}));
+    QVERIFY(w.Sent().contains("SHOW ITEMS|DIMENSION=[Region]|MAXRECORDS=10000"));
+    // The items sorted, those with an area marked, areas of items that are gone deleted.
+    QStringList rows;
+    for (int i = 0; i < editor.ListViewItems->count(); ++i) rows << editor.ListViewItems->item(i)->text();
+    QCOMPARE(rows, (QStringList{"East", "north (Active)", "South (Active)"}));
+    QCOMPARE(w.Chart->FindItem("Gone"), -1);
+    QCOMPARE(editor.ListViewItems->currentRow(), 0);
+    // A click on the last column places East's area; one right of the picture removes it.
+    editor.ClickImage(QPoint(39, 0));
+    QCOMPARE(w.Chart->FindItem("East"), 2);
+    QCOMPARE(editor.ListViewItems->item(0)->text(), QString("East (Active)"));
+    editor.ClickImage(QPoint(40, 0));
+    QCOMPARE(w.Chart->FindItem("East"), -1);
+    QCOMPARE(editor.ListViewItems->item(0)->text(), QString("East"));
+    // The selected item's marker on a copy of the template.
+    editor.ListViewItems->setCurrentRow(1);
+    QCOMPARE(editor.ShownImage().pixel(1, 5), 0xFFFFFFFFu);
+    QCOMPARE(editor.ShownImage().pixel(5, 5), kA);
+    QCOMPARE(editor.ShownImage().pixel(14, 5), kA);
+    QCOMPARE(w.Chart->Template().pixel(1, 5), kA);
+    editor.resize(496, 314);
+    editor.show();
+    const QString shots = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+    QDir().mkpath(shots);
+    QVERIFY(editor.grab().save(QDir(shots).filePath("editor-image.png")));
+    TMapChartView view(*w.Chart, nullptr);
+    view.resize(400, 200);
+    QVERIFY(view.grab().save(QDir(shots).filePath("map-chart.png")));
+    // Delete removes the selected item's area; with no row selected a click does nothing.
+    editor.DeleteArea();
+    QCOMPARE(w.Chart->FindItem("north"), -1);
+    editor.ListViewItems->setCurrentRow(-1);
+    editor.ClickImage(QPoint(3, 3));
+    QCOMPARE(w.Chart->Value("Areas").toList().size(), 1);
+    // Refresh after South went on the server; a failed list keeps every area.
+    w.Server.Fail("SHOW ITEMS");
+    editor.RefreshItems();
+    QCOMPARE(w.Chart->FindItem("South"), 0);
+    items.Records = {{"East"}};
+    w.Server.Answer("SHOW ITEMS", items);
+    editor.RefreshItems();
+    QCOMPARE(w.Chart->FindItem("South"), -1);
+    // Ranges: New reconnects and shows "0.00 - 0.00"; Activate sets the colouring value.
+    w.Sent();
+    editor.NewRange();
+    QCOMPARE(editor.List(TEditorMapChartForm::tlRanges).List->item(0)->text(), QString("0.00 - 0.00"));
+    QCOMPARE(w.Sent().size(), 1);
+    editor.List(TEditorMapChartForm::tlValues).List->setCurrentRow(0);
+    editor.ActivateValue();
+    QCOMPARE(w.Chart->Value("Value").toString(), QString("Revenue"));
+    // A template that cannot be read asks nothing and keeps the old one.
+    w.Server.Prompt.Answer = 0;
+    editor.LoadTemplateFile("/nonexistent/map.bmp");
+    QVERIFY(w.Server.Prompt.Questions.isEmpty());
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("Error loading file."));
+    QCOMPARE(w.Chart->Template().size(), QSize(40, 20));
   }
 
   void fileForm() {

@@ -22,6 +22,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/presenter/ChartEditor.h"
+#include "zelq/presenter/MapChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/ValueEditors.h"
 #include "zelq/properties/ValueDialogs.h"
@@ -854,6 +855,7 @@ template TEditorTreeForm* OpenedEditor<TEditorTreeForm>(TComponent*);
 template TEditorSparkForm* OpenedEditor<TEditorSparkForm>(TComponent*);
 template TEditorGridForm* OpenedEditor<TEditorGridForm>(TComponent*);
 template TEditorChartForm* OpenedEditor<TEditorChartForm>(TComponent*);
+template TEditorMapChartForm* OpenedEditor<TEditorMapChartForm>(TComponent*);
 
 // The table filter panel as its editor asks of it; owned by the editor, and empty once the
 // panel is gone.
@@ -927,6 +929,10 @@ const TEditorRow kEditors[] = {
     {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
     {"TEditorValueForm", &OpenKindEditor<TEditorValueForm, TIntValue, &TEditorValueForm::LoadValue>},
     {"TEditorChartForm", &OpenKindEditor<TEditorChartForm, TIntChart, &TEditorChartForm::LoadChart>},
+    {"TEditorMapChartForm", &OpenKindEditor<TEditorMapChartForm, TIntMapChart, &TEditorMapChartForm::LoadMapChart>},
+    // Right after a map chart is placed: its editor on the picture.
+    {"TEditorMapChartForm.Image",
+     &OpenKindEditor<TEditorMapChartForm, TIntMapChart, &TEditorMapChartForm::LoadMapChartImage>},
     {"TEditorGridForm", &OpenGridEditor},
     {"TEditorTabControlForm", &OpenTabControlEditor},
     {"TEditorTableFilterForm", &OpenTableFilterEditor},

@@ -240,6 +240,7 @@ void TIntMapChart::UpdateMapChart() {
   const QImage plate = Template();
   if (!IsActive() || !Result() || plate.isNull()) {
     FPicture = MissingImageBitmap();
+    FAreaColors.clear();
     emit ViewChanged();
     return;
   }
@@ -259,7 +260,23 @@ void TIntMapChart::UpdateMapChart() {
     const QVariantMap a = v.toMap();
     areas.push_back({a.value("Item").toString(), a.value("X").toInt(), a.value("Y").toInt()});
   }
-  FPicture = components::DrawMapChart(plate, areas, records, Look(column), mpPresenter);
+  const components::TMapChartLook look = Look(column);
+  FPicture = components::DrawMapChart(plate, areas, records, look, mpPresenter);
+  // The colour each area's region is painted in, before the labels cover its pixel.
+  const components::TMapChartIndex index(&records);
+  const components::TMapChartTable fills = components::MapChartTable(
+      plate, areas,
+      [&](const QString& iItem) {
+        const int record = index.Find(iItem);
+        const double value = record < 0 ? 0 : index.Value(record);
+        return components::ItemColor(look.Colors, record < 0 ? nullptr : &value, mpPresenter);
+      },
+      mpPresenter);
+  FAreaColors.clear();
+  for (const components::TMapChartArea& a : areas)
+    FAreaColors.push_back(plate.valid(a.X, a.Y)
+                              ? fills.value(components::TemplateKey(plate, a.X, a.Y, mpPresenter), 0u)
+                              : 0u);
   emit ViewChanged();
 }
 
@@ -346,12 +363,12 @@ bool TIntMapChart::MoveRange(int iFrom, int iTo) {
 
 std::vector<TIntMapChart::TShownArea> TIntMapChart::ShownAreas() const {
   std::vector<TShownArea> shown;
-  const bool drawn = IsActive() && FPicture.format() == QImage::Format_ARGB32;
-  for (const QVariant& v : Value("Areas").toList()) {
-    const QVariantMap a = v.toMap();
-    TShownArea s{a.value("Item").toString(), a.value("X").toInt(), a.value("Y").toInt(), 0};
-    if (drawn && FPicture.valid(s.X, s.Y)) s.Color = FPicture.pixel(s.X, s.Y);
-    shown.push_back(s);
+  const QVariantList areas = Value("Areas").toList();
+  const bool drawn = IsActive() && FAreaColors.size() == std::size_t(areas.size());
+  for (int i = 0; i < areas.size(); ++i) {
+    const QVariantMap a = areas[i].toMap();
+    shown.push_back({a.value("Item").toString(), a.value("X").toInt(), a.value("Y").toInt(),
+                     drawn ? FAreaColors[std::size_t(i)] : 0u});
   }
   return shown;
 }

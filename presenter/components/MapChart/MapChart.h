@@ -63,7 +63,7 @@ public:
   struct TShownArea {
     QString Item;
     int X = 0, Y = 0;
-    QRgb Color = 0;  // of the picture at the area's pixel; 0 outside it
+    QRgb Color = 0;  // its region's fill; 0 for a pixel outside the template or on no region
   };
   std::vector<TShownArea> ShownAreas() const;
 
@@ -91,6 +91,7 @@ protected:
 private:
   components::TMapChartLook Look(const client::TMapChartColumn& iColumn) const;
   QImage FPicture;
+  std::vector<QRgb> FAreaColors;  // per area of the last drawing
 };
 
 // The control: its ground and frame, the picture fitted into the room with its proportions. A

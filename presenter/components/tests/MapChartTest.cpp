@@ -363,6 +363,14 @@ private slots:
     QCOMPARE(chart->Template(), w.Chart->Template());
     QCOMPARE(chart->Value("Areas").toList().size(), 2);
     QVERIFY(!chart->IsActive());
+    // The worksheet of the end-to-end test reads and writes itself unchanged.
+    QFile golden(ZELQ_SOURCE_DIR "/tests/data/mapchart/AppMapChart.txt");
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QString goldenText = QString::fromUtf8(golden.readAll());
+    auto again = NewPresenterFrame();
+    again->SetName("Frame_5A1B2C3D4E5F60718293A4B5C6D7E8F9");
+    QVERIFY(again->FromText(goldenText));
+    QCOMPARE(again->ToText(), goldenText);
   }
 };
 

@@ -107,7 +107,9 @@ private slots:
         const double sum = sums.value(item.toUpper());
         expected = sum >= 4000000 ? "#FF00B050" : sum <= 3000000 ? "#FFC00000" : "#FFFFC100";
       }
-      QVERIFY2(area.value("color").toString() == expected, qPrintable(item + " " + QString::number(sums.value(item.toUpper()), 'f', 2) + " " + area.value("color").toString()));
+      QVERIFY2(area.value("color").toString() == expected,
+               qPrintable(item + " " + QString::number(sums.value(item.toUpper()), 'f', 2) + " " +
+                          area.value("color").toString()));
     }
     QVERIFY(calverin.Ok("grab StartForm " + ScreenshotPath("mapchart", "PresenterMapChart")));
     calverin.Ask("quit");

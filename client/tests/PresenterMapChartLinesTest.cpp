@@ -59,9 +59,7 @@ TEST(ClientMapChartLines, ColouringColumn) {
     TDivision Division;
   } cases[] = {
       {"", 1, "#,##0", dvDefault},  // field 1, the first item's format, no division
-      {"  ", 1, "#,##0", dvDefault},
-      {"costs", 2, "0", dvMillion},
-      {" Revenue ", 1, "#,##0.0", dvDefault},
+      {"  ", 1, "#,##0", dvDefault},    {"costs", 2, "0", dvMillion}, {" Revenue ", 1, "#,##0.0", dvDefault},
       {"Name", -1, "#,##0", dvDefault},  // a text item has no field
       {"Nothing", -1, "", dvDefault},
   };

@@ -63,8 +63,8 @@ std::vector<TPropertyInfo> MapChartProperties() {
   TPropertyInfo areas = CollectionProperty("Areas", {StringProperty("Item"), x, y});
   areas.ItemClass = "TIntMapChartArea";
   areas.TypeName = "TIntMapChartCollection";
-  TPropertyInfo ranges = CollectionProperty("ColorRanges", {FloatProperty("Min"), FloatProperty("Max"),
-                                                            ColorProperty("Color")});
+  TPropertyInfo ranges =
+      CollectionProperty("ColorRanges", {FloatProperty("Min"), FloatProperty("Max"), ColorProperty("Color")});
   ranges.ItemClass = "TIntColorRange";
   ranges.TypeName = "TIntColorRangeCollection";
   TPropertyInfo picture;
@@ -228,7 +228,8 @@ components::TMapChartLook TIntMapChart::Look(const client::TMapChartColumn& iCol
   l.Font = components::FontOf(*this, QFont());
   l.TextColor = Qt::black;
   const QLocale locale;
-  const char32_t decimal = locale.decimalPoint().front().unicode(), thousands = locale.groupSeparator().front().unicode();
+  const char32_t decimal = locale.decimalPoint().front().unicode(),
+                 thousands = locale.groupSeparator().front().unicode();
   const std::string format = iColumn.Format;
   l.Format = [format, decimal, thousands](double v) {
     return QString::fromStdString(client::FormatFloat(format, v, decimal, thousands)).trimmed();
@@ -245,8 +246,8 @@ void TIntMapChart::UpdateMapChart() {
     return;
   }
   const client::TCommandTable& table = *Result();
-  const client::TMapChartColumn column =
-      client::MapChartColumn(Value("Value").toString().toStdString(), components::ValueBindings(Values(), this), FFields);
+  const client::TMapChartColumn column = client::MapChartColumn(Value("Value").toString().toStdString(),
+                                                                components::ValueBindings(Values(), this), FFields);
   components::TMapChartRecords records;
   records.HasColumn = column.Field >= 0 && column.Field < table.FieldCount() && table.FieldCount() > 0;
   if (records.HasColumn)
@@ -274,9 +275,8 @@ void TIntMapChart::UpdateMapChart() {
       mpPresenter);
   FAreaColors.clear();
   for (const components::TMapChartArea& a : areas)
-    FAreaColors.push_back(plate.valid(a.X, a.Y)
-                              ? fills.value(components::TemplateKey(plate, a.X, a.Y, mpPresenter), 0u)
-                              : 0u);
+    FAreaColors.push_back(plate.valid(a.X, a.Y) ? fills.value(components::TemplateKey(plate, a.X, a.Y, mpPresenter), 0u)
+                                                : 0u);
   emit ViewChanged();
 }
 
@@ -423,7 +423,7 @@ bool TIntMapChart::SetValue(const QString& iName, const QVariant& iValue) {
 }
 
 void TIntMapChart::AfterSet(const QString& iName, const QVariant&) {
-  static const QStringList request{"Subtable",     "ReferenceFormat", "GroupsToFilters", "Nulls",  "Threads",
+  static const QStringList request{"Subtable",     "ReferenceFormat", "GroupsToFilters", "Nulls",   "Threads",
                                    "VisualScript", "MaxRecords",      "Values",          "Filters", "ColorRanges"};
   if (iName == "Table" || iName == "Reference")
     Disconnect();

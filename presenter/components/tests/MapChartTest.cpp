@@ -3,9 +3,9 @@
 // placed and removed, templates loaded, the file form and its round trip, the driver's data.
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -142,9 +142,17 @@ private slots:
         {"between the thresholds", 100, -100, {}, yellow, yellow},
         {"at the bounds", 10, -5, {}, green, red},
         {"a range wins", 0, 0, {{5, 15, double(0xFF0000FFu)}}, 0xFF0000FEu, red},
-        {"the first of two ranges", 0, 0, {{0, 20, double(0xFF112233u)}, {5, 15, double(0xFF0000FFu)}}, 0xFF112232u,
+        {"the first of two ranges",
+         0,
+         0,
+         {{0, 20, double(0xFF112233u)}, {5, 15, double(0xFF0000FFu)}},
+         0xFF112232u,
          red},
-        {"range bounds hold", 0, 0, {{10, 10, double(0xFFFFFFFFu)}, {-5, -5, double(0xFF222222u)}}, 0xFFFEFEFEu,
+        {"range bounds hold",
+         0,
+         0,
+         {{10, 10, double(0xFFFFFFFFu)}, {-5, -5, double(0xFF222222u)}},
+         0xFFFEFEFEu,
          0xFF222222u},
     };
     TWorld w;

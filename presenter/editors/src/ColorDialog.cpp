@@ -116,11 +116,11 @@ void FillRect(QFrame* iRect, QRgb iColor) {
 }  // namespace
 
 const std::array<QRgb, 30>& OfficePalette() {
-  static const std::array<QRgb, 30> office = {
-      0xFF4472C4, 0xFFED7D31, 0xFFA5A5A5, 0xFFFFC000, 0xFF5B9BD5, 0xFF70AD47, 0xFF264478, 0xFF9E480E,
-      0xFF636363, 0xFF997300, 0xFF255E91, 0xFF43682B, 0xFF698ED0, 0xFFF1975A, 0xFFB7B7B7, 0xFFFFCD33,
-      0xFF7CAFDD, 0xFF8CC168, 0xFF335AA1, 0xFFD26012, 0xFF848484, 0xFFCC9A00, 0xFF327DC2, 0xFF5A8A39,
-      0xFF8FAADC, 0xFFF4B183, 0xFFC9C9C9, 0xFFFFD966, 0xFF9DC3E6, 0xFFA9D18E};
+  static const std::array<QRgb, 30> office = {0xFF4472C4, 0xFFED7D31, 0xFFA5A5A5, 0xFFFFC000, 0xFF5B9BD5, 0xFF70AD47,
+                                              0xFF264478, 0xFF9E480E, 0xFF636363, 0xFF997300, 0xFF255E91, 0xFF43682B,
+                                              0xFF698ED0, 0xFFF1975A, 0xFFB7B7B7, 0xFFFFCD33, 0xFF7CAFDD, 0xFF8CC168,
+                                              0xFF335AA1, 0xFFD26012, 0xFF848484, 0xFFCC9A00, 0xFF327DC2, 0xFF5A8A39,
+                                              0xFF8FAADC, 0xFFF4B183, 0xFFC9C9C9, 0xFFFFD966, 0xFF9DC3E6, 0xFFA9D18E};
   return office;
 }
 
@@ -195,8 +195,7 @@ TEditorColorForm::TEditorColorForm(QWidget* iParent) : QDialog(iParent) {
   auto* customLayout = new QVBoxLayout(custom);
   ColorPicker = Named(new QColorDialog, "ColorPicker");
   ColorPicker->setWindowFlags(Qt::Widget);
-  ColorPicker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog |
-                          QColorDialog::ShowAlphaChannel);
+  ColorPicker->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog | QColorDialog::ShowAlphaChannel);
   EditColorText = Named(new QLineEdit, "EditColorText", "Color");
   customLayout->addWidget(ColorPicker);
   customLayout->addWidget(EditColorText);

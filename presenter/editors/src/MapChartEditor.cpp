@@ -30,7 +30,8 @@ constexpr int kMaxItems = 10000;
 
 QString RangeText(const QVariantMap& iRange) {
   const QLocale locale;
-  const char32_t decimal = locale.decimalPoint().front().unicode(), thousands = locale.groupSeparator().front().unicode();
+  const char32_t decimal = locale.decimalPoint().front().unicode(),
+                 thousands = locale.groupSeparator().front().unicode();
   const auto number = [&](const char* iName) {
     return QString::fromStdString(client::FormatFloat("#,##0.00", iRange.value(iName).toDouble(), decimal, thousands));
   };
@@ -90,16 +91,19 @@ TEditorMapChartForm::TEditorMapChartForm(inspector::TWorkInspector& iInspector)
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto* imageBar = Named(new QMenuBar(right), "MenuBarImage", "Menu");
-  imageBar->addAction(LnStr("Load"), this, [this] {
-    QFileDialog dialog(this, LnStr("Load"), {},
-                       LnStr("Bitmap File") + " (*.bmp);;" + LnStr("All Files") + " (*)");
-    dialog.setObjectName("OpenDialog");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix("bmp");
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      LoadTemplateFile(dialog.selectedFiles().first());
-  })->setObjectName("MenuImageLoad");
+  imageBar
+      ->addAction(LnStr("Load"), this,
+                  [this] {
+                    QFileDialog dialog(this, LnStr("Load"), {},
+                                       LnStr("Bitmap File") + " (*.bmp);;" + LnStr("All Files") + " (*)");
+                    dialog.setObjectName("OpenDialog");
+                    dialog.setOption(QFileDialog::DontUseNativeDialog);
+                    dialog.setFileMode(QFileDialog::ExistingFile);
+                    dialog.setDefaultSuffix("bmp");
+                    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                      LoadTemplateFile(dialog.selectedFiles().first());
+                  })
+      ->setObjectName("MenuImageLoad");
   rightLayout->setMenuBar(imageBar);
   auto* scroll = Named(new QScrollArea(right), "ScrollImage");
   Image = Named(new QLabel, "Image", LnStr("Image"));

@@ -54,18 +54,29 @@ private slots:
     QTest::addColumn<uint>("color");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("office 1") << 0xFF4472C4u << "Office 1" << "#FF4472C4";
+    QTest::newRow("office 1") << 0xFF4472C4u << "Office 1"
+                              << "#FF4472C4";
     // The Office palette is searched before the signal colours.
-    QTest::newRow("office 4") << 0xFFFFC000u << "Office 4" << "#FFFFC000";
-    QTest::newRow("office 30") << 0xFFA9D18Eu << "Office 30" << "#FFA9D18E";
-    QTest::newRow("green") << 0xFF00B050u << "Office Green" << "#FF00B050";
-    QTest::newRow("yellow") << 0xFFFFC100u << "Office Yellow" << "#FFFFC100";
-    QTest::newRow("red") << 0xFFC00000u << "Office Red" << "#FFC00000";
-    QTest::newRow("named") << 0xFFFF0000u << "Red" << "Red";
-    QTest::newRow("first name of two") << 0xFF00FFFFu << "Aqua" << "Aqua";
-    QTest::newRow("white") << 0xFFFFFFFFu << "White" << "White";
-    QTest::newRow("null") << 0u << "Null" << "Null";
-    QTest::newRow("plain") << 0x80102030u << "#80102030" << "#80102030";
+    QTest::newRow("office 4") << 0xFFFFC000u << "Office 4"
+                              << "#FFFFC000";
+    QTest::newRow("office 30") << 0xFFA9D18Eu << "Office 30"
+                               << "#FFA9D18E";
+    QTest::newRow("green") << 0xFF00B050u << "Office Green"
+                           << "#FF00B050";
+    QTest::newRow("yellow") << 0xFFFFC100u << "Office Yellow"
+                            << "#FFFFC100";
+    QTest::newRow("red") << 0xFFC00000u << "Office Red"
+                         << "#FFC00000";
+    QTest::newRow("named") << 0xFFFF0000u << "Red"
+                           << "Red";
+    QTest::newRow("first name of two") << 0xFF00FFFFu << "Aqua"
+                                       << "Aqua";
+    QTest::newRow("white") << 0xFFFFFFFFu << "White"
+                           << "White";
+    QTest::newRow("null") << 0u << "Null"
+                          << "Null";
+    QTest::newRow("plain") << 0x80102030u << "#80102030"
+                           << "#80102030";
   }
   void colorTexts() {
     QFETCH(uint, color);
@@ -80,9 +91,8 @@ private slots:
     const struct {
       const char* Text;
       std::optional<QRgb> Color;
-    } cases[] = {{"red", 0xFFFF0000u}, {" #102030 ", 0xFF102030u}, {"#00000000", 0u},
-                 {"nonsense", std::nullopt}, {"#12345", std::nullopt}, {"#GG102030", std::nullopt},
-                 {"", std::nullopt}};
+    } cases[] = {{"red", 0xFFFF0000u},     {" #102030 ", 0xFF102030u},  {"#00000000", 0u}, {"nonsense", std::nullopt},
+                 {"#12345", std::nullopt}, {"#GG102030", std::nullopt}, {"", std::nullopt}};
     for (const auto& c : cases) QCOMPARE(presenter::ColorOfText(c.Text), c.Color);
   }
 
@@ -207,10 +217,14 @@ private slots:
       bool WhiteToTransparent, MakeOdd;
       QRgb Result;
     } cases[] = {
-        {0xFFFFFFFFu, true, false, 0u},          {0xFFFFFFFFu, false, true, 0xFFFFFFFFu},
-        {0xFF102030u, false, true, 0xFF102031u}, {0xFF102031u, false, true, 0xFF102031u},
-        {0u, true, true, 0u},                    {0xFF000000u, false, true, 0xFF000001u},
-        {0xFF102030u, true, false, 0xFF102030u}, {0xFFFFFFFFu, true, true, 0u},
+        {0xFFFFFFFFu, true, false, 0u},
+        {0xFFFFFFFFu, false, true, 0xFFFFFFFFu},
+        {0xFF102030u, false, true, 0xFF102031u},
+        {0xFF102031u, false, true, 0xFF102031u},
+        {0u, true, true, 0u},
+        {0xFF000000u, false, true, 0xFF000001u},
+        {0xFF102030u, true, false, 0xFF102030u},
+        {0xFFFFFFFFu, true, true, 0u},
     };
     for (const auto& c : cases) {
       QImage one(1, 1, QImage::Format_ARGB32);

@@ -1,6 +1,7 @@
 #include "MapChart/MapChart.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,12 +15,15 @@
 #include "Shared/Shared.h"
 #include "Value/ValueItems.h"
 #include "zelq/client/DirectValue.h"
+#include "zelq/data/Export.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::presenter {
 
@@ -395,14 +399,127 @@ QStringList TIntMapChart::DirectFields(const QStringList& iKinds) const {
   return fields;
 }
 
-void TIntMapChart::OpenZoom() {
-  const QPointer<TIntMapChart> self(this);
-  presenter::OpenZoom(
-      [self](const QSize& iSize) {
-        if (!self) return QImage();
-        return self->Picture().scaled(iSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      },
-      {}, ShownWidget);
+void TIntMapChart::OpenZoom() { presenter::OpenZoom({}, FPicture, ShownWidget); }
+
+// ---- printing and sharing ----
+
+namespace {
+
+// The picture at the largest scale that fits, centred in the room.
+class TMapChartPageSource : public widgets::TPicturePageSource {
+public:
+  explicit TMapChartPageSource(const TIntMapChart& iChart)
+      : TPicturePageSource(iChart.Picture()),
+        FCaption(iChart.Value("PrinterCaption").toString()),
+        FFilters(iChart.PrintFilterLines()),
+        FShown(iChart.Picture()) {}
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilters; }
+  bool PaintCell(QPainter& iPainter, const QRectF& iRect, int, int) const override {
+    if (FShown.isNull() || iRect.width() <= 0 || iRect.height() <= 0) return true;
+    const double s = std::min(iRect.width() / FShown.width(), iRect.height() / FShown.height());
+    if (s <= 0) return true;
+    const QSizeF size(FShown.width() * s, FShown.height() * s);
+    iPainter.drawImage(QRectF(iRect.left() + (iRect.width() - size.width()) / 2,
+                              iRect.top() + (iRect.height() - size.height()) / 2, size.width(), size.height()),
+                       FShown);
+    return true;
+  }
+
+private:
+  QString FCaption;
+  QStringList FFilters;
+  QImage FShown;
+};
+
+}  // namespace
+
+QStringList TIntMapChart::PrintFilterLines() const {
+  QStringList lines;
+  auto* frame = qobject_cast<TComponent*>(FrameOf(const_cast<TIntMapChart*>(this)));
+  if (!frame) return lines;
+  for (const QString& name : FilterNames()) {
+    const IFilter* f = FilterOf(frame->FindComponent(name));
+    QString text;
+    if (f && f->PrintsFilter() && f->ItemsText(true, text) && !text.isEmpty()) lines << text;
+  }
+  return lines;
+}
+
+std::unique_ptr<widgets::IPageSource> TIntMapChart::PrintPages() {
+  if (!IsActive() || !Value("Printable").toBool()) return nullptr;
+  return std::make_unique<TMapChartPageSource>(*this);
+}
+
+widgets::TPageSetup TIntMapChart::PrintSetup() const {
+  widgets::TPageSetup s;
+  s.Orientation = Value("PrinterOrientation").toString() == "poPortrait" ? widgets::TPageSetup::poPortrait
+                                                                          : widgets::TPageSetup::poLandscape;
+  return s;
+}
+
+bool TIntMapChart::PrintMapChart(bool iDialog) {
+  if (DataHost().Phone || !IsActive()) return false;
+  TMapChartPageSource source(*this);
+  return widgets::Print(source, PrintSetup(), iDialog, DataHost().Window, widgets::ComponentPrintTexts(Name()));
+}
+
+bool TIntMapChart::SharePicture(QImage& oImage) const {
+  const bool portrait = Value("PrinterOrientation").toString() == "poPortrait";
+  QImage image(portrait ? QSize(790, 1100) : QSize(1100, 790), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(12);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const double margin = 0.05 * (portrait ? image.width() : image.height());
+    double x = portrait ? margin : 0, y = portrait ? 0 : margin;
+    const double line = QFontMetricsF(font).boundingRect("Ag").height();
+    const QString caption = Value("PrinterCaption").toString().trimmed();
+    if (!caption.isEmpty()) {
+      QFont big = font;
+      big.setPixelSize(18);
+      p.setFont(big);
+      const double h = QFontMetricsF(big).boundingRect(caption).height();
+      p.drawText(QRectF(x, y, image.width() - x, h), int(Qt::AlignHCenter | Qt::AlignTop), caption);
+      y += h + line;
+      p.setFont(font);
+    }
+    const QStringList filters = PrintFilterLines();
+    for (const QString& f : filters) {
+      p.drawText(QRectF(x, y, image.width() - x, line), int(Qt::AlignLeft | Qt::AlignTop), f);
+      y += line;
+    }
+    if (!filters.isEmpty()) y += line;
+    TMapChartPageSource(*this).PaintCell(p, QRectF(x, y, image.width() - x, image.height() - y), 0, 0);
+  }
+  CropBitmapBottom(image);
+  oImage = std::move(image);
+  return !oImage.isNull();
+}
+
+void TIntMapChart::Share() {
+  if (!IsActive()) return;
+  QImage image;
+  if (!SharePicture(image)) return;
+  const QString filter = LnStr("JPEG File") + " (*.jpg)";
+  const QString proposal = Value("PrinterCaption").toString();
+  QString file = DataHost().SaveFileName ? DataHost().SaveFileName(proposal, filter)
+                                         : widgets::AskExportFile(DataHost().Window, {{"JPEG File", ".jpg"}}, proposal);
+  if (file.isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += ".jpg";
+  data::WriteImageFile(image, file);
+}
+
+bool TIntMapChart::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
+  if (iCommand == "Print") return PrintMapChart(true);
+  if (iCommand == "Zoom") {
+    OpenZoom();
+    return true;
+  }
+  return TValueComponent::DesignCommand(iHost, iCommand);
 }
 
 // ---- setters ----

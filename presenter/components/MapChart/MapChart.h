@@ -19,13 +19,18 @@
 #include "zelq/client/PresenterMapChartLines.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/UiTestDriver.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::presenter {
 
-class TIntMapChart : public components::TValueComponent<model::TQueryComponent>, public model::IZoomable {
+class TIntMapChart : public components::TValueComponent<model::TQueryComponent>,
+                     public model::IZoomable,
+                     public model::IShareable,
+                     public widgets::IPrintPages {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::IFieldTarget
-                   zelq::model::INodeDropTarget zelq::model::IZoomable)
+                   zelq::model::INodeDropTarget zelq::model::IZoomable zelq::model::IShareable
+                       zelq::widgets::IPrintPages)
 public:
   TIntMapChart(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -72,6 +77,18 @@ public:
   QStringList DirectFields(const QStringList& iKinds) const override;
   void OpenZoom() override;
   QPointer<QWidget> ShownWidget;
+
+  // ---- printing and sharing (desktops, while active) ----
+  // The print lines of its filters that print and hold a selection.
+  QStringList PrintFilterLines() const;
+  // The caption, the filter lines and the picture centred in the room left, as large as fits.
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override;
+  bool PrintMapChart(bool iDialog);
+  // The page drawn into 1100 by 790 (790 by 1100 in portrait), blank rows at the bottom cut.
+  bool SharePicture(QImage& oImage) const;
+  void Share() override;
+  bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
 
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;

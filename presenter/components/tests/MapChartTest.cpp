@@ -353,6 +353,25 @@ private slots:
     QCOMPARE(w.Chart->Template().size(), QSize(40, 20));
   }
 
+  // The shared picture: 1100 wide, the map centred and as large as fits below the caption.
+  void sharedPicture() {
+    TWorld w;
+    QImage picture;
+    QVERIFY(!w.Chart->PrintPages());
+    w.Chart->Connect();
+    w.Chart->SetValue("PrinterCaption", "Regions");
+    QVERIFY(w.Chart->PrintPages());
+    QVERIFY(w.Chart->SharePicture(picture));
+    QCOMPARE(picture.width(), 1100);
+    // The map is 40 by 20: A on the left half is North's green, B at the top right South's red.
+    const int top = picture.height() - 1;
+    QVERIFY(top > 500);
+    QCOMPARE(QColor(picture.pixel(550 - 200, top - 100)), QColor(0x00, 0xB0, 0x50));
+    QCOMPARE(QColor(picture.pixel(550 + 200, top - 400)), QColor(0xC0, 0x00, 0x00));
+    w.Chart->SetValue("Printable", false);
+    QVERIFY(!w.Chart->PrintPages());
+  }
+
   void fileForm() {
     TWorld w;
     w.Chart->SetValue("Labels", "mlValueCaption");

@@ -287,6 +287,8 @@ void TEditorColorForm::ShowNew(QRgb iColor) {
 }
 
 void TEditorColorForm::DoOK() {
+  // A text typed and not yet taken (OK pressed from the line) counts.
+  if (EditColorText->isModified()) PickColor(ColorOfText(EditColorText->text()).value_or(0xFF000000u));
   const QString text = ColorText(FNew);
   FRecent.removeAll(text);
   FRecent.prepend(text);

@@ -178,6 +178,16 @@ private slots:
       QCOMPARE(d.NewColor(), 0xFFC00000u);
       QCOMPARE(d.Recent().mid(0, 2), (QStringList{"#FFC00000", "#FFFFC000"}));
     }
+    {
+      // A text typed and OK pressed at once: the text's colour.
+      TEditorColorForm d(nullptr);
+      d.LoadColor(0xFFFFFFFFu);
+      d.EditColorText->selectAll();
+      d.EditColorText->insert("#ff0000");
+      d.DoOK();
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QCOMPARE(d.NewColor(), 0xFFFF0000u);
+    }
   }
 
   // The inspector's colour row opens the dialog; Cancel there (or OK on the same colour)

@@ -320,6 +320,16 @@ private slots:
     const QString shots = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
     QDir().mkpath(shots);
     QVERIFY(editor.grab().save(QDir(shots).filePath("editor-image.png")));
+    // The inspector's rows of the map chart.
+    inspector.Load(w.Chart);
+    QStringList paths;
+    for (const QModelIndex& i : inspector.Model().AllRows())
+      paths << i.data(inspector::TInspectorModel::PathRole).toString();
+    for (const char* row : {"DefaultColor", "EmptyColor", "GreaterColor", "Labels", "MaxRecords", "Reference", "Value"})
+      QVERIFY2(paths.contains(row), row);
+    inspector.resize(300, 600);
+    inspector.show();
+    QVERIFY(inspector.grab().save(QDir(shots).filePath("inspector.png")));
     TMapChartView view(*w.Chart, nullptr);
     view.resize(400, 200);
     QVERIFY(view.grab().save(QDir(shots).filePath("map-chart.png")));

@@ -382,6 +382,19 @@ private slots:
     QVERIFY(!w.Chart->PrintPages());
   }
 
+  // The tiles' direct values: the first filter line's value part filters the reference field,
+  // whatever field it names.
+  void directValues() {
+    TWorld w;
+    QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Revenue"}));
+    QCOMPARE(w.Chart->DirectFields({"fkDouble"}), QStringList{"Revenue"});
+    w.Chart->Connect();
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Revenue", {}, false).AsDouble(), 5.0);
+    QCOMPARE(w.Chart->DirectValue(client::dkSum, "Revenue", {"Product=North", "Region=South"}, true).AsDouble(), 10.0);
+    QCOMPARE(w.Chart->DirectValue(client::dkValue, "Nothing", {}, false).AsString(),
+             std::string("#FieldNotFound: Nothing"));
+  }
+
   void fileForm() {
     TWorld w;
     w.Chart->SetValue("Labels", "mlValueCaption");

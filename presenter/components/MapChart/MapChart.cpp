@@ -454,7 +454,7 @@ std::unique_ptr<widgets::IPageSource> TIntMapChart::PrintPages() {
 widgets::TPageSetup TIntMapChart::PrintSetup() const {
   widgets::TPageSetup s;
   s.Orientation = Value("PrinterOrientation").toString() == "poPortrait" ? widgets::TPageSetup::poPortrait
-                                                                          : widgets::TPageSetup::poLandscape;
+                                                                         : widgets::TPageSetup::poLandscape;
   return s;
 }
 

@@ -28,9 +28,9 @@ class TIntMapChart : public components::TValueComponent<model::TQueryComponent>,
                      public model::IShareable,
                      public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::IFieldTarget
-                   zelq::model::INodeDropTarget zelq::model::IZoomable zelq::model::IShareable
-                       zelq::widgets::IPrintPages)
+  Q_INTERFACES(
+      zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::IFieldTarget
+          zelq::model::INodeDropTarget zelq::model::IZoomable zelq::model::IShareable zelq::widgets::IPrintPages)
 public:
   TIntMapChart(const model::TComponentClass& iClass, QObject* iParent);
 

@@ -347,6 +347,17 @@ private slots:
     w.Server.Answer("SHOW ITEMS", items);
     editor.RefreshItems();
     QCOMPARE(w.Chart->FindItem("South"), -1);
+    // A dimension dropped on the values counts its items, as "Dimension (Count)" does.
+    designer::TDragData node;
+    node.Kind = designer::dgDatabase;
+    node.NodeKind = "Dimension";
+    node.Name = "Customer";
+    QVERIFY(!editor.TakesDrag(TEditorMapChartForm::tlRanges, node));
+    QVERIFY(editor.Drop(TEditorMapChartForm::tlValues, node));
+    const QVariantMap counted = w.Chart->Values().last().toMap();
+    QCOMPARE(counted.value("FieldCalc").toString(), QString("fcCountItems"));
+    QCOMPARE(counted.value("Field").toString(), QString("Customer"));
+    w.Chart->DeleteValue(1);
     // Ranges: New reconnects and shows "0.00 - 0.00"; Activate sets the colouring value.
     w.Sent();
     editor.NewRange();

@@ -1,5 +1,6 @@
 #include "zelq/presenter/MapChartEditor.h"
 
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QListWidget>
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "zelq/model/DataHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/WorkPropertyView.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -157,6 +160,10 @@ TEditorMapChartForm::TEditorMapChartForm(inspector::TWorkInspector& iInspector)
           [popupRanges, rangeList](const QPoint& iAt) { popupRanges->popup(rangeList->viewport()->mapToGlobal(iAt)); });
 
   MenuNewFilter = AddFiltersPage(tlFilters, [chart]() -> model::TQueryComponent* { return chart(); });
+  for (int list : {int(tlValues), int(tlFilters)}) {
+    FLists[std::size_t(list)].List->setAcceptDrops(true);
+    FLists[std::size_t(list)].List->viewport()->installEventFilter(this);
+  }
   resize(496, 314);
 }
 
@@ -276,11 +283,32 @@ void TEditorMapChartForm::NewRange() {
 
 void TEditorMapChartForm::NewFilter(const QString& iName) { AddFilterOf(FChart, iName); }
 
+bool TEditorMapChartForm::TakesDrag(int iList, const designer::TDragData& iData) const {
+  if (!FChart) return false;
+  if (iData.Kind == designer::dgDatabase)
+    return iList == tlValues && (iData.NodeKind == "Dimension" || iData.NodeKind == "Double");
+  return iList == tlFilters && IsOwnFilterDrag(FChart, iData);
+}
+
+bool TEditorMapChartForm::Drop(int iList, const designer::TDragData& iData) {
+  if (!TakesDrag(iList, iData)) return false;
+  if (iList == tlValues)
+    NewValue(iData.NodeKind == "Dimension" ? client::fcCountItems : client::fcSum, iData.Name);
+  else
+    NewFilter(iData.Name);
+  return true;
+}
+
 bool TEditorMapChartForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
-  if (iWatched == Image && iEvent->type() == QEvent::MouseButtonPress) {
+  const QEvent::Type type = iEvent->type();
+  if (iWatched == Image && type == QEvent::MouseButtonPress) {
     ClickImage(static_cast<QMouseEvent*>(iEvent)->position().toPoint());
     return true;
   }
+  if (ListDragEvent(
+          iWatched, iEvent, [this](int l, const designer::TDragData& d) { return TakesDrag(l, d); },
+          [this](int l, const designer::TDragData& d) { Drop(l, d); }))
+    return true;
   return TValueItemsEditor::eventFilter(iWatched, iEvent);
 }
 

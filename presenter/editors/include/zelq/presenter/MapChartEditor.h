@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "MapChart/MapChart.h"
+#include "zelq/designer/DragData.h"
 #include "zelq/presenter/ValueEditors.h"
 
 namespace zelq::presenter {
@@ -34,6 +35,10 @@ public:
   void LoadTemplateFile(const QString& iFile);
   void NewRange();
   void NewFilter(const QString& iName);
+  // Database nodes dropped on the values (a dimension counted, a number summed, as the New
+  // entries add them) and the worksheet's filters on the filters.
+  bool TakesDrag(int iList, const designer::TDragData& iData) const;
+  bool Drop(int iList, const designer::TDragData& iData);
   // The template with the selected item's marker, as the "Image" tab shows it.
   const QImage& ShownImage() const { return FShown; }
 

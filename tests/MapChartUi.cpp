@@ -112,6 +112,27 @@ private slots:
                           area.value("color").toString()));
     }
     QVERIFY(calverin.Ok("grab StartForm " + ScreenshotPath("mapchart", "PresenterMapChart")));
+
+    // The designer (on for the user Demo) opens the editor on a double click; its items are the server's regions, each
+    // with its area, and a click beside the template removes the selected one's area.
+    QVERIFY(calverin.Ok("click StartForm/MapChartRegions 40 60"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click CatcherMove 20 20 double"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"EditorMapChartForm\""));
+    QVERIFY(calverin.Ok("click EditorMapChartForm/TabControl 150 10"));
+    QVERIFY(calverin.Ok("idle"));
+    QStringList rows;
+    for (int i = 0; i < 50 && rows.size() < 12; ++i, QTest::qWait(100))
+      rows = RowTexts(calverin, "EditorMapChartForm/ListViewItems");
+    QCOMPARE(rows.size(), 12);
+    for (const QString& row : rows) QVERIFY2(row.endsWith(" (Active)"), qPrintable(row));
+    QVERIFY(calverin.Ok("grab EditorMapChartForm " + ScreenshotPath("mapchart", "PresenterMapChartEditor")));
+    QVERIFY(calverin.Ok("click EditorMapChartForm/Image 479 239"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(RowTexts(calverin, "EditorMapChartForm/ListViewItems").value(0).endsWith(" (Active)"));
+    QVERIFY(calverin.Ok("click EditorMapChartForm/Image 479 240"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(!RowTexts(calverin, "EditorMapChartForm/ListViewItems").value(0).endsWith(" (Active)"));
     calverin.Ask("quit");
   }
 };

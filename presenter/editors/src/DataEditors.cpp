@@ -248,7 +248,8 @@ QAction* TEditorFrame::MenuAction(int iList, const QString& iName) const {
 }
 
 bool IsOwnFilterDrag(const TComponent* iComponent, const designer::TDragData& iData) {
-  auto* frame = iComponent ? qobject_cast<model::TFrame*>(model::FrameOf(const_cast<TComponent*>(iComponent))) : nullptr;
+  auto* frame =
+      iComponent ? qobject_cast<model::TFrame*>(model::FrameOf(const_cast<TComponent*>(iComponent))) : nullptr;
   return iData.Kind == designer::dgComponent && frame && frame->Name() == iData.Frame &&
          model::FilterOf(frame->FindComponent(iData.Name));
 }

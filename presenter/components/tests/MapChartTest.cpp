@@ -121,6 +121,16 @@ private slots:
     QVERIFY(!w.Chart->IsActive());
     QCOMPARE(w.Chart->Picture().size(), QSize(64, 64));
     QCOMPARE(w.Chart->DirectValue(client::dkValue, "Revenue", {}, false).AsString(), std::string("#Inactive"));
+    // A filter that is not on the worksheet refuses the lines: nothing sent, inactive.
+    w.Server.Answer("CONSOLIDATE RECORDS", TScriptedTable{{"Region:String", "Revenue:Double"}, {{"North", "1"}}});
+    w.Chart->Connect();
+    QVERIFY(w.Chart->IsActive());
+    w.Chart->AddFilter("Missing");
+    w.Sent();
+    w.Chart->Connect();
+    QVERIFY(w.Sent().isEmpty());
+    QVERIFY(!w.Chart->IsActive());
+    QCOMPARE(w.Chart->Picture().size(), QSize(64, 64));
     // Without value items nothing is sent.
     w.Chart->DeleteValue(0);
     w.Sent();

@@ -374,14 +374,20 @@ private slots:
     QCOMPARE(editor.List(TEditorMapChartForm::tlRanges).List->item(0)->text(), QString("0.00 - 0.00"));
     QCOMPARE(w.Sent().size(), 1);
     editor.List(TEditorMapChartForm::tlValues).List->setCurrentRow(0);
+    w.Frame->SetModified(false);
     editor.ActivateValue();
     QCOMPARE(w.Chart->Value("Value").toString(), QString("Revenue"));
+    QVERIFY(w.Frame->Modified());
     // A template that cannot be read asks nothing and keeps the old one.
     w.Server.Prompt.Answer = 0;
     editor.LoadTemplateFile("/nonexistent/map.bmp");
     QVERIFY(w.Server.Prompt.Questions.isEmpty());
     QCOMPARE(w.Server.Prompt.Messages.last(), QString("Error loading file."));
     QCOMPARE(w.Chart->Template().size(), QSize(40, 20));
+    // Activate was one step of the worksheet's undo.
+    const QString name = w.Chart->Name();
+    QVERIFY(w.Frame->Undo());
+    QCOMPARE(w.Frame->FindComponent(name)->Value("Value").toString(), QString());
   }
 
   // The shared picture: 1100 wide, the map centred and as large as fits below the caption.

@@ -62,8 +62,9 @@ TEditorMapChartForm::TEditorMapChartForm(inspector::TWorkInspector& iInspector)
                  [chart](int i) {
                    if (!chart()) return;
                    const QVariantList items = chart()->Values();
-                   if (i >= 0 && i < items.size())
-                     chart()->SetValue("Value", items[i].toMap().value("FieldCaption").toString());
+                   if (i < 0 || i >= items.size()) return;
+                   model::TEditScope edit(*chart());
+                   chart()->SetValue("Value", items[i].toMap().value("FieldCaption").toString());
                  }},
                 true);
 

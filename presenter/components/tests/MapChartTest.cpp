@@ -422,6 +422,44 @@ private slots:
              std::string("#FieldNotFound: Nothing"));
   }
 
+  // After a drop: the table, the dimension and the fields are asked, then the editor opens on
+  // its picture; a cancelled chooser ends it there. A dimension node dropped becomes the
+  // reference, a number is summed.
+  void afterDropAndDrops() {
+    struct THost : model::TRecordingDesignHost {
+      QString Refuse;
+      bool OpenEditorWindow(const QString& iEditor, model::TComponent& iComponent) override {
+        model::TRecordingDesignHost::OpenEditorWindow(iEditor, iComponent);
+        return iEditor != Refuse;
+      }
+    };
+    TWorld w;
+    const QString name = w.Chart->Name();
+    THost host;
+    w.Chart->AfterDrop(host, false);
+    QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + name,
+                                        "TEditorTableDimensionReferenceForm:" + name,
+                                        "TEditorFieldReferenceForm:" + name, "TEditorMapChartForm.Image:" + name}));
+    host.Editors.clear();
+    host.Refuse = "TEditorTableDimensionReferenceForm";
+    w.Chart->AfterDrop(host, false);
+    QCOMPARE(host.Editors.size(), 2);
+    host.Editors.clear();
+    host.Design = false;
+    QVERIFY(!w.Chart->OpenEditor(host));
+    QVERIFY(host.Editors.isEmpty());
+    // Drops.
+    w.Chart->Connect();
+    w.Sent();
+    QVERIFY(w.Chart->DropNode("Dimension", "region", {}, {}));
+    QVERIFY(w.Sent().isEmpty());  // the same reference, letters aside
+    QVERIFY(w.Chart->DropNode("Dimension", "Product", {}, {}));
+    QCOMPARE(w.Chart->Value("Reference").toString(), QString("Product"));
+    QVERIFY(!w.Chart->IsActive());
+    QVERIFY(w.Chart->DropNode("Double", "Quantity", {}, {}));
+    QCOMPARE(w.Chart->Values().last().toMap().value("FieldCalc").toString(), QString("fcSum"));
+  }
+
   void fileForm() {
     TWorld w;
     w.Chart->SetValue("Labels", "mlValueCaption");

@@ -437,9 +437,9 @@ private slots:
     const QString name = w.Chart->Name();
     THost host;
     w.Chart->AfterDrop(host, false);
-    QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + name,
-                                        "TEditorTableDimensionReferenceForm:" + name,
-                                        "TEditorFieldReferenceForm:" + name, "TEditorMapChartForm.Image:" + name}));
+    QCOMPARE(host.Editors,
+             (QStringList{"TEditorTableReferenceForm:" + name, "TEditorTableDimensionReferenceForm:" + name,
+                          "TEditorFieldReferenceForm:" + name, "TEditorMapChartForm.Image:" + name}));
     host.Editors.clear();
     host.Refuse = "TEditorTableDimensionReferenceForm";
     w.Chart->AfterDrop(host, false);

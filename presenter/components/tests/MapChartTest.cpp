@@ -276,6 +276,14 @@ private slots:
     QCOMPARE(w.Server.Prompt.Messages.last(), QString("Error loading file."));
     QCOMPARE(w.Chart->Template().size(), QSize(40, 20));
     QVERIFY(!w.Frame->Modified());
+    // A picture wider than a template may be is refused the same way.
+    QImage wide(8193, 1, QImage::Format_ARGB32);
+    wide.fill(0xFF102030u);
+    const QString large = dir.filePath("wide.png");
+    QVERIFY(wide.save(large));
+    QVERIFY(!w.Chart->LoadTemplate(large, false));
+    QCOMPARE(w.Chart->Template().size(), QSize(40, 20));
+    QVERIFY(!w.Frame->Modified());
     QVERIFY(w.Chart->LoadTemplate(file, true));
     QVERIFY(w.Frame->Modified());
     const QImage plate = w.Chart->Template();

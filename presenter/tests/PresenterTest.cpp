@@ -430,7 +430,8 @@ private slots:
     const std::set<QString> same{"OK",        "Filter",   "Designer",      "Infos",  "Host", "Port",
                                  "TLS",       "Calverin", "Version 3.9.0", "Zelq",   "Name", "Deutsch",
                                  "App",  // the files pane's path
-                                 "Dimension", "Operator", "Text",          "Format", "in"};
+                                 "Dimension", "Operator", "Text",          "Format", "in",   "Office",
+                                 "Design"};  // the colour dialog's tabs
     auto texts = [] {
       model::TRecordingPrompt prompt;
       presenter::TStartForm w(&prompt);

@@ -435,6 +435,19 @@ TLanguage::TLanguage() {
       {"Date Calc", "Datumsberechnung"},
       {"Position", "Position"},
       // The spark grid and its editor.
+      // The colour and picture dialogs, the map chart and its editor.
+      {"Current", "Aktuell"},
+      {"Design", "Design"},
+      {"Office", "Office"},
+      {"Office Green", "Office Grün"},
+      {"Office Yellow", "Office Gelb"},
+      {"Office Red", "Office Rot"},
+      {"Convert white to transparent?", "Weiß in Transparenz umwandeln?"},
+      {"Error loading file.", "Fehler beim Laden der Datei."},
+      {"Bitmap File", "Bitmap-Datei"},
+      {"All Files", "Alle Dateien"},
+      {"Active", "Aktiv"},
+      {"Ranges", "Bereiche"},
   };
 }
 

@@ -222,11 +222,7 @@ bool TEditorChartForm::TakesDrag(int iList, const designer::TDragData& iData) co
   if (iData.Kind == designer::dgDatabase)
     return (iList == tlLabels && iData.NodeKind == "Dimension") ||
            (iList == tlSeries && (iData.NodeKind == "Dimension" || iData.NodeKind == "Double"));
-  if (iData.Kind == designer::dgComponent && iList == tlFilters) {
-    model::TFrame* frame = FChart->Frame();
-    return frame && frame->Name() == iData.Frame && model::FilterOf(frame->FindComponent(iData.Name));
-  }
-  return false;
+  return iList == tlFilters && IsOwnFilterDrag(FChart, iData);
 }
 
 bool TEditorChartForm::Drop(int iList, const designer::TDragData& iData) {
@@ -241,23 +237,10 @@ bool TEditorChartForm::Drop(int iList, const designer::TDragData& iData) {
 }
 
 bool TEditorChartForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
-  const QEvent::Type type = iEvent->type();
-  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-    return TEditorFrame::eventFilter(iWatched, iEvent);
-  for (int l = 0; l < int(FLists.size()); ++l) {
-    if (FLists[std::size_t(l)].List->viewport() != iWatched) continue;
-    auto* drop = static_cast<QDropEvent*>(iEvent);
-    designer::TDragData data;
-    if (!designer::TDragData::FromMime(drop->mimeData(), data) || !TakesDrag(l, data)) {
-      drop->ignore();
-      return true;
-    }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (type == QEvent::Drop) Drop(l, data);
-    return true;
-  }
-  return TEditorFrame::eventFilter(iWatched, iEvent);
+  return ListDragEvent(
+             iWatched, iEvent, [this](int l, const designer::TDragData& d) { return TakesDrag(l, d); },
+             [this](int l, const designer::TDragData& d) { Drop(l, d); }) ||
+         TEditorFrame::eventFilter(iWatched, iEvent);
 }
 
 QMenu* TEditorChartForm::Popup(int iList, const QString& iName) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QLocale>
@@ -23,6 +24,7 @@
 #include "zelq/model/TableFilterPanel.h"
 #include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
+#include "zelq/presenter/MapChartEditor.h"
 #include "zelq/presenter/ValueEditors.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -243,6 +245,34 @@ void TEditorFrame::MoveSelected(int iList, int iHow) {
 
 QAction* TEditorFrame::MenuAction(int iList, const QString& iName) const {
   return FLists[std::size_t(iList)].Tab->findChild<QAction*>(iName);
+}
+
+bool IsOwnFilterDrag(const TComponent* iComponent, const designer::TDragData& iData) {
+  auto* frame =
+      iComponent ? qobject_cast<model::TFrame*>(model::FrameOf(const_cast<TComponent*>(iComponent))) : nullptr;
+  return iData.Kind == designer::dgComponent && frame && frame->Name() == iData.Frame &&
+         model::FilterOf(frame->FindComponent(iData.Name));
+}
+
+bool TEditorFrame::ListDragEvent(QObject* iWatched, QEvent* iEvent,
+                                 const std::function<bool(int, const designer::TDragData&)>& iTakes,
+                                 const std::function<void(int, const designer::TDragData&)>& iDrop) {
+  const QEvent::Type type = iEvent->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  for (int l = 0; l < int(FLists.size()); ++l) {
+    if (FLists[std::size_t(l)].List->viewport() != iWatched) continue;
+    auto* drop = static_cast<QDropEvent*>(iEvent);
+    designer::TDragData data;
+    if (!designer::TDragData::FromMime(drop->mimeData(), data) || !iTakes(l, data)) {
+      drop->ignore();
+      return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) iDrop(l, data);
+    return true;
+  }
+  return false;
 }
 
 int TEditorFrame::AddList(const QString& iTabName, const QString& iCaption, const QString& iListName, TList iList) {
@@ -854,6 +884,7 @@ template TEditorTreeForm* OpenedEditor<TEditorTreeForm>(TComponent*);
 template TEditorSparkForm* OpenedEditor<TEditorSparkForm>(TComponent*);
 template TEditorGridForm* OpenedEditor<TEditorGridForm>(TComponent*);
 template TEditorChartForm* OpenedEditor<TEditorChartForm>(TComponent*);
+template TEditorMapChartForm* OpenedEditor<TEditorMapChartForm>(TComponent*);
 
 // The table filter panel as its editor asks of it; owned by the editor, and empty once the
 // panel is gone.
@@ -927,6 +958,10 @@ const TEditorRow kEditors[] = {
     {"TEditorSparkForm", &OpenKindEditor<TEditorSparkForm, TIntSpark, &TEditorSparkForm::LoadSpark>},
     {"TEditorValueForm", &OpenKindEditor<TEditorValueForm, TIntValue, &TEditorValueForm::LoadValue>},
     {"TEditorChartForm", &OpenKindEditor<TEditorChartForm, TIntChart, &TEditorChartForm::LoadChart>},
+    {"TEditorMapChartForm", &OpenKindEditor<TEditorMapChartForm, TIntMapChart, &TEditorMapChartForm::LoadMapChart>},
+    // Right after a map chart is placed: its editor on the picture.
+    {"TEditorMapChartForm.Image",
+     &OpenKindEditor<TEditorMapChartForm, TIntMapChart, &TEditorMapChartForm::LoadMapChartImage>},
     {"TEditorGridForm", &OpenGridEditor},
     {"TEditorTabControlForm", &OpenTabControlEditor},
     {"TEditorTableFilterForm", &OpenTableFilterEditor},

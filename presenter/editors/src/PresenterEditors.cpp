@@ -6,6 +6,7 @@
 #include "zelq/pickers/PickerWindows.h"
 #include "zelq/presenter/ChartEditor.h"
 #include "zelq/presenter/CollectionEditors.h"
+#include "zelq/presenter/ColorDialog.h"
 #include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/ValueEditors.h"
 #include "zelq/properties/PropertyModel.h"
@@ -47,10 +48,10 @@ bool OpenPattern(const TEditorCall& iCall) {
 }
 
 bool OpenColor(const TEditorCall& iCall) {
-  const QColor start = model::PresenterColor(std::uint32_t(iCall.Value.toLongLong()), Qt::black);
-  const QColor chosen = inspector::PickColor(start, iCall.Parent);
-  if (!chosen.isValid()) return false;
-  return iCall.Target.Write(iCall.Info.Name, qlonglong(qint32(model::ToPresenterColor(chosen))));
+  TEditorColorForm dialog(iCall.Parent);
+  dialog.LoadColor(QRgb(std::uint32_t(iCall.Value.toLongLong())));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return iCall.Target.Write(iCall.Info.Name, qlonglong(qint32(dialog.NewColor())));
 }
 
 bool OpenCollection(const TEditorCall& iCall) {

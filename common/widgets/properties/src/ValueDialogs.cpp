@@ -358,9 +358,13 @@ bool TEditorImageForm::LoadFile(const QString& iFile) {
   reader.setAllocationLimit(256);
   QImage image = reader.read();
   if (image.isNull()) {
-    FPrompt.ShowMessage(model::LnFormat("The picture %S cannot be read.", {iFile}));
+    // Calverin keeps the picture it showed: a failed read leaves nothing half loaded.
+    FPrompt.ShowMessage(FProgram == dpPresenter ? LnStr("Error loading file.")
+                                                : model::LnFormat("The picture %S cannot be read.", {iFile}));
     return false;
   }
+  if (FProgram == dpPresenter && FPrompt.Ask(LnStr("Convert white to transparent?"), false) == 0)
+    model::ConvertBitmapColors(image, true, false);
   Picture = std::move(image);
   ShowPicture();
   return true;

@@ -17,6 +17,7 @@
 #include "DataViews/Spark.h"
 #include "DataViews/Table.h"
 #include "DataViews/Tree.h"
+#include "zelq/designer/DragData.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/properties/PropertyListener.h"
 #include "zelq/properties/WorkPropertyView.h"
@@ -62,6 +63,8 @@ void MoveItem(model::TComponent& iComponent, const QString& iCollection, int iFr
 QMenu* SubMenu(QMenu* iParent, const QString& iName, const QString& iCaption);
 void FillMenu(QMenu* iMenu, const QStringList& iNames, const std::function<void(const QString&)>& iRun);
 QWidget* PropertiesTab(QTabWidget* iTabs);
+// A drag of a filter of the component's own worksheet.
+bool IsOwnFilterDrag(const model::TComponent* iComponent, const designer::TDragData& iData);
 
 class TEditorFrame : public QWidget, public inspector::IInspectorListener {
   Q_OBJECT
@@ -153,6 +156,11 @@ protected:
   virtual model::TComponent* Edited() const = 0;
   virtual void RefillOwn() {}
   void MarkModified();
+  // A drag over, or a drop on, the viewport of one of the lists: iTakes decides, iDrop takes the
+  // drop. False when iWatched is no list's viewport or the event no drag.
+  bool ListDragEvent(QObject* iWatched, QEvent* iEvent,
+                     const std::function<bool(int, const designer::TDragData&)>& iTakes,
+                     const std::function<void(int, const designer::TDragData&)>& iDrop);
   void closeEvent(QCloseEvent* iEvent) override;
   bool event(QEvent* iEvent) override;
   QPointer<inspector::TWorkInspector> FInspector;

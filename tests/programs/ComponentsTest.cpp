@@ -67,8 +67,8 @@ private slots:
     // The kinds table of the studio, and its frame and filter base.
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
     // the tree's columns, the spark grid's view and columns, the grid chart's view and series and
-    // the multi chart's five series.
-    QCOMPARE(s.Classes().size(), std::size_t(60));
+    // the multi chart's five series and the tile board's tiles.
+    QCOMPARE(s.Classes().size(), std::size_t(61));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());

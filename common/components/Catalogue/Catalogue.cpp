@@ -107,6 +107,7 @@ constexpr TRow kStudio[] = {
     {"TIntTableView", "Table", 72, nullptr, nullptr, nullptr, 0, 0, "baCustomize baDimension baInput baSubtable"},
     {"TIntText", "Text", 244, nullptr, nullptr, nullptr, 0, rfDataset},
     {"TIntTiles", "Tiles", 200, "Navigation", "Tiles", "Tiles", 401, rfDirectRefresh},
+    {"TIntTilesItem", "Tile", -1, nullptr, nullptr, nullptr, 0},
     {"TIntTree", "Tree", 157, "Data", "Tree", "Tree", 205, rfFixedDimension,
      "baCustomize baInput baSubtable baSubtree baTree"},
     {"TIntTreeColumn", "Tree Column", -1, nullptr, nullptr, nullptr, 0},

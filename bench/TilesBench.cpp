@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
   // Every tile shows the values.
   const auto tilesNow = tiles->Items();
   const QString total = DirectValueText(source->DirectValue(client::dkSum, "Amount", {}, true), "#,##0");
-  const bool shown = !tilesNow.empty() && tilesNow.back()->ShownText(2) == total &&
-                     tilesNow.back()->ShownColor() == 5349;
+  const bool shown =
+      !tilesNow.empty() && tilesNow.back()->ShownText(2) == total && tilesNow.back()->ShownColor() == 5349;
   std::printf("| figure | value | target | ratio | |\n|---|---|---|---|---|\n");
   std::printf("| %d direct values asked straight (floor) | %.3f ms | | 1.000 | |\n", count * 5, floor);
   std::printf("| %d tiles updated by one mkDirectRefresh | %.3f ms | <= 50 ms | %.2f x floor, %.3f of target | %s |\n",

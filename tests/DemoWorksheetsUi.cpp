@@ -353,8 +353,15 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The charts' page is the tour's last, one step back from the first: the revenue of every
-    // region as columns; the spark page stands before it.
+    // The tiles' page is the tour's last, one step back from the first: the revenue tile shows
+    // the table's total through its link, and is green above its threshold.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.TreeHolds(R"("texts":["Revenue","49,440,065","",""])"));
+    QVERIFY(studio.TreeHolds(R"("color":"#60a917")"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTiles")));
+    // The charts' page before it: the revenue of every region as columns; the spark page
+    // stands before that.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QJsonArray regions;
@@ -476,6 +483,7 @@ private slots:
         {"Input", "TableInput", "TableInput/Records", 0, "Germany|Apple|44|39"},
         {"Spark", "SparkSales", nullptr, 0, nullptr},
         {"Charts", "ChartRegions", nullptr, 0, nullptr},
+        {"Tiles", "TilesTour", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;

@@ -11,11 +11,10 @@ namespace {
 // The shown name of the third colour is spelled right; the colours themselves are integers
 // only, so no stored text changes.
 constexpr TTileColor kColors[] = {
-    {"Lime", 50340},        {"Green", 1550688},    {"Emerald", 35328},     {"Teal", 11119360},
-    {"Cyan", 14852379},     {"Cobalt", 15683584},  {"Indigo", 16711786},   {"Violet", 16711850},
-    {"Pink", 13660916},     {"Magenta", 7536856},  {"Crimson", 2424994},   {"Red", 5349},
-    {"Orange", 26874},      {"Amber", 697328},     {"Yellow", 51427},      {"Brown", 2906754},
-    {"Olive", 6588269},     {"Steel", 8877668},    {"Mauve", 9068662},     {"Taupe", 5142919},
+    {"Lime", 50340},      {"Green", 1550688},   {"Emerald", 35328},   {"Teal", 11119360}, {"Cyan", 14852379},
+    {"Cobalt", 15683584}, {"Indigo", 16711786}, {"Violet", 16711850}, {"Pink", 13660916}, {"Magenta", 7536856},
+    {"Crimson", 2424994}, {"Red", 5349},        {"Orange", 26874},    {"Amber", 697328},  {"Yellow", 51427},
+    {"Brown", 2906754},   {"Olive", 6588269},   {"Steel", 8877668},   {"Mauve", 9068662}, {"Taupe", 5142919},
 };
 
 const std::array<TTileColor, 20>& ByName() {
@@ -34,12 +33,10 @@ constexpr const char* kSizeValues[] = {"Small", "Regular", "Large", "ExtraLarge"
 constexpr const char* kSizeDescriptions[] = {"Small", "Regular", "Large", "Extra Large"};
 
 constexpr const char* kImages[kTileImageCount] = {
-    "Settings", "Object", "Save",   "Print",   "Input",      "Comment",        "Find",   "Table",
-    "Data",     "Bar",    "Horizontal Bar",    "Window",     "Bookmark",       "Pie",    "Tool",
-    "Store",    "Edit",   "Steps",  "Tree",    "Filter",     "Pushpin",        "Company", "Flash",
-    "Items",    "Cloud",  "Flow Chart",        "User",       "Start",          "Stop",   "Security",
-    "Logon",    "Home",   "Container",         "Map",        "Dimension",      "View",   "Mail",
-    "Database"};
+    "Settings",       "Object",  "Save",      "Print", "Input",     "Comment",    "Find", "Table",   "Data", "Bar",
+    "Horizontal Bar", "Window",  "Bookmark",  "Pie",   "Tool",      "Store",      "Edit", "Steps",   "Tree", "Filter",
+    "Pushpin",        "Company", "Flash",     "Items", "Cloud",     "Flow Chart", "User", "Start",   "Stop", "Security",
+    "Logon",          "Home",    "Container", "Map",   "Dimension", "View",       "Mail", "Database"};
 
 }  // namespace
 
@@ -55,9 +52,7 @@ std::string TileColorName(std::int64_t iColor) {
 
 std::int64_t TileShownColor(const TTileColors& iColors, std::optional<double> iLinked) {
   if (!iLinked) return iColors.Color;
-  const auto or_color = [&](std::int64_t iChosen) {
-    return iChosen == kTileColorDefault ? iColors.Color : iChosen;
-  };
+  const auto or_color = [&](std::int64_t iChosen) { return iChosen == kTileColorDefault ? iColors.Color : iChosen; };
   if (*iLinked >= iColors.GreaterValue) return or_color(iColors.GreaterColor);
   if (*iLinked > iColors.LessValue) return iColors.Color;
   return or_color(iColors.LessColor);

@@ -18,15 +18,21 @@ TEST(TileLines, ShownColorByThresholds) {
     std::optional<double> Linked;
     std::int64_t Shown;
   } cases[] = {
-      {&set, 100, kGreater},  {&set, 150, kGreater}, {&set, 75, kColor},     {&set, 50, kLess},
-      {&set, 10, kLess},      {&set, std::nullopt, kColor},
+      {&set, 100, kGreater},
+      {&set, 150, kGreater},
+      {&set, 75, kColor},
+      {&set, 50, kLess},
+      {&set, 10, kLess},
+      {&set, std::nullopt, kColor},
       // Both thresholds 0: at or above 0 the greater colour, which is Cyan like the others.
-      {&defaults, -5, kTileColorCyan},   {&defaults, 0, kTileColorCyan}, {&defaults, 1e9, kTileColorCyan},
+      {&defaults, -5, kTileColorCyan},
+      {&defaults, 0, kTileColorCyan},
+      {&defaults, 1e9, kTileColorCyan},
       // Default greater and less colours keep Color.
-      {&unset, 150, kColor},  {&unset, 10, kColor},
+      {&unset, 150, kColor},
+      {&unset, 10, kColor},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(TileShownColor(*c.Colors, c.Linked), c.Shown) << (c.Linked ? *c.Linked : -1);
+  for (const auto& c : cases) EXPECT_EQ(TileShownColor(*c.Colors, c.Linked), c.Shown) << (c.Linked ? *c.Linked : -1);
 }
 
 TEST(TileLines, ColorNamesAndOrders) {
@@ -38,9 +44,9 @@ TEST(TileLines, ColorNamesAndOrders) {
   ASSERT_EQ(TileColors().size(), 20u);
   EXPECT_STREQ(TileColors()[0].Name, "Lime");
   EXPECT_STREQ(TileColors()[19].Name, "Taupe");
-  const char* const sorted[] = {"Amber",   "Brown", "Cobalt", "Crimson", "Cyan",  "Emerald", "Green",
-                                "Indigo",  "Lime",  "Magenta", "Mauve",  "Olive", "Orange",  "Pink",
-                                "Red",     "Steel", "Taupe",  "Teal",    "Violet", "Yellow"};
+  const char* const sorted[] = {"Amber",  "Brown", "Cobalt",  "Crimson", "Cyan",   "Emerald", "Green",
+                                "Indigo", "Lime",  "Magenta", "Mauve",   "Olive",  "Orange",  "Pink",
+                                "Red",    "Steel", "Taupe",   "Teal",    "Violet", "Yellow"};
   ASSERT_EQ(TileColorsByName().size(), 20u);
   for (std::size_t i = 0; i < 20; ++i) EXPECT_STREQ(TileColorsByName()[i].Name, sorted[i]);
   // The palette's RGB is the stored colour with red and blue swapped.

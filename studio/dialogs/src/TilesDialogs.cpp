@@ -139,7 +139,8 @@ void TEditorTilesSparkForm::LoadTilesItem(model::TComponent* iTilesItem) {
       if (c->Class().Is("TIntTableView"))
         if (const model::IDirectValueSource* source = model::DirectSourceOf(c))
           FTables.push_back({c->Name(), source->DirectTable(), c});
-  std::stable_sort(FTables.begin(), FTables.end(), [](const TTable& a, const TTable& b) { return LessCi(a.Name, b.Name); });
+  std::stable_sort(FTables.begin(), FTables.end(),
+                   [](const TTable& a, const TTable& b) { return LessCi(a.Name, b.Name); });
   const auto [name, caption] =
       client::SplitSparkLink(iTilesItem ? iTilesItem->Value("SparkLink").toString().toStdString() : std::string());
   int focus = -1;

@@ -612,8 +612,21 @@ private slots:
     QVERIFY(written.UseName);
     QCOMPARE(written.Format, QString("#,##0"));
     QVERIFY(written.Filters.isEmpty());
+    // A count is written back as a value when finished unchanged.
+    TIntDirectLink count;
+    count.Name = "Sales";
+    count.Kind = client::dkCount;
+    count.Field = "Amount";
+    QVERIFY(count.Write(TInspectorTarget(w.Tile), "Text1Link"));
+    TEditorDirectLinkForm counted(w.Prompt, nullptr);
+    counted.LoadLink(TInspectorTarget(w.Tile), "Text1Link");
+    counted.Finish();
+    written.Read(TInspectorTarget(w.Tile), "Text1Link");
+    QCOMPARE(written.Kind, client::dkValue);
+    QCOMPARE(written.Caption(), QString("Sales=Amount"));
     // "None" on a link that is none already changes nothing and still marks the worksheet, as
     // Finish does.
+    none.DoNone();
     w.Frame.SetModified(false);
     const int before = w.Frame.UndoCount();
     TEditorDirectLinkForm again(w.Prompt, nullptr);

@@ -177,8 +177,8 @@ void TEditorTilesForm::BuildTiles() {
   };
   image.Set = [this](int iRow, const QVariant& iText) {
     const TGridColumn& c = GridItemsView->Column(GridItemsView->ColumnOf("GridItemsViewImage"));
-    const QString message =
-        WriteValue(TargetOf(*GridItemsView, iRow), "Glyph.ImageIndex", ComboValue(c, iText.toString(), "-1").toLongLong());
+    const QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Glyph.ImageIndex",
+                                       ComboValue(c, iText.toString(), "-1").toLongLong());
     if (message.isEmpty()) RefreshInspector();
     return message;
   };

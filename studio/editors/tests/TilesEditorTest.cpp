@@ -40,7 +40,8 @@ struct TWorld : testing::TScriptedEditorWorld {
   }
   QStringList Colors() const {
     QStringList l;
-    for (TIntTilesItem* t : Tiles->Items()) l << QString::fromStdString(client::TileColorName(t->Value("Color").toLongLong()));
+    for (TIntTilesItem* t : Tiles->Items())
+      l << QString::fromStdString(client::TileColorName(t->Value("Color").toLongLong()));
     return l;
   }
 };
@@ -74,7 +75,7 @@ private slots:
       QSpinBox* Spin;
       int Value;
       const char* Property;
-    } spins[] = {{e->EditTop, 12, "OptionsView.IndentVert"},   {e->EditLeft, 14, "OptionsView.IndentHorz"},
+    } spins[] = {{e->EditTop, 12, "OptionsView.IndentVert"},     {e->EditLeft, 14, "OptionsView.IndentHorz"},
                  {e->EditHeight, 130, "OptionsView.ItemHeight"}, {e->EditWidth, 150, "OptionsView.ItemWidth"},
                  {e->EditIndent, 6, "OptionsView.ItemIndent"},   {e->EditRows, 3, "OptionsView.GroupMaxRowCount"}};
     for (const auto& s : spins) {

@@ -19,7 +19,7 @@ inline constexpr std::int64_t kTileColorDefault = 0x20000000;
 inline constexpr std::int64_t kTileColorCyan = 14852379;
 
 struct TTileColor {
-  const char* Name;   // as shown
+  const char* Name;    // as shown
   std::int64_t Color;  // blue in the high byte, red in the low one
 };
 // The twenty tile colours in palette order (Lime, Green, Emerald ... Taupe).
@@ -42,8 +42,8 @@ std::int64_t TileShownColor(const TTileColors& iColors, std::optional<double> iL
 
 // The four tile sizes: the stored identifiers, the values and the shown descriptions.
 enum TTileSize { tsSmall, tsRegular, tsLarge, tsExtraLarge };
-std::span<const char* const> TileSizeIdents();       // "tcisSmall" ... "tcisExtraLarge"
-std::span<const char* const> TileSizeValues();       // "Small", "Regular", "Large", "ExtraLarge"
+std::span<const char* const> TileSizeIdents();        // "tcisSmall" ... "tcisExtraLarge"
+std::span<const char* const> TileSizeValues();        // "Small", "Regular", "Large", "ExtraLarge"
 std::span<const char* const> TileSizeDescriptions();  // "Small", "Regular", "Large", "Extra Large"
 // The size of a stored identifier; tsRegular for any other text.
 TTileSize TileSizeOfIdent(std::string_view iIdent);

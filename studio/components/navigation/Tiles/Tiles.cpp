@@ -45,7 +45,9 @@ std::function<void(TFrame&)>& DetailPrepare() {
   return prepare;
 }
 
-TPropertyInfo Color(const QString& iName, qlonglong iDefault) { return Typed(IntegerProperty(iName, iDefault), "TColor"); }
+TPropertyInfo Color(const QString& iName, qlonglong iDefault) {
+  return Typed(IntegerProperty(iName, iDefault), "TColor");
+}
 
 QString Text(const std::string& iText) { return QString::fromStdString(iText); }
 std::string Std(const QString& iText) { return iText.toStdString(); }
@@ -62,27 +64,26 @@ void Put(TComponent& iComponent, const QString& iName, const QVariant& iValue) {
 std::vector<TPropertyInfo> TilesProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, ControlVocabulary(cfStudio, false));
-  TPropertyInfo groups =
-      CollectionProperty("Groups", {StringProperty("Caption.Text"),
-                                    IdentProperty("Caption.Alignment", "taLeftJustify",
-                                                  {"taLeftJustify", "taRightJustify", "taCenter"}),
-                                    Color("Caption.Color", client::kTileColorDefault),
-                                    Color("Caption.Font.Color", 0xFFFFFF), Typed(StringProperty("Caption.Font.Name"), "TFontName"),
-                                    IntegerProperty("Caption.Font.Size", 12)});
+  TPropertyInfo groups = CollectionProperty(
+      "Groups", {StringProperty("Caption.Text"),
+                 IdentProperty("Caption.Alignment", "taLeftJustify", {"taLeftJustify", "taRightJustify", "taCenter"}),
+                 Color("Caption.Color", client::kTileColorDefault), Color("Caption.Font.Color", 0xFFFFFF),
+                 Typed(StringProperty("Caption.Font.Name"), "TFontName"), IntegerProperty("Caption.Font.Size", 12)});
   groups.ItemClass = "TdxTileControlGroup";
   TPropertyInfo border = ComputedProperty(
       "Border", pkBool, "Boolean", [](const TComponent& c) { return QVariant(c.Value("BorderStyle") == "bsSingle"); },
       [](TComponent& c, const QVariant& v) { return c.SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone"); });
   border.Stored = srNever;
-  Append(p, {Typed(IdentProperty("BorderStyle", "bsNone", {"bsNone", "bsSingle"}), "TcxControlBorderStyle"), border,
-             BoolProperty("NewForm"), IdentProperty("OptionsDetailAnimate.AnimationMode", "damScroll"),
-             IdentProperty("OptionsView.GroupLayout", "glHorizontal", {"glHorizontal", "glVertical"}),
-             IntegerProperty("OptionsView.GroupIndent", 40), IntegerProperty("OptionsView.GroupMaxRowCount", 5),
-             IntegerProperty("OptionsView.IndentHorz", 20), IntegerProperty("OptionsView.IndentVert", 20),
-             IntegerProperty("OptionsView.ItemHeight", 120), IntegerProperty("OptionsView.ItemIndent", 10),
-             IntegerProperty("OptionsView.ItemWidth", 120), StringProperty("Title.Text"),
-             Color("Title.Font.Color", client::kTileColorDefault), Typed(StringProperty("Title.Font.Name"), "TFontName"),
-             IntegerProperty("Title.Font.Size", 14), groups, StringsProperty("Help")});
+  Append(p,
+         {Typed(IdentProperty("BorderStyle", "bsNone", {"bsNone", "bsSingle"}), "TcxControlBorderStyle"), border,
+          BoolProperty("NewForm"), IdentProperty("OptionsDetailAnimate.AnimationMode", "damScroll"),
+          IdentProperty("OptionsView.GroupLayout", "glHorizontal", {"glHorizontal", "glVertical"}),
+          IntegerProperty("OptionsView.GroupIndent", 40), IntegerProperty("OptionsView.GroupMaxRowCount", 5),
+          IntegerProperty("OptionsView.IndentHorz", 20), IntegerProperty("OptionsView.IndentVert", 20),
+          IntegerProperty("OptionsView.ItemHeight", 120), IntegerProperty("OptionsView.ItemIndent", 10),
+          IntegerProperty("OptionsView.ItemWidth", 120), StringProperty("Title.Text"),
+          Color("Title.Font.Color", client::kTileColorDefault), Typed(StringProperty("Title.Font.Name"), "TFontName"),
+          IntegerProperty("Title.Font.Size", 14), groups, StringsProperty("Help")});
   return p;
 }
 
@@ -188,7 +189,8 @@ void TIntTilesItem::UpdateSpark(const QString& iName) {
   TComponent* view = frame && !client::Trim(name).empty() ? frame->FindComponent(Text(client::Trim(name))) : nullptr;
   const IDirectValueSource* source = view && view->Class().Is("TIntTableView") ? DirectSourceOf(view) : nullptr;
   const QString column = Text(caption);
-  const bool number = source && source->DirectFields({"fkDouble", "fkCalcDouble"}).contains(column, Qt::CaseInsensitive);
+  const bool number =
+      source && source->DirectFields({"fkDouble", "fkCalcDouble"}).contains(column, Qt::CaseInsensitive);
   if (board && number && Size() != client::tsSmall) {
     const QSize tile = board->TileSize(Size());
     const QSize size(tile.width() - int(Value("SparkPaddingHorizontal").toLongLong()) - kSparkMargin,
@@ -576,7 +578,8 @@ void TTilesCanvas::paintEvent(QPaintEvent* iEvent) {
       const QString text = item->ShownText(line);
       if (text.isEmpty()) continue;
       QFont f = font();
-      f.setPointSize(int(std::clamp<qlonglong>(item->Value(QString("Text%1.Font.Size").arg(line)).toLongLong(), 4, 72)));
+      f.setPointSize(
+          int(std::clamp<qlonglong>(item->Value(QString("Text%1.Font.Size").arg(line)).toLongLong(), 4, 72)));
       const QString family = item->Value(QString("Text%1.Font.Name").arg(line)).toString();
       if (!family.isEmpty()) f.setFamily(family);
       p.setFont(f);
@@ -637,7 +640,8 @@ TTilesBoard::TTilesBoard(TIntTiles& iTiles, const widgets::TGuiRegistry& iGui, Q
     FCanvas->update();
   };
   connect(&iTiles, &TIntTiles::ViewChanged, this, relayout);
-  for (TIntTilesItem* item : iTiles.Items()) connect(item, &TIntTilesItem::ViewChanged, FCanvas, qOverload<>(&QWidget::update));
+  for (TIntTilesItem* item : iTiles.Items())
+    connect(item, &TIntTilesItem::ViewChanged, FCanvas, qOverload<>(&QWidget::update));
   connect(&iTiles, &TIntTiles::DetailChanged, this, &TTilesBoard::ShowDetail);
   iTiles.SetView(this);
   relayout();

@@ -10,10 +10,10 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "Button/ButtonActions.h"
 #include "ScriptedServer.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
-#include "Button/ButtonActions.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/widgets/WorksheetView.h"
@@ -145,10 +145,10 @@ private slots:
     w.Frame->SetProperty(*a, "SparkLink", w.View->Name() + "=Amount");
     w.Link(a, "Text2Link", client::dkSum, "Amount");
     const QString text = w.Frame->ToText();
-    for (const char* part : {"object Tiles: TIntTiles", "object TilesItem: TIntTilesItem", "GroupIndex = 0",
-                             "Size = tcisLarge", "Size = tcisSmall", "Text1.Value = 'Sales'",
-                             "FileName = 'Studio\\Reports\\Costs'", "Text2Link.Kind = dkSum", "SparkPaddingVertical = 0",
-                             "Groups = <", "Caption.Text = 'Reports'"})
+    for (const char* part :
+         {"object Tiles: TIntTiles", "object TilesItem: TIntTilesItem", "GroupIndex = 0", "Size = tcisLarge",
+          "Size = tcisSmall", "Text1.Value = 'Sales'", "FileName = 'Studio\\Reports\\Costs'", "Text2Link.Kind = dkSum",
+          "SparkPaddingVertical = 0", "Groups = <", "Caption.Text = 'Reports'"})
       QVERIFY2(text.contains(part), part);
     // Only what differs from the defaults: a new tile's colours stay unwritten.
     QVERIFY(!text.contains("GreaterColor"));

@@ -594,11 +594,13 @@ void TTilesCanvas::paintEvent(QPaintEvent* iEvent) {
         p.drawText(inner, int((line == 3 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignBottom) | wrap, text);
       }
     }
-    // The spark glyph's mark when the tile shows a picture of the list instead.
+    // A picture of the list stands as its name where the tile has no spark.
     const int image = int(item->Value("Glyph.ImageIndex").toLongLong());
     if (image >= 0 && item->Spark().isNull()) {
-      p.setFont(caption);
-      p.drawText(inner, Qt::AlignRight | Qt::AlignTop, Text(client::TileImageName(image)).left(1));
+      QFont small = font();
+      small.setPointSize(8);
+      p.setFont(small);
+      p.drawText(inner, Qt::AlignRight | Qt::AlignTop, LnStr(Text(client::TileImageName(image))));
     }
   }
   if (tiles->Value("BorderStyle") == "bsSingle") {

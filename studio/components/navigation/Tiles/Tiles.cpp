@@ -222,7 +222,8 @@ void TIntTilesItem::UpdateSpark(const QString& iName) {
 
 TIntTiles::TIntTiles(const TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {}
 
-TIntTiles::~TIntTiles() = default;
+// The view lets go of the detail before the frame it shows goes.
+TIntTiles::~TIntTiles() { CloseDetail(); }
 
 TFrame* TIntTiles::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntTiles*>(this))); }
 

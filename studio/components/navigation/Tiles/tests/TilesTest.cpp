@@ -286,6 +286,12 @@ private slots:
     QTest::mouseClick(canvas, Qt::LeftButton, {}, board->TileRect(*other).center());
     QTRY_COMPARE(w.Tiles->DetailTile(), other);
     QCOMPARE(w.Server.TakeJoined(), QStringList{"GET FILE|FILE=[Studio\\Other]"});
+    // The board deleted with its detail open: the view lets go of the frame first.
+    QPointer<widgets::TWorksheetView> detailView = board->DetailView();
+    QVERIFY(w.Frame->DeleteComponent(w.Tiles));
+    QVERIFY(!detailView);
+    view.Flush();
+    QVERIFY(!view.findChild<TTilesBoard*>("Tiles"));
   }
 
   // Failures: a missing file shows the server's message and opens nothing; an empty file name

@@ -354,9 +354,15 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The map chart's page is the tour's last, one step back from the first: every country's
-    // region painted by the revenue the server sums for it (green from 4.5 million, red up to
-    // 3.3 million, amber between).
+    // The tiles' page is the tour's last, one step back from the first: the revenue tile shows
+    // the table's total through its link, and is green above its threshold.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.TreeHolds(R"("texts":["Revenue","49,440,065","",""])"));
+    QVERIFY(studio.TreeHolds(R"("color":"#60a917")"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioTiles")));
+    // The map chart's page before it: every country's region painted by the revenue the server
+    // sums for it (green from 4.5 million, red up to 3.3 million, amber between).
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QJsonArray areas;
@@ -509,6 +515,8 @@ private slots:
         {"Spark", "SparkSales", nullptr, 0, nullptr},
         {"Charts", "ChartRegions", nullptr, 0, nullptr},
         {"Gauges", "GaugeSales", nullptr, 0, nullptr},
+        {"Map Chart", "MapChartRegions", nullptr, 0, nullptr},
+        {"Tiles", "TilesTour", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;

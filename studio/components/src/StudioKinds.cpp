@@ -13,6 +13,7 @@
 #include "PageControl/PageControl.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
+#include "Tiles/Tiles.h"
 #include "Tree.h"
 #include "Value/Value.h"
 #include "Vertical/VerticalTable.h"
@@ -54,6 +55,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddMultiChartKinds(ioTable);
   // The gauge and its scales.
   AddGaugeKinds(ioTable);
+  // The tile board and its tiles; a tile's detail worksheet gets the repairs of every loaded one.
+  AddTilesKinds(ioTable);
+  TIntTiles::SetDetailPrepare(PrepareLoadedFrame);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

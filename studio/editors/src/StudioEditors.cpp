@@ -19,6 +19,7 @@
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
+#include "zelq/studio/TilesEditor.h"
 #include "zelq/studio/TreeEditor.h"
 #include "zelq/studio/ValueEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
@@ -63,6 +64,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
       // The map chart's.
       {"TEditorMapChartForm", Row("EditorMapChartForm", &TEditorMapChartForm::LoadMapChart)},
+      // The tile board's.
+      {"TEditorTilesForm", Row("EditorTilesForm", &TEditorTilesForm::LoadTiles)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

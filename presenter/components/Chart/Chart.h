@@ -58,9 +58,11 @@ public:
 class TIntChart : public TDataComponent,
                   public model::IZoomable,
                   public model::IDimensionTarget,
-                  public widgets::IPrintPages {
+                  public widgets::IPrintPages,
+                  public model::IDirectValueSource {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IZoomable zelq::model::IDimensionTarget zelq::widgets::IPrintPages)
+  Q_INTERFACES(zelq::model::IZoomable zelq::model::IDimensionTarget zelq::widgets::IPrintPages
+                   zelq::model::IDirectValueSource)
 public:
   TIntChart(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntChart() override;
@@ -123,8 +125,14 @@ public:
   // fields: the labels' fields when dimensions are asked for, then the captions of the series
   // of the kinds asked for (every kind without any).
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseNames) const;
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
+                             bool iUseNames) const override;
+  QStringList DirectFieldsOf(const std::vector<client::TFieldKind>& iKinds) const override;
+  // A series' value of a point (0 first) and the points; "#Inactive" while inactive.
+  client::TValue DirectRecord(const QString& iCaption, int iRecord) const override;
+  client::TValue DirectRecordCount() const override { return TDataComponent::DirectRecordCount(); }
+  QStringList DirectFields(const QStringList& iKinds) const override { return DirectFieldsOfKinds(iKinds); }
+  QString DirectTable() const override { return Table(); }
+  void OpenDirect(model::TDirectTarget, const QString&, int, int) override {}
   // The widget that shows it (its view sets it), disabled while a phone's zoom window opens.
   QPointer<QWidget> ShownWidget;
 

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "Bindings.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Messenger.h"
@@ -111,7 +112,9 @@ public:
 
   // The direct values' fields: the captions of its columns of the kinds (all columns without
   // kinds); and the records of its last result ("#Inactive" and the like without one).
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
+  virtual QStringList DirectFieldsOf(const std::vector<client::TFieldKind>& iKinds) const;
+  // The same by the kinds' names ("fkDimension" ... "fkCalcString"), as a link dialog asks.
+  QStringList DirectFieldsOfKinds(const QStringList& iKinds) const;
   client::TValue DirectRecordCount() const;
 
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing

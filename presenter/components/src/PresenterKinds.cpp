@@ -12,6 +12,7 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "Line/Line.h"
+#include "Navigation/Tile.h"
 #include "PageControl/PageControl.h"
 #include "Panel/Panel.h"
 #include "ScrollBox/ScrollBox.h"
@@ -44,6 +45,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(SparkColumnKind());
   ioTable.Add(ValueKind(ioTable));
   ioTable.Add(ChartKind());
+  ioTable.Add(TileKind(ioTable));
   for (widgets::TKindDescriptor& k : ChartSeriesKinds()) ioTable.Add(std::move(k));
 }
 

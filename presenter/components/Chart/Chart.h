@@ -58,11 +58,10 @@ public:
 class TIntChart : public TDataComponent,
                   public model::IZoomable,
                   public model::IDimensionTarget,
-                  public widgets::IPrintPages,
-                  public model::IDirectValueSource {
+                  public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IZoomable zelq::model::IDimensionTarget zelq::widgets::IPrintPages
-                   zelq::model::IDirectValueSource)
+  Q_INTERFACES(
+      zelq::model::IZoomable zelq::model::IDimensionTarget zelq::widgets::IPrintPages zelq::model::IDirectValueSource)
 public:
   TIntChart(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntChart() override;
@@ -129,10 +128,6 @@ public:
   QStringList DirectFieldsOf(const std::vector<client::TFieldKind>& iKinds) const override;
   // A series' value of a point (0 first) and the points; "#Inactive" while inactive.
   client::TValue DirectRecord(const QString& iCaption, int iRecord) const override;
-  client::TValue DirectRecordCount() const override { return TDataComponent::DirectRecordCount(); }
-  QStringList DirectFields(const QStringList& iKinds) const override { return DirectFieldsOfKinds(iKinds); }
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget, const QString&, int, int) override {}
   // The widget that shows it (its view sets it), disabled while a phone's zoom window opens.
   QPointer<QWidget> ShownWidget;
 

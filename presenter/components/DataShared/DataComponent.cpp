@@ -218,7 +218,7 @@ QStringList TDataComponent::DirectFieldsOf(const std::vector<client::TFieldKind>
   return l;
 }
 
-QStringList TDataComponent::DirectFieldsOfKinds(const QStringList& iKinds) const {
+QStringList TDataComponent::DirectFields(const QStringList& iKinds) const {
   std::vector<client::TFieldKind> kinds;
   const std::vector<std::string>& names = client::FieldKindNames();
   for (const QString& k : iKinds)

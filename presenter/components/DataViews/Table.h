@@ -49,8 +49,7 @@ public:
 class TIntTable : public TDataComponent,
                   public model::IInputTarget,
                   public model::IDrilldownTarget,
-                  public model::IDimensionTarget,
-                  public model::IDirectValueSource {
+                  public model::IDimensionTarget {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
                    zelq::model::IDirectValueSource)
@@ -110,11 +109,6 @@ public:
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
                              bool iUseNames) const override;
   client::TValue DirectRecord(const QString& iCaption, int iRecord) const override;
-  // As a source of the tiles' direct values.
-  client::TValue DirectRecordCount() const override { return TDataComponent::DirectRecordCount(); }
-  QStringList DirectFields(const QStringList& iKinds) const override { return DirectFieldsOfKinds(iKinds); }
-  QString DirectTable() const override { return Table(); }
-  void OpenDirect(model::TDirectTarget, const QString&, int, int) override {}
 
   // ---- the designer ----
   void Init(model::IDesignHost& iHost) override;

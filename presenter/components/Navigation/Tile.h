@@ -53,8 +53,7 @@ public:
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
   // "File": a click opens that worksheet and Text1 shows the file's name; "Filter" (any
   // component dragged onto it): its name becomes Parameter1.
-  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner,
-                const QString& iOwnerOwner) override;
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString& iOwnerOwner) override;
   bool SetValue(const QString& iName, const QVariant& iValue) override;
 
 signals:

@@ -70,7 +70,8 @@ struct TWorld {
 struct TRecordingActions : components::TActionHost {
   THost& Host;
   QStringList Opened;
-  explicit TRecordingActions(THost& iHost, QObject* iParent) : TActionHost(widgets::prPresenter, iParent), Host(iHost) {}
+  explicit TRecordingActions(THost& iHost, QObject* iParent)
+      : TActionHost(widgets::prPresenter, iParent), Host(iHost) {}
   pickers::TPickerContext Pickers() const override {
     return {&Host.Runner, &Host.Server.Connection, &Host.Prompt, pickers::dpPresenter};
   }
@@ -86,8 +87,7 @@ int Pixels(const QImage& iImage, const QRect& iRect, QColor iColor) {
   for (int y = iRect.top(); y <= iRect.bottom(); ++y)
     for (int x = iRect.left(); x <= iRect.right(); ++x) {
       const QColor c = iImage.pixelColor(x, y);
-      if (std::abs(c.red() - iColor.red()) + std::abs(c.green() - iColor.green()) +
-              std::abs(c.blue() - iColor.blue()) <
+      if (std::abs(c.red() - iColor.red()) + std::abs(c.green() - iColor.green()) + std::abs(c.blue() - iColor.blue()) <
           24)
         ++n;
     }
@@ -236,10 +236,10 @@ private slots:
 
   void sparkOfZerosIsNotDrawn() {
     TWorld w;
-    w.Host.Server.Answer("^CONSOLIDATE RECORDS$",
-                         TReplyTable{{{"Region", "String"}, {"Channel", "String"}, {"Quantity", "Double"},
-                                      {"Revenue", "Double"}},
-                                     {{std::string("N=North"), std::string("Web"), 0.0, 0.0}}});
+    w.Host.Server.Answer(
+        "^CONSOLIDATE RECORDS$",
+        TReplyTable{{{"Region", "String"}, {"Channel", "String"}, {"Quantity", "Double"}, {"Revenue", "Double"}},
+                    {{std::string("N=North"), std::string("Web"), 0.0, 0.0}}});
     w.Activate();
     w.Tile->SetValue("SparkLink", "TableSales=Quantity");
     QCOMPARE(w.Tile->Spark().Count(), 1);

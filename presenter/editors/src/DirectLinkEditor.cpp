@@ -191,7 +191,7 @@ void TEditorDirectLinkForm::FillFields(const QString& iCurrent) {
   const model::IDirectValueSource* source = model::DirectSourceOf(SelectedComponent());
   if (!source) return;
   QStringList kinds{"fkDouble", "fkCalcDouble"};
-  if (RadioValue->isChecked()) kinds << "fkString" << "fkCalcString";
+  if (RadioValue->isChecked()) kinds += QStringList{"fkString", "fkCalcString"};
   QStringList fields = source->DirectFields(kinds);
   fields.sort(Qt::CaseInsensitive);
   for (const QString& f : fields) {
@@ -221,7 +221,8 @@ void TEditorDirectLinkForm::FillFilters(bool iFromLink) {
     auto* field = new QTableWidgetItem(fields[r]);
     field->setFlags(field->flags() & ~Qt::ItemIsEditable);
     GridFilters->setItem(r, 0, field);
-    auto it = std::find_if(FFilterTexts.begin(), FFilterTexts.end(), [&](const auto& p) { return p.first == fields[r]; });
+    auto it =
+        std::find_if(FFilterTexts.begin(), FFilterTexts.end(), [&](const auto& p) { return p.first == fields[r]; });
     GridFilters->setItem(r, 1, new QTableWidgetItem(it != FFilterTexts.end() ? it->second : QString()));
   }
   if (!fields.isEmpty()) GridFilters->setCurrentCell(0, 1);

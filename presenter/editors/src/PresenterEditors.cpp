@@ -76,7 +76,8 @@ bool OpenDirectLink(const TEditorCall& iCall) {
   TEditorDirectLinkForm dialog(iCall.Parent);
   dialog.LoadDirectLink(iCall.Target, iCall.Info.Name);
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (auto* tile = qobject_cast<TIntTile*>(iCall.Target.Component()); tile && !iCall.Target.IsItem()) tile->UpdateLinks();
+  if (auto* tile = qobject_cast<TIntTile*>(iCall.Target.Component()); tile && !iCall.Target.IsItem())
+    tile->UpdateLinks();
   return true;
 }
 

@@ -67,9 +67,12 @@ struct TWorld {
   }
   QString Written() const {
     const QString p = "Text1Link.";
-    return QStringList{Tile->Value(p + "Kind").toString(), Tile->Value(p + "Name").toString(),
-                       Tile->Value(p + "Field").toString(), Tile->Value(p + "Filters").toStringList().join(";"),
-                       Tile->Value(p + "UseName").toBool() ? "True" : "False", Tile->Value(p + "Format").toString()}
+    return QStringList{Tile->Value(p + "Kind").toString(),
+                       Tile->Value(p + "Name").toString(),
+                       Tile->Value(p + "Field").toString(),
+                       Tile->Value(p + "Filters").toStringList().join(";"),
+                       Tile->Value(p + "UseName").toBool() ? "True" : "False",
+                       Tile->Value(p + "Format").toString()}
         .join("|");
   }
 };
@@ -109,7 +112,8 @@ void Run(TEditorDirectLinkForm& ioForm, const QStringList& iMoves) {
 }
 
 QString Pictures() {
-  const QString dir = QDir(qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath())).absoluteFilePath("../screenshots/plink");
+  const QString dir =
+      QDir(qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath())).absoluteFilePath("../screenshots/plink");
   QDir().mkpath(dir);
   return dir;
 }
@@ -132,9 +136,11 @@ private slots:
     QTest::newRow("value of the first object")
         << empty << QStringList{"next", "next", "next", "filter:0= North ", "next", "next"}
         << "dkValue|Costs|Cost|Region=North|False|#,##0" << true;
-    QTest::newRow("object then field") << empty
-                                       << QStringList{"next", "object:TableSales (Sales)", "next", "field:Channel",
-                                                      "next", "filter:0= North ", "filter:1=  ", "next", "next"}
+    QTest::newRow("object then field") << empty << QStringList{"next",        "object:TableSales (Sales)",
+                                                               "next",        "field:Channel",
+                                                               "next",        "filter:0= North ",
+                                                               "filter:1=  ", "next",
+                                                               "next"}
                                        << "dkValue|TableSales|Channel|Region=North|False|#,##0" << true;
     QTest::newRow("sum loads and finishes unchanged")
         << sum << QStringList{"next", "next", "next", "next", "next"}
@@ -147,9 +153,8 @@ private slots:
         << "dkSum|TableSales|Amount|Region=North;Product=P1|True|0.0 x" << true;
     // Texts typed for a field stay when another object lists it again.
     QTest::newRow("filters kept across objects")
-        << sum
-        << QStringList{"next", "next", "next", "filter:0=South", "back", "back", "object:Costs (Budget)", "next",
-                       "next", "next", "next"}
+        << sum << QStringList{"next", "next", "next", "filter:0=South", "back", "back", "object:Costs (Budget)", "next",
+                              "next", "next", "next"}
         << "dkSum|Costs|Cost|Region=South|True|#,##0.0" << true;
     QTest::newRow("value to sum drops the text field")
         << QStringList{"dkValue", "TableSales", "Channel", "", "False", "#,##0"}

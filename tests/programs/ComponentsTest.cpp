@@ -67,8 +67,8 @@ private slots:
     // The kinds table of the studio, and its frame and filter base.
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
     // the tree's columns, the spark grid's view and columns, the grid chart's view and series and
-    // the multi chart's five series.
-    QCOMPARE(s.Classes().size(), std::size_t(60));
+    // the multi chart's five series and the tile board's tiles.
+    QCOMPARE(s.Classes().size(), std::size_t(61));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
@@ -101,7 +101,7 @@ private slots:
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
                                    "FilterInfo", "Value", "Table", "VerticalTable", "Chart", "MultiChart", "Tree",
-                                   "Spark", "Grid", "PageControl", "Label", "Image", "Button"}));
+                                   "Spark", "Grid", "PageControl", "Label", "Image", "Button", "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

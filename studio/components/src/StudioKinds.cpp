@@ -11,6 +11,7 @@
 #include "PageControl/PageControl.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
+#include "Tiles/Tiles.h"
 #include "Tree.h"
 #include "Value/Value.h"
 #include "Vertical/VerticalTable.h"
@@ -48,6 +49,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The value.
   ioTable.Add(ValueKind(ioTable));
   AddMultiChartKinds(ioTable);
+  // The tile board and its tiles; a tile's detail worksheet gets the repairs of every loaded one.
+  AddTilesKinds(ioTable);
+  TIntTiles::SetDetailPrepare(PrepareLoadedFrame);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -324,14 +324,22 @@ void TEditorDirectLinkForm::Finish() {
     if (!text.isEmpty()) link.Filters << field + "=" + text;
   }
   link.Write(FObject, FPath);
+  MarkModified();
   accept();
 }
 
+// "None" marks the worksheet as Finish does: both are the user's decision about the link, even
+// where it leaves the stored values as they were.
 void TEditorDirectLinkForm::DoNone() {
   model::TIntDirectLink none;
   none.UseName = true;
   none.Write(FObject, FPath);
+  MarkModified();
   accept();
+}
+
+void TEditorDirectLinkForm::MarkModified() {
+  if (model::TFrame* f = FObject.Frame()) f->AddModified();
 }
 
 void TEditorDirectLinkForm::done(int iResult) {

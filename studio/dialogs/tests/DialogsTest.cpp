@@ -33,6 +33,7 @@
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
+#include "zelq/studio/TilesDialogs.h"
 #include "zelq/widgets/UiTestDriver.h"
 
 using namespace zelq;
@@ -135,6 +136,10 @@ TClassRegistry& Registry() {
     TComponentClass tile{"TIntTile", "Tile", "", ComponentVocabulary(), plain};
     Append(tile.Properties, DirectLinkProperties("Text1Link"));
     reg.Register(tile);
+    TComponentClass tilesItem{"TIntTilesItem", "Tile", "", ComponentVocabulary(), plain};
+    Append(tilesItem.Properties, {IntegerProperty("Color", 14852379), IntegerProperty("GreaterColor", 14852379),
+                                  IntegerProperty("LessColor", 14852379), StringProperty("SparkLink")});
+    reg.Register(tilesItem);
     TComponentClass label{"TIntLabel", "Label", "", ComponentVocabulary(), plain};
     reg.Register(label);
     const std::pair<const char*, TFilterKind> filters[] = {
@@ -607,6 +612,15 @@ private slots:
     QVERIFY(written.UseName);
     QCOMPARE(written.Format, QString("#,##0"));
     QVERIFY(written.Filters.isEmpty());
+    // "None" on a link that is none already changes nothing and still marks the worksheet, as
+    // Finish does.
+    w.Frame.SetModified(false);
+    const int before = w.Frame.UndoCount();
+    TEditorDirectLinkForm again(w.Prompt, nullptr);
+    again.LoadLink(TInspectorTarget(w.Tile), "Text1Link");
+    again.DoNone();
+    QCOMPARE(w.Frame.UndoCount(), before);
+    QVERIFY(w.Frame.Modified());
     // A worksheet without data components: an empty Object page.
     TFrame empty(*Registry().Find("TIntFrame"), Registry(), 20);
     TComponent* tile = w.Make("TIntTile", "Tile", &empty);
@@ -615,6 +629,89 @@ private slots:
     QVERIFY(nothing.Objects().isEmpty());
     nothing.GoTo(TEditorDirectLinkForm::pgObject);
     QVERIFY(!nothing.Next());
+  }
+
+  // "Color": twenty flat buttons in five columns; a click writes that colour, "None" (offered
+  // for the greater and less colours only) the default colour; each marks the worksheet.
+  void tilesColor() {
+    TWorld w;
+    TComponent* tile = w.Make("TIntTilesItem", "TilesItem1", &w.Frame);
+    const struct {
+      const char* Property;
+      bool None;
+      int Button;  // -1: None
+      qlonglong Written;
+    } cases[] = {{"Color", false, 2, 35328},
+                 {"GreaterColor", true, 11, 5349},
+                 {"LessColor", true, -1, 0x20000000},
+                 {"LessColor", true, 19, 5142919}};
+    for (const auto& c : cases) {
+      w.Frame.SetModified(false);
+      TEditorTilesColorForm f(w.Prompt, nullptr);
+      f.LoadTilesColor(TInspectorTarget(tile), c.Property, c.None);
+      QCOMPARE(f.ButtonNone->isHidden(), !c.None);
+      QCOMPARE(f.ColorButtons.size(), qsizetype(20));
+      if (c.Button < 0)
+        f.DoNone();
+      else
+        f.ColorButtons[c.Button]->click();
+      QCOMPARE(f.result(), int(QDialog::Accepted));
+      QCOMPARE(tile->Value(c.Property).toLongLong(), c.Written);
+      QVERIFY(w.Frame.Modified());
+    }
+    TEditorTilesColorForm f(w.Prompt, nullptr);
+    f.LoadTilesColor(TInspectorTarget(tile), "LessColor", true);
+    // Column c and row r at 8 + 48 c, 8 + 48 r; skipped by Tab; the shown name spelled right.
+    QCOMPARE(f.ColorButtons[7]->geometry(), QRect(8 + 48 * 2, 8 + 48, 41, 41));
+    QCOMPARE(f.ColorButtons[7]->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(f.ColorButtons[2]->accessibleName(), QString("Emerald"));
+    Shoot(f, "EditorTilesColorForm");
+    const qlonglong kept = tile->Value("LessColor").toLongLong();
+    f.reject();
+    QCOMPARE(tile->Value("LessColor").toLongLong(), kept);
+  }
+
+  // "Tile": the table views by name, the named one's number columns; another table lists its
+  // columns with none focused; OK refuses without a table or a field; None empties the link.
+  void tilesSpark() {
+    TWorld w;
+    TComponent* budget = w.Make("TIntTableView", "Budget", &w.Frame);
+    budget->SetValue("Table", "Plan");
+    TComponent* tile = w.Make("TIntTilesItem", "TilesItem1", &w.Frame);
+    tile->SetValue("SparkLink", "sales=Cost");
+    TEditorTilesSparkForm f(w.Prompt, nullptr);
+    f.LoadTilesItem(tile);
+    QCOMPARE(f.Tables(), (QStringList{"Budget", "Sales"}));
+    QCOMPARE(Rows(*f.GridTablesView, 1), (QStringList{"Plan", "Revenue"}));
+    QCOMPARE(f.GridTablesView->FocusedRow(), 1);
+    QCOMPARE(f.Fields(), (QStringList{"Amount", "Cost", "Margin"}));
+    QCOMPARE(f.Fields().value(f.GridFieldsView->FocusedRow()), QString("Cost"));
+    Shoot(f, "EditorTilesSparkForm");
+    f.GridFieldsView->FocusRow(0);
+    w.Frame.SetModified(false);
+    f.DoOK();
+    QCOMPARE(tile->Value("SparkLink").toString(), QString("Sales=Amount"));
+    QVERIFY(w.Frame.Modified());
+    // Budget has no number columns: no field to choose.
+    TEditorTilesSparkForm g(w.Prompt, nullptr);
+    g.LoadTilesItem(tile);
+    g.GridTablesView->FocusRow(0);
+    QVERIFY(g.Fields().isEmpty());
+    w.Prompt.Messages.clear();
+    g.DoOK();
+    QCOMPARE(w.Prompt.Messages, QStringList{"No field selected."});
+    QCOMPARE(g.result(), 0);
+    // A link to a component that is gone: no table focused, no fields.
+    tile->SetValue("SparkLink", "Gone=Amount");
+    TEditorTilesSparkForm h(w.Prompt, nullptr);
+    h.LoadTilesItem(tile);
+    QCOMPARE(h.GridTablesView->FocusedRow(), -1);
+    QVERIFY(h.Fields().isEmpty());
+    h.DoOK();
+    QCOMPARE(w.Prompt.Messages.last(), QString("No table selected."));
+    h.DoNone();
+    QCOMPARE(tile->Value("SparkLink").toString(), QString());
+    QCOMPARE(h.result(), int(QDialog::Accepted));
   }
 
   // The groups dialog opens on the dimensions of the table of the grid the field belongs to,

@@ -14,6 +14,7 @@
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
+#include "zelq/studio/TilesEditor.h"
 #include "zelq/studio/TreeEditor.h"
 #include "zelq/studio/ValueEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
@@ -54,6 +55,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
       // The value's.
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
+      // The tile board's.
+      {"TEditorTilesForm", Row("EditorTilesForm", &TEditorTilesForm::LoadTiles)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "zelq/client/TextHelpers.h"
+#include "zelq/client/TileLines.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Language.h"
@@ -18,6 +19,7 @@
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
+#include "zelq/studio/TilesDialogs.h"
 
 namespace zelq::studio {
 
@@ -236,11 +238,7 @@ QString LinkCaption(const TEditorCall& iCall) {
 
 // The tile palette's colour name: "None" for the default colour, empty for a colour outside it.
 QString TileColorName(const TEditorCall& iCall) {
-  const qlonglong c = iCall.Value.toLongLong();
-  if (c == 0x20000000) return "None";
-  for (const TNamedColor& n : kColors)
-    if (n.Color == quint32(c) && n.Color < 0x1FFFFFFF) return QString(n.Name).mid(2);
-  return {};
+  return QString::fromStdString(client::TileColorName(iCall.Value.toLongLong()));
 }
 
 QString PasswordStars(const TEditorCall& iCall) {
@@ -346,6 +344,20 @@ bool OpenDirectLink(const TEditorCall& iCall) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+// Only the greater and less colours offer "None": the tile's own colour must be one.
+bool OpenTilesColor(const TEditorCall& iCall) {
+  TEditorTilesColorForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadTilesColor(iCall.Target, iCall.Info.Name, iCall.Info.Name != "Color");
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool OpenTilesSpark(const TEditorCall& iCall) {
+  if (!IsComponent(iCall)) return false;
+  TEditorTilesSparkForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadTilesItem(iCall.Target.Component());
+  return dialog.exec() == QDialog::Accepted;
+}
+
 struct TEditorKind {
   const char* Editor;
   widgets::TValueText Text;
@@ -403,8 +415,8 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorTableDimensionReference", Stored, nullptr, false},
       {"TInspectorTableReference", Stored, nullptr, false},
       {"TInspectorTableSummaryCalc", Details, OpenSummaryCalc<TEditorTableSummaryCalcForm>, false},
-      {"TInspectorTilesColor", TileColorName, nullptr, false},
-      {"TInspectorTilesSpark", Stored, nullptr, false},
+      {"TInspectorTilesColor", TileColorName, OpenTilesColor, false},
+      {"TInspectorTilesSpark", Stored, OpenTilesSpark, false},
       {"TInspectorTreeFilterReference", [](const TEditorCall& c) { return inspector::InspectorValueText(Stored(c)); },
        nullptr, false},
       {"TInspectorTreeReference", [](const TEditorCall& c) { return inspector::InspectorValueText(Stored(c)); },

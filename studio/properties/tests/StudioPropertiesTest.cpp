@@ -283,11 +283,16 @@ private slots:
     m.Load(TInspectorTarget(table->FindComponent("Object")), {});
     QVERIFY(m.IndexOf("Table", 1).data(TInspectorModel::DialogRole).toBool());
     QVERIFY(!m.IndexOf("Table", 1).data(TInspectorModel::InPlaceRole).toBool());
-    // Rows whose dialog is not built show their text without a button.
+    // A tile's spark link opens its dialog; rows whose dialog is not built show their text
+    // without a button.
     auto tile = w.Make("TIntTilesItem", model::StringProperty("SparkLink"));
     m.Load(TInspectorTarget(tile->FindComponent("Object")), {});
     QCOMPARE(m.IndexOf("SparkLink", 1).data(TInspectorModel::EditorRole).toString(), QString("TInspectorTilesSpark"));
-    QVERIFY(!m.IndexOf("SparkLink", 1).data(TInspectorModel::DialogRole).toBool());
+    QVERIFY(m.IndexOf("SparkLink", 1).data(TInspectorModel::DialogRole).toBool());
+    auto file = w.Make("TIntTilesItem", model::StringProperty("FileName"));
+    m.Load(TInspectorTarget(file->FindComponent("Object")), {});
+    QCOMPARE(m.IndexOf("FileName", 1).data(TInspectorModel::EditorRole).toString(), QString("TInspectorFileName"));
+    QVERIFY(!m.IndexOf("FileName", 1).data(TInspectorModel::DialogRole).toBool());
   }
 
   void colourTexts() {

@@ -386,6 +386,9 @@ bool TDesignSelection::eventFilter(QObject* iWatched, QEvent* iEvent) {
     if (FProgram.Host) control->DoubleClick(*FProgram.Host);
     return true;
   }
+  if (auto* own = dynamic_cast<widgets::IOwnPress*>(widget);
+      own && e->button() == Qt::LeftButton && !e->modifiers() && own->OwnsPress(e->position().toPoint()))
+    return false;
   const bool frame = qobject_cast<TFrame*>(control) != nullptr;
   if (!frame && e->button() == Qt::RightButton) {
     PlaceControl(control);

@@ -119,6 +119,14 @@ private:
   mutable std::map<QString, std::pair<QString, QString>> FShownPages;  // control -> stored page, shown page
 };
 
+// A control whose own parts keep a plain left press in design mode (a tile board's tiles): the
+// designer leaves such a press to it and takes every other.
+class IOwnPress {
+public:
+  virtual ~IOwnPress() = default;
+  virtual bool OwnsPress(const QPoint& iAt) const = 0;
+};
+
 // What every view factory gives its widget: the component's name (objectName and accessible
 // name), its hint, its fixed width and height where its alignment does not stretch it, and
 // its visibility.

@@ -3,8 +3,8 @@
 // worksheet object (a tile's text or colour link), page by page: the function (Sum or Value),
 // the source component (every component of the worksheet that answers direct values), its value
 // field, the filters on its dimension fields with the switch "Use Item Name", and the format.
-// Finish writes the link, "None" clears it (both as one edit of the worksheet, which marks it
-// modified), Cancel leaves it. User-interface thread only.
+// Finish writes the link, "None" clears it (both as one edit of the worksheet, and both mark it
+// modified even where the link stays as it was), Cancel leaves it. User-interface thread only.
 #include <QStringList>
 
 #include "zelq/properties/ValueDialogs.h"
@@ -59,6 +59,7 @@ protected:
 private:
   void FillFields();
   void FillFilters();
+  void MarkModified();
   void ShowPage(int iPage);
   model::TComponent* FocusedObject() const;
   model::TInspectorTarget FObject;

@@ -87,14 +87,14 @@ private slots:
     QVERIFY2(!all.isEmpty(), calverin.Tree().constData());
     QCOMPARE(all.value("texts").toArray().at(0).toString(), QString("Revenue"));
     QCOMPARE(Figure(all.value("texts").toArray().at(3).toString()), std::round(revenue));
-    QCOMPARE(all.value("color").toString(), QString("#1BA1E2"));
+    QCOMPARE(all.value("color").toString(), QString("#1ba1e2"));
     const QJsonObject germany = Tile(calverin, "TileGermany");
     QVERIFY(!germany.isEmpty());
     QCOMPARE(Figure(germany.value("texts").toArray().at(3).toString()), std::round(germanRevenue));
     QCOMPARE(Figure(germany.value("texts").toArray().at(2).toString()), std::round(germanQuantity));
     // Germany's revenue against the tile's thresholds: four millions and more green, three
     // and less red.
-    const QString colour = germanRevenue >= 4e6 ? "#60A917" : germanRevenue <= 3e6 ? "#E51400" : "#1BA1E2";
+    const QString colour = germanRevenue >= 4e6 ? "#60a917" : germanRevenue <= 3e6 ? "#e51400" : "#1ba1e2";
     QCOMPARE(germany.value("color").toString(), colour);
 
     // The tiles' tab (before the last), shown out of design mode, where a click opens the

@@ -267,7 +267,7 @@ QJsonObject TTileView::ShownData() const {
   const QColor color = QColor::fromRgba(FTile->DrawColor());
   const QJsonObject tile{{"name", FTile->Name()},
                          {"texts", texts},
-                         {"color", color.name(QColor::HexRgb).toUpper()},
+                         {"color", color.name(QColor::HexRgb)},
                          {"rect", QJsonArray{x(), y(), width(), height()}}};
   return {{"tiles", QJsonArray{tile}}};
 }

@@ -81,7 +81,7 @@ class TTileView : public QWidget, public widgets::IShownData {
 public:
   TTileView(TIntTile& iTile, QWidget* iParent);
   // {"tiles": [{"name", "texts", "color", "rect"}]}: this tile, its six texts, the draw
-  // colour as #RRGGBB and its place in its parent.
+  // colour as #rrggbb and its place in its parent.
   QJsonObject ShownData() const override;
 
 protected:

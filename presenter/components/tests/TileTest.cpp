@@ -287,7 +287,7 @@ private slots:
     const QJsonObject tile = view.ShownData().value("tiles").toArray().at(0).toObject();
     QCOMPARE(tile.value("name").toString(), QString("Tile1"));
     QCOMPARE(tile.value("texts").toArray().at(1).toString(), QString("T2WWW"));
-    QCOMPARE(tile.value("color").toString(), QString("#1BA1E2"));
+    QCOMPARE(tile.value("color").toString(), QString("#1ba1e2"));
     QCOMPARE(tile.value("rect").toArray(), (QJsonArray{0, 0, 320, 200}));
     // A long text stays inside a narrow tile, the spark room shrinks to nothing without harm.
     w.Tile->SetValue("Text1", QString(60, 'W'));

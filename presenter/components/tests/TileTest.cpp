@@ -335,6 +335,29 @@ private slots:
     QCOMPARE(actions->Opened.size(), 1);
   }
 
+  // After a drop the text dialog asks for Text1 (a blank text refused); a double click asks
+  // again, in design mode only.
+  void designerAsksForTheFirstText() {
+    TWorld w;
+    model::TRecordingDesignHost design;
+    w.Tile->Init(design);
+    QCOMPARE(w.Tile->Value("Align").toString(), QString("alClient"));
+    design.Recorder.Texts = QStringList{"   ", "Sales"};
+    w.Tile->AfterDrop(design, false);
+    QCOMPARE(w.Text(1), QString("Sales"));
+    QCOMPARE(design.Recorder.Messages, QStringList{"Text is empty."});
+    design.Recorder.Texts = QStringList{"Costs"};
+    QVERIFY(w.Tile->DoubleClick(design));
+    QCOMPARE(w.Text(1), QString("Costs"));
+    // Cancelled: unchanged.
+    QVERIFY(w.Tile->DoubleClick(design));
+    QCOMPARE(w.Text(1), QString("Costs"));
+    design.Design = false;
+    design.Recorder.Texts = QStringList{"Run"};
+    QVERIFY(!w.Tile->DoubleClick(design));
+    QCOMPARE(w.Text(1), QString("Costs"));
+  }
+
   void fileFormRoundTrips() {
     TWorld w;
     // The table's columns carry fresh identifiers: the worksheet keeps the tile alone.

@@ -97,13 +97,32 @@ private slots:
     const QString colour = germanRevenue >= 4e6 ? "#60a917" : germanRevenue <= 3e6 ? "#e51400" : "#1ba1e2";
     QCOMPARE(germany.value("color").toString(), colour);
 
-    // The tiles' tab (before the last), shown out of design mode, where a click opens the
-    // sales by region.
+    // The tiles' tab (before the last), shown out of design mode.
     QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
     QVERIFY(calverin.Ok("key TabControlTour Ctrl+Shift+Tab"));
     QVERIFY(calverin.Ok("key TabControlTour Ctrl+Shift+Tab"));
     QVERIFY(calverin.Ok("idle"));
     QVERIFY(calverin.Ok("grab StartForm " + ShotPath("PresenterTiles")));
+    // In design mode the inspector's link row shows the link and opens the wizard on it;
+    // Cancel leaves it.
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
+    QVERIFY(calverin.Ok("click TileGermany"));
+    QVERIFY(calverin.OkSoon("click Inspector/EditText4Link"));
+    QVERIFY(calverin.TreeHolds("\"name\":\"EditorDirectLinkForm\""));
+    QVERIFY(calverin.Ok("click EditorDirectLinkForm/ButtonNext"));
+    QVERIFY(calverin.Ok("click EditorDirectLinkForm/ButtonNext"));
+    // The sum's fields are the table's numbers, the link's own current.
+    const QStringList fields = RowTexts(calverin, "EditorDirectLinkForm/ListFields");
+    const int current = calverin.Node("ListFields").value("currentIndex").toArray().at(0).toInt();
+    QVERIFY2(fields.contains("Quantity") && !fields.contains("Region"), qPrintable(fields.join(",")));
+    QCOMPARE(fields.value(current), QString("Revenue"));
+    QVERIFY(calverin.Ok("grab EditorDirectLinkForm " + ShotPath("PresenterLinkFields")));
+    QVERIFY(calverin.Ok("click EditorDirectLinkForm/ButtonCancel"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(!calverin.Tree().contains("\"name\":\"EditorDirectLinkForm\""));
+    QVERIFY(calverin.Tree().contains("TableSales=Revenue"));
+    // Out of design mode a click opens the sales by region.
+    QVERIFY(calverin.Ok("trigger MenuViewDesigner"));
     QVERIFY(calverin.Ok("click TileRevenue"));
     QVERIFY(calverin.TreeHolds("\"name\":\"TableRegions\""));
     calverin.Ask("quit");

@@ -145,6 +145,9 @@ private slots:
     QTest::newRow("sum loads and finishes unchanged")
         << sum << QStringList{"next", "next", "next", "next", "next"}
         << "dkSum|TableSales|Amount|Region=North;Product=P1|True|#,##0.0" << true;
+    QTest::newRow("the link's field, not the first")
+        << QStringList{"dkSum", "TableSales", "Revenue", "", "False", "#,##0"}
+        << QStringList{"next", "next", "next", "next", "next"} << "dkSum|TableSales|Revenue||False|#,##0" << true;
     QTest::newRow("default format, item names off")
         << sum << QStringList{"next", "next", "next", "usename", "next", "default:2", "next"}
         << "dkSum|TableSales|Amount|Region=North;Product=P1|False|#,##0.00" << true;

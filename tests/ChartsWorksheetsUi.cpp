@@ -366,18 +366,8 @@ private slots:
 
   void presenterChartDrillsDownAndDivides() {
     QVERIFY(PutWorksheet("App\\Charts", SourceText("AppCharts.txt")));
-    const QString home = Home("presenter");
-    client::TIniStore settings;
-    settings.WriteString("Connection", "User", "Demo");
-    settings.WriteString("Connection", "Database", "Demo");
-    settings.WriteString("Connection", "Worksheet", "Charts");
-    settings.WriteString("Connection", "Host", "127.0.0.1");
-    settings.WriteInteger("Connection", "Port", FServer->Port());
-    QVERIFY(settings.SaveFile((home + "/data/CalverinApp/Settings.ini").toStdString()));
     TUiProcess calverin;
-    QVERIFY(calverin.Start(ZELQ_PRESENTER_PATH, {}, home));
-    QVERIFY(calverin.OkSoon("type DesktopLogonForm/EditPassword vuro"));
-    QVERIFY(calverin.Ok("click DesktopLogonForm/ButtonOK"));
+    QVERIFY(LogOnPresenter(calverin, Home("presenter"), FServer->Port(), "Charts"));
     QVERIFY(calverin.TreeHolds("\"name\":\"ChartRegions\""));
     const QJsonArray requests = Requests(calverin);
     const QJsonObject chart = Drawn(calverin, "ChartRegions");

@@ -13,6 +13,7 @@
 
 #include "E2E.h"
 #include "UiProcess.h"
+#include "zelq/client/IniStore.h"
 
 namespace zelq::designer::test {
 
@@ -64,5 +65,22 @@ inline bool Settled(TUiProcess& iProgram) {
   }
   return still >= 4;
 }
+
+#ifdef ZELQ_PRESENTER_PATH
+// Calverin started in iHome with settings that name the user Demo, the database Demo, the
+// worksheet iWorksheet and the server at iPort; the password typed and the logon confirmed.
+inline bool LogOnPresenter(TUiProcess& oProgram, const QString& iHome, int iPort, const QString& iWorksheet) {
+  client::TIniStore settings;
+  settings.WriteString("Connection", "User", "Demo");
+  settings.WriteString("Connection", "Database", "Demo");
+  settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
+  settings.WriteString("Connection", "Host", "127.0.0.1");
+  settings.WriteInteger("Connection", "Port", iPort);
+  QDir().mkpath(iHome + "/data/CalverinApp");
+  return settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString()) &&
+         oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) && oProgram.OkSoon("type DesktopLogonForm/EditPassword vuro") &&
+         oProgram.Ok("click DesktopLogonForm/ButtonOK");
+}
+#endif
 
 }  // namespace zelq::designer::test

@@ -174,6 +174,13 @@ TLanguage::TLanguage() {
       {"Select Parent", "Übergeordnetes auswählen"},
       {"Refresh", "Aktualisieren"},
       {"Objects", "Objekte"},
+      // the direct link wizard
+      {"Link", "Verknüpfung"},
+      {"Function", "Funktion"},
+      {"Functions", "Funktionen"},
+      {"Use Item Name", "Elementnamen verwenden"},
+      {"Next", "Weiter"},
+      {"Finish", "Fertigstellen"},
       {"Overview", "Übersicht"},
       {"Language", "Sprache"},
       {"English", "Englisch"},

@@ -782,7 +782,7 @@ client::TValue TIntChart::DirectValue(client::TDirectKind iKind, const QString& 
   return client::DirectTableValue(FActive ? FResult.get() : nullptr, iKind, iField.toStdString(), filters, iUseNames);
 }
 
-QStringList TIntChart::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+QStringList TIntChart::DirectFieldsOf(const std::vector<client::TFieldKind>& iKinds) const {
   auto allowed = [&](client::TFieldKind iKind) {
     return iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), iKind) != iKinds.end();
   };
@@ -792,6 +792,14 @@ QStringList TIntChart::DirectFields(const std::vector<client::TFieldKind>& iKind
   for (TIntChartSeries* s : SeriesList())
     if (allowed(s->Kind())) l << s->FieldCaption();
   return l;
+}
+
+client::TValue TIntChart::DirectRecord(const QString& iCaption, int iRecord) const {
+  const TIntChartSeries* series = nullptr;
+  for (TIntChartSeries* s : SeriesList())
+    if (s->FieldCaption().compare(iCaption, Qt::CaseInsensitive) == 0) series = s;
+  return client::DirectRecord(FActive ? FResult.get() : nullptr, series ? series->FieldIndex : -1,
+                              iCaption.toStdString(), iRecord, false);
 }
 
 void TIntChart::OpenZoom() {

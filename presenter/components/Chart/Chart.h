@@ -60,7 +60,8 @@ class TIntChart : public TDataComponent,
                   public model::IDimensionTarget,
                   public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IZoomable zelq::model::IDimensionTarget zelq::widgets::IPrintPages)
+  Q_INTERFACES(
+      zelq::model::IZoomable zelq::model::IDimensionTarget zelq::widgets::IPrintPages zelq::model::IDirectValueSource)
 public:
   TIntChart(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntChart() override;
@@ -123,8 +124,10 @@ public:
   // fields: the labels' fields when dimensions are asked for, then the captions of the series
   // of the kinds asked for (every kind without any).
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseNames) const;
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
+                             bool iUseNames) const override;
+  QStringList DirectFieldsOf(const std::vector<client::TFieldKind>& iKinds) const override;
+  // A series' value of a point (0 first) and the points; "#Inactive" while inactive.
+  client::TValue DirectRecord(const QString& iCaption, int iRecord) const override;
   // The widget that shows it (its view sets it), disabled while a phone's zoom window opens.
   QPointer<QWidget> ShownWidget;
 

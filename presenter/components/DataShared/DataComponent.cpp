@@ -211,11 +211,22 @@ bool TDataComponent::GroupsRemoveFilter(QVariantList& ioGroups, const QString& i
   return GroupsDeleteFilter(ioGroups, iFilter);
 }
 
-QStringList TDataComponent::DirectFields(const std::vector<client::TFieldKind>& iKinds) const {
+QStringList TDataComponent::DirectFieldsOf(const std::vector<client::TFieldKind>& iKinds) const {
   QStringList l;
   for (TDataColumn* c : ColumnsAs<TDataColumn>())
     if (iKinds.empty() || std::find(iKinds.begin(), iKinds.end(), c->Kind()) != iKinds.end()) l << c->FieldCaption();
   return l;
+}
+
+QStringList TDataComponent::DirectFields(const QStringList& iKinds) const {
+  std::vector<client::TFieldKind> kinds;
+  const std::vector<std::string>& names = client::FieldKindNames();
+  for (const QString& k : iKinds)
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (k.toStdString() == names[i]) kinds.push_back(client::TFieldKind(i));
+  // Kinds that name none of them ask for nothing, not for everything.
+  if (kinds.empty()) return {};
+  return DirectFieldsOf(kinds);
 }
 
 client::TValue TDataComponent::DirectRecordCount() const {

@@ -20,6 +20,7 @@
 #include "Bindings.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/QueryComponent.h"
@@ -56,7 +57,8 @@ class TDataComponent : public model::TQueryComponent,
                        public model::IShareable,
                        public model::IScrollTarget,
                        public model::IFieldTarget,
-                       public model::INodeDropTarget {
+                       public model::INodeDropTarget,
+                       public model::IDirectValueSource {
   Q_OBJECT
   Q_INTERFACES(
       zelq::model::ISettingsHolder zelq::model::IDivisionTarget zelq::model::ICustomizable zelq::model::IShareable
@@ -111,8 +113,18 @@ public:
 
   // The direct values' fields: the captions of its columns of the kinds (all columns without
   // kinds); and the records of its last result ("#Inactive" and the like without one).
-  QStringList DirectFields(const std::vector<client::TFieldKind>& iKinds) const;
-  client::TValue DirectRecordCount() const;
+  virtual QStringList DirectFieldsOf(const std::vector<client::TFieldKind>& iKinds) const;
+  // As a source of direct values: the kinds that answer them (table, tree, chart) name the
+  // interface among theirs, so that only they are found as sources; the others answer Null.
+  client::TValue DirectValue(client::TDirectKind, const QString&, const QStringList&, bool) const override {
+    return {};
+  }
+  client::TValue DirectRecord(const QString&, int) const override { return {}; }
+  client::TValue DirectRecordCount() const override;
+  // The fields by the kinds' names ("fkDimension" ... "fkCalcString"), as the link wizard asks.
+  QStringList DirectFields(const QStringList& iKinds) const override;
+  QString DirectTable() const override { return Table(); }
+  void OpenDirect(model::TDirectTarget, const QString&, int, int) override {}
 
   // Printing on a desktop (with ZELQ_PRINT_TO the PDF is written without a dialog); sharing
   // writes the picture as JPEG where the save dialog says (true when it was written). A button's

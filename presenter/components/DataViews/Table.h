@@ -51,7 +51,8 @@ class TIntTable : public TDataComponent,
                   public model::IDrilldownTarget,
                   public model::IDimensionTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget)
+  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::IDimensionTarget
+                   zelq::model::IDirectValueSource)
 public:
   TIntTable(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTable() override;
@@ -106,8 +107,8 @@ public:
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseNames) const;
-  client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
+                             bool iUseNames) const override;
+  client::TValue DirectRecord(const QString& iCaption, int iRecord) const override;
 
   // ---- the designer ----
   void Init(model::IDesignHost& iHost) override;

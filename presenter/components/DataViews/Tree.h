@@ -40,7 +40,8 @@ class TIntTree : public TDataComponent,
                  public model::IDrilldownTarget,
                  public model::ITreeReferenceTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::ITreeReferenceTarget)
+  Q_INTERFACES(zelq::model::IInputTarget zelq::model::IDrilldownTarget zelq::model::ITreeReferenceTarget
+                   zelq::model::IDirectValueSource)
 public:
   TIntTree(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntTree() override;
@@ -90,8 +91,8 @@ public:
   void LoadSettings(const client::TIniStore& iStore) override;
   void SaveSettings(client::TIniStore& ioStore) const override;
   client::TValue DirectValue(client::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
-                             bool iUseNames) const;
-  client::TValue DirectRecord(const QString& iCaption, int iRecord) const;
+                             bool iUseNames) const override;
+  client::TValue DirectRecord(const QString& iCaption, int iRecord) const override;
 
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;

@@ -13,6 +13,7 @@
 #include "Label/Label.h"
 #include "Line/Line.h"
 #include "MapChart/MapChart.h"
+#include "Navigation/Tile.h"
 #include "PageControl/PageControl.h"
 #include "Panel/Panel.h"
 #include "ScrollBox/ScrollBox.h"
@@ -46,6 +47,7 @@ void RegisterPresenterKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(ValueKind(ioTable));
   ioTable.Add(ChartKind());
   ioTable.Add(MapChartKind(ioTable));
+  ioTable.Add(TileKind(ioTable));
   for (widgets::TKindDescriptor& k : ChartSeriesKinds()) ioTable.Add(std::move(k));
 }
 

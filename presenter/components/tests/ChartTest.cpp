@@ -338,8 +338,8 @@ private slots:
              QString("#FieldNotFound: Gone"));
     QCOMPARE(QString::fromStdString(w.Chart->DirectValue(client::dkSum, "Amount", {"Count=3"}, false).AsString()),
              QString("#WrongField: Count"));
-    QCOMPARE(w.Chart->DirectFields({}), (QStringList{"Region", "Year", "Amount", "Count"}));
-    QCOMPARE(w.Chart->DirectFields({client::fkDouble}), (QStringList{"Amount", "Count"}));
+    QCOMPARE(w.Chart->DirectFieldsOf({}), (QStringList{"Region", "Year", "Amount", "Count"}));
+    QCOMPARE(w.Chart->DirectFieldsOf({client::fkDouble}), (QStringList{"Amount", "Count"}));
   }
 
   // What the designer drops on the chart: a table or subtable binds it, a dimension becomes a

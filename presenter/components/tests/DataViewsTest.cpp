@@ -1260,7 +1260,7 @@ private slots:
     QCOMPARE(table->DirectValue(client::dkSum, "Quantity", {"Channel=Shop"}, false).AsDouble(), 6.0);
     QCOMPARE(table->DirectValue(client::dkSum, "Quantity", {"Quantity=1"}, false).AsString(),
              std::string("#WrongField: Quantity"));
-    QCOMPARE(table->DirectFields({client::fkDouble}), (QStringList{"Quantity", "Revenue"}));
+    QCOMPARE(table->DirectFieldsOf({client::fkDouble}), (QStringList{"Quantity", "Revenue"}));
     TIntTree* tree = w.Areas();
     tree->SetValue("Active", true);
     QCOMPARE(tree->DirectRecord("Amount", 6).AsString(), std::string("#InvalidNumber: 7"));

@@ -1,5 +1,6 @@
 #include "zelq/presenter/PresenterEditors.h"
 
+#include "Navigation/Tile.h"
 #include "zelq/model/CellDrawing.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -8,6 +9,7 @@
 #include "zelq/presenter/CollectionEditors.h"
 #include "zelq/presenter/ColorDialog.h"
 #include "zelq/presenter/DataEditors.h"
+#include "zelq/presenter/DirectLinkEditor.h"
 #include "zelq/presenter/ValueEditors.h"
 #include "zelq/properties/PropertyModel.h"
 #include "zelq/properties/ValueDialogs.h"
@@ -61,11 +63,23 @@ bool OpenCollection(const TEditorCall& iCall) {
   return false;
 }
 
+// A direct link's caption: the linked component's name and the field joined by "=", empty
+// when the link has no kind.
 QString LinkCaption(const TEditorCall& iCall) {
-  const QVariantMap link = iCall.Value.toMap();
-  const QString kind = link.value("Kind").toString();
-  if (kind.isEmpty() || kind == "dkNone") return {};
-  return link.value("Name").toString() + "=" + link.value("Field").toString();
+  model::TIntDirectLink link;
+  link.Read(iCall.Target, iCall.Info.Name);
+  return link.Caption();
+}
+
+// The link wizard; after OK a tile takes its links again.
+bool OpenDirectLink(const TEditorCall& iCall) {
+  if (!iCall.Target.Frame()) return false;
+  TEditorDirectLinkForm dialog(iCall.Parent);
+  dialog.LoadDirectLink(iCall.Target, iCall.Info.Name);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (auto* tile = qobject_cast<TIntTile*>(iCall.Target.Component()); tile && !iCall.Target.IsItem())
+    tile->UpdateLinks();
+  return true;
 }
 
 }  // namespace
@@ -154,7 +168,7 @@ bool RegisterPresenterEditors(widgets::TGuiRegistry& ioGui, const model::TClassR
   ioGui.RegisterEditor({"TStrings", "", "", "TEditorStringsForm", OpenStrings, Fixed("(Strings)")});
   ioGui.RegisterEditor({"TCollection", "", "", "TEditorCollectionForm", OpenCollection, Fixed("(Collection)")});
   ioGui.RegisterEditor({"TIntGroupCollection", "", "", "TEditorGroupsForm", nullptr, Fixed("(Groups)")});
-  ioGui.RegisterEditor({"TIntDirectLink", "", "", "TEditorDirectLinkForm", nullptr, LinkCaption});
+  ioGui.RegisterEditor({"TIntDirectLink", "", "", "TEditorDirectLinkForm", OpenDirectLink, LinkCaption});
   ioGui.RegisterEditor({"TPattern", "", "", "TEditorPatternForm", OpenPattern, Stored});
   ioGui.RegisterEditor({"TAlphaColor", "", "", "TEditorColorForm", OpenColor,
                         [](const TEditorCall& c) { return QString::number(qint32(c.Value.toLongLong())); }});

@@ -126,16 +126,17 @@ void TIntMapChart::Connect() {
   }
   if (!Values().isEmpty()) {
     ClearResult();
-    client::TMapChartHead head;
+    client::TRecordsHead head;
     head.Table = Table().toStdString();
     head.Subtable = Subtable().toStdString();
-    head.Reference = Value("Reference").toString().toStdString();
-    head.ReferenceFormat = Value("ReferenceFormat").toString().toStdString();
-    head.MaxRecords = Value("MaxRecords").toInt();
+    head.MaxRecords = std::max(0, Value("MaxRecords").toInt());
     head.Nulls = Value("Nulls").toBool();
     head.GroupsToFilters = Value("GroupsToFilters").toBool();
     head.Threads = Value("Threads").toBool();
-    client::TValueRequest request = client::MapChartRequestLines(head, components::ValueBindings(Values(), this));
+    client::TMapChartRequest request =
+        client::MapChartRequestLines(head, Value("Reference").toString().toStdString(),
+                                     Value("ReferenceFormat").toString().toStdString(),
+                                     components::ValueBindings(Values(), this));
     FFields = request.Fields;
     std::vector<std::string> lines = std::move(request.Lines);
     AddVisualScript(*this, VisualScript(), lines);
@@ -251,7 +252,7 @@ void TIntMapChart::UpdateMapChart() {
   }
   const client::TCommandTable& table = *Result();
   const client::TMapChartColumn column = client::MapChartColumn(Value("Value").toString().toStdString(),
-                                                                components::ValueBindings(Values(), this), FFields);
+                                                                components::ValueBindings(Values(), this), FFields, true);
   components::TMapChartRecords records;
   records.HasColumn = column.Field >= 0 && column.Field < table.FieldCount() && table.FieldCount() > 0;
   if (records.HasColumn)

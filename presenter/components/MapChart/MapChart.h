@@ -16,7 +16,7 @@
 
 #include "MapChart/MapChartDrawing.h"
 #include "Value/ValueComponent.h"
-#include "zelq/client/PresenterMapChartLines.h"
+#include "zelq/client/MapChartLines.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/print/Printing.h"

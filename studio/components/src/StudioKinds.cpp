@@ -7,6 +7,7 @@
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
+#include "Map/Map.h"
 #include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
 #include "Spark/Spark.h"
@@ -48,6 +49,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The value.
   ioTable.Add(ValueKind(ioTable));
   AddMultiChartKinds(ioTable);
+  // The geographic map.
+  ioTable.Add(MapKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

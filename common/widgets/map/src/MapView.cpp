@@ -184,7 +184,9 @@ TMapView::TMapView(QWidget* iParent) : QGraphicsView(iParent), FSource(std::make
 }
 
 TMapView::~TMapView() {
-  // The markers go with the scene; the list must not outlive them.
+  // The markers go with the scene; nothing of the view may hear of it.
+  disconnect(FScene, nullptr, this, nullptr);
+  FQuiet = true;
   FMarkers.clear();
 }
 
@@ -234,7 +236,10 @@ void TMapView::ZoomStep(int iSteps, QPoint iAnchor) {
 void TMapView::ZoomToGeoRect(const TGeoRect& iRect) {
   // Room for a marker's picture or pin and its caption on every side.
   int margin = 32;
-  for (const TMapMarker* m : FMarkers) margin = std::max(margin, int(m->boundingRect().height() / 2) + 8);
+  for (const TMapMarker* m : FMarkers) {
+    const QRectF b = m->boundingRect();
+    margin = std::max(margin, int(std::max({-b.left(), b.right(), -b.top(), b.bottom()})) + 4);
+  }
   const QSize view = viewport()->size().isEmpty() ? size() : viewport()->size();
   ApplyZoom(FitZoom(iRect, view, std::min(margin, std::min(view.width(), view.height()) / 4)), iRect.Center(),
             viewport()->rect().center());

@@ -16,6 +16,7 @@
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TreeEditor.h"
 #include "zelq/studio/ValueEditor.h"
+#include "zelq/studio/MapEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
 
 namespace zelq::studio {
@@ -54,6 +55,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorChartForm", Row("EditorChartForm", &TEditorChartForm::LoadChart)},
       // The value's.
       {"TEditorValueForm", Row("EditorValueForm", &TEditorValueForm::LoadValue)},
+      // The geographic map's.
+      {"TEditorMapForm", Row("EditorMapForm", &TEditorMapForm::LoadMap)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

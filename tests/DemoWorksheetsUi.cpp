@@ -476,6 +476,7 @@ private slots:
         {"Input", "TableInput", "TableInput/Records", 0, "Germany|Apple|44|39"},
         {"Spark", "SparkSales", nullptr, 0, nullptr},
         {"Charts", "ChartRegions", nullptr, 0, nullptr},
+        {"Map", "MapCities", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;
@@ -491,6 +492,18 @@ private slots:
         QVERIFY2(rows.size() > page.Row && rows.at(page.Row) == page.Texts, qPrintable(name + ": " + rows.join(" / ")));
       }
       QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
+      if (name == "Map") {
+        // Every city of the demonstration at its place, all of them in view.
+        const QJsonObject data = studio.Node("MapCities").value("data").toObject();
+        const QJsonArray markers = data.value("markers").toArray();
+        QCOMPARE(markers.size(), 12);
+        QCOMPARE(data.value("tileSource").toString(), QString("None"));
+        for (const QJsonValue& m : markers) {
+          const int x = m.toObject().value("x").toInt(), y = m.toObject().value("y").toInt();
+          QVERIFY2(x >= 0 && y >= 0 && x < shown.width() && y < shown.height(),
+                   qPrintable(m.toObject().value("caption").toString()));
+        }
+      }
     }
     // Back to the table: its third row, Brazil's carrots, focused by a click.
     for (int i = 0; i < 5; ++i) QVERIFY(studio.Ok("key PageControlTour Ctrl+Tab"));

@@ -43,8 +43,9 @@ const QFontMetricsF& CaptionMetrics() {
 TMapMarker::TMapMarker(const TGeoPoint& iPlace, QString iCaption, QImage iPicture, int iTag)
     : FPlace(iPlace), FCaption(std::move(iCaption)), FPicture(std::move(iPicture)), FTag(iTag) {
   setFlag(ItemIsSelectable);
-  // Painted once into a pixmap of its own: thousands of markers then cost a copy each.
-  setCacheMode(DeviceCoordinateCache);
+  // The scene only finds and selects markers; the map's marker layer paints them, each from a
+  // picture kept for it, so that thousands cost a copy each and no per-item drawing.
+  setFlag(ItemHasNoContents);
   const QFontMetricsF& m = CaptionMetrics();
   const QSizeF text = FCaption.isEmpty() ? QSizeF() : QSizeF(m.horizontalAdvance(FCaption) + 6, m.height() + 2);
   if (FPicture.isNull()) {
@@ -66,7 +67,21 @@ QPainterPath TMapMarker::shape() const {
   return p;
 }
 
-void TMapMarker::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+const QImage& TMapMarker::Look() {
+  const bool selected = isSelected();
+  if (!FLook.isNull() && FLookSelected == selected) return FLook;
+  const QSize size = FBounds.size().toSize() + QSize(1, 1);
+  FLook = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  FLook.fill(Qt::transparent);
+  QPainter p(&FLook);
+  p.translate(-FBounds.topLeft());
+  PaintLook(p);
+  FLookSelected = selected;
+  return FLook;
+}
+
+void TMapMarker::PaintLook(QPainter& iPainter) const {
+  QPainter* p = &iPainter;
   const bool selected = isSelected();
   p->setRenderHint(QPainter::Antialiasing);
   if (FPicture.isNull()) {
@@ -178,6 +193,8 @@ TMapView::TMapView(QWidget* iParent) : QGraphicsView(iParent), FSource(std::make
   FPanel = new TMapNavigationPanel(*this);
   FPanel->move(8, 8);
   connect(FScene, &QGraphicsScene::selectionChanged, this, [this] {
+    // The marker layer shows the selection, not the markers themselves.
+    viewport()->update();
     if (!FQuiet && !FPressSelection) emit SelectionChanged();
   });
   ApplyZoom(FZoom, {}, viewport()->rect().center());
@@ -301,6 +318,13 @@ void TMapView::drawBackground(QPainter* p, const QRectF& iRect) {
       else
         p->drawImage(at, tile);
     }
+}
+
+void TMapView::drawForeground(QPainter* p, const QRectF& iRect) {
+  for (TMapMarker* m : FMarkers) {
+    const QRectF at = m->boundingRect().translated(m->pos());
+    if (at.intersects(iRect)) p->drawImage(at.topLeft(), m->Look());
+  }
 }
 
 void TMapView::wheelEvent(QWheelEvent* iEvent) {

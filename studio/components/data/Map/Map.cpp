@@ -399,7 +399,9 @@ TIntMapView::TIntMapView(TIntMap& iMap, QWidget* iParent) : TMapView(iParent), F
   SetTileSource(SettingsTileSource());
   connect(&iMap, &TIntMap::MarkersChanged, this, &TIntMapView::Rebuild);
   connect(&iMap, &TIntMap::ZoomRequested, this, [this] {
-    if (FMap && FMap->HasPlaces()) ZoomToGeoRect(FMap->PlacesRect());
+    // A hidden map (a page not shown yet) has no size to fit: it zooms when it is shown.
+    FZoomPending = !isVisible();
+    if (!FZoomPending && FMap && FMap->HasPlaces()) ZoomToGeoRect(FMap->PlacesRect());
   });
   connect(&iMap, &TIntMap::ViewChanged, this, [this] {
     if (!FMap) return;
@@ -425,8 +427,15 @@ TIntMapView::TIntMapView(TIntMap& iMap, QWidget* iParent) : TMapView(iParent), F
 
 void TIntMapView::showEvent(QShowEvent* iEvent) {
   TMapView::showEvent(iEvent);
-  if (FMap)
+  if (!FMap) return;
+  if (FZoomPending && FMap->HasPlaces()) {
+    FZoomPending = false;
+    ZoomToGeoRect(FMap->PlacesRect());
+  } else if (!FShown) {
+    // Made before it had its size: the centre again, now that the middle is where it will be.
     SetCenterPoint({FMap->Value("CenterPoint.Latitude").toDouble(), FMap->Value("CenterPoint.Longitude").toDouble()});
+  }
+  FShown = true;
 }
 
 // Where a user looks is kept in the component without a worksheet edit: the file then holds

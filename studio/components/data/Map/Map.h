@@ -110,6 +110,7 @@ private:
   void TakeView();
   QPointer<TIntMap> FMap;
   bool FApplying = false;
+  bool FZoomPending = false, FShown = false;
 };
 
 // The tile source of the program's settings (the data store's section "Map").

@@ -35,14 +35,21 @@ public:
   int Tag() const { return FTag; }
   QRectF boundingRect() const override { return FBounds; }
   QPainterPath shape() const override;
-  void paint(QPainter* iPainter, const QStyleOptionGraphicsItem* iOption, QWidget* iWidget) override;
+  // Markers are painted by the map's marker layer, not one by one by the scene.
+  void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+  // The marker as it shows (selected or not), painted once and kept: its top left corner is
+  // boundingRect()'s.
+  const QImage& Look();
 
 private:
+  void PaintLook(QPainter& iPainter) const;
   TGeoPoint FPlace;
   QString FCaption;
   QImage FPicture;
   int FTag;
   QRectF FBounds, FMark, FText;
+  QImage FLook;
+  bool FLookSelected = false;
 };
 
 class TMapView;
@@ -120,6 +127,8 @@ signals:
 
 protected:
   void drawBackground(QPainter* iPainter, const QRectF& iRect) override;
+  // The marker layer: each marker's kept picture, in the order they were added.
+  void drawForeground(QPainter* iPainter, const QRectF& iRect) override;
   void wheelEvent(QWheelEvent* iEvent) override;
   void mousePressEvent(QMouseEvent* iEvent) override;
   void mouseMoveEvent(QMouseEvent* iEvent) override;

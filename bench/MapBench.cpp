@@ -52,9 +52,9 @@ filters::test::TScriptedTable Cities(int iCount) {
   for (int i = 0; i < iCount; ++i) {
     QString place = QString("%1;%2").arg(in(37, 60), 0, 'f', 4).arg(in(-8, 25), 0, 'f', 4);
     place.replace('.', ',');
-    t.Records.push_back({"C" + std::to_string(i) + "=City " + std::to_string(i), "C" + std::to_string(i) + "=" +
-                         place.toStdString(), std::to_string(random() % 9000 + 1000), std::to_string(random() % 5000),
-                         std::to_string(random() % 300)});
+    t.Records.push_back({"C" + std::to_string(i) + "=City " + std::to_string(i),
+                         "C" + std::to_string(i) + "=" + place.toStdString(), std::to_string(random() % 9000 + 1000),
+                         std::to_string(random() % 5000), std::to_string(random() % 300)});
   }
   return t;
 }
@@ -140,14 +140,16 @@ int main(int argc, char** argv) {
   if (int(view.Markers().size()) != n) std::printf("the view holds %d markers\n", int(view.Markers().size()));
   rows.push_back({QString("%1 picture markers rebuilt from a reply").arg(n), "<= 300 ms", rebuildMs, 300, "ms"});
   std::printf("reading the reply: %.2f ms\n", readMs);
-  rows.push_back({QString("the same beside drawing the pictures alone (%1 ms), captions besides").arg(drawMs, 0, 'f', 1), "<= 10 x",
-                  rebuildMs / drawMs, 10, "x"});
+  rows.push_back(
+      {QString("the same beside drawing the pictures alone (%1 ms), captions besides").arg(drawMs, 0, 'f', 1),
+       "<= 10 x", rebuildMs / drawMs, 10, "x"});
 
   view.SetZoomLevel(5);
   view.ZoomToGeoRect(map->PlacesRect());
   view.SetZoomLevel(5);
   int shown = 0;
-  for (const map::TMapMarker* m : view.Markers()) shown += view.viewport()->rect().contains(view.ViewportPoint(m->Place()).toPoint());
+  for (const map::TMapMarker* m : view.Markers())
+    shown += view.viewport()->rect().contains(view.ViewportPoint(m->Place()).toPoint());
   const QRect tilesInView = map::TilesOf(view.mapToScene(view.viewport()->rect()).boundingRect(), view.ZoomLevel());
   const int tileCount = tilesInView.width() * tilesInView.height();
   // Once to fill the markers' pixmaps and the tile cache, as a shown map has them.
@@ -177,7 +179,8 @@ int main(int argc, char** argv) {
       if (!image.isNull()) p.drawImage(at, image);
   });
   std::printf("in view: %d markers, %d tiles at zoom 5\n", shown, tileCount);
-  rows.push_back({QString("a pan step, %1 markers and %2 folder tiles").arg(shown).arg(tileCount), "<= 16 ms", panMs, 16, "ms"});
+  rows.push_back(
+      {QString("a pan step, %1 markers and %2 folder tiles").arg(shown).arg(tileCount), "<= 16 ms", panMs, 16, "ms"});
   rows.push_back({"a zoom step, the same", "<= 16 ms", zoomMs, 16, "ms"});
   rows.push_back({QString("the pan step beside copying its tiles and marker pictures (%1 ms)").arg(floorMs, 0, 'f', 2),
                   "<= 2 x", panMs / floorMs, 2, "x"});

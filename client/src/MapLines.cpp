@@ -60,8 +60,10 @@ std::optional<TGeoLocation> ReadLocation(std::string_view iCell) {
   const std::string_view value = CellValuePart(iCell);
   std::string text(value);
   for (char& c : text) {
-    if (c == ',') c = '.';
-    else if (c == ';' || c == '\t') c = '=';
+    if (c == ',')
+      c = '.';
+    else if (c == ';' || c == '\t')
+      c = '=';
   }
   std::optional<TGeoLocation> l;
   if (const auto eq = text.find('='); eq != std::string::npos)
@@ -92,8 +94,7 @@ std::vector<std::string> DrilldownItems(const std::vector<std::string>& iCells, 
 }
 
 const std::vector<std::string>& ItemSizeNames() {
-  static const std::vector<std::string> names{"is16", "is24", "is32", "is48", "is64",
-                                              "is80", "is96", "is112", "is128"};
+  static const std::vector<std::string> names{"is16", "is24", "is32", "is48", "is64", "is80", "is96", "is112", "is128"};
   return names;
 }
 

@@ -29,11 +29,12 @@ TEST(ClientMapLines, CaptionThenLocationThenNumberItems) {
   const TMapRequest r =
       MapRequestLines(h, {Item(fkDouble, "Revenue", "Revenue"), Item(fkString, "Note", "Note"), ytd,
                           Item(fkDimension, "Region", "Region"), Item(fkCalcDouble, "Margin", "Margin %")});
-  EXPECT_THAT(r.Lines, ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Plan]", "MAXRECORDS=5000",
-                                   "NULLS=False", "GROUPSTOFILTERS=True", "THREADS=False",
-                                   "DIMENSION=[City].[City].[Caption]", "DIMENSION=[City].[City].[Location]",
-                                   "SUM=[Revenue].[Revenue].[Default]", "GROUPSUM=[Revenue].[YTD].[1000],[0].[YearToDate]",
-                                   "CALCDOUBLE=[Margin].[Margin %].[Default]"));
+  EXPECT_THAT(
+      r.Lines,
+      ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "SUBTABLE=[Plan]", "MAXRECORDS=5000", "NULLS=False",
+                  "GROUPSTOFILTERS=True", "THREADS=False", "DIMENSION=[City].[City].[Caption]",
+                  "DIMENSION=[City].[City].[Location]", "SUM=[Revenue].[Revenue].[Default]",
+                  "GROUPSUM=[Revenue].[YTD].[1000],[0].[YearToDate]", "CALCDOUBLE=[Margin].[Margin %].[Default]"));
   // Items that send nothing take no column, so the later ones keep theirs.
   EXPECT_THAT(r.Fields, ElementsAre(2, -1, 3, -1, 4));
 
@@ -41,10 +42,9 @@ TEST(ClientMapLines, CaptionThenLocationThenNumberItems) {
   TMapHead bare;
   bare.Records.Table = "Sales";
   bare.Reference = "City";
-  EXPECT_THAT(MapRequestLines(bare, {}).Lines,
-              ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=10000", "NULLS=True",
-                          "GROUPSTOFILTERS=False", "THREADS=True", "DIMENSION=[City].[City].[]",
-                          "DIMENSION=[City].[City].[]"));
+  EXPECT_THAT(MapRequestLines(bare, {}).Lines, ElementsAre("CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=10000",
+                                                           "NULLS=True", "GROUPSTOFILTERS=False", "THREADS=True",
+                                                           "DIMENSION=[City].[City].[]", "DIMENSION=[City].[City].[]"));
 }
 
 TEST(ClientMapLines, LocationTexts) {

@@ -11,12 +11,12 @@
 #include "zelq/studio/CollectionEditor.h"
 #include "zelq/studio/FilterEditors.h"
 #include "zelq/studio/LayoutEditors.h"
+#include "zelq/studio/MapEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TreeEditor.h"
 #include "zelq/studio/ValueEditor.h"
-#include "zelq/studio/MapEditor.h"
 #include "zelq/studio/VerticalTableEditor.h"
 
 namespace zelq::studio {

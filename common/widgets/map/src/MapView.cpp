@@ -218,9 +218,7 @@ void TMapView::SetTileSource(std::unique_ptr<ITileSource> iSource) {
 
 TGeoPoint TMapView::PlaceAt(QPoint iViewport) const { return ToGeo(mapToScene(iViewport), FZoom); }
 
-QPointF TMapView::ViewportPoint(const TGeoPoint& iPlace) const {
-  return QPointF(mapFromScene(ToWorld(iPlace, FZoom)));
-}
+QPointF TMapView::ViewportPoint(const TGeoPoint& iPlace) const { return QPointF(mapFromScene(ToWorld(iPlace, FZoom))); }
 
 TGeoPoint TMapView::CenterPoint() const { return PlaceAt(viewport()->rect().center()); }
 

@@ -14,7 +14,8 @@
 namespace zelq::map {
 
 quint64 TileKey(int iZoom, int iX, int iY) {
-  return (quint64(quint8(iZoom)) << 56) | (quint64(quint32(iX) & 0xFFFFFFu) << 28) | (quint64(quint32(iY)) & 0xFFFFFFFu);
+  return (quint64(quint8(iZoom)) << 56) | (quint64(quint32(iX) & 0xFFFFFFu) << 28) |
+         (quint64(quint32(iY)) & 0xFFFFFFFu);
 }
 
 namespace {
@@ -176,8 +177,7 @@ void TUrlTileSource::Finished(QNetworkReply* iReply, quint64 iKey) {
 std::unique_ptr<ITileSource> MakeTileSource(const QString& iKind, const QString& iFolder, const QString& iUrl,
                                             const QString& iCacheFolder) {
   const QString kind = iKind.trimmed().toLower();
-  if (kind == "folder" && !iFolder.trimmed().isEmpty())
-    return std::make_unique<TFolderTileSource>(iFolder.trimmed());
+  if (kind == "folder" && !iFolder.trimmed().isEmpty()) return std::make_unique<TFolderTileSource>(iFolder.trimmed());
   if (kind == "url" && iUrl.contains("{z}") && iUrl.contains("{x}") && iUrl.contains("{y}"))
     return std::make_unique<TUrlTileSource>(iUrl.trimmed(), iCacheFolder);
   return std::make_unique<TNoTileSource>();

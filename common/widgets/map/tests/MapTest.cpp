@@ -1,14 +1,14 @@
+#include <QApplication>
 #include <QBuffer>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QTimer>
-#include <QApplication>
-#include <QImageReader>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 
@@ -83,7 +83,8 @@ private slots:
     QCOMPARE(WorldSize(25), 256.0 * (1 << 19));
     // Back and forth at every level.
     for (int z = kMinZoom; z <= kMaxZoom; ++z)
-      for (const TGeoPoint p : {TGeoPoint{47.37, 8.54}, TGeoPoint{-33.86, 151.21}, TGeoPoint{0, 0}, TGeoPoint{-85, -179}}) {
+      for (const TGeoPoint p :
+           {TGeoPoint{47.37, 8.54}, TGeoPoint{-33.86, 151.21}, TGeoPoint{0, 0}, TGeoPoint{-85, -179}}) {
         const TGeoPoint b = ToGeo(ToWorld(p, z), z);
         QVERIFY(std::fabs(b.Latitude - p.Latitude) < 1e-9 && std::fabs(b.Longitude - p.Longitude) < 1e-9);
       }
@@ -199,9 +200,10 @@ private slots:
             if (line.toLower().startsWith("user-agent:")) agents << QString(line.mid(11).trimmed());
           // Answered later, so the fetches pile up.
           QTimer::singleShot(30, s, [s, &png] {
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\nConnection: close\r\n"
-                     "Content-Length: " +
-                     QByteArray::number(png.size()) + "\r\n\r\n" + png);
+            s->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=3600\r\nConnection: close\r\n"
+                "Content-Length: " +
+                QByteArray::number(png.size()) + "\r\n\r\n" + png);
             s->disconnectFromHost();
           });
         });
@@ -341,8 +343,7 @@ private slots:
     QCOMPARE(last.value("caption").toString(), QString("City 4"));
     QCOMPARE(last.value("lat").toDouble(), 0.0);
     QCOMPARE(last.value("selected").toBool(), false);
-    QCOMPARE(QPoint(last.value("x").toInt(), last.value("y").toInt()),
-             map.ViewportPoint(places[4]).toPoint());
+    QCOMPARE(QPoint(last.value("x").toInt(), last.value("y").toInt()), map.ViewportPoint(places[4]).toPoint());
     Shot(map, "markers");
   }
 

@@ -244,7 +244,8 @@ void TIntMap::UpdateMap() {
   }
   FUpdating = true;
   const int style = client::NameIndex(client::ItemStyleNames(), Value("ItemStyle").toString().toStdString(), 0);
-  const int edge = client::ItemSizePixels(client::NameIndex(client::ItemSizeNames(), Value("ItemSize").toString().toStdString(), 2));
+  const int edge =
+      client::ItemSizePixels(client::NameIndex(client::ItemSizeNames(), Value("ItemSize").toString().toStdString(), 2));
   const bool border = Value("ItemBorder").toBool();
   std::vector<int> columns;
   std::vector<std::uint32_t> colours;
@@ -389,8 +390,8 @@ bool TIntMap::AcceptsDrop(const TDropSource& iSource) const {
 std::unique_ptr<map::ITileSource> SettingsTileSource() {
   const client::TIniStore store = DataStore();
   const auto read = [&store](const char* iKey) { return QString::fromStdString(store.ReadString("Map", iKey, "")); };
-  const QString temp = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                       "/CalverinStudio/Temp/MapTiles";
+  const QString temp =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/CalverinStudio/Temp/MapTiles";
   return map::MakeTileSource(read("TileSource"), read("TileFolder"), read("TileUrl"), temp);
 }
 

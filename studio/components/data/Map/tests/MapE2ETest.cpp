@@ -57,15 +57,13 @@ private slots:
                                        std::string("CAPTION1=") + c.Name, std::string("CAPTION2=") + c.Location}));
     QVERIFY(Send(FWorld.Connection, {"CREATE DIMENSION", "DIMENSION=Channel"}));
     QVERIFY(Send(FWorld.Connection, {"CREATE ITEMS", "DIMENSION=Channel", "ITEM=Shop,Web"}));
-    QVERIFY(Send(FWorld.Connection,
-                 {"CREATE TABLE", "TABLE=CitySales", "DIMENSION=City,Channel", "DOUBLE=Revenue"}));
+    QVERIFY(Send(FWorld.Connection, {"CREATE TABLE", "TABLE=CitySales", "DIMENSION=City,Channel", "DOUBLE=Revenue"}));
     int n = 0;
     for (const TCity& c : kCities)
       for (const char* channel : {"Shop", "Web"})
-        QVERIFY(Send(FWorld.Connection,
-                     {"SET RECORD", "TABLE=CitySales",
-                      std::string("ITEM=[City].[") + c.Name + "],[Channel].[" + channel + "]",
-                      "VALUE=[Revenue].[" + std::to_string(100 + 37 * ++n) + "]"}));
+        QVERIFY(Send(FWorld.Connection, {"SET RECORD", "TABLE=CitySales",
+                                         std::string("ITEM=[City].[") + c.Name + "],[Channel].[" + channel + "]",
+                                         "VALUE=[Revenue].[" + std::to_string(100 + 37 * ++n) + "]"}));
     model::InstallDataServices(FWorld.Connection, FRunner, &FPrompt);
   }
   void cleanupTestCase() {

@@ -108,7 +108,9 @@ private slots:
     QCOMPARE(w.Captions(), (QStringList{"Units", "Amount"}));
     QCOMPARE(w.Sent(), QStringList{"CONSOLIDATE RECORDS"});
     const std::vector<std::string>& lines = w.Map->CommandText();
-    const auto at = [&lines](const char* iLine) { return std::find(lines.begin(), lines.end(), iLine) - lines.begin(); };
+    const auto at = [&lines](const char* iLine) {
+      return std::find(lines.begin(), lines.end(), iLine) - lines.begin();
+    };
     QVERIFY(at("SUM=[Units].[Units].[Default]") < at("SUM=[Amount].[Amount].[Default]"));
     QVERIFY(at("SUM=[Amount].[Amount].[Default]") < std::ptrdiff_t(lines.size()));
     // A filter reference moved: the grid refilled, nothing sent.

@@ -6,8 +6,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "MapTiles.h"
 #include "Map/Map.h"
+#include "MapTiles.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
@@ -109,7 +109,8 @@ private slots:
         "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=5000|NULLS=True|GROUPSTOFILTERS=False|THREADS=True|"
         "DIMENSION=[City].[City].[Caption]|DIMENSION=[City].[City].[Geo]";
     const std::vector<TCase> cases = {
-        {"a location format reruns", [](TWorld& w) { w.Map->SetValue("LocationFormat", "Geo"); },
+        {"a location format reruns",
+         [](TWorld& w) { w.Map->SetValue("LocationFormat", "Geo"); },
          {head2 + "|" + items}},
         {"nulls, a negative record limit, a subtable",
          [](TWorld& w) {
@@ -133,8 +134,7 @@ private slots:
            w.Map->SetValue("DrilldownFilter", " Cities ");
          },
          {}},
-        {"a new table leaves it inactive without a request",
-         [](TWorld& w) { w.Map->SetValue("Table", "Costs"); }, {}},
+        {"a new table leaves it inactive without a request", [](TWorld& w) { w.Map->SetValue("Table", "Costs"); }, {}},
     };
     for (const TCase& c : cases) {
       c.Act(w);
@@ -242,7 +242,9 @@ private slots:
     swiss.Widen(w.Map->MarkerData()[1].Place);
     view.ZoomToGeoRect(swiss);
     // Zurich, then Basel with Ctrl: the filter holds both, sorted, once.
-    const auto hit = [&](int i) { return (view.ViewportPoint(w.Map->MarkerData()[i].Place) + QPointF(0, -21)).toPoint(); };
+    const auto hit = [&](int i) {
+      return (view.ViewportPoint(w.Map->MarkerData()[i].Place) + QPointF(0, -21)).toPoint();
+    };
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, hit(0));
     QCOMPARE(filter->Value("Items").toStringList(), QStringList{"ZRH=Zurich"});
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, hit(1));

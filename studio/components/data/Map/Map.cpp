@@ -1,5 +1,7 @@
 #include "Map.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTimer>
@@ -16,7 +18,9 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/data/Export.h"
 #include "zelq/properties/EditorHelpers.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 
@@ -320,6 +324,34 @@ void TIntMap::DrilldownRecords(const std::vector<int>& iRecords) {
 
 void TIntMap::Drilldown() { DrilldownRecords(FSelected); }
 
+bool TIntMap::Export(bool iDialog, const QString& iFile) {
+  if (!Picture) return false;
+  QPointer<TIntMap> self(this);
+  auto write = [self](const QString& iName) {
+    const QString ext = QFileInfo(iName).suffix().toLower();
+    if (!self || !self->Picture || (ext != "png" && ext != "bmp")) return data::esUnknownKind;
+    if (QFileInfo::exists(iName) && !QFile::remove(iName)) return data::esDeleteFailed;
+    return data::WriteImageFile(self->Picture(), iName) ? data::esWritten : data::esWriteFailed;
+  };
+  auto show = [](const QString& iMessage) { ShowInfo(iMessage); };
+  if (iFile.isEmpty() && iDialog) {
+    std::vector<data::TExportKind> kinds;
+    for (const data::TExportKind& k : data::ExportKinds(data::erChart))
+      if (k.Extension != ".svg") kinds.push_back(k);
+    return widgets::ExportWithSaveDialog(DataHost().Window, kinds, Name(), write, show);
+  }
+  if (iFile.isEmpty()) return false;
+  const data::TExportStatus status = write(iFile);
+  if (iDialog) widgets::ShowExportFailure(status, iFile, show);
+  return status == data::esWritten;
+}
+
+QStringList TIntMap::DirectFields(const QStringList& iKinds) const {
+  QStringList fields;
+  if (iKinds.isEmpty() || iKinds.contains("fkDimension")) fields << Reference();
+  return fields + components::ValueCaptions(Values(), iKinds);
+}
+
 // ---- settings ----
 
 void TIntMap::SaveSettings(client::TIniStore& ioStore) const {
@@ -398,6 +430,7 @@ std::unique_ptr<map::ITileSource> SettingsTileSource() {
 TIntMapView::TIntMapView(TIntMap& iMap, QWidget* iParent) : TMapView(iParent), FMap(&iMap) {
   setObjectName(iMap.Name());
   SetTileSource(SettingsTileSource());
+  iMap.Picture = [this] { return TMapView::Picture(); };
   connect(&iMap, &TIntMap::MarkersChanged, this, &TIntMapView::Rebuild);
   connect(&iMap, &TIntMap::ZoomRequested, this, [this] {
     // A hidden map (a page not shown yet) has no size to fit: it zooms when it is shown.
@@ -424,6 +457,10 @@ TIntMapView::TIntMapView(TIntMap& iMap, QWidget* iParent) : TMapView(iParent), F
   SetZoomLevel(int(iMap.Value("ZoomLevel").toDouble()));
   SetCenterPoint({iMap.Value("CenterPoint.Latitude").toDouble(), iMap.Value("CenterPoint.Longitude").toDouble()});
   Rebuild();
+}
+
+TIntMapView::~TIntMapView() {
+  if (FMap) FMap->Picture = nullptr;
 }
 
 void TIntMapView::showEvent(QShowEvent* iEvent) {

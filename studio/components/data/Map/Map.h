@@ -33,10 +33,12 @@ struct TMapMarkerData {
 
 class TIntMap : public components::TValueComponent<TDataView>,
                 public model::ISettingsHolder,
-                public model::IDrilldownTarget {
+                public model::IDrilldownTarget,
+                public model::IExportable {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::ISettingsHolder
-                   zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IDrilldownTarget)
+                   zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IDrilldownTarget
+                           zelq::model::IExportable)
 public:
   TIntMap(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -57,6 +59,15 @@ public:
   void Drilldown() override;
   // The markers' records selected in the view (as the view reports them).
   void SetSelectedRecords(std::vector<int> iRecords) { FSelected = std::move(iRecords); }
+
+  // The map as shown, written as PNG or BMP: with iDialog and no file through the save dialog,
+  // a failure then shown; false without a shown map or for another kind of file.
+  bool Export(bool iDialog, const QString& iFile);
+  void ExportWithDialog() override { Export(true, {}); }
+  // What the shown map looks like (set by its view while it lives).
+  std::function<QImage()> Picture;
+  // Reference (when dimensions are asked for) before the value items' captions.
+  QStringList DirectFields(const QStringList& iKinds) const override;
 
   // ---- settings ----
   void LoadSettings(const client::TIniStore& iStore) override;
@@ -101,6 +112,7 @@ class TIntMapView : public map::TMapView {
   Q_OBJECT
 public:
   TIntMapView(TIntMap& iMap, QWidget* iParent);
+  ~TIntMapView() override;
   void Rebuild();
 
 protected:

@@ -316,6 +316,29 @@ private slots:
     QVERIFY(view.NavigationPanel().isHidden());
   }
 
+  // The shown map written as PNG or BMP; another kind writes nothing; direct fields name the
+  // dimension before the values.
+  void exportAndDirectFields() {
+    TWorld w;
+    w.Map->AddValue(client::fkDouble, client::fcSum, "Revenue", "");
+    QTemporaryDir dir;
+    QVERIFY(!w.Map->Export(false, dir.filePath("none.png")));
+    {
+      TIntMapView view(*w.Map, nullptr);
+      view.resize(300, 200);
+      w.Map->Connect();
+      for (const char* name : {"map.png", "map.bmp"}) {
+        QVERIFY2(w.Map->Export(false, dir.filePath(name)), name);
+        QCOMPARE(QImage(dir.filePath(name)).size(), QSize(300, 200));
+      }
+      QVERIFY(!w.Map->Export(false, dir.filePath("map.svg")));
+      QVERIFY(!QFile::exists(dir.filePath("map.svg")));
+    }
+    QVERIFY(!w.Map->Picture);
+    QCOMPARE(w.Map->DirectFields({}), (QStringList{"City", "Revenue"}));
+    QCOMPARE(w.Map->DirectFields({"fkDouble"}), QStringList{"Revenue"});
+  }
+
   void settingsSections() {
     TWorld w;
     w.Map->AddValue(client::fkDouble, client::fcSum, "Revenue", "");

@@ -87,6 +87,7 @@ std::vector<TPropertyInfo> MapProperties() {
              Float("CenterPoint.Latitude", 0),
              Float("CenterPoint.Longitude", 0),
              BoolProperty("NavigationPanel.Visible", true),
+             IntegerProperty("NavigationPanel.Height", 0),
              BoolProperty("NavigationPanel.ShowCoordinates", true),
              TDataView::Property("Active"),
              border,

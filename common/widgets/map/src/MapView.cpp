@@ -128,7 +128,12 @@ TMapNavigationPanel::TMapNavigationPanel(TMapView& iMap) : QWidget(&iMap), FMap(
   FPlace = new QLabel(this);
   FPlace->setObjectName("LabelCoordinates");
   FPlace->setGeometry(4, 84, 116, 18);
-  const auto pan = [this](int dx, int dy) { return [this, dx, dy] { FMap.Pan(dx, dy); }; };
+  const auto pan = [this](int dx, int dy) {
+    return [this, dx, dy] {
+      FMap.Pan(dx, dy);
+      emit FMap.UserMoved();
+    };
+  };
   const int step = 128;
   connect(findChild<QToolButton*>("ButtonPanUp"), &QToolButton::clicked, this, pan(0, -step));
   connect(findChild<QToolButton*>("ButtonPanDown"), &QToolButton::clicked, this, pan(0, step));
@@ -246,6 +251,7 @@ void TMapView::ZoomStep(int iSteps, QPoint iAnchor) {
   const int zoom = ClampZoom(FZoom + iSteps);
   if (zoom == FZoom) return;
   ApplyZoom(zoom, PlaceAt(iAnchor), iAnchor);
+  emit UserMoved();
 }
 
 void TMapView::ZoomToGeoRect(const TGeoRect& iRect) {
@@ -357,6 +363,7 @@ void TMapView::mouseReleaseEvent(QMouseEvent* iEvent) {
     FQuiet = true;
     for (QGraphicsItem* i : std::as_const(FSelectionBefore)) i->setSelected(true);
     FQuiet = false;
+    emit UserMoved();
   }
   setDragMode(ScrollHandDrag);
   QList<QGraphicsItem*> now = FScene->selectedItems();

@@ -452,7 +452,7 @@ TIntMapView::TIntMapView(TIntMap& iMap, QWidget* iParent) : TMapView(iParent), F
     FMap->SetSelectedRecords(records);
     FMap->Drilldown();
   });
-  connect(this, &TMapView::ZoomChanged, this, [this] { TakeView(); });
+  connect(this, &TMapView::UserMoved, this, [this] { TakeView(); });
   SetNavigationPanelVisible(iMap.Value("NavigationPanel.Visible").toBool());
   NavigationPanel().SetShowCoordinates(iMap.Value("NavigationPanel.ShowCoordinates").toBool());
   SetZoomLevel(int(iMap.Value("ZoomLevel").toDouble()));

@@ -4,7 +4,9 @@
 // in view after loading, the file form and its round trip, the settings and the failures.
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QToolButton>
 #include <QtTest>
+#include <cmath>
 
 #include "Map/Map.h"
 #include "MapTiles.h"
@@ -314,6 +316,19 @@ private slots:
     TIntMapView view(*read, nullptr);
     QCOMPARE(view.ZoomLevel(), 7);
     QVERIFY(view.NavigationPanel().isHidden());
+    // Where a user leaves the map is what the worksheet keeps; looking around is no edit.
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(std::fabs(view.CenterPoint().Latitude - 46.8) < 0.05);
+    QCOMPARE(back->ToText(), text);
+    back->SetModified(false);
+    view.ZoomStep(1, QPoint(300, 100));
+    view.NavigationPanel().findChild<QToolButton*>("ButtonPanDown")->click();
+    QCOMPARE(read->Value("ZoomLevel").toDouble(), 8.0);
+    QVERIFY(std::fabs(read->Value("CenterPoint.Latitude").toDouble() - view.CenterPoint().Latitude) < 1e-9);
+    QVERIFY(read->Value("CenterPoint.Latitude").toDouble() < 46.8);
+    QVERIFY(!back->Modified());
   }
 
   // The shown map written as PNG or BMP; another kind writes nothing; direct fields name the

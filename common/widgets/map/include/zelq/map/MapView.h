@@ -124,6 +124,8 @@ public:
 signals:
   void SelectionChanged();
   void ZoomChanged(int iZoom);
+  // A user moved or zoomed the map (a drag, the wheel, the panel's buttons).
+  void UserMoved();
 
 protected:
   void drawBackground(QPainter* iPainter, const QRectF& iRect) override;

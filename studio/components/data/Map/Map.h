@@ -36,9 +36,9 @@ class TIntMap : public components::TValueComponent<TDataView>,
                 public model::IDrilldownTarget,
                 public model::IExportable {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::ISettingsHolder
-                   zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IDrilldownTarget
-                           zelq::model::IExportable)
+  Q_INTERFACES(
+      zelq::model::IDirectValueSource zelq::model::IDivisionTarget zelq::model::ISettingsHolder
+          zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IDrilldownTarget zelq::model::IExportable)
 public:
   TIntMap(const model::TComponentClass& iClass, QObject* iParent);
 

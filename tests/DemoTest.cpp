@@ -119,8 +119,8 @@ TEST_F(DemoDatabase, TheDemoUserFindsADatabaseWorthOpening) {
   std::set<std::string> objects;
   for (int r = 0; r < tree.Table().RecordCount(); ++r)
     objects.insert(tree.Table().Value(r, "Kind").AsString() + " " + tree.Table().Value(r, "Name").AsString());
-  for (const char* expected : {"Table Sales", "Table Plan", "Dimension Region", "Dimension Product", "Dimension Day",
-                               "Calculation Budget", "Script TopProducts"})
+  for (const char* expected : {"Table Sales", "Table Plan", "Table CitySales", "Dimension Region", "Dimension Product",
+                               "Dimension Day", "Dimension City", "Calculation Budget", "Script TopProducts"})
     EXPECT_TRUE(objects.count(expected)) << expected;
 
   // The worksheets come back as the programs wrote them.
@@ -148,8 +148,18 @@ TEST_F(DemoDatabase, TheDemoUserFindsADatabaseWorthOpening) {
   EXPECT_GT(plan.Table().Value(0, "Target").AsDouble(), plan.Table().Value(0, "Actual").AsDouble());
   client::TCommand tables(demo, true);
   ASSERT_TRUE(tables.Run("SHOW TABLES")) << tables.Error();
-  ASSERT_EQ(tables.Table().RecordCount(), 2);
-  EXPECT_GE(tables.Table().Value(1, "Records").AsInt64() + tables.Table().Value(0, "Records").AsInt64(), 100000);
+  ASSERT_EQ(tables.Table().RecordCount(), 3);
+  std::int64_t records = 0;
+  for (int r = 0; r < 3; ++r) records += tables.Table().Value(r, "Records").AsInt64();
+  EXPECT_GE(records, 100000);
+  // Every city of the map has its place in its second caption.
+  client::TCommand cities(demo, true);
+  ASSERT_TRUE(
+      cities.Run({"CONSOLIDATE RECORDS", "TABLE=CitySales", "DIMENSION=[City].[City].[CAPTION2]", "SUM=Revenue"}))
+      << cities.Error();
+  EXPECT_EQ(cities.Table().RecordCount(), 12);
+  for (int r = 0; r < cities.Table().RecordCount(); ++r)
+    EXPECT_NE(cities.Table().Value(r, 0).AsString().find(';'), std::string::npos) << r;
   client::TCommand script(demo, true);
   ASSERT_TRUE(script.Run({"RUN SCRIPT", "SCRIPT=TopProducts"})) << script.Error();
   EXPECT_EQ(script.Table().RecordCount(), 12);

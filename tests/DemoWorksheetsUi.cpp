@@ -354,7 +354,11 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The tiles' page is the tour's last, one step back from the first: the revenue tile shows
+    // The map's page is the tour's last, one step back from the first: the cities' markers.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioMap")));
+    // The tiles' page before it: the revenue tile shows
     // the table's total through its link, and is green above its threshold.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
@@ -517,6 +521,7 @@ private slots:
         {"Gauges", "GaugeSales", nullptr, 0, nullptr},
         {"Map Chart", "MapChartRegions", nullptr, 0, nullptr},
         {"Tiles", "TilesTour", nullptr, 0, nullptr},
+        {"Map", "MapCities", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;
@@ -532,6 +537,18 @@ private slots:
         QVERIFY2(rows.size() > page.Row && rows.at(page.Row) == page.Texts, qPrintable(name + ": " + rows.join(" / ")));
       }
       QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
+      if (name == "Map") {
+        // Every city of the demonstration at its place, all of them in view.
+        const QJsonObject data = studio.Node("MapCities").value("data").toObject();
+        const QJsonArray markers = data.value("markers").toArray();
+        QCOMPARE(markers.size(), 12);
+        QCOMPARE(data.value("tileSource").toString(), QString("None"));
+        for (const QJsonValue& m : markers) {
+          const int x = m.toObject().value("x").toInt(), y = m.toObject().value("y").toInt();
+          QVERIFY2(x >= 0 && y >= 0 && x < shown.width() && y < shown.height(),
+                   qPrintable(m.toObject().value("caption").toString()));
+        }
+      }
     }
     // The gauges show the tree's world totals in millions: revenue on the dial and in digits
     // (cut to the display's eight cells), quantity on the bar.

@@ -223,6 +223,9 @@ private slots:
 
     const int header = int(RowTexts(studio, "WorkDatabaseFrame").indexOf("Dimensions"));
     QVERIFY(header >= 0);
+    // Brought into view first: the expanded tree may reach past the pane.
+    QVERIFY(studio.Ok(QString("select WorkDatabaseFrame %1 0").arg(header)));
+    QVERIFY(studio.Ok("idle"));
     const QJsonArray at =
         studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[header].toObject().value("rect").toArray();
     QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 double")

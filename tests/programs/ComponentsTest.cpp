@@ -101,7 +101,7 @@ private slots:
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
     QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
                                    "FilterInfo", "Value", "Table", "VerticalTable", "Chart", "MultiChart", "Tree",
-                                   "MapChart", "Spark", "Gauge", "Grid", "PageControl", "Label", "Image", "Button", "Tiles"}));
+                                   "Map", "MapChart", "Spark", "Gauge", "Grid", "PageControl", "Label", "Image", "Button", "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

@@ -9,6 +9,7 @@
 #include "Image/Image.h"
 #include "Label/Label.h"
 #include "MapChart/MapChart.h"
+#include "Map/Map.h"
 #include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
 #include "Spark/Spark.h"
@@ -58,6 +59,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The tile board and its tiles; a tile's detail worksheet gets the repairs of every loaded one.
   AddTilesKinds(ioTable);
   TIntTiles::SetDetailPrepare(PrepareLoadedFrame);
+  // The geographic map.
+  ioTable.Add(MapKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

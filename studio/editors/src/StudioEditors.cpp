@@ -16,6 +16,7 @@
 #include "zelq/studio/GaugeNewForm.h"
 #include "zelq/studio/LayoutEditors.h"
 #include "zelq/studio/MapChartEditor.h"
+#include "zelq/studio/MapEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
@@ -66,6 +67,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorMapChartForm", Row("EditorMapChartForm", &TEditorMapChartForm::LoadMapChart)},
       // The tile board's.
       {"TEditorTilesForm", Row("EditorTilesForm", &TEditorTilesForm::LoadTiles)},
+      // The geographic map's.
+      {"TEditorMapForm", Row("EditorMapForm", &TEditorMapForm::LoadMap)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

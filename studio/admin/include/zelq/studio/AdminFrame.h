@@ -162,6 +162,9 @@ enum TAdminColumnType {
   ctLines,     // a bracketed list shown one name a line
   ctYesNo,     // a Boolean shown "Yes" or "No"
   ctRoleKind,  // "Admin", "Designer" or "Default" from the fields Admin and Designer
+  // An item's attributes: the server's "[name].[value]" list shown one "name=value" a line,
+  // edited in a memo that drops down over the cell, sent untrimmed.
+  ctAttributes,
 };
 
 struct TAdminColumn {
@@ -217,6 +220,8 @@ public:
   void AppendEmpty();
   void RemoveSelected();
   void PostEdit();
+  // A column's cells open an editor or stay read-only from now on.
+  void SetEditable(int iColumn, bool iEditable);
 
   // A typed cell: the grid's record, column and the trimmed text; false refuses it and the cell
   // keeps its old value. Accepted, the text replaces the cell.

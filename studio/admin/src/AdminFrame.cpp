@@ -76,9 +76,23 @@ public:
 
 void NameKeysInEditors(QAbstractItemView& ioView) { ioView.viewport()->installEventFilter(new TEditorKeys(&ioView)); }
 
+namespace {
+
+bool IsCellEditor(const QWidget& iWidget) {
+  return iWidget.metaObject()->userProperty().isValid() && !iWidget.isHidden();
+}
+
+}  // namespace
+
+bool CellEditing(const QAbstractItemView& iView) {
+  for (const QWidget* editor : iView.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (IsCellEditor(*editor)) return true;
+  return false;
+}
+
 void PostEdits(QAbstractItemView& ioView) {
   for (QWidget* editor : ioView.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (editor->metaObject()->userProperty().isValid() && !editor->isHidden()) {
+    if (IsCellEditor(*editor)) {
       QMetaObject::invokeMethod(&ioView, "commitData", Q_ARG(QWidget*, editor));
       QMetaObject::invokeMethod(&ioView, "closeEditor", Q_ARG(QWidget*, editor),
                                 Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));

@@ -264,7 +264,8 @@ bool TDatabaseItemsForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
       MenuItemsDelete->trigger();
       return true;
     }
-    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !CellEditing(*FGrid->View()->Records())) {
       MenuItemsEdit->trigger();
       return true;
     }

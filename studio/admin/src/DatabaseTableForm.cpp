@@ -157,6 +157,8 @@ TDatabaseTableForm::TDatabaseTableForm(QWidget* iParent) : QDialog(iParent) {
   GridFieldsView->viewport()->setAcceptDrops(true);
   GridFieldsView->viewport()->installEventFilter(this);
   GridFieldsView->installEventFilter(this);
+  // Only now: the filter reads both.
+  TreeDimensions->installEventFilter(this);
   rightLayout->addWidget(GridFieldsView, 1);
   PopupFields = new QMenu(GridFieldsView);
   PopupFields->setObjectName("PopupFields");
@@ -480,6 +482,14 @@ bool TDatabaseTableForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
         drop->accept();
         AddDimension();
       }
+      return true;
+    }
+  }
+  // Enter on a dimension is its double click.
+  if (iWatched == TreeDimensions && iEvent->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(iEvent);
+    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      AddDimension();
       return true;
     }
   }

@@ -245,6 +245,11 @@ private slots:
 
   void anItemCellSendsItsLineAndARefusalKeepsTheValue() {
     TScriptedServer server;
+    bool opened = false;
+    studio::SetOpener("DatabaseItemForm.LoadEditItem", [&opened](const QStringList&, QWidget*) {
+      opened = true;
+      return false;
+    });
     server.Answer("SHOW DIMENSION", Rights(false, "Write"));
     server.Answer("SHOW ITEMS", Items());
     QPointer<TDatabaseItemsForm> w = new TDatabaseItemsForm;
@@ -264,6 +269,23 @@ private slots:
     TypeIntoCell(w->Grid(), 0, 11, "Colour = Blue\nShape\nSize=", true);
     QCOMPARE(server.TakeLast(),
              (QStringList{"EDIT ITEM", "DIMENSION=[Region]", "ITEM=[East]", "ATTRIBUTE=[Colour].[Blue]"}));
+    // The Enter that ends a cell's edit is not the grid's: no Edit window opens.
+    QVERIFY(w->MenuItemsEdit->isEnabled());
+    auto* rows = w->Grid().View()->Records();
+    rows->setCurrentIndex(rows->ShownIndex(1, 1));
+    rows->edit(rows->ShownIndex(1, 1));
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QLineEdit*>(editor));
+    QTest::keyClicks(editor, "Norden");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QVERIFY(!opened);
+    QCOMPARE(server.TakeLast(), (QStringList{"EDIT ITEM", "DIMENSION=[Region]", "ITEM=[Nord]", "CAPTION1=[Norden]"}));
+    // Enter on the rows is Edit's.
+    QTest::keyClick(rows, Qt::Key_Return);
+    QVERIFY(opened);
+    studio::SetOpener("DatabaseItemForm.LoadEditItem", {});
     // Refused: the server's words, the old value.
     server.Fail("EDIT ITEM", "Error: Item exists.");
     TypeIntoCell(w->Grid(), 0, 0, "South");

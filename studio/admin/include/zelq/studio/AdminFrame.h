@@ -44,6 +44,9 @@ void NameKeys(QLineEdit& ioEdit);
 void NameKeysInEditors(QAbstractItemView& ioView);
 // An open cell editor of the view hands its text over and closes, as when the user leaves it.
 void PostEdits(QAbstractItemView& ioView);
+// A cell editor of the view is open: the Enter that ends it reaches the view too, and is not
+// the view's own.
+bool CellEditing(const QAbstractItemView& iView);
 
 // A memo of one name a line: the name keys and tabs stay out, typed or pasted (iNameKeys false:
 // only the Tab key types a tab, nothing is dropped). Fixed-pitch, both scroll bars.

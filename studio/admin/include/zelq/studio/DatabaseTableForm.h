@@ -50,8 +50,8 @@ public:
       *MenuFieldsExport, *MenuFieldsUp, *MenuFieldsDown;
   QAction* MenuFieldsCopyAction;
   QComboBox* MenuFieldsCopy;  // "Copy": the names of all tables (a new table only)
-  QTreeWidget* TreeDimensions;
-  QTableWidget* GridFieldsView;
+  QTreeWidget* TreeDimensions = nullptr;
+  QTableWidget* GridFieldsView = nullptr;
   QMenu* PopupFields;
   QPushButton *ButtonOK, *ButtonCancel;
 

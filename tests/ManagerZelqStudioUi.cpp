@@ -388,9 +388,10 @@ private slots:
     }
   }
 
-  // From the manager: the items of a dimension take a caption typed into the grid, a new table
-  // gets a dimension by double click and a number field through the field names window, and a
-  // new link from a table to it is made with its mapping matched; the server holds each.
+  // From the manager: the items of a dimension take a caption typed into the grid and show the
+  // tables of one of them, a new table gets a dimension by Enter and a number field through the
+  // field names window, and a new link from a table to it is made with its mapping matched; the
+  // server holds each.
   void studioManagerItemsTableAndLink() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("items"), "Sys", "mork"));
@@ -412,6 +413,14 @@ private slots:
     QCOMPARE(ServerValue({"SHOW ITEM", "DIMENSION=[Region]", "ITEM=[" + items[0].toStdString() + "]"}, "Caption1"),
              QString("Erster"));
     QVERIFY(studio.Ok("grab DatabaseItemsForm " + ShotPath("StudioDatabaseItemsForm")));
+    // Where the focused item is used.
+    QVERIFY(studio.Ok("select DatabaseItemsForm/GridItemsView/Records 0 0"));
+    QVERIFY(studio.Ok("trigger MenuItemsTables"));
+    QVERIFY(studio.OkSoon("rows DatabaseItemTablesForm/GridItemsView/Records"));
+    QCOMPARE(FirstCells(studio, "DatabaseItemTablesForm/GridItemsView/Records"), QStringList{items[0]});
+    QVERIFY(studio.Ok("grab DatabaseItemTablesForm " + ShotPath("StudioDatabaseItemTablesForm")));
+    QVERIFY(studio.Ok("click DatabaseItemTablesForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
     {
       const QJsonObject c = studio.Ask("click DatabaseItemsForm/ButtonClose");
       QVERIFY2(c.value("ok").toBool(), QJsonDocument(c).toJson().constData());

@@ -418,6 +418,18 @@ TLines CreateLinkRequest(std::string_view iName, const std::vector<std::string>&
   return lines;
 }
 
+// ---- usage of dimensions and items ----
+
+TLines DimensionTablesRequest(const std::vector<std::string>& iDimensions) {
+  return SelectedRequest("SHOW DIMENSION TABLES", "DIMENSION", iDimensions);
+}
+
+TLines ItemTablesRequest(std::string_view iDimension, const std::vector<std::string>& iItems) {
+  TLines lines{"SHOW ITEM TABLES", NameLine("DIMENSION", iDimension)};
+  for (const std::string& i : iItems) lines.push_back(NameLine("ITEM", i));
+  return lines;
+}
+
 // ---- the database manager ----
 
 bool ManagerPageOfKind(std::string_view iKind, TManagerPage& oPage) {

@@ -24,6 +24,7 @@
 #include "zelq/studio/DatabaseItemsForm.h"
 #include "zelq/studio/DatabaseLinkForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
+#include "zelq/studio/DatabaseUsageForms.h"
 
 using namespace zelq;
 using filters::test::ItemsTable;
@@ -352,6 +353,82 @@ private slots:
     for (const char* n : {"DatabaseItemForm.LoadNewItem", "DatabaseItemForm.LoadEditItem",
                           "DatabaseNewItemsForm.LoadDimension", "DatabaseItemTablesForm.LoadItems"})
       studio::SetOpener(n, {});
+  }
+
+  // ---- where dimensions and items are used ----
+
+  void theDimensionsUsageIsOneRequest_data() {
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("every field") << true;
+    QTest::newRow("no Tables field") << false;
+  }
+  void theDimensionsUsageIsOneRequest() {
+    QFETCH(bool, complete);
+    TScriptedServer server;
+    TScriptedTable usage{{"Dimension:String"}, {{"Region"}, {"Day"}, {"Product"}}};
+    for (int i = 1; i <= 10; ++i) {
+      usage.Fields.push_back("Caption" + std::to_string(i) + ":String");
+      for (auto& r : usage.Records) r.push_back(i == 1 ? r[0] + " 1" : "");
+    }
+    if (complete) {
+      usage.Fields.push_back("Tables:String");
+      for (auto& r : usage.Records) r.push_back(r[0] == "Day" ? "[Sales],[Plan]" : "[Sales]");
+    }
+    server.Answer("SHOW DIMENSION TABLES", usage);
+    studio::InstallUsageWindows();
+    WhenModal([&server, complete](QWidget& w) {
+      // A failed check still closes the window.
+      const auto close = qScopeGuard([&w] { qobject_cast<QDialog*>(&w)->reject(); });
+      auto* form = qobject_cast<studio::TDatabaseDimensionTablesForm*>(&w);
+      QVERIFY(form);
+      QCOMPARE(form->windowTitle(), QString("Tables"));
+      QCOMPARE(server.TakeJoined(),
+               QStringList{"SHOW DIMENSION TABLES|DIMENSION=[Region]|DIMENSION=[Day]|DIMENSION=[Product]"});
+      QCOMPARE(Shown(form->Grid()), complete ? (QStringList{"Day", "Product", "Region"}) : QStringList{});
+      if (complete) {
+        QCOMPARE(form->Grid().Text(1, 11), QString("[Sales],[Plan]"));
+        QAbstractItemModelTester tester(form->Grid().View()->Model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(form->grab().save(QString(ZELQ_SCREENSHOTS) + "/DatabaseDimensionTablesForm.png"));
+      }
+    });
+    studio::OpenWindow("DatabaseDimensionTablesForm.LoadDimensions", {"Region", "Day", "Product"}, nullptr);
+  }
+
+  void theItemListShowsWhereItsSelectedItemsAreUsed() {
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", Rights(false, "Write"));
+    server.Answer("SHOW ITEMS", Items());
+    studio::InstallUsageWindows();
+    QPointer<TDatabaseItemsForm> w = new TDatabaseItemsForm;
+    w->LoadDimension("Region");
+    server.Take();
+    TScriptedTable usage = Items();
+    usage.Fields.push_back("Tables:String");
+    for (auto& r : usage.Records) r.push_back("[Sales]");
+    server.Answer("SHOW ITEM TABLES", usage);
+    auto* rows = w->Grid().View()->Records();
+    rows->selectionModel()->clearSelection();
+    for (int r : {2, 0})
+      rows->selectionModel()->select(rows->ShownIndex(r), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    WhenModal([&server](QWidget& iWindow) {
+      const auto close = qScopeGuard([&iWindow] { qobject_cast<QDialog*>(&iWindow)->reject(); });
+      auto* form = qobject_cast<studio::TDatabaseItemTablesForm*>(&iWindow);
+      QVERIFY(form);
+      QCOMPARE(form->windowTitle(), QString("Tables: Region"));
+      QCOMPARE(server.TakeJoined(), QStringList{"SHOW ITEM TABLES|DIMENSION=[Region]|ITEM=[South]|ITEM=[East]"});
+      // Attributes one a line; none, nothing.
+      QCOMPARE(form->Grid().Text(2, 11), QString("Colour=Red\r\nSize=10"));
+      QCOMPARE(form->Grid().Text(0, 11), QString());
+      QCOMPARE(form->Grid().Text(0, 12), QString("[Sales]"));
+      form->Grid().View()->Column(11).Visible = true;
+      form->Grid().View()->Refresh();
+      QVERIFY(form->grab().save(QString(ZELQ_SCREENSHOTS) + "/DatabaseItemTablesForm.png"));
+    });
+    QVERIFY(w->MenuItemsTables->isEnabled());
+    w->MenuItemsTables->trigger();
+    QVERIFY(server.Take().empty());
+    delete w;
   }
 
   // ---- the table window ----

@@ -42,6 +42,7 @@
 #include "zelq/studio/DatabasePane.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
+#include "zelq/studio/DatabaseUsageForms.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
@@ -595,6 +596,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallItemsWindow();
   InstallTableWindows();
   InstallLinkWindows();
+  InstallUsageWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

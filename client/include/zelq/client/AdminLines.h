@@ -210,6 +210,13 @@ std::vector<std::string> MatchLinkDestination(std::vector<TLinkRow>& ioRows, con
 TLines CreateLinkRequest(std::string_view iName, const std::vector<std::string>& iCaptions, std::string_view iSource,
                          std::string_view iDestination, bool iDerivation, const std::vector<TLinkRow>& iRows);
 
+// ---- usage of dimensions and items ----
+
+// "SHOW DIMENSION TABLES" and a "DIMENSION=[name]" a dimension, in the given order.
+TLines DimensionTablesRequest(const std::vector<std::string>& iDimensions);
+// "SHOW ITEM TABLES", "DIMENSION=[d]" and an "ITEM=[name]" an item, in the given order.
+TLines ItemTablesRequest(std::string_view iDimension, const std::vector<std::string>& iItems);
+
 // ---- the database manager ----
 
 enum TManagerPage {

@@ -430,6 +430,33 @@ TLines ItemTablesRequest(std::string_view iDimension, const std::vector<std::str
   return lines;
 }
 
+// ---- subtree members ----
+
+TLines SubtreeItemsRequest(std::string_view iDimension, std::string_view iTree, std::string_view iSubtree,
+                           const std::vector<std::pair<std::string, std::string>>& iMembers) {
+  TLines lines{"SET SUBTREE ITEMS", NameLine("DIMENSION", iDimension), NameLine("TREE", iTree),
+               NameLine("SUBTREE", iSubtree)};
+  for (const auto& [type, name] : iMembers)
+    if (type == "Sum" || type == "Item") lines.push_back(NameLine(type == "Sum" ? "SUM" : "ITEM", name));
+  return lines;
+}
+
+std::vector<int> MoveSelected(int iCount, std::vector<int> iSelected, bool iUp) {
+  std::vector<int> order(std::size_t(std::max(iCount, 0)));
+  for (int i = 0; i < iCount; ++i) order[std::size_t(i)] = i;
+  std::sort(iSelected.begin(), iSelected.end());
+  iSelected.erase(std::unique(iSelected.begin(), iSelected.end()), iSelected.end());
+  auto at = [&order](int iOld) { return int(std::find(order.begin(), order.end(), iOld) - order.begin()); };
+  if (iUp) {
+    for (int old : iSelected)
+      if (const int p = at(old); p > 0 && p < iCount) std::swap(order[std::size_t(p)], order[std::size_t(p - 1)]);
+  } else {
+    for (auto it = iSelected.rbegin(); it != iSelected.rend(); ++it)
+      if (const int p = at(*it); p >= 0 && p + 1 < iCount) std::swap(order[std::size_t(p)], order[std::size_t(p + 1)]);
+  }
+  return order;
+}
+
 // ---- the database manager ----
 
 bool ManagerPageOfKind(std::string_view iKind, TManagerPage& oPage) {

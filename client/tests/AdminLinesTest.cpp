@@ -522,3 +522,40 @@ TEST(AdminLines, LinkMapping) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdminLines, SubtreeMembers) {
+  ExpectLines({
+      {"a sum and its own item, an unknown type left out",
+       SubtreeItemsRequest("Region", "Areas", "Top", {{"Sum", "Europe"}, {"Item", "France"}, {"sum", "x"}}),
+       {"SET SUBTREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Top]", "SUM=[Europe]", "ITEM=[France]"}},
+      {"no members",
+       SubtreeItemsRequest("R", "T", "S", {}),
+       {"SET SUBTREE ITEMS", "DIMENSION=[R]", "TREE=[T]", "SUBTREE=[S]"}},
+  });
+  struct TCase {
+    const char* Name;
+    int Count;
+    std::vector<int> Selected;
+    bool Up;
+    std::vector<int> Order;
+  };
+  const TCase cases[] = {
+      {"the first two up: the second passes the first", 4, {1, 0}, true, {1, 0, 2, 3}},
+      {"the middle one up", 4, {2}, true, {0, 2, 1, 3}},
+      {"the middle one down", 4, {1}, false, {0, 2, 1, 3}},
+      {"the last two down: the third passes the last", 4, {2, 3}, false, {0, 1, 3, 2}},
+      {"two apart up", 5, {4, 2}, true, {0, 2, 1, 4, 3}},
+      {"nothing selected", 3, {}, false, {0, 1, 2}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(MoveSelected(c.Count, c.Selected, c.Up), c.Order) << c.Name;
+  // Up, then Down of the same member restores the order.
+  std::vector<int> order = MoveSelected(4, {2}, true);
+  const std::vector<int> back = MoveSelected(4, {1}, false);
+  std::vector<int> twice;
+  for (int i : back) twice.push_back(order[std::size_t(i)]);
+  EXPECT_EQ(twice, (std::vector<int>{0, 1, 2, 3}));
+}
+
+}  // namespace

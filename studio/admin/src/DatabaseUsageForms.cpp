@@ -39,8 +39,8 @@ std::vector<std::string> Names(const QStringList& iNames) {
 
 }  // namespace
 
-TDatabaseUsageForm::TDatabaseUsageForm(const QString& iName, const QString& iGrid,
-                                       std::vector<TAdminColumn> iColumns, QWidget* iParent)
+TDatabaseUsageForm::TDatabaseUsageForm(const QString& iName, const QString& iGrid, std::vector<TAdminColumn> iColumns,
+                                       QWidget* iParent)
     : QDialog(iParent) {
   Named(this, iName, "Tables");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -86,8 +86,7 @@ void TDatabaseUsageForm::done(int iResult) {
 }
 
 TDatabaseDimensionTablesForm::TDatabaseDimensionTablesForm(QWidget* iParent)
-    : TDatabaseUsageForm("DatabaseDimensionTablesForm", "GridDimensionsView", UsageColumns("Dimension", {}),
-                         iParent) {}
+    : TDatabaseUsageForm("DatabaseDimensionTablesForm", "GridDimensionsView", UsageColumns("Dimension", {}), iParent) {}
 
 void TDatabaseDimensionTablesForm::LoadDimensions(const QStringList& iDimensions) {
   Load(client::DimensionTablesRequest(Names(iDimensions)));

@@ -23,11 +23,13 @@
 #include "zelq/studio/DatabaseFieldsForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
 #include "zelq/studio/DatabaseLinkForm.h"
+#include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseUsageForms.h"
 
 using namespace zelq;
 using filters::test::ItemsTable;
+using filters::test::TreeTable;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 using studio::TAdminGrid;
@@ -125,6 +127,20 @@ TScriptedTable TableFields(const std::vector<std::vector<std::string>>& iRows) {
   TScriptedTable t{{"Kind:String", "Name:String", "Group:String"}, {}};
   for (const auto& r : iRows) t.Records.push_back({r[0], r[1], r.size() > 2 ? r[2] : ""});
   return t;
+}
+
+// SHOW SUBTREE ITEMS of {type, name} rows.
+TScriptedTable Members(const std::vector<std::pair<std::string, std::string>>& iRows) {
+  TScriptedTable t{{"Type:String", "Name:String"}, {}};
+  for (int i = 1; i <= 10; ++i) t.Fields.push_back("Caption" + std::to_string(i) + ":String");
+  for (const auto& [type, name] : iRows) t.Records.push_back({type, name, name + " 1"});
+  return t;
+}
+
+QStringList MemberNames(const QTreeWidget& iList) {
+  QStringList names;
+  for (int i = 0; i < iList.topLevelItemCount(); ++i) names << iList.topLevelItem(i)->text(1);
+  return names;
 }
 
 TScriptedTable OneTable(const std::string& iName) { return {{"Table:String"}, {{iName}}}; }
@@ -429,6 +445,123 @@ private slots:
     w->MenuItemsTables->trigger();
     QVERIFY(server.Take().empty());
     delete w;
+  }
+
+  // ---- the subtree's members ----
+
+  void theSubtreeEditorShowsTheTreeAndTheMembers() {
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", Rights(false, "Write"));
+    // Europe > France, Spain; Asia; a record two levels below the deepest becomes a top node.
+    server.Answer("SHOW TREE ITEMS", TreeTable({{"1", "Sum", "Europe", "Europa"},
+                                                {"2", "Item", "France"},
+                                                {"2", "Item", "Spain"},
+                                                {"1", "Sum", "Asia"},
+                                                {"3", "Item", "Lost"}}));
+    server.Answer("SHOW SUBTREE ITEMS", Members({{"Sum", "Europe"}, {"Item", "France"}}));
+    QPointer<studio::TDatabaseSubtreeItemsForm> form = new studio::TDatabaseSubtreeItemsForm;
+    form->LoadSubtree("Region", "Areas", "Top");
+    QCOMPARE(form->windowTitle(), QString("Subtree: Region/Areas/Top"));
+    QCOMPARE(server.TakeJoined(),
+             (QStringList{"SHOW DIMENSION|DIMENSION=[Region]", "SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]",
+                          "SHOW SUBTREE ITEMS|DIMENSION=[Region]|TREE=[Areas]|SUBTREE=[Top]"}));
+    QTreeWidget& tree = *form->TreeTree;
+    QCOMPARE(tree.topLevelItemCount(), 3);
+    QCOMPARE(tree.topLevelItem(0)->childCount(), 2);
+    QCOMPARE(tree.topLevelItem(0)->child(1)->text(2), QString("Spain"));
+    QCOMPARE(tree.topLevelItem(2)->text(2), QString("Lost"));
+    QVERIFY(tree.topLevelItem(0)->font(2).bold());
+    QVERIFY(!tree.topLevelItem(0)->child(0)->font(2).bold());
+    QCOMPARE(tree.headerItem()->text(4), QString("Land"));  // the dimension's second caption name
+    QCOMPARE(MemberNames(*form->TreeSubtree), (QStringList{"Europe", "France"}));
+    Shot(*form, "DatabaseSubtreeItemsForm");
+    // A refreshed tree keeps the members that were not stored yet.
+    server.Answer("SHOW TREE ITEMS", TreeTable({{"1", "Sum", "World"}}));
+    form->TreeSubtree->clear();
+    form->MenuTreeRefresh->trigger();
+    QCOMPARE(server.TakeFirstLines(), QStringList{"SHOW TREE ITEMS"});
+    QCOMPARE(tree.topLevelItemCount(), 1);
+    QVERIFY(form->TreeSubtree->topLevelItemCount() == 0);
+    delete form;
+  }
+
+  void pickedNodesGoBehindTheirTarget_data() {
+    QTest::addColumn<int>("target");  // -1: none
+    QTest::addColumn<QStringList>("members");
+    QTest::newRow("onto the second") << 1 << QStringList{"A", "B", "Spain", "Asia", "France", "C", "D"};
+    QTest::newRow("below the last") << -1 << QStringList{"A", "B", "C", "D", "France", "Asia", "Spain"};
+    QTest::newRow("onto the last") << 3 << QStringList{"A", "B", "C", "D", "Spain", "Asia", "France"};
+  }
+  void pickedNodesGoBehindTheirTarget() {
+    QFETCH(int, target);
+    QFETCH(QStringList, members);
+    TScriptedServer server;
+    server.Answer(
+        "SHOW TREE ITEMS",
+        TreeTable({{"1", "Sum", "Europe"}, {"2", "Item", "France"}, {"2", "Item", "Spain"}, {"1", "Sum", "Asia"}}));
+    server.Answer("SHOW SUBTREE ITEMS", Members({{"Item", "A"}, {"Item", "B"}, {"Item", "C"}, {"Item", "D"}}));
+    QPointer<studio::TDatabaseSubtreeItemsForm> form = new studio::TDatabaseSubtreeItemsForm;
+    form->LoadSubtree("Region", "Areas", "Top");
+    QTreeWidget& tree = *form->TreeTree;
+    tree.clearSelection();
+    // Selected in this order: France, Asia, Spain.
+    for (QTreeWidgetItem* n : {tree.topLevelItem(0)->child(0), tree.topLevelItem(1), tree.topLevelItem(0)->child(1)})
+      tree.selectionModel()->select(tree.indexFromItem(n), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->AddSelection(target < 0 ? nullptr : form->TreeSubtree->topLevelItem(target));
+    QCOMPARE(MemberNames(*form->TreeSubtree), members);
+    QCOMPARE(form->TreeSubtree->currentItem()->text(1), QString("Spain"));  // the last made
+    delete form;
+  }
+
+  void theMembersMoveAndGoOutAndOKSendsThem() {
+    TScriptedServer server;
+    server.Answer("SHOW TREE ITEMS", TreeTable({{"1", "Sum", "Europe"}, {"2", "Item", "France"}}));
+    server.Answer("SHOW SUBTREE ITEMS", Members({{"Item", "A"}, {"Sum", "B"}, {"Item", "C"}, {"Item", "D"}}));
+    QPointer<studio::TDatabaseSubtreeItemsForm> form = new studio::TDatabaseSubtreeItemsForm;
+    form->LoadSubtree("Region", "Areas", "Top");
+    server.Take();
+    QTreeWidget& members = *form->TreeSubtree;
+    auto select = [&members](std::initializer_list<int> iRows) {
+      members.clearSelection();
+      for (int r : iRows) members.topLevelItem(r)->setSelected(true);
+    };
+    // The first two up: the second passes the first; a middle one up and down again.
+    select({0, 1});
+    form->MenuSubtreeUp->trigger();
+    QCOMPARE(MemberNames(members), (QStringList{"B", "A", "C", "D"}));
+    select({2});
+    form->MenuSubtreeUp->trigger();
+    form->MenuSubtreeDown->trigger();
+    QCOMPARE(MemberNames(members), (QStringList{"B", "A", "C", "D"}));
+    // Two adjacent members dragged before another keep their order; a double click on the tree
+    // picks, at the end; a sum and its own item are both members.
+    select({2, 3});
+    form->MoveSelection(members.topLevelItem(0));
+    QCOMPARE(MemberNames(members), (QStringList{"C", "D", "B", "A"}));
+    form->TreeTree->clearSelection();
+    form->TreeTree->topLevelItem(0)->child(0)->setSelected(true);
+    emit form->TreeTree->itemDoubleClicked(form->TreeTree->topLevelItem(0)->child(0), 2);
+    form->TreeTree->topLevelItem(0)->child(0)->setSelected(false);
+    form->TreeTree->topLevelItem(0)->setSelected(true);
+    QTest::keyClick(form->TreeTree, Qt::Key_Return);
+    QCOMPARE(MemberNames(members), (QStringList{"C", "D", "B", "A", "France", "Europe"}));
+    select({0, 3});
+    QTest::keyClick(&members, Qt::Key_Delete);
+    QCOMPARE(MemberNames(members), (QStringList{"D", "B", "France", "Europe"}));
+    QVERIFY(server.Take().empty());  // nothing is sent before OK
+    // A refused store keeps the window and the members; then it goes through.
+    server.Fail("SET SUBTREE ITEMS", "Error: Item not found.");
+    form->show();
+    form->ButtonOK->click();
+    QVERIFY(form->isVisible());
+    QCOMPARE(server.Prompt.Messages, QStringList{"Error: Item not found."});
+    server.Answer("SET SUBTREE ITEMS", {});
+    form->ButtonOK->click();
+    const QStringList sent = server.TakeJoined();
+    QCOMPARE(sent.last(),
+             QString("SET SUBTREE ITEMS|DIMENSION=[Region]|TREE=[Areas]|SUBTREE=[Top]|ITEM=[D]|SUM=[B]|ITEM=[France]|"
+                     "SUM=[Europe]"));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
   }
 
   // ---- the table window ----

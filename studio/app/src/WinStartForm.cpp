@@ -40,6 +40,7 @@
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
+#include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/DatabaseUsageForms.h"
@@ -597,6 +598,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallTableWindows();
   InstallLinkWindows();
   InstallUsageWindows();
+  InstallSubtreeItemsWindow();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

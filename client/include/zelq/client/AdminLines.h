@@ -217,6 +217,18 @@ TLines DimensionTablesRequest(const std::vector<std::string>& iDimensions);
 // "SHOW ITEM TABLES", "DIMENSION=[d]" and an "ITEM=[name]" an item, in the given order.
 TLines ItemTablesRequest(std::string_view iDimension, const std::vector<std::string>& iItems);
 
+// ---- subtree members ----
+
+// "SET SUBTREE ITEMS", the dimension, tree and subtree, then by member in order "SUM=[name]"
+// for the type "Sum", "ITEM=[name]" for "Item" (exactly); other types send nothing.
+TLines SubtreeItemsRequest(std::string_view iDimension, std::string_view iTree, std::string_view iSubtree,
+                           const std::vector<std::pair<std::string, std::string>>& iMembers);
+// The order of iCount members after Up (iUp) or Down of the selected positions: Up goes from
+// the first selected to the last, each moving before its neighbour above (selected or not);
+// Down from the last to the first, each behind its neighbour below. The old positions in new
+// order.
+std::vector<int> MoveSelected(int iCount, std::vector<int> iSelected, bool iUp);
+
 // ---- the database manager ----
 
 enum TManagerPage {

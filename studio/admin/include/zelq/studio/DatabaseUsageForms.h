@@ -20,8 +20,7 @@ public:
   QPushButton* ButtonClose;
 
 protected:
-  TDatabaseUsageForm(const QString& iName, const QString& iGrid, std::vector<TAdminColumn> iColumns,
-                     QWidget* iParent);
+  TDatabaseUsageForm(const QString& iName, const QString& iGrid, std::vector<TAdminColumn> iColumns, QWidget* iParent);
   void Load(const client::TLines& iRequest);
   void done(int iResult) override;
   QString FProposal;  // the export's file name

@@ -488,6 +488,55 @@ private slots:
     }
   }
 
+  // The pane's Items of a subtree opens its members' editor: a tree node picked by Enter, OK
+  // stores the members, and the server lists them.
+  void studioSubtreeMembersAreStored() {
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      client::TCommand make(c, true);
+      QVERIFY2(make.Run({"CREATE SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Picked]"}),
+               make.Output().empty() ? "refused" : make.Output().front().c_str());
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("subtree"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+    const int subtree = int(texts.indexOf("Picked"));
+    QVERIFY2(subtree >= 0, qPrintable(texts.join(", ")));
+    const QJsonArray rect =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[subtree].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseItems"));
+    QVERIFY(studio.OkSoon("rows DatabaseSubtreeItemsForm/TreeTree"));
+    const QStringList nodes = FirstCells(studio, "DatabaseSubtreeItemsForm/TreeTree");
+    QVERIFY2(!nodes.isEmpty(), "an empty tree");
+    QVERIFY(studio.Ok("select DatabaseSubtreeItemsForm/TreeTree 0 2"));
+    QVERIFY(studio.Ok("key DatabaseSubtreeItemsForm/TreeTree Return"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseSubtreeItemsForm " + ShotPath("StudioDatabaseSubtreeItemsForm")));
+    const QStringList members = RowTexts(studio, "DatabaseSubtreeItemsForm/TreeSubtree");
+    QCOMPARE(members.size(), 1);
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseSubtreeItemsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("SET SUBTREE ITEMS"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseSubtreeItemsForm\""), "the members were refused");
+    const QStringList stored =
+        ServerValues({"SHOW SUBTREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Picked]"}, "Name");
+    QCOMPARE(stored.size(), 1);
+    QVERIFY2(members.front().contains(stored.front()), qPrintable(members.front() + " / " + stored.front()));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
   void studioDesignerWithoutAdminRightHasNoManager() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("designer"), "Demo", "vuro"));

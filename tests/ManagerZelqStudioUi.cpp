@@ -1,7 +1,8 @@
 // The studio's database manager driven from outside (--ui-test) against the demonstration
 // database: Tools > Manager for an administrator fills its eight pages in their order, each
 // page shows the database's objects, Refresh asks them again, Save Database asks and saves, the
-// close refreshes the database tree and a second opening is the one window again. A designer
+// close refreshes the database tree and a second opening is the one window again. Its item list,
+// table and link windows change the server's objects. A designer
 // without the administrator right gets no Tools > Manager. Pictures under screenshots/admin.
 #include <QDir>
 #include <QJsonArray>
@@ -98,6 +99,23 @@ class ManagerZelqStudioUi : public QObject {
     const QString caption = ok ? QString::fromStdString(show.Table().Value(0, "Caption1").AsString()) : "refused";
     client::TCommand(c, true).Run("DISCONNECT");
     return caption;
+  }
+
+  // A field of every record of the request's reply as the server answers it; empty when refused.
+  QStringList ServerValues(const std::vector<std::string>& iRequest, const std::string& iField) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", "mork", "Demo")) return {"no log-on"};
+    client::TCommand show(c, true);
+    QStringList values;
+    if (show.Run(iRequest))
+      for (int r = 0; r < show.Table().RecordCount(); ++r)
+        values << QString::fromStdString(show.Table().Value(r, iField).AsString());
+    client::TCommand(c, true).Run("DISCONNECT");
+    return values;
+  }
+  QString ServerValue(const std::vector<std::string>& iRequest, const std::string& iField) {
+    const QStringList values = ServerValues(iRequest, iField);
+    return values.size() == 1 ? values.front() : "records: " + QString::number(values.size());
   }
 
 private slots:
@@ -367,6 +385,155 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(Settled(studio));
     QVERIFY(RowTexts(studio, "WorkDatabaseFrame").contains("Zones"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // From the manager: the items of a dimension take a caption typed into the grid and show the
+  // tables of one of them, a new table gets a dimension by Enter and a number field through the
+  // field names window, and a new link from a table to it is made with its mapping matched; the
+  // server holds each.
+  void studioManagerItemsTableAndLink() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("items"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    const QString dimensions = "ToolDatabaseForm/GridDimensionsView/Records";
+    const int region = int(FirstCells(studio, dimensions).indexOf("Region"));
+    QVERIFY(region >= 0);
+    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(dimensions).arg(region)));
+    QVERIFY(studio.Ok("trigger MenuDimensionsItems"));
+    QVERIFY(studio.OkSoon("rows DatabaseItemsForm/GridItemsView/Records"));
+    const QStringList items = FirstCells(studio, "DatabaseItemsForm/GridItemsView/Records");
+    QVERIFY2(!items.isEmpty(), "no items");
+    Commands(studio);
+    QVERIFY(studio.Ok("edit DatabaseItemsForm/GridItemsView/Records 0 1 Erster"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("EDIT ITEM"));
+    QCOMPARE(ServerValue({"SHOW ITEM", "DIMENSION=[Region]", "ITEM=[" + items[0].toStdString() + "]"}, "Caption1"),
+             QString("Erster"));
+    QVERIFY(studio.Ok("grab DatabaseItemsForm " + ShotPath("StudioDatabaseItemsForm")));
+    // Where the focused item is used.
+    QVERIFY(studio.Ok("select DatabaseItemsForm/GridItemsView/Records 0 0"));
+    QVERIFY(studio.Ok("trigger MenuItemsTables"));
+    QVERIFY(studio.OkSoon("rows DatabaseItemTablesForm/GridItemsView/Records"));
+    QCOMPARE(FirstCells(studio, "DatabaseItemTablesForm/GridItemsView/Records"), QStringList{items[0]});
+    QVERIFY(studio.Ok("grab DatabaseItemTablesForm " + ShotPath("StudioDatabaseItemTablesForm")));
+    QVERIFY(studio.Ok("click DatabaseItemTablesForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    {
+      const QJsonObject c = studio.Ask("click DatabaseItemsForm/ButtonClose");
+      QVERIFY2(c.value("ok").toBool(), QJsonDocument(c).toJson().constData());
+    }
+    QVERIFY(studio.Ok("idle"));
+
+    // A new table: Region by double click, Revenue typed as a number.
+    QVERIFY(studio.Ok("key ToolDatabaseForm/PageControl Ctrl+Tab"));
+    QVERIFY(Shows(studio, "TabTables"));
+    {
+      const QJsonObject c = studio.Ask("click ToolDatabaseForm/MenuTablesNewButton");
+      QVERIFY2(c.value("ok").toBool(), QJsonDocument(c).toJson().constData());
+    }
+    QVERIFY(studio.OkSoon("type DatabaseTableForm/EditTable Forecast"));
+    const QStringList tree = RowTexts(studio, "DatabaseTableForm/TreeDimensions");
+    const int node = int(tree.indexOf("Region"));
+    QVERIFY2(node >= 0, qPrintable(tree.join(", ")));
+    // Enter on a dimension is its double click.
+    QVERIFY(studio.Ok(QString("select DatabaseTableForm/TreeDimensions %1 0").arg(node)));
+    QVERIFY(studio.Ok("key DatabaseTableForm/TreeDimensions Return"));
+    QVERIFY(studio.Ok("trigger MenuFieldsNewNumbers"));
+    QVERIFY(studio.OkSoon("type DatabaseFieldsForm/Memo Revenue"));
+    QVERIFY(studio.Ok("click DatabaseFieldsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QStringList fields;
+    for (const QString& row : RowTexts(studio, "DatabaseTableForm/GridFieldsView")) fields << row.section('|', -2);
+    QCOMPARE(fields.join(" / "), QString("Dimension|Region / Number|Revenue"));
+    QVERIFY(studio.Ok("grab DatabaseTableForm " + ShotPath("StudioDatabaseTableForm")));
+    QVERIFY(studio.Ok("click DatabaseTableForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseTableForm\""), "the table was refused");
+    QCOMPARE(ServerValues({"SHOW TABLE FIELDS", "TABLE=[Forecast]"}, "Name"), (QStringList{"Region", "Revenue"}));
+
+    // A link from Sales to Forecast: Region adopted, Revenue mapped by its name.
+    QStringList tables = ServerValues({"SHOW TABLES"}, "Table");
+    tables.sort(Qt::CaseInsensitive);
+    QVERIFY(studio.Ok("key ToolDatabaseForm/PageControl Ctrl+Tab"));
+    QVERIFY(Shows(studio, "TabLinks"));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuLinksNewButton"));
+    QVERIFY(studio.OkSoon("type DatabaseLinkForm/EditLink ToForecast"));
+    QVERIFY(studio.Ok(QString("select DatabaseLinkForm/EditSource %1").arg(tables.indexOf("Sales"))));
+    QVERIFY(studio.Ok(QString("select DatabaseLinkForm/EditDestination %1").arg(tables.indexOf("Forecast"))));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList mapping = RowTexts(studio, "DatabaseLinkForm/GridFieldsView");
+    auto mapped = [&mapping](const QString& iSource, const QString& iDestination) {
+      for (const QString& row : mapping)
+        if (row.split('|').contains(iSource) && row.split('|').contains(iDestination)) return true;
+      return false;
+    };
+    QVERIFY2(mapped("Region", "<Adopt>") && mapped("Revenue", "Revenue"), qPrintable(mapping.join(" / ")));
+    QVERIFY(studio.Ok("grab DatabaseLinkForm " + ShotPath("StudioDatabaseLinkForm")));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseLinkForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("CREATE LINK"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseLinkForm\""), "the link was refused");
+    QCOMPARE(ServerValue({"SHOW LINK", "LINK=[ToForecast]"}, "Destination"), QString("Forecast"));
+    QVERIFY(FirstCells(studio, "ToolDatabaseForm/GridLinksView/Records").contains("ToForecast"));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The pane's Items of a subtree opens its members' editor: a tree node picked by Enter, OK
+  // stores the members, and the server lists them.
+  void studioSubtreeMembersAreStored() {
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      client::TCommand make(c, true);
+      QVERIFY2(make.Run({"CREATE SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Picked]"}),
+               make.Output().empty() ? "refused" : make.Output().front().c_str());
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("subtree"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+    const int subtree = int(texts.indexOf("Picked"));
+    QVERIFY2(subtree >= 0, qPrintable(texts.join(", ")));
+    const QJsonArray rect =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[subtree].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseItems"));
+    QVERIFY(studio.OkSoon("rows DatabaseSubtreeItemsForm/TreeTree"));
+    const QStringList nodes = FirstCells(studio, "DatabaseSubtreeItemsForm/TreeTree");
+    QVERIFY2(!nodes.isEmpty(), "an empty tree");
+    QVERIFY(studio.Ok("select DatabaseSubtreeItemsForm/TreeTree 0 2"));
+    QVERIFY(studio.Ok("key DatabaseSubtreeItemsForm/TreeTree Return"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseSubtreeItemsForm " + ShotPath("StudioDatabaseSubtreeItemsForm")));
+    const QStringList members = RowTexts(studio, "DatabaseSubtreeItemsForm/TreeSubtree");
+    QCOMPARE(members.size(), 1);
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseSubtreeItemsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("SET SUBTREE ITEMS"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseSubtreeItemsForm\""), "the members were refused");
+    const QStringList stored =
+        ServerValues({"SHOW SUBTREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Picked]"}, "Name");
+    QCOMPARE(stored.size(), 1);
+    QVERIFY2(members.front().contains(stored.front()), qPrintable(members.front() + " / " + stored.front()));
     {
       const QJsonObject q = studio.Ask("quit");
       QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());

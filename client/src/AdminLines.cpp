@@ -305,6 +305,158 @@ std::string FieldNameCheck(const std::vector<TFieldRow>& iRows, int iRecord, std
   return {};
 }
 
+// ---- tables and their fields ----
+
+int FieldKindCode(std::string_view iKind) {
+  return iKind == "Dimension" ? 1 : iKind == "Double" ? 2 : iKind == "String" ? 3 : 0;
+}
+
+std::string FieldKindWord(int iCode) {
+  return iCode == 1 ? "DIMENSION" : iCode == 2 ? "DOUBLE" : iCode == 3 ? "STRING" : "";
+}
+
+TLines TableRequest(bool iNew, std::string_view iOld, std::string_view iName, const std::vector<std::string>& iCaptions,
+                    const std::vector<TFieldRow>& iFields) {
+  TLines lines = NamedRequest(AdminKind(akTable), {}, iNew, iOld, iName, iCaptions);
+  if (!iNew) return lines;
+  for (int code = 1; code <= 3; ++code)
+    for (const TFieldRow& f : iFields)
+      if (f.Sort == code) lines.push_back(NameLine(FieldKindWord(code), f.Name));
+  return lines;
+}
+
+TLines TableFieldRequest(TFieldAction iAction, std::string_view iTable, int iCode,
+                         const std::vector<std::string>& iNames, std::string_view iNew) {
+  static const char* const kCommands[] = {"CREATE TABLE ", "EDIT TABLE ", "DELETE TABLE ", "MOVE TABLE ",
+                                          "MOVE TABLE "};
+  const std::string word = FieldKindWord(iCode);
+  TLines lines{kCommands[iAction] + word, NameLine("TABLE", iTable)};
+  for (const std::string& n : iNames) lines.push_back(NameLine(word, n));
+  if (iAction == faRename) lines.push_back(NameLine("NAME", iNew));
+  if (iAction == faUp || iAction == faDown) lines.push_back(NameLine("DIRECTION", iAction == faUp ? "UP" : "DOWN"));
+  return lines;
+}
+
+int FieldInsertPosition(const std::vector<TFieldRow>& iRows, int iCode) {
+  for (std::size_t i = 0; i < iRows.size(); ++i)
+    if (iRows[i].Sort > iCode) return int(i);
+  return int(iRows.size());
+}
+
+bool FieldCanMove(const std::vector<TFieldRow>& iRows, int iRow, bool iUp) {
+  const int other = iUp ? iRow - 1 : iRow + 1;
+  if (iRow < 0 || iRow >= int(iRows.size()) || other < 0 || other >= int(iRows.size())) return false;
+  return iRows[std::size_t(iRow)].Sort == iRows[std::size_t(other)].Sort;
+}
+
+std::vector<std::string> NewFieldNames(const std::vector<TFieldRow>& iRows, const std::vector<std::string>& iNames) {
+  std::vector<std::string> taken, added;
+  for (const TFieldRow& r : iRows)
+    if (r.Sort == 2 || r.Sort == 3) taken.push_back(r.Name);
+  for (const std::string& n : iNames) {
+    const bool known =
+        std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return SameTrimmedText(t, n); });
+    if (known) continue;
+    taken.push_back(n);
+    added.push_back(n);
+  }
+  return added;
+}
+
+// ---- links ----
+
+std::vector<TLinkRow> LinkSourceRows(const std::vector<TLinkField>& iFields) {
+  std::vector<TLinkRow> rows;
+  for (const TLinkField& f : iFields) {
+    if (f.Kind != "Dimension" && f.Kind != "Double") continue;
+    const bool dimension = f.Kind == "Dimension";
+    rows.push_back({dimension, f.Name, f.Group, dimension ? kLinkSum : kLinkNone, {}});
+  }
+  return rows;
+}
+
+std::vector<std::string> MatchLinkDestination(std::vector<TLinkRow>& ioRows, const std::vector<TLinkField>& iFields) {
+  for (TLinkRow& r : ioRows) {
+    r.Destination = r.Dimension ? kLinkSum : kLinkNone;
+    r.Fixed.clear();
+  }
+  auto first = [&](bool iDimension, auto iMatches) -> TLinkRow* {
+    for (TLinkRow& r : ioRows)
+      if (r.Dimension == iDimension && iMatches(r)) return &r;
+    return nullptr;
+  };
+  std::vector<std::string> numbers;
+  for (const TLinkField& f : iFields) {
+    if (f.Kind == "Dimension") {
+      TLinkRow* row = first(true, [&](const TLinkRow& r) { return SameTrimmedText(r.Source, f.Name); });
+      if (!row && f.Group != "Custom")
+        row = first(true, [&](const TLinkRow& r) { return SameTrimmedText(r.Group, f.Group); });
+      if (row) row->Destination = kLinkAdopt;
+    } else if (f.Kind == "Double") {
+      numbers.push_back(f.Name);
+      if (TLinkRow* row = first(false, [&](const TLinkRow& r) { return SameTrimmedText(r.Source, f.Name); }))
+        row->Destination = f.Name;
+    }
+  }
+  return numbers;
+}
+
+TLines CreateLinkRequest(std::string_view iName, const std::vector<std::string>& iCaptions, std::string_view iSource,
+                         std::string_view iDestination, bool iDerivation, const std::vector<TLinkRow>& iRows) {
+  TLines lines = NamedRequest(AdminKind(akLink), {}, true, {}, iName, iCaptions);
+  lines.push_back(NameLine("SOURCE", iSource));
+  lines.push_back(NameLine("DESTINATION", iDestination));
+  lines.push_back("DERIVATION=" + BoolToText(iDerivation));
+  for (const TLinkRow& r : iRows) {
+    if (r.Dimension && r.Destination == kLinkFixed)
+      lines.push_back(NameLine("FIXED", r.Source) + ".[" + r.Fixed + "]");
+    else if (r.Dimension && r.Destination == kLinkSum)
+      lines.push_back(NameLine("SUM", r.Source));
+    else if (!r.Dimension && r.Destination != kLinkNone)
+      lines.push_back(NameLine("FIELD", r.Source) + ".[" + r.Destination + "]");
+  }
+  return lines;
+}
+
+// ---- usage of dimensions and items ----
+
+TLines DimensionTablesRequest(const std::vector<std::string>& iDimensions) {
+  return SelectedRequest("SHOW DIMENSION TABLES", "DIMENSION", iDimensions);
+}
+
+TLines ItemTablesRequest(std::string_view iDimension, const std::vector<std::string>& iItems) {
+  TLines lines{"SHOW ITEM TABLES", NameLine("DIMENSION", iDimension)};
+  for (const std::string& i : iItems) lines.push_back(NameLine("ITEM", i));
+  return lines;
+}
+
+// ---- subtree members ----
+
+TLines SubtreeItemsRequest(std::string_view iDimension, std::string_view iTree, std::string_view iSubtree,
+                           const std::vector<std::pair<std::string, std::string>>& iMembers) {
+  TLines lines{"SET SUBTREE ITEMS", NameLine("DIMENSION", iDimension), NameLine("TREE", iTree),
+               NameLine("SUBTREE", iSubtree)};
+  for (const auto& [type, name] : iMembers)
+    if (type == "Sum" || type == "Item") lines.push_back(NameLine(type == "Sum" ? "SUM" : "ITEM", name));
+  return lines;
+}
+
+std::vector<int> MoveSelected(int iCount, std::vector<int> iSelected, bool iUp) {
+  std::vector<int> order(std::size_t(std::max(iCount, 0)));
+  for (int i = 0; i < iCount; ++i) order[std::size_t(i)] = i;
+  std::sort(iSelected.begin(), iSelected.end());
+  iSelected.erase(std::unique(iSelected.begin(), iSelected.end()), iSelected.end());
+  auto at = [&order](int iOld) { return int(std::find(order.begin(), order.end(), iOld) - order.begin()); };
+  if (iUp) {
+    for (int old : iSelected)
+      if (const int p = at(old); p > 0 && p < iCount) std::swap(order[std::size_t(p)], order[std::size_t(p - 1)]);
+  } else {
+    for (auto it = iSelected.rbegin(); it != iSelected.rend(); ++it)
+      if (const int p = at(*it); p >= 0 && p + 1 < iCount) std::swap(order[std::size_t(p)], order[std::size_t(p + 1)]);
+  }
+  return order;
+}
+
 // ---- the database manager ----
 
 bool ManagerPageOfKind(std::string_view iKind, TManagerPage& oPage) {
@@ -361,6 +513,7 @@ TLines SelectedRequest(std::string_view iCommand, std::string_view iWord, const 
 
 std::string ManagerCellLine(std::string_view iParameter, std::string_view iText, bool iFlag) {
   if (iParameter == "StandardAttributes") return "STANDARDATTRIBUTE=" + LinesToBracketList(iText);
+  if (iParameter == "Attributes") return "ATTRIBUTE=" + LinesToAttributes(iText);
   return CellLine(iParameter, iText, iFlag);
 }
 

@@ -413,3 +413,149 @@ TEST(AdminLines, FieldNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdminLines, ItemCellsAndTableRequests) {
+  const std::vector<TFieldRow> fields = {{1, "Region"}, {2, "Revenue"}, {3, "Note"}, {1, "Month"}, {2, "Cost"}};
+  ExpectLines({
+      {"an item renamed in its cell sends the old name and the new",
+       EditCellRequest(AdminKind(akItem), {"Region"}, "North", ManagerCellLine("Name", " Nord ", false)),
+       {"EDIT ITEM", "DIMENSION=[Region]", "ITEM=[North]", "NAME=[Nord]"}},
+      {"attribute lines without a value or without \"=\" are dropped",
+       EditCellRequest(AdminKind(akItem), {"Region"}, "North",
+                       ManagerCellLine("Attributes", " Colour = Red \r\nSize=\r\nShape\r\n=x\r\nCode=A=1", false)),
+       {"EDIT ITEM", "DIMENSION=[Region]", "ITEM=[North]", "ATTRIBUTE=[Colour].[Red],[Code].[A=1]"}},
+      {"no attribute left",
+       EditCellRequest(AdminKind(akItem), {"D"}, "I", ManagerCellLine("Attributes", "", false)),
+       {"EDIT ITEM", "DIMENSION=[D]", "ITEM=[I]", "ATTRIBUTE="}},
+      {"a new table without fields", TableRequest(true, "", "Sales", {"Umsatz"}, {}),
+       Joined({{"CREATE TABLE", "TABLE=[Sales]"}, Captions({"Umsatz"})})},
+      {"a new table's fields go by kind, each kind in row order", TableRequest(true, "", " Sales", {}, fields),
+       Joined({{"CREATE TABLE", "TABLE=[ Sales]"},
+               Captions({}),
+               {"DIMENSION=[Region]", "DIMENSION=[Month]", "DOUBLE=[Revenue]", "DOUBLE=[Cost]", "STRING=[Note]"}})},
+      {"an edited table sends no fields", TableRequest(false, "Sales", "Sales 2", {"", "B"}, fields),
+       Joined({{"EDIT TABLE", "TABLE=[Sales]", "NAME=[Sales 2]"}, Captions({"", "B"})})},
+      {"a dimension added",
+       TableFieldRequest(faAdd, "Sales", 1, {"Region"}),
+       {"CREATE TABLE DIMENSION", "TABLE=[Sales]", "DIMENSION=[Region]"}},
+      {"two numbers added at once",
+       TableFieldRequest(faAdd, "Sales", 2, {"a", "b"}),
+       {"CREATE TABLE DOUBLE", "TABLE=[Sales]", "DOUBLE=[a]", "DOUBLE=[b]"}},
+      {"a text renamed",
+       TableFieldRequest(faRename, "Sales", 3, {"Note"}, "Remark"),
+       {"EDIT TABLE STRING", "TABLE=[Sales]", "STRING=[Note]", "NAME=[Remark]"}},
+      {"a number deleted",
+       TableFieldRequest(faDelete, "Sales", 2, {"Cost"}),
+       {"DELETE TABLE DOUBLE", "TABLE=[Sales]", "DOUBLE=[Cost]"}},
+      {"a dimension moved up",
+       TableFieldRequest(faUp, "Sales", 1, {"Month"}),
+       {"MOVE TABLE DIMENSION", "TABLE=[Sales]", "DIMENSION=[Month]", "DIRECTION=[UP]"}},
+      {"a text moved down",
+       TableFieldRequest(faDown, "Sales", 3, {"Note"}),
+       {"MOVE TABLE STRING", "TABLE=[Sales]", "STRING=[Note]", "DIRECTION=[DOWN]"}},
+  });
+  EXPECT_EQ(FieldKindCode("Dimension"), 1);
+  EXPECT_EQ(FieldKindCode("Double"), 2);
+  EXPECT_EQ(FieldKindCode("String"), 3);
+  EXPECT_EQ(FieldKindCode("string"), 0);
+}
+
+TEST(AdminLines, TableFieldRowsKeepTheirKindsApart) {
+  // Dimensions, numbers, texts: the grid's order.
+  const std::vector<TFieldRow> rows = {{1, "Region"}, {1, "Month"}, {2, "Revenue"}, {2, "Cost"}, {3, "B"}};
+  struct TInsert {
+    int Code, At;
+  };
+  for (const TInsert& c : {TInsert{1, 2}, TInsert{2, 4}, TInsert{3, 5}, TInsert{0, 0}})
+    EXPECT_EQ(FieldInsertPosition(rows, c.Code), c.At) << c.Code;
+  EXPECT_EQ(FieldInsertPosition({}, 2), 0);
+  struct TMove {
+    int Row;
+    bool Up, Can;
+  };
+  const TMove moves[] = {{1, true, true},  {0, true, false},  {2, true, false}, {1, false, false},
+                         {2, false, true}, {4, false, false}, {4, true, false}, {-1, false, false}};
+  for (const TMove& m : moves) EXPECT_EQ(FieldCanMove(rows, m.Row, m.Up), m.Can) << m.Row << (m.Up ? " up" : " down");
+  // Names already in the grid (a number or a text) or earlier in the input are skipped; a
+  // dimension's name is no field name.
+  EXPECT_EQ(NewFieldNames(rows, {"a", "A", "b", "cost", "Region"}), (std::vector<std::string>{"a", "Region"}));
+}
+
+TEST(AdminLines, LinkMapping) {
+  const std::vector<TLinkField> source = {{"Dimension", "Region", "Geo"},  {"String", "Note", ""},
+                                          {"Dimension", "Month", "Time"},  {"Double", "Revenue", ""},
+                                          {"Dimension", "Shop", "Custom"}, {"Double", "Cost", ""}};
+  std::vector<TLinkRow> rows = LinkSourceRows(source);
+  ASSERT_EQ(rows.size(), 5u);  // the text field is not mapped
+  EXPECT_EQ(rows[0].Destination, kLinkSum);
+  EXPECT_EQ(rows[2].Destination, kLinkNone);
+  rows[1].Destination = kLinkFixed;
+  rows[1].Fixed = "Jan";
+  // By name, then by group; a "Custom" group matches by name only; numbers by name.
+  const std::vector<TLinkField> destination = {{"Dimension", " region ", "Other"}, {"Dimension", "Period", "TIME"},
+                                               {"Dimension", "Outlet", "Custom"},  {"Double", "Cost", ""},
+                                               {"Double", "Margin", ""},           {"String", "Revenue", ""}};
+  EXPECT_EQ(MatchLinkDestination(rows, destination), (std::vector<std::string>{"Cost", "Margin"}));
+  const std::vector<std::string> expected = {kLinkAdopt, kLinkAdopt, kLinkNone, kLinkSum, "Cost"};
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].Destination, expected[i]) << rows[i].Source;
+  EXPECT_TRUE(rows[1].Fixed.empty());  // the reset empties the fixed items
+  rows[3].Destination = kLinkFixed;
+  rows[3].Fixed = "Main";
+  ExpectLines({
+      {"a fixed item, a sum and a number mapped; adopted dimensions send nothing",
+       CreateLinkRequest("L", {"Verbindung"}, "Sales", "Plan", true, rows),
+       Joined({{"CREATE LINK", "LINK=[L]"},
+               Captions({"Verbindung"}),
+               {"SOURCE=[Sales]", "DESTINATION=[Plan]", "DERIVATION=True", "FIXED=[Shop].[Main]",
+                "FIELD=[Cost].[Cost]"}})},
+      {"all adopted or none: no mapping lines",
+       CreateLinkRequest("L", {}, "A", "B", false,
+                         {{true, "Region", "", kLinkAdopt, ""}, {false, "Revenue", "", kLinkNone, ""}}),
+       Joined({{"CREATE LINK", "LINK=[L]"}, Captions({}), {"SOURCE=[A]", "DESTINATION=[B]", "DERIVATION=False"}})},
+      {"a sum", CreateLinkRequest("L", {}, "A", "B", false, {{true, "Region", "", kLinkSum, "stale"}}),
+       Joined({{"CREATE LINK", "LINK=[L]"},
+               Captions({}),
+               {"SOURCE=[A]", "DESTINATION=[B]", "DERIVATION=False", "SUM=[Region]"}})},
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdminLines, SubtreeMembers) {
+  ExpectLines({
+      {"a sum and its own item, an unknown type left out",
+       SubtreeItemsRequest("Region", "Areas", "Top", {{"Sum", "Europe"}, {"Item", "France"}, {"sum", "x"}}),
+       {"SET SUBTREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Top]", "SUM=[Europe]", "ITEM=[France]"}},
+      {"no members",
+       SubtreeItemsRequest("R", "T", "S", {}),
+       {"SET SUBTREE ITEMS", "DIMENSION=[R]", "TREE=[T]", "SUBTREE=[S]"}},
+  });
+  struct TCase {
+    const char* Name;
+    int Count;
+    std::vector<int> Selected;
+    bool Up;
+    std::vector<int> Order;
+  };
+  const TCase cases[] = {
+      {"the first two up: the second passes the first", 4, {1, 0}, true, {1, 0, 2, 3}},
+      {"the middle one up", 4, {2}, true, {0, 2, 1, 3}},
+      {"the middle one down", 4, {1}, false, {0, 2, 1, 3}},
+      {"the last two down: the third passes the last", 4, {2, 3}, false, {0, 1, 3, 2}},
+      {"two apart up", 5, {4, 2}, true, {0, 2, 1, 4, 3}},
+      {"nothing selected", 3, {}, false, {0, 1, 2}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(MoveSelected(c.Count, c.Selected, c.Up), c.Order) << c.Name;
+  // Up, then Down of the same member restores the order.
+  std::vector<int> order = MoveSelected(4, {2}, true);
+  const std::vector<int> back = MoveSelected(4, {1}, false);
+  std::vector<int> twice;
+  for (int i : back) twice.push_back(order[std::size_t(i)]);
+  EXPECT_EQ(twice, (std::vector<int>{0, 1, 2, 3}));
+}
+
+}  // namespace

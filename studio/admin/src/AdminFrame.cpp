@@ -1,5 +1,7 @@
 #include "zelq/studio/AdminFrame.h"
 
+#include <QStyledItemDelegate>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QEvent>
@@ -74,9 +76,23 @@ public:
 
 void NameKeysInEditors(QAbstractItemView& ioView) { ioView.viewport()->installEventFilter(new TEditorKeys(&ioView)); }
 
+namespace {
+
+bool IsCellEditor(const QWidget& iWidget) {
+  return iWidget.metaObject()->userProperty().isValid() && !iWidget.isHidden();
+}
+
+}  // namespace
+
+bool CellEditing(const QAbstractItemView& iView) {
+  for (const QWidget* editor : iView.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (IsCellEditor(*editor)) return true;
+  return false;
+}
+
 void PostEdits(QAbstractItemView& ioView) {
   for (QWidget* editor : ioView.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (editor->metaObject()->userProperty().isValid() && !editor->isHidden()) {
+    if (IsCellEditor(*editor)) {
       QMetaObject::invokeMethod(&ioView, "commitData", Q_ARG(QWidget*, editor));
       QMetaObject::invokeMethod(&ioView, "closeEditor", Q_ARG(QWidget*, editor),
                                 Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
@@ -369,6 +385,52 @@ void InstallCopyWindows() {
 
 // ---- the grid ----
 
+namespace {
+
+// The memo of a cell of lines: it drops down below the cell, keeps "=" (an attribute's name
+// from its value) and hands its text to the view's commit when it closes; the cell itself is
+// painted as the view paints its others.
+class TMemoCellDelegate : public QStyledItemDelegate {
+public:
+  TMemoCellDelegate(QAbstractItemDelegate* iCells, widgets::TBandedView& iView)
+      : QStyledItemDelegate(&iView), FCells(iCells), FView(iView) {}
+  void paint(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    if (FCells)
+      FCells->paint(iPainter, iOption, iIndex);
+    else
+      QStyledItemDelegate::paint(iPainter, iOption, iIndex);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    return FCells ? FCells->sizeHint(iOption, iIndex) : QStyledItemDelegate::sizeHint(iOption, iIndex);
+  }
+  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* memo = new TAdminMemo(false, iParent);
+    memo->setObjectName("CellMemo");
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return memo;
+  }
+  void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(iEditor))
+      memo->setPlainText(iIndex.data(Qt::EditRole).toString().replace("\r\n", "\n"));
+  }
+  void setModelData(QWidget* iEditor, QAbstractItemModel*, const QModelIndex& iIndex) const override {
+    auto* memo = qobject_cast<QPlainTextEdit*>(iEditor);
+    const int record = FView.Model()->RecordOf(iIndex);
+    if (!memo || record < 0 || !FView.CommitCell) return;
+    FView.CommitCell(record, iIndex.column(), memo->toPlainText().replace('\n', "\r\n"));
+  }
+  void updateEditorGeometry(QWidget* iEditor, const QStyleOptionViewItem& iOption, const QModelIndex&) const override {
+    iEditor->setGeometry(QRect(iOption.rect.topLeft(), QSize(std::max(iOption.rect.width(), 220), 120)));
+  }
+
+private:
+  QPointer<QAbstractItemDelegate> FCells;
+  widgets::TBandedView& FView;
+};
+
+}  // namespace
+
 std::string AdminCellLine(const TAdminColumn& iColumn, const QString& iText) {
   QString text = iText;
   if (iColumn.Type == ctYesNo)
@@ -425,6 +487,10 @@ TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns,
   FView->Records()->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed);
   NameKeysInEditors(*FView->Records());
+  for (std::size_t i = 0; i < FColumns.size(); ++i)
+    if (FColumns[i].Type == ctAttributes)
+      FView->Records()->setItemDelegateForColumn(
+          int(i), new TMemoCellDelegate(FView->Records()->itemDelegateForColumn(int(i)), *FView));
   FView->SortBy(0, data::vsAsc);
   FView->SetTable(FRows);
   FView->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
@@ -482,6 +548,7 @@ void TAdminGrid::Put(int iRecord, const client::TCommandTable& iReply, int iRepl
     client::TValue shown = value;
     switch (FColumns[i].Type) {
       case ctLines: shown = client::TValue(client::BracketListToLines(value.AsString())); break;
+      case ctAttributes: shown = client::TValue(client::AttributesToLines(value.AsString())); break;
       case ctYesNo: shown = client::TValue(LnStr(value.AsBoolean() ? "Yes" : "No").toStdString()); break;
       case ctRoleKind:
         shown = client::TValue(
@@ -579,5 +646,10 @@ void TAdminGrid::RemoveSelected() {
 }
 
 void TAdminGrid::PostEdit() { PostEdits(*FView->Records()); }
+
+void TAdminGrid::SetEditable(int iColumn, bool iEditable) {
+  FColumns[std::size_t(iColumn)].Editable = iEditable;
+  FView->Column(iColumn).Editing = iEditable;
+}
 
 }  // namespace zelq::studio

@@ -209,7 +209,7 @@ bool TAdminListWindow::eventFilter(QObject* iWatched, QEvent* iEvent) {
         MenuDelete->trigger();
         return true;
       }
-      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !CellEditing(*FGrid->View()->Records())) {
         (FRow.DoubleClickMembers ? MenuMembers : MenuEdit)->trigger();
         return true;
       }

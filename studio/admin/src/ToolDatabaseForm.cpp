@@ -352,7 +352,8 @@ bool TToolDatabaseForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
           RunEntry(TManagerPage(p), "Delete");
           return true;
         }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !CellEditing(*FGrids[p]->View()->Records())) {
           RunEntry(TManagerPage(p), DoubleClickItem(TManagerPage(p)));
           return true;
         }

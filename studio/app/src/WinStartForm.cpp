@@ -36,10 +36,15 @@
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
+#include "zelq/studio/DatabaseItemsForm.h"
+#include "zelq/studio/DatabaseLinkForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
+#include "zelq/studio/DatabaseSubtreeItemsForm.h"
+#include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
+#include "zelq/studio/DatabaseUsageForms.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
@@ -600,6 +605,11 @@ void TWinStartForm::InstallAdminServices() {
   InstallNewNamesWindows();
   InstallTreeWindows();
   InstallNamedWindows();
+  InstallItemsWindow();
+  InstallTableWindows();
+  InstallLinkWindows();
+  InstallUsageWindows();
+  InstallSubtreeItemsWindow();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

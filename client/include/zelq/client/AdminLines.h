@@ -155,6 +155,80 @@ struct TFieldRow {
 // to case; empty when it may be taken.
 std::string FieldNameCheck(const std::vector<TFieldRow>& iRows, int iRecord, std::string_view iName);
 
+// ---- tables and their fields ----
+
+// A field's kind code as the table dialog orders its rows: 1 a dimension, 2 a number, 3 a text,
+// 0 any other; from the kind of SHOW TABLE FIELDS ("Dimension", "Double", "String").
+int FieldKindCode(std::string_view iKind);
+// The request word of a kind code: "DIMENSION", "DOUBLE", "STRING"; empty for 0.
+std::string FieldKindWord(int iCode);
+// CREATE TABLE "TABLE=[name]", the ten captions, then DIMENSION, DOUBLE and STRING lines of the
+// rows by kind, each kind in row order; or EDIT TABLE "TABLE=[old]" "NAME=[name]" and the
+// captions (no fields). Texts as typed.
+TLines TableRequest(bool iNew, std::string_view iOld, std::string_view iName, const std::vector<std::string>& iCaptions,
+                    const std::vector<TFieldRow>& iFields);
+enum TFieldAction { faAdd, faRename, faDelete, faUp, faDown };
+// One field action on an existing table: "CREATE TABLE K" with a line per name, "EDIT TABLE K"
+// with "NAME=[new]", "DELETE TABLE K", "MOVE TABLE K" with "DIRECTION=[UP]"/"[DOWN]".
+TLines TableFieldRequest(TFieldAction iAction, std::string_view iTable, int iCode,
+                         const std::vector<std::string>& iNames, std::string_view iNew = {});
+// Where a row of kind iCode goes: before the first row of a greater code, else at the end.
+int FieldInsertPosition(const std::vector<TFieldRow>& iRows, int iCode);
+// The row iRow may swap with its neighbour above (iUp) or below: there is one, of its kind.
+bool FieldCanMove(const std::vector<TFieldRow>& iRows, int iRow, bool iUp);
+// The names (already trimmed, none empty) that a new table takes as fields: none that a number
+// or text row or an earlier name has, trimmed and without regard to case.
+std::vector<std::string> NewFieldNames(const std::vector<TFieldRow>& iRows, const std::vector<std::string>& iNames);
+
+// ---- links ----
+
+// A row of the link's mapping: a source dimension field maps to "<Adopt>", "<Sum>" or "<Fixed>"
+// (with its fixed item), a number field to "<None>" or a destination number field.
+struct TLinkRow {
+  bool Dimension = true;
+  std::string Source, Group, Destination, Fixed;
+};
+inline constexpr const char* kLinkAdopt = "<Adopt>";
+inline constexpr const char* kLinkSum = "<Sum>";
+inline constexpr const char* kLinkFixed = "<Fixed>";
+inline constexpr const char* kLinkNone = "<None>";
+// A destination field of SHOW TABLE FIELDS.
+struct TLinkField {
+  std::string Kind, Name, Group;
+};
+// The rows of a source table's fields: its dimension and number fields in order, at "<Sum>"
+// and "<None>".
+std::vector<TLinkRow> LinkSourceRows(const std::vector<TLinkField>& iFields);
+// Every row reset, then matched to the destination's fields in order: a dimension field adopts
+// the first dimension row of its name, else (its group not "Custom") the first of its group; a
+// number field becomes the destination of the first number row of its name. Names and groups
+// compare trimmed, without regard to case. Gives the destination's number fields in order.
+std::vector<std::string> MatchLinkDestination(std::vector<TLinkRow>& ioRows, const std::vector<TLinkField>& iFields);
+// CREATE LINK "LINK=[name]", the ten captions, SOURCE, DESTINATION, "DERIVATION=True"/"False",
+// then by row: "FIXED=[field].[item]", "SUM=[field]", "FIELD=[field].[destination]"; adopted
+// dimensions and "<None>" numbers send nothing.
+TLines CreateLinkRequest(std::string_view iName, const std::vector<std::string>& iCaptions, std::string_view iSource,
+                         std::string_view iDestination, bool iDerivation, const std::vector<TLinkRow>& iRows);
+
+// ---- usage of dimensions and items ----
+
+// "SHOW DIMENSION TABLES" and a "DIMENSION=[name]" a dimension, in the given order.
+TLines DimensionTablesRequest(const std::vector<std::string>& iDimensions);
+// "SHOW ITEM TABLES", "DIMENSION=[d]" and an "ITEM=[name]" an item, in the given order.
+TLines ItemTablesRequest(std::string_view iDimension, const std::vector<std::string>& iItems);
+
+// ---- subtree members ----
+
+// "SET SUBTREE ITEMS", the dimension, tree and subtree, then by member in order "SUM=[name]"
+// for the type "Sum", "ITEM=[name]" for "Item" (exactly); other types send nothing.
+TLines SubtreeItemsRequest(std::string_view iDimension, std::string_view iTree, std::string_view iSubtree,
+                           const std::vector<std::pair<std::string, std::string>>& iMembers);
+// The order of iCount members after Up (iUp) or Down of the selected positions: Up goes from
+// the first selected to the last, each moving before its neighbour above (selected or not);
+// Down from the last to the first, each behind its neighbour below. The old positions in new
+// order.
+std::vector<int> MoveSelected(int iCount, std::vector<int> iSelected, bool iUp);
+
 // ---- the database manager ----
 
 enum TManagerPage {
@@ -178,7 +252,8 @@ TLines ManagerRecordRequest(TManagerPage iPage, std::string_view iName);
 // A request on the selected records: the command, then one "WORD=[name]" a name in order.
 TLines SelectedRequest(std::string_view iCommand, std::string_view iWord, const std::vector<std::string>& iNames);
 // The line of a manager's edited cell: the standard attributes' lines as
-// "STANDARDATTRIBUTE=[a],[b]", any other column as CellLine.
+// "STANDARDATTRIBUTE=[a],[b]", an item's attribute lines as "ATTRIBUTE=" and the server's list
+// (LinesToAttributes, untrimmed), any other column as CellLine.
 std::string ManagerCellLine(std::string_view iParameter, std::string_view iText, bool iFlag);
 // "Admin" when iAdmin, else "Designer" when iDesigner, else "Default".
 std::string RoleKindToText(bool iAdmin, bool iDesigner);

@@ -44,6 +44,9 @@ void NameKeys(QLineEdit& ioEdit);
 void NameKeysInEditors(QAbstractItemView& ioView);
 // An open cell editor of the view hands its text over and closes, as when the user leaves it.
 void PostEdits(QAbstractItemView& ioView);
+// A cell editor of the view is open: the Enter that ends it reaches the view too, and is not
+// the view's own.
+bool CellEditing(const QAbstractItemView& iView);
 
 // A memo of one name a line: the name keys and tabs stay out, typed or pasted (iNameKeys false:
 // only the Tab key types a tab, nothing is dropped). Fixed-pitch, both scroll bars.
@@ -162,6 +165,9 @@ enum TAdminColumnType {
   ctLines,     // a bracketed list shown one name a line
   ctYesNo,     // a Boolean shown "Yes" or "No"
   ctRoleKind,  // "Admin", "Designer" or "Default" from the fields Admin and Designer
+  // An item's attributes: the server's "[name].[value]" list shown one "name=value" a line,
+  // edited in a memo that drops down over the cell, sent untrimmed.
+  ctAttributes,
 };
 
 struct TAdminColumn {
@@ -217,6 +223,8 @@ public:
   void AppendEmpty();
   void RemoveSelected();
   void PostEdit();
+  // A column's cells open an editor or stay read-only from now on.
+  void SetEditable(int iColumn, bool iEditable);
 
   // A typed cell: the grid's record, column and the trimmed text; false refuses it and the cell
   // keeps its old value. Accepted, the text replaces the cell.

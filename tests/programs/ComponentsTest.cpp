@@ -196,6 +196,9 @@ private slots:
     // The presenter's filters are buttons whose text settings are their font alone: no alignment
     // and no word wrap of their own, so "TextSettings" shows their Font only.
     static const TAbsent kPresenterAbsent[] = {
+        {"TIntMapChart", "Captions", "the map chart publishes no captions; Labels chooses its texts"},
+        {"TIntMapChart", "TextSettings", "the labels' font alone, shown as Font"},
+        {"TIntMapChart", "WrapMode", "the template is always drawn fitted into the component"},
         {"TIntAttributesFilter", "TextSettings", "the font alone, shown as Font"},
         {"TIntAttributesFilter", "WordWrap", "a button's text does not wrap"},
         {"TIntFieldFilter", "TextSettings", "the font alone, shown as Font"},

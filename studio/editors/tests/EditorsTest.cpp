@@ -70,7 +70,7 @@ private slots:
   // has its German text, but for those that are the same in German.
   void everyTextIsGerman() {
     const std::set<QString> same{"OK",     "Name", "Parameter 1", "Parameter 2", "Parameter 3", "Filter",    "Position",
-                                 "Format", "Text", "Min",         "Max",         "Position X",  "Position Y"};
+                                 "Format", "Text", "Min",         "Max",         "Position X",  "Position Y", "Start"};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TEditorWorld w;

@@ -99,9 +99,14 @@ private slots:
     QCOMPARE(names.size(), 30);
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
-    QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter", "AttributesFilter", "FieldFilter", "TableFilter",
-                                   "FilterInfo", "Value", "Table", "VerticalTable", "Chart", "MultiChart", "Tree",
-                                   "Map", "MapChart", "Spark", "Gauge", "Grid", "PageControl", "Label", "Image", "Button", "Tiles"}));
+    QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter",  "AttributesFilter",
+                                   "FieldFilter", "TableFilter", "FilterInfo",
+                                   "Value",       "Table",       "VerticalTable",
+                                   "Chart",       "MultiChart",  "Tree",
+                                   "Map",         "MapChart",    "Spark",
+                                   "Gauge",       "Grid",        "PageControl",
+                                   "Label",       "Image",       "Button",
+                                   "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

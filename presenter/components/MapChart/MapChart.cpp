@@ -133,10 +133,9 @@ void TIntMapChart::Connect() {
     head.Nulls = Value("Nulls").toBool();
     head.GroupsToFilters = Value("GroupsToFilters").toBool();
     head.Threads = Value("Threads").toBool();
-    client::TMapChartRequest request =
-        client::MapChartRequestLines(head, Value("Reference").toString().toStdString(),
-                                     Value("ReferenceFormat").toString().toStdString(),
-                                     components::ValueBindings(Values(), this));
+    client::TMapChartRequest request = client::MapChartRequestLines(head, Value("Reference").toString().toStdString(),
+                                                                    Value("ReferenceFormat").toString().toStdString(),
+                                                                    components::ValueBindings(Values(), this));
     FFields = request.Fields;
     std::vector<std::string> lines = std::move(request.Lines);
     AddVisualScript(*this, VisualScript(), lines);
@@ -251,8 +250,8 @@ void TIntMapChart::UpdateMapChart() {
     return;
   }
   const client::TCommandTable& table = *Result();
-  const client::TMapChartColumn column = client::MapChartColumn(Value("Value").toString().toStdString(),
-                                                                components::ValueBindings(Values(), this), FFields, true);
+  const client::TMapChartColumn column = client::MapChartColumn(
+      Value("Value").toString().toStdString(), components::ValueBindings(Values(), this), FFields, true);
   components::TMapChartRecords records;
   records.HasColumn = column.Field >= 0 && column.Field < table.FieldCount() && table.FieldCount() > 0;
   if (records.HasColumn)

@@ -69,8 +69,9 @@ private slots:
   // Every text the editors of the layout containers and filters and the detail dialogs show
   // has its German text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",     "Name", "Parameter 1", "Parameter 2", "Parameter 3", "Filter",    "Position",
-                                 "Format", "Text", "Min",         "Max",         "Position X",  "Position Y", "Start"};
+    const std::set<QString> same{"OK",     "Name",       "Parameter 1", "Parameter 2", "Parameter 3",
+                                 "Filter", "Position",   "Format",      "Text",        "Min",
+                                 "Max",    "Position X", "Position Y",  "Start"};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TEditorWorld w;

@@ -452,7 +452,7 @@ std::vector<int> MoveSelected(int iCount, std::vector<int> iSelected, bool iUp) 
       if (const int p = at(old); p > 0 && p < iCount) std::swap(order[std::size_t(p)], order[std::size_t(p - 1)]);
   } else {
     for (auto it = iSelected.rbegin(); it != iSelected.rend(); ++it)
-      if (const int p = at(*it); p >= 0 && p + 1 < iCount) std::swap(order[std::size_t(p)], order[std::size_t(p + 1)]);
+      if (const int p = at(*it); p >= 0 && p + 1 < iCount) std::swap(order[std::size_t(p)], order[std::size_t(p) + 1]);
   }
   return order;
 }

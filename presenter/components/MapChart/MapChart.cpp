@@ -385,7 +385,7 @@ client::TValue TIntMapChart::DirectValue(TDirectKind iKind, const QString& iFiel
   const client::TCommandTable* table = ActiveTable();
   // Only the first line counts: its value part filters the reference field, whatever it names.
   if (!iFilters.isEmpty() && table && table->FieldCount() > 0) {
-    const QString line = iFilters.first();
+    const QString& line = iFilters.first();
     const int equal = line.indexOf('=');
     filters.push_back(table->Fields().front().Name + "=" + (equal < 0 ? line : line.mid(equal + 1)).toStdString());
   }

@@ -85,7 +85,7 @@ void TEditorGaugeForm::BuildFields() {
   for (const char* column : {"GridFieldsViewFieldCaption", "GridFieldsViewField"})
     if (auto* c = GridFieldsView->findChild<TGridColumnObject*>(column))
       c->Column.Set = [this, set = c->Column.Set](int iRow, const QVariant& iValue) {
-        const QString message = set(iRow, iValue);
+        QString message = set(iRow, iValue);
         FillCaptionChoices();
         return message;
       };
@@ -110,7 +110,7 @@ void TEditorGaugeForm::BuildScales() {
           text = c;
           break;
         }
-    const QString message = WriteValue(TargetOf(*GridScalesView, iRow), "FieldCaption", text);
+    QString message = WriteValue(TargetOf(*GridScalesView, iRow), "FieldCaption", text);
     if (message.isEmpty()) RefreshInspector();
     return message;
   };

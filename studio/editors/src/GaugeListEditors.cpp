@@ -74,7 +74,7 @@ TEditorGaugeCaptionsForm::TEditorGaugeCaptionsForm(TEditorContext iContext)
   text.Width = 200;
   text.Get = [this](int iRow) { return TargetOf(*GridItemsView, iRow).Value("Text"); };
   text.Set = [this](int iRow, const QVariant& iValue) {
-    const QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Text", iValue.toString());
+    QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Text", iValue.toString());
     if (message.isEmpty()) {
       FillGrid(*GridItemsView);
       RefreshInspector();
@@ -91,7 +91,7 @@ TEditorGaugeCaptionsForm::TEditorGaugeCaptionsForm(TEditorContext iContext)
     const QString property = path;
     c.Get = [this, property](int iRow) { return TargetOf(*GridItemsView, iRow).Value(property); };
     c.Set = [this, property](int iRow, const QVariant& iValue) {
-      const QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, ReadCellNumber(iValue, 0.5));
+      QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, ReadCellNumber(iValue, 0.5));
       if (message.isEmpty()) RefreshInspector();
       return message;
     };
@@ -136,7 +136,7 @@ TEditorGaugeRangesForm::TEditorGaugeRangesForm(TEditorContext iContext)
     c.Set = [this, property](int iRow, const QVariant& iValue) {
       // A cell left while no item is focused (the list refilled under it) changes nothing.
       if (GridItemsView->FocusedRow() < 0) return QString();
-      const QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, ReadCellNumber(iValue, 0));
+      QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, ReadCellNumber(iValue, 0));
       if (message.isEmpty()) RefreshInspector();
       return message;
     };
@@ -149,7 +149,7 @@ TEditorGaugeRangesForm::TEditorGaugeRangesForm(TEditorContext iContext)
   };
   color.Set = [this](int iRow, const QVariant& iValue) {
     if (GridItemsView->FocusedRow() < 0) return QString();
-    const QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Color", ColorToRangeColor(iValue.toLongLong()));
+    QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Color", ColorToRangeColor(iValue.toLongLong()));
     if (message.isEmpty()) RefreshInspector();
     return message;
   };

@@ -114,7 +114,7 @@ void TEditorTilesForm::BuildTiles() {
     text.Width = 100;
     text.Get = [tile, property](int iRow) { return tile(iRow) ? tile(iRow)->Value(property) : QVariant(); };
     text.Set = [this, property](int iRow, const QVariant& iText) {
-      const QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, iText.toString());
+      QString message = WriteValue(TargetOf(*GridItemsView, iRow), property, iText.toString());
       if (message.isEmpty()) RefreshInspector();
       return message;
     };
@@ -156,7 +156,7 @@ void TEditorTilesForm::BuildTiles() {
     bool number = false;
     const qlonglong value = ComboValue(c, iText.toString(), iText.toString()).toLongLong(&number);
     if (!number) return LnStr("Invalid property value.");
-    const QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Color", value);
+    QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Color", value);
     if (message.isEmpty()) RefreshInspector();
     return message;
   };
@@ -177,7 +177,7 @@ void TEditorTilesForm::BuildTiles() {
   };
   image.Set = [this](int iRow, const QVariant& iText) {
     const TGridColumn& c = GridItemsView->Column(GridItemsView->ColumnOf("GridItemsViewImage"));
-    const QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Glyph.ImageIndex",
+    QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Glyph.ImageIndex",
                                        ComboValue(c, iText.toString(), "-1").toLongLong());
     if (message.isEmpty()) RefreshInspector();
     return message;
@@ -207,7 +207,7 @@ void TEditorTilesForm::BuildGroups() {
     return Component() ? Component()->Value("Groups").toList().value(iRow).toMap().value("Caption.Text") : QVariant();
   };
   caption.Set = [this](int iRow, const QVariant& iText) {
-    const QString message = WriteValue(TargetOf(*GridGroupsView, iRow), "Caption.Text", iText.toString());
+    QString message = WriteValue(TargetOf(*GridGroupsView, iRow), "Caption.Text", iText.toString());
     if (message.isEmpty()) RefreshInspector();
     return message;
   };
@@ -320,7 +320,7 @@ void TEditorTilesForm::FileButton(int iRow) {
   if (!t.Valid()) return;
   const std::optional<QString> path = OpenDialog(t.Value("FileName").toString(), true);
   if (!path) return;
-  const QString message = WriteValue(t, "FileName", *path);
+  QString message = WriteValue(t, "FileName", *path);
   if (!message.isEmpty()) ShowMessage(message);
   FillGrid(*GridItemsView);
   RefreshInspector();

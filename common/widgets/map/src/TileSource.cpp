@@ -60,12 +60,13 @@ QImage TNoTileSource::Tile(int iZoom, int iX, int iY) {
   const QPointF origin(iX * kTileSize, iY * kTileSize);
   const TGeoPoint nw = ToGeo(origin, iZoom), se = ToGeo(origin + QPointF(kTileSize, kTileSize), iZoom);
   const double step = GraticuleStep(iZoom);
-  for (double lon = std::ceil(nw.Longitude / step) * step; lon <= se.Longitude; lon += step) {
-    const double x = ToWorld({0, lon}, iZoom).x() - origin.x();
+  // Whole steps counted, so the lines do not drift by adding up rounding errors.
+  for (long long k = std::llround(std::ceil(nw.Longitude / step)); double(k) * step <= se.Longitude; ++k) {
+    const double x = ToWorld({0, double(k) * step}, iZoom).x() - origin.x();
     p.drawLine(QPointF(x, 0), QPointF(x, kTileSize));
   }
-  for (double lat = std::ceil(se.Latitude / step) * step; lat <= nw.Latitude; lat += step) {
-    const double y = ToWorld({lat, 0}, iZoom).y() - origin.y();
+  for (long long k = std::llround(std::ceil(se.Latitude / step)); double(k) * step <= nw.Latitude; ++k) {
+    const double y = ToWorld({double(k) * step, 0}, iZoom).y() - origin.y();
     p.drawLine(QPointF(0, y), QPointF(kTileSize, y));
   }
   p.end();

@@ -178,7 +178,7 @@ void TEditorTilesForm::BuildTiles() {
   image.Set = [this](int iRow, const QVariant& iText) {
     const TGridColumn& c = GridItemsView->Column(GridItemsView->ColumnOf("GridItemsViewImage"));
     QString message = WriteValue(TargetOf(*GridItemsView, iRow), "Glyph.ImageIndex",
-                                       ComboValue(c, iText.toString(), "-1").toLongLong());
+                                 ComboValue(c, iText.toString(), "-1").toLongLong());
     if (message.isEmpty()) RefreshInspector();
     return message;
   };

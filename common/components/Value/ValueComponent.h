@@ -194,29 +194,13 @@ protected:
   // through their setters' rules, without a request: the frame's refresh connects later.
   void SaveItemSettings(client::TIniStore& ioStore, const std::function<std::string(const QString&)>& iSection) const {
     if (!this->Value("LoadSaveSettings").toBool()) return;
-    for (const QVariant& v : Values()) {
-      const QVariantMap item = v.toMap();
-      client::SaveValueItem(
-          ioStore, iSection(item.value("UID").toString()),
-          {item.value("Field").toString().toStdString(), item.value("FieldCaption").toString().toStdString()});
-    }
+    SaveValueItemSettings(ioStore, Values(), iSection);
   }
   void LoadItemSettings(const client::TIniStore& iStore, const std::function<std::string(const QString&)>& iSection) {
     if (!this->Value("LoadSaveSettings").toBool()) return;
     this->Disconnect();
     QVariantList items = Values();
-    bool changed = false;
-    for (QVariant& v : items) {
-      QVariantMap item = v.toMap();
-      client::TValueItemSettings s{item.value("Field").toString().toStdString(),
-                                   item.value("FieldCaption").toString().toStdString()};
-      if (!client::LoadValueItem(iStore, iSection(item.value("UID").toString()), s)) continue;
-      item.insert("Field", QString::fromStdString(s.Field));
-      item.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
-      v = item;
-      changed = true;
-    }
-    if (changed) this->Store("Values", NormalisedValues(items));
+    if (LoadValueItemSettings(iStore, items, iSection)) this->Store("Values", NormalisedValues(items));
   }
   // The program's table and subtable rule; true when either changed.
   virtual bool TakeTable(const QString& iTable, const QString& iSubtable) = 0;

@@ -216,4 +216,30 @@ QJsonObject ValueShownData(const client::TValueShown& iShown, bool iSquare, cons
           {"textColor", iText.name().toUpper()}};
 }
 
+void SaveValueItemSettings(client::TIniStore& ioStore, const QVariantList& iItems,
+                           const std::function<std::string(const QString&)>& iSection) {
+  for (const QVariant& v : iItems) {
+    const QVariantMap item = v.toMap();
+    client::SaveValueItem(
+        ioStore, iSection(item.value("UID").toString()),
+        {item.value("Field").toString().toStdString(), item.value("FieldCaption").toString().toStdString()});
+  }
+}
+
+bool LoadValueItemSettings(const client::TIniStore& iStore, QVariantList& ioItems,
+                           const std::function<std::string(const QString&)>& iSection) {
+  bool changed = false;
+  for (QVariant& v : ioItems) {
+    QVariantMap item = v.toMap();
+    client::TValueItemSettings s{item.value("Field").toString().toStdString(),
+                                 item.value("FieldCaption").toString().toStdString()};
+    if (!client::LoadValueItem(iStore, iSection(item.value("UID").toString()), s)) continue;
+    item.insert("Field", QString::fromStdString(s.Field));
+    item.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
+    v = item;
+    changed = true;
+  }
+  return changed;
+}
+
 }  // namespace zelq::components

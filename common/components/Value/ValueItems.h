@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "zelq/client/DataLines.h"
@@ -60,6 +62,13 @@ int FindValueField(const QVariantList& iItems, const QString& iField);
 
 // The captions of the items whose kind is among iKinds ("fkDouble" …; all when empty).
 QStringList ValueCaptions(const QVariantList& iItems, const QStringList& iKinds);
+
+// The per-user Field and FieldCaption of each item, in the section iSection gives for the item's UID.
+// Loading changes only iItems, and says whether any item had settings stored.
+void SaveValueItemSettings(client::TIniStore& ioStore, const QVariantList& iItems,
+                           const std::function<std::string(const QString&)>& iSection);
+bool LoadValueItemSettings(const client::TIniStore& iStore, QVariantList& ioItems,
+                           const std::function<std::string(const QString&)>& iSection);
 
 // The visual script with the item's group copied to a new caption, or deleted.
 QStringList CopyScriptGroup(const QStringList& iScript, const QString& iOld, const QString& iNew);

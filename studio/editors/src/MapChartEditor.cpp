@@ -106,12 +106,7 @@ void TEditorMapChartForm::BuildProperties() {
 void TEditorMapChartForm::BuildValues() {
   QToolBar* bar = AddValueItemsPage(
       GridValuesView, [this](TEditorGrid& iGrid) { return FormatColumn(iGrid, "GridValuesViewFormat"); },
-      {[this] { return MapChart(); },
-       [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
-         return MapChart()->AddValue(iKind, iCalc, iField, iCaption);
-       },
-       [this](int iRow, const QString& iCaption) { return MapChart()->CopyValue(iRow, iCaption); },
-       [this](int iRow) { MapChart()->DeleteValue(iRow); }});
+      ValueItemOps<TIntMapChart>([this] { return MapChart(); }));
   QAction* activate = AddCommand(bar, "MenuValuesActivate", "Activate", [this] { Activate(); });
   bar->removeAction(activate);
   bar->insertAction(bar->findChild<QAction*>("MenuValuesVisual"), activate);

@@ -14,12 +14,7 @@ TEditorMapForm::TEditorMapForm(TEditorContext iContext) : TFieldEditorForm("Edit
   BuildProperties();
   QToolBar* bar = AddValueItemsPage(
       GridValuesView, [this](TEditorGrid& iGrid) { return ColorColumn(iGrid, "GridValuesViewColor"); },
-      {[this] { return MapComponent(); },
-       [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
-         return MapComponent()->AddValue(iKind, iCalc, iField, iCaption);
-       },
-       [this](int iRow, const QString& iCaption) { return MapComponent()->CopyValue(iRow, iCaption); },
-       [this](int iRow) { MapComponent()->DeleteValue(iRow); }});
+      ValueItemOps<TIntMap>([this] { return MapComponent(); }));
   AddPopup(*GridValuesView, "PopupValues",
            {{"MenuPopupValuesCopy", bar->findChild<QAction*>("MenuValuesCopy")},
             {"MenuPopupValuesDelete", GridValuesView->DeleteAction}});

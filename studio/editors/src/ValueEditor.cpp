@@ -25,12 +25,7 @@ void TEditorValueForm::LoadValue(model::TComponent* iValue) { Bind(iValue); }
 void TEditorValueForm::BuildValues() {
   QToolBar* bar = AddValueItemsPage(
       GridValuesView, [this](TEditorGrid& iGrid) { return FormatColumn(iGrid, "GridValuesViewFormat"); },
-      {[this] { return ValueComponent(); },
-       [this](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
-         return ValueComponent()->AddValue(iKind, iCalc, iField, iCaption);
-       },
-       [this](int iRow, const QString& iCaption) { return ValueComponent()->CopyValue(iRow, iCaption); },
-       [this](int iRow) { ValueComponent()->DeleteValue(iRow); }});
+      ValueItemOps<TIntValue>([this] { return ValueComponent(); }));
   // Activate stands beside Visual Script, between Delete and the moves.
   QAction* activate = AddCommand(bar, "MenuValuesActivate", "Activate", [this] { Activate(); });
   bar->removeAction(activate);

@@ -595,12 +595,9 @@ QStringList TIntGauge::DirectFields(const QStringList& iKinds) const {
 void TIntGauge::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
   const std::string name = Name().toStdString(), table = Table().toStdString();
-  for (const QVariant& v : Fields()) {
-    const QVariantMap f = v.toMap();
-    client::SaveValueItem(
-        ioStore, client::GaugeFieldSection(name, table, f.value("UID").toString().toStdString()),
-        {f.value("Field").toString().toStdString(), f.value("FieldCaption").toString().toStdString()});
-  }
+  components::SaveValueItemSettings(ioStore, Fields(), [&](const QString& iUID) {
+    return client::GaugeFieldSection(name, table, iUID.toStdString());
+  });
 }
 
 void TIntGauge::LoadSettings(const client::TIniStore& iStore) {
@@ -608,20 +605,10 @@ void TIntGauge::LoadSettings(const client::TIniStore& iStore) {
   Disconnect();
   const std::string name = Name().toStdString(), table = Table().toStdString();
   QVariantList fields = Fields();
-  bool changed = false;
-  for (QVariant& v : fields) {
-    QVariantMap f = v.toMap();
-    client::TValueItemSettings s{f.value("Field").toString().toStdString(),
-                                 f.value("FieldCaption").toString().toStdString()};
-    if (!client::LoadValueItem(iStore, client::GaugeFieldSection(name, table, f.value("UID").toString().toStdString()),
-                               s))
-      continue;
-    f.insert("Field", QString::fromStdString(s.Field));
-    f.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
-    v = f;
-    changed = true;
-  }
-  if (changed) Store("Fields", NormalisedFields(fields));
+  if (components::LoadValueItemSettings(iStore, fields, [&](const QString& iUID) {
+        return client::GaugeFieldSection(name, table, iUID.toStdString());
+      }))
+    Store("Fields", NormalisedFields(fields));
 }
 
 // ---- the designer ----

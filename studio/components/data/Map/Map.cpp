@@ -358,12 +358,8 @@ QStringList TIntMap::DirectFields(const QStringList& iKinds) const {
 void TIntMap::SaveSettings(client::TIniStore& ioStore) const {
   if (!Value("LoadSaveSettings").toBool()) return;
   const std::string name = Name().toStdString(), table = Table().toStdString();
-  for (const QVariant& v : Values()) {
-    const QVariantMap item = v.toMap();
-    client::SaveValueItem(
-        ioStore, client::MapItemSection(name, table, item.value("UID").toString().toStdString()),
-        {item.value("Field").toString().toStdString(), item.value("FieldCaption").toString().toStdString()});
-  }
+  components::SaveValueItemSettings(
+      ioStore, Values(), [&](const QString& iUID) { return client::MapItemSection(name, table, iUID.toStdString()); });
 }
 
 void TIntMap::LoadSettings(const client::TIniStore& iStore) {
@@ -371,20 +367,9 @@ void TIntMap::LoadSettings(const client::TIniStore& iStore) {
   Disconnect();
   const std::string name = Name().toStdString(), table = Table().toStdString();
   QVariantList items = Values();
-  bool changed = false;
-  for (QVariant& v : items) {
-    QVariantMap item = v.toMap();
-    client::TValueItemSettings s{item.value("Field").toString().toStdString(),
-                                 item.value("FieldCaption").toString().toStdString()};
-    if (!client::LoadValueItem(iStore, client::MapItemSection(name, table, item.value("UID").toString().toStdString()),
-                               s))
-      continue;
-    item.insert("Field", QString::fromStdString(s.Field));
-    item.insert("FieldCaption", QString::fromStdString(s.FieldCaption));
-    v = item;
-    changed = true;
-  }
-  if (changed) Store("Values", ActiveOnlyForNumbers(NormalisedValues(items)));
+  if (components::LoadValueItemSettings(
+          iStore, items, [&](const QString& iUID) { return client::MapItemSection(name, table, iUID.toStdString()); }))
+    Store("Values", ActiveOnlyForNumbers(NormalisedValues(items)));
 }
 
 // ---- the designer ----

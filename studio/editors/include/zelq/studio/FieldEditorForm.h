@@ -101,6 +101,15 @@ public:
     std::function<int(int, const QString&)> Copy;
     std::function<void(int)> Delete;
   };
+  // The operations of an owner whose AddValue, CopyValue and DeleteValue do the three.
+  template <class TOwner>
+  static TValueItemOps ValueItemOps(std::function<TOwner*()> iOwner) {
+    return {iOwner,
+            [iOwner](client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
+                     const QString& iCaption) { return iOwner()->AddValue(iKind, iCalc, iField, iCaption); },
+            [iOwner](int iRow, const QString& iCaption) { return iOwner()->CopyValue(iRow, iCaption); },
+            [iOwner](int iRow) { iOwner()->DeleteValue(iRow); }};
+  }
   // The Values page of number items: its grid (caption, field, kind, iLook's column, date
   // calculation and offset, groups), Copy (the caption asked for over the focused item's), the
   // grid's commands, Visual Script in a group of its own between Delete and the moves, and the

@@ -60,13 +60,13 @@ public:
   // The new item's index, -1 when none was added (a kind that is no number).
   int AddValue(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption) {
     if (!client::IsDoubleKind(iKind)) return -1;
-    model::TEditScope edit(*this);
-    QVariantList items = Values();
-    items << NewValueItem(iKind, iCalc, iField, iCaption);
-    this->Store("Values", items);
-    this->CheckConnect();
-    this->MarkModified();
-    return int(items.size()) - 1;
+    int added = -1;
+    ChangeList("Values", [&](QVariantList& ioItems) {
+      ioItems << NewValueItem(iKind, iCalc, iField, iCaption);
+      added = int(ioItems.size()) - 1;
+      return true;
+    });
+    return added;
   }
   int CopyValue(int iIndex, const QString& iCaption) {
     QVariantList items = Values();
@@ -118,12 +118,7 @@ public:
     return true;
   }
   void ChangeDivision(client::TDivision iDivision) override {
-    QVariantList items = Values();
-    if (!ChangeValueDivision(items, iDivision)) return;
-    model::TEditScope edit(*this);
-    this->Store("Values", items);
-    this->CheckConnect();
-    this->MarkModified();
+    ChangeList("Values", [iDivision](QVariantList& ioItems) { return ChangeValueDivision(ioItems, iDivision); });
   }
   bool UsesFilter(const QString& iName) const override {
     if (TBase::UsesFilter(iName)) return true;
@@ -189,6 +184,18 @@ public:
   }
 
 protected:
+  // The list property iName as iChange leaves it, stored as one edit of the worksheet, which
+  // then asks again; false, and nothing stored, when iChange refuses.
+  template <class TChange>
+  bool ChangeList(const QString& iName, TChange iChange) {
+    QVariantList list = this->Value(iName).toList();
+    if (!iChange(list)) return false;
+    model::TEditScope edit(*this);
+    this->Store(iName, list);
+    this->CheckConnect();
+    this->MarkModified();
+    return true;
+  }
   // The per-user settings of the items, Field and FieldCaption in the section iSection gives for
   // an item's UID, when LoadSaveSettings is on. Loading disconnects first and changes the items
   // through their setters' rules, without a request: the frame's refresh connects later.

@@ -277,34 +277,29 @@ void TIntMapChart::CheckItems(const QStringList& iItems) {
 // ---- colour ranges ----
 
 int TIntMapChart::AddRange() {
-  QVariantList ranges = Value("ColorRanges").toList();
-  ranges << QVariantMap{{"Min", 0.0}, {"Max", 0.0}, {"Color", qlonglong(client::kColorDefault)}};
-  TEditScope edit(*this);
-  Store("ColorRanges", ranges);
-  CheckConnect();
-  MarkModified();
-  return int(ranges.size()) - 1;
+  int added = -1;
+  ChangeList("ColorRanges", [&added](QVariantList& ioRanges) {
+    ioRanges << QVariantMap{{"Min", 0.0}, {"Max", 0.0}, {"Color", qlonglong(client::kColorDefault)}};
+    added = int(ioRanges.size()) - 1;
+    return true;
+  });
+  return added;
 }
 
 void TIntMapChart::DeleteRange(int iIndex) {
-  QVariantList ranges = Value("ColorRanges").toList();
-  if (iIndex < 0 || iIndex >= ranges.size()) return;
-  ranges.removeAt(iIndex);
-  TEditScope edit(*this);
-  Store("ColorRanges", ranges);
-  CheckConnect();
-  MarkModified();
+  ChangeList("ColorRanges", [iIndex](QVariantList& ioRanges) {
+    if (iIndex < 0 || iIndex >= ioRanges.size()) return false;
+    ioRanges.removeAt(iIndex);
+    return true;
+  });
 }
 
 bool TIntMapChart::MoveRange(int iFrom, int iTo) {
-  QVariantList ranges = Value("ColorRanges").toList();
-  if (iFrom < 0 || iFrom >= ranges.size() || iTo < 0 || iTo >= ranges.size() || iFrom == iTo) return false;
-  ranges.move(iFrom, iTo);
-  TEditScope edit(*this);
-  Store("ColorRanges", ranges);
-  CheckConnect();
-  MarkModified();
-  return true;
+  return ChangeList("ColorRanges", [iFrom, iTo](QVariantList& ioRanges) {
+    if (iFrom < 0 || iFrom >= ioRanges.size() || iTo < 0 || iTo >= ioRanges.size() || iFrom == iTo) return false;
+    ioRanges.move(iFrom, iTo);
+    return true;
+  });
 }
 
 bool TIntMapChart::ActivateValue(int iIndex) {

@@ -1,5 +1,7 @@
 #include "zelq/client/PreviewLines.h"
 
+#include "zelq/base/NumberText.h"
+
 namespace zelq::client {
 
 namespace {
@@ -65,6 +67,44 @@ TLines PreviewDeleteRecord(std::string_view iTable, const std::vector<std::strin
 TLines PreviewDeleteRecords(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters) {
   TLines lines{"DELETE RECORDS", "TABLE=" + Bracket(iTable)};
   for (std::string& line : PreviewFilterLines(iFilters)) lines.push_back(std::move(line));
+  return lines;
+}
+
+TLines ModifyRequest(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters,
+                     const std::vector<TModifyRow>& iRows) {
+  TLines rows;
+  for (const TModifyRow& r : iRows) {
+    const std::string field = Bracket(r.Field);
+    const auto number = [&](const char* iKey, double iValue) {
+      rows.push_back(iKey + field + "." + Bracket(base::FloatToText(iValue)));
+    };
+    switch (r.Modify) {
+      case mkNone: break;
+      case mkCopy: rows.push_back("COPY=" + field + "." + Bracket(r.Text)); break;
+      case mkValue:
+        if (r.Number)
+          number("VALUE=", r.Value);
+        else
+          rows.push_back("VALUE=" + field + "." + Bracket(r.Text));
+        break;
+      case mkFactor: number("FACTOR=", r.Value); break;
+      case mkPercent: number("FACTOR=", r.Value / 100); break;
+      case mkTarget: number("TARGET=", r.Value); break;
+      case mkDistribution: number("DISTRIBUTION=", r.Value); break;
+    }
+  }
+  if (rows.empty()) return {};
+  TLines lines{"UPDATE RECORDS", "TABLE=" + Bracket(iTable)};
+  for (std::string& line : PreviewFilterLines(iFilters)) lines.push_back(std::move(line));
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  return lines;
+}
+
+TLines SumsRequest(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters,
+                   const std::vector<std::string>& iDoubles) {
+  TLines lines{"CONSOLIDATE RECORDS", "TABLE=" + Bracket(iTable)};
+  for (std::string& line : PreviewFilterLines(iFilters)) lines.push_back(std::move(line));
+  for (const std::string& d : iDoubles) lines.push_back("SUM=" + Bracket(d));
   return lines;
 }
 

@@ -42,5 +42,27 @@ TEST(PreviewLines, AReplyFitsOnlyWithItsFieldsInPlaceAndOfTheirTypes) {
   EXPECT_TRUE(PreviewReplyFits(reply({}), 0, 0, 0));
 }
 
+TEST(PreviewLines, ModifyWritesOneLineARowThatDoesSomething) {
+  const std::vector<TModifyRow> rows{{"Amount", true, mkFactor, 1, ""},
+                                     {"Units", true, mkPercent, 250, ""},
+                                     {"Cost", true, mkPercent, 100, ""},
+                                     {"Price", true, mkTarget, 1.5, ""},
+                                     {"Plan", true, mkDistribution, 90, ""},
+                                     {"Stock", true, mkValue, 0, ""},
+                                     {"Rest", true, mkNone, 7, ""},
+                                     {"Copy", true, mkCopy, 0, "Amount"},
+                                     {"Channel", false, mkValue, 0, "Web shop"},
+                                     {"Note", false, mkCopy, 0, "Channel"}};
+  EXPECT_EQ(
+      ModifyRequest("Sales", {{"Region", {"North"}}}, rows),
+      (TLines{"UPDATE RECORDS", "TABLE=[Sales]", "FILTER=[Region].[North]", "FACTOR=[Amount].[1]",
+              "FACTOR=[Units].[2.5]", "FACTOR=[Cost].[1]", "TARGET=[Price].[1.5]", "DISTRIBUTION=[Plan].[90]",
+              "VALUE=[Stock].[0]", "COPY=[Copy].[Amount]", "VALUE=[Channel].[Web shop]", "COPY=[Note].[Channel]"}));
+  EXPECT_TRUE(ModifyRequest("Sales", {}, {{"Amount", true, mkNone, 1, ""}}).empty());
+  EXPECT_EQ(SumsRequest("Sales", {{"Region", {"East", "North"}}}, {"Amount", "Units"}),
+            (TLines{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "FILTER=[Region].[East]", "FILTER=[Region].[North]",
+                    "SUM=[Amount]", "SUM=[Units]"}));
+}
+
 }  // namespace
 }  // namespace zelq::client

@@ -39,4 +39,21 @@ TLines PreviewDeleteRecord(std::string_view iTable, const std::vector<std::strin
                            const std::vector<std::string>& iItems);
 TLines PreviewDeleteRecords(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters);
 
+// ---- the modify and sums windows ----
+
+// What a row of the modify window does to its field.
+enum TModifyKind { mkNone, mkValue, mkFactor, mkPercent, mkTarget, mkDistribution, mkCopy };
+struct TModifyRow {
+  std::string Field;
+  bool Number = true;  // a numeric field; else a text field
+  TModifyKind Modify = mkNone;
+  double Value = 0;  // the numeric rows' number (a percent as typed: 250 for 2.5)
+  std::string Text;  // the text rows' value, and the field a copy comes from
+};
+// Nothing when no row does anything.
+TLines ModifyRequest(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters,
+                     const std::vector<TModifyRow>& iRows);
+TLines SumsRequest(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters,
+                   const std::vector<std::string>& iDoubles);
+
 }  // namespace zelq::client

@@ -161,23 +161,26 @@ void TRecordsTools::Print(const QString& iTitle, const QStringList& iFilterLines
   widgets::Preview(link, FPrintSetup, &FOwner, ToolPrintTexts(UserName));
 }
 
-void TRecordsTools::Export(const QString& iTitle) {
+void ExportView(QWidget& iOwner, const widgets::TBandedView& iView, const QString& iTitle, const QString& iProposal,
+                model::IUserPrompt* iPrompt, const std::function<QString(const QString& iFilter)>& iSaveFileName) {
   const std::vector<data::TExportKind> kinds = data::ExportKinds(data::erGrid);
   QString file;
-  if (SaveFileName) {
+  if (iSaveFileName) {
     QStringList filters;
     for (const data::TExportKind& k : kinds) filters << LnStr(k.Name) + " (*" + k.Extension + ")";
-    file = SaveFileName(filters.join(";;"));
+    file = iSaveFileName(filters.join(";;"));
     if (!file.isEmpty()) file = data::WithKindExtension(file, kinds.front());
   } else {
-    file = widgets::AskExportFile(&FOwner, kinds);
+    file = widgets::AskExportFile(&iOwner, kinds, iProposal);
   }
   if (file.isEmpty()) return;
-  const widgets::TBandedExportSource source(FView);
+  const widgets::TBandedExportSource source(iView);
   const data::TExportStatus status = data::ExportRows(source, file, iTitle);
-  if (!Prompt) return;
-  if (status == data::esWriteFailed) Prompt->ShowMessage(model::LnFormat("Unable to export file \"%S\".", {file}));
-  if (status == data::esDeleteFailed) Prompt->ShowMessage(model::LnFormat("Unable to delete file \"%S\".", {file}));
+  if (!iPrompt) return;
+  if (status == data::esWriteFailed) iPrompt->ShowMessage(model::LnFormat("Unable to export file \"%S\".", {file}));
+  if (status == data::esDeleteFailed) iPrompt->ShowMessage(model::LnFormat("Unable to delete file \"%S\".", {file}));
 }
+
+void TRecordsTools::Export(const QString& iTitle) { ExportView(FOwner, FView, iTitle, {}, Prompt, SaveFileName); }
 
 }  // namespace zelq::studio

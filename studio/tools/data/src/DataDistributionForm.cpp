@@ -61,31 +61,6 @@ QWidget* Page(QToolBar* iBar, QWidget* iBody, const char* iName) {
   return page;
 }
 
-// The table's rows as the export kit reads them.
-class TRowsSource : public data::IExportSource {
-public:
-  explicit TRowsSource(const client::TCommandTable& iTable, QStringList iHeaders)
-      : FTable(iTable), FHeaders(std::move(iHeaders)) {}
-  int ColumnCount() const override { return 2; }
-  std::string Header(int iColumn) const override { return FHeaders.value(iColumn).toStdString(); }
-  bool IsNumber(int iColumn) const override { return iColumn == 1; }
-  int RowCount() const override { return FTable.RecordCount(); }
-  data::TExportRowKind RowKind(int) const override { return data::erData; }
-  int RowLevel(int) const override { return 1; }
-  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override {
-    return FTable.AsText(iRow, iColumn, iScratch);
-  }
-  bool Number(int iRow, int iColumn, double& oValue) const override {
-    if (iColumn != 1 || FTable.IsNull(iRow, 1)) return false;
-    oValue = FTable.Number(iRow, 1);
-    return true;
-  }
-
-private:
-  const client::TCommandTable& FTable;
-  QStringList FHeaders;
-};
-
 }  // namespace
 
 TDataDistributionForm::TDataDistributionForm(TToolHost iHost, QWidget* iParent)
@@ -436,26 +411,12 @@ void TDataDistributionForm::MenuChartPrintClick() {
 }
 
 void TDataDistributionForm::ExportRows(const QString& iTitle) {
-  const client::TCommandTable* table = GridTableView->Table();
-  if (!table) return;
-  const std::vector<data::TExportKind> kinds = data::ExportKinds(data::erGrid);
-  QString file;
-  if (SaveFileName || FHost.SaveFileName) {
-    QStringList filters;
-    for (const data::TExportKind& k : kinds) filters << LnStr(k.Name) + " (*" + k.Extension + ")";
-    file = (SaveFileName ? SaveFileName : FHost.SaveFileName)(filters.join(";;"), FDimension);
-    if (!file.isEmpty()) file = data::WithKindExtension(file, kinds.front());
-  } else {
-    file = widgets::AskExportFile(this, kinds, FDimension);
-  }
-  if (file.isEmpty()) return;
-  const TRowsSource source(*table, {GridTableView->Column(0).Caption, GridTableView->Column(1).Caption});
-  const data::TExportStatus status = data::ExportRows(source, file, iTitle);
-  if (!FHost.Prompt) return;
-  if (status == data::esWriteFailed)
-    FHost.Prompt->ShowMessage(model::LnFormat("Unable to export file \"%S\".", {file}));
-  if (status == data::esDeleteFailed)
-    FHost.Prompt->ShowMessage(model::LnFormat("Unable to delete file \"%S\".", {file}));
+  if (!GridTableView->Table()) return;
+  const auto ask = SaveFileName ? SaveFileName : FHost.SaveFileName;
+  ExportView(*this, *GridTableView, iTitle, FDimension, FHost.Prompt,
+             ask ? std::function<QString(const QString&)>(
+                       [ask, this](const QString& iFilter) { return ask(iFilter, FDimension); })
+                 : std::function<QString(const QString&)>());
 }
 
 void TDataDistributionForm::MenuTableExportClick() { ExportRows(PrintCaption()); }

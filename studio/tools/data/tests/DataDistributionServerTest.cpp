@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -91,6 +92,19 @@ private slots:
     QCOMPARE(w->GridTableView->FooterText(0), QString("Count: 3"));
     QCOMPARE(w->GridChartView->Model().Series.at(0).Values, std::vector<double>({10, 30, 20}));
     Shoot(*w, "DataDistributionForm");
+    // The export writes the shown rows, proposing the dimension as the file's name.
+    QTemporaryDir dir;
+    QString proposed;
+    w->SaveFileName = [&](const QString&, const QString& iProposal) {
+      proposed = iProposal;
+      return dir.path() + "/spread.csv";
+    };
+    w->MenuTableExportClick();
+    QCOMPARE(proposed, QString("Region"));
+    QFile csv(dir.path() + "/spread.csv");
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray exported = csv.readAll();
+    QVERIFY2(exported.contains("South (Sueden)") && exported.contains("30"), exported.constData());
     w->PageControl->setCurrentWidget(w->TabChart);
     Shoot(*w, "DataDistributionFormChart");
     w->close();

@@ -63,6 +63,11 @@ private:
   widgets::TPageSetup FPrintSetup;
 };
 
+// The view's shown rows into a file: iSaveFileName asks for it (empty: the export dialog,
+// proposing iProposal); a failure is told through iPrompt.
+void ExportView(QWidget& iOwner, const widgets::TBandedView& iView, const QString& iTitle, const QString& iProposal,
+                model::IUserPrompt* iPrompt, const std::function<QString(const QString& iFilter)>& iSaveFileName);
+
 // The page numbers and the footer (now, and the user) of the tool windows' prints.
 widgets::TPrintTexts ToolPrintTexts(const QString& iUser);
 

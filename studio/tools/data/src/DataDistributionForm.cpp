@@ -22,6 +22,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/DataDistributionSaveForm.h"
+#include "zelq/studio/DataFilters.h"
 #include "zelq/studio/ToolWidgets.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/print/ExportDialog.h"
@@ -385,14 +386,7 @@ void TDataDistributionForm::MenuChartDiagramClick() {
 
 QString TDataDistributionForm::PrintCaption() const { return FTable + "/" + FDimension; }
 
-QStringList TDataDistributionForm::PrintFilterLines() const {
-  QStringList lines;
-  for (auto it = FFilters.rbegin(); it != FFilters.rend(); ++it) {
-    QString text;
-    if (*it && (*it)->ItemsText(true, text)) lines << text;
-  }
-  return lines;
-}
+QStringList TDataDistributionForm::PrintFilterLines() const { return FilterPrintLines(FFilters); }
 
 void TDataDistributionForm::MenuTablePrintClick() {
   widgets::TViewReportGrid grid(*GridTableView, PrintCaption(), PrintFilterLines());

@@ -31,6 +31,9 @@
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataDistributionForm.h"
+#include "zelq/studio/DataFilters.h"
+#include "zelq/studio/DataModifyForm.h"
+#include "zelq/studio/DataSumsForm.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/ToolWidgets.h"
 #include "zelq/studio/WinInputForm.h"
@@ -59,13 +62,6 @@ std::vector<std::string> Std(const QStringList& iList) {
   v.reserve(std::size_t(iList.size()));
   for (const QString& s : iList) v.push_back(s.toStdString());
   return v;
-}
-
-// The item names of a filter's selection, in its (sorted) order.
-std::vector<std::string> ChosenItems(const model::TItemsFilter& iFilter) {
-  std::vector<std::string> items;
-  for (const QString& line : iFilter.Lines()) items.emplace_back(client::ItemName(line.trimmed().toStdString()));
-  return items;
 }
 
 }  // namespace
@@ -106,9 +102,6 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   MenuReset = ToolAction(this, "MenuReset", "Reset");
   MenuReset->setIcon(widgets::CommandPicture("MenuClear"));
   BarTable->addAction(MenuReset);
-  // The sums and the modify windows are not part of this program yet.
-  MenuInfosSums->setEnabled(false);
-  MenuFiltersModifyRecords->setEnabled(false);
 
   PageControlFilters = new QTabWidget;
   PageControlFilters->setObjectName("PageControlFilters");
@@ -237,6 +230,8 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
     for (QAction* a : MenuTablesItems->actions()) a->setChecked(a->text() == FTable);
   });
   connect(MenuFiltersDeleteRecords, &QAction::triggered, this, &TDataPreviewForm::MenuFiltersDeleteRecordsClick);
+  connect(MenuFiltersModifyRecords, &QAction::triggered, this, &TDataPreviewForm::MenuFiltersModifyRecordsClick);
+  connect(MenuInfosSums, &QAction::triggered, this, &TDataPreviewForm::MenuInfosSumsClick);
   connect(MenuFiltersHorizontalText, &QAction::triggered, this, &TDataPreviewForm::MenuFiltersHorizontalTextClick);
   connect(MenuReset, &QAction::triggered, this, &TDataPreviewForm::MenuResetClick);
   connect(MenuEditInput, &QAction::triggered, this, &TDataPreviewForm::MenuEditInputClick);
@@ -451,12 +446,6 @@ void TDataPreviewForm::SaveFilterSettings() {
   FHost.Save(store);
 }
 
-std::vector<client::TPreviewFilter> TDataPreviewForm::FilterItems() const {
-  std::vector<client::TPreviewFilter> filters;
-  for (const model::TItemsFilter* f : FFilters) filters.push_back({f->Reference().toStdString(), ChosenItems(*f)});
-  return filters;
-}
-
 void TDataPreviewForm::RebuildColumns() {
   widgets::TBandedView& v = *GridRecordsView;
   v.BeginUpdate();
@@ -533,7 +522,7 @@ void TDataPreviewForm::LoadRecords() {
   v.SetTable(nullptr);
   FCommand->Clear();
   FCommand->Input() = client::PreviewRequest(FTable.toStdString(), MenuMaxRecords->currentText().toStdString(),
-                                             MenuViewShowNulls->isChecked(), FilterItems(), Std(FDimensions),
+                                             MenuViewShowNulls->isChecked(), FilterItems(FFilters), Std(FDimensions),
                                              Std(FDoubles), Std(FStrings));
   if (FHost.Runner->Run(*FCommand, true) &&
       client::PreviewReplyFits(FCommand->Table(), std::size_t(FDimensions.size()), std::size_t(FDoubles.size()),
@@ -637,7 +626,7 @@ void TDataPreviewForm::MenuEditDeleteRecordClick() {
 void TDataPreviewForm::MenuFiltersDeleteRecordsClick() {
   if (!ValidTable() || !FHost.Prompt) return;
   EndEditing();
-  const std::vector<client::TPreviewFilter> filters = FilterItems();
+  const std::vector<client::TPreviewFilter> filters = FilterItems(FFilters);
   // Without any choice the request empties the table: the question says so.
   const bool all = client::PreviewFilterLines(filters).empty();
   const QString question =
@@ -652,6 +641,24 @@ void TDataPreviewForm::MenuFiltersDeleteRecordsClick() {
     FHost.Prompt->ShowMessage(LnStr("Records") + ": " + QString::fromStdString(records));
   }
   CheckUpdate();
+}
+
+void TDataPreviewForm::MenuFiltersModifyRecordsClick() {
+  if (!ValidTable()) return;
+  EndEditing();
+  auto* modify = new TDataModifyForm(FHost, this);
+  modify->LoadTable(FTable, FDimensions, FConverts, FDoubles, FStrings, FFilters);
+  if (Exec(*modify) == QDialog::Accepted) CheckUpdate();
+}
+
+void TDataPreviewForm::MenuInfosSumsClick() {
+  if (!ValidTable()) return;
+  EndEditing();
+  bool ok = false;
+  const int places = MenuDecimalPlaces->currentText().toInt(&ok);
+  auto* sums = new TDataSumsForm(FHost, this);
+  sums->LoadSums(FTable, FFilters, ok ? places : 2);
+  Exec(*sums);
 }
 
 void TDataPreviewForm::MenuFiltersHorizontalTextClick() {
@@ -707,12 +714,7 @@ void TDataPreviewForm::MenuFilterClick() {
 void TDataPreviewForm::MenuPrintClick() {
   if (!ValidTable()) return;
   EndEditing();
-  QStringList lines;
-  for (auto it = FFilters.rbegin(); it != FFilters.rend(); ++it) {
-    QString text;
-    if ((*it)->ItemsText(true, text)) lines << text;
-  }
-  Records->Print(FTable, lines);
+  Records->Print(FTable, FilterPrintLines(FFilters));
 }
 
 void TDataPreviewForm::MenuExportClick() {

@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -14,7 +19,10 @@
 #include "zelq/model/FilterKinds.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataDistributionForm.h"
+#include "zelq/studio/DataModifyForm.h"
+#include "zelq/studio/DataPercentForm.h"
 #include "zelq/studio/DataPreviewForm.h"
+#include "zelq/studio/DataSumsForm.h"
 #include "zelq/studio/WinInputForm.h"
 
 using namespace zelq;
@@ -41,16 +49,16 @@ class DataPreviewServerTest : public QObject {
   }
 
   // The records of the table as the server holds them, region and amount, sorted.
-  QStringList Stored(const char* iTable) {
+  QStringList Stored(const char* iTable, const std::string& iText = "Channel") {
     client::TCommand c(FHost.Connection, true);
     if (!c.Run({"SHOW RECORDS", std::string("TABLE=[") + iTable + "]", "DIMENSION=[Region].[Region].[Caption1]",
-                "FIELD=[Amount]", "FIELD=[Channel]"}))
+                "FIELD=[Amount]", "FIELD=[" + iText + "]"}))
       return {"(" + QString::fromStdString(c.Error()) + ")"};
     QStringList rows;
     for (int r = 0; r < c.Table().RecordCount(); ++r)
       rows << QString::fromStdString(c.Table().Value(r, "Region").AsString() + "|" +
                                      c.Table().Value(r, "Amount").AsString() + "|" +
-                                     c.Table().Value(r, "Channel").AsString());
+                                     c.Table().Value(r, iText).AsString());
     rows.sort();
     return rows;
   }
@@ -260,6 +268,120 @@ private slots:
     for (int r = 0; r < grid->rowCount(); ++r) rows += grid->rowStretch(r) > 0;
     QCOMPARE(columns, 6);
     QCOMPARE(rows, 2);
+    w->close();
+  }
+
+  void modifyChangesTheRecordsUnderTheFilters() {
+    FHost.Send({"CREATE TABLE", "TABLE=Plans", "DIMENSION=Region", "DOUBLE=Amount,Units", "STRING=Note"});
+    FHost.Send({"SET RECORDS", "TABLE=Plans", "RECORD=I.[Region].[North],V.[Amount].[10],V.[Units].[1],V.[Note].[a]",
+                "RECORD=I.[Region].[South],V.[Amount].[20],V.[Units].[2],V.[Note].[b]"});
+    auto* w = Open("Plans");
+    QVERIFY(w->Filters()[0]->SetItems(QStringList{"North=Norden"}));
+    QDialog* shown = nullptr;
+    w->ShowDialog = [&](QDialog& iDialog) {
+      shown = &iDialog;
+      return int(QDialog::Rejected);
+    };
+    w->MenuFiltersModifyRecordsClick();
+    auto* m = qobject_cast<studio::TDataModifyForm*>(shown);
+    QVERIFY(m);
+    QCOMPARE(m->windowTitle(), QString("Modify: Plans"));
+    QCOMPARE(m->GridFieldsView->rowCount(), 3);
+    // Nothing chosen: nothing to send.
+    QVERIFY(m->BuildRequest().empty());
+    QCOMPARE(FPrompt.Messages, QStringList({"No field selected."}));
+    // A factor starts at 1 and a target keeps it; a percent starts at 100; a copy at the first field.
+    m->SetModify(0, client::mkFactor);
+    QCOMPARE(m->Value(0), QString("1"));
+    m->SetModify(0, client::mkTarget);
+    QCOMPARE(m->Value(0), QString("1"));
+    m->SetModify(0, client::mkPercent);
+    QCOMPARE(m->Value(0), QString("100"));
+    m->SetValue(0, "250");
+    m->SetModify(1, client::mkCopy);
+    QCOMPARE(m->Value(1), QString("Amount"));
+    m->SetModify(2, client::mkValue);
+    QCOMPARE(m->Value(2), QString());
+    m->SetValue(2, "x y");
+    const client::TLines lines = m->BuildRequest();
+    QCOMPARE(lines, (client::TLines{"UPDATE RECORDS", "TABLE=[Plans]", "FILTER=[Region].[North]",
+                                    "FACTOR=[Amount].[2.5]", "COPY=[Units].[Amount]", "VALUE=[Note].[x y]"}));
+    // Show Command shows them and sends nothing.
+    QDialog* box = nullptr;
+    m->ShowDialog = [&](QDialog& iDialog) {
+      box = &iDialog;
+      return int(QDialog::Accepted);
+    };
+    FHost.Recorder.Take();
+    m->MenuShowCommandClick();
+    QVERIFY(box && box->objectName() == "WinMessageForm");
+    QCOMPARE(box->findChild<QPlainTextEdit*>("MemoText")->toPlainText().split("\n").size(), int(lines.size()));
+    box->close();
+    // The percent dialog: one slider a percent row, 88 pixels apart; 250 shows as it is while
+    // its slider stops at 200.
+    m->SetModify(1, client::mkPercent);
+    m->SetValue(1, "40");
+    studio::TDataPercentForm* percent = nullptr;
+    m->ShowDialog = [&](QDialog& iDialog) {
+      percent = qobject_cast<studio::TDataPercentForm*>(&iDialog);
+      return int(QDialog::Rejected);
+    };
+    m->MenuPercentClick();
+    QVERIFY(percent);
+    QCOMPARE(int(percent->Records().size()), 2);
+    QCOMPARE(percent->Records()[0].Label->x(), 8);
+    QCOMPARE(percent->Records()[1].Label->x(), 96);
+    QCOMPARE(percent->Records()[0].Edit->text(), QString("250 %"));
+    QCOMPARE(percent->Records()[0].TrackBar->value(), 200);
+    QCOMPARE(percent->Records()[1].TrackBar->value(), 40);
+    Shoot(*percent, "DataPercentForm");
+    percent->Records()[1].TrackBar->setValue(50);
+    QCOMPARE(percent->Records()[1].Edit->text(), QString("50 %"));
+    percent->ButtonOKClick();
+    QCOMPARE(m->Value(1), QString("50"));
+    QCOMPARE(m->Value(0), QString("200"));
+    m->SetModify(0, client::mkPercent);
+    m->SetValue(0, "250");
+    m->SetModify(1, client::mkCopy);
+
+    // Modify asks first; a No sends nothing and leaves the window's result Cancel.
+    FPrompt.Messages.clear();
+    FPrompt.Answer = 1;
+    m->MenuModifyClick();
+    QVERIFY(!m->Modified());
+    FPrompt.Answer = 0;
+    m->MenuModifyClick();
+    FPrompt.Answer = 1;
+    QVERIFY(m->Modified());
+    QCOMPARE(FPrompt.Messages, QStringList({"Records: 1"}));
+    QCOMPARE(Stored("Plans", "Note"), QStringList({"North=Norden|25|x y", "South=Sueden|20|b"}));
+    Shoot(*m, "DataModifyForm");
+    m->ButtonClose->click();
+    QCOMPARE(m->result(), int(QDialog::Accepted));
+
+    // The sums under the same filter, in the preview's decimal places.
+    w->MenuDecimalPlaces->setCurrentIndex(3);
+    w->MenuInfosSumsClick();
+    auto* sums = qobject_cast<studio::TDataSumsForm*>(shown);
+    QVERIFY(sums);
+    QCOMPARE(sums->MenuDecimalPlaces->currentText(), QString("4"));
+    QCOMPARE(sums->Sum("Amount"), 25.0);
+    QCOMPARE(sums->Sum("Units"), 25.0);
+    Shoot(*sums, "DataSumsForm");
+    sums->close();
+    // A number that is no entry keeps the remembered one; a table without numbers asks nothing.
+    auto* other = new studio::TDataSumsForm(Host());
+    other->LoadSums("Plans", {}, 3);
+    QCOMPARE(other->MenuDecimalPlaces->currentText(), QString("4"));
+    QCOMPARE(other->Sum("Amount"), 45.0);
+    other->close();
+    FHost.Send({"CREATE TABLE", "TABLE=Words", "DIMENSION=Region", "STRING=Note"});
+    FHost.Recorder.Take();
+    other = new studio::TDataSumsForm(Host());
+    other->LoadSums("Words", {});
+    QVERIFY(filters::test::RequestTexts(FHost.Recorder.Take()).filter("CONSOLIDATE").isEmpty());
+    other->close();
+    w->MenuResetClick();
     w->close();
   }
 

@@ -59,6 +59,8 @@ public:
   // The menus' handlers.
   void MenuTablesListClick(int iIndex);
   void MenuFiltersDeleteRecordsClick();
+  void MenuFiltersModifyRecordsClick();
+  void MenuInfosSumsClick();
   void MenuFiltersHorizontalTextClick();
   void MenuResetClick();
   void MenuInfosDistributionClick(int iIndex);
@@ -108,7 +110,6 @@ private:
   void EndEditing();
   void FilterChanged(model::TItemsFilter* iFilter);
   void SaveFilterSettings();
-  std::vector<client::TPreviewFilter> FilterItems() const;
   // The record's item name of each dimension of the table; false when a dimension is no field
   // of the reply.
   bool RecordItems(int iRecord, std::vector<std::string>& oItems) const;

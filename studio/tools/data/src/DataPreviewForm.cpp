@@ -51,8 +51,6 @@ const char* const kClass = "TDataPreviewForm";
 const QString kSection = "Form\\DataPreviewForm";
 const char* const kPlaces[] = {"0", "1", "2", "4", "6", "8"};
 const char* const kMaxRecords[] = {"100", "500", "1000", "5000", "10000", "50000", "100000"};
-// A filter panel holds at most this many buttons a row.
-constexpr int kMaxColumns = 6;
 constexpr int kYes = 0;
 
 QString Section(const char* iSub) { return kSection + "\\" + iSub; }
@@ -71,7 +69,8 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   setWindowTitle(LnStr("Preview"));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(980, 640);
-  FFrame = NewStudioFrame();
+  FTableFilters = new TTableFilters(FHost, "PanelDimensions", "PanelConverts", this);
+  connect(FTableFilters, &TTableFilters::Changed, this, &TDataPreviewForm::CheckUpdate);
 
   // The upper area: the bar "Table" over the filter panels.
   BarTable = ToolBar(this, "BarTable", "Table");
@@ -103,22 +102,9 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   MenuReset->setIcon(widgets::CommandPicture("MenuClear"));
   BarTable->addAction(MenuReset);
 
-  PageControlFilters = new QTabWidget;
-  PageControlFilters->setObjectName("PageControlFilters");
-  const auto panel = [](const char* iName) {
-    auto* p = new QWidget;
-    p->setObjectName(iName);
-    auto* grid = new QGridLayout(p);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setSpacing(2);
-    return p;
-  };
-  PanelDimensions = panel("PanelDimensions");
-  PanelConverts = panel("PanelConverts");
-  TabDimensions = PanelDimensions;
-  TabConverts = PanelConverts;
-  PageControlFilters->addTab(TabDimensions, LnStr("Dimensions"));
-  PageControlFilters->addTab(TabConverts, LnStr("Converts"));
+  PageControlFilters = FTableFilters->PageControl;
+  PanelDimensions = TabDimensions = FTableFilters->TabDimensions;
+  PanelConverts = TabConverts = FTableFilters->TabConverts;
   auto* upper = new QWidget;
   upper->setObjectName("PanelFilters");
   auto* upperLayout = new QVBoxLayout(upper);
@@ -252,11 +238,7 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
 
 TDataPreviewForm::~TDataPreviewForm() {
   FormClose();
-  // The faces watch the filters: they go first.
-  for (QWidget* p : {PanelDimensions, PanelConverts})
-    for (QWidget* face : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete face;
-  FFilters.clear();
-  FFrame.reset();
+  delete FTableFilters;
 }
 
 void TDataPreviewForm::FormCreate() {
@@ -306,7 +288,7 @@ void TDataPreviewForm::FormClose() {
   store.WriteString(Section("Selection").toStdString(), "Table", FTable.toStdString());
   Records->Save(store, Section("Records"));
   FHost.Save(store);
-  SaveFilterSettings();
+  FTableFilters->Save();
 }
 
 void TDataPreviewForm::done(int iResult) {
@@ -338,6 +320,8 @@ void TDataPreviewForm::LoadTables() {
   }
 }
 
+const std::vector<model::TItemsFilter*>& TDataPreviewForm::Filters() const { return FTableFilters->Filters(); }
+
 bool TDataPreviewForm::ValidTable() const { return !FTable.isEmpty() && FTables.contains(FTable); }
 
 void TDataPreviewForm::LoadTable() {
@@ -361,17 +345,12 @@ void TDataPreviewForm::MenuTablesListClick(int iIndex) {
 }
 
 void TDataPreviewForm::ChooseTable() {
-  SaveFilterSettings();
-  const inspector::TTableFields fields =
-      inspector::LoadTableFields({*FHost.Runner, *FHost.Connection}, FTable, true, false);
-  FDimensions = fields.Dimensions;
-  FDoubles = fields.Doubles;
-  FStrings = fields.Strings;
-  FDates = fields.Dates;
-  FTimes = fields.Times;
-  FConverts.clear();
-  for (const std::string& c : client::AddMissingStrings(Std(FDimensions), Std(FDates), Std(FTimes)))
-    FConverts << QString::fromStdString(c);
+  FTableFilters->Save();
+  FTableFilters->LoadFields(FTable);
+  FDimensions = FTableFilters->Dimensions;
+  FDoubles = FTableFilters->Doubles;
+  FStrings = FTableFilters->Strings;
+  FConverts = FTableFilters->Converts;
   MenuInfosDistribution->clear();
   const QStringList distributions = FDimensions + FConverts;
   for (int i = 0; i < distributions.size(); ++i) {
@@ -379,71 +358,10 @@ void TDataPreviewForm::ChooseTable() {
     a->setObjectName("MenuInfosDistributionList" + QString::number(i));
     connect(a, &QAction::triggered, this, [this, i] { MenuInfosDistributionClick(i); });
   }
-  RebuildFilters();
+  FTableFilters->Rebuild(MenuFiltersHorizontalText->isChecked());
   setWindowTitle(LnStr("Table") + ": " + FTable);
   RebuildColumns();
   CheckUpdate();
-}
-
-void TDataPreviewForm::RebuildFilters() {
-  for (QWidget* p : {PanelDimensions, PanelConverts})
-    for (QWidget* face : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete face;
-  for (model::TItemsFilter* f : FFilters) delete f;
-  FFilters.clear();
-  FShownLines.clear();
-  const client::TIniStore store = FHost.Load ? FHost.Load() : client::TIniStore();
-  const QString database = FHost.Connection ? QString::fromStdString(FHost.Connection->Database) : QString();
-  const auto lay = [&](QWidget* iPanel, const QStringList& iDimensions) {
-    iPanel->hide();
-    auto* grid = static_cast<QGridLayout*>(iPanel->layout());
-    const int n = int(iDimensions.size());
-    const int columns = std::min(n, kMaxColumns), rows = (n + kMaxColumns - 1) / kMaxColumns;
-    for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 0);
-    for (int r = 0; r < grid->rowCount(); ++r) grid->setRowStretch(r, 0);
-    for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
-    for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
-    for (int i = 0; i < n; ++i) {
-      auto* filter = qobject_cast<model::TItemsFilter*>(
-          FFrame->CreateComponent("TIntItemsFilter", *FFrame, "Filter" + QString::number(FFilters.size() + 1)));
-      if (!filter) continue;
-      filter->SetValue("Reference", iDimensions[i]);
-      filter->SetValue("Format", "ffNameCaption");
-      filter->SetValue("Align", "alClient");
-      filter->SetValue("Orientation", MenuFiltersHorizontalText->isChecked() ? "foHorizontal" : "foVertical");
-      filter->LoadRegistry(store, database);
-      filter->UpdateText();
-      QAbstractButton* face = filters::MakeFilterFace(*filter, iPanel);
-      face->setObjectName("Filter" + iDimensions[i]);
-      face->setMinimumHeight(40);
-      grid->addWidget(face, i / kMaxColumns, i % kMaxColumns);
-      connect(filter, &model::TComponent::Changed, this, [this, filter] { FilterChanged(filter); });
-      FFilters.push_back(filter);
-      FShownLines.push_back(filter->Lines());
-    }
-    iPanel->show();
-  };
-  lay(PanelDimensions, FDimensions);
-  lay(PanelConverts, FConverts);
-  const int converts = PageControlFilters->indexOf(TabConverts);
-  PageControlFilters->setTabVisible(converts, !FConverts.isEmpty());
-  if (FConverts.isEmpty()) PageControlFilters->setCurrentWidget(TabDimensions);
-}
-
-void TDataPreviewForm::FilterChanged(model::TItemsFilter* iFilter) {
-  const auto it = std::find(FFilters.begin(), FFilters.end(), iFilter);
-  if (it == FFilters.end()) return;
-  QStringList& shown = FShownLines[std::size_t(it - FFilters.begin())];
-  if (shown == iFilter->Lines()) return;
-  shown = iFilter->Lines();
-  CheckUpdate();
-}
-
-void TDataPreviewForm::SaveFilterSettings() {
-  if (FFilters.empty() || !FHost.Load || !FHost.Save || !FHost.Connection) return;
-  client::TIniStore store = FHost.Load();
-  const QString database = QString::fromStdString(FHost.Connection->Database);
-  for (const model::TItemsFilter* f : FFilters) f->SaveRegistry(store, database);
-  FHost.Save(store);
 }
 
 void TDataPreviewForm::RebuildColumns() {
@@ -522,7 +440,7 @@ void TDataPreviewForm::LoadRecords() {
   v.SetTable(nullptr);
   FCommand->Clear();
   FCommand->Input() = client::PreviewRequest(FTable.toStdString(), MenuMaxRecords->currentText().toStdString(),
-                                             MenuViewShowNulls->isChecked(), FilterItems(FFilters), Std(FDimensions),
+                                             MenuViewShowNulls->isChecked(), FilterItems(FTableFilters->Filters()), Std(FDimensions),
                                              Std(FDoubles), Std(FStrings));
   if (FHost.Runner->Run(*FCommand, true) &&
       client::PreviewReplyFits(FCommand->Table(), std::size_t(FDimensions.size()), std::size_t(FDoubles.size()),
@@ -626,7 +544,7 @@ void TDataPreviewForm::MenuEditDeleteRecordClick() {
 void TDataPreviewForm::MenuFiltersDeleteRecordsClick() {
   if (!ValidTable() || !FHost.Prompt) return;
   EndEditing();
-  const std::vector<client::TPreviewFilter> filters = FilterItems(FFilters);
+  const std::vector<client::TPreviewFilter> filters = FilterItems(FTableFilters->Filters());
   // Without any choice the request empties the table: the question says so.
   const bool all = client::PreviewFilterLines(filters).empty();
   const QString question =
@@ -647,7 +565,7 @@ void TDataPreviewForm::MenuFiltersModifyRecordsClick() {
   if (!ValidTable()) return;
   EndEditing();
   auto* modify = new TDataModifyForm(FHost, this);
-  modify->LoadTable(FTable, FDimensions, FConverts, FDoubles, FStrings, FFilters);
+  modify->LoadTable(FTable, FDimensions, FConverts, FDoubles, FStrings, FTableFilters->Filters());
   if (Exec(*modify) == QDialog::Accepted) CheckUpdate();
 }
 
@@ -657,21 +575,16 @@ void TDataPreviewForm::MenuInfosSumsClick() {
   bool ok = false;
   const int places = MenuDecimalPlaces->currentText().toInt(&ok);
   auto* sums = new TDataSumsForm(FHost, this);
-  sums->LoadSums(FTable, FFilters, ok ? places : 2);
+  sums->LoadSums(FTable, FTableFilters->Filters(), ok ? places : 2);
   Exec(*sums);
 }
 
 void TDataPreviewForm::MenuFiltersHorizontalTextClick() {
-  for (model::TItemsFilter* f : FFilters)
-    f->SetValue("Orientation", MenuFiltersHorizontalText->isChecked() ? "foHorizontal" : "foVertical");
+  FTableFilters->SetHorizontal(MenuFiltersHorizontalText->isChecked());
 }
 
 void TDataPreviewForm::MenuResetClick() {
-  for (std::size_t i = 0; i < FFilters.size(); ++i) {
-    FFilters[i]->TakeSelection({});
-    FFilters[i]->UpdateText();
-    FShownLines[i] = FFilters[i]->Lines();
-  }
+  FTableFilters->Reset();
   CheckUpdate();
 }
 
@@ -681,7 +594,7 @@ void TDataPreviewForm::MenuInfosDistributionClick(int iIndex) {
   if (iIndex < 0 || iIndex >= dimensions.size()) return;
   EndEditing();
   auto* window = new TDataDistributionForm(FHost, this);
-  window->LoadDistribution(FTable, dimensions[iIndex], FFilters);
+  window->LoadDistribution(FTable, dimensions[iIndex], FTableFilters->Filters());
   Exec(*window);
 }
 
@@ -707,14 +620,14 @@ void TDataPreviewForm::MenuFilterClick() {
   const int record = GridRecordsView->FocusedRecord();
   if (record < 0 || !FCommand) return;
   auto* dialog = new TDataPreviewFiltersForm(FHost, this);
-  dialog->LoadFilters(FFilters, *FCommand, record);
+  dialog->LoadFilters(FTableFilters->Filters(), *FCommand, record);
   if (Exec(*dialog) == QDialog::Accepted) LoadRecords();
 }
 
 void TDataPreviewForm::MenuPrintClick() {
   if (!ValidTable()) return;
   EndEditing();
-  Records->Print(FTable, FilterPrintLines(FFilters));
+  Records->Print(FTable, FilterPrintLines(FTableFilters->Filters()));
 }
 
 void TDataPreviewForm::MenuExportClick() {

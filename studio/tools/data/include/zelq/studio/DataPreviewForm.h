@@ -13,6 +13,7 @@
 
 #include "zelq/client/Command.h"
 #include "zelq/client/PreviewLines.h"
+#include "zelq/studio/TableFilters.h"
 #include "zelq/studio/ToolConsoleForm.h"
 
 class QComboBox;
@@ -49,7 +50,7 @@ public:
 
   QString Table() const { return FTable; }
   bool ValidTable() const;
-  const std::vector<model::TItemsFilter*>& Filters() const { return FFilters; }
+  const std::vector<model::TItemsFilter*>& Filters() const;
   QStringList Converts() const { return FConverts; }
   const client::TCommand* Command() const { return FCommand.get(); }
   // The shown value of a grid cell (the dimensions as "name (caption)").
@@ -104,22 +105,17 @@ private:
   void FormClose();
   void LoadTables();
   void ChooseTable();
-  void RebuildFilters();
   void RebuildColumns();
   void ApplyDecimalPlaces();
   void EndEditing();
-  void FilterChanged(model::TItemsFilter* iFilter);
-  void SaveFilterSettings();
   // The record's item name of each dimension of the table; false when a dimension is no field
   // of the reply.
   bool RecordItems(int iRecord, std::vector<std::string>& oItems) const;
   int Exec(QDialog& iDialog);
   TToolHost FHost;
   QString FTable;
-  QStringList FTables, FDimensions, FConverts, FDates, FTimes, FDoubles, FStrings;
-  std::unique_ptr<model::TFrame> FFrame;
-  std::vector<model::TItemsFilter*> FFilters;
-  std::vector<QStringList> FShownLines;  // each filter's selection as last loaded
+  QStringList FTables, FDimensions, FConverts, FDoubles, FStrings;
+  TTableFilters* FTableFilters = nullptr;
   std::unique_ptr<client::TCommand> FCommand;
   bool FClosed = false;
 };

@@ -1,0 +1,63 @@
+#pragma once
+// The items filters over one table that the preview and the copy window narrow their records
+// with: one filter a dimension of the table on the "Dimensions" tab and one a calendar or clock
+// dimension it converts to on "Converts", laid out in rows of at most six equal cells, their
+// choices kept per database. The filters belong to a worksheet of their own, so their buttons
+// and dialogs are the worksheets' ones. User-interface thread only.
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "zelq/studio/ToolConsoleForm.h"
+
+class QTabWidget;
+class QWidget;
+
+namespace zelq::model {
+class TFrame;
+class TItemsFilter;
+}  // namespace zelq::model
+
+namespace zelq::studio {
+
+class TTableFilters : public QObject {
+  Q_OBJECT
+public:
+  // iDimensions and iConverts: the object names of the two panels.
+  TTableFilters(TToolHost iHost, const char* iDimensions, const char* iConverts, QObject* iParent = nullptr);
+  ~TTableFilters() override;
+
+  // The fields of the table (its convertible calendar and clock dimensions among them); the
+  // filters are not touched.
+  void LoadFields(const QString& iTable);
+  // The filters anew, one a dimension and a convert, their choices read from the settings.
+  void Rebuild(bool iHorizontal);
+  void SetHorizontal(bool iHorizontal);
+  // Every choice emptied.
+  void Reset();
+  // The choices into the settings, per database.
+  void Save() const;
+  const std::vector<model::TItemsFilter*>& Filters() const { return FFilters; }
+  // The dimensions followed by the converts.
+  QStringList AllDimensions() const { return Dimensions + Converts; }
+
+  QStringList Dimensions, Converts, Dates, Times, Doubles, Strings;
+  QTabWidget* PageControl = nullptr;
+  QWidget *TabDimensions = nullptr, *TabConverts = nullptr;
+
+signals:
+  // A filter's choice changed.
+  void Changed();
+
+private:
+  void Clear();
+  void Lay(QWidget* iPanel, const QStringList& iDimensions, bool iHorizontal);
+  void FilterChanged(model::TItemsFilter* iFilter);
+  TToolHost FHost;
+  std::unique_ptr<model::TFrame> FFrame;
+  std::vector<model::TItemsFilter*> FFilters;
+  std::vector<QStringList> FShownLines;  // each filter's selection as last told
+};
+
+}  // namespace zelq::studio

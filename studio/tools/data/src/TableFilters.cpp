@@ -1,0 +1,146 @@
+#include "zelq/studio/TableFilters.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QTabWidget>
+
+#include "zelq/client/GridHelpers.h"
+#include "zelq/filters/FilterFaces.h"
+#include "zelq/model/FilterKinds.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/studio/StudioKinds.h"
+
+namespace zelq::studio {
+
+namespace {
+
+// A filter panel holds at most this many buttons a row.
+constexpr int kMaxColumns = 6;
+
+std::vector<std::string> Std(const QStringList& iList) {
+  std::vector<std::string> v;
+  v.reserve(std::size_t(iList.size()));
+  for (const QString& s : iList) v.push_back(s.toStdString());
+  return v;
+}
+
+QWidget* Panel(const char* iName) {
+  auto* p = new QWidget;
+  p->setObjectName(iName);
+  auto* grid = new QGridLayout(p);
+  grid->setContentsMargins(2, 2, 2, 2);
+  grid->setSpacing(2);
+  return p;
+}
+
+}  // namespace
+
+TTableFilters::TTableFilters(TToolHost iHost, const char* iDimensions, const char* iConverts, QObject* iParent)
+    : QObject(iParent), FHost(std::move(iHost)), FFrame(NewStudioFrame()) {
+  PageControl = new QTabWidget;
+  PageControl->setObjectName("PageControlFilters");
+  TabDimensions = Panel(iDimensions);
+  TabConverts = Panel(iConverts);
+  PageControl->addTab(TabDimensions, model::LnStr("Dimensions"));
+  PageControl->addTab(TabConverts, model::LnStr("Converts"));
+  PageControl->setCurrentWidget(TabDimensions);
+}
+
+TTableFilters::~TTableFilters() { Clear(); }
+
+void TTableFilters::Clear() {
+  // The faces watch the filters: they go first.
+  for (QWidget* p : {TabDimensions, TabConverts})
+    if (p)
+      for (QWidget* face : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete face;
+  for (model::TItemsFilter* f : FFilters) delete f;
+  FFilters.clear();
+  FShownLines.clear();
+}
+
+void TTableFilters::LoadFields(const QString& iTable) {
+  inspector::TTableFields fields;
+  if (FHost.Runner && FHost.Connection)
+    fields = inspector::LoadTableFields({*FHost.Runner, *FHost.Connection}, iTable, true, false);
+  Dimensions = fields.Dimensions;
+  Doubles = fields.Doubles;
+  Strings = fields.Strings;
+  Dates = fields.Dates;
+  Times = fields.Times;
+  Converts.clear();
+  for (const std::string& c : client::AddMissingStrings(Std(Dimensions), Std(Dates), Std(Times)))
+    Converts << QString::fromStdString(c);
+}
+
+void TTableFilters::Rebuild(bool iHorizontal) {
+  Clear();
+  Lay(TabDimensions, Dimensions, iHorizontal);
+  Lay(TabConverts, Converts, iHorizontal);
+  PageControl->setTabVisible(PageControl->indexOf(TabConverts), !Converts.isEmpty());
+  if (Converts.isEmpty()) PageControl->setCurrentWidget(TabDimensions);
+}
+
+void TTableFilters::Lay(QWidget* iPanel, const QStringList& iDimensions, bool iHorizontal) {
+  const client::TIniStore store = FHost.Load ? FHost.Load() : client::TIniStore();
+  const QString database = FHost.Connection ? QString::fromStdString(FHost.Connection->Database) : QString();
+  iPanel->hide();
+  auto* grid = static_cast<QGridLayout*>(iPanel->layout());
+  const int n = int(iDimensions.size());
+  const int columns = std::min(n, kMaxColumns), rows = (n + kMaxColumns - 1) / kMaxColumns;
+  for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 0);
+  for (int r = 0; r < grid->rowCount(); ++r) grid->setRowStretch(r, 0);
+  for (int c = 0; c < columns; ++c) grid->setColumnStretch(c, 1);
+  for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
+  for (int i = 0; i < n; ++i) {
+    auto* filter = qobject_cast<model::TItemsFilter*>(
+        FFrame->CreateComponent("TIntItemsFilter", *FFrame, "Filter" + QString::number(FFilters.size() + 1)));
+    if (!filter) continue;
+    filter->SetValue("Reference", iDimensions[i]);
+    filter->SetValue("Format", "ffNameCaption");
+    filter->SetValue("Align", "alClient");
+    filter->SetValue("Orientation", iHorizontal ? "foHorizontal" : "foVertical");
+    filter->LoadRegistry(store, database);
+    filter->UpdateText();
+    QAbstractButton* face = filters::MakeFilterFace(*filter, iPanel);
+    face->setObjectName("Filter" + iDimensions[i]);
+    face->setMinimumHeight(40);
+    grid->addWidget(face, i / kMaxColumns, i % kMaxColumns);
+    connect(filter, &model::TComponent::Changed, this, [this, filter] { FilterChanged(filter); });
+    FFilters.push_back(filter);
+    FShownLines.push_back(filter->Lines());
+  }
+  iPanel->show();
+}
+
+void TTableFilters::FilterChanged(model::TItemsFilter* iFilter) {
+  const auto it = std::find(FFilters.begin(), FFilters.end(), iFilter);
+  if (it == FFilters.end()) return;
+  QStringList& shown = FShownLines[std::size_t(it - FFilters.begin())];
+  if (shown == iFilter->Lines()) return;
+  shown = iFilter->Lines();
+  emit Changed();
+}
+
+void TTableFilters::SetHorizontal(bool iHorizontal) {
+  for (model::TItemsFilter* f : FFilters) f->SetValue("Orientation", iHorizontal ? "foHorizontal" : "foVertical");
+}
+
+void TTableFilters::Reset() {
+  for (std::size_t i = 0; i < FFilters.size(); ++i) {
+    FFilters[i]->TakeSelection({});
+    FFilters[i]->UpdateText();
+    FShownLines[i] = FFilters[i]->Lines();
+  }
+}
+
+void TTableFilters::Save() const {
+  if (FFilters.empty() || !FHost.Load || !FHost.Save || !FHost.Connection) return;
+  client::TIniStore store = FHost.Load();
+  const QString database = QString::fromStdString(FHost.Connection->Database);
+  for (const model::TItemsFilter* f : FFilters) f->SaveRegistry(store, database);
+  FHost.Save(store);
+}
+
+}  // namespace zelq::studio

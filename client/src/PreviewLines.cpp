@@ -108,4 +108,41 @@ TLines SumsRequest(std::string_view iTable, const std::vector<TPreviewFilter>& i
   return lines;
 }
 
+TLines CopyRequest(std::string_view iSource, std::string_view iDestination, bool iAdd, int iDateOffset,
+                   const std::vector<TPreviewFilter>& iFilters, const std::vector<TCopyRecordsRow>& iRows) {
+  TLines lines{"COPY RECORDS", "SOURCE=" + Bracket(iSource), "DESTINATION=" + Bracket(iDestination),
+               std::string("ADD=") + (iAdd ? "True" : "False"), "DATEOFFSET=" + std::to_string(iDateOffset)};
+  for (std::string& line : PreviewFilterLines(iFilters)) lines.push_back(std::move(line));
+  for (const TCopyRecordsRow& r : iRows) {
+    if (r.Kind == cfDimension) {
+      if (r.Dimension == cdFixed) lines.push_back("DIMENSION=" + Bracket(r.Field) + ".[Fixed]." + Bracket(r.Item));
+      if (r.Dimension == cdDistribution)
+        lines.push_back("DIMENSION=" + Bracket(r.Field) + ".[Distribution]." + Bracket(r.Item));
+      continue;
+    }
+    if (r.Source.empty()) continue;
+    const std::string fields = Bracket(r.Field) + "." + Bracket(r.Source);
+    const bool number = r.Kind == cfDouble;
+    switch (r.Modify) {
+      case cmSum: lines.push_back("SUM=" + fields); break;
+      case cmMin: lines.push_back("MIN=" + fields); break;
+      case cmMax: lines.push_back("MAX=" + fields); break;
+      case cmCount:
+        if (number) lines.push_back("COUNT=" + fields);
+        break;
+      case cmFactor:
+        if (number) lines.push_back("FACTOR=" + fields + "." + Bracket(base::FloatToText(r.Number)));
+        break;
+      case cmPercent:
+        if (number) lines.push_back("FACTOR=" + fields + "." + Bracket(base::FloatToText(r.Number / 100)));
+        break;
+      case cmTarget:
+        if (number) lines.push_back("TARGET=" + fields + "." + Bracket(base::FloatToText(r.Number)));
+        break;
+      case cmNone: break;
+    }
+  }
+  return lines;
+}
+
 }  // namespace zelq::client

@@ -64,5 +64,33 @@ TEST(PreviewLines, ModifyWritesOneLineARowThatDoesSomething) {
                     "SUM=[Amount]", "SUM=[Units]"}));
 }
 
+TEST(PreviewLines, CopyWritesTheFiltersThenALineARowThatTakesSomething) {
+  const std::vector<TCopyRecordsRow> rows{
+      {"Region", cfDimension, cdAdopt, "", cmNone, "", 0},
+      {"Product", cfDimension, cdFixed, "", cmNone, "Bikes", 0},
+      {"Month", cfDimension, cdDistribution, "", cmNone, "Season", 0},
+      {"Channel", cfDimension, cdFixed, "", cmNone, "", 0},  // fixed without a picked item
+      {"Amount", cfDouble, cdAdopt, "Revenue", cmSum, "", 0},
+      {"Units", cfDouble, cdAdopt, "Units", cmFactor, "", 2.5},
+      {"Plan", cfDouble, cdAdopt, "Revenue", cmPercent, "", 50},
+      {"Goal", cfDouble, cdAdopt, "Revenue", cmTarget, "", 1000},
+      {"Low", cfDouble, cdAdopt, "Revenue", cmMin, "", 0},
+      {"High", cfDouble, cdAdopt, "Revenue", cmMax, "", 0},
+      {"Deals", cfDouble, cdAdopt, "Units", cmCount, "", 0},
+      {"Cost", cfDouble, cdAdopt, "", cmNone, "", 0},  // no namesake in the source
+      {"Note", cfString, cdAdopt, "Note", cmMax, "", 0},
+      {"Memo", cfString, cdAdopt, "Note", cmCount, "", 0},  // texts are not counted
+  };
+  EXPECT_EQ(CopyRequest("Sales", "Plans", true, -365, {{"Region", {"East", "North"}}, {"Year", {}}}, rows),
+            (TLines{"COPY RECORDS", "SOURCE=[Sales]", "DESTINATION=[Plans]", "ADD=True", "DATEOFFSET=-365",
+                    "FILTER=[Region].[East]", "FILTER=[Region].[North]", "DIMENSION=[Product].[Fixed].[Bikes]",
+                    "DIMENSION=[Month].[Distribution].[Season]", "DIMENSION=[Channel].[Fixed].[]",
+                    "SUM=[Amount].[Revenue]", "FACTOR=[Units].[Units].[2.5]", "FACTOR=[Plan].[Revenue].[0.5]",
+                    "TARGET=[Goal].[Revenue].[1000]", "MIN=[Low].[Revenue]", "MAX=[High].[Revenue]",
+                    "COUNT=[Deals].[Units]", "MAX=[Note].[Note]"}));
+  EXPECT_EQ(CopyRequest("Sales", "Sales", false, 0, {}, {}),
+            (TLines{"COPY RECORDS", "SOURCE=[Sales]", "DESTINATION=[Sales]", "ADD=False", "DATEOFFSET=0"}));
+}
+
 }  // namespace
 }  // namespace zelq::client

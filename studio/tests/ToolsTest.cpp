@@ -239,6 +239,43 @@ private slots:
     QVERIFY(ok("click DataPreviewForm/ButtonClose"));
     for (int i = 0; i < 100 && tree().contains(preview); ++i) QTest::qWait(100);
     QVERIFY(!tree().contains(preview));
+    // Tools > Copy Data: the notes copied into a second table, read back from the server.
+    {
+      client::TConnection c = FServer->Connection();
+      std::string error;
+      QVERIFY2(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo", &error), error.c_str());
+      client::TCommand create(c, true);
+      QVERIFY2(create.Run({"CREATE TABLE", "TABLE=NotesCopy", "DIMENSION=Tone", "DOUBLE=Amount"}),
+               create.Error().c_str());
+      client::TCommand tables(c, true);
+      QVERIFY(tables.Run({"SHOW TABLES"}));
+      QStringList names;
+      for (int r = 0; r < tables.Table().RecordCount(); ++r)
+        names << QString::fromStdString(tables.Table().Value(r, "Table").AsString());
+      std::stable_sort(names.begin(), names.end(),
+                       [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+      QVERIFY(ok("trigger MenuToolsCopy"));
+      const QByteArray copy = "\"name\":\"DataCopyForm\"";
+      for (int i = 0; i < 100 && !tree().contains(copy); ++i) QTest::qWait(100);
+      QVERIFY(tree().contains(copy));
+      QVERIFY(ok("trigger MenuSourceTablesList" + QString::number(names.indexOf("Notes"))));
+      QVERIFY(ok("trigger MenuDestinationTablesList" + QString::number(names.indexOf("NotesCopy"))));
+      QVERIFY(ok("idle"));
+      QVERIFY(ok("grab DataCopyForm " + Artifacts() + "/CopyDataDriven.png"));
+      QVERIFY(ok("click DataCopyForm/ButtonRun"));
+      const QByteArray message = "\"name\":\"WinMessageForm\"";
+      for (int i = 0; i < 100 && !tree().contains(message); ++i) QTest::qWait(100);
+      QVERIFY(tree().contains(message));
+      QVERIFY(ok("click WinMessageForm/ButtonOK"));
+      QVERIFY(ok("idle"));
+      client::TCommand copied(c, true);
+      QVERIFY(copied.Run({"SHOW RECORDS", "TABLE=[NotesCopy]", "DIMENSION=[Tone]", "FIELD=[Amount]"}));
+      QCOMPARE(copied.Table().RecordCount(), 1);
+      QCOMPARE(copied.Table().Value(0, "Amount").AsString(), std::string("7"));
+      QVERIFY(ok("click DataCopyForm/ButtonClose"));
+      for (int i = 0; i < 100 && tree().contains(copy); ++i) QTest::qWait(100);
+      QVERIFY(!tree().contains(copy));
+    }
     // A log-off closes both tool windows.
     const QByteArray console = "\"name\":\"ToolConsoleForm\"", viewer = "\"name\":\"ToolLogForm\"";
     QVERIFY(tree().contains(console) && tree().contains(viewer));

@@ -72,6 +72,8 @@ std::vector<TActionRow> StudioActionRows(TWinStartForm& w) {
        [&w] { w.CommandToolsLog(); }},
       {akCommand, "MenuToolsPreview", "MenuTools", "Preview", {}, -1, {}, kDesign, kOn,
        [&w] { w.CommandToolsPreview(); }},
+      {akCommand, "MenuToolsCopy", "MenuTools", "Copy Data", {}, -1, {}, kDesign, kOn,
+       [&w] { w.CommandToolsCopy(); }},
 
       {akMenu, "MenuView", "", "View"},
       {akCommand, "MenuViewObjects", "MenuView", "Objects", {}, 60, {}, kDesign, kOn,

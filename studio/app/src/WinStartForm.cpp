@@ -32,6 +32,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/ColorThemeForm.h"
+#include "zelq/studio/DataCopyForm.h"
 #include "zelq/studio/DataPreviewForm.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
@@ -300,6 +301,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   InstallDataHost(false);
   InstallItemWindow();
   InstallDataWindows([this] { return ToolHost(); });
+  InstallDataCopyWindow([this] { return ToolHost(); });
   InstallCollectionEditor();
   InstallActionHost();
   // Printing: the worksheet's composition and the components' own prints and exports, their
@@ -539,6 +541,15 @@ void TWinStartForm::CommandToolsPreview() {
     return;
   }
   OpenWindow("DataPreviewForm.LoadTable", {}, this);
+}
+
+void TWinStartForm::CommandToolsCopy() {
+  auto& g = Globals();
+  if (!g.Session.CheckAlive()) {
+    g.Prompt->ShowMessage(LnStr("Not connected."));
+    return;
+  }
+  OpenWindow("DataCopyForm", {}, this);
 }
 
 void TWinStartForm::CommandToolsLog() {

@@ -56,4 +56,22 @@ TLines ModifyRequest(std::string_view iTable, const std::vector<TPreviewFilter>&
 TLines SumsRequest(std::string_view iTable, const std::vector<TPreviewFilter>& iFilters,
                    const std::vector<std::string>& iDoubles);
 
+// The copy window's destination rows, one a field of the destination table.
+enum TCopyFieldKind { cfDimension, cfDouble, cfString };
+enum TCopyDimension { cdAdopt, cdFixed, cdDistribution };
+enum TCopyModify { cmNone, cmSum, cmFactor, cmPercent, cmTarget, cmMin, cmMax, cmCount };
+struct TCopyRecordsRow {
+  std::string Field;
+  TCopyFieldKind Kind = cfDimension;
+  TCopyDimension Dimension = cdAdopt;  // dimension rows
+  std::string Source;                  // numeric and text rows: the source field; empty: none
+  TCopyModify Modify = cmNone;
+  std::string Item;   // dimension rows: the fixed item or the distribution, as the cell holds it
+  double Number = 0;  // a factor, a target, or a percent as typed (50 for a factor of 0.5)
+};
+// COPY RECORDS from the source's records under the filters into the destination; a row that
+// takes nothing, or a modification its kind does not allow, adds no line.
+TLines CopyRequest(std::string_view iSource, std::string_view iDestination, bool iAdd, int iDateOffset,
+                   const std::vector<TPreviewFilter>& iFilters, const std::vector<TCopyRecordsRow>& iRows);
+
 }  // namespace zelq::client

@@ -1,6 +1,17 @@
 #include "zelq/studio/DataFilters.h"
 
+#include <QClipboard>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "zelq/model/FilterKinds.h"
+#include "zelq/model/Language.h"
+#include "zelq/widgets/Pictures.h"
 
 namespace zelq::studio {
 
@@ -22,6 +33,63 @@ QStringList FilterPrintLines(const std::vector<model::TItemsFilter*>& iFilters) 
     if (*it && (*it)->ItemsText(true, text)) lines << text;
   }
   return lines;
+}
+
+QString RecordsStatistic(const client::TCommand& iCommand) {
+  for (const std::string& line : iCommand.Statistic())
+    if (line.rfind("Records=", 0) == 0) return QString::fromStdString(line.substr(8));
+  return {};
+}
+
+void ShowCommandLines(QWidget& iParent, const client::TLines& iLines, const std::function<int(QDialog&)>& iExec) {
+  QStringList text;
+  for (const std::string& line : iLines) text << QString::fromStdString(line);
+  auto* box = new QDialog(&iParent);
+  box->setObjectName("WinMessageForm");
+  box->setWindowTitle(model::LnStr("Show Command"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->resize(520, 260);
+  auto* memo = new QPlainTextEdit(text.join("\n"));
+  memo->setObjectName("MemoText");
+  memo->setReadOnly(true);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  auto* copy = new QPushButton(model::LnStr("Copy"));
+  copy->setObjectName("ButtonCopy");
+  copy->setIcon(widgets::CommandPicture("ButtonCopy"));
+  auto* ok = new QPushButton(model::LnStr("OK"));
+  ok->setObjectName("ButtonOK");
+  ok->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(copy);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  auto* layout = new QVBoxLayout(box);
+  layout->addWidget(memo, 1);
+  layout->addLayout(buttons);
+  QObject::connect(copy, &QPushButton::clicked, box,
+                   [memo] { QGuiApplication::clipboard()->setText(memo->toPlainText()); });
+  QObject::connect(ok, &QPushButton::clicked, box, &QDialog::accept);
+  if (iExec)
+    iExec(*box);
+  else
+    box->exec();
+}
+
+bool DeleteFilteredRecords(const TToolHost& iHost, const QString& iTable,
+                           const std::vector<model::TItemsFilter*>& iFilters) {
+  if (!iHost.Prompt || !iHost.Runner || !iHost.Connection) return false;
+  const std::vector<client::TPreviewFilter> filters = FilterItems(iFilters);
+  // Without any choice the request empties the table: the question says so.
+  const bool all = client::PreviewFilterLines(filters).empty();
+  const QString question = all ? model::LnFormat("Delete all records of table \"%S\"?", {iTable})
+                               : model::LnStr("Delete records?");
+  if (iHost.Prompt->Ask(question, false) != 0) return false;
+  client::TCommand command(*iHost.Connection, true);
+  command.Input() = client::PreviewDeleteRecords(iTable.toStdString(), filters);
+  if (!iHost.Runner->Run(command, true)) return false;
+  iHost.Prompt->ShowMessage(model::LnStr("Records") + ": " + RecordsStatistic(command));
+  return true;
 }
 
 }  // namespace zelq::studio

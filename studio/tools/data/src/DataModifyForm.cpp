@@ -239,45 +239,13 @@ void TDataModifyForm::MenuModifyClick() {
   client::TCommand command(*FHost.Connection, true);
   command.Input() = lines;
   if (!FHost.Runner->Run(command, true)) return;
-  std::string records;
-  for (const std::string& line : command.Statistic())
-    if (line.rfind("Records=", 0) == 0) records = line.substr(8);
-  FHost.Prompt->ShowMessage(LnStr("Records") + ": " + QString::fromStdString(records));
+  FHost.Prompt->ShowMessage(LnStr("Records") + ": " + RecordsStatistic(command));
   FModified = true;
 }
 
 void TDataModifyForm::MenuShowCommandClick() {
   const client::TLines lines = BuildRequest();
-  if (lines.empty()) return;
-  QStringList text;
-  for (const std::string& line : lines) text << QString::fromStdString(line);
-  // The lines in a message window whose Copy puts them on the clipboard.
-  auto* box = new QDialog(this);
-  box->setObjectName("WinMessageForm");
-  box->setWindowTitle(LnStr("Show Command"));
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->resize(520, 260);
-  auto* memo = new QPlainTextEdit(text.join("\n"));
-  memo->setObjectName("MemoText");
-  memo->setReadOnly(true);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  auto* copy = new QPushButton(LnStr("Copy"));
-  copy->setObjectName("ButtonCopy");
-  copy->setIcon(widgets::CommandPicture("ButtonCopy"));
-  auto* ok = new QPushButton(LnStr("OK"));
-  ok->setObjectName("ButtonOK");
-  ok->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(copy);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  auto* layout = new QVBoxLayout(box);
-  layout->addWidget(memo, 1);
-  layout->addLayout(buttons);
-  connect(copy, &QPushButton::clicked, box, [memo] { QGuiApplication::clipboard()->setText(memo->toPlainText()); });
-  connect(ok, &QPushButton::clicked, box, &QDialog::accept);
-  Exec(*box);
+  if (!lines.empty()) ShowCommandLines(*this, lines, ShowDialog);
 }
 
 void TDataModifyForm::MenuPercentClick() {

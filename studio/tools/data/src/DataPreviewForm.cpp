@@ -542,22 +542,9 @@ void TDataPreviewForm::MenuEditDeleteRecordClick() {
 }
 
 void TDataPreviewForm::MenuFiltersDeleteRecordsClick() {
-  if (!ValidTable() || !FHost.Prompt) return;
+  if (!ValidTable()) return;
   EndEditing();
-  const std::vector<client::TPreviewFilter> filters = FilterItems(FTableFilters->Filters());
-  // Without any choice the request empties the table: the question says so.
-  const bool all = client::PreviewFilterLines(filters).empty();
-  const QString question =
-      all ? model::LnFormat("Delete all records of table \"%S\"?", {FTable}) : LnStr("Delete records?");
-  if (FHost.Prompt->Ask(question, false) != kYes) return;
-  client::TCommand command(*FHost.Connection, true);
-  command.Input() = client::PreviewDeleteRecords(FTable.toStdString(), filters);
-  if (FHost.Runner->Run(command, true)) {
-    std::string records;
-    for (const std::string& line : command.Statistic())
-      if (line.rfind("Records=", 0) == 0) records = line.substr(8);
-    FHost.Prompt->ShowMessage(LnStr("Records") + ": " + QString::fromStdString(records));
-  }
+  DeleteFilteredRecords(FHost, FTable, FTableFilters->Filters());
   CheckUpdate();
 }
 

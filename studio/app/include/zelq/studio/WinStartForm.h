@@ -59,6 +59,7 @@ public:
   // Tools > Log File, as the console.
   void CommandToolsLog();
   void CommandToolsPreview();
+  void CommandToolsCopy();
   // Closes the tool windows, the manager without its update notice (before a log-on, a log-off,
   // the designer mode's end and the window's own close).
   void CloseToolForms();

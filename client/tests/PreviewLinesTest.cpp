@@ -81,13 +81,13 @@ TEST(PreviewLines, CopyWritesTheFiltersThenALineARowThatTakesSomething) {
       {"Note", cfString, cdAdopt, "Note", cmMax, "", 0},
       {"Memo", cfString, cdAdopt, "Note", cmCount, "", 0},  // texts are not counted
   };
-  EXPECT_EQ(CopyRequest("Sales", "Plans", true, -365, {{"Region", {"East", "North"}}, {"Year", {}}}, rows),
-            (TLines{"COPY RECORDS", "SOURCE=[Sales]", "DESTINATION=[Plans]", "ADD=True", "DATEOFFSET=-365",
-                    "FILTER=[Region].[East]", "FILTER=[Region].[North]", "DIMENSION=[Product].[Fixed].[Bikes]",
-                    "DIMENSION=[Month].[Distribution].[Season]", "DIMENSION=[Channel].[Fixed].[]",
-                    "SUM=[Amount].[Revenue]", "FACTOR=[Units].[Units].[2.5]", "FACTOR=[Plan].[Revenue].[0.5]",
-                    "TARGET=[Goal].[Revenue].[1000]", "MIN=[Low].[Revenue]", "MAX=[High].[Revenue]",
-                    "COUNT=[Deals].[Units]", "MAX=[Note].[Note]"}));
+  EXPECT_EQ(
+      CopyRequest("Sales", "Plans", true, -365, {{"Region", {"East", "North"}}, {"Year", {}}}, rows),
+      (TLines{"COPY RECORDS", "SOURCE=[Sales]", "DESTINATION=[Plans]", "ADD=True", "DATEOFFSET=-365",
+              "FILTER=[Region].[East]", "FILTER=[Region].[North]", "DIMENSION=[Product].[Fixed].[Bikes]",
+              "DIMENSION=[Month].[Distribution].[Season]", "DIMENSION=[Channel].[Fixed].[]", "SUM=[Amount].[Revenue]",
+              "FACTOR=[Units].[Units].[2.5]", "FACTOR=[Plan].[Revenue].[0.5]", "TARGET=[Goal].[Revenue].[1000]",
+              "MIN=[Low].[Revenue]", "MAX=[High].[Revenue]", "COUNT=[Deals].[Units]", "MAX=[Note].[Note]"}));
   EXPECT_EQ(CopyRequest("Sales", "Sales", false, 0, {}, {}),
             (TLines{"COPY RECORDS", "SOURCE=[Sales]", "DESTINATION=[Sales]", "ADD=False", "DATEOFFSET=0"}));
 }

@@ -534,23 +534,18 @@ void TWinStartForm::CommandToolsConsole() {
   FConsole->activateWindow();
 }
 
-void TWinStartForm::CommandToolsPreview() {
+void TWinStartForm::OpenDataWindow(const QString& iOpener) {
   auto& g = Globals();
   if (!g.Session.CheckAlive()) {
     g.Prompt->ShowMessage(LnStr("Not connected."));
     return;
   }
-  OpenWindow("DataPreviewForm.LoadTable", {}, this);
+  OpenWindow(iOpener, {}, this);
 }
 
-void TWinStartForm::CommandToolsCopy() {
-  auto& g = Globals();
-  if (!g.Session.CheckAlive()) {
-    g.Prompt->ShowMessage(LnStr("Not connected."));
-    return;
-  }
-  OpenWindow("DataCopyForm", {}, this);
-}
+void TWinStartForm::CommandToolsPreview() { OpenDataWindow("DataPreviewForm.LoadTable"); }
+
+void TWinStartForm::CommandToolsCopy() { OpenDataWindow("DataCopyForm"); }
 
 void TWinStartForm::CommandToolsLog() {
   auto& g = Globals();

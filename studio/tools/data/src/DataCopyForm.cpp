@@ -56,17 +56,6 @@ const TModifyChoice kModifies[] = {{client::cmSum, "Sum", true},          {clien
                                    {client::cmMin, "Min", true},          {client::cmMax, "Max", true},
                                    {client::cmCount, "Count", false}};
 
-// A cell's number: empty or no number counts as 0.
-double CellNumber(const QString& iText) {
-  const QString text = iText.trimmed();
-  bool ok = false;
-  double d = QLocale().toDouble(text, &ok);
-  if (!ok) d = text.toDouble(&ok);
-  return ok && std::isfinite(d) ? d : 0;
-}
-
-QString NumberText(double iValue) { return QLocale().toString(iValue, 'g', 15); }
-
 QTableWidgetItem* ReadOnlyItem(const QString& iText = {}) {
   auto* item = new QTableWidgetItem(iText);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -96,40 +85,14 @@ TDataCopyForm::TDataCopyForm(TToolHost iHost, QWidget* iParent) : QDialog(iParen
   LabelSource = new QLabel;
   LabelSource->setObjectName("LabelSource");
   LabelSource->setContentsMargins(4, 2, 4, 2);
-  BarSource = ToolBar(this, "BarSource", "Source");
-  MenuSourceTablesItems = new QMenu(this);
-  MenuSourceTablesItems->setObjectName("MenuSourceTablesItems");
-  MenuSourceTables = ToolMenuButton(BarSource, "MenuSourceTables", "Tables", MenuSourceTablesItems);
-  MenuSourceTables->setIcon(widgets::CommandPicture("MenuDimensions"));
-  MenuInfosItems = new QMenu(this);
-  MenuInfosItems->setObjectName("MenuInfosItems");
-  MenuInfosSums = ToolAction(this, "MenuInfosSums", "Sums");
-  MenuInfosDistribution = new QMenu(LnStr("Distribution"), this);
-  MenuInfosDistribution->setObjectName("MenuInfosDistribution");
-  MenuInfosItems->addAction(MenuInfosSums);
-  MenuInfosItems->addMenu(MenuInfosDistribution);
-  MenuInfos = ToolMenuButton(BarSource, "MenuInfos", "Infos", MenuInfosItems);
-  MenuInfos->setIcon(widgets::CommandPicture("MenuNumbers"));
-  MenuFiltersItems = new QMenu(this);
-  MenuFiltersItems->setObjectName("MenuFiltersItems");
-  MenuFiltersModifyRecords = ToolAction(this, "MenuFiltersModifyRecords", "Modify Records");
-  MenuFiltersDeleteRecords = ToolAction(this, "MenuFiltersDeleteRecords", "Delete Records");
-  MenuFiltersHorizontalText = ToolAction(this, "MenuFiltersHorizontalText", "Horizontal Text");
-  MenuFiltersHorizontalText->setCheckable(true);
-  MenuFiltersItems->addActions({MenuFiltersModifyRecords, MenuFiltersDeleteRecords});
-  MenuFiltersItems->addSeparator();
-  MenuFiltersItems->addAction(MenuFiltersHorizontalText);
-  MenuFilters = ToolMenuButton(BarSource, "MenuFilters", "Filters", MenuFiltersItems);
-  MenuFilters->setIcon(widgets::CommandPicture("MenuFilters"));
-  MenuReset = ToolAction(this, "MenuReset", "Reset", nullptr, BarSource);
-  MenuReset->setIcon(widgets::CommandPicture("MenuClear"));
+  static_cast<TTableBar&>(*this) = NewTableBar(this, "BarSource", "Source", "MenuSourceTables");
   auto* upper = new QWidget;
   upper->setObjectName("PanelSource");
   auto* upperLayout = new QVBoxLayout(upper);
   upperLayout->setContentsMargins(0, 0, 0, 0);
   upperLayout->setSpacing(0);
   upperLayout->addWidget(LabelSource);
-  upperLayout->addWidget(BarSource);
+  upperLayout->addWidget(Bar);
   upperLayout->addWidget(PageControlSource, 1);
 
   // The lower part: the destination table, the date offset, "Add", its bar and its grid.
@@ -154,14 +117,13 @@ TDataCopyForm::TDataCopyForm(TToolHost iHost, QWidget* iParent) : QDialog(iParen
   BarDestination = ToolBar(this, "BarDestination", "Destination");
   MenuDestinationTablesItems = new QMenu(this);
   MenuDestinationTablesItems->setObjectName("MenuDestinationTablesItems");
-  MenuDestinationTables =
-      ToolMenuButton(BarDestination, "MenuDestinationTables", "Tables", MenuDestinationTablesItems);
+  MenuDestinationTables = ToolMenuButton(BarDestination, "MenuDestinationTables", "Tables", MenuDestinationTablesItems);
   MenuDestinationTables->setIcon(widgets::CommandPicture("MenuDimensions"));
   MenuPercent = ToolAction(this, "MenuPercent", "Percent", nullptr, BarDestination);
   MenuPercent->setIcon(widgets::CommandPicture("MenuNumbers"));
   MenuShowCommand = ToolAction(this, "MenuShowCommand", "Show Command", nullptr, BarDestination);
   MenuShowCommand->setIcon(widgets::CommandPicture("MenuVisual"));
-  NameBarButtons(BarSource);
+  NameBarButtons(Bar);
   NameBarButtons(BarDestination);
   GridDestinationView = new QTableWidget(0, 5);
   GridDestinationView->setObjectName("GridDestinationView");
@@ -217,9 +179,9 @@ TDataCopyForm::TDataCopyForm(TToolHost iHost, QWidget* iParent) : QDialog(iParen
   connect(MenuShowCommand, &QAction::triggered, this, &TDataCopyForm::MenuShowCommandClick);
   connect(ButtonRun, &QPushButton::clicked, this, &TDataCopyForm::ButtonRunClick);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-  for (QMenu* m : {MenuSourceTablesItems, MenuDestinationTablesItems})
+  for (QMenu* m : {MenuTablesItems, MenuDestinationTablesItems})
     connect(m, &QMenu::aboutToShow, this, [this, m] {
-      const QString& chosen = m == MenuSourceTablesItems ? FSourceTable : FDestinationTable;
+      const QString& chosen = m == MenuTablesItems ? FSourceTable : FDestinationTable;
       for (QAction* a : m->actions()) a->setChecked(a->text() == chosen);
     });
   FormCreate();
@@ -281,18 +243,10 @@ void TDataCopyForm::EndEditing() {
 void TDataCopyForm::LoadTables() {
   FTables =
       FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
-  for (QMenu* m : {MenuSourceTablesItems, MenuDestinationTablesItems}) {
-    m->clear();
-    const bool source = m == MenuSourceTablesItems;
-    for (int i = 0; i < FTables.size(); ++i) {
-      QAction* a = m->addAction(FTables[i]);
-      a->setObjectName(QString(source ? "MenuSourceTablesList" : "MenuDestinationTablesList") + QString::number(i));
-      a->setCheckable(true);
-      connect(a, &QAction::triggered, this, [this, i, source] {
-        source ? MenuSourceTablesListClick(i) : MenuDestinationTablesListClick(i);
-      });
-    }
-  }
+  FillListMenu(*MenuTablesItems, FTables, "MenuSourceTablesList", true,
+               [this](int i) { MenuSourceTablesListClick(i); });
+  FillListMenu(*MenuDestinationTablesItems, FTables, "MenuDestinationTablesList", true,
+               [this](int i) { MenuDestinationTablesListClick(i); });
 }
 
 void TDataCopyForm::MenuSourceTablesListClick(int iIndex) {
@@ -308,13 +262,8 @@ void TDataCopyForm::ChooseSource(const QString& iTable) {
   if (isVisible()) FSource->Save();
   FSourceTable = iTable;
   FSource->LoadFields(iTable);
-  MenuInfosDistribution->clear();
-  const QStringList distributions = FSource->AllDimensions();
-  for (int i = 0; i < distributions.size(); ++i) {
-    QAction* a = MenuInfosDistribution->addAction(distributions[i]);
-    a->setObjectName("MenuInfosDistributionList" + QString::number(i));
-    connect(a, &QAction::triggered, this, [this, i] { MenuInfosDistributionClick(i); });
-  }
+  FillListMenu(*MenuInfosDistribution, FSource->AllDimensions(), "MenuInfosDistributionList", false,
+               [this](int i) { MenuInfosDistributionClick(i); });
   FSource->Rebuild(MenuFiltersHorizontalText->isChecked());
   LabelSource->setText(LnStr("Source") + ": " + FSourceTable);
   // The choices made so far were for the former source: every row starts anew.
@@ -435,18 +384,11 @@ void TDataCopyForm::SetSource(int iRow, const QString& iSource) {
 }
 
 client::TCopyModify TDataCopyForm::Modify(int iRow) const {
-  auto* modify = qobject_cast<QComboBox*>(GridDestinationView->cellWidget(iRow, gcModify));
-  return modify ? client::TCopyModify(modify->currentData().toInt()) : client::cmNone;
+  return client::TCopyModify(CellChoice(*GridDestinationView, iRow, gcModify, client::cmNone));
 }
 
 void TDataCopyForm::SetModify(int iRow, client::TCopyModify iModify) {
-  auto* modify = qobject_cast<QComboBox*>(GridDestinationView->cellWidget(iRow, gcModify));
-  if (!modify) return;
-  {
-    const QSignalBlocker quiet(modify);
-    modify->setCurrentIndex(std::max(0, modify->findData(int(iModify))));
-  }
-  ModifyChanged(iRow);
+  if (SetCellChoice(*GridDestinationView, iRow, gcModify, int(iModify))) ModifyChanged(iRow);
 }
 
 void TDataCopyForm::ModifyChanged(int iRow) {
@@ -460,7 +402,7 @@ void TDataCopyForm::ModifyChanged(int iRow) {
   double start = 0;
   if (m == client::cmFactor && !SameTables()) start = 1;
   if (m == client::cmPercent && !SameTables()) start = 100;
-  auto* value = new QTableWidgetItem(NumberText(start));
+  auto* value = new QTableWidgetItem(CellNumberText(start));
   value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   GridDestinationView->setItem(iRow, gcValue, value);
 }
@@ -520,7 +462,9 @@ client::TLines TDataCopyForm::BuildRequest() {
     row.Kind = Kind(r);
     const QString source = Source(r);
     if (row.Kind == client::cfDimension) {
-      row.Dimension = source == kFixed ? client::cdFixed : source == kDistribution ? client::cdDistribution : client::cdAdopt;
+      row.Dimension = source == kFixed          ? client::cdFixed
+                      : source == kDistribution ? client::cdDistribution
+                                                : client::cdAdopt;
       row.Item = Value(r).toStdString();
     } else {
       row.Source = source.toStdString();
@@ -538,8 +482,7 @@ void TDataCopyForm::ButtonRunClick() {
   if (lines.empty() || !FHost.Runner || !FHost.Connection || !FHost.Prompt) return;
   client::TCommand command(*FHost.Connection, true);
   command.Input() = lines;
-  if (FHost.Runner->Run(command, true))
-    FHost.Prompt->ShowMessage(LnStr("Records") + ": " + RecordsStatistic(command));
+  if (FHost.Runner->Run(command, true)) FHost.Prompt->ShowMessage(LnStr("Records") + ": " + RecordsStatistic(command));
 }
 
 void TDataCopyForm::MenuShowCommandClick() {

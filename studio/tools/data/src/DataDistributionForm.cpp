@@ -36,7 +36,6 @@ namespace {
 
 const char* const kClass = "TDataDistributionForm";
 const QString kSection = "Form\\DataDistributionForm";
-const char* const kPlaces[] = {"0", "1", "2", "4", "6", "8"};
 const char* const kMaxRecords[] = {"10", "20", "30", "40", "50"};
 // The diagram selector's entries and the series kind each draws.
 struct TDiagram {
@@ -83,7 +82,7 @@ TDataDistributionForm::TDataDistributionForm(TToolHost iHost, QWidget* iParent)
   MenuTableExport = ToolAction(this, "MenuTableExport", "Export", nullptr, BarTable);
   BarTable->addSeparator();
   MenuTableDecimalPlaces = ToolBarList(BarTable, "MenuTableDecimalPlaces", "Decimal Places");
-  for (const char* p : kPlaces) MenuTableDecimalPlaces->addItem(p);
+  for (const char* p : kDecimalPlaces) MenuTableDecimalPlaces->addItem(p);
   BarTable->addSeparator();
   MenuTableSaveDistribution = ToolAction(this, "MenuTableSaveDistribution", "Save Distribution", nullptr, BarTable);
   MenuTableRefresh = ToolAction(this, "MenuTableRefresh", "Refresh", "F5", BarTable);

@@ -1,13 +1,17 @@
 #include "zelq/studio/DataFilters.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/Language.h"
@@ -82,13 +86,37 @@ bool DeleteFilteredRecords(const TToolHost& iHost, const QString& iTable,
   const std::vector<client::TPreviewFilter> filters = FilterItems(iFilters);
   // Without any choice the request empties the table: the question says so.
   const bool all = client::PreviewFilterLines(filters).empty();
-  const QString question = all ? model::LnFormat("Delete all records of table \"%S\"?", {iTable})
-                               : model::LnStr("Delete records?");
+  const QString question =
+      all ? model::LnFormat("Delete all records of table \"%S\"?", {iTable}) : model::LnStr("Delete records?");
   if (iHost.Prompt->Ask(question, false) != 0) return false;
   client::TCommand command(*iHost.Connection, true);
   command.Input() = client::PreviewDeleteRecords(iTable.toStdString(), filters);
   if (!iHost.Runner->Run(command, true)) return false;
   iHost.Prompt->ShowMessage(model::LnStr("Records") + ": " + RecordsStatistic(command));
+  return true;
+}
+
+double CellNumber(const QString& iText) {
+  const QString text = iText.trimmed();
+  bool ok = false;
+  double d = QLocale().toDouble(text, &ok);
+  if (!ok) d = text.toDouble(&ok);
+  return ok && std::isfinite(d) ? d : 0;
+}
+
+QString CellNumberText(double iValue) { return QLocale().toString(iValue, 'g', 15); }
+
+int CellChoice(const QTableWidget& iGrid, int iRow, int iColumn, int iNone) {
+  auto* list = qobject_cast<QComboBox*>(iGrid.cellWidget(iRow, iColumn));
+  return list ? list->currentData().toInt() : iNone;
+}
+
+bool SetCellChoice(QTableWidget& iGrid, int iRow, int iColumn, int iData) {
+  auto* list = qobject_cast<QComboBox*>(iGrid.cellWidget(iRow, iColumn));
+  if (!list) return false;
+  // A choice made here is no user's: the list's own signal stays quiet.
+  const QSignalBlocker quiet(list);
+  list->setCurrentIndex(std::max(0, list->findData(iData)));
   return true;
 }
 

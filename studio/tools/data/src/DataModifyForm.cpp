@@ -50,17 +50,6 @@ QString ChoiceText(const TChoice& iChoice) {
   return iChoice.Kind == client::mkNone ? "<" + LnStr("None") + ">" : LnStr(iChoice.Text);
 }
 
-// A cell's number: empty or no number counts as 0.
-double CellNumber(const QString& iText) {
-  const QString text = iText.trimmed();
-  bool ok = false;
-  double d = QLocale().toDouble(text, &ok);
-  if (!ok) d = text.toDouble(&ok);
-  return ok && std::isfinite(d) ? d : 0;
-}
-
-QString NumberText(double iValue) { return QLocale().toString(iValue, 'g', 15); }
-
 }  // namespace
 
 TDataModifyForm::TDataModifyForm(TToolHost iHost, QWidget* iParent) : QDialog(iParent), FHost(std::move(iHost)) {
@@ -150,14 +139,12 @@ void TDataModifyForm::LoadTable(const QString& iTable, const QStringList& iDimen
 }
 
 client::TModifyKind TDataModifyForm::Modify(int iRow) const {
-  auto* modify = qobject_cast<QComboBox*>(GridFieldsView->cellWidget(iRow, gcModify));
-  return modify ? client::TModifyKind(modify->currentData().toInt()) : client::mkNone;
+  return client::TModifyKind(CellChoice(*GridFieldsView, iRow, gcModify, client::mkNone));
 }
 
 void TDataModifyForm::SetModify(int iRow, client::TModifyKind iKind) {
   if (iRow < 0 || iRow >= GridFieldsView->rowCount()) return;
-  auto* modify = qobject_cast<QComboBox*>(GridFieldsView->cellWidget(iRow, gcModify));
-  if (modify) modify->setCurrentIndex(std::max(0, modify->findData(int(iKind))));
+  SetCellChoice(*GridFieldsView, iRow, gcModify, int(iKind));
   const QString old = Value(iRow);
   GridFieldsView->removeCellWidget(iRow, gcValue);
   auto* value = new QTableWidgetItem;
@@ -177,9 +164,9 @@ void TDataModifyForm::SetModify(int iRow, client::TModifyKind iKind) {
   if (!NumberRow(iRow)) return;  // a text value starts empty
   const auto start = [&]() -> QString {
     switch (iKind) {
-      case client::mkValue: return NumberText(0);
-      case client::mkFactor: return NumberText(1);
-      case client::mkPercent: return NumberText(100);
+      case client::mkValue: return CellNumberText(0);
+      case client::mkFactor: return CellNumberText(1);
+      case client::mkPercent: return CellNumberText(100);
       default: return old;  // target and distribution keep what stands
     }
   };

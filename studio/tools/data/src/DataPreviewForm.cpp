@@ -49,7 +49,6 @@ namespace {
 
 const char* const kClass = "TDataPreviewForm";
 const QString kSection = "Form\\DataPreviewForm";
-const char* const kPlaces[] = {"0", "1", "2", "4", "6", "8"};
 const char* const kMaxRecords[] = {"100", "500", "1000", "5000", "10000", "50000", "100000"};
 constexpr int kYes = 0;
 
@@ -73,34 +72,7 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   connect(FTableFilters, &TTableFilters::Changed, this, &TDataPreviewForm::CheckUpdate);
 
   // The upper area: the bar "Table" over the filter panels.
-  BarTable = ToolBar(this, "BarTable", "Table");
-  MenuTablesItems = new QMenu(this);
-  MenuTablesItems->setObjectName("MenuTablesItems");
-  MenuTables = ToolMenuButton(BarTable, "MenuTables", "Tables", MenuTablesItems);
-  MenuTables->setIcon(widgets::CommandPicture("MenuDimensions"));
-  MenuInfosItems = new QMenu(this);
-  MenuInfosItems->setObjectName("MenuInfosItems");
-  MenuInfosSums = ToolAction(this, "MenuInfosSums", "Sums");
-  MenuInfosDistribution = new QMenu(LnStr("Distribution"), this);
-  MenuInfosDistribution->setObjectName("MenuInfosDistribution");
-  MenuInfosItems->addAction(MenuInfosSums);
-  MenuInfosItems->addMenu(MenuInfosDistribution);
-  MenuInfos = ToolMenuButton(BarTable, "MenuInfos", "Infos", MenuInfosItems);
-  MenuInfos->setIcon(widgets::CommandPicture("MenuNumbers"));
-  MenuFiltersItems = new QMenu(this);
-  MenuFiltersItems->setObjectName("MenuFiltersItems");
-  MenuFiltersModifyRecords = ToolAction(this, "MenuFiltersModifyRecords", "Modify Records");
-  MenuFiltersDeleteRecords = ToolAction(this, "MenuFiltersDeleteRecords", "Delete Records");
-  MenuFiltersHorizontalText = ToolAction(this, "MenuFiltersHorizontalText", "Horizontal Text");
-  MenuFiltersHorizontalText->setCheckable(true);
-  MenuFiltersItems->addActions({MenuFiltersModifyRecords, MenuFiltersDeleteRecords});
-  MenuFiltersItems->addSeparator();
-  MenuFiltersItems->addAction(MenuFiltersHorizontalText);
-  MenuFilters = ToolMenuButton(BarTable, "MenuFilters", "Filters", MenuFiltersItems);
-  MenuFilters->setIcon(widgets::CommandPicture("MenuFilters"));
-  MenuReset = ToolAction(this, "MenuReset", "Reset");
-  MenuReset->setIcon(widgets::CommandPicture("MenuClear"));
-  BarTable->addAction(MenuReset);
+  static_cast<TTableBar&>(*this) = NewTableBar(this, "BarTable", "Table", "MenuTables");
 
   PageControlFilters = FTableFilters->PageControl;
   PanelDimensions = TabDimensions = FTableFilters->TabDimensions;
@@ -110,7 +82,7 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   auto* upperLayout = new QVBoxLayout(upper);
   upperLayout->setContentsMargins(0, 0, 0, 0);
   upperLayout->setSpacing(0);
-  upperLayout->addWidget(BarTable);
+  upperLayout->addWidget(Bar);
   upperLayout->addWidget(PageControlFilters, 1);
 
   // The lower area: the bar "Records" over the grid.
@@ -158,7 +130,7 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
     BarRecords->addWidget(MenuEdit);
   BarRecords->addSeparator();
   MenuDecimalPlaces = ToolBarList(BarRecords, "MenuDecimalPlaces", "Decimal Places");
-  for (const char* p : kPlaces) MenuDecimalPlaces->addItem(p);
+  for (const char* p : kDecimalPlaces) MenuDecimalPlaces->addItem(p);
   MenuMaxRecords = ToolBarList(BarRecords, "MenuMaxRecords", "Max Records");
   BarRecords->addSeparator();
   MenuFilter = ToolAction(this, "MenuFilter", "Filter");
@@ -170,7 +142,7 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   LabelCount->setEnabled(false);
   LabelCount->setContentsMargins(8, 0, 4, 0);
   BarRecords->addWidget(LabelCount);
-  NameBarButtons(BarTable);
+  NameBarButtons(Bar);
   NameBarButtons(BarRecords);
   auto* lower = new QWidget;
   lower->setObjectName("PanelRecords");
@@ -311,13 +283,7 @@ void TDataPreviewForm::EndEditing() {
 void TDataPreviewForm::LoadTables() {
   FTables =
       FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
-  MenuTablesItems->clear();
-  for (int i = 0; i < FTables.size(); ++i) {
-    QAction* a = MenuTablesItems->addAction(FTables[i]);
-    a->setObjectName("MenuTablesTablesList" + QString::number(i));
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, i] { MenuTablesListClick(i); });
-  }
+  FillListMenu(*MenuTablesItems, FTables, "MenuTablesTablesList", true, [this](int i) { MenuTablesListClick(i); });
 }
 
 const std::vector<model::TItemsFilter*>& TDataPreviewForm::Filters() const { return FTableFilters->Filters(); }
@@ -351,13 +317,8 @@ void TDataPreviewForm::ChooseTable() {
   FDoubles = FTableFilters->Doubles;
   FStrings = FTableFilters->Strings;
   FConverts = FTableFilters->Converts;
-  MenuInfosDistribution->clear();
-  const QStringList distributions = FDimensions + FConverts;
-  for (int i = 0; i < distributions.size(); ++i) {
-    QAction* a = MenuInfosDistribution->addAction(distributions[i]);
-    a->setObjectName("MenuInfosDistributionList" + QString::number(i));
-    connect(a, &QAction::triggered, this, [this, i] { MenuInfosDistributionClick(i); });
-  }
+  FillListMenu(*MenuInfosDistribution, FTableFilters->AllDimensions(), "MenuInfosDistributionList", false,
+               [this](int i) { MenuInfosDistributionClick(i); });
   FTableFilters->Rebuild(MenuFiltersHorizontalText->isChecked());
   setWindowTitle(LnStr("Table") + ": " + FTable);
   RebuildColumns();
@@ -440,8 +401,8 @@ void TDataPreviewForm::LoadRecords() {
   v.SetTable(nullptr);
   FCommand->Clear();
   FCommand->Input() = client::PreviewRequest(FTable.toStdString(), MenuMaxRecords->currentText().toStdString(),
-                                             MenuViewShowNulls->isChecked(), FilterItems(FTableFilters->Filters()), Std(FDimensions),
-                                             Std(FDoubles), Std(FStrings));
+                                             MenuViewShowNulls->isChecked(), FilterItems(FTableFilters->Filters()),
+                                             Std(FDimensions), Std(FDoubles), Std(FStrings));
   if (FHost.Runner->Run(*FCommand, true) &&
       client::PreviewReplyFits(FCommand->Table(), std::size_t(FDimensions.size()), std::size_t(FDoubles.size()),
                                std::size_t(FStrings.size()))) {

@@ -23,7 +23,6 @@ namespace {
 
 const char* const kClass = "TDataSumsForm";
 const QString kMenu = "Form\\DataSumsForm\\Menu";
-const char* const kPlaces[] = {"0", "1", "2", "4", "6", "8"};
 
 }  // namespace
 
@@ -37,7 +36,7 @@ TDataSumsForm::TDataSumsForm(TToolHost iHost, QWidget* iParent) : QDialog(iParen
   MenuExport = ToolAction(this, "MenuExport", "Export", nullptr, BarFields);
   BarFields->addSeparator();
   MenuDecimalPlaces = ToolBarList(BarFields, "MenuDecimalPlaces", "Decimal Places");
-  for (const char* p : kPlaces) MenuDecimalPlaces->addItem(p);
+  for (const char* p : kDecimalPlaces) MenuDecimalPlaces->addItem(p);
   MenuDecimalPlaces->setCurrentIndex(2);
   MenuRefresh = ToolAction(this, "MenuRefresh", "Refresh", "F5", BarFields);
   GridFieldsView = new widgets::TBandedView;

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
+#include <QMenu>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "zelq/client/GridHelpers.h"
 #include "zelq/filters/FilterFaces.h"
@@ -11,6 +14,8 @@
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/ToolWidgets.h"
+#include "zelq/widgets/Pictures.h"
 
 namespace zelq::studio {
 
@@ -141,6 +146,51 @@ void TTableFilters::Save() const {
   const QString database = QString::fromStdString(FHost.Connection->Database);
   for (const model::TItemsFilter* f : FFilters) f->SaveRegistry(store, database);
   FHost.Save(store);
+}
+
+TTableBar NewTableBar(QWidget* iOwner, const char* iBar, const char* iText, const QString& iTables) {
+  TTableBar b;
+  b.Bar = ToolBar(iOwner, iBar, iText);
+  const auto menu = [iOwner](const QString& iName) {
+    auto* m = new QMenu(iOwner);
+    m->setObjectName(iName);
+    return m;
+  };
+  b.MenuTablesItems = menu(iTables + "Items");
+  b.MenuTables = ToolMenuButton(b.Bar, iTables.toLatin1().constData(), "Tables", b.MenuTablesItems);
+  b.MenuTables->setIcon(widgets::CommandPicture("MenuDimensions"));
+  b.MenuInfosItems = menu("MenuInfosItems");
+  b.MenuInfosSums = ToolAction(iOwner, "MenuInfosSums", "Sums");
+  b.MenuInfosDistribution = menu("MenuInfosDistribution");
+  b.MenuInfosDistribution->setTitle(model::LnStr("Distribution"));
+  b.MenuInfosItems->addAction(b.MenuInfosSums);
+  b.MenuInfosItems->addMenu(b.MenuInfosDistribution);
+  b.MenuInfos = ToolMenuButton(b.Bar, "MenuInfos", "Infos", b.MenuInfosItems);
+  b.MenuInfos->setIcon(widgets::CommandPicture("MenuNumbers"));
+  b.MenuFiltersItems = menu("MenuFiltersItems");
+  b.MenuFiltersModifyRecords = ToolAction(iOwner, "MenuFiltersModifyRecords", "Modify Records");
+  b.MenuFiltersDeleteRecords = ToolAction(iOwner, "MenuFiltersDeleteRecords", "Delete Records");
+  b.MenuFiltersHorizontalText = ToolAction(iOwner, "MenuFiltersHorizontalText", "Horizontal Text");
+  b.MenuFiltersHorizontalText->setCheckable(true);
+  b.MenuFiltersItems->addActions({b.MenuFiltersModifyRecords, b.MenuFiltersDeleteRecords});
+  b.MenuFiltersItems->addSeparator();
+  b.MenuFiltersItems->addAction(b.MenuFiltersHorizontalText);
+  b.MenuFilters = ToolMenuButton(b.Bar, "MenuFilters", "Filters", b.MenuFiltersItems);
+  b.MenuFilters->setIcon(widgets::CommandPicture("MenuFilters"));
+  b.MenuReset = ToolAction(iOwner, "MenuReset", "Reset", nullptr, b.Bar);
+  b.MenuReset->setIcon(widgets::CommandPicture("MenuClear"));
+  return b;
+}
+
+void FillListMenu(QMenu& iMenu, const QStringList& iNames, const QString& iPrefix, bool iCheckable,
+                  const std::function<void(int)>& iChosen) {
+  iMenu.clear();
+  for (int i = 0; i < iNames.size(); ++i) {
+    QAction* a = iMenu.addAction(iNames[i]);
+    a->setObjectName(iPrefix + QString::number(i));
+    a->setCheckable(iCheckable);
+    QObject::connect(a, &QAction::triggered, &iMenu, [iChosen, i] { iChosen(i); });
+  }
 }
 
 }  // namespace zelq::studio

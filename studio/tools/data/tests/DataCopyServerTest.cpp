@@ -72,7 +72,7 @@ class DataCopyServerTest : public QObject {
 
   TDataCopyForm* Open(const char* iSource, const char* iDestination) {
     auto* w = new TDataCopyForm(Host());
-    for (QAction* a : w->MenuSourceTablesItems->actions())
+    for (QAction* a : w->MenuTablesItems->actions())
       if (a->text() == iSource) a->trigger();
     for (QAction* a : w->MenuDestinationTablesItems->actions())
       if (a->text() == iDestination) a->trigger();
@@ -99,9 +99,9 @@ private slots:
     auto* w = Open("Sales", "Plans");
     QCOMPARE(w->LabelSource->text(), QString("Source: Sales"));
     QCOMPARE(w->LabelDestination->text(), QString("Destination: Plans"));
-    QCOMPARE(Rows(*w), QStringList({"Region|Dimension|Adopt||", "Product|Dimension|Adopt||",
-                                    "Amount|Number|Amount|Sum|", "Units|Number|<None>||",
-                                    "Channel|Text|Channel|Sum|"}));
+    QCOMPARE(Rows(*w),
+             QStringList({"Region|Dimension|Adopt||", "Product|Dimension|Adopt||", "Amount|Number|Amount|Sum|",
+                          "Units|Number|<None>||", "Channel|Text|Channel|Sum|"}));
     // Texts offer no factor, percent, target or count.
     const auto* text = qobject_cast<QComboBox*>(w->GridDestinationView->cellWidget(4, TDataCopyForm::gcModify));
     QStringList choices;
@@ -160,11 +160,10 @@ private slots:
     w->SetModify(Row(*w, "Amount"), client::cmFactor);
     w->SetValue(Row(*w, "Amount"), "2");
     QVERIFY(w->SourceFilters()[0]->SetItems(QStringList{"North=Norden", "South=Sueden"}));
-    QCOMPARE(w->BuildRequest(),
-             (client::TLines{"COPY RECORDS", "SOURCE=[Sales]", "DESTINATION=[Plans]", "ADD=False", "DATEOFFSET=0",
-                             "FILTER=[Region].[North]", "FILTER=[Region].[South]",
-                             "DIMENSION=[Product].[Fixed].[Pear]", "FACTOR=[Amount].[Amount].[2]",
-                             "FACTOR=[Units].[Amount].[0.5]", "SUM=[Channel].[Channel]"}));
+    QCOMPARE(w->BuildRequest(), (client::TLines{"COPY RECORDS", "SOURCE=[Sales]", "DESTINATION=[Plans]", "ADD=False",
+                                                "DATEOFFSET=0", "FILTER=[Region].[North]", "FILTER=[Region].[South]",
+                                                "DIMENSION=[Product].[Fixed].[Pear]", "FACTOR=[Amount].[Amount].[2]",
+                                                "FACTOR=[Units].[Amount].[0.5]", "SUM=[Channel].[Channel]"}));
     Shoot(*w, "DataCopyForm");
     w->ButtonRunClick();
     QCOMPARE(FPrompt.Messages, QStringList({"Records: 2"}));
@@ -181,7 +180,7 @@ private slots:
     auto* w = new TDataCopyForm(Host());
     FHost.Recorder.Take();
     QVERIFY(w->BuildRequest().empty());
-    for (QAction* a : w->MenuSourceTablesItems->actions())
+    for (QAction* a : w->MenuTablesItems->actions())
       if (a->text() == "Sales") a->trigger();
     QVERIFY(w->BuildRequest().empty());
     w->MenuPercentClick();

@@ -103,6 +103,8 @@ protected:
 private:
   // iKeep: the tree's state is kept across the refill, else its first level is opened.
   void LoadDatabaseTree(bool iKeep);
+  // A data window by its opener, once the connection answers ("Not connected." otherwise).
+  void OpenDataWindow(const QString& iOpener);
   // What the administration windows reach of the window, and the windows they open.
   void InstallAdminServices();
   // The objects window, the overview and the guided help of the View and Help menus.

@@ -25,7 +25,7 @@ class QToolButton;
 
 namespace zelq::studio {
 
-class TDataCopyForm : public QDialog {
+class TDataCopyForm : public QDialog, public TTableBar {
   Q_OBJECT
 public:
   enum TColumn { gcField, gcKind, gcSource, gcModify, gcValue };
@@ -65,14 +65,11 @@ public:
   std::function<int(QDialog&)> ShowDialog;
 
   QLabel *LabelSource = nullptr, *LabelDestination = nullptr;
-  QToolBar *BarSource = nullptr, *BarDestination = nullptr;
-  QToolButton *MenuSourceTables = nullptr, *MenuInfos = nullptr, *MenuFilters = nullptr,
-              *MenuDestinationTables = nullptr;
-  QMenu *MenuSourceTablesItems = nullptr, *MenuInfosItems = nullptr, *MenuInfosDistribution = nullptr,
-        *MenuFiltersItems = nullptr, *MenuDestinationTablesItems = nullptr;
-  QAction *MenuInfosSums = nullptr, *MenuFiltersModifyRecords = nullptr, *MenuFiltersDeleteRecords = nullptr,
-          *MenuFiltersHorizontalText = nullptr, *MenuReset = nullptr, *MenuPercent = nullptr,
-          *MenuShowCommand = nullptr;
+  // The source's bar "Source" is TTableBar's Bar, its "Tables" MenuTables.
+  QToolBar* BarDestination = nullptr;
+  QToolButton* MenuDestinationTables = nullptr;
+  QMenu* MenuDestinationTablesItems = nullptr;
+  QAction *MenuPercent = nullptr, *MenuShowCommand = nullptr;
   QTabWidget* PageControlSource = nullptr;
   QWidget *TabDimensions = nullptr, *TabConverts = nullptr;
   QSplitter* SplitterSource = nullptr;

@@ -12,6 +12,7 @@
 #include "zelq/studio/ToolConsoleForm.h"
 
 class QDialog;
+class QTableWidget;
 class QWidget;
 
 namespace zelq::model {
@@ -19,6 +20,9 @@ class TItemsFilter;
 }
 
 namespace zelq::studio {
+
+// The entries of the windows' "Decimal Places" lists.
+inline constexpr const char* kDecimalPlaces[] = {"0", "1", "2", "4", "6", "8"};
 
 std::vector<client::TPreviewFilter> FilterItems(const std::vector<model::TItemsFilter*>& iFilters);
 // From the last filter to the first, each with a choice: its dimension and its entries.
@@ -32,5 +36,13 @@ void ShowCommandLines(QWidget& iParent, const client::TLines& iLines, const std:
 // RECORDS under the filters and the count shown. True when records were deleted.
 bool DeleteFilteredRecords(const TToolHost& iHost, const QString& iTable,
                            const std::vector<model::TItemsFilter*>& iFilters);
+
+// A typed number of a grid cell, in the user's format or with "."; empty or none counts as 0.
+double CellNumber(const QString& iText);
+QString CellNumberText(double iValue);
+// The data of the entry chosen in a grid cell's list; iNone without a list.
+int CellChoice(const QTableWidget& iGrid, int iRow, int iColumn, int iNone);
+// The entry of that data chosen in the cell's list (the first without one); false without a list.
+bool SetCellChoice(QTableWidget& iGrid, int iRow, int iColumn, int iData);
 
 }  // namespace zelq::studio

@@ -34,7 +34,7 @@ class TItemsFilter;
 
 namespace zelq::studio {
 
-class TDataPreviewForm : public QDialog {
+class TDataPreviewForm : public QDialog, public TTableBar {
   Q_OBJECT
 public:
   TDataPreviewForm(TToolHost iHost, QWidget* iParent = nullptr);
@@ -79,12 +79,10 @@ public:
   // over unshown, and its result is what the function returns.
   std::function<int(QDialog&)> ShowDialog;
 
-  QToolBar *BarTable = nullptr, *BarRecords = nullptr;
-  QToolButton *MenuTables = nullptr, *MenuInfos = nullptr, *MenuFilters = nullptr, *MenuEdit = nullptr;
-  QMenu *MenuTablesItems = nullptr, *MenuInfosItems = nullptr, *MenuInfosDistribution = nullptr,
-        *MenuFiltersItems = nullptr, *MenuEditItems = nullptr, *PopupRecords = nullptr;
-  QAction *MenuInfosSums = nullptr, *MenuFiltersModifyRecords = nullptr, *MenuFiltersDeleteRecords = nullptr,
-          *MenuFiltersHorizontalText = nullptr, *MenuReset = nullptr;
+  // The bar "Table" is TTableBar's Bar.
+  QToolBar* BarRecords = nullptr;
+  QToolButton* MenuEdit = nullptr;
+  QMenu *MenuEditItems = nullptr, *PopupRecords = nullptr;
   QAction *MenuEditInput = nullptr, *MenuEditDeleteRecord = nullptr, *MenuFilter = nullptr, *MenuRefresh = nullptr,
           *MenuViewShowNulls = nullptr, *MenuViewAutomaticUpdate = nullptr;
   QComboBox *MenuDecimalPlaces = nullptr, *MenuMaxRecords = nullptr;

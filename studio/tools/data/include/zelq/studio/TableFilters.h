@@ -6,12 +6,17 @@
 // and dialogs are the worksheets' ones. User-interface thread only.
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "zelq/studio/ToolConsoleForm.h"
 
+class QAction;
+class QMenu;
 class QTabWidget;
+class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace zelq::model {
@@ -59,5 +64,23 @@ private:
   std::vector<model::TItemsFilter*> FFilters;
   std::vector<QStringList> FShownLines;  // each filter's selection as last told
 };
+
+// The bar over a table's filters: "Tables" (the list of tables), "Infos" ("Sums" and the
+// "Distribution" list), "Filters" ("Modify Records", "Delete Records", "Horizontal Text") and
+// "Reset". The entries belong to iOwner.
+struct TTableBar {
+  QToolBar* Bar = nullptr;
+  QToolButton *MenuTables = nullptr, *MenuInfos = nullptr, *MenuFilters = nullptr;
+  QMenu *MenuTablesItems = nullptr, *MenuInfosItems = nullptr, *MenuInfosDistribution = nullptr,
+        *MenuFiltersItems = nullptr;
+  QAction *MenuInfosSums = nullptr, *MenuFiltersModifyRecords = nullptr, *MenuFiltersDeleteRecords = nullptr,
+          *MenuFiltersHorizontalText = nullptr, *MenuReset = nullptr;
+};
+// iTables: the name of the "Tables" button (its list is named so, with "Items").
+TTableBar NewTableBar(QWidget* iOwner, const char* iBar, const char* iText, const QString& iTables);
+// The menu's entries anew, one a name, each named iPrefix and its index and calling iChosen
+// with the index.
+void FillListMenu(QMenu& iMenu, const QStringList& iNames, const QString& iPrefix, bool iCheckable,
+                  const std::function<void(int)>& iChosen);
 
 }  // namespace zelq::studio

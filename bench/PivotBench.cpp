@@ -2,8 +2,12 @@
 // items) and two numbers, summed by region and product against the channels, beside a floor of
 // the same run that sums the same records into a std::unordered_map keyed by the row's and the
 // column's items; then a field moved between the areas, and the engine's memory beside the
-// reply's. Every figure is printed with its target and whether it is met.
-// Run on the release build:  zelq_bench_pivot [records]
+// reply's; last the view painted at 1280 × 800 over that many records and over 5,000. Every
+// figure is printed with its target and whether it is met.
+// Run on the release build, offscreen:  zelq_bench_pivot [records]
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 
 #include "BenchTiming.h"
 #include "zelq/pivot/PivotEngine.h"
+#include "zelq/pivot/PivotView.h"
 
 using namespace zelq;
 using bench::Best;
@@ -56,7 +61,32 @@ void Line(const char* iFigure, double iValue, const char* iUnit, const char* iTa
 
 }  // namespace
 
+// One paint of the view, rows by region and product against the channels, in ms.
+double Paint(const std::shared_ptr<client::TCommandTable>& iTable) {
+  pivot::TPivotView view;
+  view.resize(1280, 800);
+  std::vector<pivot::TPivotViewField> fields;
+  const char* const names[] = {"Region", "Product", "Channel", "Amount", "Units"};
+  const pivot::TPivotArea areas[] = {pivot::paRow, pivot::paRow, pivot::paColumn, pivot::paData, pivot::paData};
+  for (int f = 0; f < 5; ++f) {
+    pivot::TPivotViewField v;
+    v.Name = v.Caption = names[f];
+    v.Engine = Field(f, areas[f], f == 1 || f == 4 ? 1 : 0);
+    v.Format = "#,##0";
+    fields.push_back(v);
+  }
+  view.SetFields(fields);
+  view.SetTable(iTable);
+  QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+  return Best(5, [&] {
+    QPainter p(&image);
+    view.render(&p);
+  });
+}
+
 int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const int records = argc > 1 ? std::atoi(argv[1]) : 500000;
   const auto table = Records(records);
   const std::vector<pivot::TPivotField> byRegion{Field(0, pivot::paRow, 0), Field(1, pivot::paRow, 1),
@@ -111,6 +141,9 @@ int main(int argc, char** argv) {
   Line("an area move (product to the columns)", move, "ms", "<= 500 ms", move <= 500);
   const double ratio = double(heap) / double(table->HeapBytes());
   Line("engine memory ÷ reply", ratio, "x", "<= 1.5", ratio <= 1.5);
+  const double large = Paint(table), small = Paint(Records(5000));
+  Line("a paint of the view", large, "ms", "<= 16 ms", large <= 16);
+  Line("paint(records) ÷ paint(5,000)", large / small, "x", "<= 1.5", large / small <= 1.5);
   const bool same = std::abs(engineTotal - check) < 1e-6 * std::max(1.0, std::abs(check));
   std::printf("grand total %s the floor's (%.2f)\n", same ? "equals" : "DIFFERS FROM", check);
   return same ? 0 : 1;

@@ -716,8 +716,14 @@ int TGroupTree::Load(std::shared_ptr<const client::TCommandTable> iTable, const 
   for (std::size_t g = 0; g < nodes; ++g) {
     std::int32_t* b = FChildren.data() + FNodes[g].ChildBegin;
     std::int32_t* e = FChildren.data() + FNodes[g].ChildEnd;
-    if (e - b > 1) {
-      const bool desc = descOf(FGroupFields[std::size_t(FNodes[g].Level)]);
+    const int field = e - b > 1 ? FGroupFields[std::size_t(FNodes[g].Level)] : -1;
+    if (field >= 0 &&
+        std::find(iOptions.ReplyOrder.begin(), iOptions.ReplyOrder.end(), field) != iOptions.ReplyOrder.end()) {
+      std::sort(b, e, [&](std::int32_t x, std::int32_t y) {
+        return FNodes[std::size_t(x)].KeyRecord < FNodes[std::size_t(y)].KeyRecord;
+      });
+    } else if (e - b > 1) {
+      const bool desc = descOf(field);
       const std::size_t items = std::size_t(FGroupItemCount);
       std::stable_sort(b, e, [&](std::int32_t x, std::int32_t y) {
         const int c = sorted >= 0 ? CompareNumbers(FGroupValues[std::size_t(x) * items + std::size_t(sorted)],

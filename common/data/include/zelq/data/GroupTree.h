@@ -64,6 +64,9 @@ struct TGroupTreeOptions {
     bool Desc = false;
   };
   std::vector<TSort> Sorts;  // records, and the groups of a sorted grouping field
+  // Grouping fields whose groups stand in the order the reply first names them (a dimension's
+  // items come in the server's order: months from January) rather than by their keys.
+  std::vector<int> ReplyOrder;
   std::vector<TFieldCondition> Conditions;
   std::vector<TValueFilter> ValueFilters;
   // Records whose shown text of one of FindFields contains the text (without case); empty: all.

@@ -72,6 +72,10 @@ std::vector<TActionRow> StudioActionRows(TWinStartForm& w) {
        [&w] { w.CommandToolsLog(); }},
       {akCommand, "MenuToolsPreview", "MenuTools", "Preview", {}, -1, {}, kDesign, kOn,
        [&w] { w.CommandToolsPreview(); }},
+      {akCommand, "MenuToolsStructure", "MenuTools", "Structure", {}, -1, {}, kDesign, kOn,
+       [&w] { w.CommandToolsData("DataStructureForm.LoadTable"); }},
+      {akCommand, "MenuToolsInput", "MenuTools", "Input", {}, -1, {}, kDesign, kOn,
+       [&w] { w.CommandToolsData("DataInputForm.LoadTable"); }},
 
       {akMenu, "MenuView", "", "View"},
       {akCommand, "MenuViewObjects", "MenuView", "Objects", {}, 60, {}, kDesign, kOn,

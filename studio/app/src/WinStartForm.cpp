@@ -32,6 +32,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/ColorThemeForm.h"
+#include "zelq/studio/DataInputForm.h"
 #include "zelq/studio/DataPreviewForm.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
@@ -300,6 +301,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   InstallDataHost(false);
   InstallItemWindow();
   InstallDataWindows([this] { return ToolHost(); });
+  InstallDataInputWindow([this] { return ToolHost(); });
   InstallCollectionEditor();
   InstallActionHost();
   // Printing: the worksheet's composition and the components' own prints and exports, their
@@ -539,6 +541,11 @@ void TWinStartForm::CommandToolsPreview() {
     return;
   }
   OpenWindow("DataPreviewForm.LoadTable", {}, this);
+}
+
+void TWinStartForm::CommandToolsData(const QString& iWindow) {
+  if (!Globals().Session.CheckAlive()) return Globals().Prompt->ShowMessage(LnStr("Not connected."));
+  OpenWindow(iWindow, {}, this);
 }
 
 void TWinStartForm::CommandToolsLog() {

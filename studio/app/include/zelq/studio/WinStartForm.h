@@ -59,6 +59,8 @@ public:
   // Tools > Log File, as the console.
   void CommandToolsLog();
   void CommandToolsPreview();
+  // A data window of the opener table, modally, after the server answered.
+  void CommandToolsData(const QString& iWindow);
   // Closes the tool windows, the manager without its update notice (before a log-on, a log-off,
   // the designer mode's end and the window's own close).
   void CloseToolForms();

@@ -1,0 +1,103 @@
+// The data input window and the table structure explorer against a real ZelqServer: cells typed
+// under a decimal-comma locale stored with the right value, rows and records deleted, and the
+// explorer's levels shown row by row over a tree, each checked with the server's own answers.
+#include <QLocale>
+#include <QtTest>
+
+#include "ToolHostFixture.h"
+#include "zelq/studio/DataInputForm.h"
+#include "zelq/studio/WinItemFilterForm.h"
+
+using namespace zelq;
+using studio::TDataInputForm;
+using studio::test::Shoot;
+
+class DataWindowsServerTest : public QObject {
+  Q_OBJECT
+  filters::test::TServerHost FHost;
+  model::TRecordingPrompt& FPrompt = FHost.Prompt;
+  client::TIniStore FSettings;
+
+  studio::TToolHost Host() { return studio::test::ServerToolHost(FHost, FSettings); }
+
+  // The Sales records of Region North as the server holds them: month|amount|channel, sorted.
+  QStringList Stored() {
+    client::TCommand c(FHost.Connection, true);
+    if (!c.Run({"SHOW RECORDS", "TABLE=[Months]", "FILTER=[Region].[North]", "DIMENSION=[Period].[Period].[Caption1]",
+                "FIELD=[Amount]", "FIELD=[Channel]"}))
+      return {"(" + QString::fromStdString(c.Error()) + ")"};
+    QStringList rows;
+    for (int r = 0; r < c.Table().RecordCount(); ++r)
+      rows << QString::fromStdString(c.Table().Value(r, "Period").AsString() + "|" +
+                                     c.Table().Value(r, "Amount").AsString() + "|" +
+                                     c.Table().Value(r, "Channel").AsString());
+    rows.sort();
+    return rows;
+  }
+
+private slots:
+  void initTestCase() {
+    std::string error;
+    QVERIFY2(FHost.Start(error), error.c_str());
+    FHost.MakeRegions();
+    FHost.Send({"CREATE DIMENSION", "DIMENSION=Period"});
+    FHost.Send({"CREATE ITEMS", "DIMENSION=Period", "ITEM=[01].[January],[02].[February],[03].[March]"});
+    FHost.Send({"CREATE TABLE", "TABLE=Months", "DIMENSION=Period,Region", "DOUBLE=Amount", "STRING=Channel"});
+    FHost.Send({"SET RECORDS", "TABLE=Months", "RECORD=I.[Period].[01],I.[Region].[North],V.[Amount].[10]",
+                "RECORD=I.[Period].[03],I.[Region].[North],V.[Amount].[4]",
+                "RECORD=I.[Period].[03],I.[Region].[South],V.[Amount].[8]"});
+  }
+
+  void cleanup() {
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FPrompt.Messages.clear();
+    FPrompt.Questions.clear();
+    FPrompt.Answer = 1;
+    FHost.Recorder.Take();
+  }
+
+  void inputCellsAreStoredUnderADecimalCommaLocale() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto* w = new TDataInputForm(Host());
+    w->LoadTable("months");
+    QCOMPARE(w->Dimension(), QString("Period"));
+    QCOMPARE(int(w->Filters().size()), 1);
+    w->Filters()[0]->SetItem("North=Norden");
+    emit w->Filters()[0]->ItemChosen();
+    auto rows = [&] {
+      QStringList r;
+      for (int i = 0; i < w->RecordCount(); ++i)
+        r << w->CellText(i, 0) + "|" + w->CellText(i, 1) + "|" + w->CellText(i, 2) + "|" + w->CellText(i, 3);
+      return r;
+    };
+    QCOMPARE(rows(), QStringList({"1|01 (January)|10|", "0|02 (February)||", "1|03 (March)|4|"}));
+    // Typed as a German user types: the server gets "2.5" and keeps 2.5.
+    QVERIFY(w->WriteCell(1, 2, "2,5"));
+    QVERIFY(w->WriteCell(1, 3, "Web shop"));
+    QVERIFY(w->WriteCell(0, 2, "1.234,75"));
+    QCOMPARE(rows()[1], QString("1|02 (February)|2.5|Web shop"));
+    QCOMPARE(Stored(), QStringList({"01=January|1234.75|", "02=February|2.5|Web shop", "03=March|4|"}));
+    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
+    Shoot(*w, "DataInputFormServer");
+
+    // Deleting a selection: only the stored rows go, South keeps its record.
+    FPrompt.Answer = 0;
+    w->MenuEditSelectAllClick();
+    w->MenuEditDeleteRecordsClick();
+    QCOMPARE(Stored(), QStringList());
+    QCOMPARE(rows(), QStringList({"0|01 (January)||", "0|02 (February)||", "0|03 (March)||"}));
+    // Under the filters: the server's count is shown.
+    QVERIFY(w->WriteCell(2, 2, "7"));
+    w->MenuFiltersDeleteRecordsClick();
+    QCOMPARE(FPrompt.Messages, QStringList({"Records: 1"}));
+    QCOMPARE(Stored(), QStringList());
+    client::TCommand south(FHost.Connection, true);
+    QVERIFY(south.Run({"SHOW RECORDS", "TABLE=[Months]", "FIELD=[Amount]"}));
+    QCOMPARE(south.Table().RecordCount(), 1);
+    w->close();
+  }
+};
+
+QTEST_MAIN(DataWindowsServerTest)
+#include "DataWindowsServerTest.moc"

@@ -1,0 +1,307 @@
+// The data input window against the scripted server: what opening and each choice ask, the rows
+// a reply gives (and none from a reply of other fields), typed cells written in the exchange
+// format under a decimal-comma locale, the refusals that send nothing, the two deletions and the
+// filter panels' shapes.
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QtTest>
+
+#include "ScriptedServer.h"
+#include "zelq/studio/DataInputForm.h"
+#include "zelq/studio/WinItemFilterForm.h"
+
+using namespace zelq;
+using filters::test::TScriptedServer;
+using filters::test::TScriptedTable;
+using studio::TDataInputForm;
+
+namespace {
+
+TScriptedTable Fields(const QStringList& iDimensions, const QStringList& iDoubles, const QStringList& iStrings) {
+  TScriptedTable t{{"Kind:String", "Name:String", "Group:String", "Fixed:Boolean"}, {}};
+  const auto add = [&](const char* iKind, const QStringList& iNames) {
+    for (const QString& n : iNames) t.Records.push_back({iKind, n.toStdString(), "", "0"});
+  };
+  add("Dimension", iDimensions);
+  add("Double", iDoubles);
+  add("String", iStrings);
+  return t;
+}
+
+TScriptedTable Rows() {
+  return {{"RecordExists:Boolean", "Item:String", "Amount:Double", "Price:Double", "Note:String"},
+          {{"1", "01=January", "10.5", "2", "a"}, {"0", "02=February", "0", "0", ""}, {"1", "03", "4", "1", "c"}}};
+}
+
+// The window shown and grabbed into the screenshots' folder.
+void Shoot(QWidget& iWidget, const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  iWidget.show();
+  QCoreApplication::processEvents();
+  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
+}
+
+}  // namespace
+
+class DataWindowsTest : public QObject {
+  Q_OBJECT
+  TScriptedServer FServer;
+  model::TRecordingPrompt& FPrompt = FServer.Prompt;
+
+  studio::TToolHost Host() {
+    studio::TToolHost h;
+    h.Connection = &FServer.Connection;
+    h.Runner = &FServer.Runner;
+    h.Prompt = &FPrompt;
+    h.Load = [this] { return FServer.Store; };
+    h.Save = [this](const client::TIniStore& iStore) { FServer.Store = iStore; };
+    return h;
+  }
+
+  static QStringList GridRows(const TDataInputForm& iWindow) {
+    QStringList rows;
+    for (int r = 0; r < iWindow.RecordCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < iWindow.GridRecordsView->ColumnCount(); ++c) cells << iWindow.CellText(r, c);
+      rows << cells.join("|");
+    }
+    return rows;
+  }
+
+  // The window on Sales by Month, Region chosen as North and Product as Apple.
+  TDataInputForm* OpenSales() {
+    FServer.Answer("SHOW TABLE FIELDS", Fields({"Month", "Region", "Product"}, {"Amount", "Price"}, {"Note"}));
+    FServer.Answer("SHOW DIMENSION RECORDS", Rows());
+    auto* w = new TDataInputForm(Host());
+    w->LoadTable("SALES");
+    for (studio::TIntItemFilter* f : w->Filters()) {
+      f->SetItem(f->Reference() == "Region" ? "North=Nord" : "Apple");
+      emit f->ItemChosen();
+    }
+    FServer.Take();
+    return w;
+  }
+
+private slots:
+  void initTestCase() {
+    QLocale::setDefault(QLocale::c());
+    FServer.Answer("SHOW TABLES", {{"Table:String"}, {{"Sales"}, {"Wide"}}});
+  }
+
+  void cleanup() {
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FPrompt.Messages.clear();
+    FPrompt.Questions.clear();
+    FPrompt.Answer = 1;
+    FServer.Store = {};
+    FServer.Take();
+  }
+
+  void openingAsksNothingUntilEveryButtonHasAnItem() {
+    FServer.Answer("SHOW TABLE FIELDS", Fields({"Month", "Region", "Product"}, {"Amount", "Price"}, {"Note"}));
+    FServer.Answer("SHOW DIMENSION RECORDS", Rows());
+    auto* w = new TDataInputForm(Host());
+    QCOMPARE(FServer.TakeFirstLines(), QStringList({"SHOW TABLES"}));
+    w->LoadTable("sales");
+    QCOMPARE(w->Table(), QString("Sales"));
+    QCOMPARE(w->Dimension(), QString("Month"));
+    QCOMPARE(w->windowTitle(), QString("Input: Sales"));
+    // A button without an item: nothing is asked and nothing is said.
+    QCOMPARE(FServer.TakeFirstLines(), QStringList({"SHOW TABLE FIELDS"}));
+    QCOMPARE(w->RecordCount(), 0);
+    QCOMPARE(int(w->Filters().size()), 2);
+    QCOMPARE(w->Filters()[0]->Reference(), QString("Region"));
+    QStringList captions;
+    for (const auto& c : w->GridRecordsView->Columns()) captions << c.Caption;
+    QCOMPARE(captions, QStringList({"Exists", "Month", "Amount", "Price", "Note"}));
+
+    w->Filters()[0]->SetItem("North=Nord");
+    emit w->Filters()[0]->ItemChosen();
+    QVERIFY(FServer.Take().empty());
+    w->Filters()[1]->SetItem("Apple");
+    emit w->Filters()[1]->ItemChosen();
+    QCOMPARE(FServer.TakeJoined(), QStringList({"SHOW DIMENSION RECORDS|TABLE=[Sales]|DIMENSION=[Month]|FIND=|"
+                                                "MAXRECORDS=1000|FILTER=[Region].[North]|FILTER=[Product].[Apple]"}));
+    // The values of a record not stored stay empty; the items show name and caption once.
+    QCOMPARE(GridRows(*w), QStringList({"1|01 (January)|10.5|2|a", "0|02 (February)|||", "1|03|4|1|c"}));
+    QCOMPARE(w->GridRecordsView->FooterText(2), QString("14.50"));
+    QAbstractItemModelTester tester(w->GridRecordsView->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // The find text, the maximum and the row dimension each ask again.
+    w->EditFind->setText("0");
+    w->MenuMaxRecords->setCurrentIndex(0);
+    w->MenuMaxRecordsClick();
+    const QStringList asked = FServer.TakeJoined();
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[1].contains("|FIND=0|MAXRECORDS=100|"), qPrintable(asked.join("\n")));
+    w->MenuDimensionsListClick(1);
+    QCOMPARE(w->Dimension(), QString("Region"));
+    QStringList references;
+    for (const auto* f : w->Filters()) references << f->Reference();
+    QCOMPARE(references, QStringList({"Month", "Product"}));
+    // Product kept its item through the settings; Month has none yet.
+    QCOMPARE(w->Filters()[1]->Item(), QString("Apple"));
+    QVERIFY(FServer.TakeFirstLines().isEmpty());
+
+    // A reply of other fields leaves the grid empty, without a message.
+    w->MenuDimensionsListClick(0);
+    FServer.Answer("SHOW DIMENSION RECORDS", {{"RecordExists:Boolean", "Item:String", "Amount:String"}, {{"1", "x", "1"}}});
+    w->LoadRecords();
+    QCOMPARE(w->RecordCount(), 0);
+    QVERIFY(FPrompt.Messages.isEmpty());
+    // A table the database does not hold leaves the window as it is.
+    w->LoadTable("Nothing");
+    QCOMPARE(w->Table(), QString("Sales"));
+    w->close();
+  }
+
+  void typedCellsAreWrittenInTheExchangeFormat() {
+    auto* w = OpenSales();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // A number under a decimal-comma locale goes out with ".".
+    QVERIFY(w->WriteCell(1, 2, "1.234,5"));
+    QCOMPARE(FServer.TakeJoined(), QStringList({"SET RECORD|TABLE=[Sales]|ITEM=[Month].[02]|ITEM=[Region].[North]|"
+                                                "ITEM=[Product].[Apple]|VALUE=[Amount].[1234.5]"}));
+    // The row now holds a record; its other cells stay empty until the next load.
+    QCOMPARE(GridRows(*w)[1], QString("1|02 (February)|1234.5||"));
+    // An emptied number is written as 0; a text as typed.
+    QVERIFY(w->WriteCell(0, 3, ""));
+    QVERIFY(w->WriteCell(0, 4, "x, y"));
+    const QStringList values = FServer.TakeJoined();
+    QCOMPARE(values.size(), 2);
+    QVERIFY2(values[0].endsWith("|VALUE=[Price].[0]") && values[1].endsWith("|VALUE=[Note].[x, y]"),
+             qPrintable(values.join("\n")));
+
+    // Refused before sending: no number, a line break in a text, the fixed columns.
+    QVERIFY(!w->WriteCell(0, 2, "abc"));
+    QVERIFY(!w->WriteCell(0, 4, "two\nlines"));
+    QVERIFY(!w->WriteCell(0, 1, "03"));
+    QVERIFY(FServer.Take().empty());
+    QCOMPARE(FPrompt.Messages,
+             QStringList({"Invalid number.", "A text value can not hold line breaks or tabs."}));
+    // A refusal of the server keeps the cell in editing.
+    FServer.Fail("SET RECORD", "Error: No permission.");
+    QVERIFY(!w->WriteCell(0, 2, "5"));
+    QCOMPARE(FServer.TakeFirstLines(), QStringList({"SET RECORD"}));
+    QVERIFY2(FPrompt.Messages.last().contains("No permission."), qPrintable(FPrompt.Messages.join("|")));
+    QCOMPARE(GridRows(*w)[0], QString("1|01 (January)|10.5|0|x, y"));
+    FServer.Answer("SET RECORD", {});
+    // A button emptied since the load: nothing goes out.
+    w->Filters()[0]->SetItem("");
+    QVERIFY(w->WriteCell(0, 2, "5"));
+    QVERIFY(FServer.Take().empty());
+    w->close();
+  }
+
+  void deletionsSendOnlyStoredRowsAndNeedEveryItem() {
+    auto* w = OpenSales();
+    FPrompt.Answer = 0;
+    // Only rows without a stored record: asked, nothing sent, the grid read again.
+    QVERIFY(w->GridRecordsView->SetFocusedRecord(1));
+    w->MenuEditDeleteRecordsClick();
+    QCOMPARE(FPrompt.Questions, QStringList({"Delete selected records?"}));
+    QCOMPARE(FServer.TakeFirstLines(), QStringList({"SHOW DIMENSION RECORDS"}));
+    w->MenuEditSelectAllClick();
+    QCOMPARE(int(w->GridRecordsView->SelectedRecords().size()), 3);
+    w->MenuEditDeleteRecordsClick();
+    QCOMPARE(FServer.TakeJoined(),
+             QStringList({"DELETE RECORDS|TABLE=[Sales]|FILTER=[Region].[North]|FILTER=[Product].[Apple]|"
+                          "FILTER=[Month].[01]|FILTER=[Month].[03]",
+                          "SHOW DIMENSION RECORDS|TABLE=[Sales]|DIMENSION=[Month]|FIND=|MAXRECORDS=1000|"
+                          "FILTER=[Region].[North]|FILTER=[Product].[Apple]"}));
+    // Under the filters: the request without row lines, then the count (the real server's test
+    // sees it filled) and the grid again.
+    w->MenuFiltersDeleteRecordsClick();
+    QCOMPARE(FServer.TakeJoined(),
+             QStringList({"DELETE RECORDS|TABLE=[Sales]|FILTER=[Region].[North]|FILTER=[Product].[Apple]",
+                          "SHOW DIMENSION RECORDS|TABLE=[Sales]|DIMENSION=[Month]|FIND=|MAXRECORDS=1000|"
+                          "FILTER=[Region].[North]|FILTER=[Product].[Apple]"}));
+    QCOMPARE(FPrompt.Messages, QStringList({"Records: "}));
+    // A button without an item: "Dimension is empty.", nothing sent.
+    FPrompt.Messages.clear();
+    w->Filters()[1]->SetItem("");
+    w->MenuFiltersDeleteRecordsClick();
+    w->MenuEditDeleteRecordsClick();
+    QCOMPARE(FPrompt.Messages, QStringList({"Dimension is empty.", "Dimension is empty."}));
+    QVERIFY(FServer.Take().empty());
+    // No is no.
+    FPrompt.Answer = 1;
+    w->Filters()[1]->SetItem("Apple");
+    w->MenuFiltersDeleteRecordsClick();
+    QVERIFY(FServer.Take().empty());
+    w->close();
+  }
+
+  void settingsAndAutomaticUpdate() {
+    auto* w = OpenSales();
+    w->MenuViewAutomaticUpdate->setChecked(false);
+    w->MenuDecimalPlaces->setCurrentIndex(0);
+    w->MenuDecimalPlacesClick();
+    QCOMPARE(w->GridRecordsView->FooterText(2), QString("15"));
+    // Without Automatic Update a choice empties the grid until Refresh, and no cell is written.
+    emit w->Filters()[0]->ItemChosen();
+    QCOMPARE(w->RecordCount(), 0);
+    QVERIFY(!w->WriteCell(0, 2, "1"));
+    QVERIFY(FServer.Take().empty());
+    w->MenuRefresh->trigger();
+    QCOMPARE(w->RecordCount(), 3);
+    w->close();
+    const client::TIniStore& s = FServer.Store;
+    QCOMPARE(s.ReadString("Form\\DataInputForm\\Selection", "Table", ""), std::string("Sales"));
+    QCOMPARE(s.ReadString("Form\\DataInputForm\\Selection", "Dimension", ""), std::string("Month"));
+    QCOMPARE(s.ReadBool("Form\\DataInputForm\\Menu", "AutomaticUpdate", true), false);
+    QCOMPARE(s.ReadInteger("Form\\DataInputForm\\Menu", "DecimalPlaces", -1), 0);
+    QCOMPARE(s.ReadInteger("Form\\DataInputForm\\Menu", "MaxRecords", -1), 2);
+    QCOMPARE(s.ReadBool("Form\\DataInputForm\\Records", "FilterRow", true), false);
+    QCOMPARE(s.ReadString("Filter\\" + FServer.Connection.Database, "Region", ""), std::string("North=Nord"));
+    // The next window starts where this one ended, without a table name too.
+    auto* again = new TDataInputForm(Host());
+    again->LoadTable();
+    QCOMPARE(again->Table(), QString("Sales"));
+    QCOMPARE(again->MenuDecimalPlaces->currentText(), QString("0"));
+    QVERIFY(!again->MenuViewAutomaticUpdate->isChecked());
+    QCOMPARE(again->Filters()[0]->Item(), QString("North=Nord"));
+    again->close();
+  }
+
+  void filterPanelsShareTheirCellsSixToARow() {
+    struct TCase {
+      int Dimensions, Columns, Rows;
+    };
+    for (const TCase& c : {TCase{1, 0, 0}, TCase{8, 6, 2}, TCase{14, 6, 3}}) {
+      QStringList dimensions;
+      for (int i = 1; i <= c.Dimensions; ++i) dimensions << "D" + QString::number(i);
+      FServer.Answer("SHOW TABLE FIELDS", Fields(dimensions, {"Amount"}, {}));
+      auto* w = new TDataInputForm(Host());
+      w->LoadTable("Wide");
+      QCOMPARE(int(w->Filters().size()), c.Dimensions - 1);
+      auto* grid = static_cast<QGridLayout*>(w->PanelDimensions->layout());
+      int columns = 0, rows = 0;
+      for (int i = 0; i < grid->columnCount(); ++i) columns += grid->columnStretch(i) == 1;
+      for (int i = 0; i < grid->rowCount(); ++i) rows += grid->rowStretch(i) == 1;
+      QCOMPARE(columns, c.Columns);
+      QCOMPARE(rows, c.Rows);
+      if (c.Dimensions == 8) {
+        int row = -1, column = -1, span = 0;
+        grid->getItemPosition(grid->indexOf(w->Filters()[6]), &row, &column, &span, &span);
+        QCOMPARE(row, 1);
+        QCOMPARE(column, 0);
+        Shoot(*w, "DataInputFormWide");
+      }
+      w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    auto* w = OpenSales();
+    w->resize(900, 500);
+    Shoot(*w, "DataInputForm");
+    w->close();
+  }
+};
+
+QTEST_MAIN(DataWindowsTest)
+#include "DataWindowsTest.moc"

@@ -34,6 +34,7 @@
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/studio/DataInputForm.h"
 #include "zelq/studio/DataPreviewForm.h"
+#include "zelq/studio/DataStructureForm.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
@@ -302,6 +303,7 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   InstallItemWindow();
   InstallDataWindows([this] { return ToolHost(); });
   InstallDataInputWindow([this] { return ToolHost(); });
+  InstallDataStructureWindow([this] { return ToolHost(); });
   InstallCollectionEditor();
   InstallActionHost();
   // Printing: the worksheet's composition and the components' own prints and exports, their

@@ -1,16 +1,21 @@
 // The data input window against the scripted server: what opening and each choice ask, the rows
 // a reply gives (and none from a reply of other fields), typed cells written in the exchange
 // format under a decimal-comma locale, the refusals that send nothing, the two deletions and the
-// filter panels' shapes.
+// filter panels' shapes. The structure explorer: the names trees, the levels' requests line by
+// line, rows shown once, filters taking a level's place, and its settings.
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QLocale>
 #include <QtTest>
 
 #include "ScriptedServer.h"
 #include "zelq/studio/DataInputForm.h"
+#include "zelq/studio/DataStructureForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
 using namespace zelq;
@@ -300,6 +305,154 @@ private slots:
     w->resize(900, 500);
     Shoot(*w, "DataInputForm");
     w->close();
+  }
+
+  // The explorer on Sales (Region and Product, Amount and Note), Region's tree Areas with the
+  // subtree Pick.
+  studio::TDataStructureForm* OpenStructure() {
+    FServer.Answer("SHOW TABLE FIELDS", Fields({"Region", "Product"}, {"Amount"}, {"Note"}));
+    FServer.Answer("SHOW TREES", {{"Tree:String"}, {{"Areas"}}});
+    FServer.Answer("SHOW SUBTREES", {{"Subtree:String"}, {{"Pick"}}});
+    auto* w = new studio::TDataStructureForm(Host());
+    w->LoadTable("sales");
+    FServer.Take();
+    return w;
+  }
+  static QTreeWidgetItem* Name(QTreeWidget* iTree, const QString& iName) {
+    const auto found = iTree->findItems(iName, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    if (found.isEmpty()) return nullptr;
+    iTree->setCurrentItem(found.front());
+    return found.front();
+  }
+
+  void structureLevelsAskOneRequestARow() {
+    auto* w = OpenStructure();
+    QCOMPARE(w->windowTitle(), QString("Table: Sales"));
+    QCOMPARE(w->TreeDimensions->topLevelItemCount(), 2);
+    QCOMPARE(w->TreeDimensions->topLevelItem(0)->child(0)->child(0)->text(0), QString("Pick"));
+    QVERIFY(w->TreeDimensions->topLevelItem(0)->isExpanded());
+    QVERIFY(!w->PageControlDimensions->isTabVisible(w->PageControlDimensions->indexOf(w->TabConverts)));
+    QCOMPARE(w->FieldCount(), 2);
+    QAbstractItemModelTester tester(w->Tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // The first level is loaded at once.
+    FServer.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Amount:Double", "Note:String"},
+                                          {{"North=Nord", "10", "a"}, {"South", "5.5", ""}, {"01=January", "1", "b"}}});
+    QVERIFY(Name(w->TreeDimensions, "Region"));
+    w->AddLevel(w->TreeDimensions);
+    QCOMPARE(FServer.TakeJoined(),
+             QStringList({"CONSOLIDATE RECORDS|TABLE=[Sales]|DIMENSION=[Region].[Region].[Caption1]|"
+                          "GROUPSTOFILTERS=False|NULLS=False|THREADS=True|SUM=[Amount].[Amount].[Default]|"
+                          "SUM=[Note].[Note].[Default]"}));
+    QCOMPARE(w->ShownRows(), QStringList({"North (Nord)|10.00|a", "South|5.50|", "01 (January)|1.00|b"}));
+    // The second level asks nothing until a row is shown; a level twice is refused.
+    QVERIFY(Name(w->TreeDimensions, "Product"));
+    w->AddLevel(w->TreeDimensions);
+    QVERIFY(FServer.Take().empty());
+    QVERIFY(Name(w->TreeDimensions, "Region"));
+    w->AddLevel(w->TreeDimensions);
+    QCOMPARE(FPrompt.Messages, QStringList({"Dimension \"Region\" already exists."}));
+    QCOMPARE(w->Tree->model()->headerData(1, Qt::Horizontal).toString(), QString("Product"));
+
+    FServer.Answer("CONSOLIDATE RECORDS",
+                   {{"Product:String", "Amount:Double", "Note:String"}, {{"Apple", "7", "x"}, {"Pear", "3", ""}}});
+    QVERIFY(w->FocusRow(0));
+    w->MenuDataShowRowClick();
+    QCOMPARE(FServer.TakeJoined(),
+             QStringList({"CONSOLIDATE RECORDS|TABLE=[Sales]|DIMENSION=[Product].[Product].[Caption1]|"
+                          "GROUPSTOFILTERS=False|NULLS=False|THREADS=True|SUM=[Amount].[Amount].[Default]|"
+                          "SUM=[Note].[Note].[Default]|FILTER=[Region].[North]"}));
+    QCOMPARE(w->ShownRows().mid(0, 3), QStringList({"North (Nord)||10.00|a", "  |Apple|7.00|x", "  |Pear|3.00|"}));
+    // Shown once: a second Show Row asks nothing.
+    QVERIFY(w->FocusRow(0));
+    w->MenuDataShowRowClick();
+    QVERIFY(FServer.Take().empty());
+    // A level row's colour is its level's; the other level columns are inactive.
+    QVERIFY(w->FocusRow(1));
+    w->MenuColorClick(client::mcRed);
+    const QModelIndex apple = w->Tree->currentIndex();
+    QCOMPARE(apple.siblingAtColumn(1).data(Qt::BackgroundRole).value<QColor>(),
+             QColor::fromRgb(client::MainColorToRgb(client::mcRed)));
+    QVERIFY(apple.siblingAtColumn(0).data(Qt::BackgroundRole).value<QColor>() !=
+            apple.siblingAtColumn(1).data(Qt::BackgroundRole).value<QColor>());
+    // Hide Row takes the rows of the level under their parent.
+    w->MenuDataHideRowClick();
+    QCOMPARE(w->ShownRows().size(), 3);
+    w->resize(900, 520);
+    w->FocusRow(0);
+    w->MenuDataShowRowClick();
+    FServer.Take();
+    Shoot(*w, "DataStructureForm");
+
+    // A reply without a value field adds nothing.
+    FServer.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Amount:Double"}, {{"North", "1"}}});
+    w->MenuRefresh->trigger();
+    QCOMPARE(FServer.TakeFirstLines(), QStringList({"CONSOLIDATE RECORDS"}));
+    QVERIFY(w->ShownRows().isEmpty());
+    QVERIFY(FPrompt.Messages.size() == 1);
+    w->close();
+  }
+
+  void structureFiltersTakeALevelsPlace() {
+    auto* w = OpenStructure();
+    FServer.Answer("CONSOLIDATE RECORDS",
+                   {{"Region:String", "Product:String", "Amount:Double", "Note:String"}, {{"North", "Apple", "1", ""}}});
+    QVERIFY(Name(w->TreeDimensions, "Region"));
+    w->AddLevel(w->TreeDimensions);
+    QVERIFY(Name(w->TreeDimensions, "Product"));
+    w->AddLevel(w->TreeDimensions);
+    FServer.Take();
+    // A dropped dimension that is a level: the level goes, a filter button comes, the first level
+    // is read again.
+    w->DropFilter(w->TreeDimensions);
+    QCOMPARE(w->DimensionCount(), 1);
+    QCOMPARE(int(w->Filters().size()), 1);
+    QCOMPARE(w->Filters()[0]->Class().ClassName, QString("TIntItemsFilter"));
+    // (The button asks its dimension's captions.)
+    const QStringList asked = FServer.TakeJoined().filter("CONSOLIDATE");
+    QVERIFY2(asked.size() == 1 && asked[0].startsWith("CONSOLIDATE RECORDS|"), qPrintable(asked.join("\n")));
+    w->DropFilter(w->TreeDimensions);
+    QCOMPARE(FPrompt.Messages, QStringList({"Dimension \"Product\" already exists."}));
+    // A tree as a filter: a tree filter on dimension=tree.
+    QVERIFY(Name(w->TreeDimensions, "Pick"));
+    FPrompt.Messages.clear();
+    w->DropFilter(w->TreeDimensions);
+    QCOMPARE(int(w->Filters().size()), 2);
+    QCOMPARE(w->Filters()[1]->Class().ClassName, QString("TIntTreeFilter"));
+    QCOMPARE(w->Filters()[1]->Value("Reference").toString(), QString("Region=Areas"));
+    QCOMPARE(w->DimensionCount(), 0);
+    QVERIFY(w->ShownRows().isEmpty());
+    // The filter's choice goes into every request.
+    QVERIFY(w->Filters()[0]->SetItems(QStringList{"Apple="}));
+    QVERIFY(w->DeleteFilterDimension("Region"));
+    QVERIFY(!w->DeleteFilterDimension("Region"));
+    QVERIFY(Name(w->TreeDimensions, "Region"));
+    w->AddLevel(w->TreeDimensions);
+    QVERIFY2(FServer.TakeLast().contains("FILTER=[Product].[Apple]"), "the filter's line");
+    // A dimension that is a filter and becomes a level loses its filter.
+    QVERIFY(Name(w->TreeDimensions, "Product"));
+    w->AddLevel(w->TreeDimensions);
+    QVERIFY(w->Filters().empty());
+    QVERIFY(!FServer.TakeLast().contains("FILTER=[Product].[Apple]"));
+    // Removing the first level reads the next one as the first.
+    w->RemoveLevel(0);
+    QCOMPARE(w->DimensionCount(), 1);
+    QVERIFY2(FServer.TakeLast().contains("DIMENSION=[Product].[Product].[Caption1]"), "the new first level");
+    // Moving the level columns reorders the levels and reads the first one again.
+    QVERIFY(Name(w->TreeDimensions, "Region"));
+    w->AddLevel(w->TreeDimensions);
+    w->MoveLevels({1, 0});
+    QCOMPARE(w->Dimensions()[0].Dimension, QString("Region"));
+    QVERIFY2(FServer.TakeLast().contains("DIMENSION=[Region].[Region].[Caption1]"), "reloaded from the first");
+    w->MenuViewShowNulls->setChecked(true);
+    w->MenuViewColumnAutoWidth->setChecked(true);
+    w->MenuDecimalPlaces->setCurrentIndex(0);
+    w->close();
+    const client::TIniStore& s = FServer.Store;
+    QCOMPARE(s.ReadBool("Form\\DataStructureForm\\Menu", "ShowNulls", false), true);
+    QCOMPARE(s.ReadBool("Form\\DataStructureForm\\Tree", "ColumnAutoHeight", false), true);
+    QCOMPARE(s.ReadInteger("Form\\DataStructureForm\\Menu", "DecimalPlaces", -1), 0);
+    QCOMPARE(s.ReadString("Form\\DataStructureForm\\Selection", "Table", ""), std::string("Sales"));
   }
 };
 

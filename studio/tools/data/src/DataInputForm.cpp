@@ -361,7 +361,10 @@ void TDataInputForm::RebuildFilters() {
   dimensions.removeAll(FDimension);
   const int n = int(dimensions.size());
   for (int c = 0; c < std::min(n, kMaxColumns); ++c) grid->setColumnStretch(c, 1);
-  for (int r = 0; r < (n + kMaxColumns - 1) / kMaxColumns; ++r) grid->setRowStretch(r, 1);
+  const int rows = (n + kMaxColumns - 1) / kMaxColumns;
+  for (int r = 0; r < rows; ++r) grid->setRowStretch(r, 1);
+  // Every row of buttons shows its two lines.
+  PanelDimensions->setMinimumHeight(rows * 46 + 4);
   const client::TIniStore store = FHost.Load ? FHost.Load() : client::TIniStore();
   const QString database = FHost.Connection ? QString::fromStdString(FHost.Connection->Database) : QString();
   for (int i = 0; i < n; ++i) {

@@ -2,10 +2,13 @@
 // under a decimal-comma locale stored with the right value, rows and records deleted, and the
 // explorer's levels shown row by row over a tree, each checked with the server's own answers.
 #include <QLocale>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "ToolHostFixture.h"
 #include "zelq/studio/DataInputForm.h"
+#include "zelq/studio/DataStructureForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
 using namespace zelq;
@@ -95,6 +98,62 @@ private slots:
     client::TCommand south(FHost.Connection, true);
     QVERIFY(south.Run({"SHOW RECORDS", "TABLE=[Months]", "FIELD=[Amount]"}));
     QCOMPARE(south.Table().RecordCount(), 1);
+    w->close();
+  }
+
+  void structureLevelsShowRowsOverATree() {
+    auto* w = new studio::TDataStructureForm(Host());
+    w->LoadTable("sales");
+    QCOMPARE(w->DimensionCount(), 0);
+    QCOMPARE(w->FieldCount(), 2);
+    const auto pick = [&](const QString& iName, int iNth = 0) {
+      const auto found = w->TreeDimensions->findItems(iName, Qt::MatchExactly | Qt::MatchRecursive, 0);
+      QVERIFY(found.size() > iNth);
+      w->TreeDimensions->setCurrentItem(found[iNth]);
+    };
+    // Region through its tree Areas: the sums of every node, the tree's levels indented.
+    pick("Areas");
+    w->AddLevel(w->TreeDimensions);
+    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
+    // (A caption that begins with the name stands alone; texts are summed as the server joins them.)
+    QCOMPARE(w->ShownRows(),
+             QStringList({"Alle|60.00|Web...", "  Cold (Kalt)|30.00|Web...", "    North (Norden)|10.00|Web",
+                          "    East (Osten)|20.00|Shop", "  Warm|30.00|Web", "    South (Sueden)|30.00|Web"}));
+    // Product below: a Sum row restricts by its tree node, an item row by its item.
+    pick("Product");
+    w->AddLevel(w->TreeDimensions);
+    FHost.Recorder.Take();
+    QVERIFY(w->FocusRow(1));
+    w->MenuDataShowRowClick();
+    const QStringList asked = filters::test::RequestTexts(FHost.Recorder.Take());
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].endsWith("FILTERTREE=[Region].[Areas].[Cold]"), qPrintable(asked.join("\n")));
+    QVERIFY(w->FocusRow(5));  // East, below Cold's two products and North
+    QCOMPARE(w->ShownRows()[5], QString("    East (Osten)||20.00|Shop"));
+    w->MenuDataShowRowClick();
+    QCOMPARE(filters::test::RequestTexts(FHost.Recorder.Take()).value(0).section(" / ", -1), QString("FILTER=[Region].[East]"));
+    // A sum's new rows come before its old ones.
+    QCOMPARE(w->ShownRows(), QStringList({"Alle||60.00|Web...", "  Cold (Kalt)||30.00|Web...", "    |Apple|10.00|Web",
+                                          "    |Pear|20.00|Shop", "    North (Norden)||10.00|Web",
+                                          "    East (Osten)||20.00|Shop", "      |Pear|20.00|Shop", "  Warm||30.00|Web",
+                                          "    South (Sueden)||30.00|Web"}));
+    // Show Parents: the first level again (the rows shown deeper are gone, the expanded ones
+    // stay), and the product rows repeat their parent's text.
+    w->MenuViewShowParents->setChecked(true);
+    w->UpdateFirst(true);
+    QCOMPARE(w->ShownRows().size(), 6);
+    QVERIFY(w->FocusRow(5));
+    w->MenuDataShowRowClick();
+    QCOMPARE(w->ShownRows().last(), QString("      South (Sueden)|Apple|30.00|Web"));
+    w->resize(900, 520);
+    Shoot(*w, "DataStructureFormServer");
+    // A filter on Product: every level's request is restricted.
+    pick("Product");
+    w->DropFilter(w->TreeDimensions);
+    QCOMPARE(w->DimensionCount(), 1);
+    QVERIFY(w->Filters()[0]->SetItems(QStringList{"Pear="}));
+    QCOMPARE(w->ShownRows().first(), QString("Alle|20.00|Shop"));
+    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
     w->close();
   }
 };

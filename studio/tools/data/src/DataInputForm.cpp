@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -566,6 +567,8 @@ bool TDataInputForm::WriteCell(int iRecord, int iColumn, const QString& iText) {
   shown->SetValue(iRecord, kExists, client::TValue(true));
   shown->SetValue(iRecord, iColumn, cell);
   GridRecordsView->TableCellsChanged();
+  // The sums follow once the editor has closed.
+  QTimer::singleShot(0, GridRecordsView, [v = GridRecordsView] { v->Refresh(); });
   return true;
 }
 

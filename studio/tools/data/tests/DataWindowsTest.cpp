@@ -174,6 +174,9 @@ private slots:
                                                 "ITEM=[Product].[Apple]|VALUE=[Amount].[1234.5]"}));
     // The row now holds a record; its other cells stay empty until the next load.
     QCOMPARE(GridRows(*w)[1], QString("1|02 (February)|1234.5||"));
+    // The footer sums the written value too.
+    QCoreApplication::processEvents();
+    QCOMPARE(w->GridRecordsView->FooterText(2), QString("1.249,00"));
     // An emptied number is written as 0; a text as typed.
     QVERIFY(w->WriteCell(0, 3, ""));
     QVERIFY(w->WriteCell(0, 4, "x, y"));

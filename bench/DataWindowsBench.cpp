@@ -85,8 +85,8 @@ std::map<std::string, TBytes> Replies(int iRecords, int iNodes, int iCategories)
   for (int n = 0; n < iNodes; ++n) {
     const int level = n == 0 ? 1 : (n % 211 == 1 ? 2 : (n % 21 == 2 ? 3 : 4));
     std::snprintf(text, sizeof text, "N%05d=Node %05d", n, n);
-    nodes.push_back({std::to_string(level), level < 4 ? "Sum" : "Item", text, Number(random), Number(random),
-                     Number(random), "n"});
+    nodes.push_back(
+        {std::to_string(level), level < 4 ? "Sum" : "Item", text, Number(random), Number(random), Number(random), "n"});
   }
   for (int c = 0; c < iCategories; ++c) {
     std::snprintf(text, sizeof text, "C%04d=Category %04d", c, c);
@@ -162,8 +162,9 @@ int main(int argc, char** argv) {
     });
   };
   const auto line = [](const char* iWhat, double iMs, double iTarget, double iFloor) {
+    if (iFloor <= 0) return void(std::printf("%-58s %7.1f ms (target %4.0f)\n", iWhat, iMs, iTarget));
     std::printf("%-58s %7.1f ms (target %4.0f)  floor %6.1f ms, ratio %.2f\n", iWhat, iMs, iTarget, iFloor,
-                iFloor > 0 ? iMs / iFloor : 0);
+                iMs / iFloor);
   };
 
   {
@@ -257,8 +258,8 @@ int main(int argc, char** argv) {
       all += ms;
     }
     std::printf("%-58s %7.1f ms (target %4.0f)  mean of %d pages %.1f ms\n",
-                ("distribution: chart of " + std::to_string(categories) + " categories, a page of 50").c_str(),
-                worst, 50.0, pages, pages ? all / pages : 0);
+                ("distribution: chart of " + std::to_string(categories) + " categories, a page of 50").c_str(), worst,
+                50.0, pages, pages ? all / pages : 0);
     distribution->close();
   }
   QApplication::processEvents();

@@ -49,8 +49,8 @@ bool InputSetRecord(std::string_view iTable, std::string_view iDimension, std::s
   return true;
 }
 
-bool InputDeleteRecords(std::string_view iTable, const std::vector<TInputFilter>& iFilters,
-                        std::string_view iDimension, const std::vector<std::string>& iItems, TLines& oLines) {
+bool InputDeleteRecords(std::string_view iTable, const std::vector<TInputFilter>& iFilters, std::string_view iDimension,
+                        const std::vector<std::string>& iItems, TLines& oLines) {
   oLines = {"DELETE RECORDS", "TABLE=" + Bracket(iTable)};
   if (!InputFilterLines(iFilters, "FILTER=", oLines)) {
     oLines.clear();

@@ -23,18 +23,28 @@ TEST(InputLines, EveryRequestNamesTheChosenItemsInFilterOrder) {
   const bool allOk = InputDeleteRecords("Sales", kFilters, "Region", {}, all);
   const bool textOk = InputSetRecord("Sales", "Region", "North", {}, "Note", "a b", text);
   const std::vector<TCase> cases{
-      {"records", rowsOk, rows,
+      {"records",
+       rowsOk,
+       rows,
        {"SHOW DIMENSION RECORDS", "TABLE=[Sales]", "DIMENSION=[Region]", "FIND=no", "MAXRECORDS=1000",
         "FILTER=[Product].[Apple]", "FILTER=[Month].[01]"}},
-      {"cell", cellOk, cell,
+      {"cell",
+       cellOk,
+       cell,
        {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North]", "ITEM=[Product].[Apple]", "ITEM=[Month].[01]",
         "VALUE=[Amount].[12.5]"}},
-      {"selected rows", selectedOk, selected,
-       {"DELETE RECORDS", "TABLE=[Sales]", "FILTER=[Product].[Apple]", "FILTER=[Month].[01]",
-        "FILTER=[Region].[North]", "FILTER=[Region].[East]"}},
-      {"under the filters", allOk, all,
+      {"selected rows",
+       selectedOk,
+       selected,
+       {"DELETE RECORDS", "TABLE=[Sales]", "FILTER=[Product].[Apple]", "FILTER=[Month].[01]", "FILTER=[Region].[North]",
+        "FILTER=[Region].[East]"}},
+      {"under the filters",
+       allOk,
+       all,
        {"DELETE RECORDS", "TABLE=[Sales]", "FILTER=[Product].[Apple]", "FILTER=[Month].[01]"}},
-      {"text cell, no filters", textOk, text,
+      {"text cell, no filters",
+       textOk,
+       text,
        {"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[North]", "VALUE=[Note].[a b]"}},
   };
   for (const TCase& c : cases) {
@@ -67,9 +77,9 @@ TEST(InputLines, NumbersAreWrittenInTheExchangeFormat) {
     const char* Text;
   };
   const std::vector<TCase> cases{
-      {false, true, 1.5, true, "1.5"},      {false, true, -1234567.25, true, "-1234567.25"},
-      {false, true, 0.1, true, "0.1"},      {true, false, 0, true, "0"},  // an emptied cell
-      {false, false, 0, false, ""},         {false, true, std::numeric_limits<double>::infinity(), false, ""},
+      {false, true, 1.5, true, "1.5"},       {false, true, -1234567.25, true, "-1234567.25"},
+      {false, true, 0.1, true, "0.1"},       {true, false, 0, true, "0"},  // an emptied cell
+      {false, false, 0, false, ""},          {false, true, std::numeric_limits<double>::infinity(), false, ""},
       {false, true, 100000, true, "100000"},
   };
   for (const TCase& c : cases) {
@@ -83,9 +93,8 @@ TEST(InputLines, NumbersAreWrittenInTheExchangeFormat) {
 
 TEST(InputLines, ItemTextsShowNameAndCaptionOnce) {
   const std::vector<std::pair<const char*, const char*>> cases{
-      {"01=January", "01 (January)"}, {"North", "North"},         {"North=", "North"},
-      {"Nord=Nordregion", "Nordregion"}, {"NORTHERN=north", "north"}, {"Same=Same", "Same"},
-      {"a=b=c", "a (b=c)"},
+      {"01=January", "01 (January)"}, {"North", "North"},    {"North=", "North"},  {"Nord=Nordregion", "Nordregion"},
+      {"NORTHERN=north", "north"},    {"Same=Same", "Same"}, {"a=b=c", "a (b=c)"},
   };
   for (const auto& [value, shown] : cases) EXPECT_EQ(InputItemText(value), shown) << value;
 }

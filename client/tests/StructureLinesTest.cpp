@@ -30,8 +30,8 @@ TEST(StructureLines, ALevelIsConsolidatedByItsDimensionOrThroughItsTree) {
        {"Region", "Areas", "Pick"},
        false,
        {"CONSOLIDATE TREE", "TABLE=[Sales]", "TREE=[Region].[Areas]", "SUBTREE=[Pick]", "LEVEL=0", "NULLS=False",
-        "SUMSONLY=False", "GROUPSTOFILTERS=False", "THREADS=True", "FORMAT=Caption1",
-        "SUM=[Amount].[Amount].[Default]", "SUM=[Note].[Note].[Default]", "FILTER=[Product].[Apple]"}},
+        "SUMSONLY=False", "GROUPSTOFILTERS=False", "THREADS=True", "FORMAT=Caption1", "SUM=[Amount].[Amount].[Default]",
+        "SUM=[Note].[Note].[Default]", "FILTER=[Product].[Apple]"}},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(StructureRequest("Sales", c.Level, c.Nulls, fields, {"FILTER=[Product].[Apple]"}, {}), c.Expected)
@@ -50,8 +50,8 @@ TEST(StructureLines, OnlyTheDeepestNodeOfADimensionRestricts) {
   // A dimension seen again after another one restricts again.
   const std::vector<TStructureNode> back{
       {"Region", "", "North", "Item"}, {"Product", "", "Apple", "Item"}, {"Region", "Areas", "Cold", "Sum"}};
-  EXPECT_EQ(StructurePathLines(back), (TLines{"FILTER=[Region].[North]", "FILTER=[Product].[Apple]",
-                                              "FILTERTREE=[Region].[Areas].[Cold]"}));
+  EXPECT_EQ(StructurePathLines(back),
+            (TLines{"FILTER=[Region].[North]", "FILTER=[Product].[Apple]", "FILTERTREE=[Region].[Areas].[Cold]"}));
   EXPECT_TRUE(StructurePathLines({}).empty());
   // The path lines close the request, after the filter buttons' lines.
   const TLines request = StructureRequest("Sales", {"Product", "", ""}, true, {"Amount"}, {"FILTER=[Day].[X]"}, sum);

@@ -270,10 +270,9 @@ private slots:
       client::TCommand command(c, true);
       return command.Run(iLines) ? std::string() : command.Error();
     };
-    for (const std::vector<std::string>& lines :
-         {std::vector<std::string>{"CREATE DIMENSION", "DIMENSION=Shade"},
-          {"CREATE ITEMS", "DIMENSION=Shade", "ITEM=[Dark].[Dunkel],[Light]"},
-          {"CREATE TABLE", "TABLE=Inputs", "DIMENSION=Shade", "DOUBLE=Amount"}})
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{"CREATE DIMENSION", "DIMENSION=Shade"},
+                                                  {"CREATE ITEMS", "DIMENSION=Shade", "ITEM=[Dark].[Dunkel],[Light]"},
+                                                  {"CREATE TABLE", "TABLE=Inputs", "DIMENSION=Shade", "DOUBLE=Amount"}})
       QCOMPARE(send(lines), std::string());
     QProcess studio;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -31,8 +31,8 @@ bool InputSetRecord(std::string_view iTable, std::string_view iDimension, std::s
 
 // The request without row lines deletes every record under the filters; iItems are the rows'
 // item names (rows without a stored record already left out).
-bool InputDeleteRecords(std::string_view iTable, const std::vector<TInputFilter>& iFilters,
-                        std::string_view iDimension, const std::vector<std::string>& iItems, TLines& oLines);
+bool InputDeleteRecords(std::string_view iTable, const std::vector<TInputFilter>& iFilters, std::string_view iDimension,
+                        const std::vector<std::string>& iItems, TLines& oLines);
 
 // The reply fits the window's columns when it holds "RecordExists" (Boolean) and "Item" (text)
 // first, then the numbers and the texts in that order, one field each, of their types.

@@ -113,8 +113,8 @@ TDataInputForm::TDataInputForm(TToolHost iHost, QWidget* iParent) : QDialog(iPar
   Records->Prompt = FHost.Prompt;
   if (FHost.Connection) Records->UserName = QString::fromStdString(FHost.Connection->User);
   // The rows are the items of one dimension: nothing to group, expand or fix by groups.
-  for (QAction* a : {Records->MenuViewExpand, Records->MenuViewCollapse, Records->MenuViewGroupByBox,
-                     Records->MenuViewFixedGroups})
+  for (QAction* a :
+       {Records->MenuViewExpand, Records->MenuViewCollapse, Records->MenuViewGroupByBox, Records->MenuViewFixedGroups})
     a->setVisible(false);
   MenuViewAutomaticUpdate = ToolAction(this, "MenuViewAutomaticUpdate", "Automatic Update");
   MenuViewAutomaticUpdate->setCheckable(true);
@@ -391,7 +391,8 @@ void TDataInputForm::SaveFilterSettings() {
 
 std::vector<client::TInputFilter> TDataInputForm::FilterItems() const {
   std::vector<client::TInputFilter> filters;
-  for (const TIntItemFilter* f : FFilters) filters.push_back({f->Reference().toStdString(), f->ItemName().toStdString()});
+  for (const TIntItemFilter* f : FFilters)
+    filters.push_back({f->Reference().toStdString(), f->ItemName().toStdString()});
   return filters;
 }
 

@@ -282,7 +282,8 @@ public:
   // The button's square in the header's viewport, empty for a value column.
   QRect CloseRect(int iLogical) const {
     if (iLogical < 0 || iLogical >= FLevels()) return {};
-    const QRect section(sectionViewportPosition(iLogical), BandHeight(), sectionSize(iLogical), height() - BandHeight());
+    const QRect section(sectionViewportPosition(iLogical), BandHeight(), sectionSize(iLogical),
+                        height() - BandHeight());
     const int side = section.height();
     return QRect(section.right() - side + 1, section.top(), side, side);
   }
@@ -296,8 +297,9 @@ protected:
     const QRect square(iRect.right() - side + 1, iRect.top() + BandHeight(), side, side);
     model::DrawColumnHeader(*p, square, {}, QColor(Qt::black), model::smNone, Qt::AlignLeft);
     const int icon = std::max(8, side / 2);
-    style()->standardIcon(QStyle::SP_TitleBarCloseButton).paint(p, QRect(square.center().x() - icon / 2 + 1,
-                                                                          square.center().y() - icon / 2 + 1, icon, icon));
+    style()
+        ->standardIcon(QStyle::SP_TitleBarCloseButton)
+        .paint(p, QRect(square.center().x() - icon / 2 + 1, square.center().y() - icon / 2 + 1, icon, icon));
     p->save();
     p->setPen(QColor(0xB0, 0xB0, 0xB0));
     p->drawLine(square.topRight(), square.bottomRight());
@@ -896,9 +898,10 @@ void TDataStructureForm::RemoveLevel(int iLevel) {
     if (iLevel > 0) FModel->RemoveDimension(dimension);
     FDimensions.erase(FDimensions.begin() + iLevel);
   });
-  FHeader->SetBands(FDimensions.empty() ? std::vector<widgets::TBand>{}
-                                        : std::vector<widgets::TBand>{{LnStr("Dimensions"), 0, DimensionCount()},
-                                                                      {LnStr("Values"), DimensionCount(), FieldCount()}});
+  FHeader->SetBands(FDimensions.empty()
+                        ? std::vector<widgets::TBand>{}
+                        : std::vector<widgets::TBand>{{LnStr("Dimensions"), 0, DimensionCount()},
+                                                      {LnStr("Values"), DimensionCount(), FieldCount()}});
   if (iLevel == 0) UpdateFirst(true);
 }
 
@@ -1179,8 +1182,7 @@ void TDataStructureForm::ApplyDecimalPlaces() {
 void TDataStructureForm::MenuDecimalPlacesClick() { ApplyDecimalPlaces(); }
 
 void TDataStructureForm::ApplyView() {
-  FHeader->setSectionResizeMode(MenuViewColumnAutoWidth->isChecked() ? QHeaderView::Stretch
-                                                                      : QHeaderView::Interactive);
+  FHeader->setSectionResizeMode(MenuViewColumnAutoWidth->isChecked() ? QHeaderView::Stretch : QHeaderView::Interactive);
   Tree->setWordWrap(MenuViewCellAutoHeight->isChecked());
   Tree->setUniformRowHeights(!MenuViewCellAutoHeight->isChecked());
 }
@@ -1246,8 +1248,10 @@ void TDataStructureForm::MenuExportClick() {
   const TTreeExportSource source(*Tree, *FModel, DimensionCount());
   const data::TExportStatus status = data::ExportRows(source, file, FTable);
   if (!FHost.Prompt) return;
-  if (status == data::esWriteFailed) FHost.Prompt->ShowMessage(model::LnFormat("Unable to export file \"%S\".", {file}));
-  if (status == data::esDeleteFailed) FHost.Prompt->ShowMessage(model::LnFormat("Unable to delete file \"%S\".", {file}));
+  if (status == data::esWriteFailed)
+    FHost.Prompt->ShowMessage(model::LnFormat("Unable to export file \"%S\".", {file}));
+  if (status == data::esDeleteFailed)
+    FHost.Prompt->ShowMessage(model::LnFormat("Unable to delete file \"%S\".", {file}));
 }
 
 QStringList TDataStructureForm::ShownRows() const {

@@ -131,12 +131,13 @@ private slots:
     QVERIFY(w->FocusRow(5));  // East, below Cold's two products and North
     QCOMPARE(w->ShownRows()[5], QString("    East (Osten)||20.00|Shop"));
     w->MenuDataShowRowClick();
-    QCOMPARE(filters::test::RequestTexts(FHost.Recorder.Take()).value(0).section(" / ", -1), QString("FILTER=[Region].[East]"));
+    QCOMPARE(filters::test::RequestTexts(FHost.Recorder.Take()).value(0).section(" / ", -1),
+             QString("FILTER=[Region].[East]"));
     // A sum's new rows come before its old ones.
-    QCOMPARE(w->ShownRows(), QStringList({"Alle||60.00|Web...", "  Cold (Kalt)||30.00|Web...", "    |Apple|10.00|Web",
-                                          "    |Pear|20.00|Shop", "    North (Norden)||10.00|Web",
-                                          "    East (Osten)||20.00|Shop", "      |Pear|20.00|Shop", "  Warm||30.00|Web",
-                                          "    South (Sueden)||30.00|Web"}));
+    QCOMPARE(w->ShownRows(),
+             QStringList({"Alle||60.00|Web...", "  Cold (Kalt)||30.00|Web...", "    |Apple|10.00|Web",
+                          "    |Pear|20.00|Shop", "    North (Norden)||10.00|Web", "    East (Osten)||20.00|Shop",
+                          "      |Pear|20.00|Shop", "  Warm||30.00|Web", "    South (Sueden)||30.00|Web"}));
     // Show Parents: the first level again (the rows shown deeper are gone, the expanded ones
     // stay), and the product rows repeat their parent's text.
     w->MenuViewShowParents->setChecked(true);

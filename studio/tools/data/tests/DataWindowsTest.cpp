@@ -8,9 +8,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <QLocale>
 #include <QtTest>
 
 #include "ScriptedServer.h"
@@ -135,7 +135,8 @@ private slots:
     // The values of a record not stored stay empty; the items show name and caption once.
     QCOMPARE(GridRows(*w), QStringList({"1|01 (January)|10.5|2|a", "0|02 (February)|||", "1|03|4|1|c"}));
     QCOMPARE(w->GridRecordsView->FooterText(2), QString("14.50"));
-    QAbstractItemModelTester tester(w->GridRecordsView->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(w->GridRecordsView->Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // The find text, the maximum and the row dimension each ask again.
     w->EditFind->setText("0");
@@ -155,7 +156,8 @@ private slots:
 
     // A reply of other fields leaves the grid empty, without a message.
     w->MenuDimensionsListClick(0);
-    FServer.Answer("SHOW DIMENSION RECORDS", {{"RecordExists:Boolean", "Item:String", "Amount:String"}, {{"1", "x", "1"}}});
+    FServer.Answer("SHOW DIMENSION RECORDS",
+                   {{"RecordExists:Boolean", "Item:String", "Amount:String"}, {{"1", "x", "1"}}});
     w->LoadRecords();
     QCOMPARE(w->RecordCount(), 0);
     QVERIFY(FPrompt.Messages.isEmpty());
@@ -190,8 +192,7 @@ private slots:
     QVERIFY(!w->WriteCell(0, 4, "two\nlines"));
     QVERIFY(!w->WriteCell(0, 1, "03"));
     QVERIFY(FServer.Take().empty());
-    QCOMPARE(FPrompt.Messages,
-             QStringList({"Invalid number.", "A text value can not hold line breaks or tabs."}));
+    QCOMPARE(FPrompt.Messages, QStringList({"Invalid number.", "A text value can not hold line breaks or tabs."}));
     // A refusal of the server keeps the cell in editing.
     FServer.Fail("SET RECORD", "Error: No permission.");
     QVERIFY(!w->WriteCell(0, 2, "5"));
@@ -339,8 +340,9 @@ private slots:
     QAbstractItemModelTester tester(w->Tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // The first level is loaded at once.
-    FServer.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Amount:Double", "Note:String"},
-                                          {{"North=Nord", "10", "a"}, {"South", "5.5", ""}, {"01=January", "1", "b"}}});
+    FServer.Answer("CONSOLIDATE RECORDS",
+                   {{"Region:String", "Amount:Double", "Note:String"},
+                    {{"North=Nord", "10", "a"}, {"South", "5.5", ""}, {"01=January", "1", "b"}}});
     QVERIFY(Name(w->TreeDimensions, "Region"));
     w->AddLevel(w->TreeDimensions);
     QCOMPARE(FServer.TakeJoined(),
@@ -398,8 +400,8 @@ private slots:
 
   void structureFiltersTakeALevelsPlace() {
     auto* w = OpenStructure();
-    FServer.Answer("CONSOLIDATE RECORDS",
-                   {{"Region:String", "Product:String", "Amount:Double", "Note:String"}, {{"North", "Apple", "1", ""}}});
+    FServer.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Product:String", "Amount:Double", "Note:String"},
+                                           {{"North", "Apple", "1", ""}}});
     QVERIFY(Name(w->TreeDimensions, "Region"));
     w->AddLevel(w->TreeDimensions);
     QVERIFY(Name(w->TreeDimensions, "Product"));

@@ -1,7 +1,9 @@
 // The data input window and the table structure explorer against a real ZelqServer: cells typed
 // under a decimal-comma locale stored with the right value, rows and records deleted, and the
 // explorer's levels shown row by row over a tree, each checked with the server's own answers.
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -101,8 +103,30 @@ private slots:
     w->close();
   }
 
-  void structureLevelsShowRowsOverATree() {
+  void structureListsTheCalendarDimensionsADayConvertsTo() {
+    FHost.Send({"CREATE TABLE", "TABLE=Days", "DIMENSION=Day,Region", "DOUBLE=Amount"});
     auto* w = new studio::TDataStructureForm(Host());
+    w->LoadTable("Days");
+    QVERIFY(w->PageControlDimensions->isTabVisible(w->PageControlDimensions->indexOf(w->TabConverts)));
+    QStringList converts;
+    for (int i = 0; i < w->TreeConverts->topLevelItemCount(); ++i) converts << w->TreeConverts->topLevelItem(i)->text(0);
+    QVERIFY2(converts.contains("Month") && converts.contains("Year") && !converts.contains("Day"),
+             qPrintable(converts.join("|")));
+    QVERIFY(!w->TreeConverts->topLevelItem(0)->isExpanded() || w->TreeConverts->topLevelItem(0)->childCount() == 0);
+    w->close();
+    // Sales has no calendar field: no Converts page.
+    w = new studio::TDataStructureForm(Host());
+    w->LoadTable("Sales");
+    QVERIFY(!w->PageControlDimensions->isTabVisible(w->PageControlDimensions->indexOf(w->TabConverts)));
+    w->close();
+  }
+
+  void structureLevelsShowRowsOverATree() {
+    QTemporaryDir folder;
+    const QString file = folder.path() + "/Sales.csv";
+    studio::TToolHost host = Host();
+    host.SaveFileName = [&](const QString&, const QString&) { return file; };
+    auto* w = new studio::TDataStructureForm(host);
     w->LoadTable("sales");
     QCOMPARE(w->DimensionCount(), 0);
     QCOMPARE(w->FieldCount(), 2);
@@ -148,6 +172,21 @@ private slots:
     QCOMPARE(w->ShownRows().last(), QString("      South (Sueden)|Apple|30.00|Web"));
     w->resize(900, 520);
     Shoot(*w, "DataStructureFormServer");
+    // The print holds the rows shown, headed by the table; the export writes them.
+    QString caption;
+    int printed = 0;
+    w->ShowPreview = [&](const widgets::IPageSource& iPages, widgets::TPageSetup&) {
+      caption = iPages.Caption();
+      printed = iPages.RowCount();
+    };
+    w->MenuPrintClick();
+    QCOMPARE(caption, QString("Sales"));
+    QCOMPARE(printed, w->ShownRows().size());
+    w->MenuExportClick();
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    QVERIFY2(text.contains("Region (Areas)") && text.contains("Apple") && text.contains("South"), qPrintable(text));
     // A filter on Product: every level's request is restricted.
     pick("Product");
     w->DropFilter(w->TreeDimensions);

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QLocale>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -259,6 +260,16 @@ private slots:
     QVERIFY(FServer.Take().empty());
     w->MenuRefresh->trigger();
     QCOMPARE(w->RecordCount(), 3);
+    // The print is headed by the table and the chosen items, the last button first.
+    QString caption;
+    QStringList lines;
+    w->Records->ShowPreview = [&](const widgets::IPageSource& iPages, widgets::TPageSetup&) {
+      caption = iPages.Caption();
+      lines = iPages.FilterLines();
+    };
+    w->MenuPrintClick();
+    QCOMPARE(caption, QString("Sales"));
+    QCOMPARE(lines, QStringList({"Product: Apple", "Region: North (Nord)"}));
     w->close();
     const client::TIniStore& s = FServer.Store;
     QCOMPARE(s.ReadString("Form\\DataInputForm\\Selection", "Table", ""), std::string("Sales"));
@@ -449,6 +460,35 @@ private slots:
     w->MoveLevels({1, 0});
     QCOMPARE(w->Dimensions()[0].Dimension, QString("Region"));
     QVERIFY2(FServer.TakeLast().contains("DIMENSION=[Region].[Region].[Caption1]"), "reloaded from the first");
+    // A level column moved among the values goes back, the order of the levels kept, and the
+    // first level is read again.
+    FServer.Take();
+    w->Tree->header()->moveSection(1, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Tree->header()->visualIndex(1), 1);
+    QCOMPARE(w->Dimensions()[1].Dimension, QString("Product"));
+    QCOMPARE(FServer.TakeFirstLines(), QStringList({"CONSOLIDATE RECORDS"}));
+    // The close button at the right end of a level's header removes the level.
+    QHeaderView* header = w->Tree->header();
+    w->show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) - 6, header->height() - 6));
+    QCoreApplication::processEvents();
+    QCOMPARE(w->DimensionCount(), 1);
+    QCOMPARE(w->Dimensions()[0].Dimension, QString("Region"));
+    // A filter button's own close button removes it and reads the first level again.
+    QVERIFY(Name(w->TreeDimensions, "Product"));
+    w->DropFilter(w->TreeDimensions);
+    QCOMPARE(int(w->Filters().size()), 1);
+    FServer.Take();
+    auto* close = w->PanelFilters->findChild<QToolButton*>("FilterCloseProduct");
+    QVERIFY(close);
+    close->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(w->Filters().empty());
+    QCOMPARE(FServer.TakeFirstLines().filter("CONSOLIDATE"), QStringList({"CONSOLIDATE RECORDS"}));
     w->MenuViewShowNulls->setChecked(true);
     w->MenuViewColumnAutoWidth->setChecked(true);
     w->MenuDecimalPlaces->setCurrentIndex(0);

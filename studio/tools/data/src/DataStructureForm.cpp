@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -708,25 +709,25 @@ void TDataStructureForm::closeEvent(QCloseEvent* iEvent) {
 }
 
 bool TDataStructureForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
-  const auto source = [](QEvent* iDrag) {
-    return qobject_cast<QTreeWidget*>(static_cast<QDropEvent*>(iDrag)->source());
-  };
-  const bool names = [&] {
-    if (iEvent->type() != QEvent::DragEnter && iEvent->type() != QEvent::DragMove && iEvent->type() != QEvent::Drop)
-      return false;
-    QTreeWidget* t = source(iEvent);
-    return t == TreeDimensions || t == TreeConverts;
-  }();
-  if (names && (iWatched == Tree->viewport() || iWatched == PanelFilters)) {
+  const QEvent::Type type = iEvent->type();
+  if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+      (iWatched == Tree->viewport() || iWatched == PanelFilters)) {
     auto* drop = static_cast<QDropEvent*>(iEvent);
+    // A names tree's node: from the tree it was dragged from, else (a drop handed over without
+    // its source) from the page shown.
+    QTreeWidget* from = qobject_cast<QTreeWidget*>(drop->source());
+    if (from != TreeDimensions && from != TreeConverts)
+      from = drop->source() || !drop->mimeData()->hasFormat("application/x-qabstractitemmodeldatalist")
+                 ? nullptr
+                 : PageControlDimensions->currentWidget() == TabConverts ? TreeConverts : TreeDimensions;
+    if (!from) return QDialog::eventFilter(iWatched, iEvent);
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
-    if (iEvent->type() == QEvent::Drop) {
-      QTreeWidget* t = source(iEvent);
+    if (type == QEvent::Drop) {
       if (iWatched == PanelFilters)
-        DropFilter(t);
+        DropFilter(from);
       else
-        AddLevel(t);
+        AddLevel(from);
     }
     return true;
   }

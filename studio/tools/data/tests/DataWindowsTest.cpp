@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QLocale>
+#include <QMimeData>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -498,6 +499,50 @@ private slots:
     QCOMPARE(s.ReadBool("Form\\DataStructureForm\\Tree", "ColumnAutoHeight", false), true);
     QCOMPARE(s.ReadInteger("Form\\DataStructureForm\\Menu", "DecimalPlaces", -1), 0);
     QCOMPARE(s.ReadString("Form\\DataStructureForm\\Selection", "Table", ""), std::string("Sales"));
+  }
+
+  // A names tree's node dropped on the result tree is a level, on the filter panel a filter; the
+  // keys do what the double clicks and Hide Row do.
+  void structureDropsAndKeys() {
+    auto* w = OpenStructure();
+    w->show();
+    FServer.Answer("CONSOLIDATE RECORDS",
+                   {{"Region:String", "Product:String", "Amount:Double", "Note:String"}, {{"North", "Apple", "1", ""}}});
+    const auto drop = [&](QWidget* iTarget, const QString& iName) {
+      QTreeWidgetItem* item = Name(w->TreeDimensions, iName);
+      QVERIFY(item);
+      std::unique_ptr<QMimeData> data(
+          w->TreeDimensions->model()->mimeData({w->TreeDimensions->indexFromItem(item)}));
+      // As the test driver hands a drop over: without its source.
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+      QApplication::sendEvent(iTarget, &enter);
+      QVERIFY(enter.isAccepted());
+      QDropEvent dropped(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
+      QApplication::sendEvent(iTarget, &dropped);
+    };
+    drop(w->Tree->viewport(), "Region");
+    QCOMPARE(w->DimensionCount(), 1);
+    QCOMPARE(FServer.TakeFirstLines(), QStringList({"CONSOLIDATE RECORDS"}));
+    drop(w->PanelFilters, "Product");
+    QCOMPARE(int(w->Filters().size()), 1);
+    // Enter on a names node adds it as a level.
+    QVERIFY(Name(w->TreeDimensions, "Areas"));
+    w->DeleteFilterDimension(0);
+    QTest::keyClick(w->TreeDimensions, Qt::Key_Return);
+    QCOMPARE(w->DimensionCount(), 1);  // Region is a level already
+    QCOMPARE(FPrompt.Messages, QStringList({"Dimension \"Region\" already exists."}));
+    QVERIFY(Name(w->TreeDimensions, "Product"));
+    QTest::keyClick(w->TreeDimensions, Qt::Key_Return);
+    QCOMPARE(w->DimensionCount(), 2);
+    // Enter on a row shows it, Delete hides it again.
+    FServer.Answer("CONSOLIDATE RECORDS", {{"Product:String", "Amount:Double", "Note:String"}, {{"Apple", "1", ""}}});
+    QVERIFY(w->FocusRow(0));
+    QTest::keyClick(w->Tree, Qt::Key_Return);
+    QCOMPARE(w->ShownRows().size(), 2);
+    QVERIFY(w->FocusRow(1));
+    QTest::keyClick(w->Tree, Qt::Key_Delete);
+    QCOMPARE(w->ShownRows().size(), 1);
+    w->close();
   }
 };
 

@@ -189,6 +189,13 @@ private slots:
     QVERIFY2(values[0].endsWith("|VALUE=[Price].[0]") && values[1].endsWith("|VALUE=[Note].[x, y]"),
              qPrintable(values.join("\n")));
 
+    // The filter row filters the rows shown and sends nothing.
+    w->GridRecordsView->SetFilterRowText(2, "5");
+    w->GridRecordsView->ApplyPending();
+    QCOMPARE(w->GridRecordsView->RowCount(), 2);
+    w->GridRecordsView->SetFilterRowText(2, "");
+    w->GridRecordsView->ApplyPending();
+    QVERIFY(FServer.Take().empty());
     // Refused before sending: no number, a line break in a text, the fixed columns.
     QVERIFY(!w->WriteCell(0, 2, "abc"));
     QVERIFY(!w->WriteCell(0, 4, "two\nlines"));

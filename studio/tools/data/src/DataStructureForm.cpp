@@ -717,9 +717,9 @@ bool TDataStructureForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
     // its source) from the page shown.
     QTreeWidget* from = qobject_cast<QTreeWidget*>(drop->source());
     if (from != TreeDimensions && from != TreeConverts)
-      from = drop->source() || !drop->mimeData()->hasFormat("application/x-qabstractitemmodeldatalist")
-                 ? nullptr
-                 : PageControlDimensions->currentWidget() == TabConverts ? TreeConverts : TreeDimensions;
+      from = drop->source() || !drop->mimeData()->hasFormat("application/x-qabstractitemmodeldatalist") ? nullptr
+             : PageControlDimensions->currentWidget() == TabConverts                                    ? TreeConverts
+                                                                     : TreeDimensions;
     if (!from) return QDialog::eventFilter(iWatched, iEvent);
     drop->setDropAction(Qt::CopyAction);
     drop->accept();

@@ -109,7 +109,8 @@ private slots:
     w->LoadTable("Days");
     QVERIFY(w->PageControlDimensions->isTabVisible(w->PageControlDimensions->indexOf(w->TabConverts)));
     QStringList converts;
-    for (int i = 0; i < w->TreeConverts->topLevelItemCount(); ++i) converts << w->TreeConverts->topLevelItem(i)->text(0);
+    for (int i = 0; i < w->TreeConverts->topLevelItemCount(); ++i)
+      converts << w->TreeConverts->topLevelItem(i)->text(0);
     QVERIFY2(converts.contains("Month") && converts.contains("Year") && !converts.contains("Day"),
              qPrintable(converts.join("|")));
     QVERIFY(!w->TreeConverts->topLevelItem(0)->isExpanded() || w->TreeConverts->topLevelItem(0)->childCount() == 0);

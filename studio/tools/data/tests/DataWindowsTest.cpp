@@ -8,9 +8,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QLocale>
 #include <QMimeData>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -513,13 +513,12 @@ private slots:
   void structureDropsAndKeys() {
     auto* w = OpenStructure();
     w->show();
-    FServer.Answer("CONSOLIDATE RECORDS",
-                   {{"Region:String", "Product:String", "Amount:Double", "Note:String"}, {{"North", "Apple", "1", ""}}});
+    FServer.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Product:String", "Amount:Double", "Note:String"},
+                                           {{"North", "Apple", "1", ""}}});
     const auto drop = [&](QWidget* iTarget, const QString& iName) {
       QTreeWidgetItem* item = Name(w->TreeDimensions, iName);
       QVERIFY(item);
-      std::unique_ptr<QMimeData> data(
-          w->TreeDimensions->model()->mimeData({w->TreeDimensions->indexFromItem(item)}));
+      std::unique_ptr<QMimeData> data(w->TreeDimensions->model()->mimeData({w->TreeDimensions->indexFromItem(item)}));
       // As the test driver hands a drop over: without its source.
       QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, {});
       QApplication::sendEvent(iTarget, &enter);

@@ -1,6 +1,6 @@
 // The studio's tool windows against a real server started by the test: the console's runs (a
 // failing first request stops the rest, which the server's own log shows), and the studio driven
-// from outside: Tools > Console, Run.
+// from outside: Tools > Console, Run; Tools > Input, a cell edited; Tools > Structure.
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -295,6 +295,92 @@ private slots:
     }
     QVERIFY2(all.contains("[Form\\ToolConsoleForm\\Recent]\n1=SHOW DIMENSIONS"), all.left(3000).constData());
     QVERIFY(!all.contains(e2e::kSysPassword));
+  }
+
+  // Tools > Input in the real studio: the first table's rows, a cell typed and stored; then
+  // Tools > Structure opens on it.
+  void studioDrivenToolsInputEditsACell() {
+    client::TConnection c = FServer->Connection();
+    std::string error;
+    QVERIFY2(FServer->Connect(c, "Sys", e2e::kSysPassword, "Demo", &error), error.c_str());
+    const auto send = [&](const std::vector<std::string>& iLines) {
+      client::TCommand command(c, true);
+      return command.Run(iLines) ? std::string() : command.Error();
+    };
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{"CREATE DIMENSION", "DIMENSION=Shade"},
+                                                  {"CREATE ITEMS", "DIMENSION=Shade", "ITEM=[Dark].[Dunkel],[Light]"},
+                                                  {"CREATE TABLE", "TABLE=Inputs", "DIMENSION=Shade", "DOUBLE=Amount"}})
+      QCOMPARE(send(lines), std::string());
+    QProcess studio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", FHome.path() + "/input");
+    env.insert("XDG_CONFIG_HOME", FHome.path() + "/input/config");
+    env.insert("XDG_DATA_HOME", FHome.path() + "/input/data");
+    studio.setProcessEnvironment(env);
+    studio.start(ZELQ_STUDIO_PATH, {"--ui-test", "HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()),
+                                    "USER=Sys", "PASSWORD=", "DATABASE=Demo", "\"WORKSHEET=\""});
+    QVERIFY(studio.waitForStarted());
+    const auto ask = [&](const QString& iCommand) {
+      studio.write((iCommand + "\n").toUtf8());
+      for (int i = 0; i < 300 && !studio.canReadLine(); ++i) studio.waitForReadyRead(100);
+      return QJsonDocument::fromJson(studio.readLine()).object();
+    };
+    const auto ok = [&](const QString& iCommand) {
+      const QJsonObject a = ask(iCommand);
+      if (!a.value("ok").toBool()) qWarning() << iCommand << QJsonDocument(a).toJson(QJsonDocument::Compact);
+      return a.value("ok").toBool();
+    };
+    const auto tree = [&] { return QJsonDocument(ask("tree")).toJson(QJsonDocument::Compact); };
+    const auto waitFor = [&](const QByteArray& iText, bool iThere) {
+      for (int i = 0; i < 100 && tree().contains(iText) != iThere; ++i) QTest::qWait(100);
+      return tree().contains(iText) == iThere;
+    };
+    bool typed = false;
+    for (int i = 0; i < 100 && !typed; ++i) {
+      typed = ask("type WinLogonForm/EditPassword " + QString(e2e::kSysPassword)).value("ok").toBool();
+      if (!typed) QTest::qWait(100);
+    }
+    QVERIFY(typed);
+    QVERIFY(ok("click WinLogonForm/ButtonOK"));
+    QVERIFY(waitFor("Sys@127.0.0.1", true));
+    const QByteArray overview =
+        "\"name\":\"MenuViewOverview\",\"shortcut\":\"F8\",\"text\":\"Overview\",\"visible\":true";
+    if (!tree().contains(overview)) QVERIFY(ok("trigger MenuViewDesigner"));
+    QVERIFY(waitFor(overview, true));
+
+    QVERIFY(ok("trigger MenuToolsInput"));
+    const QByteArray input = "\"name\":\"DataInputForm\"";
+    QVERIFY(waitFor(input, true));
+    QVERIFY(ok("idle"));
+    const QByteArray rows = QJsonDocument(ask("rows DataInputForm/GridRecordsView")).toJson(QJsonDocument::Compact);
+    QVERIFY2(rows.contains("Dark (Dunkel)") && rows.contains("Light"), rows.left(2000).constData());
+    // The rows by item: Dark first; its Amount typed over and posted with Return.
+    QVERIFY(ok("edit DataInputForm/GridRecordsView 0 2 12.5"));
+    QVERIFY(ok("idle"));
+    client::TCommand stored(c, true);
+    QVERIFY2(stored.Run({"SHOW RECORDS", "TABLE=[Inputs]", "DIMENSION=[Shade].[Shade].[Caption1]", "FIELD=[Amount]"}),
+             stored.Error().c_str());
+    QCOMPARE(stored.Table().RecordCount(), 1);
+    QCOMPARE(stored.Table().Value(0, "Amount").AsDouble(), 12.5);
+    const QByteArray after = QJsonDocument(ask("rows DataInputForm/GridRecordsView")).toJson(QJsonDocument::Compact);
+    QVERIFY2(after.contains("12.50"), after.left(2000).constData());
+    QVERIFY(ok("grab DataInputForm " + Artifacts() + "/InputDriven.png"));
+    QVERIFY(ok("click DataInputForm/ButtonClose"));
+    QVERIFY(waitFor(input, false));
+
+    QVERIFY(ok("trigger MenuToolsStructure"));
+    const QByteArray structure = "\"name\":\"DataStructureForm\"";
+    QVERIFY(waitFor(structure, true));
+    QVERIFY(ok("idle"));
+    const QByteArray names = QJsonDocument(ask("rows DataStructureForm/TreeDimensions")).toJson(QJsonDocument::Compact);
+    QVERIFY2(names.contains("Shade"), names.left(2000).constData());
+    QVERIFY(ok("grab DataStructureForm " + Artifacts() + "/StructureDriven.png"));
+    QVERIFY(ok("click DataStructureForm/ButtonClose"));
+    QVERIFY(waitFor(structure, false));
+    QVERIFY(ok("quit"));
+    QVERIFY(studio.waitForFinished(20000));
+    QCOMPARE(studio.exitCode(), 0);
   }
 };
 

@@ -33,7 +33,9 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/studio/DataCopyForm.h"
+#include "zelq/studio/DataInputForm.h"
 #include "zelq/studio/DataPreviewForm.h"
+#include "zelq/studio/DataStructureForm.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
@@ -302,6 +304,8 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
   InstallItemWindow();
   InstallDataWindows([this] { return ToolHost(); });
   InstallDataCopyWindow([this] { return ToolHost(); });
+  InstallDataInputWindow([this] { return ToolHost(); });
+  InstallDataStructureWindow([this] { return ToolHost(); });
   InstallCollectionEditor();
   InstallActionHost();
   // Printing: the worksheet's composition and the components' own prints and exports, their
@@ -534,18 +538,10 @@ void TWinStartForm::CommandToolsConsole() {
   FConsole->activateWindow();
 }
 
-void TWinStartForm::OpenDataWindow(const QString& iOpener) {
-  auto& g = Globals();
-  if (!g.Session.CheckAlive()) {
-    g.Prompt->ShowMessage(LnStr("Not connected."));
-    return;
-  }
-  OpenWindow(iOpener, {}, this);
+void TWinStartForm::CommandToolsData(const QString& iWindow) {
+  if (!Globals().Session.CheckAlive()) return Globals().Prompt->ShowMessage(LnStr("Not connected."));
+  OpenWindow(iWindow, {}, this);
 }
-
-void TWinStartForm::CommandToolsPreview() { OpenDataWindow("DataPreviewForm.LoadTable"); }
-
-void TWinStartForm::CommandToolsCopy() { OpenDataWindow("DataCopyForm"); }
 
 void TWinStartForm::CommandToolsLog() {
   auto& g = Globals();

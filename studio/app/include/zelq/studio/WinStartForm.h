@@ -58,8 +58,8 @@ public:
   void CommandToolsConsole();
   // Tools > Log File, as the console.
   void CommandToolsLog();
-  void CommandToolsPreview();
-  void CommandToolsCopy();
+  // A data window of the opener table, modally, after the server answered.
+  void CommandToolsData(const QString& iWindow);
   // Closes the tool windows, the manager without its update notice (before a log-on, a log-off,
   // the designer mode's end and the window's own close).
   void CloseToolForms();
@@ -103,8 +103,6 @@ protected:
 private:
   // iKeep: the tree's state is kept across the refill, else its first level is opened.
   void LoadDatabaseTree(bool iKeep);
-  // A data window by its opener, once the connection answers ("Not connected." otherwise).
-  void OpenDataWindow(const QString& iOpener);
   // What the administration windows reach of the window, and the windows they open.
   void InstallAdminServices();
   // The objects window, the overview and the guided help of the View and Help menus.

@@ -1468,6 +1468,23 @@ cuReset="Reset"
 cuDelete_Record="Delete Record"
 cuAutomatic_Update="Automatic Update"
 cuCaption1="Caption1"
+; The distribution list, its window, its items editor and its import.
+[1031]
+cuDistribution_Items="Verteilungselemente"
+cuNew_Distribution="Neue Verteilung"
+cuEdit_Distribution="Verteilung bearbeiten"
+cuItems_already_exists="Element(e) bereits vorhanden:"
+cuNot_admin="Kein Administrator."
+cuImport_Distribution="Verteilung importieren"
+cuFile_already_exists="Datei existiert bereits."
+[Custom Resource Strings]
+cuDistribution_Items="Distribution Items"
+cuNew_Distribution="New Distribution"
+cuEdit_Distribution="Edit Distribution"
+cuItems_already_exists="Item(s) already exists:"
+cuNot_admin="Not admin."
+cuImport_Distribution="Import Distribution"
+cuFile_already_exists="File already exists."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -111,7 +111,8 @@ std::vector<widgets::TBandedColumn> RowColumns() {
     widgets::TBandedColumn c;
     c.Field = f;
     c.BandIndex = f == 0 ? 0 : 1;
-    c.Caption = f == 0 ? LnStr("Item") : f == kFactor ? LnStr("Factor") : LnStr("Caption " + QString::number(f));
+    const QString caption = f == 0 ? "Item" : f == kFactor ? "Factor" : "Caption " + QString::number(f);
+    c.Caption = LnStr(caption);
     c.Visible = f <= 1 || f == kFactor;
     c.Width = f == 0 ? 160 : 120;
     if (f == kFactor) {
@@ -140,7 +141,7 @@ TDatabaseDistributionItemsForm::TDatabaseDistributionItemsForm(QWidget* iParent)
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   setMinimumSize(400, 300);
-  resize(960, 520);
+  resize(1040, 540);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -268,7 +269,7 @@ TDatabaseDistributionItemsForm::TDatabaseDistributionItemsForm(QWidget* iParent)
   filters::LoadPlace(*this, Section(), true);
   filters::LoadColumns(*FItems->View()->Records()->header(), Section() + "\\GridItemsView", 1);
   filters::LoadColumns(*GridDistributionView->Records()->header(), Section() + "\\GridDistributionView", 1);
-  const int panel = std::max(100, filters::ReadSetting(Section() + "\\PanelLeft", "Width", 340));
+  const int panel = std::max(100, filters::ReadSetting(Section() + "\\PanelLeft", "Width", 420));
   Splitter->setSizes({panel, std::max(width() - panel, 100)});
   const int max = filters::ReadSetting(Section() + "\\Menu", "MaxRecords", 2);
   EditMaxRecords->setCurrentIndex(max >= 0 && max < EditMaxRecords->count() ? max : 2);

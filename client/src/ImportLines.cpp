@@ -62,8 +62,9 @@ TImportOption Divided(TImportOption iOption) {
 // The shared options; the kinds pick and order them.
 TImportOption FileOption() { return Text("File", "FILE", "File"); }
 TImportOption CodingOption() {
-  return List("Coding", "CODING", "Coding", {"AUTOMATIC", "ANSI", "ASCII", "BIGENDIANUNICODE", "UNICODE", "UTF7", "UTF8"},
-              "AUTOMATIC", {"Automatic", "ANSI", "ASCII", "BigEndianUnicode", "Unicode", "UTF7", "UTF8"});
+  return List("Coding", "CODING", "Coding",
+              {"AUTOMATIC", "ANSI", "ASCII", "BIGENDIANUNICODE", "UNICODE", "UTF7", "UTF8"}, "AUTOMATIC",
+              {"Automatic", "ANSI", "ASCII", "BigEndianUnicode", "Unicode", "UTF7", "UTF8"});
 }
 TImportOption QuotedOption() { return Check("Quoted", "QUOTED", "Quoted", false); }
 TImportOption ClearOption() { return Check("Clear", "CLEAR", "Clear", false); }
@@ -94,16 +95,16 @@ std::vector<TImportKindRow> MakeKindRows() {
   TImportOption top = Text("Top", "TOP", "Top Level", "<Top>");
   top.Brackets = false;
   std::vector<TImportKindRow> rows(ikImportKindCount);
-  rows[ikTree] = {"IMPORT TREE",
-                  "DatabaseImportTreeForm",
-                  "Import Tree",
-                  "tree",
-                  {"DIMENSION", "TREE"},
-                  false,
-                  false,
-                  {FileOption(), CodingOption(), QuotedOption(), AdjustOption(), CreateItemsOption(),
-                   EditItemsOption(), FieldSeparatorOption(), DecimalSeparatorOption(),
-                   ThousandSeparatorOption(commaFirst), HeadersOption(), top}};
+  rows[ikTree] = {
+      "IMPORT TREE",
+      "DatabaseImportTreeForm",
+      "Import Tree",
+      "tree",
+      {"DIMENSION", "TREE"},
+      false,
+      false,
+      {FileOption(), CodingOption(), QuotedOption(), AdjustOption(), CreateItemsOption(), EditItemsOption(),
+       FieldSeparatorOption(), DecimalSeparatorOption(), ThousandSeparatorOption(commaFirst), HeadersOption(), top}};
   rows[ikDimension] = {"IMPORT DIMENSION",
                        "DatabaseImportDimensionForm",
                        "Import Dimension",
@@ -128,16 +129,16 @@ std::vector<TImportKindRow> MakeKindRows() {
        Text("TimeFormat", "TIMEFORMAT", "Time Format", "HH:MM:SS"),
        List("TimeSeparator", "TIMESEPARATOR", "Time Separator", {"Colon"}, "Colon"), Divided(EmptyItemOption()),
        HeadersOption()}};
-  rows[ikDistribution] = {"IMPORT DISTRIBUTION",
-                          "DatabaseImportDistributionForm",
-                          "Import Distribution",
-                          "distribution",
-                          {"DIMENSION", "DISTRIBUTION"},
-                          false,
-                          false,
-                          {FileOption(), CodingOption(), QuotedOption(), AdjustOption(), CreateItemsOption(),
-                           EditItemsOption(), FieldSeparatorOption(), DecimalSeparatorOption(),
-                           ThousandSeparatorOption(commaFirst), HeadersOption()}};
+  rows[ikDistribution] = {
+      "IMPORT DISTRIBUTION",
+      "DatabaseImportDistributionForm",
+      "Import Distribution",
+      "distribution",
+      {"DIMENSION", "DISTRIBUTION"},
+      false,
+      false,
+      {FileOption(), CodingOption(), QuotedOption(), AdjustOption(), CreateItemsOption(), EditItemsOption(),
+       FieldSeparatorOption(), DecimalSeparatorOption(), ThousandSeparatorOption(commaFirst), HeadersOption()}};
   return rows;
 }
 
@@ -339,9 +340,9 @@ void ImportColumnChosen(TImportRow& ioRow, std::string_view iColumn) {
 
 void CleanImportFixed(TImportSettings& ioSettings) {
   for (TImportRow& row : ioSettings.Rows)
-    row.Fixed.erase(std::remove_if(row.Fixed.begin(), row.Fixed.end(),
-                                   [](char c) { return c == '=' || c == '[' || c == ']'; }),
-                    row.Fixed.end());
+    row.Fixed.erase(
+        std::remove_if(row.Fixed.begin(), row.Fixed.end(), [](char c) { return c == '=' || c == '[' || c == ']'; }),
+        row.Fixed.end());
 }
 
 // ---- the request and the definition file ----
@@ -353,8 +354,7 @@ TLines ImportRequest(const TImportSettings& iSettings, const std::vector<std::st
     lines.emplace_back(kind.Options[i].Word,
                        WireLine(kind.Options[i], i < iSettings.Values.size() ? iSettings.Values[i] : std::string()));
   for (std::size_t i = 0; i < kind.Targets.size(); ++i)
-    lines.emplace_back(kind.Targets[i],
-                       NameLine(kind.Targets[i], i < iTargets.size() ? iTargets[i] : std::string()));
+    lines.emplace_back(kind.Targets[i], NameLine(kind.Targets[i], i < iTargets.size() ? iTargets[i] : std::string()));
   std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   TLines request{kind.Command};
   for (auto& [word, line] : lines) request.push_back(std::move(line));
@@ -382,7 +382,8 @@ std::string DefinitionFileText(const TImportSettings& iSettings) {
   for (std::size_t i = 0; i < kind.Options.size(); ++i)
     options.emplace_back(kind.Options[i].Key,
                          FileValue(kind.Options[i], i < iSettings.Values.size() ? iSettings.Values[i] : std::string()));
-  std::stable_sort(options.begin(), options.end(), [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
+  std::stable_sort(options.begin(), options.end(),
+                   [](const auto& a, const auto& b) { return KeyLess(a.first, b.first); });
   std::string text = "\xEF\xBB\xBF";
   for (const auto& [key, value] : options) text += key + "=" + value + "\r\n";
   for (const TImportRow& row : iSettings.Rows) {

@@ -83,28 +83,27 @@ TEST(ImportLines, DimensionTableAndDistributionRequests) {
   Map(table, "Id", "<UID>");
   Map(table, "Amount", "Column5");
   CleanImportFixed(table);
-  EXPECT_EQ(ImportRequest(table, {"Sales"}),
-            (TLines{"IMPORT TABLE",
-                    "ADJUST=True",
-                    "CLEAR=False",
-                    "CODING=[AUTOMATIC]",
-                    "CREATEITEMS=True",
-                    "DATEFORMAT=[YYYY-MM-DD]",
-                    "DATESEPARATOR=[Minus]",
-                    "DECIMALSEPARATOR=[Point]",
-                    "EMPTYITEM=[Leer]",
-                    "FIELDSEPARATOR=[Tabulator]",
-                    "FILE=[]",
-                    "HEADERS=1",
-                    "QUOTED=False",
-                    "TABLE=[Sales]",
-                    "THOUSANDSEPARATOR=[None]",
-                    "TIMEFORMAT=[HH:MM:SS]",
-                    "TIMESEPARATOR=[Colon]",
-                    "DIMENSION=[Region].[Column2]",
-                    "DIMENSION=[Year].[Fixed].[2024]",
-                    "FIELD=[Id].[UID]",
-                    "FIELD=[Amount].[Column5]"}));
+  EXPECT_EQ(ImportRequest(table, {"Sales"}), (TLines{"IMPORT TABLE",
+                                                     "ADJUST=True",
+                                                     "CLEAR=False",
+                                                     "CODING=[AUTOMATIC]",
+                                                     "CREATEITEMS=True",
+                                                     "DATEFORMAT=[YYYY-MM-DD]",
+                                                     "DATESEPARATOR=[Minus]",
+                                                     "DECIMALSEPARATOR=[Point]",
+                                                     "EMPTYITEM=[Leer]",
+                                                     "FIELDSEPARATOR=[Tabulator]",
+                                                     "FILE=[]",
+                                                     "HEADERS=1",
+                                                     "QUOTED=False",
+                                                     "TABLE=[Sales]",
+                                                     "THOUSANDSEPARATOR=[None]",
+                                                     "TIMEFORMAT=[HH:MM:SS]",
+                                                     "TIMESEPARATOR=[Colon]",
+                                                     "DIMENSION=[Region].[Column2]",
+                                                     "DIMENSION=[Year].[Fixed].[2024]",
+                                                     "FIELD=[Id].[UID]",
+                                                     "FIELD=[Amount].[Column5]"}));
 
   TImportSettings distribution = WithRows(ikDistribution);
   Map(distribution, "Factor", "Column13");
@@ -121,13 +120,16 @@ TEST(ImportLines, KindsHoldTheirOptionsInPanelOrder) {
     for (const TImportOption& o : ImportKindRow(k).Options) r += (r.empty() ? "" : ",") + o.Key;
     return r;
   };
-  EXPECT_EQ(keys(ikTree), "File,Coding,Quoted,Adjust,CreateItems,EditItems,FieldSeparator,DecimalSeparator,"
-                          "ThousandSeparator,Headers,Top");
+  EXPECT_EQ(keys(ikTree),
+            "File,Coding,Quoted,Adjust,CreateItems,EditItems,FieldSeparator,DecimalSeparator,"
+            "ThousandSeparator,Headers,Top");
   EXPECT_EQ(keys(ikDimension), "File,Coding,Clear,Quoted,Adjust,FieldSeparator,EmptyItem,Headers");
-  EXPECT_EQ(keys(ikTable), "File,Coding,Clear,Quoted,Adjust,CreateItems,FieldSeparator,DecimalSeparator,"
-                           "ThousandSeparator,DateFormat,DateSeparator,TimeFormat,TimeSeparator,EmptyItem,Headers");
-  EXPECT_EQ(keys(ikDistribution), "File,Coding,Quoted,Adjust,CreateItems,EditItems,FieldSeparator,DecimalSeparator,"
-                                  "ThousandSeparator,Headers");
+  EXPECT_EQ(keys(ikTable),
+            "File,Coding,Clear,Quoted,Adjust,CreateItems,FieldSeparator,DecimalSeparator,"
+            "ThousandSeparator,DateFormat,DateSeparator,TimeFormat,TimeSeparator,EmptyItem,Headers");
+  EXPECT_EQ(keys(ikDistribution),
+            "File,Coding,Quoted,Adjust,CreateItems,EditItems,FieldSeparator,DecimalSeparator,"
+            "ThousandSeparator,Headers");
   // The table lists its thousand separators in an order of its own.
   EXPECT_EQ(NewImportSettings(ikTable, "").Option("ThousandSeparator")->Values,
             (std::vector<std::string>{"None", "Point", "Comma"}));
@@ -164,9 +166,23 @@ TEST(ImportLines, FirstLineByTheFilesEncoding) {
     std::string Bytes, Line, Encoding;
   } cases[] = {
       {"UTF-8 with a mark", "\xEF\xBB\xBFKind\tItem\r\nS\tA\r\n", "Kind\tItem", "UTF8"},
-      {"UTF-8 without one", "Gr\xC3\xB6\xC3\x9F" "e;x\nrest", "Gr\xC3\xB6\xC3\x9F" "e;x", "ANSI"},
-      {"Windows-1252", "Gr\xF6\xDF" "e\r\n", "Gr\xC3\xB6\xC3\x9F" "e", "ANSI"},
-      {"UTF-16 little-endian", std::string("\xFF\xFE" "a\0;\0b\0\r\0\n\0c\0", 14), "a;b", "Unicode"},
+      {"UTF-8 without one",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e;x\nrest",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e;x",
+       "ANSI"},
+      {"Windows-1252",
+       "Gr\xF6\xDF"
+       "e\r\n",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "ANSI"},
+      {"UTF-16 little-endian",
+       std::string("\xFF\xFE"
+                   "a\0;\0b\0\r\0\n\0c\0",
+                   14),
+       "a;b", "Unicode"},
       {"UTF-16 big-endian", std::string("\xFE\xFF\0x\0\n\0y", 8), "x", "BigEndianUnicode"},
       {"one line without a break", "only", "only", "ANSI"},
   };
@@ -251,8 +267,11 @@ TEST(ImportLines, DefinitionFilesMatchTheGoldenFiles) {
   Map(tree, "Caption1", "Column4");
 
   TImportSettings dimension = WithRows(ikDimension);
-  for (auto [k, v] : {std::pair{"Clear", "True"}, {"Coding", "UTF8"}, {"FieldSeparator", "Semicolon"},
-                      {"File", "Import\\products*.txt"}, {"Quoted", "True"}})
+  for (auto [k, v] : {std::pair{"Clear", "True"},
+                      {"Coding", "UTF8"},
+                      {"FieldSeparator", "Semicolon"},
+                      {"File", "Import\\products*.txt"},
+                      {"Quoted", "True"}})
     dimension.SetValue(k, v);
   Map(dimension, "Item", "Column1");
   Map(dimension, "Caption1", "Column2");
@@ -260,8 +279,12 @@ TEST(ImportLines, DefinitionFilesMatchTheGoldenFiles) {
 
   TImportSettings table = NewImportSettings(ikTable, "Empty");
   table.Rows = TableRows();
-  for (auto [k, v] : {std::pair{"DateFormat", "DD.MM.YYYY"}, {"DateSeparator", "Point"}, {"DecimalSeparator", "Comma"},
-                      {"FieldSeparator", "Semicolon"}, {"File", "Import\\sales.csv"}, {"ThousandSeparator", "Point"}})
+  for (auto [k, v] : {std::pair{"DateFormat", "DD.MM.YYYY"},
+                      {"DateSeparator", "Point"},
+                      {"DecimalSeparator", "Comma"},
+                      {"FieldSeparator", "Semicolon"},
+                      {"File", "Import\\sales.csv"},
+                      {"ThousandSeparator", "Point"}})
     table.SetValue(k, v);
   Map(table, "Region", "Column1");
   Map(table, "Year", "<Fixed>", "2024");
@@ -269,14 +292,20 @@ TEST(ImportLines, DefinitionFilesMatchTheGoldenFiles) {
   Map(table, "Amount", "Column5");
 
   TImportSettings distribution = WithRows(ikDistribution);
-  for (auto [k, v] : {std::pair{"Adjust", "False"}, {"EditItems", "True"}, {"FieldSeparator", "Comma"},
-                      {"File", "Import\\shares.csv"}, {"Headers", "0"}, {"ThousandSeparator", "Comma"}})
+  for (auto [k, v] : {std::pair{"Adjust", "False"},
+                      {"EditItems", "True"},
+                      {"FieldSeparator", "Comma"},
+                      {"File", "Import\\shares.csv"},
+                      {"Headers", "0"},
+                      {"ThousandSeparator", "Comma"}})
     distribution.SetValue(k, v);
   Map(distribution, "Item", "Column1");
   Map(distribution, "Factor", "Column2");
 
-  for (const auto& [settings, file] : {std::pair{&tree, "Areas.tree"}, {&dimension, "Products.dimension"},
-                                       {&table, "Sales.table"}, {&distribution, "Shares.distribution"}}) {
+  for (const auto& [settings, file] : {std::pair{&tree, "Areas.tree"},
+                                       {&dimension, "Products.dimension"},
+                                       {&table, "Sales.table"},
+                                       {&distribution, "Shares.distribution"}}) {
     const std::string golden = Golden(file);
     ASSERT_FALSE(golden.empty()) << file;
     EXPECT_EQ(DefinitionFileText(*settings), golden) << file;
@@ -316,9 +345,10 @@ TEST(ImportLines, OpeningADefinitionFile) {
   // value kept, a mapping that names no column ignored, lines without "=" passed over.
   TImportSettings dimension = WithRows(ikDimension);
   Map(dimension, "Attribute", "Column4");
-  ApplyDefinitionFile("headers=abc\r\nFILE=a.txt\nFile=b.txt\r\ncoding=EBCDIC\r\nnothing\r\nItem=column3\r\n"
-                      "Attribute=Column251\r\nCaption2=<None>\r\n",
-                      dimension);
+  ApplyDefinitionFile(
+      "headers=abc\r\nFILE=a.txt\nFile=b.txt\r\ncoding=EBCDIC\r\nnothing\r\nItem=column3\r\n"
+      "Attribute=Column251\r\nCaption2=<None>\r\n",
+      dimension);
   EXPECT_EQ(dimension.Value("Headers"), "0");
   EXPECT_EQ(dimension.Value("File"), "a.txt");
   EXPECT_EQ(dimension.Value("Coding"), "EBCDIC");
@@ -350,7 +380,10 @@ TEST(ImportLines, TableRowsByKindThenReplyOrder) {
   TCommandTable reply;
   reply.AddField({"Name", ftString});
   reply.AddField({"Kind", ftString});
-  for (auto [n, k] : {std::pair{"Note", "String"}, {"Amount", "Double"}, {"Region", "Dimension"}, {"Day", "Dimension"},
+  for (auto [n, k] : {std::pair{"Note", "String"},
+                      {"Amount", "Double"},
+                      {"Region", "Dimension"},
+                      {"Day", "Dimension"},
                       {"Price", "Double"}})
     reply.AddRecord({TValue(n), TValue(k)});
   std::vector<TImportRow> rows;
@@ -367,9 +400,9 @@ TEST(ImportLines, WildcardsAndPaths) {
     const char* Name;
     const char* Pattern;
     bool Match;
-  } cases[] = {{"a.txt", "*.txt", true},    {"A.TXT", "*.txt", true},     {"a.txt.bak", "*.txt", false},
+  } cases[] = {{"a.txt", "*.txt", true},         {"A.TXT", "*.txt", true},           {"a.txt.bak", "*.txt", false},
                {"part1.txt", "part?.txt", true}, {"part12.txt", "part?.txt", false}, {"x", "*", true},
-               {"abcabd", "*abd", true},         {"sales.csv", "s*l*s.c?v", true}, {"", "*", true}};
+               {"abcabd", "*abd", true},         {"sales.csv", "s*l*s.c?v", true},   {"", "*", true}};
   for (const TCase& c : cases) EXPECT_EQ(MatchesWildcard(c.Name, c.Pattern), c.Match) << c.Name << " " << c.Pattern;
   EXPECT_TRUE(HasWildcard("Import/*.txt"));
   EXPECT_FALSE(HasWildcard("Import/a.txt"));

@@ -42,13 +42,13 @@ struct TImportOption {
 };
 
 struct TImportKindRow {
-  std::string Command;    // "IMPORT TREE"
-  std::string Window;     // "DatabaseImportTreeForm"
-  std::string Caption;    // "Import Tree"
-  std::string Extension;  // "tree": the definition files' extension
-  std::vector<std::string> Targets;  // the target's parameters in the entry method's order
-  bool Wildcards = false;  // the File may name several files of one folder
-  bool TableRows = false;  // rows are a table's fields, with kinds and fixed texts
+  std::string Command;                 // "IMPORT TREE"
+  std::string Window;                  // "DatabaseImportTreeForm"
+  std::string Caption;                 // "Import Tree"
+  std::string Extension;               // "tree": the definition files' extension
+  std::vector<std::string> Targets;    // the target's parameters in the entry method's order
+  bool Wildcards = false;              // the File may name several files of one folder
+  bool TableRows = false;              // rows are a table's fields, with kinds and fixed texts
   std::vector<TImportOption> Options;  // in the panel's order
 };
 const TImportKindRow& ImportKindRow(TImportKind iKind);
@@ -64,9 +64,9 @@ inline constexpr const char* kImportFixed = "<Fixed>";
 
 // One row of the mapping grid.
 struct TImportRow {
-  std::string Field;  // the key ("Parent") or the table field's name
-  std::string Shown;  // the text a user reads (not for tables); translated by the caller
-  std::string Kind;   // a table field's "Dimension", "Double" or "String"
+  std::string Field;                 // the key ("Parent") or the table field's name
+  std::string Shown;                 // the text a user reads (not for tables); translated by the caller
+  std::string Kind;                  // a table field's "Dimension", "Double" or "String"
   std::string Column = kImportNone;  // "<None>", "<UID>", "<Fixed>" or "Column1" … "Column250"
   std::string Fixed;                 // a table row's fixed item or value
 };

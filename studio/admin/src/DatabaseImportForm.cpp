@@ -322,7 +322,8 @@ std::vector<client::TImportRow> TDatabaseImportForm::DimensionRows(const QString
   if (model::RunDataRequest(command, false, this) && self && command.Table().RecordCount() > 0) {
     const client::TCommandTable& reply = command.Table();
     std::vector<int> fields;
-    for (int i = 1; i <= client::kCaptionCount; ++i) fields.push_back(reply.FindIndex("CaptionText" + std::to_string(i)));
+    for (int i = 1; i <= client::kCaptionCount; ++i)
+      fields.push_back(reply.FindIndex("CaptionText" + std::to_string(i)));
     if (std::none_of(fields.begin(), fields.end(), [](int f) { return f < 0; }))
       for (int i = 0; i < client::kCaptionCount; ++i) {
         const QString text = Q(reply.Value(0, fields[std::size_t(i)]).AsString());
@@ -346,7 +347,8 @@ QString TDatabaseImportForm::ColumnText(int iRow, int iEntry) const {
   (void)iRow;
   if (iEntry < 0 || iEntry >= int(FColumnValues.size())) return {};
   const std::string& value = FColumnValues[std::size_t(iEntry)];
-  if (const int n = client::ImportColumnNumber(value)) return Q(client::ImportColumnText(S(LnStr("Column")), n, FHeaders));
+  if (const int n = client::ImportColumnNumber(value))
+    return Q(client::ImportColumnText(S(LnStr("Column")), n, FHeaders));
   return "<" + LnStr(Q(value.substr(1, value.size() - 2))) + ">";
 }
 
@@ -444,7 +446,8 @@ bool TDatabaseImportForm::ReadHeaderFile(const QString& iFile) {
   const int text = get.Table().FindIndex("Text");
   if (text < 0) return false;
   QByteArray base64;
-  for (int r = 0; r < get.Table().RecordCount(); ++r) base64 += QByteArray::fromStdString(get.Table().Value(r, text).AsString());
+  for (int r = 0; r < get.Table().RecordCount(); ++r)
+    base64 += QByteArray::fromStdString(get.Table().Value(r, text).AsString());
   const QByteArray bytes = QByteArray::fromBase64(base64);
   FFirstLine = client::ImportFirstLine(std::string_view(bytes.constData(), std::size_t(bytes.size())), FEncoding);
   FHeaderFile = file;
@@ -555,10 +558,9 @@ void TDatabaseImportForm::EditFileUploadClick() {
   if (AskUploadFile) {
     local = AskUploadFile();
   } else {
-    local = QFileDialog::getOpenFileName(
-        this, LnStr("Upload"), {},
-        LnStr("Text File") + " (*.txt *.csv);;" + LnStr("All Files") + " (*)", nullptr,
-        QFileDialog::DontUseNativeDialog);
+    local = QFileDialog::getOpenFileName(this, LnStr("Upload"), {},
+                                         LnStr("Text File") + " (*.txt *.csv);;" + LnStr("All Files") + " (*)", nullptr,
+                                         QFileDialog::DontUseNativeDialog);
   }
   if (!local.isEmpty()) Upload(local);
 }

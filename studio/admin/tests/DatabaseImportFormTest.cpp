@@ -108,10 +108,26 @@ private slots:
     QCOMPARE(w->GridFieldsView->item(4, 1)->text(), QString("Land"));
     QCOMPARE(w->GridFieldsView->item(3, 1)->text(), QString("Caption 1"));
     QVERIFY(w->GridFieldsView->isColumnHidden(0));
-    for (const char* name : {"EditFile", "EditCoding", "EditQuoted", "EditAdjust", "EditCreateItems", "EditEditItems",
-                             "EditFieldSeparator", "EditDecimalSeparator", "EditThousandSeparator", "EditHeaders",
-                             "EditTop", "MenuOpen", "MenuSave", "MenuAssign", "MenuAscending", "MenuRefresh",
-                             "MenuShowCommand", "ButtonImport", "ButtonClose", "GridFieldsViewColumn15"})
+    for (const char* name : {"EditFile",
+                             "EditCoding",
+                             "EditQuoted",
+                             "EditAdjust",
+                             "EditCreateItems",
+                             "EditEditItems",
+                             "EditFieldSeparator",
+                             "EditDecimalSeparator",
+                             "EditThousandSeparator",
+                             "EditHeaders",
+                             "EditTop",
+                             "MenuOpen",
+                             "MenuSave",
+                             "MenuAssign",
+                             "MenuAscending",
+                             "MenuRefresh",
+                             "MenuShowCommand",
+                             "ButtonImport",
+                             "ButtonClose",
+                             "GridFieldsViewColumn15"})
       QVERIFY2(w->findChild<QObject*>(name), name);
     QVERIFY(!w->findChild<QObject*>("EditClear") && !w->findChild<QObject*>("EditEmptyItem"));
     QCOMPARE(w->findChild<QLineEdit*>("EditTop")->text(), QString("<Top>"));
@@ -119,7 +135,8 @@ private slots:
     QAbstractItemModelTester tester(w->GridFieldsView->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // The file's first line labels the columns; its mark shows on the Coding.
-    server.Answer("GET FILE", FileBytes("\xEF\xBB\xBF" "KIND;item; ;land;Parent\r\nS;World;;;<Top>\r\n"));
+    server.Answer("GET FILE", FileBytes("\xEF\xBB\xBF"
+                                        "KIND;item; ;land;Parent\r\nS;World;;;<Top>\r\n"));
     w->SetOption("FieldSeparator", "Semicolon");
     QVERIFY(server.Take().empty());  // no file: nothing to read
     w->SetOption("File", "Import\\areas.txt");
@@ -213,7 +230,8 @@ private slots:
     QVERIFY(!w->findChild<QCheckBox*>("EditClear")->isChecked());
     server.Take();
     // The first file of the folder that matches, in the listing's order.
-    server.Answer("SHOW FILES", Files({{"Directory", "old.txt"}, {"File", "a.csv"}, {"File", "B.TXT"}, {"File", "c.txt"}}));
+    server.Answer("SHOW FILES",
+                  Files({{"Directory", "old.txt"}, {"File", "a.csv"}, {"File", "B.TXT"}, {"File", "c.txt"}}));
     server.Answer("GET FILE", FileBytes("Item\tCaption\r\n"));
     w->SetOption("File", "Import/*.txt");
     QCOMPARE(server.TakeJoined(), (QStringList{"SHOW FILES|DIRECTORY=Import|SUBDIRECTORIES=False",
@@ -245,9 +263,10 @@ private slots:
 
   void theTableWindowTakesFixedTextsAndDefinitionFiles() {
     TScriptedServer server;
-    server.Answer("SHOW TABLE FIELDS", {{"Name:String", "Kind:String"},
-                                        {{"Amount", "Double"}, {"Region", "Dimension"}, {"Note", "String"},
-                                         {"Year", "Dimension"}, {"Id", "String"}}});
+    server.Answer(
+        "SHOW TABLE FIELDS",
+        {{"Name:String", "Kind:String"},
+         {{"Amount", "Double"}, {"Region", "Dimension"}, {"Note", "String"}, {"Year", "Dimension"}, {"Id", "String"}}});
     QPointer<TDatabaseImportTableForm> w = new TDatabaseImportTableForm;
     w->LoadTable("Sales");
     QCOMPARE(server.TakeJoined(), QStringList{"SHOW TABLE FIELDS|TABLE=[Sales]"});
@@ -279,8 +298,8 @@ private slots:
     const client::TLines lines = w->Request();
     QCOMPARE(fixed->text(), QString("2024"));
     QCOMPARE(client::TLines(lines.end() - 4, lines.end()),
-             (client::TLines{"DIMENSION=[Region].[Column1]", "DIMENSION=[Year].[Fixed].[2024]", "FIELD=[Amount].[Column5]",
-                             "FIELD=[Id].[UID]"}));
+             (client::TLines{"DIMENSION=[Region].[Column1]", "DIMENSION=[Year].[Fixed].[2024]",
+                             "FIELD=[Amount].[Column5]", "FIELD=[Id].[UID]"}));
     QCOMPARE(lines[13], std::string("TABLE=[Sales]"));
     Shot(*w, "DatabaseImportTableForm");
 
@@ -298,7 +317,9 @@ private slots:
     QCOMPARE(suffix, QString("table"));
     QCOMPARE(w->windowTitle(), QString("Import Table: Sales - mine.table"));
     const QByteArray bytes = ReadAll(saved);
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Adjust=True\r\nClear=False\r\nCoding=AUTOMATIC\r\n"));
+    QVERIFY(
+        bytes.startsWith("\xEF\xBB\xBF"
+                         "Adjust=True\r\nClear=False\r\nCoding=AUTOMATIC\r\n"));
     QVERIFY(bytes.endsWith("\r\nRegion=Column1\t\r\nYear=<Fixed>\t2024\r\nAmount=Column5\t\r\nId=<UID>\t\r\n"));
 
     // Switched away from "<Fixed>", the row's fixed text goes at once.
@@ -343,16 +364,21 @@ private slots:
     {
       QFile f(local);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write("Gr\xF6\xDF" "e;Art\r\nS;Welt\r\n");  // Windows-1252
+      f.write(
+          "Gr\xF6\xDF"
+          "e;Art\r\nS;Welt\r\n");  // Windows-1252
     }
     w->AskUploadFile = [&] { return local; };
     server.Answer("CHECK FILE", {{"Exists:Boolean"}, {{"0"}}});
-    server.Answer("GET FILE", FileBytes("\xEF\xBB\xBF" "Gr\xC3\xB6\xC3\x9F" "e;Art\r\n"));
+    server.Answer("GET FILE", FileBytes("\xEF\xBB\xBF"
+                                        "Gr\xC3\xB6\xC3\x9F"
+                                        "e;Art\r\n"));
     w->SetOption("FieldSeparator", "Semicolon");
     w->EditFileUploadClick();
-    QCOMPARE(server.TakeJoined(), (QStringList{"CHECK FILE|FILE=Import\\Gebiete neu.csv",
-                                               "SET FILE|FILE=[Import\\Gebiete neu.csv]|TEXT=Gr\u00F6\u00DFe;Art|TEXT=S;Welt",
-                                               "GET FILE|FILE=[Import\\Gebiete neu.csv]|BASE64=True"}));
+    QCOMPARE(server.TakeJoined(),
+             (QStringList{"CHECK FILE|FILE=Import\\Gebiete neu.csv",
+                          "SET FILE|FILE=[Import\\Gebiete neu.csv]|TEXT=Gr\u00F6\u00DFe;Art|TEXT=S;Welt",
+                          "GET FILE|FILE=[Import\\Gebiete neu.csv]|BASE64=True"}));
     QCOMPARE(w->EditFile->text(), QString("Import\\Gebiete neu.csv"));
     QCOMPARE(w->ColumnText(0, 1), QString("Column 1 (Gr\u00F6\u00DFe)"));
     // An existing one is replaced only after Yes.
@@ -374,8 +400,8 @@ private slots:
   }
 
   void theOpenersCheckTheRight() {
-    for (const char* row :
-         {"DatabaseImportTreeForm.LoadTree", "DatabaseImportDimensionForm.LoadDimension", "DatabaseImportTableForm.LoadTable"})
+    for (const char* row : {"DatabaseImportTreeForm.LoadTree", "DatabaseImportDimensionForm.LoadDimension",
+                            "DatabaseImportTableForm.LoadTable"})
       QVERIFY2(studio::HasOpener(row), row);
     TScriptedServer server;
     studio::AdminServices().Admin = [] { return false; };

@@ -126,8 +126,8 @@ private:
   bool FUpdate = false;
   std::vector<std::string> FHeaders;
   std::string FEncoding;
-  QString FReadFile;     // the File text the header was read for
-  QString FHeaderFile;   // the repository file it came from
+  QString FReadFile;    // the File text the header was read for
+  QString FHeaderFile;  // the repository file it came from
   std::string FFirstLine;
   std::vector<std::string> FColumnValues;
   bool FImported = false;  // an import succeeded: the window closes with OK

@@ -53,6 +53,7 @@ const files::TFilesRules& RepositoryRules() {
     files::TFilesRules r;
     r.Look = files::flStudio;
     r.PathsWithTop = false;
+    r.TopCaption = "Files";
     r.ExistsText = "File already exists.";
     r.OverwriteText = "File already exists. Overwrite?";
     return r;

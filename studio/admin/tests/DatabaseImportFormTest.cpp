@@ -16,10 +16,13 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 #include <QToolButton>
 #include <QtTest>
 
 #include "ScriptedServer.h"
+#include "zelq/files/FileDialogs.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseImportForm.h"
 
@@ -75,6 +78,20 @@ QString Chosen(TDatabaseImportForm& iForm, int iRow) { return Choice(iForm, iRow
 QByteArray ReadAll(const QString& iFile) {
   QFile f(iFile);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The modal window that opens next: iStep runs in it once it is shown.
+void WhenModal(std::function<void(QWidget&)> iStep) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, iStep = std::move(iStep)] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    poll->stop();
+    poll->deleteLater();
+    iStep(*w);
+  });
+  poll->start();
 }
 
 QString Golden(const QString& iName) { return QString(ZELQ_SOURCE_DIR) + "/client/tests/data/imports/" + iName; }
@@ -396,6 +413,39 @@ private slots:
     w->EditFileButtonClick();
     QCOMPARE(focused, QString("Import\\Gebiete neu.csv"));
     QCOMPARE(server.TakeJoined(), QStringList{"GET FILE|FILE=[Trees\\rows.txt]|BASE64=True"});
+    w->close();
+  }
+
+  // Without a hook the browse button opens the server file dialog over the whole repository:
+  // its top lists the repository's root, a folder below it its own files, and the chosen file's
+  // path from the root becomes the File.
+  void theServerFileDialogBrowsesTheRepository() {
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", Dimension());
+    QPointer<TDatabaseImportTreeForm> w = new TDatabaseImportTreeForm;
+    w->LoadTree("Region", "Areas");
+    w->show();
+    server.Take();
+    server.Answer("SHOW FILES", Files({{"Directory", "Import"}, {"File", "notes.txt"}}));
+    QStringList listed;
+    WhenModal([&](QWidget& iDialog) {
+      auto* dialog = qobject_cast<files::TOpenFileDialog*>(&iDialog);
+      QVERIFY(dialog);
+      listed << server.TakeJoined();
+      server.Answer("SHOW FILES", Files({{"File", "areas.txt"}}));
+      dialog->EnterFolder("Import");
+      listed << server.TakeJoined();
+      dialog->Tree->setCurrentIndex(dialog->Tree->model()->index(0, 0));
+      Shot(*dialog, "DatabaseImportTreeFormFile");
+      dialog->DoOK();
+    });
+    server.Answer("GET FILE", FileBytes("Kind\tItem\r\n"));
+    w->EditFileButtonClick();
+    QCOMPARE(listed, (QStringList{"SHOW FILES|DIRECTORY=|SUBDIRECTORIES=False",
+                                  "SHOW FILES|DIRECTORY=Import|SUBDIRECTORIES=False"}));
+    QCOMPARE(w->EditFile->text(), QString("Import\\areas.txt"));
+    QCOMPARE(server.TakeJoined(), QStringList{"GET FILE|FILE=[Import\\areas.txt]|BASE64=True"});
+    QCOMPARE(w->Headers(), (std::vector<std::string>{"Kind", "Item"}));
     w->close();
   }
 

@@ -550,6 +550,60 @@ private slots:
     }
   }
 
+  // The manager's Import of a dimension: a repository file named in its import window labels the
+  // columns, Assign maps them by the header line, Import fills the dimension after the question
+  // whether to save is answered No; the server holds the items.
+  void studioManagerImportsADimension() {
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      for (const std::vector<std::string>& request :
+           {std::vector<std::string>{"CREATE DIMENSION", "DIMENSION=[Shade]"},
+            {"SET FILE", "FILE=[Import\\shades.txt]", "TEXT=Item\tCaption 1", "TEXT=Red\tRot", "TEXT=Blue\tBlau"}}) {
+        client::TCommand make(c, true);
+        QVERIFY2(make.Run(request), make.Output().empty() ? "refused" : make.Output().front().c_str());
+      }
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("import"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    const QString dimensions = "ToolDatabaseForm/GridDimensionsView/Records";
+    const int shade = int(FirstCells(studio, dimensions).indexOf("Shade"));
+    QVERIFY(shade >= 0);
+    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(dimensions).arg(shade)));
+    QVERIFY(studio.Ok("trigger MenuDimensionsImport"));
+    QVERIFY(studio.OkSoon("type DatabaseImportDimensionForm/EditFile Import\\shades.txt"));
+    Commands(studio);
+    QVERIFY(studio.Ok("key DatabaseImportDimensionForm/EditFile Return"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("GET FILE"));
+    QCOMPARE(studio.Node("EditCoding").value("text").toString(), QString("Automatic (UTF8)"));
+    QVERIFY(studio.Ok("click DatabaseImportDimensionForm/MenuAssignButton"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Node("GridFieldsViewColumn0").value("text").toString(), QString("Column 1 (Item)"));
+    QCOMPARE(studio.Node("GridFieldsViewColumn1").value("text").toString(), QString("Column 2 (Caption 1)"));
+    QVERIFY(studio.Ok("grab DatabaseImportDimensionForm " + ShotPath("StudioDatabaseImportDimensionForm")));
+    QVERIFY(studio.Ok("click DatabaseImportDimensionForm/ButtonImport"));
+    QVERIFY(studio.OkSoon("click WinAskForm/ButtonNo"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"IMPORT DIMENSION"}));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"WinMessageForm\""), "the import was refused");
+    QCOMPARE(ServerValues({"SHOW ITEMS", "DIMENSION=[Shade]"}, "Item"), (QStringList{"Red", "Blue"}));
+    QCOMPARE(ServerValues({"SHOW ITEMS", "DIMENSION=[Shade]"}, "Caption1"), (QStringList{"Rot", "Blau"}));
+    QVERIFY(studio.Ok("click DatabaseImportDimensionForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
   // The manager's Distributions of a dimension lists its distributions; the items editor of one
   // takes another item by Enter, its factor typed into the cell, and OK replaces the
   // distribution's items on the server; the list shows the new count.

@@ -36,6 +36,7 @@
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseDistributionsForm.h"
+#include "zelq/studio/DatabaseImportForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
 #include "zelq/studio/DatabaseLinkForm.h"
@@ -612,6 +613,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
   InstallDistributionWindows();
+  InstallImportWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -9,6 +9,7 @@
 #include "zelq/studio/AdminListWindow.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDistributionItemsForm.h"
+#include "zelq/studio/DatabaseImportDistributionForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 
 namespace zelq::studio {
@@ -73,6 +74,7 @@ bool ExportDistribution(const QString& iDimension, const QString& iDistribution,
 void InstallDistributionWindows() {
   InstallNamedDialogs(nkDistribution);
   InstallDistributionItemsWindow();
+  InstallImportDistributionWindow();
   SetOpener("DatabaseDistributionsForm.LoadDimension", [](const QStringList& iNames, QWidget* iParent) {
     if (iNames.isEmpty()) return false;
     QPointer<TAdminListWindow> window = new TAdminListWindow(DistributionsWindowRow(), iParent);

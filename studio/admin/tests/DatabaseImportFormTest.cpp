@@ -17,8 +17,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include "ScriptedServer.h"

@@ -14,6 +14,7 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDistributionItemsForm.h"
 #include "zelq/studio/DatabaseDistributionsForm.h"
+#include "zelq/studio/DatabaseImportDistributionForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
@@ -134,6 +135,26 @@ private slots:
     QCOMPARE(Shown({"SHOW DISTRIBUTIONS", "DIMENSION=Region"}, {"Distribution"}), QStringList{});
     QCOMPARE(list->Grid().RecordCount(), 0);
     delete list;
+  }
+
+  void anUploadedFileIsImported() {
+    FHost.Send({"CREATE DISTRIBUTION", "DIMENSION=Region", "DISTRIBUTION=Imported"});
+    FHost.Send({"SET FILE", "FILE=Import/shares.csv", "TEXT=Item;Factor", "TEXT=South;0.75", "TEXT=West;0.25"});
+    auto* w = new studio::TDatabaseImportDistributionForm;
+    w->LoadDistribution("Region", "Imported");
+    w->SetOption("FieldSeparator", "Semicolon");
+    w->SetOption("File", "Import\\shares.csv");
+    QCOMPARE(w->Headers(), (std::vector<std::string>{"Item", "Factor"}));
+    w->SetColumn(0, "Column1");
+    w->SetColumn(12, "Column2");
+    FPrompt.Answer = 1;
+    w->ButtonImportClick();
+    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
+    QCOMPARE(FPrompt.Questions.last(), QString("Finished. Save database?"));
+    // West was made, as Create Items is on.
+    QCOMPARE(Shown({"SHOW DISTRIBUTION ITEMS", "DIMENSION=Region", "DISTRIBUTION=Imported"}, {"Name", "Factor"}),
+             (QStringList{"South|0.75", "West|0.25"}));
+    delete w;
   }
 };
 

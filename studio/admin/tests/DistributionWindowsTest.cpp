@@ -4,6 +4,7 @@
 // rescaling, rights and its one request on OK, line by line.
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -20,6 +22,7 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDistributionItemsForm.h"
 #include "zelq/studio/DatabaseDistributionsForm.h"
+#include "zelq/studio/DatabaseImportDistributionForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/Pictures.h"
@@ -137,6 +140,13 @@ void TypeIntoCell(widgets::TBandedView& iView, int iRow, int iColumn, const QStr
   QTest::keyClicks(editor, iText);
   studio::PostEdits(*rows);
   QApplication::processEvents();
+}
+
+// GET FILE with BASE64: the bytes in one line.
+TScriptedTable FileBytes(const QByteArray& iBytes) { return {{"Text:String"}, {{iBytes.toBase64().toStdString()}}}; }
+
+QString Chosen(studio::TDatabaseImportForm& iForm, int iRow) {
+  return iForm.findChild<QComboBox*>("GridFieldsViewColumn" + QString::number(iRow))->currentData().toString();
 }
 
 const QStringList kEditors{
@@ -273,6 +283,84 @@ private slots:
     QVERIFY(!studio::OpenWindow("DatabaseExportForm.ExportDistribution", {"Region", "Mix"}, nullptr));
     QVERIFY(server.Take().empty());
     QCOMPARE(proposed, (QStringList{"Mix.txt", "Mix.txt"}));
+  }
+
+  // ---- the import ----
+
+  void theImportMapsTheDistributionsRowsAndSendsItsLines() {
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", Rights(false, "Write"));
+    auto* w = new studio::TDatabaseImportDistributionForm;
+    w->LoadDistribution("Region", "Mix");
+    QCOMPARE(w->objectName(), QString("DatabaseImportDistributionForm"));
+    QCOMPARE(w->windowTitle(), QString("Import Distribution: Region/Mix"));
+    QCOMPARE(server.TakeJoined(), QStringList{"SHOW DIMENSION|DIMENSION=[Region]"});
+    // Item, Caption 1 … Caption 10 as the dimension names them, Attribute, Factor.
+    QCOMPARE(w->GridFieldsView->rowCount(), 13);
+    QStringList shown;
+    for (int r = 0; r < 13; ++r) shown << w->GridFieldsView->item(r, 1)->text();
+    QCOMPARE(shown.mid(0, 3), (QStringList{"Item", "Caption 1", "Land"}));
+    QCOMPARE(shown.mid(11), (QStringList{"Attribute", "Factor"}));
+    for (const char* key : {"File", "Coding", "Quoted", "Adjust", "CreateItems", "EditItems", "FieldSeparator",
+                            "DecimalSeparator", "ThousandSeparator", "Headers"})
+      QVERIFY2(w->OptionControl(key), key);
+    QVERIFY(!w->OptionControl("Top") && !w->OptionControl("Clear"));
+    QVERIFY(qobject_cast<QCheckBox*>(w->OptionControl("Adjust"))->isChecked());
+    QVERIFY(qobject_cast<QCheckBox*>(w->OptionControl("CreateItems"))->isChecked());
+    QVERIFY(!qobject_cast<QCheckBox*>(w->OptionControl("EditItems"))->isChecked());
+    // Ascending: the columns in the rows' order as far as the header has names.
+    QByteArray header = "Item";
+    for (int i = 1; i <= 11; ++i) header += ";C" + QByteArray::number(i);
+    header += ";Factor\r\n";
+    server.Answer("GET FILE", FileBytes(header));
+    w->SetOption("FieldSeparator", "Semicolon");
+    w->SetOption("File", "Import\\mix.csv");
+    QCOMPARE(server.TakeJoined(), QStringList{"GET FILE|FILE=[Import\\mix.csv]|BASE64=True"});
+    w->MenuAscendingClick();
+    for (int r = 0; r < 13; ++r) QCOMPARE(Chosen(*w, r), "Column" + QString::number(r + 1));
+    w->SetColumn(2, "<None>");
+    QStringList expected{"IMPORT DISTRIBUTION",
+                         "ADJUST=True",
+                         "CODING=[AUTOMATIC]",
+                         "CREATEITEMS=True",
+                         "DECIMALSEPARATOR=[Point]",
+                         "DIMENSION=[Region]",
+                         "DISTRIBUTION=[Mix]",
+                         "EDITITEMS=False",
+                         "FIELDSEPARATOR=[Semicolon]",
+                         "FILE=[Import\\mix.csv]",
+                         "HEADERS=1",
+                         "QUOTED=False",
+                         "THOUSANDSEPARATOR=[None]",
+                         "ITEM=[Column1]",
+                         "CAPTION1=[Column2]"};
+    for (int i = 3; i <= 10; ++i) expected << QString("CAPTION%1=[Column%2]").arg(i).arg(i + 1);
+    expected << "ATTRIBUTE=[Column12]"
+             << "FACTOR=[Column13]";
+    QStringList sent;
+    for (const std::string& l : w->Request()) sent << QString::fromStdString(l);
+    QCOMPARE(sent, expected);
+    Shot(*w, "DatabaseImportDistributionForm");
+    // A tree's definition file: the options it shares and the rows the distribution has; its
+    // Top, Kind and Parent go unused.
+    for (int r = 0; r < 13; ++r) w->SetColumn(r, "<None>");
+    server.Answer("GET FILE", FileBytes("Kind\tItem\tParent\tName\r\n"));
+    w->AskOpenDefinition = [](const QString&) {
+      return QString(ZELQ_SOURCE_DIR "/client/tests/data/imports/Areas.tree");
+    };
+    w->MenuOpenClick();
+    sent.clear();
+    for (const std::string& l : w->Request()) sent << QString::fromStdString(l);
+    QCOMPARE(sent.mid(9), (QStringList{"FILE=[Import\\areas.txt]", "HEADERS=1", "QUOTED=False",
+                                       "THOUSANDSEPARATOR=[None]", "ITEM=[Column2]", "CAPTION1=[Column4]"}));
+    QCOMPARE(sent[8], QString("FIELDSEPARATOR=[Tabulator]"));
+    QVERIFY2(w->windowTitle().endsWith(" - Areas.tree"), qPrintable(w->windowTitle()));
+    delete w;
+    // Only for an administrator.
+    studio::InstallDistributionWindows();
+    FAdmin = false;
+    QVERIFY(!studio::OpenWindow("DatabaseImportDistributionForm.LoadDistribution", {"Region", "Mix"}, nullptr));
+    QVERIFY(server.Prompt.Messages.contains("Not admin."));
   }
 
   // ---- the distribution window ----

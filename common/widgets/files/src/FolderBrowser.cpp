@@ -47,9 +47,7 @@ TFolderBrowser::TFolderBrowser(const TFilesRules& iRules, TServerAccess iAccess,
   }
 }
 
-QString TFolderBrowser::TopText() const {
-  return FRules.Top.isEmpty() ? model::LnStr(FRules.TopCaption) : FRules.Top;
-}
+QString TFolderBrowser::TopText() const { return FRules.Top.isEmpty() ? model::LnStr(FRules.TopCaption) : FRules.Top; }
 
 void TFolderBrowser::List() {
   FTree.setUpdatesEnabled(false);

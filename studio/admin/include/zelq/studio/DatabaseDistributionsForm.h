@@ -23,9 +23,10 @@ const files::TFilesRules& RepositoryRules();
 
 // Installs "DatabaseDistributionsForm.LoadDimension" (dimension),
 // "DatabaseDistributionForm.LoadNewDistribution" (dimension), ".LoadEditDistribution"
-// (dimension, distribution), "DatabaseDistributionItemsForm.LoadDistribution" (dimension,
-// distribution) and "DatabaseExportForm.ExportDistribution" (dimension, distribution: the file
-// chosen, EXPORT DISTRIBUTION sent, its refusal shown).
+// (dimension, distribution), "DatabaseDistributionItemsForm.LoadDistribution" and
+// "DatabaseImportDistributionForm.LoadDistribution" (dimension, distribution) and
+// "DatabaseExportForm.ExportDistribution" (dimension, distribution: the file chosen, EXPORT DISTRIBUTION sent, its
+// refusal shown).
 void InstallDistributionWindows();
 
 }  // namespace zelq::studio

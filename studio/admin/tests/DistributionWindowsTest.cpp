@@ -470,6 +470,29 @@ private slots:
     delete w;
   }
 
+  void aNewItemJoinsTheItemsGrid() {
+    TScriptedServer server;
+    server.Answer("SHOW DIMENSION", Rights(false, "Write"));
+    server.Answer("SHOW ITEMS", ItemsTable({{"North", "Nord"}}));
+    server.Answer("SHOW DISTRIBUTION ITEMS", Rows({}));
+    TStandIns stand;
+    stand.Install({"DatabaseItemForm.LoadNewItem"});
+    auto* w = new TDatabaseDistributionItemsForm;
+    w->LoadDistribution("Region", "Mix");
+    QVERIFY(w->MenuItemsNew->isEnabled());
+    server.Take();
+    server.Answer("SHOW ITEM", ItemsTable({{"West", "Westen"}}));
+    studio::DialogResultText() = "West";
+    w->MenuItemsNewClick();
+    QCOMPARE(stand.Calls, QStringList{"DatabaseItemForm.LoadNewItem(Region)"});
+    QCOMPARE(server.TakeJoined(), QStringList{"SHOW ITEM|DIMENSION=[Region]|ITEM=[West]"});
+    QCOMPARE(w->Items().FocusedName(), QString("West"));
+    w->AddSelectedItems();
+    QCOMPARE(Items(*w), QStringList{"West=1"});
+    studio::SetOpener("DatabaseItemForm.LoadNewItem", {});
+    delete w;
+  }
+
   void movesKeepTheRowsSelected_data() {
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<bool>("up");

@@ -10,6 +10,7 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseDistributionItemsForm.h"
 #include "zelq/studio/DatabaseImportDistributionForm.h"
+#include "zelq/studio/DatabaseImportForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 
 namespace zelq::studio {
@@ -23,19 +24,6 @@ TListWindowRow DistributionsWindowRow() {
   return row;
 }
 
-const files::TFilesRules& RepositoryRules() {
-  static const files::TFilesRules kRules = [] {
-    files::TFilesRules r;
-    r.Look = files::flStudio;
-    r.PathsWithTop = false;
-    r.FormSubKeys = true;
-    r.ExistsText = "File already exists.";
-    r.OverwriteText = "File already exists. Overwrite?";
-    return r;
-  }();
-  return kRules;
-}
-
 TRepositoryFileChooser& ExportFileChooser() {
   static TRepositoryFileChooser chooser;
   return chooser;
@@ -45,9 +33,7 @@ namespace {
 
 QString ChooseExportFile(const QString& iProposal, QWidget* iParent) {
   if (ExportFileChooser()) return ExportFileChooser()(iProposal, iParent);
-  model::TDataHost& host = model::DataHost();
-  files::TServerAccess access{host.Connection, host.Runner, host.Prompt, host.LoadStore, host.SaveStore};
-  QPointer<files::TSaveFileDialog> dialog = new files::TSaveFileDialog(RepositoryRules(), access, iParent);
+  QPointer<files::TSaveFileDialog> dialog = new files::TSaveFileDialog(RepositoryRules(), RepositoryAccess(), iParent);
   dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   dialog->setObjectName("DatabaseExportDistributionForm");
   dialog->LoadFile(iProposal, true, true);

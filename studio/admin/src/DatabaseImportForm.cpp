@@ -37,17 +37,6 @@ namespace zelq::studio {
 using model::LnStr;
 using widgets::Named;
 
-namespace {
-
-enum { kField, kCaption, kKind, kColumn, kFixed, kColumnCount };
-
-QString Q(const std::string& iText) { return QString::fromStdString(iText); }
-std::string S(const QString& iText) { return iText.toStdString(); }
-
-// The folder uploads go to.
-constexpr const char* kUploadFolder = "Import";
-
-// The whole repository, one folder at a time, paths from its top.
 const files::TFilesRules& RepositoryRules() {
   static const files::TFilesRules rules = [] {
     files::TFilesRules r;
@@ -65,6 +54,16 @@ files::TServerAccess RepositoryAccess() {
   const model::TDataHost& h = model::DataHost();
   return {h.Connection, h.Runner, h.Prompt, h.LoadStore, h.SaveStore};
 }
+
+namespace {
+
+enum { kField, kCaption, kKind, kColumn, kFixed, kColumnCount };
+
+QString Q(const std::string& iText) { return QString::fromStdString(iText); }
+std::string S(const QString& iText) { return iText.toStdString(); }
+
+// The folder uploads go to.
+constexpr const char* kUploadFolder = "Import";
 
 // A cell's editor on its way out loses its name at once, so that the one replacing it is the
 // only one found by it.

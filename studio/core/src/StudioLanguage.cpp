@@ -1544,16 +1544,12 @@ cuDistribution_Items="Verteilungselemente"
 cuNew_Distribution="Neue Verteilung"
 cuEdit_Distribution="Verteilung bearbeiten"
 cuItems_already_exists="Element(e) bereits vorhanden:"
-cuNot_admin="Kein Administrator."
-cuImport_Distribution="Verteilung importieren"
 cuFile_already_exists="Datei existiert bereits."
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
 cuEdit_Distribution="Edit Distribution"
 cuItems_already_exists="Item(s) already exists:"
-cuNot_admin="Not admin."
-cuImport_Distribution="Import Distribution"
 cuFile_already_exists="File already exists."
 )ini";
 

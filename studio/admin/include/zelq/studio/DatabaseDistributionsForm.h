@@ -5,8 +5,9 @@
 // TDatabaseDistributionForm is the named objects' window of its kind. User-interface thread
 // only.
 #include <QString>
+#include <functional>
 
-#include "zelq/files/ServerFiles.h"
+class QWidget;
 
 namespace zelq::studio {
 
@@ -18,8 +19,6 @@ TListWindowRow DistributionsWindowRow();
 // proposed); empty when cancelled. Null: the save dialog.
 using TRepositoryFileChooser = std::function<QString(const QString& iProposal, QWidget* iParent)>;
 TRepositoryFileChooser& ExportFileChooser();
-// The repository's files as the save dialog lists them: paths below its top, "\" between parts.
-const files::TFilesRules& RepositoryRules();
 
 // Installs "DatabaseDistributionsForm.LoadDimension" (dimension),
 // "DatabaseDistributionForm.LoadNewDistribution" (dimension), ".LoadEditDistribution"

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "zelq/client/ImportLines.h"
+#include "zelq/files/ServerFiles.h"
 
 class QCheckBox;
 class QComboBox;
@@ -153,6 +154,11 @@ public:
   explicit TDatabaseImportTableForm(QWidget* iParent = nullptr);
   void LoadTable(const QString& iTable);
 };
+
+// The whole repository for the server file dialogs, one folder at a time, paths from its top;
+// and the data host's connection for them.
+const files::TFilesRules& RepositoryRules();
+files::TServerAccess RepositoryAccess();
 
 // The openers' check before an import window is made: the administrator right, else "Not
 // admin." is shown and false given. (The server reads the file from its own repository, so the

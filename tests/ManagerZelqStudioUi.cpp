@@ -549,6 +549,119 @@ private slots:
       QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
     }
   }
+
+  // The manager's Import of a dimension: a repository file named in its import window labels the
+  // columns, Assign maps them by the header line, Import fills the dimension after the question
+  // whether to save is answered No; the server holds the items.
+  void studioManagerImportsADimension() {
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      for (const std::vector<std::string>& request :
+           {std::vector<std::string>{"CREATE DIMENSION", "DIMENSION=[Shade]"},
+            {"SET FILE", "FILE=[Import\\shades.txt]", "TEXT=Item\tCaption 1", "TEXT=Red\tRot", "TEXT=Blue\tBlau"}}) {
+        client::TCommand make(c, true);
+        QVERIFY2(make.Run(request), make.Output().empty() ? "refused" : make.Output().front().c_str());
+      }
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("import"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    const QString dimensions = "ToolDatabaseForm/GridDimensionsView/Records";
+    const int shade = int(FirstCells(studio, dimensions).indexOf("Shade"));
+    QVERIFY(shade >= 0);
+    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(dimensions).arg(shade)));
+    QVERIFY(studio.Ok("trigger MenuDimensionsImport"));
+    QVERIFY(studio.OkSoon("type DatabaseImportDimensionForm/EditFile Import\\shades.txt"));
+    Commands(studio);
+    QVERIFY(studio.Ok("key DatabaseImportDimensionForm/EditFile Return"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("GET FILE"));
+    QCOMPARE(studio.Node("EditCoding").value("text").toString(), QString("Automatic (UTF8)"));
+    QVERIFY(studio.Ok("click DatabaseImportDimensionForm/MenuAssignButton"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Node("GridFieldsViewColumn0").value("text").toString(), QString("Column 1 (Item)"));
+    QCOMPARE(studio.Node("GridFieldsViewColumn1").value("text").toString(), QString("Column 2 (Caption 1)"));
+    QVERIFY(studio.Ok("grab DatabaseImportDimensionForm " + ShotPath("StudioDatabaseImportDimensionForm")));
+    QVERIFY(studio.Ok("click DatabaseImportDimensionForm/ButtonImport"));
+    QVERIFY(studio.OkSoon("click WinAskForm/ButtonNo"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"IMPORT DIMENSION"}));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"WinMessageForm\""), "the import was refused");
+    QCOMPARE(ServerValues({"SHOW ITEMS", "DIMENSION=[Shade]"}, "Item"), (QStringList{"Red", "Blue"}));
+    QCOMPARE(ServerValues({"SHOW ITEMS", "DIMENSION=[Shade]"}, "Caption1"), (QStringList{"Rot", "Blau"}));
+    QVERIFY(studio.Ok("click DatabaseImportDimensionForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Settled(studio));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The manager's Distributions of a dimension lists its distributions; the items editor of one
+  // takes another item by Enter, its factor typed into the cell, and OK replaces the
+  // distribution's items on the server; the list shows the new count.
+  void studioDistributionItemsAreStored() {
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      client::TCommand make(c, true);
+      QVERIFY2(make.Run({"CREATE DISTRIBUTION", "DIMENSION=[Region]", "DISTRIBUTION=[Shares]", "CAPTION1=[Anteile]"}),
+               make.Output().empty() ? "refused" : make.Output().front().c_str());
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("distribution"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    const QString dimensions = "ToolDatabaseForm/GridDimensionsView/Records";
+    const int region = int(FirstCells(studio, dimensions).indexOf("Region"));
+    QVERIFY(region >= 0);
+    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(dimensions).arg(region)));
+    QVERIFY(studio.Ok("trigger MenuDimensionsDistributions"));
+    const QString list = "DatabaseDistributionsForm/GridDistributionsView/Records";
+    QVERIFY(studio.OkSoon("rows " + list));
+    QCOMPARE(FirstCells(studio, list), QStringList{"Shares"});
+    QVERIFY(studio.Ok("grab DatabaseDistributionsForm " + ShotPath("StudioDatabaseDistributionsForm")));
+    QVERIFY(studio.Ok("select " + list + " 0 0"));
+    QVERIFY(studio.Ok("trigger MenuDistributionsItems"));
+    const QString items = "DatabaseDistributionItemsForm/GridItemsView/Records";
+    const QString rows = "DatabaseDistributionItemsForm/GridDistributionView/Records";
+    QVERIFY(studio.OkSoon("rows " + items));
+    const QStringList names = FirstCells(studio, items);
+    QVERIFY2(names.size() >= 2, qPrintable(names.join(", ")));
+    for (int i : {1, 0}) {
+      QVERIFY(studio.Ok(QString("select %1 %2 0").arg(items).arg(i)));
+      QVERIFY(studio.Ok("key " + items + " Return"));
+      QVERIFY(studio.Ok("idle"));
+    }
+    QCOMPARE(FirstCells(studio, rows), (QStringList{names[1], names[0]}));
+    QVERIFY(studio.Ok("edit " + rows + " 1 11 2.5"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseDistributionItemsForm " + ShotPath("StudioDatabaseDistributionItemsForm")));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseDistributionItemsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"SET DISTRIBUTION ITEMS", "SHOW DISTRIBUTIONS"}));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseDistributionItemsForm\""), "the items were refused");
+    const std::vector<std::string> show{"SHOW DISTRIBUTION ITEMS", "DIMENSION=[Region]", "DISTRIBUTION=[Shares]"};
+    QCOMPARE(ServerValues(show, "Name"), (QStringList{names[1], names[0]}));
+    QCOMPARE(ServerValues(show, "Factor"), (QStringList{"1", "2.5"}));
+    QVERIFY(RowTexts(studio, list).value(0).contains("|2"));
+    QVERIFY(studio.Ok("click DatabaseDistributionsForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
 };
 
 QTEST_MAIN(ManagerZelqStudioUi)

@@ -170,13 +170,17 @@ void TAdminListWindow::MenuMembersClick() {
   FGrid->PostEdit();
   if (FGrid->View()->FocusedRecord() < 0) return;
   QPointer<TAdminListWindow> self(this);
-  OpenWindow(FRow.MembersWindow, FOwners + QStringList{FGrid->FocusedName()}, this);
-  if (self && FRow.MembersReload) LoadList();
+  const bool ok = OpenWindow(FRow.MembersWindow, FOwners + QStringList{FGrid->FocusedName()}, this);
+  if (self && FRow.MembersReload && (ok || !FRow.MembersReloadOnOK)) LoadList();
 }
 
 void TAdminListWindow::RunExtra(const TListEntry& iEntry) {
   FGrid->PostEdit();
   if (FGrid->View()->FocusedRecord() < 0) return;
+  if (iEntry.Admin && !(AdminServices().Admin && AdminServices().Admin())) {
+    if (model::IUserPrompt* prompt = model::DataHost().Prompt) prompt->ShowMessage(LnStr("Not admin."));
+    return;
+  }
   QPointer<TAdminListWindow> self(this);
   OpenWindow(iEntry.Window, FOwners + QStringList{FGrid->FocusedName()}, this);
   if (self && iEntry.Reload) LoadList();

@@ -37,6 +37,9 @@ const TNamedRow& Row(TNamedKind iKind) {
       {client::akSubtable, "DatabaseSubtableForm", "DatabaseSubtablesForm", "Subtable", "Subtables", "LoadTable",
        "DatabaseCopySubtableForm.LoadSubtable", "DatabaseSubtableItemsForm.LoadSubtable", 1, "New Subtable",
        "Edit Subtable"},
+      {client::akDistribution, "DatabaseDistributionForm", "DatabaseDistributionsForm", "Distribution", "Distributions",
+       "LoadDimension", "DatabaseCopyDistributionForm.LoadDistribution",
+       "DatabaseDistributionItemsForm.LoadDistribution", 1, "New Distribution", "Edit Distribution"},
   };
   return kRows[iKind];
 }
@@ -112,22 +115,28 @@ TListWindowRow NamedListRow(TNamedKind iKind) {
   return row;
 }
 
+void InstallNamedDialogs(TNamedKind iKind) {
+  const TNamedRow& r = Row(iKind);
+  const int owners = r.Owners;
+  SetOpener(QString(r.Form) + ".LoadNew" + r.Word, [iKind, owners](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.size() < owners) return false;
+    auto* form = new TDatabaseNamedForm(iKind, iParent);
+    form->LoadNew(iNames.mid(0, owners));
+    return form->exec() == QDialog::Accepted;
+  });
+  SetOpener(QString(r.Form) + ".LoadEdit" + r.Word, [iKind, owners](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.size() <= owners) return false;
+    QPointer<TDatabaseNamedForm> form = new TDatabaseNamedForm(iKind, iParent);
+    form->LoadEdit(iNames.mid(0, owners), iNames[owners]);
+    return form && form->exec() == QDialog::Accepted;
+  });
+}
+
 void InstallNamedWindows() {
   for (const TNamedKind kind : {nkSubtree, nkSubtable}) {
     const TNamedRow& r = Row(kind);
     const int owners = r.Owners;
-    SetOpener(QString(r.Form) + ".LoadNew" + r.Word, [kind, owners](const QStringList& iNames, QWidget* iParent) {
-      if (iNames.size() < owners) return false;
-      auto* form = new TDatabaseNamedForm(kind, iParent);
-      form->LoadNew(iNames.mid(0, owners));
-      return form->exec() == QDialog::Accepted;
-    });
-    SetOpener(QString(r.Form) + ".LoadEdit" + r.Word, [kind, owners](const QStringList& iNames, QWidget* iParent) {
-      if (iNames.size() <= owners) return false;
-      QPointer<TDatabaseNamedForm> form = new TDatabaseNamedForm(kind, iParent);
-      form->LoadEdit(iNames.mid(0, owners), iNames[owners]);
-      return form && form->exec() == QDialog::Accepted;
-    });
+    InstallNamedDialogs(kind);
     SetOpener(QString(r.List) + "." + r.ListLoad, [kind, owners](const QStringList& iNames, QWidget* iParent) {
       if (iNames.size() < owners) return false;
       QPointer<TAdminListWindow> window = new TAdminListWindow(NamedListRow(kind), iParent);

@@ -38,6 +38,8 @@
 #include "zelq/studio/DataStructureForm.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
+#include "zelq/studio/DatabaseDistributionsForm.h"
+#include "zelq/studio/DatabaseImportForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
 #include "zelq/studio/DatabaseLinkForm.h"
@@ -612,6 +614,8 @@ void TWinStartForm::InstallAdminServices() {
   InstallLinkWindows();
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
+  InstallDistributionWindows();
+  InstallImportWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -42,10 +42,12 @@ TFolderBrowser::TFolderBrowser(const TFilesRules& iRules, TServerAccess iAccess,
     FTree.setHeaderHidden(true);
   }
   if (FBar) {
-    FBar->Reset(FRules.Top);
+    FBar->Reset(TopText());
     connect(FBar, &TBreadcrumbBar::Selected, this, &TFolderBrowser::CutBelow);
   }
 }
+
+QString TFolderBrowser::TopText() const { return FRules.Top.isEmpty() ? model::LnStr(FRules.TopCaption) : FRules.Top; }
 
 void TFolderBrowser::List() {
   FTree.setUpdatesEnabled(false);
@@ -58,8 +60,8 @@ void TFolderBrowser::List() {
 
 void TFolderBrowser::ShowFolder() {
   if (FShowPath) FShowPath(FFolder.ServerPath());
-  if (FBar && FBar->Names() != QStringList{FFolder.Top()} + FFolder.Names()) {
-    FBar->Reset(FFolder.Top());
+  if (FBar && FBar->Names() != QStringList{TopText()} + FFolder.Names()) {
+    FBar->Reset(TopText());
     for (const QString& n : FFolder.Names()) FBar->Add(n);
   }
 }

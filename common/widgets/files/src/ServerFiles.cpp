@@ -36,7 +36,11 @@ bool TFolderPath::CutBelow(int iLevel) {
   return true;
 }
 
-QString TFolderPath::ServerPath() const { return FNames.isEmpty() ? FTop : FTop + "\\" + FNames.join('\\'); }
+QString TFolderPath::ServerPath() const {
+  // Without a top folder (the whole repository) the path starts at the first name.
+  if (FTop.isEmpty()) return FNames.join('\\');
+  return FNames.isEmpty() ? FTop : FTop + "\\" + FNames.join('\\');
+}
 
 QString TFolderPath::RelativePath(const QString& iName) const {
   return FNames.isEmpty() ? iName : FNames.join('\\') + "\\" + iName;

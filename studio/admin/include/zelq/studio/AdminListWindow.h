@@ -20,6 +20,8 @@ namespace zelq::studio {
 struct TListEntry {
   QString Caption, Window;
   bool Reload = false, Popup = true, SeparatorBefore = false;
+  // The window works on the server's files: only an administrator opens it ("Not admin.").
+  bool Admin = false;
 };
 
 struct TListWindowRow {
@@ -34,8 +36,9 @@ struct TListWindowRow {
   QString MembersCaption = "Items";
   // A double click clicks the members entry, else Edit.
   bool DoubleClickMembers = true;
-  // The list is loaded again once the members' window closed.
-  bool MembersReload = false;
+  // The list is loaded again once the members' window closed (with MembersReloadOnOK: only when
+  // it closed with OK).
+  bool MembersReload = false, MembersReloadOnOK = false;
   std::vector<TListEntry> Extras;  // after the members entry, in order
 };
 

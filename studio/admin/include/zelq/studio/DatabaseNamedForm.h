@@ -1,7 +1,8 @@
 #pragma once
 // The windows of an object that has a name and ten captions and nothing more: the subtree
-// window TDatabaseSubtreeForm (of a dimension's tree) and the subtable window
-// TDatabaseSubtableForm (of a table), one class whose kind row tells them apart. On OK the
+// window TDatabaseSubtreeForm (of a dimension's tree), the subtable window
+// TDatabaseSubtableForm (of a table) and the distribution window TDatabaseDistributionForm (of a
+// dimension), one class whose kind row tells them apart. On OK the
 // object's name as the server wrote it is in DialogResultText; one that could not be loaded
 // keeps OK off. And the list windows of both. User-interface thread only.
 #include "zelq/studio/AdminFrame.h"
@@ -10,7 +11,7 @@ namespace zelq::studio {
 
 struct TListWindowRow;
 
-enum TNamedKind { nkSubtree, nkSubtable };
+enum TNamedKind { nkSubtree, nkSubtable, nkDistribution };
 
 class TDatabaseNamedForm : public TAdminDialog {
   Q_OBJECT
@@ -20,7 +21,7 @@ public:
   void LoadNew(const QStringList& iOwners);
   void LoadEdit(const QStringList& iOwners, const QString& iName);
 
-  QLineEdit* EditName;             // EditSubtree, EditSubtable
+  QLineEdit* EditName;             // EditSubtree, EditSubtable, EditDistribution
   QList<QLineEdit*> EditCaptions;  // EditCaption1 … EditCaption10
 
 protected:
@@ -35,8 +36,12 @@ private:
   bool FNew = true;
 };
 
-// The list window's row of the kind (TDatabaseSubtreesForm, TDatabaseSubtablesForm).
+// The list window's row of the kind (TDatabaseSubtreesForm, TDatabaseSubtablesForm,
+// TDatabaseDistributionsForm).
 TListWindowRow NamedListRow(TNamedKind iKind);
+// The kind's window in the opener table: "<Form>.LoadNew<Word>" (the owners) and
+// "<Form>.LoadEdit<Word>" (the owners and the name).
+void InstallNamedDialogs(TNamedKind iKind);
 // The opener table's rows: "DatabaseSubtreesForm.LoadTree" (dimension, tree),
 // "DatabaseSubtreeForm.LoadNewSubtree" (dimension, tree), ".LoadEditSubtree" (… subtree);
 // "DatabaseSubtablesForm.LoadTable" (table), "DatabaseSubtableForm.LoadNewSubtable" (table),

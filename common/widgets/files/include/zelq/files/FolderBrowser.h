@@ -41,6 +41,8 @@ public:
   void ShowFolder();
 
 private:
+  // The breadcrumb's top node.
+  QString TopText() const;
   const TFilesRules& FRules;
   TServerAccess FAccess;
   QTreeView& FTree;

@@ -42,6 +42,8 @@ enum TFilesLook {
 struct TFilesRules {
   TFilesLook Look = flStudio;
   QString Top;  // the server folder of the program's worksheets: "Studio", "App"
+  // The breadcrumb's top node where Top is empty (the whole repository), translated.
+  QString TopCaption;
   // The dialogs' results and the files pane's paths: the server path with the top folder (the
   // studio), or the path below it (the presenter).
   bool PathsWithTop = true;

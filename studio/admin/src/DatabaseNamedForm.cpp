@@ -37,6 +37,9 @@ const TNamedRow& Row(TNamedKind iKind) {
       {client::akSubtable, "DatabaseSubtableForm", "DatabaseSubtablesForm", "Subtable", "Subtables", "LoadTable",
        "DatabaseCopySubtableForm.LoadSubtable", "DatabaseSubtableItemsForm.LoadSubtable", 1, "New Subtable",
        "Edit Subtable"},
+      // A calculation has no list window of its own: the manager lists them.
+      {client::akCalculation, "DatabaseCalculationForm", "", "Calculation", "Calculations", "",
+       "DatabaseCopyCalculationForm.LoadCalculation", "", 0, "New Calculation", "Edit Calculation"},
   };
   return kRows[iKind];
 }

@@ -34,6 +34,7 @@
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/studio/DataPreviewForm.h"
 #include "zelq/studio/DataView.h"
+#include "zelq/studio/DatabaseCalculationForm.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
@@ -610,6 +611,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallLinkWindows();
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
+  InstallCalculationWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -33,9 +33,11 @@ TEST(CalculationLines, RequestsAreExactLines) {
     const char* Name;
     TLines Lines, Expected;
   } cases[] = {
-      {"the list asked", CalculationDimensionsRequest("Budget"),
+      {"the list asked",
+       CalculationDimensionsRequest("Budget"),
        {"SHOW CALCULATION DIMENSIONS", "CALCULATION=[Budget]"}},
-      {"an empty list sets only the head", SetCalculationDimensionsRequest("Budget", {}),
+      {"an empty list sets only the head",
+       SetCalculationDimensionsRequest("Budget", {}),
        {"SET CALCULATION DIMENSIONS", "CALCULATION=[Budget]"}},
       {"flags as Booleans in row order",
        SetCalculationDimensionsRequest("Budget", {{"Month", true, false}, {"Region", false, true}}),
@@ -46,21 +48,23 @@ TEST(CalculationLines, RequestsAreExactLines) {
        RunCalculationRequest("Budget", {{"Region", {"North", "South"}}, {"Product", {}}, {"Month", {"2024-01"}}}),
        {"RUN CALCULATION", "CALCULATION=[Budget]", "FILTER=[Region].[North]", "FILTER=[Region].[South]",
         "FILTER=[Month].[2024-01]"}},
-      {"a new step keeps the blanks typed",
-       StepRequest(true, "Budget", "", {" Plan ", {"Eins"}, "Plan", true}),
+      {"a new step keeps the blanks typed", StepRequest(true, "Budget", "", {" Plan ", {"Eins"}, "Plan", true}),
        Join({"CREATE STEP", "CALCULATION=[Budget]", "STEP=[ Plan ]"},
             Join(Captions({"Eins"}), {"TABLE=[Plan]", "CREATERECORDS=True"}))},
-      {"an edited step names the old and the new",
-       StepRequest(false, "Budget", "Plan", {"Plan", {}, "", false}),
+      {"an edited step names the old and the new", StepRequest(false, "Budget", "Plan", {"Plan", {}, "", false}),
        Join({"EDIT STEP", "CALCULATION=[Budget]", "STEP=[Plan]", "NAME=[Plan]"},
             Join(Captions(), {"TABLE=[]", "CREATERECORDS=False"}))},
-      {"up", MoveStepRequest("Budget", "Plan", true),
+      {"up",
+       MoveStepRequest("Budget", "Plan", true),
        {"MOVE STEP", "CALCULATION=[Budget]", "STEP=[Plan]", "DIRECTION=[UP]"}},
-      {"down", MoveStepRequest("Budget", "Plan", false),
+      {"down",
+       MoveStepRequest("Budget", "Plan", false),
        {"MOVE STEP", "CALCULATION=[Budget]", "STEP=[Plan]", "DIRECTION=[DOWN]"}},
-      {"the step's filters asked", StepFiltersRequest("Budget", "Plan"),
+      {"the step's filters asked",
+       StepFiltersRequest("Budget", "Plan"),
        {"SHOW STEP FILTERS", "CALCULATION=[Budget]", "STEP=[Plan]"}},
-      {"a reset step's filters", SetStepFiltersRequest("Budget", "Plan", {{"Region", {}}}, {}),
+      {"a reset step's filters",
+       SetStepFiltersRequest("Budget", "Plan", {{"Region", {}}}, {}),
        {"SET STEP FILTERS", "CALCULATION=[Budget]", "STEP=[Plan]"}},
       {"items, conversions after them, then the run dialog's dimensions",
        SetStepFiltersRequest("Budget", "Plan", {{"Region", {"North"}}, {"Year", {"2024"}}}, {"Product", "Month"}),
@@ -68,7 +72,8 @@ TEST(CalculationLines, RequestsAreExactLines) {
         "DIMENSION=[Product]", "DIMENSION=[Month]"}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Lines, c.Expected) << c.Name;
-  EXPECT_EQ(CommandText(RunCalculationRequest("B", {{"R", {"N"}}})), "RUN CALCULATION\nCALCULATION=[B]\nFILTER=[R].[N]");
+  EXPECT_EQ(CommandText(RunCalculationRequest("B", {{"R", {"N"}}})),
+            "RUN CALCULATION\nCALCULATION=[B]\nFILTER=[R].[N]");
   EXPECT_EQ(CommandText({"RUN CALCULATION", "UID=0123", "CALCULATION=[B]"}), "RUN CALCULATION\nCALCULATION=[B]");
 }
 
@@ -86,9 +91,7 @@ TEST(CalculationLines, ListedDimensionsAreTheDatabasesAndAddedOnce) {
 }
 
 TEST(CalculationLines, ButtonsFillSixColumnsARow) {
-  const struct {
-    int Count, Columns, Rows;
-  } cases[] = {{0, 0, 0}, {1, 1, 1}, {6, 6, 1}, {7, 6, 2}, {13, 6, 3}};
+  const struct { int Count, Columns, Rows; } cases[] = {{0, 0, 0}, {1, 1, 1}, {6, 6, 1}, {7, 6, 2}, {13, 6, 3}};
   for (const auto& c : cases) {
     const TButtonGrid g = FilterButtonGrid(c.Count);
     EXPECT_EQ(g.Columns, c.Columns) << c.Count;

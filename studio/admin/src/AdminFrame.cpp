@@ -447,8 +447,8 @@ std::vector<TAdminColumn> NameAndCaptions(const QString& iField, const QString& 
   return columns;
 }
 
-TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent)
-    : QObject(iParent), FColumns(std::move(iColumns)), FRows(std::make_shared<client::TCommandTable>()) {
+TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent, int iKey)
+    : QObject(iParent), FColumns(std::move(iColumns)), FRows(std::make_shared<client::TCommandTable>()), FKey(iKey) {
   FView = Named(new widgets::TBandedView(iParent), iName);
   for (const TAdminColumn& c : FColumns)
     FRows->AddField({c.Field.toStdString(), c.Type == ctCount   ? client::ftDouble
@@ -471,9 +471,9 @@ TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns,
     }
     columns.push_back(std::move(column));
   }
-  // The name column is fixed at the left.
+  // The name column (and those before it) is fixed at the left.
   FView->SetBands({{QString(), widgets::fkLeft, true, 0}, {QString(), widgets::fkNone, true, 0}});
-  for (std::size_t i = 0; i < columns.size(); ++i) columns[i].BandIndex = i == 0 ? 0 : 1;
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i].BandIndex = int(i) <= FKey ? 0 : 1;
   FView->SetColumns(std::move(columns));
   widgets::TBandedOptions options;
   options.GroupByBox = false;
@@ -516,13 +516,13 @@ QString TAdminGrid::Text(int iRecord, int iColumn) const {
 
 QString TAdminGrid::FocusedName() const {
   const int record = FView->FocusedRecord();
-  return record < 0 ? QString() : Text(record, 0);
+  return record < 0 ? QString() : Name(record);
 }
 
 QStringList TAdminGrid::SelectedNames() const {
   QStringList names;
   for (const QModelIndex& i : FView->Records()->selectionModel()->selectedRows())
-    if (const int r = FView->Model()->RecordOf(i); r >= 0) names << Text(r, 0);
+    if (const int r = FView->Model()->RecordOf(i); r >= 0) names << Name(r);
   return names;
 }
 
@@ -574,7 +574,7 @@ bool TAdminGrid::Fill(const client::TCommandTable& iReply, const QString& iKeep)
     const int record = FRows->AddRecord({});
     Put(record, iReply, r, fields);
     // The last record of that name wins.
-    if (FRows->Value(record, 0).AsString() == keep) focus = record;
+    if (FRows->Value(record, FKey).AsString() == keep) focus = record;
   }
   Show(focus);
   return true;

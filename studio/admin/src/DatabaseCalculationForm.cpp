@@ -21,6 +21,8 @@
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseCalculationRunForm.h"
+#include "zelq/studio/DatabaseStepFiltersForm.h"
+#include "zelq/studio/DatabaseStepsForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -189,15 +191,15 @@ void TDatabaseCalculationFiltersForm::LoadCalculation(const QString& iCalculatio
   if (!self || model::Dropped(command)) return;
   const client::TCommandTable& t = command.Table();
   int dimension, needed, unique;
-  if (!ok || !t.FindIndex("Dimension", dimension) || !t.FindIndex("Needed", needed) ||
-      !t.FindIndex("Unique", unique)) {
+  if (!ok || !t.FindIndex("Dimension", dimension) || !t.FindIndex("Needed", needed) || !t.FindIndex("Unique", unique)) {
     // An empty list sent back would wipe the calculation's.
     NotLoaded(*ButtonOK);
     return;
   }
   std::vector<client::TCalculationDimension> records;
   for (int r = 0; r < t.RecordCount(); ++r)
-    records.push_back({t.Value(r, dimension).AsString(), t.Value(r, needed).AsBoolean(), t.Value(r, unique).AsBoolean()});
+    records.push_back(
+        {t.Value(r, dimension).AsString(), t.Value(r, needed).AsBoolean(), t.Value(r, unique).AsBoolean()});
   std::vector<std::string> names;
   for (const QString& d : FDimensions) names.push_back(d.toStdString());
   Show(client::KnownDimensions(records, names));
@@ -304,6 +306,8 @@ void TDatabaseCalculationFiltersForm::done(int iResult) {
 
 void InstallCalculationWindows() {
   InstallCalculationRunWindow();
+  InstallStepWindows();
+  InstallStepFiltersWindow();
   SetOpener("DatabaseCalculationForm.LoadNewCalculation", [](const QStringList&, QWidget* iParent) {
     auto* form = new TDatabaseCalculationForm(iParent);
     form->LoadNewCalculation();

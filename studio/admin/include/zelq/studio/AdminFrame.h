@@ -195,17 +195,20 @@ std::string AdminCellLine(const TAdminColumn& iColumn, const QString& iText);
 // Name, then "Caption 1" … "Caption 10" (editable, hidden).
 std::vector<TAdminColumn> NameAndCaptions(const QString& iField, const QString& iCaption, bool iEditable = true);
 
-// The grid of one list of objects: the banded view (first column fixed and sorted), its rows a
-// table of its own in the columns' order, refilled from a listing and rewritten row by row.
+// The grid of one list of objects: the banded view (first column sorted, the columns up to the
+// name column fixed), its rows a table of its own in the columns' order, refilled from a
+// listing and rewritten row by row.
 class TAdminGrid : public QObject {
   Q_OBJECT
 public:
-  TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent);
+  // iKey: the column of the records' names (0: the first).
+  TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent, int iKey = 0);
   widgets::TBandedView* View() const { return FView; }
   const std::vector<TAdminColumn>& Columns() const { return FColumns; }
   int RecordCount() const { return FRows->RecordCount(); }
   QString Text(int iRecord, int iColumn) const;
-  // The name (first column) of the focused record; empty without one.
+  QString Name(int iRecord) const { return Text(iRecord, FKey); }
+  // The name of the focused record; empty without one.
   QString FocusedName() const;
   // The names of the selected records in selection order.
   QStringList SelectedNames() const;
@@ -240,6 +243,7 @@ private:
   std::vector<TAdminColumn> FColumns;
   std::shared_ptr<client::TCommandTable> FRows;
   widgets::TBandedView* FView;
+  int FKey = 0;
 };
 
 }  // namespace zelq::studio

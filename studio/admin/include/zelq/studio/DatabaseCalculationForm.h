@@ -81,7 +81,7 @@ private:
 
 // Installs every calculation window in the opener table: "DatabaseCalculationForm.
 // LoadNewCalculation", ".LoadEditCalculation" (the name), "DatabaseCalculationFiltersForm.
-// LoadCalculation" (the name) and the run window's row.
+// LoadCalculation" (the name), the run window's, the steps' and the step filters' rows.
 void InstallCalculationWindows();
 
 }  // namespace zelq::studio

@@ -39,6 +39,7 @@ QString AskFilterFile(QWidget* iParent, bool iSave) {
 void ShowCommandText(QWidget* iParent, const QString& iText) {
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), iText, QMessageBox::Ok, iParent);
   box.setObjectName("WinMessageForm");
+  box.button(QMessageBox::Ok)->setObjectName("ButtonOK");
   box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   QPushButton* copy = box.addButton(LnStr("Copy"), QMessageBox::ActionRole);
   copy->setObjectName("ButtonCopy");

@@ -61,7 +61,8 @@ private slots:
     form->ButtonOKClick();
     QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
     QCOMPARE(studio::DialogResultText(), QString("Budget"));
-    QCOMPARE(Shown({"SHOW CALCULATION", "CALCULATION=[Budget]"}, {"Calculation", "Caption1"}), QString("Budget|Haushalt"));
+    QCOMPARE(Shown({"SHOW CALCULATION", "CALCULATION=[Budget]"}, {"Calculation", "Caption1"}),
+             QString("Budget|Haushalt"));
 
     auto* editor = new studio::TDatabaseCalculationFiltersForm;
     editor->LoadCalculation("Budget");
@@ -73,7 +74,8 @@ private slots:
     left.clearSelection();
     for (int r = 0; r < left.rowCount(); ++r)
       if (left.item(r, 0)->text() == "Region" || left.item(r, 0)->text() == "Product")
-        left.selectionModel()->select(left.model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        left.selectionModel()->select(left.model()->index(r, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
     editor->AddSelected();
     QCOMPARE(editor->GridCalculationView->rowCount(), 2);
     // Region below Product at first (sorted left grid: Product, Region); moved up, needed.

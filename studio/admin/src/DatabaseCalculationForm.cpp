@@ -102,15 +102,8 @@ QTableWidgetItem* Check(bool iChecked) {
 }  // namespace
 
 TDatabaseCalculationFiltersForm::TDatabaseCalculationFiltersForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DatabaseCalculationFiltersForm", "Filters");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Filters"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseCalculationFiltersForm", "Filters");
   resize(640, 420);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
   SplitterDimensions = Named(new QSplitter(Qt::Horizontal, this), "SplitterDimensions");
   GridDimensionsView = Grid("GridDimensionsView", SplitterDimensions);
   GridDimensionsView->setColumnCount(1);
@@ -146,14 +139,10 @@ TDatabaseCalculationFiltersForm::TDatabaseCalculationFiltersForm(QWidget* iParen
   SplitterDimensions->addWidget(right);
   SplitterDimensions->setStretchFactor(1, 1);
   layout->addWidget(SplitterDimensions, 1);
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
   // Enter is nobody's here; Escape cancels.
-  ButtonOK->setAutoDefault(false);
-  ButtonCancel->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  layout->addWidget(status);
+  const QList<QPushButton*> buttons = AdminStatusBar(*this, *layout, {{"ButtonOK", "OK"}, {"ButtonCancel", "Cancel"}});
+  ButtonOK = buttons[0];
+  ButtonCancel = buttons[1];
   connect(GridDimensionsView, &QTableWidget::itemDoubleClicked, this, [this] { AddSelected(); });
   connect(MenuDelete, &QAction::triggered, this, &TDatabaseCalculationFiltersForm::MenuDeleteClick);
   connect(MenuPopupDelete, &QAction::triggered, this, &TDatabaseCalculationFiltersForm::MenuDeleteClick);

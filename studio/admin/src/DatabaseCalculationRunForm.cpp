@@ -51,14 +51,8 @@ void ShowCommandText(QWidget* iParent, const QString& iText) {
 
 TDatabaseCalculationRunForm::TDatabaseCalculationRunForm(QWidget* iParent)
     : QDialog(iParent), FButtons(new TCalculationButtons(this)) {
-  Named(this, "DatabaseCalculationRunForm", "Calculation");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseCalculationRunForm", "Calculation");
   resize(720, 260);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
   BarCalculation = AdminBar("BarCalculation", "Calculation", this);
   MenuOpen = AdminAction(*this, "MenuOpen", "Open", BarCalculation);
   MenuSave = AdminAction(*this, "MenuSave", "Save", BarCalculation);
@@ -69,13 +63,9 @@ TDatabaseCalculationRunForm::TDatabaseCalculationRunForm(QWidget* iParent)
   layout->addWidget(BarCalculation);
   PanelFilters = Named(new QWidget(this), "PanelFilters");
   layout->addWidget(PanelFilters, 1);
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonRun = filters::NamedButton("ButtonRun", "Run", status);
-  ButtonClose = filters::NamedButton("ButtonClose", "Close", status);
-  ButtonRun->setAutoDefault(false);
-  ButtonClose->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonRun, ButtonClose}));
-  layout->addWidget(status);
+  const QList<QPushButton*> buttons = AdminStatusBar(*this, *layout, {{"ButtonRun", "Run"}, {"ButtonClose", "Close"}});
+  ButtonRun = buttons[0];
+  ButtonClose = buttons[1];
   OpenFileName = [this] { return AskFilterFile(this, false); };
   SaveFileName = [this] { return AskFilterFile(this, true); };
   ShowText = [this](const QString& iText) { ShowCommandText(this, iText); };

@@ -63,15 +63,8 @@ std::vector<std::string> Std(const QStringList& iList) {
 
 TDatabaseStepFiltersForm::TDatabaseStepFiltersForm(QWidget* iParent)
     : QDialog(iParent), FButtons(new TCalculationButtons(this)) {
-  Named(this, "DatabaseStepFiltersForm", "Filters");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Filters"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseStepFiltersForm", "Filters");
   resize(760, 320);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
   BarFilters = AdminBar("BarFilters", "Filters", this);
   MenuInfosItems = new QMenu(this);
   MenuInfosItems->setObjectName("MenuInfosItems");
@@ -104,13 +97,9 @@ TDatabaseStepFiltersForm::TDatabaseStepFiltersForm(QWidget* iParent)
   GridDimensionsView->setSelectionBehavior(QAbstractItemView::SelectRows);
   TabCalculation->layout()->addWidget(GridDimensionsView);
   layout->addWidget(PageControl, 1);
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  ButtonOK->setAutoDefault(false);
-  ButtonCancel->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  layout->addWidget(status);
+  const QList<QPushButton*> buttons = AdminStatusBar(*this, *layout, {{"ButtonOK", "OK"}, {"ButtonCancel", "Cancel"}});
+  ButtonOK = buttons[0];
+  ButtonCancel = buttons[1];
   // The data windows are another folder's: their entries wait for them.
   MenuInfosSums->setEnabled(HasOpener(kSums));
   MenuInfosDistribution->setEnabled(HasOpener(kDistribution));

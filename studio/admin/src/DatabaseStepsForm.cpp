@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 
 #include "zelq/client/CalculationLines.h"
@@ -34,49 +33,6 @@ QStringList DataTables() {
   const model::TDataHost& host = model::DataHost();
   return host.Runner && host.Connection ? inspector::LoadTables({*host.Runner, *host.Connection}) : QStringList();
 }
-
-// A cell chosen from a list: the list drops down at once and the choice is taken when made;
-// the cell is painted as the view paints its others.
-class TChoiceCellDelegate : public QStyledItemDelegate {
-public:
-  TChoiceCellDelegate(QAbstractItemDelegate* iCells, widgets::TBandedView& iView, std::function<QStringList()> iChoices)
-      : QStyledItemDelegate(&iView), FCells(iCells), FView(iView), FChoices(std::move(iChoices)) {}
-  void paint(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
-    if (FCells)
-      FCells->paint(iPainter, iOption, iIndex);
-    else
-      QStyledItemDelegate::paint(iPainter, iOption, iIndex);
-  }
-  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
-    return FCells ? FCells->sizeHint(iOption, iIndex) : QStyledItemDelegate::sizeHint(iOption, iIndex);
-  }
-  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* combo = new QComboBox(iParent);
-    combo->setObjectName("CellChoice");
-    combo->setMaxVisibleItems(20);
-    combo->addItems(FChoices());
-    auto* self = const_cast<TChoiceCellDelegate*>(this);
-    QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
-      emit self->commitData(combo);
-      emit self->closeEditor(combo);
-    });
-    return combo;
-  }
-  void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
-    if (auto* combo = qobject_cast<QComboBox*>(iEditor)) combo->setCurrentText(iIndex.data(Qt::EditRole).toString());
-  }
-  void setModelData(QWidget* iEditor, QAbstractItemModel*, const QModelIndex& iIndex) const override {
-    auto* combo = qobject_cast<QComboBox*>(iEditor);
-    const int record = FView.Model()->RecordOf(iIndex);
-    if (!combo || record < 0 || !FView.CommitCell) return;
-    FView.CommitCell(record, iIndex.column(), combo->currentText());
-  }
-
-private:
-  QPointer<QAbstractItemDelegate> FCells;
-  widgets::TBandedView& FView;
-  std::function<QStringList()> FChoices;
-};
 
 TListWindowRow StepsRow() {
   TListWindowRow row;
@@ -129,15 +85,8 @@ TDatabaseStepsForm::TDatabaseStepsForm(QWidget* iParent) : TAdminListWindow(Step
   connect(MenuVisualScript, &QAction::triggered, this, &TDatabaseStepsForm::MenuVisualScriptClick);
   connect(MenuUp, &QAction::triggered, this, &TDatabaseStepsForm::MenuUpClick);
   connect(MenuDown, &QAction::triggered, this, &TDatabaseStepsForm::MenuDownClick);
-  widgets::TBandedView& view = *Grid().View();
-  view.Records()->setItemDelegateForColumn(
-      kTableColumn,
-      new TChoiceCellDelegate(view.Records()->itemDelegateForColumn(kTableColumn), view, [this] { return FTables; }));
-  view.Records()->setItemDelegateForColumn(
-      kCreateRecordsColumn,
-      new TChoiceCellDelegate(view.Records()->itemDelegateForColumn(kCreateRecordsColumn), view, [] {
-        return QStringList{LnStr("Yes"), LnStr("No")};
-      }));
+  ChoiceCells(*Grid().View(), kTableColumn, [this] { return FTables; });
+  ChoiceCells(*Grid().View(), kCreateRecordsColumn, [] { return QStringList{LnStr("Yes"), LnStr("No")}; });
 }
 
 void TDatabaseStepsForm::LoadCalculation(const QString& iCalculation) {

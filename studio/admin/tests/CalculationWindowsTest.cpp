@@ -242,6 +242,10 @@ private slots:
     server.Answer("SHOW CALCULATION DIMENSIONS",
                   Listed({{"month", "1", "0"}, {"Gone", "1", "1"}, {"Region", "0", "1"}}));
     QPointer<TDatabaseCalculationFiltersForm> form = new TDatabaseCalculationFiltersForm;
+    QAbstractItemModelTester left(form->GridDimensionsView->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester right(form->GridCalculationView->model(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
     form->LoadCalculation("Budget");
     QCOMPARE(form->windowTitle(), QString("Filters: Budget"));
     QCOMPARE(server.TakeLast(), (QStringList{"SHOW CALCULATION DIMENSIONS", "CALCULATION=[Budget]"}));
@@ -604,6 +608,8 @@ private slots:
                     {"Item", "Colour", "Red", "", ""},
                     {"Dimension", " product ", "", "", ""}}});
     auto* form = new studio::TDatabaseStepFiltersForm;
+    QAbstractItemModelTester rows(form->GridDimensionsView->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(!form->MenuInfosSums->isEnabled());
     form->LoadStep("Budget", "Plan");
     QCOMPARE(form->windowTitle(), QString("Filters: Plan"));

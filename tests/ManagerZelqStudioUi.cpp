@@ -637,12 +637,26 @@ private slots:
 
     menuOn("Outlook", "MenuPopupDatabaseRun");
     if (QTest::currentTestFailed()) return;
-    QVERIFY(studio.OkSoon("grab DatabaseCalculationRunForm " + ShotPath("StudioDatabaseCalculationRunForm")));
+    // Its Region button's own dialog: Germany ticked.
+    QVERIFY(studio.OkSoon("click DatabaseCalculationRunForm/PanelFilters/FilterRegion"));
+    QVERIFY(studio.OkSoon("rows WinItemsFilterForm/Grid"));
+    const QPoint germany = studio.RowSoon("WinItemsFilterForm/Grid", 1, "Germany", 8);
+    QVERIFY2(!germany.isNull(), qPrintable(RowTexts(studio, "WinItemsFilterForm/Grid").join(", ")));
+    QVERIFY(studio.Ok(QString("click WinItemsFilterForm/Grid %1 %2").arg(germany.x()).arg(germany.y())));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click WinItemsFilterForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseCalculationRunForm " + ShotPath("StudioDatabaseCalculationRunForm")));
     Commands(studio);
     QVERIFY(studio.Ok("click DatabaseCalculationRunForm/ButtonRun"));
     QVERIFY(studio.OkSoon("click WinMessageForm/ButtonOK"));
     QVERIFY(studio.Ok("idle"));
-    QVERIFY(Commands(studio).contains("RUN CALCULATION"));
+    bool ran = false;
+    const QJsonObject sent = studio.Ask("sent");
+    for (const QJsonValue& r : sent.value("requests").toArray())
+      ran = ran || r.toArray().toVariantList().mid(0, 3) ==
+                       QVariantList{"RUN CALCULATION", "CALCULATION=[Outlook]", "FILTER=[Region].[Germany]"};
+    QVERIFY2(ran, QJsonDocument(sent).toJson().constData());
     QVERIFY(studio.Ok("click DatabaseCalculationRunForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
     {

@@ -85,6 +85,8 @@ TDatabaseStepsForm::TDatabaseStepsForm(QWidget* iParent) : TAdminListWindow(Step
   connect(MenuVisualScript, &QAction::triggered, this, &TDatabaseStepsForm::MenuVisualScriptClick);
   connect(MenuUp, &QAction::triggered, this, &TDatabaseStepsForm::MenuUpClick);
   connect(MenuDown, &QAction::triggered, this, &TDatabaseStepsForm::MenuDownClick);
+  // One step at a time: the order moves the focused one.
+  Grid().View()->Records()->setSelectionMode(QAbstractItemView::SingleSelection);
   ChoiceCells(*Grid().View(), kTableColumn, [this] { return FTables; });
   ChoiceCells(*Grid().View(), kCreateRecordsColumn, [] { return QStringList{LnStr("Yes"), LnStr("No")}; });
 }

@@ -445,6 +445,7 @@ private slots:
     QVERIFY(!view.Records()->isColumnHidden(2));
     QVERIFY(view.Records()->isColumnHidden(3));
     QVERIFY(!view.Column(0).Editing);
+    QCOMPARE(view.Records()->selectionMode(), QAbstractItemView::SingleSelection);
     QStringList bar;
     for (QAction* a : w->Bar->actions()) bar << (a->isSeparator() ? QString("-") : a->objectName());
     QCOMPARE(bar,

@@ -2,8 +2,9 @@
 // database: Tools > Manager for an administrator fills its eight pages in their order, each
 // page shows the database's objects, Refresh asks them again, Save Database asks and saves, the
 // close refreshes the database tree and a second opening is the one window again. Its item list,
-// table and link windows change the server's objects. A designer
-// without the administrator right gets no Tools > Manager. Pictures under screenshots/admin.
+// table and link windows change the server's objects, and so do the calculation windows that the
+// database pane's entries of a calculation open. A designer without the administrator right
+// gets no Tools > Manager. Pictures under screenshots/admin.
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -656,6 +657,115 @@ private slots:
     QCOMPARE(ServerValues(show, "Factor"), (QStringList{"1", "2.5"}));
     QVERIFY(RowTexts(studio, list).value(0).contains("|2"));
     QVERIFY(studio.Ok("click DatabaseDistributionsForm/ButtonClose"));
+  }
+
+  // The database pane's entries of a calculation open the calculation windows: New makes one,
+  // Filters gives it Region (Enter on the dimension adds it), Steps makes a step on Sales through
+  // the step window, and Run runs it; the server holds each.
+  void studioPaneOpensTheCalculationWindows() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("calculations"), "Sys", "mork"));
+    auto menuOn = [&studio](const QString& iName, const QString& iEntry) {
+      QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+      QVERIFY(studio.Ok("idle"));
+      const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+      const int row = int(texts.indexOf(iName));
+      QVERIFY2(row >= 0, qPrintable(iName + ": " + texts.join(", ")));
+      QVERIFY(studio.Ok(QString("select WorkDatabaseFrame %1 0").arg(row)));
+      QVERIFY(studio.Ok("idle"));
+      const QJsonArray rect =
+          studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[row].toObject().value("rect").toArray();
+      QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                            .arg(rect[0].toInt() + 20)
+                            .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+      QVERIFY(studio.Ok("idle"));
+      QVERIFY2(studio.Ok("trigger " + iEntry), qPrintable(iEntry));
+    };
+    menuOn("Calculations", "MenuPopupDatabaseNew");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(studio.OkSoon("type DatabaseCalculationForm/EditCalculation Outlook"));
+    QVERIFY(studio.Ok("type DatabaseCalculationForm/EditCaption1 Vorschau"));
+    QVERIFY(studio.Ok("grab DatabaseCalculationForm " + ShotPath("StudioDatabaseCalculationForm")));
+    QVERIFY(studio.Ok("click DatabaseCalculationForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(ServerValue({"SHOW CALCULATION", "CALCULATION=[Outlook]"}, "Caption1"), QString("Vorschau"));
+
+    menuOn("Outlook", "MenuPopupDatabaseFilters");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(studio.OkSoon("rows DatabaseCalculationFiltersForm/GridDimensionsView"));
+    const int region = int(FirstCells(studio, "DatabaseCalculationFiltersForm/GridDimensionsView").indexOf("Region"));
+    QVERIFY(region >= 0);
+    QVERIFY(studio.Ok(QString("select DatabaseCalculationFiltersForm/GridDimensionsView %1 0").arg(region)));
+    QVERIFY(studio.Ok("key DatabaseCalculationFiltersForm/GridDimensionsView Return"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(FirstCells(studio, "DatabaseCalculationFiltersForm/GridCalculationView"), QStringList{"Region"});
+    QVERIFY(studio.Ok("grab DatabaseCalculationFiltersForm " + ShotPath("StudioDatabaseCalculationFiltersForm")));
+    QVERIFY(studio.Ok("click DatabaseCalculationFiltersForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(ServerValues({"SHOW CALCULATION DIMENSIONS", "CALCULATION=[Outlook]"}, "Dimension"),
+             QStringList{"Region"});
+
+    menuOn("Outlook", "MenuPopupDatabaseSteps");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(studio.OkSoon("rows DatabaseStepsForm/GridStepsView/Records"));
+    QVERIFY(studio.Ok("click DatabaseStepsForm/MenuStepsNewButton"));
+    QVERIFY(studio.OkSoon("type DatabaseStepForm/EditStep Fill"));
+    QStringList tables = ServerValues({"SHOW TABLES"}, "Table");
+    tables.sort(Qt::CaseInsensitive);
+    // After "<None>".
+    QVERIFY(studio.Ok(QString("select DatabaseStepForm/EditTable %1").arg(tables.indexOf("Sales") + 1)));
+    QVERIFY(studio.Ok("grab DatabaseStepForm " + ShotPath("StudioDatabaseStepForm")));
+    QVERIFY(studio.Ok("click DatabaseStepForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseStepForm\""), "the step was refused");
+    const QStringList steps = RowTexts(studio, "DatabaseStepsForm/GridStepsView/Records");
+    QVERIFY2(steps.size() == 1 && steps[0].contains("Fill") && steps[0].contains("Sales"),
+             qPrintable(steps.join(" / ")));
+    QVERIFY(studio.Ok("grab DatabaseStepsForm " + ShotPath("StudioDatabaseStepsForm")));
+    // The step's filters: Region of the run dialog ticked on the last page.
+    QVERIFY(studio.Ok("click DatabaseStepsForm/MenuStepsFiltersButton"));
+    QVERIFY(studio.OkSoon("grab DatabaseStepFiltersForm " + ShotPath("StudioDatabaseStepFiltersForm")));
+    // Sales converts its day: the pages are Dimensions, Converts and the run dialog's.
+    QVERIFY(studio.Ok("key DatabaseStepFiltersForm/PageControl Ctrl+Tab"));
+    QVERIFY(studio.Ok("key DatabaseStepFiltersForm/PageControl Ctrl+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(FirstCells(studio, "DatabaseStepFiltersForm/GridDimensionsView"), QStringList{"Region"});
+    QVERIFY(studio.Ok("select DatabaseStepFiltersForm/GridDimensionsView 0 1"));
+    QVERIFY(studio.Ok("key DatabaseStepFiltersForm/GridDimensionsView Space"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseStepFiltersForm " + ShotPath("StudioDatabaseStepFiltersFormAdded")));
+    QVERIFY(studio.Ok("click DatabaseStepFiltersForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseStepFiltersForm\""), "the filters were refused");
+    QCOMPARE(ServerValues({"SHOW STEP FILTERS", "CALCULATION=[Outlook]", "STEP=[Fill]"}, "Param1"),
+             QStringList{"Region"});
+    QVERIFY(studio.Ok("click DatabaseStepsForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(ServerValue({"SHOW STEPS", "CALCULATION=[Outlook]"}, "Table"), QString("Sales"));
+
+    menuOn("Outlook", "MenuPopupDatabaseRun");
+    if (QTest::currentTestFailed()) return;
+    // Its Region button's own dialog: Germany ticked.
+    QVERIFY(studio.OkSoon("click DatabaseCalculationRunForm/PanelFilters/FilterRegion"));
+    QVERIFY(studio.OkSoon("rows WinItemsFilterForm/Grid"));
+    const QPoint germany = studio.RowSoon("WinItemsFilterForm/Grid", 1, "Germany", 8);
+    QVERIFY2(!germany.isNull(), qPrintable(RowTexts(studio, "WinItemsFilterForm/Grid").join(", ")));
+    QVERIFY(studio.Ok(QString("click WinItemsFilterForm/Grid %1 %2").arg(germany.x()).arg(germany.y())));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click WinItemsFilterForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseCalculationRunForm " + ShotPath("StudioDatabaseCalculationRunForm")));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseCalculationRunForm/ButtonRun"));
+    QVERIFY(studio.OkSoon("click WinMessageForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    bool ran = false;
+    const QJsonObject sent = studio.Ask("sent");
+    for (const QJsonValue& r : sent.value("requests").toArray())
+      ran = ran || r.toArray().toVariantList().mid(0, 3) ==
+                       QVariantList{"RUN CALCULATION", "CALCULATION=[Outlook]", "FILTER=[Region].[Germany]"};
+    QVERIFY2(ran, QJsonDocument(sent).toJson().constData());
+    QVERIFY(studio.Ok("click DatabaseCalculationRunForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
     {
       const QJsonObject q = studio.Ask("quit");

@@ -4,9 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -208,6 +210,34 @@ QToolBar* AdminBar(const QString& iName, const QString& iCaption, QWidget* iPare
   return bar;
 }
 
+QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption) {
+  Named(&ioWindow, iName, iCaption);
+  ioWindow.setAttribute(Qt::WA_DeleteOnClose);
+  ioWindow.setWindowTitle(LnStr(iCaption));
+  ioWindow.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  ioWindow.setWindowFlag(Qt::WindowMaximizeButtonHint);
+  auto* layout = new QVBoxLayout(&ioWindow);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return layout;
+}
+
+QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,
+                                   const QList<std::pair<QString, QString>>& iButtons) {
+  auto* status = Named(new QWidget(&ioWindow), "StatusBar");
+  QList<QPushButton*> buttons;
+  auto* row = new QHBoxLayout(status);
+  row->addStretch();
+  for (const auto& [name, caption] : iButtons) {
+    QPushButton* b = filters::NamedButton(name, caption, status);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    buttons << b;
+  }
+  ioColumn.addWidget(status);
+  return buttons;
+}
+
 // ---- the dialog ----
 
 TAdminDialog::TAdminDialog(const QString& iName, const QString& iCaption, QWidget* iParent) : QDialog(iParent) {
@@ -387,12 +417,11 @@ void InstallCopyWindows() {
 
 namespace {
 
-// The memo of a cell of lines: it drops down below the cell, keeps "=" (an attribute's name
-// from its value) and hands its text to the view's commit when it closes; the cell itself is
-// painted as the view paints its others.
-class TMemoCellDelegate : public QStyledItemDelegate {
+// A cell editor of its own over a column whose cells are painted as the view paints its others;
+// the editor's text goes to the view's commit.
+class TOwnEditorDelegate : public QStyledItemDelegate {
 public:
-  TMemoCellDelegate(QAbstractItemDelegate* iCells, widgets::TBandedView& iView)
+  TOwnEditorDelegate(QAbstractItemDelegate* iCells, widgets::TBandedView& iView)
       : QStyledItemDelegate(&iView), FCells(iCells), FView(iView) {}
   void paint(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
     if (FCells)
@@ -403,6 +432,23 @@ public:
   QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
     return FCells ? FCells->sizeHint(iOption, iIndex) : QStyledItemDelegate::sizeHint(iOption, iIndex);
   }
+
+protected:
+  void Commit(const QModelIndex& iIndex, const QString& iText) const {
+    const int record = FView.Model()->RecordOf(iIndex);
+    if (record >= 0 && FView.CommitCell) FView.CommitCell(record, iIndex.column(), iText);
+  }
+
+private:
+  QPointer<QAbstractItemDelegate> FCells;
+  widgets::TBandedView& FView;
+};
+
+// The memo of a cell of lines: it drops down below the cell, keeps "=" (an attribute's name
+// from its value) and hands its text to the view's commit when it closes.
+class TMemoCellDelegate : public TOwnEditorDelegate {
+public:
+  using TOwnEditorDelegate::TOwnEditorDelegate;
   QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
     auto* memo = new TAdminMemo(false, iParent);
     memo->setObjectName("CellMemo");
@@ -415,21 +461,47 @@ public:
       memo->setPlainText(iIndex.data(Qt::EditRole).toString().replace("\r\n", "\n"));
   }
   void setModelData(QWidget* iEditor, QAbstractItemModel*, const QModelIndex& iIndex) const override {
-    auto* memo = qobject_cast<QPlainTextEdit*>(iEditor);
-    const int record = FView.Model()->RecordOf(iIndex);
-    if (!memo || record < 0 || !FView.CommitCell) return;
-    FView.CommitCell(record, iIndex.column(), memo->toPlainText().replace('\n', "\r\n"));
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(iEditor)) Commit(iIndex, memo->toPlainText().replace('\n', "\r\n"));
   }
   void updateEditorGeometry(QWidget* iEditor, const QStyleOptionViewItem& iOption, const QModelIndex&) const override {
     iEditor->setGeometry(QRect(iOption.rect.topLeft(), QSize(std::max(iOption.rect.width(), 220), 120)));
   }
+};
+
+// A cell chosen from a list of 20 rows dropped down; the choice is taken when it is made.
+class TChoiceCellDelegate : public TOwnEditorDelegate {
+public:
+  TChoiceCellDelegate(QAbstractItemDelegate* iCells, widgets::TBandedView& iView, std::function<QStringList()> iChoices)
+      : TOwnEditorDelegate(iCells, iView), FChoices(std::move(iChoices)) {}
+  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* combo = new QComboBox(iParent);
+    combo->setObjectName("CellChoice");
+    combo->setMaxVisibleItems(20);
+    combo->addItems(FChoices());
+    auto* self = const_cast<TChoiceCellDelegate*>(this);
+    QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
+      emit self->commitData(combo);
+      emit self->closeEditor(combo);
+    });
+    return combo;
+  }
+  void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(iEditor)) combo->setCurrentText(iIndex.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* iEditor, QAbstractItemModel*, const QModelIndex& iIndex) const override {
+    if (auto* combo = qobject_cast<QComboBox*>(iEditor)) Commit(iIndex, combo->currentText());
+  }
 
 private:
-  QPointer<QAbstractItemDelegate> FCells;
-  widgets::TBandedView& FView;
+  std::function<QStringList()> FChoices;
 };
 
 }  // namespace
+
+void ChoiceCells(widgets::TBandedView& ioView, int iColumn, std::function<QStringList()> iChoices) {
+  ioView.Records()->setItemDelegateForColumn(
+      iColumn, new TChoiceCellDelegate(ioView.Records()->itemDelegateForColumn(iColumn), ioView, std::move(iChoices)));
+}
 
 std::string AdminCellLine(const TAdminColumn& iColumn, const QString& iText) {
   QString text = iText;
@@ -447,8 +519,8 @@ std::vector<TAdminColumn> NameAndCaptions(const QString& iField, const QString& 
   return columns;
 }
 
-TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent)
-    : QObject(iParent), FColumns(std::move(iColumns)), FRows(std::make_shared<client::TCommandTable>()) {
+TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent, int iKey)
+    : QObject(iParent), FColumns(std::move(iColumns)), FRows(std::make_shared<client::TCommandTable>()), FKey(iKey) {
   FView = Named(new widgets::TBandedView(iParent), iName);
   for (const TAdminColumn& c : FColumns)
     FRows->AddField({c.Field.toStdString(), c.Type == ctCount   ? client::ftDouble
@@ -471,9 +543,9 @@ TAdminGrid::TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns,
     }
     columns.push_back(std::move(column));
   }
-  // The name column is fixed at the left.
+  // The name column (and those before it) is fixed at the left.
   FView->SetBands({{QString(), widgets::fkLeft, true, 0}, {QString(), widgets::fkNone, true, 0}});
-  for (std::size_t i = 0; i < columns.size(); ++i) columns[i].BandIndex = i == 0 ? 0 : 1;
+  for (std::size_t i = 0; i < columns.size(); ++i) columns[i].BandIndex = int(i) <= FKey ? 0 : 1;
   FView->SetColumns(std::move(columns));
   widgets::TBandedOptions options;
   options.GroupByBox = false;
@@ -516,13 +588,13 @@ QString TAdminGrid::Text(int iRecord, int iColumn) const {
 
 QString TAdminGrid::FocusedName() const {
   const int record = FView->FocusedRecord();
-  return record < 0 ? QString() : Text(record, 0);
+  return record < 0 ? QString() : Name(record);
 }
 
 QStringList TAdminGrid::SelectedNames() const {
   QStringList names;
   for (const QModelIndex& i : FView->Records()->selectionModel()->selectedRows())
-    if (const int r = FView->Model()->RecordOf(i); r >= 0) names << Text(r, 0);
+    if (const int r = FView->Model()->RecordOf(i); r >= 0) names << Name(r);
   return names;
 }
 
@@ -574,7 +646,7 @@ bool TAdminGrid::Fill(const client::TCommandTable& iReply, const QString& iKeep)
     const int record = FRows->AddRecord({});
     Put(record, iReply, r, fields);
     // The last record of that name wins.
-    if (FRows->Value(record, 0).AsString() == keep) focus = record;
+    if (FRows->Value(record, FKey).AsString() == keep) focus = record;
   }
   Show(focus);
   return true;

@@ -60,7 +60,7 @@ TAdminListWindow::TAdminListWindow(TListWindowRow iRow, QWidget* iParent) : QDia
     action->setEnabled(!window.isEmpty() && HasOpener(window));
   }
   layout->addWidget(Bar);
-  FGrid = new TAdminGrid("Grid" + plural + "View", FRow.Columns, this);
+  FGrid = new TAdminGrid("Grid" + plural + "View", FRow.Columns, this, FRow.Key);
   layout->addWidget(FGrid->View(), 1);
   // The grid's menu: its entries run the bar's handlers.
   Popup = new QMenu(FGrid->View());
@@ -89,8 +89,7 @@ TAdminListWindow::TAdminListWindow(TListWindowRow iRow, QWidget* iParent) : QDia
     return EditCell(iRecord, iColumn, iText);
   };
   FGrid->View()->Records()->installEventFilter(this);
-  connect(FGrid, &TAdminGrid::DoubleClicked, this,
-          [this] { (FRow.DoubleClickMembers ? MenuMembers : MenuEdit)->trigger(); });
+  connect(FGrid, &TAdminGrid::DoubleClicked, this, [this] { DoubleClick(); });
   auto* status = Named(new QWidget(this), "StatusBar");
   ButtonClose = filters::NamedButton("ButtonClose", "Close", status);
   ButtonClose->setAutoDefault(false);
@@ -127,8 +126,8 @@ bool TAdminListWindow::LoadList(const QString& iKeep) {
 bool TAdminListWindow::EditCell(int iRecord, int iColumn, const QString& iText) {
   const TAdminColumn& c = FRow.Columns[std::size_t(iColumn)];
   client::TCommand command = model::DataCommand();
-  command.Input() = client::EditCellRequest(client::AdminKind(FRow.Kind), Owners(),
-                                            FGrid->Text(iRecord, 0).toStdString(), AdminCellLine(c, iText));
+  command.Input() = client::EditCellRequest(client::AdminKind(FRow.Kind), Owners(), FGrid->Name(iRecord).toStdString(),
+                                            AdminCellLine(c, iText));
   // The refusal is shown as the server wrote it, and the cell keeps its value.
   if (model::RunDataRequest(command, false, this)) return true;
   if (!model::Dropped(command) && model::DataHost().Prompt) {
@@ -195,8 +194,14 @@ void TAdminListWindow::MenuDeleteClick() {
   for (const QString& n : names) lines.push_back(n.toStdString());
   client::TCommand command = model::DataCommand();
   command.Input() = client::DeleteRequest(client::AdminKind(FRow.Kind), Owners(), lines);
-  if (model::RunDataRequest(command, true, this)) FGrid->RemoveSelected();
+  if (!model::RunDataRequest(command, true, this)) return;
+  if (FRow.DeleteReload)
+    LoadList();
+  else
+    FGrid->RemoveSelected();
 }
+
+void TAdminListWindow::DoubleClick() { (FRow.DoubleClickMembers ? MenuMembers : MenuEdit)->trigger(); }
 
 void TAdminListWindow::MenuRefreshClick() {
   FGrid->PostEdit();
@@ -214,7 +219,7 @@ bool TAdminListWindow::eventFilter(QObject* iWatched, QEvent* iEvent) {
         return true;
       }
       if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !CellEditing(*FGrid->View()->Records())) {
-        (FRow.DoubleClickMembers ? MenuMembers : MenuEdit)->trigger();
+        DoubleClick();
         return true;
       }
     }

@@ -40,6 +40,9 @@ const TNamedRow& Row(TNamedKind iKind) {
       {client::akDistribution, "DatabaseDistributionForm", "DatabaseDistributionsForm", "Distribution", "Distributions",
        "LoadDimension", "DatabaseCopyDistributionForm.LoadDistribution",
        "DatabaseDistributionItemsForm.LoadDistribution", 1, "New Distribution", "Edit Distribution"},
+      // A calculation has no list window of its own: the manager lists them.
+      {client::akCalculation, "DatabaseCalculationForm", "", "Calculation", "Calculations", "",
+       "DatabaseCopyCalculationForm.LoadCalculation", "", 0, "New Calculation", "Edit Calculation"},
   };
   return kRows[iKind];
 }

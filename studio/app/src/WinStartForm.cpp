@@ -37,6 +37,7 @@
 #include "zelq/studio/DataPreviewForm.h"
 #include "zelq/studio/DataStructureForm.h"
 #include "zelq/studio/DataView.h"
+#include "zelq/studio/DatabaseCalculationForm.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseDistributionsForm.h"
 #include "zelq/studio/DatabaseImportForm.h"
@@ -616,6 +617,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallSubtreeItemsWindow();
   InstallDistributionWindows();
   InstallImportWindows();
+  InstallCalculationWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

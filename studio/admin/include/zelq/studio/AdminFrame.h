@@ -24,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QToolBar;
+class QVBoxLayout;
 class QAction;
 class QMenu;
 class QMimeData;
@@ -81,6 +82,13 @@ QAction* AdminAction(QWidget& iOwner, const QString& iName, const QString& iCapt
                      const QString& iShortcut = {});
 // A tool bar that cannot move, named and captioned.
 QToolBar* AdminBar(const QString& iName, const QString& iCaption, QWidget* iParent);
+// A window that may be resized: named and captioned, freed when closed, with a maximize button
+// and no help button; its controls go into the returned column, which has no margins.
+QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption);
+// The status bar at the foot of the column: a button a name and caption, in a row at the
+// right, none of them a default (Enter is the window's, or nobody's).
+QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,
+                                   const QList<std::pair<QString, QString>>& iButtons);
 
 // A dialog: client panel of labelled boxes over a bottom panel with OK and Cancel; fixed size,
 // centred. Enter clicks OK and Escape Cancel (when the dialog keeps its keys). OK runs the
@@ -192,20 +200,27 @@ struct TAdminColumn {
 // translated "Yes" (any case), a check column by the text's truth, the others their text.
 std::string AdminCellLine(const TAdminColumn& iColumn, const QString& iText);
 
+// The cells of a column of the view are chosen from a list (iChoices, asked when a cell's list
+// drops down); the choice goes to the view's commit when it is made.
+void ChoiceCells(widgets::TBandedView& ioView, int iColumn, std::function<QStringList()> iChoices);
+
 // Name, then "Caption 1" … "Caption 10" (editable, hidden).
 std::vector<TAdminColumn> NameAndCaptions(const QString& iField, const QString& iCaption, bool iEditable = true);
 
-// The grid of one list of objects: the banded view (first column fixed and sorted), its rows a
-// table of its own in the columns' order, refilled from a listing and rewritten row by row.
+// The grid of one list of objects: the banded view (first column sorted, the columns up to the
+// name column fixed), its rows a table of its own in the columns' order, refilled from a
+// listing and rewritten row by row.
 class TAdminGrid : public QObject {
   Q_OBJECT
 public:
-  TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent);
+  // iKey: the column of the records' names (0: the first).
+  TAdminGrid(const QString& iName, std::vector<TAdminColumn> iColumns, QWidget* iParent, int iKey = 0);
   widgets::TBandedView* View() const { return FView; }
   const std::vector<TAdminColumn>& Columns() const { return FColumns; }
   int RecordCount() const { return FRows->RecordCount(); }
   QString Text(int iRecord, int iColumn) const;
-  // The name (first column) of the focused record; empty without one.
+  QString Name(int iRecord) const { return Text(iRecord, FKey); }
+  // The name of the focused record; empty without one.
   QString FocusedName() const;
   // The names of the selected records in selection order.
   QStringList SelectedNames() const;
@@ -240,6 +255,7 @@ private:
   std::vector<TAdminColumn> FColumns;
   std::shared_ptr<client::TCommandTable> FRows;
   widgets::TBandedView* FView;
+  int FKey = 0;
 };
 
 }  // namespace zelq::studio

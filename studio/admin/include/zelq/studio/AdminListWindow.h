@@ -40,6 +40,9 @@ struct TListWindowRow {
   // it closed with OK).
   bool MembersReload = false, MembersReloadOnOK = false;
   std::vector<TListEntry> Extras;  // after the members entry, in order
+  int Key = 0;                     // the column of the names
+  // A delete loads the list again (the server renumbers what is left).
+  bool DeleteReload = false;
 };
 
 class TAdminListWindow : public QDialog {
@@ -70,11 +73,13 @@ public:
 protected:
   void done(int iResult) override;
   bool eventFilter(QObject* iWatched, QEvent* iEvent) override;
+  // A double click or Enter in the grid: the members entry, else Edit.
+  virtual void DoubleClick();
+  QString Section() const { return "Form\\" + FRow.Window; }
+  std::vector<std::string> Owners() const;
 
 private:
   void RunExtra(const TListEntry& iEntry);
-  QString Section() const { return "Form\\" + FRow.Window; }
-  std::vector<std::string> Owners() const;
   // New and Copy: an empty record for the object the dialog names, filled by one SHOW.
   void ShowNew(bool iOK);
   bool EditCell(int iRecord, int iColumn, const QString& iText);

@@ -4,14 +4,15 @@
 // TDatabaseSubtableForm (of a table) and the distribution window TDatabaseDistributionForm (of a
 // dimension), one class whose kind row tells them apart. On OK the
 // object's name as the server wrote it is in DialogResultText; one that could not be loaded
-// keeps OK off. And the list windows of both. User-interface thread only.
+// keeps OK off. And the list windows of both. The calculation window TDatabaseCalculationForm
+// (DatabaseCalculationForm.h) is the same dialog with no owner. User-interface thread only.
 #include "zelq/studio/AdminFrame.h"
 
 namespace zelq::studio {
 
 struct TListWindowRow;
 
-enum TNamedKind { nkSubtree, nkSubtable, nkDistribution };
+enum TNamedKind { nkSubtree, nkSubtable, nkDistribution, nkCalculation };
 
 class TDatabaseNamedForm : public TAdminDialog {
   Q_OBJECT

@@ -38,6 +38,7 @@
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
 #include "zelq/studio/DatabaseLinkForm.h"
+#include "zelq/studio/DatabaseScriptTextForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
@@ -610,6 +611,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallLinkWindows();
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
+  InstallScriptTextWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -1,0 +1,356 @@
+// The stored scripts' windows against the filters' scripted server: the text editor's loads,
+// its trees and insertions, check with the error row selected, save, run and the comment
+// toggle; the script dialog's field list and its one request; the run dialog's request, inputs,
+// outputs and settings. Requests line by line; pictures under test-artifacts/admin.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include "ScriptedServer.h"
+#include "zelq/data/ResultModels.h"
+#include "zelq/sourceedit/BasicLexer.h"
+#include "zelq/sourceedit/FindForm.h"
+#include "zelq/sourceedit/SourceEdit.h"
+#include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DatabaseScriptTextForm.h"
+#include "zelq/widgets/Pictures.h"
+
+using namespace zelq;
+using filters::test::TScriptedServer;
+using filters::test::TScriptedTable;
+using studio::TDatabaseScriptTextForm;
+
+namespace {
+
+void Shot(QWidget& iWidget, const QString& iName) {
+  const QString dir = QString(ZELQ_SCREENSHOTS);
+  QDir().mkpath(dir);
+  iWidget.show();
+  QApplication::processEvents();
+  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
+}
+
+TScriptedTable ScriptRecord(const std::string& iLanguage) {
+  return {{"Script:String", "Caption1:String", "Language:String"}, {{"Totals", "Sums", iLanguage}}};
+}
+
+TScriptedTable TextLines(const std::vector<std::string>& iLines) {
+  TScriptedTable t{{"Text:String"}, {}};
+  for (const std::string& l : iLines) t.Records.push_back({l});
+  return t;
+}
+
+TScriptedTable DatabaseTree() {
+  return {{"Level:Integer", "Kind:String", "Name:String", "Fixed:Boolean"},
+          {{"1", "HeaderTables", "Tables", "0"},
+           {"2", "Table", "Sales", "0"},
+           {"1", "HeaderScripts", "Scripts", "0"},
+           {"2", "Script", "Totals", "0"}}};
+}
+
+TScriptedTable Commands() {
+  return {{"Name:String", "Syntax:String", "Group:String"},
+          {{"SetOutput", "SetOutput(Name, Value)", "Outputs"},
+           {"GetInput", "GetInput(Name): Variant", "Inputs"},
+           {"AddOutput", "AddOutput", "outputs "},
+           {".Replaces", ".Replaces", "Texts"}}};
+}
+
+TScriptedTable Fields() { return {{"Kind:String", "Name:String"}, {{"Double", "Amount"}, {"String", "Note"}}}; }
+
+// A server that answers every load of the editor.
+void AnswerLoads(TScriptedServer& ioServer, const std::string& iLanguage, const std::vector<std::string>& iText) {
+  ioServer.Answer("SHOW SCRIPT", ScriptRecord(iLanguage));
+  ioServer.Answer("GET SCRIPT", TextLines(iText));
+  ioServer.Answer("SHOW DATABASE TREE", DatabaseTree());
+  ioServer.Answer("SHOW SCRIPT COMMANDS", Commands());
+  ioServer.Answer("SHOW SCRIPT FIELDS", Fields());
+}
+
+// The node of that name, depth first.
+QModelIndex NodeNamed(const QAbstractItemModel& iModel, const QString& iName, const QModelIndex& iParent = {}) {
+  for (int r = 0; r < iModel.rowCount(iParent); ++r) {
+    const QModelIndex at = iModel.index(r, 0, iParent);
+    if (at.data().toString() == iName) return at;
+    if (const QModelIndex below = NodeNamed(iModel, iName, at); below.isValid()) return below;
+  }
+  return {};
+}
+
+QStringList Children(const QStandardItemModel& iModel, const QString& iGroup) {
+  QStringList names;
+  const QModelIndex group = NodeNamed(iModel, iGroup);
+  for (int r = 0; r < iModel.rowCount(group); ++r) names << iModel.index(r, 0, group).data().toString();
+  return names;
+}
+
+TScriptedTable Refusal(const std::vector<std::string>& iOutput) {
+  TScriptedTable t;
+  t.Output = iOutput;
+  return t;
+}
+
+}  // namespace
+
+class ScriptWindowsTest : public QObject {
+  Q_OBJECT
+  QStringList FRunOpened;
+
+private slots:
+  void initTestCase() {
+    QLocale::setDefault(QLocale::c());
+    widgets::AssignToolBarImagesOnShow();
+    studio::InstallScriptTextWindows();
+    // The run dialog as the editor reaches it: through the opener table.
+    studio::SetOpener("DatabaseScriptRunForm.LoadScript", [this](const QStringList& iNames, QWidget*) {
+      FRunOpened << iNames.join('|');
+      return false;
+    });
+  }
+  void cleanup() {
+    sourceedit::TEditorScriptFindForm::CloseFindForm();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FRunOpened.clear();
+  }
+
+  // ---- the text editor ----
+
+  void theEditorLoadsLanguageTextObjectsCommandsAndFields() {
+    TScriptedServer server;
+    AnswerLoads(server, "Basic", {"Dim a", "' note", "a = 1"});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    QVERIFY(server.Take().empty());
+    w->LoadScript("Totals");
+    QCOMPARE(server.TakeJoined(), (QStringList{"SHOW SCRIPT|SCRIPT=[Totals]", "GET SCRIPT|SCRIPT=[Totals]",
+                                               "SHOW DATABASE TREE|TABLES=True|DIMENSIONS=True|CALCULATIONS=True|"
+                                               "SCRIPTS=True",
+                                               "SHOW SCRIPT COMMANDS|LANGUAGE=[Basic]", "SHOW SCRIPT FIELDS|SCRIPT=[Totals]"}));
+    QCOMPARE(w->windowTitle(), QString("Script: Totals"));
+    QCOMPARE(w->FileName(), QString("Totals.txt"));
+    QCOMPARE(w->Quote(), QString("\""));
+    QCOMPARE(w->Comment(), QString("'"));
+    QVERIFY(qobject_cast<sourceedit::TBasicLexer*>(w->Memo->CurrentLexer()));
+    QCOMPARE(w->Memo->Lines(), (QStringList{"Dim a", "' note", "a = 1"}));
+    QVERIFY(!w->Modified());  // filling the editor is no change
+    QVERIFY(w->ButtonOK->isEnabled());
+    // Commands under their groups (the same group in other case and blanks), sorted; the
+    // output fields quoted in the language's quote; "." commands are not completed.
+    QAbstractItemModelTester commands(w->CommandModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester objects(w->DatabaseModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList groups;
+    for (int r = 0; r < w->CommandModel->rowCount(); ++r) groups << w->CommandModel->item(r)->text();
+    QCOMPARE(groups, (QStringList{"Fields: Output", "Inputs", "Outputs", "Texts"}));
+    QCOMPARE(Children(*w->CommandModel, "Outputs"), (QStringList{"AddOutput", "SetOutput"}));
+    QCOMPARE(Children(*w->CommandModel, "Fields: Output"), (QStringList{"Amount", "Note"}));
+    QCOMPARE(w->Memo->Completions(), (QStringList{"SetOutput", "GetInput", "AddOutput", "Amount", "Note"}));
+    QVERIFY(w->TreeDatabase->isExpanded(NodeNamed(*w->DatabaseModel, "Tables")));
+    Shot(*w, "DatabaseScriptTextForm");
+
+    // Double clicks (and Enter) insert at the caret; headings and groups insert nothing.
+    w->Memo->setCursorPosition(2, 4);
+    w->TreeDatabase->setCurrentIndex(NodeNamed(*w->DatabaseModel, "Tables"));
+    w->TreeDatabaseDblClick();
+    QVERIFY(!w->Modified());
+    w->TreeDatabase->setCurrentIndex(NodeNamed(*w->DatabaseModel, "Sales"));
+    w->TreeDatabaseDblClick();
+    QCOMPARE(w->Memo->Lines().at(2), QString("a = [Sales]1"));
+    QVERIFY(w->Modified());
+    w->TreeCommands->setCurrentIndex(NodeNamed(*w->CommandModel, "Inputs"));
+    QCOMPARE(w->LabelDescription->text(), QString());
+    w->TreeCommandsDblClick();
+    QCOMPARE(w->Memo->Lines().at(2), QString("a = [Sales]1"));
+    w->TreeCommands->setCurrentIndex(NodeNamed(*w->CommandModel, "Note"));
+    QCOMPARE(w->LabelDescription->text(), QString("\"Note\""));
+    QTest::keyClick(w->TreeCommands, Qt::Key_Return);
+    QCOMPARE(w->Memo->Lines().at(2), QString("a = [Sales]\"Note\"1"));
+    w->TreeCommands->setCurrentIndex(NodeNamed(*w->CommandModel, "GetInput"));
+    QCOMPARE(w->LabelDescription->text(), QString("GetInput(Name): Variant"));
+    // What a drag from either tree drops is what its double click inserts.
+    QCOMPARE(w->Memo->DropText(w->TreeCommands), QString("GetInput(Name): Variant"));
+    w->TreeDatabase->setCurrentIndex(NodeNamed(*w->DatabaseModel, "Scripts"));
+    QCOMPARE(w->Memo->DropText(w->TreeDatabase), QString());
+    QCOMPARE(w->Memo->DropText(w->Memo), QString());
+    w->ButtonCancel->click();
+    QVERIFY(server.Take().empty());  // Cancel closes without saving or asking
+  }
+
+  void anyOtherLanguageKeepsPascal() {
+    TScriptedServer server;
+    AnswerLoads(server, "Lua", {"x"});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    QCOMPARE(w->Language(), QString("Lua"));
+    QCOMPARE(w->Comment(), QString("//"));
+    QCOMPARE(w->Quote(), QString("'"));
+    QVERIFY(!qobject_cast<sourceedit::TBasicLexer*>(w->Memo->CurrentLexer()));
+    QCOMPARE(server.TakeJoined().at(3), QString("SHOW SCRIPT COMMANDS|LANGUAGE=[Lua]"));
+    w->reject();
+  }
+
+  void checkSelectsTheReportedRow_data() {
+    QTest::addColumn<QStringList>("output");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("row 2, column 7") << QStringList{"Error: Script error.", "", "x", "", "Row: 2", "Column: 7"}
+                                     << "  x := ;";
+    QTest::newRow("row 1 from its first character") << QStringList{"Error: Script error.", "Row: 1", "Column: 5"}
+                                                    << "begin";
+    QTest::newRow("row 0 moves nothing") << QStringList{"Error: Script error.", "Row: 0", "Column: 7"} << "";
+    QTest::newRow("a row beyond the last moves nothing")
+        << QStringList{"Error: Script error.", "Row: 5", "Column: 7"} << "";
+    QTest::newRow("a lower-case row is not read") << QStringList{"Error: Script error.", "row: 3", "Column: 7"} << "";
+    QTest::newRow("no column") << QStringList{"Error: Script error.", "Row: 3"} << "";
+  }
+  void checkSelectsTheReportedRow() {
+    QFETCH(QStringList, output);
+    QFETCH(QString, selected);
+    TScriptedServer server;
+    AnswerLoads(server, "Pascal", {"begin", "  x := ;", "end.", "  "});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    server.Take();
+    std::vector<std::string> lines;
+    for (const QString& l : output) lines.push_back(l.toStdString());
+    server.Answer("CHECK SCRIPT", Refusal(lines));
+    w->Memo->setCursorPosition(2, 1);
+    w->MenuTextCheckClick();
+    QCOMPARE(server.TakeJoined(), QStringList{"CHECK SCRIPT|SCRIPT=[Totals]|TEXT=begin|TEXT=  x := ;|TEXT=end.|TEXT="});
+    QCOMPARE(w->Memo->selectedText(), selected);
+    QCOMPARE(server.Prompt.Messages.size(), 1);  // the refusal was shown
+    if (selected.isEmpty()) {
+      int line = 0, index = 0;
+      w->Memo->getCursorPosition(&line, &index);
+      QCOMPARE(QPoint(index, line), QPoint(1, 2));
+    }
+    QVERIFY(!w->Modified());  // nothing was saved, nothing changed
+    w->reject();
+  }
+
+  void aGoodCheckSaysOK() {
+    TScriptedServer server;
+    AnswerLoads(server, "Pascal", {"begin end."});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    server.Take();
+    w->MenuTextCheckClick();
+    QCOMPARE(server.Prompt.Messages, QStringList{"OK"});
+    QCOMPARE(server.TakeFirstLines(), QStringList{"CHECK SCRIPT"});
+    w->reject();
+  }
+
+  void okSavesEveryLineAndARefusalKeepsTheWindow() {
+    TScriptedServer server;
+    AnswerLoads(server, "Pascal", {"begin", "end."});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    server.Take();
+    w->Memo->setCursorPosition(0, 5);
+    w->Memo->InsertAtCaret("  \n  x := 1;   ");
+    QVERIFY(w->Modified());
+    server.Fail("SET SCRIPT", "Error: No permission.");
+    w->ButtonOKClick();
+    QVERIFY(w);
+    QCOMPARE(w->result(), 0);
+    QVERIFY(w->Modified());
+    QCOMPARE(server.Prompt.Messages, QStringList{"Error: No permission."});
+    server.Answer("SET SCRIPT", {});
+    w->ButtonOKClick();
+    QCOMPARE(server.TakeJoined().last(), QString("SET SCRIPT|SCRIPT=[Totals]|TEXT=begin|TEXT=  x := 1;|TEXT=end."));
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+  }
+
+  void aTextThatFailedToLoadIsNeverSaved() {
+    TScriptedServer server;
+    AnswerLoads(server, "Pascal", {});
+    server.Fail("GET SCRIPT");
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    QVERIFY(!w->ButtonOK->isEnabled());
+    QVERIFY(server.Prompt.Messages.contains("Not loaded."));
+    // The other loads still come.
+    QCOMPARE(server.TakeFirstLines().size(), 5);
+    w->Memo->InsertAtCaret("x");
+    server.Prompt.Answer = 0;
+    w->MenuTextRunClick();
+    QVERIFY(!w->Save());
+    QVERIFY(FRunOpened.isEmpty());
+    QCOMPARE(server.TakeFirstLines(), QStringList{});
+    w->reject();
+  }
+
+  void runAsksToSaveAChangedText() {
+    TScriptedServer server;
+    AnswerLoads(server, "Pascal", {"begin end."});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    server.Take();
+    // Unchanged: no question.
+    w->MenuTextRunClick();
+    QCOMPARE(FRunOpened, QStringList{"Totals|True"});
+    QVERIFY(server.Prompt.Questions.isEmpty());
+    // Changed, No: nothing.
+    w->Memo->InsertAtCaret("x");
+    server.Prompt.Answer = 1;
+    w->MenuTextRunClick();
+    QCOMPARE(server.Prompt.Questions, QStringList{"Save changes and run?"});
+    QCOMPARE(FRunOpened.size(), 1);
+    // Yes with a refused save: no run.
+    server.Prompt.Answer = 0;
+    server.Fail("SET SCRIPT");
+    w->MenuTextRunClick();
+    QCOMPARE(FRunOpened.size(), 1);
+    QVERIFY(w->Modified());
+    // Yes: saved, then run.
+    server.Answer("SET SCRIPT", {});
+    server.Take();
+    w->MenuTextRunClick();
+    QCOMPARE(server.TakeFirstLines(), QStringList{"SET SCRIPT"});
+    QCOMPARE(FRunOpened.size(), 2);
+    QVERIFY(!w->Modified());
+    QVERIFY(w);  // the editor stays open
+    w->reject();
+  }
+
+  void changeCommentAndOneFindWindow() {
+    TScriptedServer server;
+    AnswerLoads(server, "Basic", {"a = 1", "' b = 2", "c"});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Memo->setFocus();
+    w->Memo->setSelection(0, 1, 1, 2);
+    QTest::keyClick(w->Memo, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(w->Memo->Lines(), (QStringList{"'a = 1", " b = 2", "c"}));
+    QTest::keyClick(w->Memo, Qt::Key_F, Qt::ControlModifier);
+    QPointer<sourceedit::TEditorScriptFindForm> find = sourceedit::TEditorScriptFindForm::FindForm();
+    QVERIFY(find);
+    QCOMPARE(find->Memo(), w->Memo);
+    w->MenuEditFindClick();
+    QCOMPARE(sourceedit::TEditorScriptFindForm::FindForm(), find.data());
+    // The Edit entries act on the editor.
+    w->MenuEditSelectAll->trigger();
+    w->MenuEditClear->trigger();
+    QCOMPARE(w->Memo->Lines(), QStringList{""});
+    w->MenuEditUndo->trigger();
+    QCOMPARE(w->Memo->Lines().size(), 3);
+    // Closing the editor closes the find window and keeps the panes' widths.
+    w->Splitter->setSizes({150, 500, 250});
+    w->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!find);
+    QCOMPARE(server.Store.ReadInteger("Form\\DatabaseScriptTextForm\\PanelLeft", "Width", 0), 150);
+    QCOMPARE(server.Store.ReadInteger("Form\\DatabaseScriptTextForm\\PanelRight", "Width", 0), 250);
+  }
+};
+
+QTEST_MAIN(ScriptWindowsTest)
+#include "ScriptWindowsTest.moc"

@@ -151,8 +151,4 @@ std::vector<TScriptInput> ReadInputsFile(std::string_view iText) {
   return inputs;
 }
 
-std::string DecimalPlacesFormat(int iPlaces) {
-  return iPlaces <= 0 ? std::string("#,##0") : "#,##0." + std::string(std::size_t(iPlaces), '0');
-}
-
 }  // namespace zelq::client

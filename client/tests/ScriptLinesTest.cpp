@@ -157,11 +157,4 @@ TEST(ScriptLines, AnInputsFileHoldsEveryRowAndReadsBack) {
     }
 }
 
-TEST(ScriptLines, DecimalPlacesGiveTheFormat) {
-  EXPECT_EQ(DecimalPlacesFormat(0), "#,##0");
-  EXPECT_EQ(DecimalPlacesFormat(-1), "#,##0");
-  EXPECT_EQ(DecimalPlacesFormat(2), "#,##0.00");
-  EXPECT_EQ(DecimalPlacesFormat(8), "#,##0.00000000");
-}
-
 }  // namespace

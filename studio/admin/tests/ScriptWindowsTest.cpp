@@ -4,6 +4,13 @@
 // outputs and settings. Requests line by line; pictures under test-artifacts/admin.
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -20,12 +27,17 @@
 #include "zelq/sourceedit/FindForm.h"
 #include "zelq/sourceedit/SourceEdit.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DatabaseScriptForm.h"
+#include "zelq/studio/DatabaseScriptRunForm.h"
 #include "zelq/studio/DatabaseScriptTextForm.h"
+#include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/Pictures.h"
 
 using namespace zelq;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
+using studio::TDatabaseScriptForm;
+using studio::TDatabaseScriptRunForm;
 using studio::TDatabaseScriptTextForm;
 
 namespace {
@@ -95,6 +107,52 @@ QStringList Children(const QStandardItemModel& iModel, const QString& iGroup) {
 TScriptedTable Refusal(const std::vector<std::string>& iOutput) {
   TScriptedTable t;
   t.Output = iOutput;
+  return t;
+}
+
+// The modal window that opens next: iStep runs in it once it is shown.
+void WhenModal(std::function<void(QWidget&)> iStep) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, iStep = std::move(iStep)] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    poll->stop();
+    poll->deleteLater();
+    iStep(*w);
+  });
+  poll->start();
+}
+
+void EnterNames(const QString& iLines) {
+  WhenModal([iLines](QWidget& w) {
+    auto* memo = w.findChild<QPlainTextEdit*>();
+    QVERIFY(memo);
+    memo->setPlainText(iLines);
+    w.findChild<QPushButton*>("ButtonOK")->click();
+  });
+}
+
+QStringList Cells(const QTableWidget& iGrid, int iColumn) {
+  QStringList texts;
+  for (int r = 0; r < iGrid.rowCount(); ++r) texts << (iGrid.item(r, iColumn) ? iGrid.item(r, iColumn)->text() : "");
+  return texts;
+}
+
+QStringList Captions(const QStringList& iTexts = {}) {
+  QStringList lines;
+  for (int i = 1; i <= 10; ++i) lines << "CAPTION" + QString::number(i) + "=[" + iTexts.value(i - 1) + "]";
+  return lines;
+}
+
+TScriptedTable FullScriptRecord(const std::string& iLanguage) {
+  TScriptedTable t{{"Script:String"}, {{"Totals"}}};
+  for (int i = 1; i <= 10; ++i) {
+    t.Fields.push_back("Caption" + std::to_string(i) + ":String");
+    t.Records[0].push_back(i == 1 ? "Sums" : "");
+  }
+  t.Fields.push_back("Language:String");
+  t.Records[0].push_back(iLanguage);
   return t;
 }
 
@@ -349,6 +407,229 @@ private slots:
     QVERIFY(!find);
     QCOMPARE(server.Store.ReadInteger("Form\\DatabaseScriptTextForm\\PanelLeft", "Width", 0), 150);
     QCOMPARE(server.Store.ReadInteger("Form\\DatabaseScriptTextForm\\PanelRight", "Width", 0), 250);
+  }
+
+  // ---- the script dialog ----
+
+  void aNewScriptsFieldsAreSentNumbersFirst() {
+    TScriptedServer server;
+    QPointer<TDatabaseScriptForm> w = new TDatabaseScriptForm;
+    w->LoadNewScript();
+    QVERIFY(server.Take().empty());
+    QCOMPARE(w->windowTitle(), QString("New Script"));
+    QCOMPARE(w->EditLanguage->currentData().toString(), QString("Pascal"));
+    // Comment (text), then Amount and Rate (numbers); the names the list holds are skipped.
+    EnterNames("Comment");
+    w->MenuFieldsNewTextClick();
+    EnterNames("Amount\nRate");
+    w->MenuFieldsNewNumberClick();
+    QCOMPARE(Cells(*w->GridFieldsView, 2), (QStringList{"Amount", "Rate", "Comment"}));
+    QCOMPARE(Cells(*w->GridFieldsView, 1), (QStringList{"Number", "Number", "Text"}));
+    QCOMPARE(w->FocusedField(), 1);  // the last added
+    EnterNames("Rate\n  rate \n\n");
+    w->MenuFieldsNewTextClick();
+    QCOMPARE(Cells(*w->GridFieldsView, 2), (QStringList{"Amount", "Rate", "Comment"}));
+    QVERIFY(server.Prompt.Messages.isEmpty());
+    // Up on the first text and Down on the last number do nothing; within a kind they swap.
+    w->GridFieldsView->setCurrentCell(2, 2);
+    w->MenuFieldsUpClick();
+    QCOMPARE(Cells(*w->GridFieldsView, 2), (QStringList{"Amount", "Rate", "Comment"}));
+    w->GridFieldsView->setCurrentCell(1, 2);
+    w->MenuFieldsDownClick();
+    QCOMPARE(Cells(*w->GridFieldsView, 2), (QStringList{"Amount", "Rate", "Comment"}));
+    w->MenuFieldsUpClick();
+    QCOMPARE(Cells(*w->GridFieldsView, 2), (QStringList{"Rate", "Amount", "Comment"}));
+    QCOMPARE(w->FocusedField(), 0);
+    w->MenuFieldsDownClick();
+    // The name keys stay out of the name and the captions.
+    QTest::keyClicks(w->EditScript, "To=ta[l]s");
+    QTest::keyClicks(w->EditCaptions[0], "[Sums]");
+    w->EditLanguage->setCurrentIndex(0);
+    server.Answer("CREATE SCRIPT", {{"Script:String"}, {{"Totals"}}});
+    Shot(*w, "DatabaseScriptForm");
+    w->ButtonOKClick();
+    QCOMPARE(server.TakeJoined(),
+             QStringList{(QStringList{"CREATE SCRIPT", "SCRIPT=[Totals]"} + Captions({"Sums"}) +
+                          QStringList{"LANGUAGE=[Basic]", "DOUBLE=[Amount]", "DOUBLE=[Rate]", "STRING=[Comment]"})
+                             .join('|')});
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(studio::DialogResultText(), QString("Totals"));
+  }
+
+  void anEditedScriptRenamesAndSendsEveryLine() {
+    TScriptedServer server;
+    server.Answer("SHOW SCRIPT", FullScriptRecord("basic"));
+    server.Answer("SHOW SCRIPT FIELDS", {{"Kind:String", "Name:String"},
+                                         {{"String", "Note"}, {"Double", "Amount"}, {"Integer", "Odd"}}});
+    QPointer<TDatabaseScriptForm> w = new TDatabaseScriptForm;
+    w->LoadEditScript("Totals");
+    QCOMPARE(server.TakeJoined(), (QStringList{"SHOW SCRIPT|SCRIPT=[Totals]", "SHOW SCRIPT FIELDS|SCRIPT=[Totals]"}));
+    QCOMPARE(w->windowTitle(), QString("Edit Script"));
+    QCOMPARE(w->EditScript->text(), QString("Totals"));
+    QCOMPARE(w->EditCaptions[0]->text(), QString("Sums"));
+    QCOMPARE(w->EditLanguage->currentData().toString(), QString("Basic"));
+    // An unknown kind stands first and sends nothing.
+    QCOMPARE(Cells(*w->GridFieldsView, 1), (QStringList{"Unknown", "Number", "Text"}));
+    QCOMPARE(Cells(*w->GridFieldsView, 2), (QStringList{"Odd", "Amount", "Note"}));
+    // Renaming the text to the number's name is refused; to its own name in other case taken.
+    w->GridFieldsView->setCurrentCell(2, 2);
+    WhenModal([](QWidget& iForm) {
+      iForm.findChild<QLineEdit*>("EditField")->setText(" amount ");
+      iForm.findChild<QPushButton*>("ButtonOK")->click();
+      QVERIFY(iForm.isVisible());
+      iForm.findChild<QLineEdit*>("EditField")->setText("NOTE");
+      iForm.findChild<QPushButton*>("ButtonOK")->click();
+    });
+    w->MenuFieldsEditClick();
+    QCOMPARE(server.Prompt.Messages, QStringList{"Field already exists."});
+    QCOMPARE(Cells(*w->GridFieldsView, 2).last(), QString("NOTE"));
+    QCOMPARE(Cells(*w->GridFieldsView, 1).last(), QString("Text"));
+    // Nothing changed but the name: still every line. A refusal keeps the dialog.
+    w->EditScript->setText("Sums");
+    server.Fail("EDIT SCRIPT FIELDS", "Error: Already exists.");
+    w->ButtonOKClick();
+    QCOMPARE(w->result(), 0);
+    QCOMPARE(w->EditScript->text(), QString("Sums"));
+    QCOMPARE(server.TakeJoined(), QStringList{(QStringList{"EDIT SCRIPT FIELDS", "SCRIPT=[Totals]", "NAME=[Sums]"} +
+                                               Captions({"Sums"}) +
+                                               QStringList{"LANGUAGE=[Basic]", "DOUBLE=[Amount]", "STRING=[NOTE]"})
+                                                  .join('|')});
+    // A reply without the script's record leaves it open and silent.
+    server.Answer("EDIT SCRIPT FIELDS", {{"Other:String"}, {{"x"}}});
+    server.Prompt.Messages.clear();
+    w->ButtonOKClick();
+    QCOMPARE(w->result(), 0);
+    QVERIFY(server.Prompt.Messages.isEmpty());
+    // Delete takes the row without a question or request.
+    w->GridFieldsView->setCurrentCell(0, 2);
+    w->MenuFieldsDeleteClick();
+    QCOMPARE(Cells(*w->GridFieldsView, 2), (QStringList{"Amount", "NOTE"}));
+    QVERIFY(server.Take().size() == 1);
+    w->reject();
+  }
+
+  void aScriptOrFieldsThatFailedToLoadKeepOKOff_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("the script") << "SHOW SCRIPT";
+    QTest::newRow("its fields") << "SHOW SCRIPT FIELDS";
+  }
+  void aScriptOrFieldsThatFailedToLoadKeepOKOff() {
+    QFETCH(QString, failing);
+    TScriptedServer server;
+    server.Answer("SHOW SCRIPT", FullScriptRecord("Pascal"));
+    server.Answer("SHOW SCRIPT FIELDS", Fields());
+    server.Fail(failing.toStdString());
+    QPointer<TDatabaseScriptForm> w = new TDatabaseScriptForm;
+    w->LoadEditScript("Totals");
+    QVERIFY(!w->ButtonOK->isEnabled());
+    QCOMPARE(server.Prompt.Messages.last(), QString("Not loaded."));
+    w->reject();
+  }
+
+  // ---- the run dialog ----
+
+  void theRunSendsTheInputsAndShowsTheResult() {
+    TScriptedServer server;
+    QPointer<TDatabaseScriptRunForm> w = new TDatabaseScriptRunForm;
+    w->LoadScript("Totals", true);
+    QCOMPARE(w->windowTitle(), QString("Script: Totals"));
+    QCOMPARE(w->GridInputsView->rowCount(), 50);
+    QCOMPARE(w->GridInputsView->item(49, 0)->text(), QString("50"));
+    QVERIFY(w->BarInputs->actions().contains(w->MenuInputsShowCommand));
+    // All inputs empty: the script line only.
+    w->MenuInputsShowCommandClick();
+    QCOMPARE(server.Prompt.Messages.last(), QString("RUN SCRIPT\nSCRIPT=[Totals]"));
+    // A number typed into the grid, texts as typed; numbers first.
+    w->SetInput(0, 0, "abc ");
+    w->GridInputsView->setCurrentCell(2, 1);
+    w->GridInputsView->edit(w->GridInputsView->currentIndex());
+    auto* editor = w->GridInputsView->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText("2.5");
+    w->SetInput(4, -1250000.5, "");
+    QCOMPARE(w->Request(), (client::TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "DOUBLEINPUT3=2.5",
+                                           "DOUBLEINPUT5=-1250000.5", "STRINGINPUT1=abc "}));
+    auto* numbers = qobject_cast<QStyledItemDelegate*>(w->GridInputsView->itemDelegateForColumn(1));
+    QVERIFY(numbers);
+    QCOMPARE(numbers->displayText(-1250000.5, QLocale()), QString("-1,250,000.5"));
+    QCOMPARE(numbers->displayText(0.123456789, QLocale()), QString("0.12345679"));
+    server.Answer("RUN SCRIPT", {{"Amount:Double", "Price:Double", "Note:String"},
+                                 {{"1.5", "2", "a"}, {"1000.25", "0", "b"}}});
+    w->PageControl->setCurrentWidget(w->TabOutputs);
+    w->ButtonRunClick();
+    QCOMPARE(server.TakeFirstLines().last(), QString("RUN SCRIPT"));
+    QCOMPARE(w->GridOutputsView->ColumnCount(), 3);
+    QCOMPARE(w->GridOutputsView->Column(0).Caption, QString("Amount"));
+    QCOMPARE(w->GridOutputsView->Column(0).Kind, data::vkNumber);
+    QCOMPARE(w->GridOutputsView->Column(2).Kind, data::vkText);
+    QCOMPARE(w->GridOutputsView->FooterText(0), QString("1,001.75"));
+    w->MenuOutputsDecimalPlacesClick(0);
+    QCOMPARE(w->GridOutputsView->FooterText(0), QString("1,002"));
+    QCOMPARE(w->GridOutputsView->Column(0).Format(1000.25), QString("1,000"));
+    w->MenuOutputsDecimalPlacesClick(5);
+    QCOMPARE(w->GridOutputsView->FooterText(0), QString("1,001.75000000"));
+    Shot(*w, "DatabaseScriptRunForm");
+    // A refused run keeps the outputs; a reply without a table leaves no columns.
+    server.Fail("RUN SCRIPT", "Error: Script error.");
+    w->ButtonRunClick();
+    QCOMPARE(w->GridOutputsView->ColumnCount(), 3);
+    QCOMPARE(w->PageControl->currentWidget(), w->TabOutputs);
+    server.Answer("RUN SCRIPT", {});
+    w->ButtonRunClick();
+    QCOMPARE(w->GridOutputsView->ColumnCount(), 0);
+    // Closing keeps the inputs, the page and the decimal places for the next use, any script.
+    w->ButtonCloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
+    QPointer<TDatabaseScriptRunForm> next = new TDatabaseScriptRunForm;
+    next->LoadScript("Other", false);
+    QVERIFY(!next->BarInputs->actions().contains(next->MenuInputsShowCommand));
+    QCOMPARE(next->DecimalPlaces(), 8);
+    QCOMPARE(next->PageControl->currentWidget(), next->TabOutputs);
+    QCOMPARE(next->Request(), (client::TLines{"RUN SCRIPT", "SCRIPT=[Other]", "DOUBLEINPUT3=2.5",
+                                              "DOUBLEINPUT5=-1250000.5", "STRINGINPUT1=abc "}));
+    QCOMPARE(QString::fromStdString(server.Store.ReadString("Form\\DatabaseScriptRunForm\\Double", "3", "")),
+             QString("2.5"));
+    // Reset empties every row; a 0 and an empty text delete their values.
+    next->MenuInputsResetClick();
+    QCOMPARE(next->Request(), (client::TLines{"RUN SCRIPT", "SCRIPT=[Other]"}));
+    next->ButtonCloseClick();
+    QCOMPARE(server.Store.ReadString("Form\\DatabaseScriptRunForm\\Double", "3", "gone"), std::string("gone"));
+    QCOMPARE(server.Store.ReadString("Form\\DatabaseScriptRunForm\\String", "1", "gone"), std::string("gone"));
+  }
+
+  void inputsFilesSaveAndOpen() {
+    TScriptedServer server;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("set.input");
+    QPointer<TDatabaseScriptRunForm> w = new TDatabaseScriptRunForm;
+    w->LoadScript("Totals", true);
+    w->AskFile = [&file](bool) { return file; };
+    w->SetInput(0, 1.5, "x");
+    w->SetInput(49, 7, "");
+    w->MenuInputsSaveClick();
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Double0=1.5\r\nString0=x\r\nDouble1=0\r\n"));
+    QCOMPARE(bytes.count('\n'), 100);
+    // A file with only "String4" sets the text of input 5 and resets the rest.
+    QFile other(dir.filePath("one.input"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("String4=five\r\n");
+    other.close();
+    w->AskFile = [&dir](bool) { return dir.filePath("one.input"); };
+    w->MenuInputsOpenClick();
+    QCOMPARE(w->Request(), (client::TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "STRINGINPUT5=five"}));
+    w->AskFile = [&file](bool) { return file; };
+    w->MenuInputsOpenClick();
+    QCOMPARE(w->Request(),
+             (client::TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "DOUBLEINPUT1=1.5", "DOUBLEINPUT50=7", "STRINGINPUT1=x"}));
+    // A file that cannot be written says so and changes nothing.
+    w->AskFile = [&dir](bool) { return dir.filePath("missing/folder/x.input"); };
+    w->MenuInputsSaveClick();
+    QVERIFY(server.Prompt.Messages.last().startsWith("Unable to save file"));
+    w->reject();
   }
 };
 

@@ -38,6 +38,8 @@
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
 #include "zelq/studio/DatabaseLinkForm.h"
+#include "zelq/studio/DatabaseScriptForm.h"
+#include "zelq/studio/DatabaseScriptRunForm.h"
 #include "zelq/studio/DatabaseScriptTextForm.h"
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
@@ -612,6 +614,8 @@ void TWinStartForm::InstallAdminServices() {
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
   InstallScriptTextWindows();
+  InstallScriptWindows();
+  InstallScriptRunWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -61,7 +61,5 @@ std::string InputsFileText(const std::vector<TScriptInput>& iInputs);
 // The kScriptInputCount inputs an inputs file sets (names without regard to case, a number
 // read with "."; not a number gives 0); inputs without a line stay reset, other lines are skipped.
 std::vector<TScriptInput> ReadInputsFile(std::string_view iText);
-// A number column's format: "#,##0" for 0 decimal places (or fewer), else "#,##0." and as many "0".
-std::string DecimalPlacesFormat(int iPlaces);
 
 }  // namespace zelq::client

@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
       edit.SetLines(lines);
       edit.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
     });
-    std::printf("%s: %d lines shown coloured in %.1f ms (target 300), plain text edit %.1f ms (ratio %.2f); "
-                "the whole text coloured in %.1f ms\n",
-                basic ? "Basic" : "Pascal", count, shown, floor, floor > 0 ? shown / floor : 0.0, whole);
+    std::printf(
+        "%s: %d lines shown coloured in %.1f ms (target 300), plain text edit %.1f ms (ratio %.2f); "
+        "the whole text coloured in %.1f ms\n",
+        basic ? "Basic" : "Pascal", count, shown, floor, floor > 0 ? shown / floor : 0.0, whole);
   }
   return 0;
 }

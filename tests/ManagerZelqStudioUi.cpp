@@ -127,7 +127,6 @@ class ManagerZelqStudioUi : public QObject {
     return ok;
   }
 
-
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
@@ -584,8 +583,8 @@ private slots:
     QVERIFY(studio.OkSoon("rows DatabaseScriptTextForm/TreeCommands"));
     QVERIFY(studio.Ok("idle"));
     const QStringList opened = Commands(studio);
-    QVERIFY2(InOrder(opened, {"SHOW SCRIPT", "GET SCRIPT", "SHOW DATABASE TREE", "SHOW SCRIPT COMMANDS",
-                              "SHOW SCRIPT FIELDS"}),
+    QVERIFY2(InOrder(opened,
+                     {"SHOW SCRIPT", "GET SCRIPT", "SHOW DATABASE TREE", "SHOW SCRIPT COMMANDS", "SHOW SCRIPT FIELDS"}),
              qPrintable(opened.join(" / ")));
     QVERIFY(RowTexts(studio, "DatabaseScriptTextForm/TreeCommands").size() > 1);
     QVERIFY(studio.Ok("grab DatabaseScriptTextForm " + ShotPath("StudioDatabaseScriptTextForm")));

@@ -42,8 +42,9 @@ int ScriptFieldKindCode(std::string_view iKind) {
   return 0;
 }
 
-TLines ScriptRequest(bool iNew, std::string_view iOld, std::string_view iName, const std::vector<std::string>& iCaptions,
-                     std::string_view iLanguage, const std::vector<TFieldRow>& iFields) {
+TLines ScriptRequest(bool iNew, std::string_view iOld, std::string_view iName,
+                     const std::vector<std::string>& iCaptions, std::string_view iLanguage,
+                     const std::vector<TFieldRow>& iFields) {
   TLines lines;
   if (iNew) {
     lines = {"CREATE SCRIPT", NameLine("SCRIPT", iName)};

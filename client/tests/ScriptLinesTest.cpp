@@ -107,7 +107,7 @@ TEST(ScriptLines, ChangeCommentPutsOrTakesTheMarker) {
     const char *Line, *Comment, *Out;
   } cases[] = {
       {"x = 1", "'", "'x = 1"},
-      {"' x = 1", "'", " x = 1"},         // only the apostrophe goes, the blank stays
+      {"' x = 1", "'", " x = 1"},            // only the apostrophe goes, the blank stays
       {"   // a // b", "//", "    a // b"},  // the first mark only, the leading blanks stay
       {"", "//", "//"},
       {"a := 'b'", "//", "//a := 'b'"},
@@ -125,8 +125,8 @@ TEST(ScriptLines, TheRunSendsNumbersBeforeTexts) {
   inputs[49].Number = 1e15;
   inputs[9].Number = 1234567.125;
   EXPECT_EQ(RunScriptRequest("Totals", inputs),
-            (TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "DOUBLEINPUT3=2.5", "DOUBLEINPUT5=-1E-7", "DOUBLEINPUT10=1234567.125",
-                    "DOUBLEINPUT50=1E15", "STRINGINPUT1=abc "}));
+            (TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "DOUBLEINPUT3=2.5", "DOUBLEINPUT5=-1E-7",
+                    "DOUBLEINPUT10=1234567.125", "DOUBLEINPUT50=1E15", "STRINGINPUT1=abc "}));
 }
 
 TEST(ScriptLines, AnInputsFileHoldsEveryRowAndReadsBack) {

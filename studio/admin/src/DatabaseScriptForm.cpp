@@ -25,6 +25,7 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseFieldForm.h"
 #include "zelq/studio/DatabaseFieldsForm.h"
+#include "zelq/studio/FieldGrid.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -33,12 +34,6 @@ namespace zelq::studio {
 
 using model::LnStr;
 using widgets::Named;
-
-namespace {
-
-QString KindWord(int iCode) { return LnStr(iCode == 2 ? "Number" : iCode == 3 ? "Text" : "Unknown"); }
-
-}  // namespace
 
 TDatabaseScriptForm::TDatabaseScriptForm(QWidget* iParent) : QDialog(iParent) {
   Named(this, "DatabaseScriptForm", "Script");
@@ -53,26 +48,8 @@ TDatabaseScriptForm::TDatabaseScriptForm(QWidget* iParent) : QDialog(iParent) {
   filters::LoadPlace(*this, Section(), true);
   auto* layout = new QVBoxLayout(this);
 
-  // Name, language and captions 1 to 4 on the left, captions 5 to 10 on the right.
-  auto* top = Named(new QWidget(this), "PanelTop");
-  auto* across = new QHBoxLayout(top);
-  across->setContentsMargins(0, 0, 0, 0);
-  QFormLayout* sides[2] = {new QFormLayout, new QFormLayout};
-  EditScript = Named(new QLineEdit(top), "EditScript", "Script");
-  NameKeys(*EditScript);
-  sides[0]->addRow(Named(new QLabel(LnStr("Script"), top), "LabelScript", "Script"), EditScript);
-  EditLanguage = Named(new QComboBox(top), "EditLanguage", "Language");
-  sides[1]->addRow(Named(new QLabel(LnStr("Language"), top), "LabelLanguage", "Language"), EditLanguage);
-  for (int i = 1; i <= client::kCaptionCount; ++i) {
-    const QString n = QString::number(i);
-    auto* edit = Named(new QLineEdit(top), "EditCaption" + n, "Caption " + n);
-    NameKeys(*edit);
-    sides[i > 5]->addRow(Named(new QLabel(LnStr("Caption") + " " + n, top), "LabelCaption" + n, "Caption " + n), edit);
-    EditCaptions << edit;
-  }
-  across->addLayout(sides[0]);
-  across->addLayout(sides[1]);
-  layout->addWidget(top);
+  EditLanguage = Named(new QComboBox(this), "EditLanguage", "Language");
+  layout->addWidget(NameCaptionsPanel(this, "Script", "Script", EditScript, EditCaptions, EditLanguage, "Language"));
 
   BarFields = AdminBar("BarFields", "Fields", this);
   auto* newMenu = new QMenu(this);
@@ -91,28 +68,9 @@ TDatabaseScriptForm::TDatabaseScriptForm(QWidget* iParent) : QDialog(iParent) {
   MenuFieldsUp = AdminAction(*this, "MenuFieldsUp", "Up", BarFields);
   MenuFieldsDown = AdminAction(*this, "MenuFieldsDown", "Down", BarFields);
   layout->addWidget(BarFields);
-  GridFieldsView = Named(new QTableWidget(0, 3, this), "GridFieldsView", "Fields");
-  GridFieldsView->setHorizontalHeaderLabels({LnStr("Sort"), LnStr("Kind"), LnStr("Name")});
-  GridFieldsView->setColumnHidden(0, true);
-  GridFieldsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GridFieldsView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  GridFieldsView->setSelectionMode(QAbstractItemView::SingleSelection);
-  GridFieldsView->setSortingEnabled(false);
-  GridFieldsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  GridFieldsView->horizontalHeader()->setSectionsMovable(false);
+  GridFieldsView = FieldGrid(*this, this, MenuFieldsEdit, MenuFieldsDelete, PopupFields);
   GridFieldsView->installEventFilter(this);
   layout->addWidget(GridFieldsView, 1);
-  PopupFields = new QMenu(GridFieldsView);
-  PopupFields->setObjectName("PopupFields");
-  for (auto [of, name, caption] : {std::tuple{MenuFieldsEdit, "MenuPopupFieldsEdit", "Edit"},
-                                   std::tuple{MenuFieldsDelete, "MenuPopupFieldsDelete", "Delete"}}) {
-    QAction* a = AdminAction(*this, name, caption);
-    connect(a, &QAction::triggered, of, &QAction::trigger);
-    PopupFields->addAction(a);
-  }
-  GridFieldsView->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(GridFieldsView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupFields->popup(GridFieldsView->viewport()->mapToGlobal(iAt)); });
 
   ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", this);
   ButtonOK = filters::NamedButton("ButtonOK", "OK", this);
@@ -129,7 +87,6 @@ TDatabaseScriptForm::TDatabaseScriptForm(QWidget* iParent) : QDialog(iParent) {
   connect(MenuFieldsDelete, &QAction::triggered, this, &TDatabaseScriptForm::MenuFieldsDeleteClick);
   connect(MenuFieldsUp, &QAction::triggered, this, &TDatabaseScriptForm::MenuFieldsUpClick);
   connect(MenuFieldsDown, &QAction::triggered, this, &TDatabaseScriptForm::MenuFieldsDownClick);
-  connect(GridFieldsView, &QTableWidget::cellDoubleClicked, MenuFieldsEdit, &QAction::trigger);
 
   // The language list after the frame's steps: the value as sent, the text translated.
   for (const char* language : {"Basic", "Pascal"})
@@ -156,9 +113,9 @@ void TDatabaseScriptForm::LoadEditScript(const QString& iScript) {
   bool dropped = false;
   std::vector<std::string> fields = WithCaptions({"Script"});
   fields.push_back("Language");
-  const bool loaded = LoadRecord(
-      this, client::RecordRequest(client::AdminKind(client::akScript), {}, iScript.toStdString()), fields, values,
-      dropped);
+  const bool loaded =
+      LoadRecord(this, client::RecordRequest(client::AdminKind(client::akScript), {}, iScript.toStdString()), fields,
+                 values, dropped);
   if (!self || dropped) return;
   if (loaded) {
     EditScript->setText(values[0]);
@@ -185,21 +142,7 @@ void TDatabaseScriptForm::LoadEditScript(const QString& iScript) {
   if (!loaded || !fieldsLoaded) NotLoaded(*ButtonOK);
 }
 
-void TDatabaseScriptForm::ShowRows(int iFocus) {
-  GridFieldsView->setUpdatesEnabled(false);
-  GridFieldsView->setRowCount(int(FRows.size()));
-  for (int r = 0; r < int(FRows.size()); ++r) {
-    const client::TFieldRow& f = FRows[std::size_t(r)];
-    GridFieldsView->setItem(r, 0, new QTableWidgetItem(QString::number(f.Sort)));
-    GridFieldsView->setItem(r, 1, new QTableWidgetItem(KindWord(f.Sort)));
-    GridFieldsView->setItem(r, 2, new QTableWidgetItem(QString::fromStdString(f.Name)));
-  }
-  GridFieldsView->setUpdatesEnabled(true);
-  if (iFocus >= 0 && iFocus < int(FRows.size())) {
-    GridFieldsView->setCurrentCell(iFocus, 2);
-    GridFieldsView->selectRow(iFocus);
-  }
-}
+void TDatabaseScriptForm::ShowRows(int iFocus) { ShowFieldRows(*GridFieldsView, FRows, iFocus); }
 
 void TDatabaseScriptForm::AddNames(int iCode) {
   QStringList lines;
@@ -259,18 +202,7 @@ void TDatabaseScriptForm::ButtonOKClick() {
 }
 
 bool TDatabaseScriptForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
-  if (iWatched == GridFieldsView && iEvent->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(iEvent);
-    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Delete) {
-      MenuFieldsDelete->trigger();
-      return true;
-    }
-    // Enter on a field is its double click.
-    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      MenuFieldsEdit->trigger();
-      return true;
-    }
-  }
+  if (iWatched == GridFieldsView && FieldGridKey(iEvent, MenuFieldsEdit, MenuFieldsDelete)) return true;
   return QDialog::eventFilter(iWatched, iEvent);
 }
 

@@ -182,7 +182,8 @@ TDatabaseScriptRunForm::TDatabaseScriptRunForm(QWidget* iParent) : QDialog(iPare
     double number = 0;
     const std::string stored = store.ReadString(section + "\\Double", n, "");
     if (!stored.empty()) number = QLocale::c().toDouble(QString::fromStdString(stored));
-    SetInput(r, std::isfinite(number) ? number : 0, QString::fromStdString(store.ReadString(section + "\\String", n, "")));
+    SetInput(r, std::isfinite(number) ? number : 0,
+             QString::fromStdString(store.ReadString(section + "\\String", n, "")));
   }
 }
 
@@ -285,11 +286,11 @@ void TDatabaseScriptRunForm::MenuInputsShowCommandClick() {
 }
 
 void TDatabaseScriptRunForm::MenuInputsSaveClick() {
-  const QString file = AskFile ? AskFile(true)
-                               : QFileDialog::getSaveFileName(
-                                     this, LnStr("Save"), FScript + ".input",
-                                     LnStr("Inputs") + " (*.input);;" + LnStr("All Files") + " (*.*)", nullptr,
-                                     QFileDialog::DontUseNativeDialog);
+  const QString file =
+      AskFile ? AskFile(true)
+              : QFileDialog::getSaveFileName(this, LnStr("Save"), FScript + ".input",
+                                             LnStr("Inputs") + " (*.input);;" + LnStr("All Files") + " (*.*)", nullptr,
+                                             QFileDialog::DontUseNativeDialog);
   if (file.isEmpty()) return;
   const std::string text = client::InputsFileText(Inputs());
   QFile out(file);
@@ -300,11 +301,11 @@ void TDatabaseScriptRunForm::MenuInputsSaveClick() {
 }
 
 void TDatabaseScriptRunForm::MenuInputsOpenClick() {
-  const QString file = AskFile ? AskFile(false)
-                               : QFileDialog::getOpenFileName(
-                                     this, LnStr("Open"), {},
-                                     LnStr("Inputs") + " (*.input);;" + LnStr("All Files") + " (*.*)", nullptr,
-                                     QFileDialog::DontUseNativeDialog);
+  const QString file =
+      AskFile ? AskFile(false)
+              : QFileDialog::getOpenFileName(this, LnStr("Open"), {},
+                                             LnStr("Inputs") + " (*.input);;" + LnStr("All Files") + " (*.*)", nullptr,
+                                             QFileDialog::DontUseNativeDialog);
   if (file.isEmpty()) return;
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) {
@@ -324,6 +325,7 @@ void TDatabaseScriptRunForm::MenuOutputsPrintClick() {
   widgets::TPageSetup setup;
   setup.Orientation = widgets::TPageSetup::poLandscape;
   setup.Paper = "A4";
+  setup.Margins = QMarginsF(12.7, 12.7, 12.7, 12.7);
   widgets::TPrintTexts texts;
   texts.Page = LnStr("Page");
   texts.PageOf = LnStr("Page") + " %1 " + LnStr("of") + " %2";
@@ -337,7 +339,9 @@ void TDatabaseScriptRunForm::MenuOutputsExportClick() {
   const QString title = windowTitle();
   widgets::ExportWithSaveDialog(
       this, data::ExportKinds(data::erGrid), FScript,
-      [&view, title](const QString& iFile) { return data::ExportRows(widgets::TBandedExportSource(view), iFile, title); },
+      [&view, title](const QString& iFile) {
+        return data::ExportRows(widgets::TBandedExportSource(view), iFile, title);
+      },
       [](const QString& iText) { model::ShowDataMessage(iText); });
 }
 

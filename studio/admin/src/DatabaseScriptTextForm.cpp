@@ -54,6 +54,14 @@ QTreeView* PaneTree(const QString& iName, const QString& iCaption, QWidget* iPar
   return tree;
 }
 
+// A pane's bar iWhat with its Expand and Collapse ("Menu" + iWhat + "Expand" …).
+QToolBar* ExpandBar(QWidget& iOwner, const QString& iWhat, QWidget* iPane, QAction*& oExpand, QAction*& oCollapse) {
+  QToolBar* bar = AdminBar("Bar" + iWhat, iWhat, iPane);
+  oExpand = AdminAction(iOwner, "Menu" + iWhat + "Expand", "Expand", bar);
+  oCollapse = AdminAction(iOwner, "Menu" + iWhat + "Collapse", "Collapse", bar);
+  return bar;
+}
+
 QWidget* Pane(const QString& iName, QWidget* iParent, QVBoxLayout*& oLayout) {
   auto* pane = Named(new QWidget(iParent), iName);
   oLayout = new QVBoxLayout(pane);
@@ -79,9 +87,7 @@ TDatabaseScriptTextForm::TDatabaseScriptTextForm(QWidget* iParent) : QDialog(iPa
 
   QVBoxLayout* left = nullptr;
   PanelLeft = Pane("PanelLeft", Splitter, left);
-  BarDatabase = AdminBar("BarDatabase", "Database", PanelLeft);
-  MenuDatabaseExpand = AdminAction(*this, "MenuDatabaseExpand", "Expand", BarDatabase);
-  MenuDatabaseCollapse = AdminAction(*this, "MenuDatabaseCollapse", "Collapse", BarDatabase);
+  BarDatabase = ExpandBar(*this, "Database", PanelLeft, MenuDatabaseExpand, MenuDatabaseCollapse);
   left->addWidget(BarDatabase);
   TreeDatabase = PaneTree("TreeDatabase", "Database", PanelLeft);
   DatabaseModel = new data::TDatabaseTreeModel(this);
@@ -106,7 +112,8 @@ TDatabaseScriptTextForm::TDatabaseScriptTextForm(QWidget* iParent) : QDialog(iPa
   MenuEditChangeComment = AdminAction(*this, "MenuEditChangeComment", "Change Comment", nullptr, "Ctrl+M");
   MenuEdit->addAction(MenuEditUndo);
   MenuEdit->addSeparator();
-  for (QAction* a : {MenuEditCut, MenuEditCopy, MenuEditPaste, MenuEditClear, MenuEditSelectAll}) MenuEdit->addAction(a);
+  for (QAction* a : {MenuEditCut, MenuEditCopy, MenuEditPaste, MenuEditClear, MenuEditSelectAll})
+    MenuEdit->addAction(a);
   MenuEdit->addSeparator();
   MenuEdit->addAction(MenuEditFind);
   MenuEdit->addAction(MenuEditChangeComment);
@@ -123,9 +130,7 @@ TDatabaseScriptTextForm::TDatabaseScriptTextForm(QWidget* iParent) : QDialog(iPa
 
   QVBoxLayout* right = nullptr;
   PanelRight = Pane("PanelRight", Splitter, right);
-  BarCommands = AdminBar("BarCommands", "Commands", PanelRight);
-  MenuCommandsExpand = AdminAction(*this, "MenuCommandsExpand", "Expand", BarCommands);
-  MenuCommandsCollapse = AdminAction(*this, "MenuCommandsCollapse", "Collapse", BarCommands);
+  BarCommands = ExpandBar(*this, "Commands", PanelRight, MenuCommandsExpand, MenuCommandsCollapse);
   right->addWidget(BarCommands);
   TreeCommands = PaneTree("TreeCommands", "Commands", PanelRight);
   CommandModel = new QStandardItemModel(0, 3, this);
@@ -268,7 +273,7 @@ void TDatabaseScriptTextForm::LoadDatabase() {
 }
 
 void TDatabaseScriptTextForm::AddCommand(const QString& iName, const QString& iSyntax, const QString& iGroup,
-                                        bool iComplete) {
+                                         bool iComplete) {
   QStandardItem* group = nullptr;
   const std::string key = client::UpperTrim(iGroup.toStdString());
   for (int r = 0; r < CommandModel->rowCount() && !group; ++r)
@@ -280,8 +285,8 @@ void TDatabaseScriptTextForm::AddCommand(const QString& iName, const QString& iS
     CommandModel->appendRow({group, new QStandardItem(), new QStandardItem(iGroup)});
   }
   const bool field = iGroup.startsWith("Fields:");
-  auto* node = new QStandardItem(widgets::Picture(widgets::plStudioMenus, field ? kFieldPicture : kCommandPicture),
-                                 iName);
+  auto* node =
+      new QStandardItem(widgets::Picture(widgets::plStudioMenus, field ? kFieldPicture : kCommandPicture), iName);
   group->appendRow({node, new QStandardItem(iSyntax), new QStandardItem(iGroup)});
   if (iComplete) Memo->AddCompletion(iName, iSyntax);
 }

@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "ServerHost.h"

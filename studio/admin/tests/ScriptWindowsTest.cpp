@@ -5,18 +5,18 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QStyledItemDelegate>
-#include <QTemporaryDir>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -187,10 +187,11 @@ private slots:
     QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
     QVERIFY(server.Take().empty());
     w->LoadScript("Totals");
-    QCOMPARE(server.TakeJoined(), (QStringList{"SHOW SCRIPT|SCRIPT=[Totals]", "GET SCRIPT|SCRIPT=[Totals]",
-                                               "SHOW DATABASE TREE|TABLES=True|DIMENSIONS=True|CALCULATIONS=True|"
-                                               "SCRIPTS=True",
-                                               "SHOW SCRIPT COMMANDS|LANGUAGE=[Basic]", "SHOW SCRIPT FIELDS|SCRIPT=[Totals]"}));
+    QCOMPARE(server.TakeJoined(),
+             (QStringList{"SHOW SCRIPT|SCRIPT=[Totals]", "GET SCRIPT|SCRIPT=[Totals]",
+                          "SHOW DATABASE TREE|TABLES=True|DIMENSIONS=True|CALCULATIONS=True|"
+                          "SCRIPTS=True",
+                          "SHOW SCRIPT COMMANDS|LANGUAGE=[Basic]", "SHOW SCRIPT FIELDS|SCRIPT=[Totals]"}));
     QCOMPARE(w->windowTitle(), QString("Script: Totals"));
     QCOMPARE(w->FileName(), QString("Totals.txt"));
     QCOMPARE(w->Quote(), QString("\""));
@@ -258,8 +259,8 @@ private slots:
     QTest::addColumn<QString>("selected");
     QTest::newRow("row 2, column 7") << QStringList{"Error: Script error.", "", "x", "", "Row: 2", "Column: 7"}
                                      << "  x := ;";
-    QTest::newRow("row 1 from its first character") << QStringList{"Error: Script error.", "Row: 1", "Column: 5"}
-                                                    << "begin";
+    QTest::newRow("row 1 from its first character")
+        << QStringList{"Error: Script error.", "Row: 1", "Column: 5"} << "begin";
     QTest::newRow("row 0 moves nothing") << QStringList{"Error: Script error.", "Row: 0", "Column: 7"} << "";
     QTest::newRow("a row beyond the last moves nothing")
         << QStringList{"Error: Script error.", "Row: 5", "Column: 7"} << "";
@@ -459,8 +460,8 @@ private slots:
   void anEditedScriptRenamesAndSendsEveryLine() {
     TScriptedServer server;
     server.Answer("SHOW SCRIPT", FullScriptRecord("basic"));
-    server.Answer("SHOW SCRIPT FIELDS", {{"Kind:String", "Name:String"},
-                                         {{"String", "Note"}, {"Double", "Amount"}, {"Integer", "Odd"}}});
+    server.Answer("SHOW SCRIPT FIELDS",
+                  {{"Kind:String", "Name:String"}, {{"String", "Note"}, {"Double", "Amount"}, {"Integer", "Odd"}}});
     QPointer<TDatabaseScriptForm> w = new TDatabaseScriptForm;
     w->LoadEditScript("Totals");
     QCOMPARE(server.TakeJoined(), (QStringList{"SHOW SCRIPT|SCRIPT=[Totals]", "SHOW SCRIPT FIELDS|SCRIPT=[Totals]"}));
@@ -490,10 +491,10 @@ private slots:
     w->ButtonOKClick();
     QCOMPARE(w->result(), 0);
     QCOMPARE(w->EditScript->text(), QString("Sums"));
-    QCOMPARE(server.TakeJoined(), QStringList{(QStringList{"EDIT SCRIPT FIELDS", "SCRIPT=[Totals]", "NAME=[Sums]"} +
-                                               Captions({"Sums"}) +
-                                               QStringList{"LANGUAGE=[Basic]", "DOUBLE=[Amount]", "STRING=[NOTE]"})
-                                                  .join('|')});
+    QCOMPARE(server.TakeJoined(),
+             QStringList{(QStringList{"EDIT SCRIPT FIELDS", "SCRIPT=[Totals]", "NAME=[Sums]"} + Captions({"Sums"}) +
+                          QStringList{"LANGUAGE=[Basic]", "DOUBLE=[Amount]", "STRING=[NOTE]"})
+                             .join('|')});
     // A reply without the script's record leaves it open and silent.
     server.Answer("EDIT SCRIPT FIELDS", {{"Other:String"}, {{"x"}}});
     server.Prompt.Messages.clear();
@@ -553,8 +554,8 @@ private slots:
     QVERIFY(numbers);
     QCOMPARE(numbers->displayText(-1250000.5, QLocale()), QString("-1,250,000.5"));
     QCOMPARE(numbers->displayText(0.123456789, QLocale()), QString("0.12345679"));
-    server.Answer("RUN SCRIPT", {{"Amount:Double", "Price:Double", "Note:String"},
-                                 {{"1.5", "2", "a"}, {"1000.25", "0", "b"}}});
+    server.Answer("RUN SCRIPT",
+                  {{"Amount:Double", "Price:Double", "Note:String"}, {{"1.5", "2", "a"}, {"1000.25", "0", "b"}}});
     w->PageControl->setCurrentWidget(w->TabOutputs);
     w->ButtonRunClick();
     QCOMPARE(server.TakeFirstLines().last(), QString("RUN SCRIPT"));
@@ -611,7 +612,9 @@ private slots:
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Double0=1.5\r\nString0=x\r\nDouble1=0\r\n"));
+    QVERIFY(
+        bytes.startsWith("\xEF\xBB\xBF"
+                         "Double0=1.5\r\nString0=x\r\nDouble1=0\r\n"));
     QCOMPARE(bytes.count('\n'), 100);
     // A file with only "String4" sets the text of input 5 and resets the rest.
     QFile other(dir.filePath("one.input"));
@@ -623,8 +626,8 @@ private slots:
     QCOMPARE(w->Request(), (client::TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "STRINGINPUT5=five"}));
     w->AskFile = [&file](bool) { return file; };
     w->MenuInputsOpenClick();
-    QCOMPARE(w->Request(),
-             (client::TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "DOUBLEINPUT1=1.5", "DOUBLEINPUT50=7", "STRINGINPUT1=x"}));
+    QCOMPARE(w->Request(), (client::TLines{"RUN SCRIPT", "SCRIPT=[Totals]", "DOUBLEINPUT1=1.5", "DOUBLEINPUT50=7",
+                                           "STRINGINPUT1=x"}));
     // A file that cannot be written says so and changes nothing.
     w->AskFile = [&dir](bool) { return dir.filePath("missing/folder/x.input"); };
     w->MenuInputsSaveClick();

@@ -19,11 +19,13 @@ int ScriptFieldKindCode(std::string_view iKind);
 // CREATE SCRIPT "SCRIPT=[name]", or EDIT SCRIPT FIELDS "SCRIPT=[old]" "NAME=[name]"; then
 // CAPTION1 … CAPTION10, "LANGUAGE=[language]" and a "DOUBLE=[name]" (kind 2) or "STRING=[name]"
 // (kind 3) line a row in row order; other rows send nothing. Texts as typed.
-TLines ScriptRequest(bool iNew, std::string_view iOld, std::string_view iName, const std::vector<std::string>& iCaptions,
-                     std::string_view iLanguage, const std::vector<TFieldRow>& iFields);
+TLines ScriptRequest(bool iNew, std::string_view iOld, std::string_view iName,
+                     const std::vector<std::string>& iCaptions, std::string_view iLanguage,
+                     const std::vector<TFieldRow>& iFields);
 // The lines of the names window that become fields: each trimmed, none empty, none that a row
 // of any kind or an earlier line has (trimmed, without regard to case).
-std::vector<std::string> NewScriptFieldNames(const std::vector<TFieldRow>& iRows, const std::vector<std::string>& iLines);
+std::vector<std::string> NewScriptFieldNames(const std::vector<TFieldRow>& iRows,
+                                             const std::vector<std::string>& iLines);
 
 // ---- the text editor ----
 

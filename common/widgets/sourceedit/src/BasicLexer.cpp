@@ -1,9 +1,9 @@
 #include "zelq/sourceedit/BasicLexer.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
-#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <iterator>
 
@@ -24,12 +24,12 @@ bool IsHexDigit(char iChar) {
 
 bool TBasicLexer::IsKeyword(const QByteArray& iLowerWord) {
   static const char* const kWords[] = {
-      "and",      "as",       "begin",   "boolean", "byref",    "byval",  "call",    "case",     "catch",   "const",
-      "dim",      "do",       "double",  "each",    "else",     "elseif", "end",     "exit",     "false",   "finally",
-      "for",      "function", "global",  "goto",    "if",       "imports", "in",     "integer",  "is",      "loop",
-      "mod",      "new",      "next",    "not",     "nothing",  "option", "optional", "or",      "preserve", "private",
-      "public",   "redim",    "return",  "select",  "set",      "shl",    "shr",     "step",     "string",  "sub",
-      "then",     "to",       "true",    "try",     "until",    "variant", "wend",   "while",    "with",    "xor"};
+      "and",    "as",       "begin",  "boolean", "byref",   "byval",   "call",     "case",    "catch",    "const",
+      "dim",    "do",       "double", "each",    "else",    "elseif",  "end",      "exit",    "false",    "finally",
+      "for",    "function", "global", "goto",    "if",      "imports", "in",       "integer", "is",       "loop",
+      "mod",    "new",      "next",   "not",     "nothing", "option",  "optional", "or",      "preserve", "private",
+      "public", "redim",    "return", "select",  "set",     "shl",     "shr",      "step",    "string",   "sub",
+      "then",   "to",       "true",   "try",     "until",   "variant", "wend",     "while",   "with",     "xor"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return iLowerWord == w; });
 }
 

@@ -1,11 +1,11 @@
 #include "zelq/sourceedit/SourceEdit.h"
 
+#include <Qsci/qsciapis.h>
+#include <Qsci/qscilexerpascal.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QMimeData>
-#include <Qsci/qsciapis.h>
-#include <Qsci/qscilexerpascal.h>
 
 #include "zelq/client/ScriptLines.h"
 #include "zelq/sourceedit/BasicLexer.h"
@@ -198,8 +198,8 @@ void TSourceEdit::dragMoveEvent(QDragMoveEvent* iEvent) {
   if (!DropText) return QsciScintilla::dragMoveEvent(iEvent);
   if (DropText(iEvent->source()).isEmpty()) return iEvent->ignore();
   // The caret follows the pointer to show where the text goes.
-  const long at = long(SendScintilla(SCI_POSITIONFROMPOINT, iEvent->position().toPoint().x(),
-                                     iEvent->position().toPoint().y()));
+  const long at =
+      long(SendScintilla(SCI_POSITIONFROMPOINT, iEvent->position().toPoint().x(), iEvent->position().toPoint().y()));
   SendScintilla(SCI_GOTOPOS, at);
   iEvent->setDropAction(Qt::CopyAction);
   iEvent->accept();
@@ -209,8 +209,8 @@ void TSourceEdit::dropEvent(QDropEvent* iEvent) {
   if (!DropText) return QsciScintilla::dropEvent(iEvent);
   const QString text = DropText(iEvent->source());
   if (text.isEmpty()) return iEvent->ignore();
-  const long at = long(SendScintilla(SCI_POSITIONFROMPOINT, iEvent->position().toPoint().x(),
-                                     iEvent->position().toPoint().y()));
+  const long at =
+      long(SendScintilla(SCI_POSITIONFROMPOINT, iEvent->position().toPoint().x(), iEvent->position().toPoint().y()));
   SendScintilla(SCI_GOTOPOS, at);
   iEvent->setDropAction(Qt::CopyAction);
   iEvent->accept();

@@ -1,13 +1,13 @@
 // The source editor kit: the Basic colours on a table of snippets, both languages' colours in
 // the editor, its lines, the error row, the comment toggle, the drops a window decides, and the
 // find and replace window (finding, replacing, one window for every editor, its settings).
+#include <Qsci/qscilexerpascal.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QtTest>
-#include <Qsci/qscilexerpascal.h>
 
 #include "zelq/model/DataHost.h"
 #include "zelq/sourceedit/BasicLexer.h"
@@ -70,8 +70,7 @@ private slots:
     QTest::newRow("REM to the line's end, then the next line")
         << QByteArray("rem x\nIf") << false << "CCCCCcKK" << false;
     QTest::newRow("a word that begins with rem") << QByteArray("Remark=1") << false << "ccccccON" << false;
-    QTest::newRow("hexadecimal and exponent numbers")
-        << QByteArray("0x1F+2.5e3") << false << "NNNNONNNNN" << false;
+    QTest::newRow("hexadecimal and exponent numbers") << QByteArray("0x1F+2.5e3") << false << "NNNNONNNNN" << false;
     QTest::newRow("a brace comment runs on") << QByteArray("a {b\nc") << false << "ccCCCC" << true;
     QTest::newRow("a brace comment ends") << QByteArray("x} If") << true << "CCcKK" << false;
     QTest::newRow("an open text ends with its line") << QByteArray("\"ab\nIf") << false << "SSScKK" << false;

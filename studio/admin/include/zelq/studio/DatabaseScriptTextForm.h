@@ -53,8 +53,8 @@ public:
   QSplitter* Splitter;
   QToolBar *BarDatabase, *BarText, *BarCommands;
   QAction *MenuDatabaseExpand, *MenuDatabaseCollapse, *MenuCommandsExpand, *MenuCommandsCollapse;
-  QAction *MenuEditUndo, *MenuEditCut, *MenuEditCopy, *MenuEditPaste, *MenuEditClear, *MenuEditSelectAll,
-      *MenuEditFind, *MenuEditChangeComment, *MenuTextRun, *MenuTextCheck;
+  QAction *MenuEditUndo, *MenuEditCut, *MenuEditCopy, *MenuEditPaste, *MenuEditClear, *MenuEditSelectAll, *MenuEditFind,
+      *MenuEditChangeComment, *MenuTextRun, *MenuTextCheck;
   QMenu* MenuEdit;
   QTreeView *TreeDatabase, *TreeCommands;
   QStandardItemModel* CommandModel;

@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "ModalSteps.h"
 #include "ScriptedServer.h"
 #include "zelq/data/ResultModels.h"
 #include "zelq/sourceedit/BasicLexer.h"
@@ -34,6 +35,7 @@
 #include "zelq/widgets/Pictures.h"
 
 using namespace zelq;
+using namespace zelq::studio::test;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 using studio::TDatabaseScriptForm;
@@ -108,35 +110,6 @@ TScriptedTable Refusal(const std::vector<std::string>& iOutput) {
   TScriptedTable t;
   t.Output = iOutput;
   return t;
-}
-
-// The modal window that opens next: iStep runs in it once it is shown.
-void WhenModal(std::function<void(QWidget&)> iStep) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, iStep = std::move(iStep)] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) return;
-    poll->stop();
-    poll->deleteLater();
-    iStep(*w);
-  });
-  poll->start();
-}
-
-void EnterNames(const QString& iLines) {
-  WhenModal([iLines](QWidget& w) {
-    auto* memo = w.findChild<QPlainTextEdit*>();
-    QVERIFY(memo);
-    memo->setPlainText(iLines);
-    w.findChild<QPushButton*>("ButtonOK")->click();
-  });
-}
-
-QStringList Cells(const QTableWidget& iGrid, int iColumn) {
-  QStringList texts;
-  for (int r = 0; r < iGrid.rowCount(); ++r) texts << (iGrid.item(r, iColumn) ? iGrid.item(r, iColumn)->text() : "");
-  return texts;
 }
 
 QStringList Captions(const QStringList& iTexts = {}) {

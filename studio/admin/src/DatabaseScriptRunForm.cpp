@@ -97,6 +97,9 @@ TDatabaseScriptRunForm::TDatabaseScriptRunForm(QWidget* iParent) : QDialog(iPare
   GridInputsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   GridInputsView->horizontalHeader()->setSectionsMovable(false);
   GridInputsView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // The row header is the indicator only: the number is the Input column's.
+  GridInputsView->setVerticalHeaderLabels(QStringList(client::kScriptInputCount, QString()));
+  GridInputsView->verticalHeader()->setMinimumWidth(14);
   GridInputsView->setSortingEnabled(false);
   GridInputsView->setItemDelegateForColumn(icNumber, new TNumberDelegate(GridInputsView));
   GridInputsView->setEditTriggers(QAbstractItemView::AllEditTriggers);

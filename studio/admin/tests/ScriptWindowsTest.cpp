@@ -529,6 +529,7 @@ private slots:
     QCOMPARE(numbers->displayText(0.123456789, QLocale()), QString("0.12345679"));
     server.Answer("RUN SCRIPT",
                   {{"Amount:Double", "Price:Double", "Note:String"}, {{"1.5", "2", "a"}, {"1000.25", "0", "b"}}});
+    Shot(*w, "DatabaseScriptRunForm-inputs");
     w->PageControl->setCurrentWidget(w->TabOutputs);
     w->ButtonRunClick();
     QCOMPARE(server.TakeFirstLines().last(), QString("RUN SCRIPT"));

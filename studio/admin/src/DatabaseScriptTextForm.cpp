@@ -1,6 +1,10 @@
 #include "zelq/studio/DatabaseScriptTextForm.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -100,6 +104,16 @@ TDatabaseScriptTextForm::TDatabaseScriptTextForm(QWidget* iParent) : QDialog(iPa
   QVBoxLayout* middle = nullptr;
   QWidget* panelMemo = Pane("PanelMemo", Splitter, middle);
   BarText = AdminBar("BarText", "Text", panelMemo);
+  // The local files: not the server's text, a copy of it or a draft.
+  MenuFile = new QMenu(this);
+  MenuFile->setObjectName("MenuFileMenu");
+  MenuFileOpen = AdminAction(*this, "MenuFileOpen", "Open", nullptr, "Ctrl+O");
+  MenuFileSave = AdminAction(*this, "MenuFileSave", "Save", nullptr, "Ctrl+S");
+  MenuFile->addAction(MenuFileOpen);
+  MenuFile->addAction(MenuFileSave);
+  QAction* file = AdminAction(*this, "MenuFile", "File", BarText);
+  file->setMenu(MenuFile);
+  if (auto* b = qobject_cast<QToolButton*>(BarText->widgetForAction(file))) b->setPopupMode(QToolButton::InstantPopup);
   MenuEdit = new QMenu(this);
   MenuEdit->setObjectName("MenuEditMenu");
   MenuEditUndo = AdminAction(*this, "MenuEditUndo", "Undo");
@@ -188,6 +202,8 @@ TDatabaseScriptTextForm::TDatabaseScriptTextForm(QWidget* iParent) : QDialog(iPa
     Memo->selectAll(true);
   });
   connect(MenuEditFind, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuEditFindClick);
+  connect(MenuFileOpen, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuFileOpenClick);
+  connect(MenuFileSave, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuFileSaveClick);
   connect(MenuEditChangeComment, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuEditChangeCommentClick);
   connect(MenuTextRun, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuTextRunClick);
   connect(MenuTextCheck, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuTextCheckClick);
@@ -405,6 +421,49 @@ void TDatabaseScriptTextForm::MenuTextRunClick() {
 void TDatabaseScriptTextForm::MenuEditChangeCommentClick() { Memo->ChangeComment(FComment); }
 
 void TDatabaseScriptTextForm::MenuEditFindClick() { sourceedit::TEditorScriptFindForm::ShowFor(*Memo, this); }
+
+void TDatabaseScriptTextForm::MenuFileOpenClick() {
+  const QString name =
+      AskFile ? AskFile(false, FFile)
+              : QFileDialog::getOpenFileName(this, LnStr("Open"), FFile,
+                                             LnStr("Text File") + " (*.txt);;" + LnStr("All Files") + " (*.*)",
+                                             nullptr, QFileDialog::DontUseNativeDialog);
+  if (name.isEmpty()) return;
+  QFile in(name);
+  if (!in.open(QIODevice::ReadOnly)) {
+    model::ShowDataMessage(model::LnFormat("Error loading file \"%S\".", {name}));
+    return;
+  }
+  const QByteArray bytes = in.readAll();
+  QStringDecoder utf8(QStringConverter::Utf8);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) {
+    // Not UTF-8: the Windows code page such files come in, Latin-1 where it is unknown.
+    QStringDecoder windows("windows-1252");
+    text = windows.isValid() ? windows.decode(bytes) : QString::fromLatin1(bytes);
+  }
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  text.replace("\r\n", "\n");
+  Memo->setText(text);
+  FFile = QFileInfo(name).fileName();
+  Memo->setFocus();
+}
+
+void TDatabaseScriptTextForm::MenuFileSaveClick() {
+  const QString name =
+      AskFile ? AskFile(true, FFile)
+              : QFileDialog::getSaveFileName(this, LnStr("Save"), FFile, LnStr("Text File") + " (*.txt)", nullptr,
+                                             QFileDialog::DontUseNativeDialog);
+  if (name.isEmpty()) return;
+  const QByteArray bytes = Memo->Lines().join("\r\n").toUtf8();
+  QFile out(name);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+    model::ShowDataMessage(model::LnFormat("Unable to save file \"%S\".", {name}) + "\n" + out.errorString());
+    return;
+  }
+  FFile = QFileInfo(name).fileName();
+  Memo->setFocus();
+}
 
 bool TDatabaseScriptTextForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
   // Enter on a node is its double click.

@@ -383,6 +383,44 @@ private slots:
     QCOMPARE(server.Store.ReadInteger("Form\\DatabaseScriptTextForm\\PanelRight", "Width", 0), 250);
   }
 
+  void localFilesOpenAndSave() {
+    TScriptedServer server;
+    AnswerLoads(server, "Pascal", {"begin", "end."});
+    QPointer<TDatabaseScriptTextForm> w = new TDatabaseScriptTextForm;
+    w->LoadScript("Totals");
+    QTemporaryDir dir;
+    QStringList proposals;
+    QString chosen = dir.filePath("copy.txt");
+    w->AskFile = [&](bool, const QString& iProposal) {
+      proposals << iProposal;
+      return chosen;
+    };
+    w->MenuFileSaveClick();
+    QFile saved(chosen);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("begin\r\nend."));
+    QCOMPARE(w->FileName(), QString("copy.txt"));
+    // UTF-8 is read as such; other bytes as the Windows code page.
+    QFile latin(dir.filePath("latin.txt"));
+    QVERIFY(latin.open(QIODevice::WriteOnly));
+    latin.write("x := 'caf\xE9';\r\n");
+    latin.close();
+    chosen = dir.filePath("latin.txt");
+    w->MenuFileOpenClick();
+    QCOMPARE(w->Memo->Lines(), (QStringList{QString::fromUtf8("x := 'caf\xC3\xA9';"), ""}));
+    QFile utf(dir.filePath("utf.txt"));
+    QVERIFY(utf.open(QIODevice::WriteOnly));
+    utf.write("\xEF\xBB\xBFx := '\xC3\xA9';\r\ny");
+    utf.close();
+    chosen = dir.filePath("utf.txt");
+    w->MenuFileOpenClick();
+    QCOMPARE(w->Memo->Lines(), (QStringList{QString::fromUtf8("x := '\xC3\xA9';"), "y"}));
+    QCOMPARE(proposals, (QStringList{"Totals.txt", "copy.txt", "latin.txt"}));
+    QVERIFY(w->Modified());
+    QVERIFY(server.Take().size() == 5);  // the server hears nothing of local files
+    w->reject();
+  }
+
   // ---- the script dialog ----
 
   void aNewScriptsFieldsAreSentNumbersFirst() {

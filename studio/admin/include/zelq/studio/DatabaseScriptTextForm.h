@@ -6,6 +6,7 @@
 // runs the script through the run dialog, saving first when asked. A text that failed to load
 // is never saved over the stored one. User-interface thread only.
 #include <QDialog>
+#include <functional>
 
 #include "zelq/studio/AdminFrame.h"
 
@@ -42,6 +43,13 @@ public:
   void MenuTextRunClick();
   void MenuEditChangeCommentClick();
   void MenuEditFindClick();
+  // A local text file into the editor (UTF-8, else Windows-1252), or the editor's
+  // text into one (UTF-8, CR LF); the chosen name without its folder is the next proposal.
+  void MenuFileOpenClick();
+  void MenuFileSaveClick();
+  // The local file of "Open" (iSave false) or "Save", iProposal the proposed name; empty when
+  // cancelled. Unset: Qt's own file dialog.
+  std::function<QString(bool iSave, const QString& iProposal)> AskFile;
   void TreeDatabaseDblClick();
   void TreeCommandsDblClick();
   // What a node of either tree inserts: "[name]" for an object, a command's syntax; empty for
@@ -55,7 +63,8 @@ public:
   QAction *MenuDatabaseExpand, *MenuDatabaseCollapse, *MenuCommandsExpand, *MenuCommandsCollapse;
   QAction *MenuEditUndo, *MenuEditCut, *MenuEditCopy, *MenuEditPaste, *MenuEditClear, *MenuEditSelectAll, *MenuEditFind,
       *MenuEditChangeComment, *MenuTextRun, *MenuTextCheck;
-  QMenu* MenuEdit;
+  QAction *MenuFileOpen, *MenuFileSave;
+  QMenu *MenuFile, *MenuEdit;
   QTreeView *TreeDatabase, *TreeCommands;
   QStandardItemModel* CommandModel;
   data::TDatabaseTreeModel* DatabaseModel;

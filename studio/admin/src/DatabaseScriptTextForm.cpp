@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStringDecoder>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -426,8 +426,8 @@ void TDatabaseScriptTextForm::MenuFileOpenClick() {
   const QString name =
       AskFile ? AskFile(false, FFile)
               : QFileDialog::getOpenFileName(this, LnStr("Open"), FFile,
-                                             LnStr("Text File") + " (*.txt);;" + LnStr("All Files") + " (*.*)",
-                                             nullptr, QFileDialog::DontUseNativeDialog);
+                                             LnStr("Text File") + " (*.txt);;" + LnStr("All Files") + " (*.*)", nullptr,
+                                             QFileDialog::DontUseNativeDialog);
   if (name.isEmpty()) return;
   QFile in(name);
   if (!in.open(QIODevice::ReadOnly)) {
@@ -450,10 +450,10 @@ void TDatabaseScriptTextForm::MenuFileOpenClick() {
 }
 
 void TDatabaseScriptTextForm::MenuFileSaveClick() {
-  const QString name =
-      AskFile ? AskFile(true, FFile)
-              : QFileDialog::getSaveFileName(this, LnStr("Save"), FFile, LnStr("Text File") + " (*.txt)", nullptr,
-                                             QFileDialog::DontUseNativeDialog);
+  const QString name = AskFile
+                           ? AskFile(true, FFile)
+                           : QFileDialog::getSaveFileName(this, LnStr("Save"), FFile, LnStr("Text File") + " (*.txt)",
+                                                          nullptr, QFileDialog::DontUseNativeDialog);
   if (name.isEmpty()) return;
   const QByteArray bytes = Memo->Lines().join("\r\n").toUtf8();
   QFile out(name);

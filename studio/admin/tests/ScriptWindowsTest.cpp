@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -582,6 +583,15 @@ private slots:
     w->MenuOutputsDecimalPlacesClick(5);
     QCOMPARE(w->GridOutputsView->FooterText(0), QString("1,001.75000000"));
     Shot(*w, "DatabaseScriptRunForm");
+    // Print goes to its preview (here the file it would print), landscape A4.
+    {
+      QTemporaryDir printDir;
+      const QString pdf = printDir.filePath("outputs.pdf");
+      qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+      w->MenuOutputsPrintClick();
+      qunsetenv("ZELQ_PRINT_TO");
+      QVERIFY(QFileInfo(pdf).size() > 0);
+    }
     // A refused run keeps the outputs; a reply without a table leaves no columns.
     server.Fail("RUN SCRIPT", "Error: Script error.");
     w->ButtonRunClick();

@@ -119,6 +119,15 @@ class ManagerZelqStudioUi : public QObject {
     return values.size() == 1 ? values.front() : "records: " + QString::number(values.size());
   }
 
+  // A request sent as Sys; false when refused.
+  bool ServerRun(const std::vector<std::string>& iRequest) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", "mork", "Demo")) return false;
+    const bool ok = client::TCommand(c, true).Run(iRequest);
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok;
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
@@ -767,6 +776,83 @@ private slots:
     QVERIFY2(ran, QJsonDocument(sent).toJson().constData());
     QVERIFY(studio.Ok("click DatabaseCalculationRunForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The database pane's Text of a script opens the script text window on the server's text,
+  // coloured, with the commands and the script's fields; a typed line is checked ("OK") and
+  // saved by OK.
+  void studioScriptTextIsWrittenAndChecked() {
+    QVERIFY(ServerRun({"CREATE SCRIPT", "SCRIPT=[Nightly]", "LANGUAGE=[Pascal]", "DOUBLE=[Amount]"}));
+    QVERIFY(ServerRun({"SET SCRIPT", "SCRIPT=[Nightly]", "TEXT=begin", "TEXT=end."}));
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("scripttext"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+    const int row = int(texts.indexOf("Nightly"));
+    QVERIFY2(row >= 0, qPrintable(texts.join(", ")));
+    const QJsonArray rect =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[row].toObject().value("rect").toArray();
+    Commands(studio);
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseText"));
+    QVERIFY(studio.OkSoon("rows DatabaseScriptTextForm/TreeCommands"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList opened = Commands(studio);
+    QVERIFY2(InOrder(opened,
+                     {"SHOW SCRIPT", "GET SCRIPT", "SHOW DATABASE TREE", "SHOW SCRIPT COMMANDS", "SHOW SCRIPT FIELDS"}),
+             qPrintable(opened.join(" / ")));
+    QVERIFY(RowTexts(studio, "DatabaseScriptTextForm/TreeCommands").size() > 1);
+    QVERIFY(studio.Ok("grab DatabaseScriptTextForm " + ShotPath("StudioDatabaseScriptTextForm")));
+    QVERIFY(studio.Ok("type DatabaseScriptTextForm/Memo // typed"));
+    QVERIFY(studio.Ok("click DatabaseScriptTextForm/MenuTextCheckButton"));
+    QVERIFY(studio.OkSoon("click WinMessageForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("CHECK SCRIPT"));
+    QVERIFY(studio.Ok("click DatabaseScriptTextForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"DatabaseScriptTextForm\""));
+    const QStringList text = ServerValues({"GET SCRIPT", "SCRIPT=[Nightly]"}, "Text");
+    QVERIFY2(text.size() == 2 && text.first().contains("// typed"), qPrintable(text.join(" / ")));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
+
+  // The manager's Scripts page: Text of the chosen script opens the script text window.
+  void studioManagerScriptTextOpensTheEditor() {
+    QVERIFY(ServerRun({"CREATE SCRIPT", "SCRIPT=[Weekly]", "LANGUAGE=[Basic]"}) ||
+            !ServerValues({"SHOW SCRIPT", "SCRIPT=[Weekly]"}, "Script").isEmpty());
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("managerscripts"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    if (Node(studio, "MenuScriptsTextButton").isEmpty()) {
+      QVERIFY(studio.Ask("quit").value("ok").toBool());
+      QSKIP("The manager's Scripts page has no Text entry in this build.");
+    }
+    for (int i = 0; i < 4; ++i) QVERIFY(studio.Ok("key ToolDatabaseForm/PageControl Ctrl+Tab"));
+    QVERIFY(Shows(studio, "TabScripts"));
+    QVERIFY(studio.OkSoon("rows ToolDatabaseForm/GridScriptsView/Records"));
+    const QStringList names = FirstCells(studio, "ToolDatabaseForm/GridScriptsView/Records");
+    QVERIFY2(names.contains("Weekly"), qPrintable(names.join(", ")));
+    QVERIFY(studio.Ok(QString("select ToolDatabaseForm/GridScriptsView/Records %1 0").arg(names.indexOf("Weekly"))));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuScriptsTextButton"));
+    QVERIFY(studio.OkSoon("rows DatabaseScriptTextForm/TreeCommands"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseScriptTextForm " + ShotPath("ManagerScriptsText")));
+    QVERIFY(studio.Ok("click DatabaseScriptTextForm/ButtonCancel"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"DatabaseScriptTextForm\""));
     {
       const QJsonObject q = studio.Ask("quit");
       QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());

@@ -22,6 +22,7 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/FieldGrid.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -62,24 +63,7 @@ TDatabaseLinkForm::TDatabaseLinkForm(QWidget* iParent) : QDialog(iParent) {
   setMinimumSize(552, 400);
   resize(640, 520);
   auto* layout = new QVBoxLayout(this);
-  auto* top = Named(new QWidget(this), "PanelTop");
-  auto* across = new QHBoxLayout(top);
-  across->setContentsMargins(0, 0, 0, 0);
-  QFormLayout* sides[2] = {new QFormLayout, new QFormLayout};
-  EditLink = Named(new QLineEdit(top), "EditLink", "Link");
-  NameKeys(*EditLink);
-  sides[0]->addRow(Named(new QLabel(LnStr("Link"), top), "LabelLink", "Link"), EditLink);
-  sides[1]->addRow(new QLabel(top));
-  for (int i = 1; i <= client::kCaptionCount; ++i) {
-    const QString n = QString::number(i);
-    auto* edit = Named(new QLineEdit(top), "EditCaption" + n, "Caption " + n);
-    NameKeys(*edit);
-    sides[i > 5]->addRow(Named(new QLabel(LnStr("Caption") + " " + n, top), "LabelCaption" + n, "Caption " + n), edit);
-    EditCaptions << edit;
-  }
-  across->addLayout(sides[0]);
-  across->addLayout(sides[1]);
-  layout->addWidget(top);
+  layout->addWidget(NameCaptionsPanel(this, "Link", "Link", EditLink, EditCaptions));
   auto* line = Named(new QFrame(this), "Bevel");
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);

@@ -30,6 +30,7 @@
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseFieldForm.h"
 #include "zelq/studio/DatabaseFieldsForm.h"
+#include "zelq/studio/FieldGrid.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/WorksheetTabs.h"
@@ -41,10 +42,6 @@ using model::LnStr;
 using widgets::Named;
 
 namespace {
-
-const char* const kKindWords[] = {"Unknown", "Dimension", "Number", "Text"};
-
-QString KindWord(int iCode) { return LnStr(kKindWords[iCode >= 0 && iCode <= 3 ? iCode : 0]); }
 
 // The field grid as shown: kind word and name.
 class TFieldsExport : public data::IExportSource {
@@ -58,7 +55,7 @@ public:
   int RowLevel(int) const override { return 1; }
   std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override {
     const client::TFieldRow& r = FRows[std::size_t(iRow)];
-    iScratch = iColumn ? r.Name : KindWord(r.Sort).toStdString();
+    iScratch = iColumn ? r.Name : FieldKindWord(r.Sort).toStdString();
     return iScratch;
   }
   bool Number(int, int, double&) const override { return false; }
@@ -79,25 +76,7 @@ TDatabaseTableForm::TDatabaseTableForm(QWidget* iParent) : QDialog(iParent) {
   resize(720, 560);
   auto* layout = new QVBoxLayout(this);
 
-  // Name and captions, 1 to 5 on the left and 6 to 10 on the right.
-  auto* top = Named(new QWidget(this), "PanelTop");
-  auto* across = new QHBoxLayout(top);
-  across->setContentsMargins(0, 0, 0, 0);
-  QFormLayout* sides[2] = {new QFormLayout, new QFormLayout};
-  EditTable = Named(new QLineEdit(top), "EditTable", "Table");
-  NameKeys(*EditTable);
-  sides[0]->addRow(Named(new QLabel(LnStr("Table"), top), "LabelTable", "Table"), EditTable);
-  sides[1]->addRow(new QLabel(top));
-  for (int i = 1; i <= client::kCaptionCount; ++i) {
-    const QString n = QString::number(i);
-    auto* edit = Named(new QLineEdit(top), "EditCaption" + n, "Caption " + n);
-    NameKeys(*edit);
-    sides[i > 5]->addRow(Named(new QLabel(LnStr("Caption") + " " + n, top), "LabelCaption" + n, "Caption " + n), edit);
-    EditCaptions << edit;
-  }
-  across->addLayout(sides[0]);
-  across->addLayout(sides[1]);
-  layout->addWidget(top);
+  layout->addWidget(NameCaptionsPanel(this, "Table", "Table", EditTable, EditCaptions));
 
   Splitter = Named(new QSplitter(this), "Splitter");
   PanelLeft = Named(new QWidget(Splitter), "PanelLeft");
@@ -145,32 +124,13 @@ TDatabaseTableForm::TDatabaseTableForm(QWidget* iParent) : QDialog(iParent) {
   MenuFieldsUp = AdminAction(*this, "MenuFieldsUp", "Up", BarFields);
   MenuFieldsDown = AdminAction(*this, "MenuFieldsDown", "Down", BarFields);
   rightLayout->addWidget(BarFields);
-  GridFieldsView = Named(new QTableWidget(0, 3, right), "GridFieldsView", "Fields");
-  GridFieldsView->setHorizontalHeaderLabels({LnStr("Sort"), LnStr("Kind"), LnStr("Name")});
-  GridFieldsView->setColumnHidden(0, true);
-  GridFieldsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GridFieldsView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  GridFieldsView->setSelectionMode(QAbstractItemView::SingleSelection);
-  GridFieldsView->setSortingEnabled(false);
-  GridFieldsView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  GridFieldsView->horizontalHeader()->setSectionsMovable(false);
+  GridFieldsView = FieldGrid(*this, right, MenuFieldsEdit, MenuFieldsDelete, PopupFields);
   GridFieldsView->viewport()->setAcceptDrops(true);
   GridFieldsView->viewport()->installEventFilter(this);
   GridFieldsView->installEventFilter(this);
   // Only now: the filter reads both.
   TreeDimensions->installEventFilter(this);
   rightLayout->addWidget(GridFieldsView, 1);
-  PopupFields = new QMenu(GridFieldsView);
-  PopupFields->setObjectName("PopupFields");
-  for (auto [of, name, caption] : {std::tuple{MenuFieldsEdit, "MenuPopupFieldsEdit", "Edit"},
-                                   std::tuple{MenuFieldsDelete, "MenuPopupFieldsDelete", "Delete"}}) {
-    QAction* a = AdminAction(*this, name, caption);
-    connect(a, &QAction::triggered, of, &QAction::trigger);
-    PopupFields->addAction(a);
-  }
-  GridFieldsView->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(GridFieldsView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& iAt) { PopupFields->popup(GridFieldsView->viewport()->mapToGlobal(iAt)); });
   Splitter->addWidget(PanelLeft);
   Splitter->addWidget(right);
   Splitter->setStretchFactor(1, 1);
@@ -195,7 +155,6 @@ TDatabaseTableForm::TDatabaseTableForm(QWidget* iParent) : QDialog(iParent) {
   connect(MenuFieldsUp, &QAction::triggered, this, &TDatabaseTableForm::MenuFieldsUpClick);
   connect(MenuFieldsDown, &QAction::triggered, this, &TDatabaseTableForm::MenuFieldsDownClick);
   connect(MenuFieldsCopy, &QComboBox::activated, this, &TDatabaseTableForm::MenuFieldsCopyChange);
-  connect(GridFieldsView, &QTableWidget::cellDoubleClicked, MenuFieldsEdit, &QAction::trigger);
 
   filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
@@ -298,21 +257,7 @@ bool TDatabaseTableForm::LoadFields(const QString& iTable, const QString& iFocus
   return true;
 }
 
-void TDatabaseTableForm::ShowRows(int iFocus) {
-  GridFieldsView->setUpdatesEnabled(false);
-  GridFieldsView->setRowCount(int(FRows.size()));
-  for (int r = 0; r < int(FRows.size()); ++r) {
-    const client::TFieldRow& f = FRows[std::size_t(r)];
-    GridFieldsView->setItem(r, 0, new QTableWidgetItem(QString::number(f.Sort)));
-    GridFieldsView->setItem(r, 1, new QTableWidgetItem(KindWord(f.Sort)));
-    GridFieldsView->setItem(r, 2, new QTableWidgetItem(QString::fromStdString(f.Name)));
-  }
-  GridFieldsView->setUpdatesEnabled(true);
-  if (iFocus >= 0 && iFocus < int(FRows.size())) {
-    GridFieldsView->setCurrentCell(iFocus, 2);
-    GridFieldsView->selectRow(iFocus);
-  }
-}
+void TDatabaseTableForm::ShowRows(int iFocus) { ShowFieldRows(*GridFieldsView, FRows, iFocus); }
 
 void TDatabaseTableForm::AddRow(int iCode, const QString& iName) {
   const int at = client::FieldInsertPosition(FRows, iCode);
@@ -493,17 +438,7 @@ bool TDatabaseTableForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
       return true;
     }
   }
-  if (iWatched == GridFieldsView && iEvent->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(iEvent);
-    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Delete) {
-      MenuFieldsDelete->trigger();
-      return true;
-    }
-    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      MenuFieldsEdit->trigger();
-      return true;
-    }
-  }
+  if (iWatched == GridFieldsView && FieldGridKey(iEvent, MenuFieldsEdit, MenuFieldsDelete)) return true;
   return QDialog::eventFilter(iWatched, iEvent);
 }
 

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "ModalSteps.h"
 #include "ScriptedServer.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseFieldsForm.h"
@@ -28,6 +29,7 @@
 #include "zelq/studio/DatabaseUsageForms.h"
 
 using namespace zelq;
+using namespace zelq::studio::test;
 using filters::test::ItemsTable;
 using filters::test::TreeTable;
 using filters::test::TScriptedServer;
@@ -103,26 +105,6 @@ void TypeIntoCell(TAdminGrid& iGrid, int iRow, int iColumn, const QString& iText
   QApplication::processEvents();
 }
 
-// The modal window that opens next: iStep runs in it once it is shown.
-void WhenModal(std::function<void(QWidget&)> iStep) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, iStep = std::move(iStep)] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) return;
-    poll->stop();
-    poll->deleteLater();
-    iStep(*w);
-  });
-  poll->start();
-}
-
-QStringList Cells(const QTableWidget& iGrid, int iColumn) {
-  QStringList texts;
-  for (int r = 0; r < iGrid.rowCount(); ++r) texts << (iGrid.item(r, iColumn) ? iGrid.item(r, iColumn)->text() : "");
-  return texts;
-}
-
 TScriptedTable TableFields(const std::vector<std::vector<std::string>>& iRows) {
   TScriptedTable t{{"Kind:String", "Name:String", "Group:String"}, {}};
   for (const auto& r : iRows) t.Records.push_back({r[0], r[1], r.size() > 2 ? r[2] : ""});
@@ -146,15 +128,6 @@ QStringList MemberNames(const QTreeWidget& iList) {
 TScriptedTable OneTable(const std::string& iName) { return {{"Table:String"}, {{iName}}}; }
 
 // Types the lines into the field names window that opens next and confirms it.
-void EnterNames(const QString& iLines) {
-  WhenModal([iLines](QWidget& w) {
-    auto* memo = w.findChild<QPlainTextEdit*>();
-    QVERIFY(memo);
-    memo->setPlainText(iLines);
-    w.findChild<QPushButton*>("ButtonOK")->click();
-  });
-}
-
 }  // namespace
 
 class AdminWindowsTest : public QObject {

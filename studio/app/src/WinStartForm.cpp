@@ -47,6 +47,9 @@
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
+#include "zelq/studio/DatabaseScriptForm.h"
+#include "zelq/studio/DatabaseScriptRunForm.h"
+#include "zelq/studio/DatabaseScriptTextForm.h"
 #include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
@@ -618,6 +621,9 @@ void TWinStartForm::InstallAdminServices() {
   InstallDistributionWindows();
   InstallImportWindows();
   InstallCalculationWindows();
+  InstallScriptTextWindows();
+  InstallScriptWindows();
+  InstallScriptRunWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

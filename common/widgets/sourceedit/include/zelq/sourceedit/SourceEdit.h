@@ -1,0 +1,63 @@
+#pragma once
+// The source editor of the scripts (Pascal or Basic): coloured by the language, line numbers in
+// the gutter, the fixed-pitch system font, a right margin line, completion and parameter hints
+// from a list of commands, the selected row of a reported error, the comment toggle, and drops
+// that a window decides. Its text as lines, trailing blanks trimmed. User-interface thread only.
+#include <Qsci/qsciscintilla.h>
+
+#include <QStringList>
+#include <functional>
+
+class QsciAPIs;
+class QsciLexer;
+
+namespace zelq::sourceedit {
+
+enum TSourceLanguage { slPascal, slBasic };
+
+class TSourceEdit : public QsciScintilla {
+  Q_OBJECT
+public:
+  explicit TSourceEdit(QWidget* iParent = nullptr);
+  ~TSourceEdit() override;
+
+  void SetSourceLanguage(TSourceLanguage iLanguage);
+  TSourceLanguage SourceLanguage() const { return FLanguage; }
+  QsciLexer* CurrentLexer() const { return lexer(); }
+
+  // The completion list and the parameter hints: emptied, then a name (and its syntax, shown as
+  // the hint once "(" follows the name) an entry, made ready by PrepareCompletions.
+  void ClearCompletions();
+  void AddCompletion(const QString& iName, const QString& iSyntax = {});
+  void PrepareCompletions();
+  const QStringList& Completions() const { return FCompletions; }
+
+  // The lines without their line breaks, trailing blanks trimmed; set in one update.
+  QStringList Lines() const;
+  void SetLines(const QStringList& iLines);
+  // The caret to row iRow (from 0) at iColumn, then the whole row selected and the focus taken.
+  void SelectRow(int iRow, int iColumn);
+  // Every row from the selection's first to its last (the caret's without one), in one undo
+  // step: a row that begins with iComment (after blanks) loses it, any other gets it in front.
+  void ChangeComment(const QString& iComment);
+  // iText at the caret (line breaks as the editor's), the focus taken.
+  void InsertAtCaret(const QString& iText);
+
+  // What a drag from iSource drops: empty refuses it. Unset, the editor takes text drops itself.
+  std::function<QString(QObject* iSource)> DropText;
+
+protected:
+  void dragEnterEvent(QDragEnterEvent* iEvent) override;
+  void dragMoveEvent(QDragMoveEvent* iEvent) override;
+  void dropEvent(QDropEvent* iEvent) override;
+
+private:
+  TSourceLanguage FLanguage = slPascal;
+  QsciLexer* FPascal;
+  QsciLexer* FBasic;
+  QsciAPIs* FPascalApis;
+  QsciAPIs* FBasicApis;
+  QStringList FCompletions;
+};
+
+}  // namespace zelq::sourceedit

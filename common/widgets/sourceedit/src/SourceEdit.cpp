@@ -1,0 +1,220 @@
+#include "zelq/sourceedit/SourceEdit.h"
+
+#include <Qsci/qsciapis.h>
+#include <Qsci/qscilexerpascal.h>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QMimeData>
+
+#include "zelq/client/ScriptLines.h"
+#include "zelq/sourceedit/BasicLexer.h"
+
+namespace zelq::sourceedit {
+
+namespace {
+
+QFont SourceFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // 13 pixels at 96 dots an inch; the editor sizes its styles in points.
+  font.setPointSize(10);
+  return font;
+}
+
+// Comments navy and italic, numbers fuchsia and bold, keywords bold, in the editor's font.
+void PaintPascal(QsciLexerPascal& ioLexer) {
+  const QFont font = SourceFont();
+  ioLexer.setDefaultFont(font);
+  ioLexer.setFont(font);
+  QFont italic = font, bold = font;
+  italic.setItalic(true);
+  bold.setBold(true);
+  for (int style : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine}) {
+    ioLexer.setColor(QColor(0x00, 0x00, 0x80), style);
+    ioLexer.setFont(italic, style);
+  }
+  for (int style : {QsciLexerPascal::Number, QsciLexerPascal::HexNumber}) {
+    ioLexer.setColor(QColor(0xFF, 0x00, 0xFF), style);
+    ioLexer.setFont(bold, style);
+  }
+  ioLexer.setFont(bold, QsciLexerPascal::Keyword);
+  ioLexer.setColor(QColor(0x00, 0x00, 0x00), QsciLexerPascal::Keyword);
+  ioLexer.setColor(QColor(0x00, 0x00, 0xFF), QsciLexerPascal::SingleQuotedString);
+  ioLexer.setFoldComments(false);
+  ioLexer.setFoldCompact(false);
+}
+
+}  // namespace
+
+TSourceEdit::TSourceEdit(QWidget* iParent) : QsciScintilla(iParent) {
+  setUtf8(true);
+  setEolMode(EolUnix);
+  const QFont font = SourceFont();
+  setFont(font);
+  setMarginsFont(font);
+  // The gutter: line numbers, wide enough for five digits, in the colours of the lists.
+  setMarginType(0, NumberMargin);
+  setMarginLineNumbers(0, true);
+  setMarginWidth(0, QFontMetrics(font).horizontalAdvance("000000"));
+  setMarginWidth(1, 0);
+  setMarginWidth(2, 0);
+  setMarginsBackgroundColor(palette().color(QPalette::AlternateBase));
+  setMarginsForegroundColor(palette().color(QPalette::Text));
+  setWrapMode(WrapNone);
+  setFolding(NoFoldStyle);
+  setCaretLineVisible(false);
+  setAutoIndent(true);
+  setIndentationsUseTabs(false);
+  setTabWidth(2);
+  setEdgeMode(EdgeLine);
+  setEdgeColumn(80);
+  setSelectionForegroundColor(Qt::white);
+  setSelectionBackgroundColor(QColor(0x00, 0x00, 0x80));
+  setBraceMatching(NoBraceMatch);
+  // Completion from the commands after three letters, their hints once "(" is typed.
+  setAutoCompletionSource(AcsAPIs);
+  setAutoCompletionThreshold(3);
+  setAutoCompletionCaseSensitivity(false);
+  setAutoCompletionReplaceWord(true);
+  setCallTipsStyle(CallTipsNoContext);
+  setCallTipsVisible(0);
+
+  auto* pascal = new QsciLexerPascal(this);
+  PaintPascal(*pascal);
+  FPascal = pascal;
+  auto* basic = new TBasicLexer(this);
+  FBasic = basic;
+  FPascalApis = new QsciAPIs(FPascal);
+  FBasicApis = new QsciAPIs(FBasic);
+  setLexer(FPascal);
+}
+
+TSourceEdit::~TSourceEdit() {
+  // A preparation still running in its thread ends before its lists go.
+  FPascalApis->cancelPreparation();
+  FBasicApis->cancelPreparation();
+  // The lexers go with the editor, not before it.
+  setLexer(nullptr);
+}
+
+void TSourceEdit::SetSourceLanguage(TSourceLanguage iLanguage) {
+  if (iLanguage == FLanguage && lexer()) return;
+  FLanguage = iLanguage;
+  setLexer(iLanguage == slBasic ? FBasic : FPascal);
+  // The lexer sets the margins' font and colours to its own.
+  setMarginsFont(SourceFont());
+  setMarginsBackgroundColor(palette().color(QPalette::AlternateBase));
+  setMarginsForegroundColor(palette().color(QPalette::Text));
+  PrepareCompletions();
+}
+
+void TSourceEdit::ClearCompletions() {
+  FCompletions.clear();
+  FPascalApis->cancelPreparation();
+  FBasicApis->cancelPreparation();
+  FPascalApis->clear();
+  FBasicApis->clear();
+}
+
+void TSourceEdit::AddCompletion(const QString& iName, const QString& iSyntax) {
+  FCompletions << iName;
+  for (QsciAPIs* apis : {FPascalApis, FBasicApis}) {
+    apis->add(iName);
+    // A hint is an entry that names the command before its parameters.
+    if (iSyntax.startsWith(iName + "(")) apis->add(iSyntax);
+  }
+}
+
+void TSourceEdit::PrepareCompletions() {
+  QsciAPIs* apis = FLanguage == slBasic ? FBasicApis : FPascalApis;
+  apis->cancelPreparation();
+  apis->prepare();
+}
+
+QStringList TSourceEdit::Lines() const {
+  QStringList lines = text().split('\n');
+  for (QString& l : lines) {
+    if (l.endsWith('\r')) l.chop(1);
+    int end = int(l.size());
+    while (end > 0 && (l[end - 1] == ' ' || l[end - 1] == '\t')) --end;
+    l.truncate(end);
+  }
+  return lines;
+}
+
+void TSourceEdit::SetLines(const QStringList& iLines) {
+  setText(iLines.join(QChar(10)));
+  // What was loaded is no step to undo.
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
+void TSourceEdit::SelectRow(int iRow, int iColumn) {
+  if (iRow < 0 || iRow >= lines()) return;
+  setCursorPosition(iRow, std::max(0, iColumn));
+  const long begin = long(SendScintilla(SCI_POSITIONFROMLINE, iRow));
+  const long end = long(SendScintilla(SCI_GETLINEENDPOSITION, iRow));
+  SendScintilla(SCI_SETSEL, begin, end);
+  setFocus();
+}
+
+void TSourceEdit::ChangeComment(const QString& iComment) {
+  int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
+  getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+  if (fromLine < 0) {
+    getCursorPosition(&fromLine, &fromIndex);
+    toLine = fromLine;
+  }
+  const std::string comment = iComment.toStdString();
+  beginUndoAction();
+  for (int line = fromLine; line <= toLine && line < lines(); ++line) {
+    const long begin = long(SendScintilla(SCI_POSITIONFROMLINE, line));
+    const long end = long(SendScintilla(SCI_GETLINEENDPOSITION, line));
+    QByteArray bytes(int(end - begin + 1), 0);
+    SendScintilla(SCI_GETTEXTRANGE, begin, end, bytes.data());
+    bytes.resize(int(end - begin));
+    const std::string changed = client::ChangeCommentLine(bytes.toStdString(), comment);
+    SendScintilla(SCI_SETTARGETSTART, begin);
+    SendScintilla(SCI_SETTARGETEND, end);
+    SendScintilla(SCI_REPLACETARGET, long(changed.size()), changed.c_str());
+  }
+  endUndoAction();
+}
+
+void TSourceEdit::InsertAtCaret(const QString& iText) {
+  QString text = iText;
+  text.replace("\r\n", "\n");
+  SendScintilla(SCI_REPLACESEL, text.toUtf8().constData());
+  setFocus();
+}
+
+void TSourceEdit::dragEnterEvent(QDragEnterEvent* iEvent) {
+  if (!DropText) return QsciScintilla::dragEnterEvent(iEvent);
+  if (DropText(iEvent->source()).isEmpty()) return iEvent->ignore();
+  iEvent->setDropAction(Qt::CopyAction);
+  iEvent->accept();
+}
+
+void TSourceEdit::dragMoveEvent(QDragMoveEvent* iEvent) {
+  if (!DropText) return QsciScintilla::dragMoveEvent(iEvent);
+  if (DropText(iEvent->source()).isEmpty()) return iEvent->ignore();
+  // The caret follows the pointer to show where the text goes.
+  const long at =
+      long(SendScintilla(SCI_POSITIONFROMPOINT, iEvent->position().toPoint().x(), iEvent->position().toPoint().y()));
+  SendScintilla(SCI_GOTOPOS, at);
+  iEvent->setDropAction(Qt::CopyAction);
+  iEvent->accept();
+}
+
+void TSourceEdit::dropEvent(QDropEvent* iEvent) {
+  if (!DropText) return QsciScintilla::dropEvent(iEvent);
+  const QString text = DropText(iEvent->source());
+  if (text.isEmpty()) return iEvent->ignore();
+  const long at =
+      long(SendScintilla(SCI_POSITIONFROMPOINT, iEvent->position().toPoint().x(), iEvent->position().toPoint().y()));
+  SendScintilla(SCI_GOTOPOS, at);
+  iEvent->setDropAction(Qt::CopyAction);
+  iEvent->accept();
+  InsertAtCaret(text);
+}
+
+}  // namespace zelq::sourceedit

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,12 +11,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "zelq/client/FileLines.h"
+#include "zelq/client/TextHelpers.h"
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/DataHost.h"
@@ -93,6 +97,9 @@ using client::mpCalculations;
 using client::mpDimensions;
 using client::mpLinks;
 using client::mpTables;
+using client::mpRoles;
+using client::mpScripts;
+using client::mpUsers;
 
 // What an entry of a page works on and what it does.
 enum TActionKind {
@@ -102,6 +109,14 @@ enum TActionKind {
   akSelected,  // a request on the selected records, asked first
   akDelete,    // the same; on success the records go, else the page is reloaded
   akOpenAll,   // a window of the selected records' names
+  akCopy,      // the focused record's copy window; on OK a new record filled from the server
+};
+
+// What an entry checks before its window opens.
+enum TEntryCheck {
+  ecNone,
+  ecNotFixed,         // "User is fixed." for a fixed user
+  ecUserPermissions,  // neither Sys nor an administrator among the selected users
 };
 
 struct TActionRow {
@@ -113,6 +128,8 @@ struct TActionRow {
   const char* Question;              // asked first
   std::vector<TManagerPage> Always;  // reloaded whatever happened
   bool Bar = true, Popup = true, SeparatorBefore = false, PopupSeparatorBefore = false;
+  TEntryCheck Check = ecNone;
+  bool RoleChoices = false;  // on OK the Users page's role choices come anew
 };
 
 // The pages' entries in menu order. Entries whose window is not installed are disabled.
@@ -195,6 +212,38 @@ const std::vector<TActionRow>& ActionRows() {
       {mpLinks, "New", akNew, "DatabaseLinkForm.LoadNewLink", "", "", {mpTables}, true, false},
       {mpLinks, "Edit", akEditOpen, "DatabaseLinkForm.LoadEditLink", "", "", {mpTables}},
       {mpLinks, "Delete", akDelete, "", "DELETE LINK", "Delete link?", {mpTables}},
+      // Rules and access: calculations, scripts, users and roles.
+      {mpCalculations, "New", akNew, "DatabaseCalculationForm.LoadNewCalculation", "", "", {}, true, false},
+      {mpCalculations, "Edit", akEditOpen, "DatabaseCalculationForm.LoadEditCalculation", "", "", {}},
+      {mpCalculations, "Copy", akCopy, "DatabaseCopyCalculationForm.LoadCalculation", "", "", {}},
+      {mpCalculations, "Delete", akDelete, "", "DELETE CALCULATION", "Delete calculation?", {}},
+      {mpCalculations, "Filters", akOpen, "DatabaseCalculationFiltersForm.LoadCalculation", "", "", {}, true, true,
+       true, true},
+      {mpCalculations, "Steps", akOpen, "DatabaseStepsForm.LoadCalculation", "", "", {mpCalculations}},
+      {mpCalculations, "Run", akOpen, "DatabaseCalculationRunForm.LoadCalculation", "", "", {}, true, true, true,
+       true},
+      {mpScripts, "New", akNew, "DatabaseScriptForm.LoadNewScript", "", "", {}, true, false},
+      {mpScripts, "Edit", akEditOpen, "DatabaseScriptForm.LoadEditScript", "", "", {}},
+      {mpScripts, "Copy", akCopy, "DatabaseCopyScriptForm.LoadScript", "", "", {}},
+      {mpScripts, "Delete", akDelete, "", "DELETE SCRIPT", "Delete script?", {}},
+      {mpScripts, "Text", akOpen, "DatabaseScriptTextForm.LoadScript", "", "", {}, true, true, true, true},
+      {mpScripts, "Run", akOpen, "DatabaseScriptRunForm.LoadScript", "", "", {}},
+      {mpUsers, "New", akNew, "DatabaseUserForm.LoadNewUser", "", "", {}, true, false},
+      {mpUsers, "Edit", akEditOpen, "DatabaseUserForm.LoadEditUser", "", "", {}, true, true, false, false,
+       ecNotFixed},
+      // A fixed user is copied too.
+      {mpUsers, "Copy", akCopy, "DatabaseCopyUserForm.LoadUser", "", "", {}},
+      {mpUsers, "Delete", akDelete, "", "DELETE USER", "Delete user?", {}},
+      {mpUsers, "Password", akOpen, "DatabasePasswordForm.LoadUser", "", "", {}, true, true, true, true, ecNotFixed},
+      {mpUsers, "Permissions", akOpenAll, "DatabaseUserPermissionsForm.LoadPermissions", "", "", {}, true, true,
+       false, false, ecUserPermissions},
+      {mpRoles, "New", akNew, "DatabaseRoleForm.LoadNewRole", "", "", {}, true, false, false, false, ecNone, true},
+      {mpRoles, "Edit", akEditOpen, "DatabaseRoleForm.LoadEditRole", "", "", {}},
+      {mpRoles, "Copy", akCopy, "DatabaseCopyRoleForm.LoadRole", "", "", {}},
+      // The users name their roles.
+      {mpRoles, "Delete", akDelete, "", "DELETE ROLE", "Delete role?", {client::mpUsers}},
+      {mpRoles, "Permissions", akOpenAll, "DatabaseRolePermissionsForm.LoadPermissions", "", "", {}, true, true, true,
+       true},
   };
   return kRows;
 }
@@ -282,10 +331,10 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
     connect(grid, &TAdminGrid::DoubleClicked, this,
             [this, p] { RunEntry(TManagerPage(p), DoubleClickItem(TManagerPage(p))); });
     grid->View()->Records()->installEventFilter(this);
-    if (p <= mpLinks)
-      grid->Validate = [this, p](int iRecord, int iColumn, const QString& iText) {
-        return EditCell(TManagerPage(p), iRecord, iColumn, iText);
-      };
+    grid->Validate = [this, p](int iRecord, int iColumn, const QString& iText) {
+      return EditCell(TManagerPage(p), iRecord, iColumn, iText);
+    };
+    ChoiceCells(TManagerPage(p));
     PageControl->addTab(page, LnStr(caption));
     // The Roles view's layout is not kept.
     if (p != client::mpRoles)
@@ -370,14 +419,137 @@ const client::TAdminKind& PageKind(TManagerPage iPage) {
   return client::AdminKind(kKinds[std::min<int>(iPage, client::mpRoles)]);
 }
 
+// The column of a page's field or caption; -1 when it has none.
+int ColumnOf(const TAdminGrid& iGrid, const QString& iCaption) {
+  for (std::size_t c = 0; c < iGrid.Columns().size(); ++c)
+    if (iGrid.Columns()[c].Caption == iCaption) return int(c);
+  return -1;
+}
+
+// The shown, translated kind as the requests name it; any other text as it is.
+std::string ShownKind(const QString& iText) {
+  for (const char* k : {"Default", "Designer", "Admin"})
+    if (iText == LnStr(k)) return k;
+  return iText.toStdString();
+}
+
+QString NoneChoice() { return "<" + LnStr("None") + ">"; }
+
+// A choice cell: a drop-down of its page's texts whose chosen value goes to the view's commit
+// (the Role column's "<None>" as an empty value); the cell is painted as the view paints its
+// others.
+class TChoiceCellDelegate : public QStyledItemDelegate {
+public:
+  using TChoices = std::function<QList<QPair<QString, QString>>()>;  // value, text
+  TChoiceCellDelegate(QAbstractItemDelegate* iCells, widgets::TBandedView& iView, TChoices iChoices)
+      : QStyledItemDelegate(&iView), FCells(iCells), FView(iView), FChoices(std::move(iChoices)) {}
+  void paint(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    if (FCells)
+      FCells->paint(iPainter, iOption, iIndex);
+    else
+      QStyledItemDelegate::paint(iPainter, iOption, iIndex);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    return FCells ? FCells->sizeHint(iOption, iIndex) : QStyledItemDelegate::sizeHint(iOption, iIndex);
+  }
+  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(iParent);
+    box->setObjectName("CellChoice");
+    box->setMaxVisibleItems(20);
+    for (const auto& [value, text] : FChoices()) box->addItem(text, value);
+    return box;
+  }
+  void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
+    auto* box = qobject_cast<QComboBox*>(iEditor);
+    if (!box) return;
+    const QString shown = iIndex.data(Qt::EditRole).toString();
+    int at = box->findData(shown);
+    if (at < 0) at = box->findText(shown);
+    box->setCurrentIndex(std::max(at, 0));
+  }
+  void setModelData(QWidget* iEditor, QAbstractItemModel*, const QModelIndex& iIndex) const override {
+    auto* box = qobject_cast<QComboBox*>(iEditor);
+    const int record = FView.Model()->RecordOf(iIndex);
+    if (!box || record < 0 || !FView.CommitCell) return;
+    FView.CommitCell(record, iIndex.column(), box->currentData().toString());
+  }
+
+private:
+  QPointer<QAbstractItemDelegate> FCells;
+  widgets::TBandedView& FView;
+  TChoices FChoices;
+};
+
 }  // namespace
+
+namespace {
+
+bool FixedUser(const TAdminGrid& iGrid, int iRecord) {
+  const int fixed = ColumnOf(iGrid, "Fixed");
+  return fixed >= 0 && iRecord >= 0 && iRecord < iGrid.RecordCount() &&
+         client::TextToBool(iGrid.Text(iRecord, fixed).toStdString());
+}
+
+}  // namespace
+
+bool TToolDatabaseForm::FixedRecord(TManagerPage iPage, int iRecord) const {
+  return iPage == client::mpUsers && FixedUser(*Grid(iPage), iRecord);
+}
+
+int TToolDatabaseForm::KindColumn(TManagerPage iPage) const { return ColumnOf(*Grid(iPage), "Kind"); }
+
+void TToolDatabaseForm::ChoiceCells(TManagerPage iPage) {
+  TAdminGrid* grid = Grid(iPage);
+  widgets::TBandedView& view = *grid->View();
+  auto* rows = view.Records();
+  for (std::size_t c = 0; c < grid->Columns().size(); ++c) {
+    const TAdminColumn& column = grid->Columns()[c];
+    TChoiceCellDelegate::TChoices choices;
+    if (column.Type == ctYesNo)
+      choices = [] { return QList<QPair<QString, QString>>{{LnStr("Yes"), LnStr("Yes")}, {LnStr("No"), LnStr("No")}}; };
+    else if (column.Type == ctRoleKind)
+      choices = [] {
+        QList<QPair<QString, QString>> kinds;
+        for (const char* k : {"Default", "Designer", "Admin"}) kinds.append({LnStr(k), LnStr(k)});
+        return kinds;
+      };
+    else if (iPage == client::mpUsers && column.Parameter == "Role")
+      choices = [this] {
+        QList<QPair<QString, QString>> roles;
+        for (const QString& r : FRoleChoices) roles.append({r, r.isEmpty() ? NoneChoice() : r});
+        return roles;
+      };
+    if (choices)
+      rows->setItemDelegateForColumn(int(c),
+                                     new TChoiceCellDelegate(rows->itemDelegateForColumn(int(c)), view, choices));
+  }
+  if (iPage != client::mpUsers) return;
+  // A fixed user's cells open no editor: the columns follow the focused record.
+  std::vector<int> editable;
+  for (std::size_t c = 0; c < grid->Columns().size(); ++c)
+    if (grid->Columns()[c].Editable) editable.push_back(int(c));
+  connect(&view, &widgets::TBandedView::FocusedRecordChanged, grid, [grid, editable](int iRecord) {
+    const bool open = !FixedUser(*grid, iRecord);
+    for (int c : editable) grid->SetEditable(c, open);
+  });
+}
+
 
 bool TToolDatabaseForm::EditCell(TManagerPage iPage, int iRecord, int iColumn, const QString& iText) {
   TAdminGrid* grid = Grid(iPage);
   const TAdminColumn& c = grid->Columns()[std::size_t(iColumn)];
+  // A fixed user's cells take nothing.
+  if (FixedRecord(iPage, iRecord)) return false;
+  client::TLines values;
+  if (c.Type == ctRoleKind)
+    values = client::RoleKindLines(ShownKind(iText));
+  else if (c.Parameter == "Role")
+    values = {client::CellLine("Role", iText == NoneChoice() ? QString().toStdString() : iText.toStdString(), false)};
+  else
+    values = {AdminCellLine(c, iText)};
   client::TCommand command = model::DataCommand();
-  command.Input() =
-      client::EditCellRequest(PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(), AdminCellLine(c, iText));
+  command.Input() = client::EditCellRequest(PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(), values[0]);
+  command.Input().insert(command.Input().end(), values.begin() + 1, values.end());
   const bool ok = model::RunDataRequest(command, false, grid);
   if (!ok && !model::Dropped(command) && model::DataHost().Prompt) {
     QStringList lines;
@@ -401,9 +573,39 @@ void TToolDatabaseForm::RunAction(TManagerPage iPage, const QString& iItem) {
   const QString focused = grid->FocusedName();
   const bool hasFocus = grid->View()->FocusedRecord() >= 0;
   const QStringList selected = grid->SelectedNames();
+  model::IUserPrompt* prompt = model::DataHost().Prompt;
+  auto refuse = [prompt](const char* iText) {
+    if (prompt) prompt->ShowMessage(LnStr(iText));
+  };
+  if (row->Check == ecNotFixed && hasFocus && FixedRecord(iPage, grid->View()->FocusedRecord())) {
+    refuse("User is fixed.");
+    return;
+  }
+  if (row->Check == ecUserPermissions && !selected.isEmpty()) {
+    // Every selected user passes, in selection order, or nothing opens.
+    std::vector<std::string> users, kinds;
+    for (const QModelIndex& i : grid->View()->Records()->selectionModel()->selectedRows())
+      if (const int r = grid->View()->Model()->RecordOf(i); r >= 0) {
+        users.push_back(grid->Text(r, 0).toStdString());
+        kinds.push_back(ShownKind(grid->Text(r, KindColumn(iPage))));
+      }
+    const std::string refusal = client::UserPermissionRefusal(users, kinds);
+    if (!refusal.empty()) {
+      refuse(refusal.c_str());
+      return;
+    }
+  }
   switch (row->Kind) {
     case akNew:
       if (OpenWindow(row->Window, {}, this) && self) {
+        grid->AppendEmpty();
+        UpdateRecord(iPage);
+        if (self && row->RoleChoices) UpdateRoleChoices();
+      }
+      break;
+    case akCopy:
+      if (!hasFocus) return;
+      if (OpenWindow(row->Window, {focused}, this) && self) {
         grid->AppendEmpty();
         UpdateRecord(iPage);
       }
@@ -428,7 +630,6 @@ void TToolDatabaseForm::RunAction(TManagerPage iPage, const QString& iItem) {
     case akSelected:
     case akDelete: {
       if (selected.isEmpty()) return;
-      model::IUserPrompt* prompt = model::DataHost().Prompt;
       if (!prompt || prompt->Ask(LnStr(row->Question), false) != 0) return;
       std::vector<std::string> names;
       for (const QString& n : selected) names.push_back(n.toStdString());

@@ -70,6 +70,11 @@ protected:
 private:
   // A typed cell of Dimensions, Tables or Links: the EDIT request, its refusal shown.
   bool EditCell(client::TManagerPage iPage, int iRecord, int iColumn, const QString& iText);
+  // The choice cells of a page (Active, Kind, Role) drop down their texts.
+  void ChoiceCells(client::TManagerPage iPage);
+  // A user whose Fixed cell is true.
+  bool FixedRecord(client::TManagerPage iPage, int iRecord) const;
+  int KindColumn(client::TManagerPage iPage) const;
   std::array<TAdminGrid*, client::mpFiles> FGrids{};
   std::array<QMap<QString, QAction*>, client::mpFiles> FEntries, FPopupEntries;
   friend void CloseToolForms();

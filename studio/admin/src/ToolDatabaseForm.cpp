@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStyle>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -262,6 +265,53 @@ const char* DoubleClickItem(TManagerPage iPage) {
 
 QString EntryName(const char* iItem) { return QString(iItem).remove(' '); }
 
+// The Files page's entries in menu order: the window each opens (none: a request or the tree's
+// own), on the bar and in the context menu, a separator before.
+struct TFilesRow {
+  const char* Item;
+  const char* Window;
+  bool Popup = true, SeparatorBefore = false;
+};
+
+const std::vector<TFilesRow>& FilesRows() {
+  static const std::vector<TFilesRow> kRows = {
+      {"New", "DesignSaveFileForm.LoadFile", false},
+      {"Edit", "DatabaseFileForm.LoadFile"},
+      {"Rename", "DatabaseRenameFileForm.LoadFile"},
+      {"Delete", ""},
+      {"New Directory", "DatabaseNewDirectoryForm.LoadDirectory", true, true},
+      {"Permissions", "DatabaseFilePermissionForm.LoadFile", true, true},
+      {"Expand", "", false, true},
+      {"Collapse", "", false},
+  };
+  return kRows;
+}
+
+// The untranslated kind of a node ("Directory", "File"), on its first cell.
+constexpr int kKindRole = Qt::UserRole + 2;
+
+QString SizeText(double iBytes) {
+  return widgets::FormatPattern("#,###,###,##0", double(client::FileKilobytes(iBytes))) + " KB";
+}
+QString CountText(int iCount) { return iCount == 0 ? QString() : widgets::FormatPattern("#,##0", iCount); }
+
+// The Name cell's editor: the typed name, trimmed, is kept only when the rename was taken.
+class TRenameCellDelegate : public QStyledItemDelegate {
+public:
+  using TRename = std::function<bool(const QModelIndex& iNode, const QString& iName)>;
+  TRenameCellDelegate(TRename iRename, QObject* iParent) : QStyledItemDelegate(iParent), FRename(std::move(iRename)) {}
+  void setModelData(QWidget* iEditor, QAbstractItemModel* iModel, const QModelIndex& iIndex) const override {
+    auto* edit = qobject_cast<QLineEdit*>(iEditor);
+    if (!edit) return;
+    const QString name = edit->text().trimmed();
+    if (name == iIndex.data().toString()) return;
+    if (FRename(iIndex, name)) iModel->setData(iIndex, name);
+  }
+
+private:
+  TRename FRename;
+};
+
 }  // namespace
 
 TToolDatabaseForm* ManagerForm() { return Single(); }
@@ -344,15 +394,50 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
   auto* filesLayout = new QVBoxLayout(files);
   filesLayout->setContentsMargins(0, 0, 0, 0);
   filesLayout->setSpacing(0);
-  filesLayout->addWidget(AdminBar("BarFiles", "Files", files));
+  auto* filesBar = AdminBar("BarFiles", "Files", files);
+  filesLayout->addWidget(filesBar);
   TreeFiles = Named(new QTreeView(files), "TreeFiles", "Files");
+  auto* filesPopup = new QMenu(TreeFiles);
+  filesPopup->setObjectName("PopupFiles");
+  for (const TFilesRow& a : FilesRows()) {
+    if (a.SeparatorBefore) filesBar->addSeparator();
+    QAction* entry = AdminAction(*this, "MenuFiles" + EntryName(a.Item), a.Item, filesBar);
+    connect(entry, &QAction::triggered, this, [this, &a] { RunFilesAction(a.Item); });
+    FFilesEntries[a.Item] = entry;
+    if (!a.Popup) continue;
+    if (a.SeparatorBefore) filesPopup->addSeparator();
+    QAction* pop = AdminAction(*this, "MenuPopupFiles" + EntryName(a.Item), a.Item);
+    connect(pop, &QAction::triggered, this, [this, &a] { RunFilesAction(a.Item); });
+    filesPopup->addAction(pop);
+    FFilesPopupEntries[a.Item] = pop;
+  }
+  TreeFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(TreeFiles, &QWidget::customContextMenuRequested, this,
+          [this, filesPopup](const QPoint& iAt) { filesPopup->popup(TreeFiles->viewport()->mapToGlobal(iAt)); });
   FilesModel = new QStandardItemModel(0, 5, this);
   FilesModel->setHorizontalHeaderLabels(
       {LnStr("Kind"), LnStr("Name"), LnStr("File"), LnStr("Size"), LnStr("Permissions")});
   TreeFiles->setModel(FilesModel);
   TreeFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
   TreeFiles->setExpandsOnDoubleClick(false);
-  TreeFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Only the Name cell is edited (a rename); the tree moves nothing itself.
+  TreeFiles->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  TreeFiles->setItemDelegateForColumn(1, new TRenameCellDelegate(
+                                             [this](const QModelIndex& iNode, const QString& iName) {
+                                               return RenameNode(iNode, iName);
+                                             },
+                                             TreeFiles));
+  NameKeysInEditors(*TreeFiles);
+  TreeFiles->setDragEnabled(true);
+  TreeFiles->setAcceptDrops(true);
+  TreeFiles->setDragDropMode(QAbstractItemView::DragDrop);
+  TreeFiles->setDefaultDropAction(Qt::MoveAction);
+  TreeFiles->viewport()->installEventFilter(this);
+  TreeFiles->installEventFilter(this);
+  TreeFiles->setAllColumnsShowFocus(true);
+  connect(TreeFiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& iIndex) {
+    if (iIndex.isValid()) RunFilesEntry("Permissions");
+  });
   TreeFiles->setColumnWidth(0, 110);
   TreeFiles->setColumnWidth(1, 200);
   TreeFiles->setColumnWidth(2, 260);
@@ -385,6 +470,15 @@ void TToolDatabaseForm::UpdateEntries() {
     if (QAction* e = FEntries[a.Page].value(a.Item)) e->setEnabled(on);
     if (QAction* e = FPopupEntries[a.Page].value(a.Item)) e->setEnabled(on);
   }
+  for (const TFilesRow& a : FilesRows()) {
+    const bool on = a.Window[0] == 0 || HasOpener(a.Window);
+    if (QAction* e = FFilesEntries.value(a.Item)) e->setEnabled(on);
+    if (QAction* e = FFilesPopupEntries.value(a.Item)) e->setEnabled(on);
+  }
+}
+
+void TToolDatabaseForm::RunFilesEntry(const QString& iItem) {
+  if (QAction* e = FFilesEntries.value(iItem); e && e->isEnabled()) e->trigger();
 }
 
 void TToolDatabaseForm::RunEntry(TManagerPage iPage, const QString& iItem) {
@@ -392,6 +486,50 @@ void TToolDatabaseForm::RunEntry(TManagerPage iPage, const QString& iItem) {
 }
 
 bool TToolDatabaseForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
+  if (!TreeFiles) return QWidget::eventFilter(iWatched, iEvent);
+  if (iWatched == TreeFiles && iEvent->type() == QEvent::KeyPress && !CellEditing(*TreeFiles)) {
+    auto* key = static_cast<QKeyEvent*>(iEvent);
+    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Delete) {
+      RunFilesEntry("Delete");
+      return true;
+    }
+    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      RunFilesEntry("Permissions");
+      return true;
+    }
+  }
+  if (iWatched == TreeFiles->viewport()) {
+    // Drags from the tree itself only; a drop moves nothing in the tree: the server moves the
+    // files and the listing shows where they went.
+    if (iEvent->type() == QEvent::DragEnter || iEvent->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(iEvent);
+      if (drag->source() == TreeFiles) {
+        drag->setDropAction(Qt::MoveAction);
+        drag->accept();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    if (iEvent->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(iEvent);
+      if (drop->source() != TreeFiles) return true;
+      const QModelIndex target = TreeFiles->indexAt(drop->position().toPoint());
+      const QModelIndexList dragged = TreeFiles->selectionModel()->selectedRows();
+      QList<QPersistentModelIndex> kept(dragged.begin(), dragged.end());
+      // The view must not take the rows away after the drag: it is told that they were copied.
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      QPersistentModelIndex at(target);
+      QTimer::singleShot(0, this, [this, at, kept] {
+        QModelIndexList nodes;
+        for (const QPersistentModelIndex& i : kept)
+          if (i.isValid()) nodes << i;
+        TreeFilesMoveTo(at, nodes);
+      });
+      return true;
+    }
+  }
   if (iEvent->type() == QEvent::KeyPress)
     for (std::size_t p = 0; p < FGrids.size(); ++p)
       if (iWatched == FGrids[p]->View()->Records()) {
@@ -735,13 +873,15 @@ bool TToolDatabaseForm::UpdateFiles(const QString& iPath) {
     cells << new QStandardItem(LnStr(k)) << new QStandardItem(QString::fromStdString(t.Value(r, name).AsString()))
           << new QStandardItem(QString::fromStdString(t.Value(r, file).AsString()));
     if (k == "File") {
-      const long long kb = client::FileKilobytes(t.Value(r, size).AsDouble());
-      const int count = t.Value(r, permissions).AsInteger();
-      cells << new QStandardItem(widgets::FormatPattern("#,###,###,##0", double(kb)) + " KB")
-            << new QStandardItem(count == 0 ? QString() : widgets::FormatPattern("#,##0", count));
+      cells << new QStandardItem(SizeText(t.Value(r, size).AsDouble()))
+            << new QStandardItem(CountText(t.Value(r, permissions).AsInteger()));
     } else {
       cells << new QStandardItem() << new QStandardItem();
     }
+    for (QStandardItem* c : cells) c->setEditable(false);
+    cells[1]->setEditable(true);
+    cells[0]->setData(k, kKindRole);
+    cells[0]->setIcon(style()->standardIcon(k == "Directory" ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
     cells[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cells[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Directories before files, each by name.
@@ -807,6 +947,138 @@ void TToolDatabaseForm::closeEvent(QCloseEvent* iEvent) {
       if (s.DatabaseUpdate && (!s.LoggedOn || s.LoggedOn()) && !(s.Ending && s.Ending())) s.DatabaseUpdate();
     });
   QWidget::closeEvent(iEvent);
+}
+
+QModelIndex TToolDatabaseForm::FocusedNode() const {
+  const QModelIndex current = TreeFiles->currentIndex();
+  return current.isValid() ? current.siblingAtColumn(0) : QModelIndex();
+}
+
+namespace {
+
+bool IsDirectory(const QModelIndex& iNode) { return iNode.siblingAtColumn(0).data(kKindRole).toString() == "Directory"; }
+bool IsFile(const QModelIndex& iNode) { return iNode.siblingAtColumn(0).data(kKindRole).toString() == "File"; }
+QString PathOf(const QModelIndex& iNode) { return iNode.siblingAtColumn(2).data().toString(); }
+
+}  // namespace
+
+void TToolDatabaseForm::RunFilesAction(const QString& iItem) {
+  PostEdits();
+  QPointer<TToolDatabaseForm> self(this);
+  const QModelIndex node = FocusedNode();
+  const QString path = node.isValid() ? PathOf(node) : QString();
+  // New entries go into the focused directory, the focused file's directory, or the top.
+  const std::string target = client::TargetDirectory(path.toStdString(), node.isValid() && IsDirectory(node));
+  auto proposed = [&target](const char* iName) {
+    return QString::fromStdString(client::JoinPath(target, LnStr(iName).toStdString()));
+  };
+  auto send = [this](const client::TLines& iLines) {
+    client::TCommand command = model::DataCommand();
+    command.Input() = iLines;
+    return model::RunDataRequest(command, true, this);
+  };
+  if (iItem == "New") {
+    if (!OpenWindow("DesignSaveFileForm.LoadFile", {proposed("New File")}, this) || !self) return;
+    const QString file = DialogResultText();
+    // An empty file: no text line at all.
+    if (send(client::SetFileRequest(file.toStdString(), {})) && self) UpdateFiles(file);
+  } else if (iItem == "Edit") {
+    if (!node.isValid() || !IsFile(node)) return;
+    if (OpenWindow("DatabaseFileForm.LoadFile", {path}, this) && self) UpdateFile();
+  } else if (iItem == "Rename") {
+    if (!node.isValid()) return;
+    if (OpenWindow("DatabaseRenameFileForm.LoadFile", {path}, this) && self) UpdateFiles(DialogResultText());
+  } else if (iItem == "Delete") {
+    std::vector<std::string> paths;
+    for (const QModelIndex& i : TreeFiles->selectionModel()->selectedRows()) paths.push_back(PathOf(i).toStdString());
+    if (paths.empty()) return;
+    model::IUserPrompt* prompt = model::DataHost().Prompt;
+    if (!prompt || prompt->Ask(LnStr("Delete file/directory?"), false) != 0) return;
+    send(client::DeleteFilesRequest(paths));
+    if (self) UpdateFiles();
+  } else if (iItem == "New Directory") {
+    if (!OpenWindow("DatabaseNewDirectoryForm.LoadDirectory", {proposed("New Directory")}, this) || !self) return;
+    const QString directory = DialogResultText();
+    if (send(client::CreateDirectoryRequest(directory.toStdString())) && self) UpdateFiles(directory);
+  } else if (iItem == "Permissions") {
+    if (!node.isValid() || !IsFile(node)) return;
+    if (OpenWindow("DatabaseFilePermissionForm.LoadFile", {path}, this) && self) {
+      DialogResultText() = path;
+      UpdateFile();
+    }
+  } else if (iItem == "Expand") {
+    TreeFiles->expandAll();
+  } else if (iItem == "Collapse") {
+    TreeFiles->collapseAll();
+  }
+}
+
+bool TToolDatabaseForm::UpdateFile() {
+  client::TCommand command = model::DataCommand();
+  command.Input() = client::ShowFileRequest(DialogResultText().toStdString());
+  if (!model::RunDataRequest(command, true, this)) return false;
+  const QModelIndex node = FocusedNode();
+  const client::TCommandTable& t = command.Table();
+  int name, file, size, permissions;
+  if (!node.isValid() || !IsFile(node) || t.RecordCount() != 1 || !t.FindIndex("Name", name) ||
+      !t.FindIndex("File", file) || !t.FindIndex("Size", size) || !t.FindIndex("Permissions", permissions))
+    return false;
+  FilesModel->setData(node.siblingAtColumn(1), QString::fromStdString(t.Value(0, name).AsString()));
+  FilesModel->setData(node.siblingAtColumn(2), QString::fromStdString(t.Value(0, file).AsString()));
+  FilesModel->setData(node.siblingAtColumn(3), SizeText(t.Value(0, size).AsDouble()));
+  FilesModel->setData(node.siblingAtColumn(4), CountText(t.Value(0, permissions).AsInteger()));
+  return true;
+}
+
+bool TToolDatabaseForm::RenameNode(const QModelIndex& iNode, const QString& iName) {
+  client::TCommand command = model::DataCommand();
+  command.Input() = client::RenameFileRequest(PathOf(iNode).toStdString(), iName.toStdString());
+  const bool ok = model::RunDataRequest(command, false, this);
+  if (model::Dropped(command)) return false;
+  if (!ok && model::DataHost().Prompt) {
+    QStringList lines;
+    for (const std::string& l : command.Output()) lines << QString::fromStdString(l);
+    model::DataHost().Prompt->ShowMessage(lines.join('\n'));
+  }
+  // The entry's new path, also when the rename was refused and the reply still names it.
+  int file = -1;
+  if (command.Table().FindIndex("File", file) && command.Table().RecordCount() > 0)
+    FilesModel->setData(iNode.siblingAtColumn(2), QString::fromStdString(command.Table().Value(0, file).AsString()));
+  return ok;
+}
+
+void TToolDatabaseForm::TreeFilesMoveTo(const QModelIndex& iTarget, const QModelIndexList& iDragged) {
+  // A drop on a file does nothing.
+  if (!iTarget.isValid() || !IsDirectory(iTarget)) return;
+  const QString directory = PathOf(iTarget);
+  std::vector<std::string> files;
+  for (const QModelIndex& i : iDragged)
+    if (IsFile(i)) files.push_back(PathOf(i).toStdString());
+  const client::TLines lines = client::MoveFilesRequest(directory.toStdString(), files);
+  QPointer<TToolDatabaseForm> self(this);
+  if (!lines.empty()) {
+    client::TCommand command = model::DataCommand();
+    command.Input() = lines;
+    model::RunDataRequest(command, true, this);
+    if (!self) return;
+  }
+  // The target stays selected and open over the listing that shows where the files went.
+  if (!self) return;
+  TreeFiles->clearSelection();
+  UpdateFiles(directory);
+  std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& iParent) -> QModelIndex {
+    for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
+      const QModelIndex i = FilesModel->index(r, 0, iParent);
+      if (IsDirectory(i) && PathOf(i) == directory) return i;
+      if (const QModelIndex below = find(i); below.isValid()) return below;
+    }
+    return {};
+  };
+  if (const QModelIndex at = find({}); at.isValid()) {
+    TreeFiles->expand(at);
+    TreeFiles->setCurrentIndex(at);
+    TreeFiles->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
 }
 
 void ShowToolDatabasePage(const QString& iKind, QWidget* iParent) {

@@ -34,6 +34,7 @@
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/studio/DataPreviewForm.h"
 #include "zelq/studio/DataView.h"
+#include "zelq/studio/DatabaseFileForms.h"
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
@@ -601,6 +602,7 @@ void TWinStartForm::InstallAdminServices() {
   s.DatabaseUpdate = [] { SendGlobalMessage(mkDatabaseUpdate); };
   s.ShowManager = [this](const QString& iKind) { ShowToolDatabasePage(iKind, this); };
   InstallCopyWindows();
+  InstallFileWindows([this] { return &FFileRules; }, [this] { return FilesAccess(); });
   InstallDimensionWindows();
   InstallNewNamesWindows();
   InstallTreeWindows();

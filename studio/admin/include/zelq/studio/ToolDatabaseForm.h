@@ -44,7 +44,7 @@ public:
 
   TAdminGrid* Grid(client::TManagerPage iPage) const { return FGrids[std::size_t(iPage)]; }
   QTabWidget* PageControl;
-  QTreeView* TreeFiles;
+  QTreeView* TreeFiles = nullptr;
   QStandardItemModel* FilesModel;
   QToolBar* BarDatabase;
   QAction *MenuDatabaseSave, *MenuDatabaseRefresh;
@@ -58,6 +58,21 @@ public:
   QAction* Entry(client::TManagerPage iPage, const QString& iItem) const { return FEntries[iPage].value(iItem); }
   // Entries enable as their windows are installed.
   void UpdateEntries();
+
+  // The Files page: its entries ("New", "Edit", "Rename", "Delete", "New Directory",
+  // "Permissions", "Expand", "Collapse") as its bar and context menu run them.
+  void RunFilesAction(const QString& iItem);
+  void RunFilesEntry(const QString& iItem);
+  QAction* FilesEntry(const QString& iItem) const { return FFilesEntries.value(iItem); }
+  // The focused file node from the server, for the path DialogResultText names.
+  bool UpdateFile();
+  // The node's Name cell renamed on the server; false refuses the new name.
+  bool RenameNode(const QModelIndex& iNode, const QString& iName);
+  // The dragged nodes dropped on iTarget: a directory takes the dragged files (not directories)
+  // by MOVE FILE, and the tree is listed anew with the directory selected and open.
+  void TreeFilesMoveTo(const QModelIndex& iTarget, const QModelIndexList& iDragged);
+  // The first cell of the focused node; invalid when none.
+  QModelIndex FocusedNode() const;
 
   void MenuDatabaseSaveClick();
   void MenuDatabaseRefreshClick() { UpdateAll(); }
@@ -77,6 +92,7 @@ private:
   int KindColumn(client::TManagerPage iPage) const;
   std::array<TAdminGrid*, client::mpFiles> FGrids{};
   std::array<QMap<QString, QAction*>, client::mpFiles> FEntries, FPopupEntries;
+  QMap<QString, QAction*> FFilesEntries, FFilesPopupEntries;
   friend void CloseToolForms();
   QStringList FRoleChoices;
   bool FPost = false;

@@ -607,7 +607,10 @@ private slots:
     const int note = rowOf("Note");
     QVERIFY2(note >= 0, qPrintable(RowTexts(studio, tree).join(", ")));
     const QJsonArray rect = studio.Ask("rows " + tree).value("rows").toArray()[note].toObject().value("rect").toArray();
-    QVERIFY(studio.Ok(QString("click %1 %2 %3 right").arg(tree).arg(rect[0].toInt() + 140).arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok(QString("click %1 %2 %3 right")
+                          .arg(tree)
+                          .arg(rect[0].toInt() + 140)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Node("PopupFiles").value("visible").toBool());
     QVERIFY(studio.Ok("grab PopupFiles " + ShotPath("StudioPopupFiles")));
@@ -634,8 +637,10 @@ private slots:
     const int demo = int(FirstCells(studio, users).indexOf("Demo"));
     QVERIFY(demo >= 0);
     const QJsonArray at = studio.Ask("rows " + users).value("rows").toArray()[demo].toObject().value("rect").toArray();
-    QVERIFY(studio.Ok(QString("click %1 %2 %3").arg(users).arg(at[0].toInt() + 20).arg(at[1].toInt() + at[3].toInt() / 2)));
-    QVERIFY(studio.Ok(QString("click %1 %2 %3 right").arg(users).arg(at[0].toInt() + 20).arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(
+        studio.Ok(QString("click %1 %2 %3").arg(users).arg(at[0].toInt() + 20).arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(studio.Ok(
+        QString("click %1 %2 %3 right").arg(users).arg(at[0].toInt() + 20).arg(at[1].toInt() + at[3].toInt() / 2)));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Node("PopupUsers").value("visible").toBool());
     QVERIFY(studio.Ok("grab PopupUsers " + ShotPath("StudioPopupUsers")));

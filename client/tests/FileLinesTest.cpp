@@ -36,7 +36,9 @@ TEST(FileLines, RepositoryRequests) {
       {"moving no file sends nothing", MoveFilesRequest("Archive", {}), {}},
       // A new file is an empty SET FILE: no text line at all.
       {"new file", SetFileRequest("New File", ""), {"SET FILE", "FILE=[New File]"}},
-      {"an empty line between two", SetFileRequest("a", "x\r\n\r\ny"), {"SET FILE", "FILE=[a]", "TEXT=x", "TEXT=", "TEXT=y"}},
+      {"an empty line between two",
+       SetFileRequest("a", "x\r\n\r\ny"),
+       {"SET FILE", "FILE=[a]", "TEXT=x", "TEXT=", "TEXT=y"}},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.Name;
 }

@@ -306,7 +306,8 @@ TDatabaseFilePermissionForm::TDatabaseFilePermissionForm(QWidget* iParent) : QDi
     connect(view, &QAbstractItemView::clicked, this, [view](const QModelIndex& iIndex) {
       if (iIndex.column() != 1) return;
       auto* proxy = static_cast<QSortFilterProxyModel*>(view->model());
-      QStandardItem* item = static_cast<QStandardItemModel*>(proxy->sourceModel())->itemFromIndex(proxy->mapToSource(iIndex));
+      QStandardItem* item =
+          static_cast<QStandardItemModel*>(proxy->sourceModel())->itemFromIndex(proxy->mapToSource(iIndex));
       if (item) item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
   layout->addWidget(PageControl, 1);

@@ -7,13 +7,13 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QStyle>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
@@ -99,9 +99,9 @@ bool IsAdmin() { return AdminServices().Admin && AdminServices().Admin(); }
 using client::mpCalculations;
 using client::mpDimensions;
 using client::mpLinks;
-using client::mpTables;
 using client::mpRoles;
 using client::mpScripts;
+using client::mpTables;
 using client::mpUsers;
 
 // What an entry of a page works on and what it does.
@@ -220,11 +220,19 @@ const std::vector<TActionRow>& ActionRows() {
       {mpCalculations, "Edit", akEditOpen, "DatabaseCalculationForm.LoadEditCalculation", "", "", {}},
       {mpCalculations, "Copy", akCopy, "DatabaseCopyCalculationForm.LoadCalculation", "", "", {}},
       {mpCalculations, "Delete", akDelete, "", "DELETE CALCULATION", "Delete calculation?", {}},
-      {mpCalculations, "Filters", akOpen, "DatabaseCalculationFiltersForm.LoadCalculation", "", "", {}, true, true,
-       true, true},
-      {mpCalculations, "Steps", akOpen, "DatabaseStepsForm.LoadCalculation", "", "", {mpCalculations}},
-      {mpCalculations, "Run", akOpen, "DatabaseCalculationRunForm.LoadCalculation", "", "", {}, true, true, true,
+      {mpCalculations,
+       "Filters",
+       akOpen,
+       "DatabaseCalculationFiltersForm.LoadCalculation",
+       "",
+       "",
+       {},
+       true,
+       true,
+       true,
        true},
+      {mpCalculations, "Steps", akOpen, "DatabaseStepsForm.LoadCalculation", "", "", {mpCalculations}},
+      {mpCalculations, "Run", akOpen, "DatabaseCalculationRunForm.LoadCalculation", "", "", {}, true, true, true, true},
       {mpScripts, "New", akNew, "DatabaseScriptForm.LoadNewScript", "", "", {}, true, false},
       {mpScripts, "Edit", akEditOpen, "DatabaseScriptForm.LoadEditScript", "", "", {}},
       {mpScripts, "Copy", akCopy, "DatabaseCopyScriptForm.LoadScript", "", "", {}},
@@ -232,20 +240,38 @@ const std::vector<TActionRow>& ActionRows() {
       {mpScripts, "Text", akOpen, "DatabaseScriptTextForm.LoadScript", "", "", {}, true, true, true, true},
       {mpScripts, "Run", akOpen, "DatabaseScriptRunForm.LoadScript", "", "", {}},
       {mpUsers, "New", akNew, "DatabaseUserForm.LoadNewUser", "", "", {}, true, false},
-      {mpUsers, "Edit", akEditOpen, "DatabaseUserForm.LoadEditUser", "", "", {}, true, true, false, false,
-       ecNotFixed},
+      {mpUsers, "Edit", akEditOpen, "DatabaseUserForm.LoadEditUser", "", "", {}, true, true, false, false, ecNotFixed},
       // A fixed user is copied too.
       {mpUsers, "Copy", akCopy, "DatabaseCopyUserForm.LoadUser", "", "", {}},
       {mpUsers, "Delete", akDelete, "", "DELETE USER", "Delete user?", {}},
       {mpUsers, "Password", akOpen, "DatabasePasswordForm.LoadUser", "", "", {}, true, true, true, true, ecNotFixed},
-      {mpUsers, "Permissions", akOpenAll, "DatabaseUserPermissionsForm.LoadPermissions", "", "", {}, true, true,
-       false, false, ecUserPermissions},
+      {mpUsers,
+       "Permissions",
+       akOpenAll,
+       "DatabaseUserPermissionsForm.LoadPermissions",
+       "",
+       "",
+       {},
+       true,
+       true,
+       false,
+       false,
+       ecUserPermissions},
       {mpRoles, "New", akNew, "DatabaseRoleForm.LoadNewRole", "", "", {}, true, false, false, false, ecNone, true},
       {mpRoles, "Edit", akEditOpen, "DatabaseRoleForm.LoadEditRole", "", "", {}},
       {mpRoles, "Copy", akCopy, "DatabaseCopyRoleForm.LoadRole", "", "", {}},
       // The users name their roles.
       {mpRoles, "Delete", akDelete, "", "DELETE ROLE", "Delete role?", {client::mpUsers}},
-      {mpRoles, "Permissions", akOpenAll, "DatabaseRolePermissionsForm.LoadPermissions", "", "", {}, true, true, true,
+      {mpRoles,
+       "Permissions",
+       akOpenAll,
+       "DatabaseRolePermissionsForm.LoadPermissions",
+       "",
+       "",
+       {},
+       true,
+       true,
+       true,
        true},
   };
   return kRows;
@@ -422,11 +448,9 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
   TreeFiles->setExpandsOnDoubleClick(false);
   // Only the Name cell is edited (a rename); the tree moves nothing itself.
   TreeFiles->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-  TreeFiles->setItemDelegateForColumn(1, new TRenameCellDelegate(
-                                             [this](const QModelIndex& iNode, const QString& iName) {
-                                               return RenameNode(iNode, iName);
-                                             },
-                                             TreeFiles));
+  TreeFiles->setItemDelegateForColumn(
+      1, new TRenameCellDelegate(
+             [this](const QModelIndex& iNode, const QString& iName) { return RenameNode(iNode, iName); }, TreeFiles));
   NameKeysInEditors(*TreeFiles);
   TreeFiles->setDragEnabled(true);
   TreeFiles->setAcceptDrops(true);
@@ -672,7 +696,6 @@ void TToolDatabaseForm::ChoiceCells(TManagerPage iPage) {
   });
 }
 
-
 bool TToolDatabaseForm::EditCell(TManagerPage iPage, int iRecord, int iColumn, const QString& iText) {
   TAdminGrid* grid = Grid(iPage);
   const TAdminColumn& c = grid->Columns()[std::size_t(iColumn)];
@@ -854,6 +877,12 @@ bool TToolDatabaseForm::UpdateFiles(const QString& iPath) {
   remember({});
   if (focus.isEmpty() && TreeFiles->currentIndex().isValid())
     focus = TreeFiles->currentIndex().siblingAtColumn(2).data().toString();
+  // One paint after the refill, however it ends.
+  struct TPaintAfter {
+    QWidget* Tree;
+    ~TPaintAfter() { Tree->setUpdatesEnabled(true); }
+  } paintAfter{TreeFiles};
+  TreeFiles->setUpdatesEnabled(false);
   FilesModel->removeRows(0, FilesModel->rowCount());
   client::TCommand command = model::DataCommand();
   command.Input() = client::ManagerListRequest(client::mpFiles);
@@ -863,41 +892,71 @@ bool TToolDatabaseForm::UpdateFiles(const QString& iPath) {
   if (!t.FindIndex("Level", level) || !t.FindIndex("Kind", kind) || !t.FindIndex("Name", name) ||
       !t.FindIndex("File", file) || !t.FindIndex("Size", size) || !t.FindIndex("Permissions", permissions))
     return true;
-  std::vector<QStandardItem*> lastAt;  // the last node placed at each level
+  // The nodes are built apart from the model and placed in it by their top rows, so that the
+  // view hears of each top row once instead of every node.
+  struct TNode {
+    QList<QStandardItem*> Cells;
+    QString Key;  // directories before files, each by name
+    std::vector<std::size_t> Children;
+  };
+  std::vector<TNode> nodes;
+  nodes.reserve(std::size_t(t.RecordCount()));
+  std::vector<std::size_t> top;
+  std::vector<std::size_t> lastAt;  // the last node placed at each level
   QStandardItem* focused = nullptr;
+  const QIcon directoryIcon = style()->standardIcon(QStyle::SP_DirIcon);
+  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  const QString directoryText = LnStr("Directory"), fileText = LnStr("File");
   for (int r = 0; r < t.RecordCount(); ++r) {
-    const QString k = QString::fromStdString(t.Value(r, kind).AsString());
-    if (k != "Directory" && k != "File") continue;
+    const std::string k = t.Value(r, kind).AsString();
+    const bool isDirectory = k == "Directory";
+    if (!isDirectory && k != "File") continue;
     const int n = t.Value(r, level).AsInteger();
-    QList<QStandardItem*> cells;
-    cells << new QStandardItem(LnStr(k)) << new QStandardItem(QString::fromStdString(t.Value(r, name).AsString()))
+    TNode node;
+    QList<QStandardItem*>& cells = node.Cells;
+    cells << new QStandardItem(isDirectory ? directoryText : fileText)
+          << new QStandardItem(QString::fromStdString(t.Value(r, name).AsString()))
           << new QStandardItem(QString::fromStdString(t.Value(r, file).AsString()));
-    if (k == "File") {
+    if (isDirectory)
+      cells << new QStandardItem() << new QStandardItem();
+    else
       cells << new QStandardItem(SizeText(t.Value(r, size).AsDouble()))
             << new QStandardItem(CountText(t.Value(r, permissions).AsInteger()));
-    } else {
-      cells << new QStandardItem() << new QStandardItem();
-    }
     for (QStandardItem* c : cells) c->setEditable(false);
     cells[1]->setEditable(true);
-    cells[0]->setData(k, kKindRole);
-    cells[0]->setIcon(style()->standardIcon(k == "Directory" ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+    cells[0]->setData(QString::fromStdString(k), kKindRole);
+    cells[0]->setIcon(isDirectory ? directoryIcon : fileIcon);
     cells[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cells[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Directories before files, each by name.
-    cells[0]->setData((k == "Directory" ? "0" : "1") + cells[1]->text().toLower(), Qt::UserRole + 1);
-    QStandardItem* parent = n > 1 && std::size_t(n - 1) <= lastAt.size() ? lastAt[std::size_t(n - 2)] : nullptr;
-    if (parent)
-      parent->appendRow(cells);
+    node.Key = (isDirectory ? "0" : "1") + cells[1]->text().toLower();
+    if (!focused && !isDirectory && !iPath.isEmpty() && cells[2]->text() == iPath) focused = cells[0];
+    if (!focused && iPath.isEmpty() && !focus.isEmpty() && cells[2]->text() == focus) focused = cells[0];
+    const std::size_t at = nodes.size();
+    nodes.push_back(std::move(node));
+    // A level with no node above it starts at the top.
+    if (n > 1 && std::size_t(n - 1) <= lastAt.size())
+      nodes[lastAt[std::size_t(n - 2)]].Children.push_back(at);
     else
-      FilesModel->appendRow(cells);
-    if (std::size_t(n) > lastAt.size()) lastAt.resize(std::size_t(std::max(n, 1)));
-    lastAt[std::size_t(std::max(n, 1) - 1)] = cells[0];
-    if (!focused && k == "File" && cells[2]->text() == iPath && !iPath.isEmpty()) focused = cells[0];
-    if (!focused && iPath.isEmpty() && cells[2]->text() == focus && !focus.isEmpty()) focused = cells[0];
+      top.push_back(at);
+    const std::size_t depth = std::size_t(std::max(n, 1));
+    if (depth > lastAt.size()) lastAt.resize(depth);
+    lastAt[depth - 1] = at;
   }
-  FilesModel->setSortRole(Qt::UserRole + 1);
-  FilesModel->sort(0);
+  auto byKey = [&nodes](std::size_t a, std::size_t b) { return nodes[a].Key < nodes[b].Key; };
+  for (TNode& node : nodes) {
+    std::stable_sort(node.Children.begin(), node.Children.end(), byKey);
+  }
+  std::function<void(TNode&)> place = [&](TNode& iNode) {
+    for (std::size_t c : iNode.Children) {
+      place(nodes[c]);
+      iNode.Cells[0]->appendRow(nodes[c].Cells);
+    }
+  };
+  std::stable_sort(top.begin(), top.end(), byKey);
+  for (std::size_t n : top) {
+    place(nodes[n]);
+    FilesModel->appendRow(nodes[n].Cells);
+  }
   std::function<void(const QModelIndex&)> restore = [&](const QModelIndex& iParent) {
     for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
       const QModelIndex i = FilesModel->index(r, 0, iParent);
@@ -956,7 +1015,9 @@ QModelIndex TToolDatabaseForm::FocusedNode() const {
 
 namespace {
 
-bool IsDirectory(const QModelIndex& iNode) { return iNode.siblingAtColumn(0).data(kKindRole).toString() == "Directory"; }
+bool IsDirectory(const QModelIndex& iNode) {
+  return iNode.siblingAtColumn(0).data(kKindRole).toString() == "Directory";
+}
 bool IsFile(const QModelIndex& iNode) { return iNode.siblingAtColumn(0).data(kKindRole).toString() == "File"; }
 QString PathOf(const QModelIndex& iNode) { return iNode.siblingAtColumn(2).data().toString(); }
 

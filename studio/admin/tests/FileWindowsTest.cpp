@@ -313,8 +313,8 @@ private slots:
       m->FilesEntry("New")->trigger();
       QCOMPARE(FOpened.takeLast(), "DesignSaveFileForm.LoadFile(" + proposed + ")");
       m->FilesEntry("New Directory")->trigger();
-      QCOMPARE(FOpened.takeLast(),
-               "DatabaseNewDirectoryForm.LoadDirectory(" + QString(proposed).replace("New File", "New Directory") + ")");
+      QCOMPARE(FOpened.takeLast(), "DatabaseNewDirectoryForm.LoadDirectory(" +
+                                       QString(proposed).replace("New File", "New Directory") + ")");
     }
     QVERIFY(FServer->Take().empty());  // cancelled: nothing sent
     Open("DesignSaveFileForm.LoadFile", true, "Studio\\Reports\\c.txt");
@@ -395,9 +395,9 @@ private slots:
 
     m->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const char* w : {"DesignSaveFileForm.LoadFile", "DatabaseNewDirectoryForm.LoadDirectory",
-                          "DatabaseFileForm.LoadFile", "DatabaseFilePermissionForm.LoadFile",
-                          "DatabaseRenameFileForm.LoadFile"})
+    for (const char* w :
+         {"DesignSaveFileForm.LoadFile", "DatabaseNewDirectoryForm.LoadDirectory", "DatabaseFileForm.LoadFile",
+          "DatabaseFilePermissionForm.LoadFile", "DatabaseRenameFileForm.LoadFile"})
       studio::SetOpener(w, {});
     s = {};
   }

@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
-#include <QHeaderView>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -229,44 +229,64 @@ private slots:
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("record");  // the record's name
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("typed");   // typed into a text cell, or chosen in a choice cell
+    QTest::addColumn<QString>("typed");  // typed into a text cell, or chosen in a choice cell
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("kept");  // the cell afterwards
     QTest::newRow("calculation renamed, trimmed")
-        << int(client::mpCalculations) << "Plan" << "Calculation" << "  Budget "
-        << QStringList{"EDIT CALCULATION", "CALCULATION=[Plan]", "NAME=[Budget]"} << "Budget";
-    QTest::newRow("calculation caption")
-        << int(client::mpCalculations) << "Actual" << "Caption 3" << "Ist"
-        << QStringList{"EDIT CALCULATION", "CALCULATION=[Actual]", "CAPTION3=[Ist]"} << "Ist";
-    QTest::newRow("script renamed") << int(client::mpScripts) << "Nightly" << "Script" << "Daily"
-                                    << QStringList{"EDIT SCRIPT", "SCRIPT=[Nightly]", "NAME=[Daily]"} << "Daily";
+        << int(client::mpCalculations) << "Plan"
+        << "Calculation"
+        << "  Budget " << QStringList{"EDIT CALCULATION", "CALCULATION=[Plan]", "NAME=[Budget]"} << "Budget";
+    QTest::newRow("calculation caption") << int(client::mpCalculations) << "Actual"
+                                         << "Caption 3"
+                                         << "Ist"
+                                         << QStringList{"EDIT CALCULATION", "CALCULATION=[Actual]", "CAPTION3=[Ist]"}
+                                         << "Ist";
+    QTest::newRow("script renamed") << int(client::mpScripts) << "Nightly"
+                                    << "Script"
+                                    << "Daily" << QStringList{"EDIT SCRIPT", "SCRIPT=[Nightly]", "NAME=[Daily]"}
+                                    << "Daily";
     QTest::newRow("a name key is not typed")
-        << int(client::mpScripts) << "Nightly" << "Caption 1" << "a[b]=c"
-        << QStringList{"EDIT SCRIPT", "SCRIPT=[Nightly]", "CAPTION1=[abc]"} << "abc";
-    QTest::newRow("user domain") << int(client::mpUsers) << "Anna" << "Domain" << "WORK"
-                                 << QStringList{"EDIT USER", "USER=[Anna]", "DOMAIN=[WORK]"} << "WORK";
-    QTest::newRow("user worksheet")
-        << int(client::mpUsers) << "Bo" << "Worksheet" << "Studio\\Start"
-        << QStringList{"EDIT USER", "USER=[Bo]", "WORKSHEET=[Studio\\Start]"} << "Studio\\Start";
-    QTest::newRow("user made admin") << int(client::mpUsers) << "Anna" << "Kind" << "Admin"
+        << int(client::mpScripts) << "Nightly"
+        << "Caption 1"
+        << "a[b]=c" << QStringList{"EDIT SCRIPT", "SCRIPT=[Nightly]", "CAPTION1=[abc]"} << "abc";
+    QTest::newRow("user domain") << int(client::mpUsers) << "Anna"
+                                 << "Domain"
+                                 << "WORK" << QStringList{"EDIT USER", "USER=[Anna]", "DOMAIN=[WORK]"} << "WORK";
+    QTest::newRow("user worksheet") << int(client::mpUsers) << "Bo"
+                                    << "Worksheet"
+                                    << "Studio\\Start"
+                                    << QStringList{"EDIT USER", "USER=[Bo]", "WORKSHEET=[Studio\\Start]"}
+                                    << "Studio\\Start";
+    QTest::newRow("user made admin") << int(client::mpUsers) << "Anna"
+                                     << "Kind"
+                                     << "Admin"
                                      << QStringList{"EDIT USER", "USER=[Anna]", "ADMIN=True", "DESIGNER=True"}
                                      << "Admin";
-    QTest::newRow("user made default") << int(client::mpUsers) << "Chief" << "Kind" << "Default"
+    QTest::newRow("user made default") << int(client::mpUsers) << "Chief"
+                                       << "Kind"
+                                       << "Default"
                                        << QStringList{"EDIT USER", "USER=[Chief]", "ADMIN=False", "DESIGNER=False"}
                                        << "Default";
-    QTest::newRow("user inactive") << int(client::mpUsers) << "Anna" << "Active" << "No"
-                                   << QStringList{"EDIT USER", "USER=[Anna]", "ACTIVE=False"} << "No";
-    QTest::newRow("user active") << int(client::mpUsers) << "Bo" << "Active" << "Yes"
-                                 << QStringList{"EDIT USER", "USER=[Bo]", "ACTIVE=True"} << "Yes";
-    QTest::newRow("user's role none") << int(client::mpUsers) << "Anna" << "Role" << "<None>"
-                                      << QStringList{"EDIT USER", "USER=[Anna]", "ROLE=[]"} << "";
-    QTest::newRow("user's role") << int(client::mpUsers) << "Bo" << "Role" << "Chiefs"
-                                 << QStringList{"EDIT USER", "USER=[Bo]", "ROLE=[Chiefs]"} << "Chiefs";
-    QTest::newRow("role designer") << int(client::mpRoles) << "Chiefs" << "Kind" << "Designer"
+    QTest::newRow("user inactive") << int(client::mpUsers) << "Anna"
+                                   << "Active"
+                                   << "No" << QStringList{"EDIT USER", "USER=[Anna]", "ACTIVE=False"} << "No";
+    QTest::newRow("user active") << int(client::mpUsers) << "Bo"
+                                 << "Active"
+                                 << "Yes" << QStringList{"EDIT USER", "USER=[Bo]", "ACTIVE=True"} << "Yes";
+    QTest::newRow("user's role none") << int(client::mpUsers) << "Anna"
+                                      << "Role"
+                                      << "<None>" << QStringList{"EDIT USER", "USER=[Anna]", "ROLE=[]"} << "";
+    QTest::newRow("user's role") << int(client::mpUsers) << "Bo"
+                                 << "Role"
+                                 << "Chiefs" << QStringList{"EDIT USER", "USER=[Bo]", "ROLE=[Chiefs]"} << "Chiefs";
+    QTest::newRow("role designer") << int(client::mpRoles) << "Chiefs"
+                                   << "Kind"
+                                   << "Designer"
                                    << QStringList{"EDIT ROLE", "ROLE=[Chiefs]", "ADMIN=False", "DESIGNER=True"}
                                    << "Designer";
-    QTest::newRow("role worksheet") << int(client::mpRoles) << "Sales" << "Worksheet" << "Home"
-                                    << QStringList{"EDIT ROLE", "ROLE=[Sales]", "WORKSHEET=[Home]"} << "Home";
+    QTest::newRow("role worksheet") << int(client::mpRoles) << "Sales"
+                                    << "Worksheet"
+                                    << "Home" << QStringList{"EDIT ROLE", "ROLE=[Sales]", "WORKSHEET=[Home]"} << "Home";
   }
   void typedCellsSendTheirEdits() {
     QFETCH(int, page);
@@ -335,9 +355,12 @@ private slots:
     QTest::addColumn<QList<int>>("rows");  // shown rows in selection order: Anna, Bo, Chief, Sys
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("two users") << QList<int>{1, 0} << "" << "DatabaseUserPermissionsForm.LoadPermissions(Bo,Anna)";
-    QTest::newRow("Sys and one other") << QList<int>{0, 3} << "Sys can not be changed." << "";
-    QTest::newRow("an administrator") << QList<int>{2} << "An admin has all permissions." << "";
+    QTest::newRow("two users") << QList<int>{1, 0} << ""
+                               << "DatabaseUserPermissionsForm.LoadPermissions(Bo,Anna)";
+    QTest::newRow("Sys and one other") << QList<int>{0, 3} << "Sys can not be changed."
+                                       << "";
+    QTest::newRow("an administrator") << QList<int>{2} << "An admin has all permissions."
+                                      << "";
   }
   void userPermissionsOpenOnlyForPlainUsers() {
     QFETCH(QList<int>, rows);
@@ -348,7 +371,8 @@ private slots:
     TAdminGrid* grid = FManager->Grid(client::mpUsers);
     auto* view = grid->View()->Records();
     view->selectionModel()->clearSelection();
-    for (int r : rows) view->selectionModel()->select(view->ShownIndex(r), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    for (int r : rows)
+      view->selectionModel()->select(view->ShownIndex(r), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     // A double click on a user clicks Permissions.
     emit grid->DoubleClicked();
     QCOMPARE(FServer->Prompt.Messages.isEmpty() ? QString() : FServer->Prompt.Messages.back(), said);
@@ -369,8 +393,10 @@ private slots:
     QCOMPARE(FManager->Grid(client::mpRoles)->FocusedName(), QString("Buyers"));
     // A copied one waits for the next load of the users.
     FServer->Answer("SHOW ROLE", Roles({{"Sales 2", "0", "1", ""}}));
-    FServer->Answer("SHOW ROLES", Roles({{"Sales", "0", "1", ""}, {"Chiefs", "1", "1", ""}, {"Buyers", "0", "0", ""},
-                                         {"Sales 2", "0", "1", ""}}));
+    FServer->Answer(
+        "SHOW ROLES",
+        Roles(
+            {{"Sales", "0", "1", ""}, {"Chiefs", "1", "1", ""}, {"Buyers", "0", "0", ""}, {"Sales 2", "0", "1", ""}}));
     FManager->Entry(client::mpRoles, "Copy")->trigger();
     QCOMPARE(FServer->TakeFirstLines(), QStringList{"SHOW ROLE"});
     QCOMPARE(FManager->RoleChoices().size(), 4);

@@ -51,7 +51,8 @@ class ManagerServerTest : public QObject {
     client::TCommand c(FHost.Connection, true);
     if (!c.Run(client::GetFileRequest(iFile))) return {"(" + QString::fromStdString(c.Error()) + ")"};
     QStringList lines;
-    for (int r = 0; r < c.Table().RecordCount(); ++r) lines << QString::fromStdString(c.Table().Value(r, "Text").AsString());
+    for (int r = 0; r < c.Table().RecordCount(); ++r)
+      lines << QString::fromStdString(c.Table().Value(r, "Text").AsString());
     return lines;
   }
   void Answer(const QString& iWindow, const QString& iResult) {
@@ -134,8 +135,7 @@ private slots:
     // Dragged into another directory with a directory that stays where it is.
     FHost.Send({"CREATE DIRECTORY", "DIRECTORY=[Archive]"});
     QVERIFY(FManager->UpdateFiles());
-    FManager->TreeFilesMoveTo(NodeOf(*files, "Archive"),
-                              {NodeOf(*files, "Reports\\b.txt"), NodeOf(*files, "Reports")});
+    FManager->TreeFilesMoveTo(NodeOf(*files, "Archive"), {NodeOf(*files, "Reports\\b.txt"), NodeOf(*files, "Reports")});
     QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
     QStringList stored = Stored();
     QVERIFY(stored.contains("File Archive\\b.txt"));
@@ -202,8 +202,9 @@ private slots:
     client::TCommand c(FHost.Connection, true);
     QVERIFY(c.Run(client::ShowFilePermissionRequest("Notes.txt")));
     QCOMPARE(c.Table().RecordCount(), 1);
-    QCOMPARE(QString::fromStdString(c.Table().Value(0, "Kind").AsString() + " " + c.Table().Value(0, "Name").AsString()),
-             QString("Role Readers"));
+    QCOMPARE(
+        QString::fromStdString(c.Table().Value(0, "Kind").AsString() + " " + c.Table().Value(0, "Name").AsString()),
+        QString("Role Readers"));
   }
 
   void theManagerDeletesAUser() {
@@ -215,7 +216,8 @@ private slots:
     for (int r = 0; r < rows->ShownRowCount(); ++r)
       if (users->Text(users->View()->Model()->RecordOf(rows->ShownIndex(r)), 0) == "Carl") {
         rows->setCurrentIndex(rows->ShownIndex(r));
-        rows->selectionModel()->select(rows->ShownIndex(r), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        rows->selectionModel()->select(rows->ShownIndex(r),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       }
     QCOMPARE(users->SelectedNames(), QStringList{"Carl"});
     FManager->RunAction(client::mpUsers, "Delete");
@@ -223,7 +225,8 @@ private slots:
     client::TCommand c(FHost.Connection, true);
     QVERIFY(c.Run({"SHOW USERS"}));
     QStringList names;
-    for (int r = 0; r < c.Table().RecordCount(); ++r) names << QString::fromStdString(c.Table().Value(r, "User").AsString());
+    for (int r = 0; r < c.Table().RecordCount(); ++r)
+      names << QString::fromStdString(c.Table().Value(r, "User").AsString());
     QVERIFY(!names.contains("Carl"));
     QVERIFY(names.contains("Bea"));
     QCOMPARE(users->SelectedNames().contains("Carl"), false);

@@ -199,6 +199,8 @@ private slots:
                                    {{"Anna", "0"}, {"Chief", "1"}, {"Bo", "0"}, {"Bea", "0"}, {"Carl", "0"}}});
     FServer->Answer("SHOW ROLES", {{"Role:String"}, {{"Sales"}, {"Buyers"}}});
     studio::TDatabaseFilePermissionForm form;
+    QAbstractItemModelTester users(form.UsersShown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester roles(form.RolesShown, QAbstractItemModelTester::FailureReportingMode::QtTest);
     form.LoadFile("Studio\\Start");
     QCOMPARE(FServer->TakeFirstLines(), (QStringList{"SHOW FILE PERMISSION", "SHOW USERS", "SHOW ROLES"}));
     QCOMPARE(form.windowTitle(), QString("Permissions: Studio\\Start"));

@@ -424,8 +424,13 @@ void InstallFileWindows(std::function<const files::TFilesRules*()> iRules,
   SetOpener("DesignSaveFileForm.LoadFile", [iRules, iAccess](const QStringList& iNames, QWidget* iParent) {
     const files::TFilesRules* rules = iRules ? iRules() : nullptr;
     if (!rules) return false;
-    files::TSaveFileDialog form(*rules, iAccess(), iParent);
-    form.LoadFile(iNames.value(0), false, false);
+    // The repository as a whole: a proposal in another top directory than the worksheets' is
+    // browsed below that one, so that the file is made where the proposal says.
+    files::TFilesRules repository = *rules;
+    const QString proposal = iNames.value(0);
+    if (const int cut = int(proposal.indexOf('\\')); cut > 0) repository.Top = proposal.left(cut);
+    files::TSaveFileDialog form(repository, iAccess(), iParent);
+    form.LoadFile(proposal, false, false);
     if (form.exec() != QDialog::Accepted) return false;
     DialogResultText() = form.Result();
     return true;

@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -260,6 +261,50 @@ private slots:
     QCOMPARE(FServer->TakeLast(), (QStringList{"RENAME FILE", "FILE=[Studio\\Reports\\a.txt]", "NAME=[b.txt]"}));
     QCOMPARE(form.Result(), QString("Studio\\Reports\\b.txt"));
     Shot(form, "DatabaseRenameFileForm");
+  }
+
+  // The save dialog names a new file in the top directory of its proposal, the worksheets'
+  // when the proposal has none.
+  void theSaveDialogMakesTheFileWhereItIsProposed_data() {
+    QTest::addColumn<QString>("proposal");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("another top directory") << "App\\Reports\\New File" << "App\\Reports" << "App\\Reports\\x.txt";
+    QTest::newRow("the worksheets'") << "Studio\\New File" << "Studio" << "Studio\\x.txt";
+    QTest::newRow("no directory") << "New File" << "Studio" << "Studio\\x.txt";
+  }
+  void theSaveDialogMakesTheFileWhereItIsProposed() {
+    QFETCH(QString, proposal);
+    QFETCH(QString, listed);
+    QFETCH(QString, result);
+    files::TFilesRules rules;
+    rules.Top = "Studio";
+    rules.ExistsText = "Name already exists.";
+    studio::InstallFileWindows([&rules] { return &rules; },
+                               [this] {
+                                 return files::TServerAccess{&FServer->Connection, &FServer->Runner, &FServer->Prompt,
+                                                             {}, {}};
+                               });
+    FServer->Answer("SHOW FILES", Listing({}));
+    FServer->Answer("CHECK FILE", {{"Exists:Boolean"}, {{"0"}}});
+    QString folder;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<files::TSaveFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      poll.stop();
+      folder = dialog->Folder().ServerPath();
+      dialog->EditName->setText("x.txt");
+      dialog->DoOK();
+    });
+    poll.start(20);
+    QVERIFY(studio::OpenWindow("DesignSaveFileForm.LoadFile", {proposal}, nullptr));
+    QCOMPARE(folder, listed);
+    QCOMPARE(studio::DialogResultText(), result);
+    for (const char* w : {"DatabaseFileForm.LoadFile", "DatabaseNewDirectoryForm.LoadDirectory",
+                          "DatabaseFilePermissionForm.LoadFile", "DatabaseRenameFileForm.LoadFile",
+                          "DesignSaveFileForm.LoadFile"})
+      studio::SetOpener(w, {});
   }
 
   void theFilesPageRunsItsEntries() {

@@ -551,8 +551,8 @@ private slots:
   }
 
   // The manager's Files page: a directory named in the directory dialog, a file made in the save
-  // dialog and written in the file editor opened from the page's context menu, then deleted by
-  // the Delete key; the Users page's context menu copies a user. The server holds each step.
+  // dialog, written in the file editor opened from the page's context menu, dragged onto the
+  // directory and deleted by the Delete key; the Users page's context menu copies a user. The server holds each step.
   void studioManagerFilesPageAndAContextMenu() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("files"), "Sys", "mork"));
@@ -621,12 +621,24 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(ServerValues({"GET FILE", "FILE=[Studio\\Note]"}, "Text"), QStringList{"hello"});
 
+    // Dragged onto the directory: the server moves it, the listing shows it there.
+    auto centre = [&](const QString& iName) {
+      const QJsonArray r =
+          studio.Ask("rows " + tree).value("rows").toArray()[rowOf(iName)].toObject().value("rect").toArray();
+      return QString("%1 %2").arg(r[0].toInt() + 140).arg(r[1].toInt() + r[3].toInt() / 2);
+    };
+    QVERIFY(studio.Ok(QString("drag %1 %2 %1 %3").arg(tree, centre("Note"), centre("Drive"))));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(stored("File Studio\\Drive\\Note"));
+    QVERIFY(!stored("File Studio\\Note"));
+    QVERIFY(RowTexts(studio, tree).join(",").contains("Studio\\Drive\\Note"));
+
     // Deleted by its key after the question.
     QVERIFY(studio.Ok(QString("select %1 %2 1").arg(tree).arg(rowOf("Note"))));
     QVERIFY(studio.Ok("key " + tree + " Delete"));
     QVERIFY(studio.OkSoon("click WinAskForm/ButtonYes"));
     QVERIFY(studio.Ok("idle"));
-    QVERIFY(!stored("File Studio\\Note"));
+    QVERIFY(!stored("File Studio\\Drive\\Note"));
     QCOMPARE(rowOf("Note"), -1);
     QVERIFY(studio.Ok("grab ToolDatabaseForm " + ShotPath("StudioManagerFiles")));
 

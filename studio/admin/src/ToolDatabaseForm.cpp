@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -320,6 +321,39 @@ QString SizeText(double iBytes) {
 }
 QString CountText(int iCount) { return iCount == 0 ? QString() : widgets::FormatPattern("#,##0", iCount); }
 
+// The files of a drag out of the tree: the dragged nodes' paths, one a line, after the line that
+// names the manager they came from; only that manager's tree takes them.
+const QString kFilesMime = "application/x-zelq-repository-nodes";
+
+QString DragOwner(const QObject* iManager) { return QString::number(quintptr(iManager), 16); }
+
+class TFilesModel : public QStandardItemModel {
+public:
+  TFilesModel(QObject* iManager) : QStandardItemModel(0, 5, iManager), FOwner(DragOwner(iManager)) {}
+  QStringList mimeTypes() const override { return {kFilesMime}; }
+  QMimeData* mimeData(const QModelIndexList& iIndexes) const override {
+    // A node a line, whichever of its cells were handed over.
+    QStringList lines{FOwner};
+    for (const QModelIndex& i : iIndexes)
+      if (const QString path = i.siblingAtColumn(2).data().toString(); !lines.contains(path)) lines << path;
+    auto* data = new QMimeData;
+    data->setData(kFilesMime, lines.join('\n').toUtf8());
+    return data;
+  }
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+
+private:
+  QString FOwner;
+};
+
+// The paths a drag carries when it came out of this manager's tree; none otherwise.
+QStringList DraggedPaths(const QMimeData* iData, const QObject* iManager) {
+  if (!iData || !iData->hasFormat(kFilesMime)) return {};
+  QStringList lines = QString::fromUtf8(iData->data(kFilesMime)).split('\n');
+  if (lines.isEmpty() || lines.takeFirst() != DragOwner(iManager)) return {};
+  return lines;
+}
+
 // The Name cell's editor: the typed name, trimmed, is kept only when the rename was taken.
 class TRenameCellDelegate : public QStyledItemDelegate {
 public:
@@ -439,7 +473,7 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
   TreeFiles->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(TreeFiles, &QWidget::customContextMenuRequested, this,
           [this, filesPopup](const QPoint& iAt) { filesPopup->popup(TreeFiles->viewport()->mapToGlobal(iAt)); });
-  FilesModel = new QStandardItemModel(0, 5, this);
+  FilesModel = new TFilesModel(this);
   FilesModel->setHorizontalHeaderLabels(
       {LnStr("Kind"), LnStr("Name"), LnStr("File"), LnStr("Size"), LnStr("Permissions")});
   TreeFiles->setModel(FilesModel);
@@ -522,11 +556,11 @@ bool TToolDatabaseForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
     }
   }
   if (iWatched == TreeFiles->viewport()) {
-    // Drags from the tree itself only; a drop moves nothing in the tree: the server moves the
+    // Drags out of the tree itself only; a drop moves nothing in the tree: the server moves the
     // files and the listing shows where they went.
     if (iEvent->type() == QEvent::DragEnter || iEvent->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDragMoveEvent*>(iEvent);
-      if (drag->source() == TreeFiles) {
+      if (!DraggedPaths(drag->mimeData(), this).isEmpty()) {
         drag->setDropAction(Qt::MoveAction);
         drag->accept();
       } else {
@@ -536,20 +570,13 @@ bool TToolDatabaseForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
     }
     if (iEvent->type() == QEvent::Drop) {
       auto* drop = static_cast<QDropEvent*>(iEvent);
-      if (drop->source() != TreeFiles) return true;
-      const QModelIndex target = TreeFiles->indexAt(drop->position().toPoint());
-      const QModelIndexList dragged = TreeFiles->selectionModel()->selectedRows();
-      QList<QPersistentModelIndex> kept(dragged.begin(), dragged.end());
+      const QStringList paths = DraggedPaths(drop->mimeData(), this);
+      if (paths.isEmpty()) return true;
+      const QString target = TreeFiles->indexAt(drop->position().toPoint()).siblingAtColumn(2).data().toString();
       // The view must not take the rows away after the drag: it is told that they were copied.
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
-      QPersistentModelIndex at(target);
-      QTimer::singleShot(0, this, [this, at, kept] {
-        QModelIndexList nodes;
-        for (const QPersistentModelIndex& i : kept)
-          if (i.isValid()) nodes << i;
-        TreeFilesMoveTo(at, nodes);
-      });
+      QTimer::singleShot(0, this, [this, target, paths] { MoveToPaths(target, paths); });
       return true;
     }
   }
@@ -1105,6 +1132,22 @@ bool TToolDatabaseForm::RenameNode(const QModelIndex& iNode, const QString& iNam
   if (command.Table().FindIndex("File", file) && command.Table().RecordCount() > 0)
     FilesModel->setData(iNode.siblingAtColumn(2), QString::fromStdString(command.Table().Value(0, file).AsString()));
   return ok;
+}
+
+void TToolDatabaseForm::MoveToPaths(const QString& iTarget, const QStringList& iDragged) {
+  QModelIndex target;
+  QModelIndexList dragged;
+  std::function<void(const QModelIndex&)> find = [&](const QModelIndex& iParent) {
+    for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
+      const QModelIndex i = FilesModel->index(r, 0, iParent);
+      const QString path = PathOf(i);
+      if (path == iTarget) target = i;
+      if (iDragged.contains(path)) dragged << i;
+      find(i);
+    }
+  };
+  find({});
+  TreeFilesMoveTo(target, dragged);
 }
 
 void TToolDatabaseForm::TreeFilesMoveTo(const QModelIndex& iTarget, const QModelIndexList& iDragged) {

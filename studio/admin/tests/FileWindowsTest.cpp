@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -469,6 +470,29 @@ private slots:
     QCOMPARE(sent[1].front(), std::string("SHOW FILES"));
     QCOMPARE(PathOfFocused(*m), QString("Studio\\Reports"));
     QVERIFY(m->TreeFiles->isExpanded(NodeOf(*files, "Studio\\Reports")));
+    // A drop carries the dragged nodes' paths; only this tree's drags are taken.
+    auto dropOn = [&](const QString& iTarget, QMimeData* iData) {
+      m->TreeFiles->expandAll();
+      QApplication::processEvents();
+      const QPoint at = m->TreeFiles->visualRect(NodeOf(*files, iTarget)).center();
+      QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, iData, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(m->TreeFiles->viewport(), &enter);
+      QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, iData, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(m->TreeFiles->viewport(), &drop);
+      QApplication::processEvents();
+      delete iData;
+      return enter.isAccepted();
+    };
+    QVERIFY(dropOn("Studio", files->mimeData({NodeOf(*files, "Studio\\Reports\\a.txt")})));
+    QCOMPARE(FServer->TakeFirstLines(), (QStringList{"MOVE FILE", "SHOW FILES"}));
+    auto* foreign = new QMimeData;
+    foreign->setText("Studio\\Start");
+    QVERIFY(!dropOn("Studio", foreign));
+    auto* otherManager = files->mimeData({NodeOf(*files, "Studio\\Start")});
+    QByteArray lines = otherManager->data(files->mimeTypes().front());
+    otherManager->setData(files->mimeTypes().front(), "0\n" + lines.mid(lines.indexOf('\n') + 1));
+    QVERIFY(!dropOn("Studio", otherManager));
+    QVERIFY(FServer->Take().empty());
     // Directories only: nothing sent, the tree listed anew; onto a file: nothing at all.
     m->TreeFilesMoveTo(NodeOf(*files, "Studio"), {NodeOf(*files, "Studio\\Reports")});
     QCOMPARE(FServer->TakeFirstLines(), QStringList{"SHOW FILES"});

@@ -71,6 +71,8 @@ public:
   // The dragged nodes dropped on iTarget: a directory takes the dragged files (not directories)
   // by MOVE FILE, and the tree is listed anew with the directory selected and open.
   void TreeFilesMoveTo(const QModelIndex& iTarget, const QModelIndexList& iDragged);
+  // The same for the nodes of those paths, as a drop names them.
+  void MoveToPaths(const QString& iTarget, const QStringList& iDragged);
   // The first cell of the focused node; invalid when none.
   QModelIndex FocusedNode() const;
 

@@ -858,6 +858,125 @@ private slots:
       QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
     }
   }
+
+  // The manager's Files page: a directory named in the directory dialog, a file made in the save
+  // dialog, written in the file editor opened from the page's context menu, dragged onto the
+  // directory and deleted by the Delete key; the Users page's context menu copies a user. The server holds each step.
+  void studioManagerFilesPageAndAContextMenu() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("files"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuToolsManager"));
+    QVERIFY(Shows(studio, "ToolDatabaseForm"));
+    QVERIFY(studio.Ok("idle"));
+    auto nextPage = [&studio](int iTimes) {
+      for (int i = 0; i < iTimes; ++i) QVERIFY(studio.Ok("key ToolDatabaseForm/PageControl Ctrl+Tab"));
+      QVERIFY(studio.Ok("idle"));
+    };
+    nextPage(7);
+    QVERIFY(Shows(studio, "TabFiles"));
+    const QString tree = "ToolDatabaseForm/TreeFiles";
+    auto rowOf = [&](const QString& iName) {
+      const QStringList rows = RowTexts(studio, tree);
+      for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].section('|', 1, 1) == iName) return r;
+      return -1;
+    };
+    auto stored = [&](const QString& iEntry) {
+      QStringList entries;
+      const QStringList kinds = ServerValues({"SHOW FILES", "DIRECTORY=", "SUBDIRECTORIES=True"}, "Kind");
+      const QStringList files = ServerValues({"SHOW FILES", "DIRECTORY=", "SUBDIRECTORIES=True"}, "File");
+      for (int i = 0; i < std::min(kinds.size(), files.size()); ++i) entries << kinds[i] + " " + files[i];
+      return entries.contains(iEntry);
+    };
+    const int top = rowOf("Studio");
+    QVERIFY2(top >= 0, qPrintable(RowTexts(studio, tree).join(", ")));
+
+    // A directory inside the focused one.
+    QVERIFY(studio.Ok(QString("select %1 %2 1").arg(tree).arg(top)));
+    // The main window's worksheet pane has entries of the same names: the manager's bar is meant.
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuFilesNewDirectoryButton"));
+    QVERIFY(studio.OkSoon("type DatabaseNewDirectoryForm/EditName Drive"));
+    QVERIFY(studio.Ok("grab DatabaseNewDirectoryForm " + ShotPath("StudioDatabaseNewDirectoryForm")));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseNewDirectoryForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(InOrder(Commands(studio), {"CHECK FILE", "CREATE DIRECTORY", "SHOW FILES"}));
+    QVERIFY(stored("Directory Studio\\Drive"));
+
+    // An empty file, then its text.
+    QVERIFY(studio.Ok(QString("select %1 %2 1").arg(tree).arg(rowOf("Studio"))));
+    QVERIFY(studio.Ok("click ToolDatabaseForm/MenuFilesNewButton"));
+    QVERIFY(studio.OkSoon("type DesignSaveFileForm/EditName Note"));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DesignSaveFileForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList made = Commands(studio);
+    QVERIFY2(InOrder(made, {"CHECK FILE", "SET FILE", "SHOW FILES"}), qPrintable(made.join(" / ")));
+    QVERIFY(stored("File Studio\\Note"));
+    const int note = rowOf("Note");
+    QVERIFY2(note >= 0, qPrintable(RowTexts(studio, tree).join(", ")));
+    const QJsonArray rect = studio.Ask("rows " + tree).value("rows").toArray()[note].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click %1 %2 %3 right")
+                          .arg(tree)
+                          .arg(rect[0].toInt() + 140)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Node("PopupFiles").value("visible").toBool());
+    QVERIFY(studio.Ok("grab PopupFiles " + ShotPath("StudioPopupFiles")));
+    QVERIFY(studio.Ok("trigger MenuPopupFilesEdit"));
+    QVERIFY(studio.OkSoon("type DatabaseFileForm/Memo hello"));
+    QVERIFY(studio.Ok("grab DatabaseFileForm " + ShotPath("StudioDatabaseFileForm")));
+    QVERIFY(studio.Ok("click DatabaseFileForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(ServerValues({"GET FILE", "FILE=[Studio\\Note]"}, "Text"), QStringList{"hello"});
+
+    // Dragged onto the directory: the server moves it, the listing shows it there.
+    auto centre = [&](const QString& iName) {
+      const QJsonArray r =
+          studio.Ask("rows " + tree).value("rows").toArray()[rowOf(iName)].toObject().value("rect").toArray();
+      return QString("%1 %2").arg(r[0].toInt() + 140).arg(r[1].toInt() + r[3].toInt() / 2);
+    };
+    QVERIFY(studio.Ok(QString("drag %1 %2 %1 %3").arg(tree, centre("Note"), centre("Drive"))));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(stored("File Studio\\Drive\\Note"));
+    QVERIFY(!stored("File Studio\\Note"));
+    QVERIFY(RowTexts(studio, tree).join(",").contains("Studio\\Drive\\Note"));
+
+    // Deleted by its key after the question.
+    QVERIFY(studio.Ok(QString("select %1 %2 1").arg(tree).arg(rowOf("Note"))));
+    QVERIFY(studio.Ok("key " + tree + " Delete"));
+    QVERIFY(studio.OkSoon("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!stored("File Studio\\Drive\\Note"));
+    QCOMPARE(rowOf("Note"), -1);
+    QVERIFY(studio.Ok("grab ToolDatabaseForm " + ShotPath("StudioManagerFiles")));
+
+    // The Users page's context menu: a copy of Demo.
+    nextPage(6);
+    const QString users = "ToolDatabaseForm/GridUsersView/Records";
+    QVERIFY(Shows(studio, "TabUsers"));
+    const int demo = int(FirstCells(studio, users).indexOf("Demo"));
+    QVERIFY(demo >= 0);
+    const QJsonArray at = studio.Ask("rows " + users).value("rows").toArray()[demo].toObject().value("rect").toArray();
+    QVERIFY(
+        studio.Ok(QString("click %1 %2 %3").arg(users).arg(at[0].toInt() + 20).arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(studio.Ok(
+        QString("click %1 %2 %3 right").arg(users).arg(at[0].toInt() + 20).arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Node("PopupUsers").value("visible").toBool());
+    QVERIFY(studio.Ok("grab PopupUsers " + ShotPath("StudioPopupUsers")));
+    QVERIFY(studio.Ok("trigger MenuPopupUsersCopy"));
+    QVERIFY(studio.OkSoon("type DatabaseCopyUserForm/EditCopy Demo2"));
+    QVERIFY(studio.Ok("type DatabaseCopyUserForm/EditPassword copy-Pass-7"));
+    QVERIFY(studio.Ok("click DatabaseCopyUserForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(ServerValues({"SHOW USERS"}, "User").contains("Demo2"));
+    QVERIFY(FirstCells(studio, users).contains("Demo2"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
 };
 
 QTEST_MAIN(ManagerZelqStudioUi)

@@ -3,19 +3,26 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "zelq/client/FileLines.h"
+#include "zelq/client/TextHelpers.h"
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/DataHost.h"
@@ -92,7 +99,10 @@ bool IsAdmin() { return AdminServices().Admin && AdminServices().Admin(); }
 using client::mpCalculations;
 using client::mpDimensions;
 using client::mpLinks;
+using client::mpRoles;
+using client::mpScripts;
 using client::mpTables;
+using client::mpUsers;
 
 // What an entry of a page works on and what it does.
 enum TActionKind {
@@ -102,6 +112,14 @@ enum TActionKind {
   akSelected,  // a request on the selected records, asked first
   akDelete,    // the same; on success the records go, else the page is reloaded
   akOpenAll,   // a window of the selected records' names
+  akCopy,      // the focused record's copy window; on OK a new record filled from the server
+};
+
+// What an entry checks before its window opens.
+enum TEntryCheck {
+  ecNone,
+  ecNotFixed,         // "User is fixed." for a fixed user
+  ecUserPermissions,  // neither Sys nor an administrator among the selected users
 };
 
 struct TActionRow {
@@ -113,6 +131,8 @@ struct TActionRow {
   const char* Question;              // asked first
   std::vector<TManagerPage> Always;  // reloaded whatever happened
   bool Bar = true, Popup = true, SeparatorBefore = false, PopupSeparatorBefore = false;
+  TEntryCheck Check = ecNone;
+  bool RoleChoices = false;  // on OK the Users page's role choices come anew
 };
 
 // The pages' entries in menu order. Entries whose window is not installed are disabled.
@@ -195,6 +215,64 @@ const std::vector<TActionRow>& ActionRows() {
       {mpLinks, "New", akNew, "DatabaseLinkForm.LoadNewLink", "", "", {mpTables}, true, false},
       {mpLinks, "Edit", akEditOpen, "DatabaseLinkForm.LoadEditLink", "", "", {mpTables}},
       {mpLinks, "Delete", akDelete, "", "DELETE LINK", "Delete link?", {mpTables}},
+      // Rules and access: calculations, scripts, users and roles.
+      {mpCalculations, "New", akNew, "DatabaseCalculationForm.LoadNewCalculation", "", "", {}, true, false},
+      {mpCalculations, "Edit", akEditOpen, "DatabaseCalculationForm.LoadEditCalculation", "", "", {}},
+      {mpCalculations, "Copy", akCopy, "DatabaseCopyCalculationForm.LoadCalculation", "", "", {}},
+      {mpCalculations, "Delete", akDelete, "", "DELETE CALCULATION", "Delete calculation?", {}},
+      {mpCalculations,
+       "Filters",
+       akOpen,
+       "DatabaseCalculationFiltersForm.LoadCalculation",
+       "",
+       "",
+       {},
+       true,
+       true,
+       true,
+       true},
+      {mpCalculations, "Steps", akOpen, "DatabaseStepsForm.LoadCalculation", "", "", {mpCalculations}},
+      {mpCalculations, "Run", akOpen, "DatabaseCalculationRunForm.LoadCalculation", "", "", {}, true, true, true, true},
+      {mpScripts, "New", akNew, "DatabaseScriptForm.LoadNewScript", "", "", {}, true, false},
+      {mpScripts, "Edit", akEditOpen, "DatabaseScriptForm.LoadEditScript", "", "", {}},
+      {mpScripts, "Copy", akCopy, "DatabaseCopyScriptForm.LoadScript", "", "", {}},
+      {mpScripts, "Delete", akDelete, "", "DELETE SCRIPT", "Delete script?", {}},
+      {mpScripts, "Text", akOpen, "DatabaseScriptTextForm.LoadScript", "", "", {}, true, true, true, true},
+      {mpScripts, "Run", akOpen, "DatabaseScriptRunForm.LoadScript", "", "", {}},
+      {mpUsers, "New", akNew, "DatabaseUserForm.LoadNewUser", "", "", {}, true, false},
+      {mpUsers, "Edit", akEditOpen, "DatabaseUserForm.LoadEditUser", "", "", {}, true, true, false, false, ecNotFixed},
+      // A fixed user is copied too.
+      {mpUsers, "Copy", akCopy, "DatabaseCopyUserForm.LoadUser", "", "", {}},
+      {mpUsers, "Delete", akDelete, "", "DELETE USER", "Delete user?", {}},
+      {mpUsers, "Password", akOpen, "DatabasePasswordForm.LoadUser", "", "", {}, true, true, true, true, ecNotFixed},
+      {mpUsers,
+       "Permissions",
+       akOpenAll,
+       "DatabaseUserPermissionsForm.LoadPermissions",
+       "",
+       "",
+       {},
+       true,
+       true,
+       false,
+       false,
+       ecUserPermissions},
+      {mpRoles, "New", akNew, "DatabaseRoleForm.LoadNewRole", "", "", {}, true, false, false, false, ecNone, true},
+      {mpRoles, "Edit", akEditOpen, "DatabaseRoleForm.LoadEditRole", "", "", {}},
+      {mpRoles, "Copy", akCopy, "DatabaseCopyRoleForm.LoadRole", "", "", {}},
+      // The users name their roles.
+      {mpRoles, "Delete", akDelete, "", "DELETE ROLE", "Delete role?", {client::mpUsers}},
+      {mpRoles,
+       "Permissions",
+       akOpenAll,
+       "DatabaseRolePermissionsForm.LoadPermissions",
+       "",
+       "",
+       {},
+       true,
+       true,
+       true,
+       true},
   };
   return kRows;
 }
@@ -212,6 +290,86 @@ const char* DoubleClickItem(TManagerPage iPage) {
 }
 
 QString EntryName(const char* iItem) { return QString(iItem).remove(' '); }
+
+// The Files page's entries in menu order: the window each opens (none: a request or the tree's
+// own), on the bar and in the context menu, a separator before.
+struct TFilesRow {
+  const char* Item;
+  const char* Window;
+  bool Popup = true, SeparatorBefore = false;
+};
+
+const std::vector<TFilesRow>& FilesRows() {
+  static const std::vector<TFilesRow> kRows = {
+      {"New", "DesignSaveFileForm.LoadFile", false},
+      {"Edit", "DatabaseFileForm.LoadFile"},
+      {"Rename", "DatabaseRenameFileForm.LoadFile"},
+      {"Delete", ""},
+      {"New Directory", "DatabaseNewDirectoryForm.LoadDirectory", true, true},
+      {"Permissions", "DatabaseFilePermissionForm.LoadFile", true, true},
+      {"Expand", "", false, true},
+      {"Collapse", "", false},
+  };
+  return kRows;
+}
+
+// The untranslated kind of a node ("Directory", "File"), on its first cell.
+constexpr int kKindRole = Qt::UserRole + 2;
+
+QString SizeText(double iBytes) {
+  return widgets::FormatPattern("#,###,###,##0", double(client::FileKilobytes(iBytes))) + " KB";
+}
+QString CountText(int iCount) { return iCount == 0 ? QString() : widgets::FormatPattern("#,##0", iCount); }
+
+// The files of a drag out of the tree: the dragged nodes' paths, one a line, after the line that
+// names the manager they came from; only that manager's tree takes them.
+const QString kFilesMime = "application/x-zelq-repository-nodes";
+
+QString DragOwner(const QObject* iManager) { return QString::number(quintptr(iManager), 16); }
+
+class TFilesModel : public QStandardItemModel {
+public:
+  TFilesModel(QObject* iManager) : QStandardItemModel(0, 5, iManager), FOwner(DragOwner(iManager)) {}
+  QStringList mimeTypes() const override { return {kFilesMime}; }
+  QMimeData* mimeData(const QModelIndexList& iIndexes) const override {
+    // A node a line, whichever of its cells were handed over.
+    QStringList lines{FOwner};
+    for (const QModelIndex& i : iIndexes)
+      if (const QString path = i.siblingAtColumn(2).data().toString(); !lines.contains(path)) lines << path;
+    auto* data = new QMimeData;
+    data->setData(kFilesMime, lines.join('\n').toUtf8());
+    return data;
+  }
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+
+private:
+  QString FOwner;
+};
+
+// The paths a drag carries when it came out of this manager's tree; none otherwise.
+QStringList DraggedPaths(const QMimeData* iData, const QObject* iManager) {
+  if (!iData || !iData->hasFormat(kFilesMime)) return {};
+  QStringList lines = QString::fromUtf8(iData->data(kFilesMime)).split('\n');
+  if (lines.isEmpty() || lines.takeFirst() != DragOwner(iManager)) return {};
+  return lines;
+}
+
+// The Name cell's editor: the typed name, trimmed, is kept only when the rename was taken.
+class TRenameCellDelegate : public QStyledItemDelegate {
+public:
+  using TRename = std::function<bool(const QModelIndex& iNode, const QString& iName)>;
+  TRenameCellDelegate(TRename iRename, QObject* iParent) : QStyledItemDelegate(iParent), FRename(std::move(iRename)) {}
+  void setModelData(QWidget* iEditor, QAbstractItemModel* iModel, const QModelIndex& iIndex) const override {
+    auto* edit = qobject_cast<QLineEdit*>(iEditor);
+    if (!edit) return;
+    const QString name = edit->text().trimmed();
+    if (name == iIndex.data().toString()) return;
+    if (FRename(iIndex, name)) iModel->setData(iIndex, name);
+  }
+
+private:
+  TRename FRename;
+};
 
 }  // namespace
 
@@ -282,10 +440,10 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
     connect(grid, &TAdminGrid::DoubleClicked, this,
             [this, p] { RunEntry(TManagerPage(p), DoubleClickItem(TManagerPage(p))); });
     grid->View()->Records()->installEventFilter(this);
-    if (p <= mpLinks)
-      grid->Validate = [this, p](int iRecord, int iColumn, const QString& iText) {
-        return EditCell(TManagerPage(p), iRecord, iColumn, iText);
-      };
+    grid->Validate = [this, p](int iRecord, int iColumn, const QString& iText) {
+      return EditCell(TManagerPage(p), iRecord, iColumn, iText);
+    };
+    ChoiceCells(TManagerPage(p));
     PageControl->addTab(page, LnStr(caption));
     // The Roles view's layout is not kept.
     if (p != client::mpRoles)
@@ -295,15 +453,48 @@ TToolDatabaseForm::TToolDatabaseForm(QWidget* iParent) : QWidget(iParent, Qt::Wi
   auto* filesLayout = new QVBoxLayout(files);
   filesLayout->setContentsMargins(0, 0, 0, 0);
   filesLayout->setSpacing(0);
-  filesLayout->addWidget(AdminBar("BarFiles", "Files", files));
+  auto* filesBar = AdminBar("BarFiles", "Files", files);
+  filesLayout->addWidget(filesBar);
   TreeFiles = Named(new QTreeView(files), "TreeFiles", "Files");
-  FilesModel = new QStandardItemModel(0, 5, this);
+  auto* filesPopup = new QMenu(TreeFiles);
+  filesPopup->setObjectName("PopupFiles");
+  for (const TFilesRow& a : FilesRows()) {
+    if (a.SeparatorBefore) filesBar->addSeparator();
+    QAction* entry = AdminAction(*this, "MenuFiles" + EntryName(a.Item), a.Item, filesBar);
+    connect(entry, &QAction::triggered, this, [this, &a] { RunFilesAction(a.Item); });
+    FFilesEntries[a.Item] = entry;
+    if (!a.Popup) continue;
+    if (a.SeparatorBefore) filesPopup->addSeparator();
+    QAction* pop = AdminAction(*this, "MenuPopupFiles" + EntryName(a.Item), a.Item);
+    connect(pop, &QAction::triggered, this, [this, &a] { RunFilesAction(a.Item); });
+    filesPopup->addAction(pop);
+    FFilesPopupEntries[a.Item] = pop;
+  }
+  TreeFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(TreeFiles, &QWidget::customContextMenuRequested, this,
+          [this, filesPopup](const QPoint& iAt) { filesPopup->popup(TreeFiles->viewport()->mapToGlobal(iAt)); });
+  FilesModel = new TFilesModel(this);
   FilesModel->setHorizontalHeaderLabels(
       {LnStr("Kind"), LnStr("Name"), LnStr("File"), LnStr("Size"), LnStr("Permissions")});
   TreeFiles->setModel(FilesModel);
   TreeFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
   TreeFiles->setExpandsOnDoubleClick(false);
-  TreeFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Only the Name cell is edited (a rename); the tree moves nothing itself.
+  TreeFiles->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  TreeFiles->setItemDelegateForColumn(
+      1, new TRenameCellDelegate(
+             [this](const QModelIndex& iNode, const QString& iName) { return RenameNode(iNode, iName); }, TreeFiles));
+  NameKeysInEditors(*TreeFiles);
+  TreeFiles->setDragEnabled(true);
+  TreeFiles->setAcceptDrops(true);
+  TreeFiles->setDragDropMode(QAbstractItemView::DragDrop);
+  TreeFiles->setDefaultDropAction(Qt::MoveAction);
+  TreeFiles->viewport()->installEventFilter(this);
+  TreeFiles->installEventFilter(this);
+  TreeFiles->setAllColumnsShowFocus(true);
+  connect(TreeFiles, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& iIndex) {
+    if (iIndex.isValid()) RunFilesEntry("Permissions");
+  });
   TreeFiles->setColumnWidth(0, 110);
   TreeFiles->setColumnWidth(1, 200);
   TreeFiles->setColumnWidth(2, 260);
@@ -336,6 +527,15 @@ void TToolDatabaseForm::UpdateEntries() {
     if (QAction* e = FEntries[a.Page].value(a.Item)) e->setEnabled(on);
     if (QAction* e = FPopupEntries[a.Page].value(a.Item)) e->setEnabled(on);
   }
+  for (const TFilesRow& a : FilesRows()) {
+    const bool on = a.Window[0] == 0 || HasOpener(a.Window);
+    if (QAction* e = FFilesEntries.value(a.Item)) e->setEnabled(on);
+    if (QAction* e = FFilesPopupEntries.value(a.Item)) e->setEnabled(on);
+  }
+}
+
+void TToolDatabaseForm::RunFilesEntry(const QString& iItem) {
+  if (QAction* e = FFilesEntries.value(iItem); e && e->isEnabled()) e->trigger();
 }
 
 void TToolDatabaseForm::RunEntry(TManagerPage iPage, const QString& iItem) {
@@ -343,6 +543,43 @@ void TToolDatabaseForm::RunEntry(TManagerPage iPage, const QString& iItem) {
 }
 
 bool TToolDatabaseForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
+  if (!TreeFiles) return QWidget::eventFilter(iWatched, iEvent);
+  if (iWatched == TreeFiles && iEvent->type() == QEvent::KeyPress && !CellEditing(*TreeFiles)) {
+    auto* key = static_cast<QKeyEvent*>(iEvent);
+    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Delete) {
+      RunFilesEntry("Delete");
+      return true;
+    }
+    if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      RunFilesEntry("Permissions");
+      return true;
+    }
+  }
+  if (iWatched == TreeFiles->viewport()) {
+    // Drags out of the tree itself only; a drop moves nothing in the tree: the server moves the
+    // files and the listing shows where they went.
+    if (iEvent->type() == QEvent::DragEnter || iEvent->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(iEvent);
+      if (!DraggedPaths(drag->mimeData(), this).isEmpty()) {
+        drag->setDropAction(Qt::MoveAction);
+        drag->accept();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    if (iEvent->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(iEvent);
+      const QStringList paths = DraggedPaths(drop->mimeData(), this);
+      if (paths.isEmpty()) return true;
+      const QString target = TreeFiles->indexAt(drop->position().toPoint()).siblingAtColumn(2).data().toString();
+      // The view must not take the rows away after the drag: it is told that they were copied.
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      QTimer::singleShot(0, this, [this, target, paths] { MoveToPaths(target, paths); });
+      return true;
+    }
+  }
   if (iEvent->type() == QEvent::KeyPress)
     for (std::size_t p = 0; p < FGrids.size(); ++p)
       if (iWatched == FGrids[p]->View()->Records()) {
@@ -370,14 +607,136 @@ const client::TAdminKind& PageKind(TManagerPage iPage) {
   return client::AdminKind(kKinds[std::min<int>(iPage, client::mpRoles)]);
 }
 
+// The column of a page's field or caption; -1 when it has none.
+int ColumnOf(const TAdminGrid& iGrid, const QString& iCaption) {
+  for (std::size_t c = 0; c < iGrid.Columns().size(); ++c)
+    if (iGrid.Columns()[c].Caption == iCaption) return int(c);
+  return -1;
+}
+
+// The shown, translated kind as the requests name it; any other text as it is.
+std::string ShownKind(const QString& iText) {
+  for (const char* k : {"Default", "Designer", "Admin"})
+    if (iText == LnStr(k)) return k;
+  return iText.toStdString();
+}
+
+QString NoneChoice() { return "<" + LnStr("None") + ">"; }
+
+// A choice cell: a drop-down of its page's texts whose chosen value goes to the view's commit
+// (the Role column's "<None>" as an empty value); the cell is painted as the view paints its
+// others.
+class TChoiceCellDelegate : public QStyledItemDelegate {
+public:
+  using TChoices = std::function<QList<QPair<QString, QString>>()>;  // value, text
+  TChoiceCellDelegate(QAbstractItemDelegate* iCells, widgets::TBandedView& iView, TChoices iChoices)
+      : QStyledItemDelegate(&iView), FCells(iCells), FView(iView), FChoices(std::move(iChoices)) {}
+  void paint(QPainter* iPainter, const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    if (FCells)
+      FCells->paint(iPainter, iOption, iIndex);
+    else
+      QStyledItemDelegate::paint(iPainter, iOption, iIndex);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& iOption, const QModelIndex& iIndex) const override {
+    return FCells ? FCells->sizeHint(iOption, iIndex) : QStyledItemDelegate::sizeHint(iOption, iIndex);
+  }
+  QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(iParent);
+    box->setObjectName("CellChoice");
+    box->setMaxVisibleItems(20);
+    for (const auto& [value, text] : FChoices()) box->addItem(text, value);
+    return box;
+  }
+  void setEditorData(QWidget* iEditor, const QModelIndex& iIndex) const override {
+    auto* box = qobject_cast<QComboBox*>(iEditor);
+    if (!box) return;
+    const QString shown = iIndex.data(Qt::EditRole).toString();
+    int at = box->findData(shown);
+    if (at < 0) at = box->findText(shown);
+    box->setCurrentIndex(std::max(at, 0));
+  }
+  void setModelData(QWidget* iEditor, QAbstractItemModel*, const QModelIndex& iIndex) const override {
+    auto* box = qobject_cast<QComboBox*>(iEditor);
+    const int record = FView.Model()->RecordOf(iIndex);
+    if (!box || record < 0 || !FView.CommitCell) return;
+    FView.CommitCell(record, iIndex.column(), box->currentData().toString());
+  }
+
+private:
+  QPointer<QAbstractItemDelegate> FCells;
+  widgets::TBandedView& FView;
+  TChoices FChoices;
+};
+
 }  // namespace
+
+namespace {
+
+bool FixedUser(const TAdminGrid& iGrid, int iRecord) {
+  const int fixed = ColumnOf(iGrid, "Fixed");
+  return fixed >= 0 && iRecord >= 0 && iRecord < iGrid.RecordCount() &&
+         client::TextToBool(iGrid.Text(iRecord, fixed).toStdString());
+}
+
+}  // namespace
+
+bool TToolDatabaseForm::FixedRecord(TManagerPage iPage, int iRecord) const {
+  return iPage == client::mpUsers && FixedUser(*Grid(iPage), iRecord);
+}
+
+int TToolDatabaseForm::KindColumn(TManagerPage iPage) const { return ColumnOf(*Grid(iPage), "Kind"); }
+
+void TToolDatabaseForm::ChoiceCells(TManagerPage iPage) {
+  TAdminGrid* grid = Grid(iPage);
+  widgets::TBandedView& view = *grid->View();
+  auto* rows = view.Records();
+  for (std::size_t c = 0; c < grid->Columns().size(); ++c) {
+    const TAdminColumn& column = grid->Columns()[c];
+    TChoiceCellDelegate::TChoices choices;
+    if (column.Type == ctYesNo)
+      choices = [] { return QList<QPair<QString, QString>>{{LnStr("Yes"), LnStr("Yes")}, {LnStr("No"), LnStr("No")}}; };
+    else if (column.Type == ctRoleKind)
+      choices = [] {
+        QList<QPair<QString, QString>> kinds;
+        for (const char* k : {"Default", "Designer", "Admin"}) kinds.append({LnStr(k), LnStr(k)});
+        return kinds;
+      };
+    else if (iPage == client::mpUsers && column.Parameter == "Role")
+      choices = [this] {
+        QList<QPair<QString, QString>> roles;
+        for (const QString& r : FRoleChoices) roles.append({r, r.isEmpty() ? NoneChoice() : r});
+        return roles;
+      };
+    if (choices)
+      rows->setItemDelegateForColumn(int(c),
+                                     new TChoiceCellDelegate(rows->itemDelegateForColumn(int(c)), view, choices));
+  }
+  if (iPage != client::mpUsers) return;
+  // A fixed user's cells open no editor: the columns follow the focused record.
+  std::vector<int> editable;
+  for (std::size_t c = 0; c < grid->Columns().size(); ++c)
+    if (grid->Columns()[c].Editable) editable.push_back(int(c));
+  connect(&view, &widgets::TBandedView::FocusedRecordChanged, grid, [grid, editable](int iRecord) {
+    const bool open = !FixedUser(*grid, iRecord);
+    for (int c : editable) grid->SetEditable(c, open);
+  });
+}
 
 bool TToolDatabaseForm::EditCell(TManagerPage iPage, int iRecord, int iColumn, const QString& iText) {
   TAdminGrid* grid = Grid(iPage);
   const TAdminColumn& c = grid->Columns()[std::size_t(iColumn)];
+  // A fixed user's cells take nothing.
+  if (FixedRecord(iPage, iRecord)) return false;
+  client::TLines values;
+  if (c.Type == ctRoleKind)
+    values = client::RoleKindLines(ShownKind(iText));
+  else if (c.Parameter == "Role")
+    values = {client::CellLine("Role", iText == NoneChoice() ? QString().toStdString() : iText.toStdString(), false)};
+  else
+    values = {AdminCellLine(c, iText)};
   client::TCommand command = model::DataCommand();
-  command.Input() =
-      client::EditCellRequest(PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(), AdminCellLine(c, iText));
+  command.Input() = client::EditCellRequest(PageKind(iPage), {}, grid->Text(iRecord, 0).toStdString(), values[0]);
+  command.Input().insert(command.Input().end(), values.begin() + 1, values.end());
   const bool ok = model::RunDataRequest(command, false, grid);
   if (!ok && !model::Dropped(command) && model::DataHost().Prompt) {
     QStringList lines;
@@ -401,9 +760,39 @@ void TToolDatabaseForm::RunAction(TManagerPage iPage, const QString& iItem) {
   const QString focused = grid->FocusedName();
   const bool hasFocus = grid->View()->FocusedRecord() >= 0;
   const QStringList selected = grid->SelectedNames();
+  model::IUserPrompt* prompt = model::DataHost().Prompt;
+  auto refuse = [prompt](const char* iText) {
+    if (prompt) prompt->ShowMessage(LnStr(iText));
+  };
+  if (row->Check == ecNotFixed && hasFocus && FixedRecord(iPage, grid->View()->FocusedRecord())) {
+    refuse("User is fixed.");
+    return;
+  }
+  if (row->Check == ecUserPermissions && !selected.isEmpty()) {
+    // Every selected user passes, in selection order, or nothing opens.
+    std::vector<std::string> users, kinds;
+    for (const QModelIndex& i : grid->View()->Records()->selectionModel()->selectedRows())
+      if (const int r = grid->View()->Model()->RecordOf(i); r >= 0) {
+        users.push_back(grid->Text(r, 0).toStdString());
+        kinds.push_back(ShownKind(grid->Text(r, KindColumn(iPage))));
+      }
+    const std::string refusal = client::UserPermissionRefusal(users, kinds);
+    if (!refusal.empty()) {
+      refuse(refusal.c_str());
+      return;
+    }
+  }
   switch (row->Kind) {
     case akNew:
       if (OpenWindow(row->Window, {}, this) && self) {
+        grid->AppendEmpty();
+        UpdateRecord(iPage);
+        if (self && row->RoleChoices) UpdateRoleChoices();
+      }
+      break;
+    case akCopy:
+      if (!hasFocus) return;
+      if (OpenWindow(row->Window, {focused}, this) && self) {
         grid->AppendEmpty();
         UpdateRecord(iPage);
       }
@@ -428,7 +817,6 @@ void TToolDatabaseForm::RunAction(TManagerPage iPage, const QString& iItem) {
     case akSelected:
     case akDelete: {
       if (selected.isEmpty()) return;
-      model::IUserPrompt* prompt = model::DataHost().Prompt;
       if (!prompt || prompt->Ask(LnStr(row->Question), false) != 0) return;
       std::vector<std::string> names;
       for (const QString& n : selected) names.push_back(n.toStdString());
@@ -515,6 +903,12 @@ bool TToolDatabaseForm::UpdateFiles(const QString& iPath) {
   remember({});
   if (focus.isEmpty() && TreeFiles->currentIndex().isValid())
     focus = TreeFiles->currentIndex().siblingAtColumn(2).data().toString();
+  // One paint after the refill, however it ends.
+  struct TPaintAfter {
+    QWidget* Tree;
+    ~TPaintAfter() { Tree->setUpdatesEnabled(true); }
+  } paintAfter{TreeFiles};
+  TreeFiles->setUpdatesEnabled(false);
   FilesModel->removeRows(0, FilesModel->rowCount());
   client::TCommand command = model::DataCommand();
   command.Input() = client::ManagerListRequest(client::mpFiles);
@@ -524,39 +918,71 @@ bool TToolDatabaseForm::UpdateFiles(const QString& iPath) {
   if (!t.FindIndex("Level", level) || !t.FindIndex("Kind", kind) || !t.FindIndex("Name", name) ||
       !t.FindIndex("File", file) || !t.FindIndex("Size", size) || !t.FindIndex("Permissions", permissions))
     return true;
-  std::vector<QStandardItem*> lastAt;  // the last node placed at each level
+  // The nodes are built apart from the model and placed in it by their top rows, so that the
+  // view hears of each top row once instead of every node.
+  struct TNode {
+    QList<QStandardItem*> Cells;
+    QString Key;  // directories before files, each by name
+    std::vector<std::size_t> Children;
+  };
+  std::vector<TNode> nodes;
+  nodes.reserve(std::size_t(t.RecordCount()));
+  std::vector<std::size_t> top;
+  std::vector<std::size_t> lastAt;  // the last node placed at each level
   QStandardItem* focused = nullptr;
+  const QIcon directoryIcon = style()->standardIcon(QStyle::SP_DirIcon);
+  const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  const QString directoryText = LnStr("Directory"), fileText = LnStr("File");
   for (int r = 0; r < t.RecordCount(); ++r) {
-    const QString k = QString::fromStdString(t.Value(r, kind).AsString());
-    if (k != "Directory" && k != "File") continue;
+    const std::string k = t.Value(r, kind).AsString();
+    const bool isDirectory = k == "Directory";
+    if (!isDirectory && k != "File") continue;
     const int n = t.Value(r, level).AsInteger();
-    QList<QStandardItem*> cells;
-    cells << new QStandardItem(LnStr(k)) << new QStandardItem(QString::fromStdString(t.Value(r, name).AsString()))
+    TNode node;
+    QList<QStandardItem*>& cells = node.Cells;
+    cells << new QStandardItem(isDirectory ? directoryText : fileText)
+          << new QStandardItem(QString::fromStdString(t.Value(r, name).AsString()))
           << new QStandardItem(QString::fromStdString(t.Value(r, file).AsString()));
-    if (k == "File") {
-      const long long kb = client::FileKilobytes(t.Value(r, size).AsDouble());
-      const int count = t.Value(r, permissions).AsInteger();
-      cells << new QStandardItem(widgets::FormatPattern("#,###,###,##0", double(kb)) + " KB")
-            << new QStandardItem(count == 0 ? QString() : widgets::FormatPattern("#,##0", count));
-    } else {
+    if (isDirectory)
       cells << new QStandardItem() << new QStandardItem();
-    }
+    else
+      cells << new QStandardItem(SizeText(t.Value(r, size).AsDouble()))
+            << new QStandardItem(CountText(t.Value(r, permissions).AsInteger()));
+    for (QStandardItem* c : cells) c->setEditable(false);
+    cells[1]->setEditable(true);
+    cells[0]->setData(QString::fromStdString(k), kKindRole);
+    cells[0]->setIcon(isDirectory ? directoryIcon : fileIcon);
     cells[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cells[4]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Directories before files, each by name.
-    cells[0]->setData((k == "Directory" ? "0" : "1") + cells[1]->text().toLower(), Qt::UserRole + 1);
-    QStandardItem* parent = n > 1 && std::size_t(n - 1) <= lastAt.size() ? lastAt[std::size_t(n - 2)] : nullptr;
-    if (parent)
-      parent->appendRow(cells);
+    node.Key = (isDirectory ? "0" : "1") + cells[1]->text().toLower();
+    if (!focused && !isDirectory && !iPath.isEmpty() && cells[2]->text() == iPath) focused = cells[0];
+    if (!focused && iPath.isEmpty() && !focus.isEmpty() && cells[2]->text() == focus) focused = cells[0];
+    const std::size_t at = nodes.size();
+    nodes.push_back(std::move(node));
+    // A level with no node above it starts at the top.
+    if (n > 1 && std::size_t(n - 1) <= lastAt.size())
+      nodes[lastAt[std::size_t(n - 2)]].Children.push_back(at);
     else
-      FilesModel->appendRow(cells);
-    if (std::size_t(n) > lastAt.size()) lastAt.resize(std::size_t(std::max(n, 1)));
-    lastAt[std::size_t(std::max(n, 1) - 1)] = cells[0];
-    if (!focused && k == "File" && cells[2]->text() == iPath && !iPath.isEmpty()) focused = cells[0];
-    if (!focused && iPath.isEmpty() && cells[2]->text() == focus && !focus.isEmpty()) focused = cells[0];
+      top.push_back(at);
+    const std::size_t depth = std::size_t(std::max(n, 1));
+    if (depth > lastAt.size()) lastAt.resize(depth);
+    lastAt[depth - 1] = at;
   }
-  FilesModel->setSortRole(Qt::UserRole + 1);
-  FilesModel->sort(0);
+  auto byKey = [&nodes](std::size_t a, std::size_t b) { return nodes[a].Key < nodes[b].Key; };
+  for (TNode& node : nodes) {
+    std::stable_sort(node.Children.begin(), node.Children.end(), byKey);
+  }
+  std::function<void(TNode&)> place = [&](TNode& iNode) {
+    for (std::size_t c : iNode.Children) {
+      place(nodes[c]);
+      iNode.Cells[0]->appendRow(nodes[c].Cells);
+    }
+  };
+  std::stable_sort(top.begin(), top.end(), byKey);
+  for (std::size_t n : top) {
+    place(nodes[n]);
+    FilesModel->appendRow(nodes[n].Cells);
+  }
   std::function<void(const QModelIndex&)> restore = [&](const QModelIndex& iParent) {
     for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
       const QModelIndex i = FilesModel->index(r, 0, iParent);
@@ -606,6 +1032,156 @@ void TToolDatabaseForm::closeEvent(QCloseEvent* iEvent) {
       if (s.DatabaseUpdate && (!s.LoggedOn || s.LoggedOn()) && !(s.Ending && s.Ending())) s.DatabaseUpdate();
     });
   QWidget::closeEvent(iEvent);
+}
+
+QModelIndex TToolDatabaseForm::FocusedNode() const {
+  const QModelIndex current = TreeFiles->currentIndex();
+  return current.isValid() ? current.siblingAtColumn(0) : QModelIndex();
+}
+
+namespace {
+
+bool IsDirectory(const QModelIndex& iNode) {
+  return iNode.siblingAtColumn(0).data(kKindRole).toString() == "Directory";
+}
+bool IsFile(const QModelIndex& iNode) { return iNode.siblingAtColumn(0).data(kKindRole).toString() == "File"; }
+QString PathOf(const QModelIndex& iNode) { return iNode.siblingAtColumn(2).data().toString(); }
+
+}  // namespace
+
+void TToolDatabaseForm::RunFilesAction(const QString& iItem) {
+  PostEdits();
+  QPointer<TToolDatabaseForm> self(this);
+  const QModelIndex node = FocusedNode();
+  const QString path = node.isValid() ? PathOf(node) : QString();
+  // New entries go into the focused directory, the focused file's directory, or the top.
+  const std::string target = client::TargetDirectory(path.toStdString(), node.isValid() && IsDirectory(node));
+  auto proposed = [&target](const char* iName) {
+    return QString::fromStdString(client::JoinPath(target, LnStr(iName).toStdString()));
+  };
+  auto send = [this](const client::TLines& iLines) {
+    client::TCommand command = model::DataCommand();
+    command.Input() = iLines;
+    return model::RunDataRequest(command, true, this);
+  };
+  if (iItem == "New") {
+    if (!OpenWindow("DesignSaveFileForm.LoadFile", {proposed("New File")}, this) || !self) return;
+    const QString file = DialogResultText();
+    // An empty file: no text line at all.
+    if (send(client::SetFileRequest(file.toStdString(), {})) && self) UpdateFiles(file);
+  } else if (iItem == "Edit") {
+    if (!node.isValid() || !IsFile(node)) return;
+    if (OpenWindow("DatabaseFileForm.LoadFile", {path}, this) && self) UpdateFile();
+  } else if (iItem == "Rename") {
+    if (!node.isValid()) return;
+    if (OpenWindow("DatabaseRenameFileForm.LoadFile", {path}, this) && self) UpdateFiles(DialogResultText());
+  } else if (iItem == "Delete") {
+    std::vector<std::string> paths;
+    for (const QModelIndex& i : TreeFiles->selectionModel()->selectedRows()) paths.push_back(PathOf(i).toStdString());
+    if (paths.empty()) return;
+    model::IUserPrompt* prompt = model::DataHost().Prompt;
+    if (!prompt || prompt->Ask(LnStr("Delete file/directory?"), false) != 0) return;
+    send(client::DeleteFilesRequest(paths));
+    if (self) UpdateFiles();
+  } else if (iItem == "New Directory") {
+    if (!OpenWindow("DatabaseNewDirectoryForm.LoadDirectory", {proposed("New Directory")}, this) || !self) return;
+    const QString directory = DialogResultText();
+    if (send(client::CreateDirectoryRequest(directory.toStdString())) && self) UpdateFiles(directory);
+  } else if (iItem == "Permissions") {
+    if (!node.isValid() || !IsFile(node)) return;
+    if (OpenWindow("DatabaseFilePermissionForm.LoadFile", {path}, this) && self) {
+      DialogResultText() = path;
+      UpdateFile();
+    }
+  } else if (iItem == "Expand") {
+    TreeFiles->expandAll();
+  } else if (iItem == "Collapse") {
+    TreeFiles->collapseAll();
+  }
+}
+
+bool TToolDatabaseForm::UpdateFile() {
+  client::TCommand command = model::DataCommand();
+  command.Input() = client::ShowFileRequest(DialogResultText().toStdString());
+  if (!model::RunDataRequest(command, true, this)) return false;
+  const QModelIndex node = FocusedNode();
+  const client::TCommandTable& t = command.Table();
+  int name, file, size, permissions;
+  if (!node.isValid() || !IsFile(node) || t.RecordCount() != 1 || !t.FindIndex("Name", name) ||
+      !t.FindIndex("File", file) || !t.FindIndex("Size", size) || !t.FindIndex("Permissions", permissions))
+    return false;
+  FilesModel->setData(node.siblingAtColumn(1), QString::fromStdString(t.Value(0, name).AsString()));
+  FilesModel->setData(node.siblingAtColumn(2), QString::fromStdString(t.Value(0, file).AsString()));
+  FilesModel->setData(node.siblingAtColumn(3), SizeText(t.Value(0, size).AsDouble()));
+  FilesModel->setData(node.siblingAtColumn(4), CountText(t.Value(0, permissions).AsInteger()));
+  return true;
+}
+
+bool TToolDatabaseForm::RenameNode(const QModelIndex& iNode, const QString& iName) {
+  client::TCommand command = model::DataCommand();
+  command.Input() = client::RenameFileRequest(PathOf(iNode).toStdString(), iName.toStdString());
+  const bool ok = model::RunDataRequest(command, false, this);
+  if (model::Dropped(command)) return false;
+  if (!ok && model::DataHost().Prompt) {
+    QStringList lines;
+    for (const std::string& l : command.Output()) lines << QString::fromStdString(l);
+    model::DataHost().Prompt->ShowMessage(lines.join('\n'));
+  }
+  // The entry's new path, also when the rename was refused and the reply still names it.
+  int file = -1;
+  if (command.Table().FindIndex("File", file) && command.Table().RecordCount() > 0)
+    FilesModel->setData(iNode.siblingAtColumn(2), QString::fromStdString(command.Table().Value(0, file).AsString()));
+  return ok;
+}
+
+void TToolDatabaseForm::MoveToPaths(const QString& iTarget, const QStringList& iDragged) {
+  QModelIndex target;
+  QModelIndexList dragged;
+  std::function<void(const QModelIndex&)> find = [&](const QModelIndex& iParent) {
+    for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
+      const QModelIndex i = FilesModel->index(r, 0, iParent);
+      const QString path = PathOf(i);
+      if (path == iTarget) target = i;
+      if (iDragged.contains(path)) dragged << i;
+      find(i);
+    }
+  };
+  find({});
+  TreeFilesMoveTo(target, dragged);
+}
+
+void TToolDatabaseForm::TreeFilesMoveTo(const QModelIndex& iTarget, const QModelIndexList& iDragged) {
+  // A drop on a file does nothing.
+  if (!iTarget.isValid() || !IsDirectory(iTarget)) return;
+  const QString directory = PathOf(iTarget);
+  std::vector<std::string> files;
+  for (const QModelIndex& i : iDragged)
+    if (IsFile(i)) files.push_back(PathOf(i).toStdString());
+  const client::TLines lines = client::MoveFilesRequest(directory.toStdString(), files);
+  QPointer<TToolDatabaseForm> self(this);
+  if (!lines.empty()) {
+    client::TCommand command = model::DataCommand();
+    command.Input() = lines;
+    model::RunDataRequest(command, true, this);
+    if (!self) return;
+  }
+  // The target stays selected and open over the listing that shows where the files went.
+  if (!self) return;
+  TreeFiles->clearSelection();
+  UpdateFiles(directory);
+  std::function<QModelIndex(const QModelIndex&)> find = [&](const QModelIndex& iParent) -> QModelIndex {
+    for (int r = 0; r < FilesModel->rowCount(iParent); ++r) {
+      const QModelIndex i = FilesModel->index(r, 0, iParent);
+      if (IsDirectory(i) && PathOf(i) == directory) return i;
+      if (const QModelIndex below = find(i); below.isValid()) return below;
+    }
+    return {};
+  };
+  if (const QModelIndex at = find({}); at.isValid()) {
+    TreeFiles->expand(at);
+    TreeFiles->setCurrentIndex(at);
+    TreeFiles->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
 }
 
 void ShowToolDatabasePage(const QString& iKind, QWidget* iParent) {

@@ -41,6 +41,7 @@
 #include "zelq/studio/DatabaseDimensionForm.h"
 #include "zelq/studio/DatabaseDistributionsForm.h"
 #include "zelq/studio/DatabaseImportForm.h"
+#include "zelq/studio/DatabaseFileForms.h"
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/DatabaseItemsForm.h"
 #include "zelq/studio/DatabaseLinkForm.h"
@@ -609,6 +610,7 @@ void TWinStartForm::InstallAdminServices() {
   s.DatabaseUpdate = [] { SendGlobalMessage(mkDatabaseUpdate); };
   s.ShowManager = [this](const QString& iKind) { ShowToolDatabasePage(iKind, this); };
   InstallCopyWindows();
+  InstallFileWindows([this] { return &FFileRules; }, [this] { return FilesAccess(); });
   InstallDimensionWindows();
   InstallNewNamesWindows();
   InstallTreeWindows();

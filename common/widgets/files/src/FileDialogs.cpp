@@ -327,6 +327,10 @@ void TRenameFileDialog::DoOK() {
   client::TCommand rename(*FAccess.Connection, true);
   rename.Input() = client::RenameFileRequest(server.toStdString(), name.toStdString());
   if (!FAccess.Runner->RunFor(rename, true, model::RequestSourceOf(this))) return;
+  int file = -1;
+  FResult = rename.Table().RecordCount() == 1 && rename.Table().FindIndex("File", file)
+                ? QString::fromStdString(rename.Table().Value(0, file).AsString())
+                : (FDirectory.isEmpty() ? name : FDirectory + "\\" + name);
   accept();
 }
 

@@ -44,7 +44,7 @@ public:
 
   TAdminGrid* Grid(client::TManagerPage iPage) const { return FGrids[std::size_t(iPage)]; }
   QTabWidget* PageControl;
-  QTreeView* TreeFiles;
+  QTreeView* TreeFiles = nullptr;
   QStandardItemModel* FilesModel;
   QToolBar* BarDatabase;
   QAction *MenuDatabaseSave, *MenuDatabaseRefresh;
@@ -59,6 +59,23 @@ public:
   // Entries enable as their windows are installed.
   void UpdateEntries();
 
+  // The Files page: its entries ("New", "Edit", "Rename", "Delete", "New Directory",
+  // "Permissions", "Expand", "Collapse") as its bar and context menu run them.
+  void RunFilesAction(const QString& iItem);
+  void RunFilesEntry(const QString& iItem);
+  QAction* FilesEntry(const QString& iItem) const { return FFilesEntries.value(iItem); }
+  // The focused file node from the server, for the path DialogResultText names.
+  bool UpdateFile();
+  // The node's Name cell renamed on the server; false refuses the new name.
+  bool RenameNode(const QModelIndex& iNode, const QString& iName);
+  // The dragged nodes dropped on iTarget: a directory takes the dragged files (not directories)
+  // by MOVE FILE, and the tree is listed anew with the directory selected and open.
+  void TreeFilesMoveTo(const QModelIndex& iTarget, const QModelIndexList& iDragged);
+  // The same for the nodes of those paths, as a drop names them.
+  void MoveToPaths(const QString& iTarget, const QStringList& iDragged);
+  // The first cell of the focused node; invalid when none.
+  QModelIndex FocusedNode() const;
+
   void MenuDatabaseSaveClick();
   void MenuDatabaseRefreshClick() { UpdateAll(); }
   void ButtonCloseClick() { close(); }
@@ -70,8 +87,14 @@ protected:
 private:
   // A typed cell of Dimensions, Tables or Links: the EDIT request, its refusal shown.
   bool EditCell(client::TManagerPage iPage, int iRecord, int iColumn, const QString& iText);
+  // The choice cells of a page (Active, Kind, Role) drop down their texts.
+  void ChoiceCells(client::TManagerPage iPage);
+  // A user whose Fixed cell is true.
+  bool FixedRecord(client::TManagerPage iPage, int iRecord) const;
+  int KindColumn(client::TManagerPage iPage) const;
   std::array<TAdminGrid*, client::mpFiles> FGrids{};
   std::array<QMap<QString, QAction*>, client::mpFiles> FEntries, FPopupEntries;
+  QMap<QString, QAction*> FFilesEntries, FFilesPopupEntries;
   friend void CloseToolForms();
   QStringList FRoleChoices;
   bool FPost = false;

@@ -141,6 +141,9 @@ public:
   void LoadFile(const QString& iFile);
   void DoOK();
   void done(int iResult) override;
+  // After OK: the entry's new path as the reply's "File" gives it (else its folder and the new
+  // name).
+  QString Result() const { return FResult; }
   QLabel *LabelDirectory = nullptr, *LabelOld = nullptr, *LabelNew = nullptr;
   QLineEdit *EditDirectory = nullptr, *EditOld = nullptr, *EditNew = nullptr;
   QPushButton *ButtonOK = nullptr, *ButtonCancel = nullptr;
@@ -149,7 +152,7 @@ private:
   const TFilesRules& FRules;
   TServerAccess FAccess;
   QString FFormName;
-  QString FDirectory, FFile;
+  QString FDirectory, FFile, FResult;
 };
 
 }  // namespace zelq::files

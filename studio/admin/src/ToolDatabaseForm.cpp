@@ -133,6 +133,7 @@ struct TActionRow {
   bool Bar = true, Popup = true, SeparatorBefore = false, PopupSeparatorBefore = false;
   TEntryCheck Check = ecNone;
   bool RoleChoices = false;  // on OK the Users page's role choices come anew
+  bool ShowCommand = false;  // the window offers its "Show Command" entry
 };
 
 // The pages' entries in menu order. Entries whose window is not installed are disabled.
@@ -232,13 +233,15 @@ const std::vector<TActionRow>& ActionRows() {
        true,
        true},
       {mpCalculations, "Steps", akOpen, "DatabaseStepsForm.LoadCalculation", "", "", {mpCalculations}},
-      {mpCalculations, "Run", akOpen, "DatabaseCalculationRunForm.LoadCalculation", "", "", {}, true, true, true, true},
+      {mpCalculations, "Run", akOpen, "DatabaseCalculationRunForm.LoadCalculation", "", "", {}, true, true, true, true,
+       ecNone, false, true},
       {mpScripts, "New", akNew, "DatabaseScriptForm.LoadNewScript", "", "", {}, true, false},
       {mpScripts, "Edit", akEditOpen, "DatabaseScriptForm.LoadEditScript", "", "", {}},
       {mpScripts, "Copy", akCopy, "DatabaseCopyScriptForm.LoadScript", "", "", {}},
       {mpScripts, "Delete", akDelete, "", "DELETE SCRIPT", "Delete script?", {}},
       {mpScripts, "Text", akOpen, "DatabaseScriptTextForm.LoadScript", "", "", {}, true, true, true, true},
-      {mpScripts, "Run", akOpen, "DatabaseScriptRunForm.LoadScript", "", "", {}},
+      {mpScripts, "Run", akOpen, "DatabaseScriptRunForm.LoadScript", "", "", {}, true, true, false, false, ecNone,
+       false, true},
       {mpUsers, "New", akNew, "DatabaseUserForm.LoadNewUser", "", "", {}, true, false},
       {mpUsers, "Edit", akEditOpen, "DatabaseUserForm.LoadEditUser", "", "", {}, true, true, false, false, ecNotFixed},
       // A fixed user is copied too.
@@ -805,7 +808,7 @@ void TToolDatabaseForm::RunAction(TManagerPage iPage, const QString& iItem) {
       // A window of a record ("….LoadDimension") needs one focused; "Create several" none.
       if (QString(row->Window).contains('.')) {
         if (!hasFocus) return;
-        OpenWindow(row->Window, {focused}, this);
+        OpenWindow(row->Window, row->ShowCommand ? QStringList{focused, "True"} : QStringList{focused}, this);
       } else {
         OpenWindow(row->Window, {}, this);
       }

@@ -44,6 +44,7 @@
 #include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
+#include "zelq/studio/DatabaseTreeItemsForm.h"
 #include "zelq/studio/DatabaseUsageForms.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
@@ -610,6 +611,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallLinkWindows();
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
+  InstallTreeItemsWindow();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

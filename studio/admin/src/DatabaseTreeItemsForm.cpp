@@ -172,7 +172,7 @@ TDatabaseTreeItemsForm::TDatabaseTreeItemsForm(QWidget* iParent) : QDialog(iPare
   right->addWidget(BarTree);
 
   FModel = new TTreeItemsModel(this);
-  FModel->DragTag = QByteArray::number(quintptr(this));
+  FModel->DragTag = DragTagOf(this);
   FModel->ValidateName = [this](int iId, const QString& iName) { return ValidateName(iId, iName); };
   Tree = Named(new QTreeView(PanelRight), "Tree", "Tree");
   Tree->setModel(FModel);
@@ -249,7 +249,8 @@ TDatabaseTreeItemsForm::TDatabaseTreeItemsForm(QWidget* iParent) : QDialog(iPare
   Tree->installEventFilter(this);
   Tree->viewport()->installEventFilter(this);
   FGrid->View()->Records()->installEventFilter(this);
-  FGrid->View()->Records()->viewport()->installEventFilter(this);
+  InstallDragStart(
+      *FGrid->View()->Records(), [this] { return !FReadOnly; }, [this] { StartRowsDrag(); });
 
   filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
@@ -593,19 +594,6 @@ bool TDatabaseTreeItemsForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
       drop->setDropAction(Qt::IgnoreAction);
     }
     return true;
-  }
-  if (iWatched == rows->viewport()) {
-    if (type == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(iEvent);
-      if (mouse->button() == Qt::LeftButton) FPressAt = mouse->position().toPoint();
-    } else if (type == QEvent::MouseMove) {
-      auto* mouse = static_cast<QMouseEvent*>(iEvent);
-      if ((mouse->buttons() & Qt::LeftButton) && !FReadOnly && !CellEditing(*FGrid->View()->Records()) &&
-          (mouse->position().toPoint() - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
-        StartRowsDrag();
-        return true;
-      }
-    }
   }
   // Enter on the rows is their double click.
   if (iWatched == rows && IsKey(iEvent, {Qt::Key_Return, Qt::Key_Enter})) {

@@ -1,17 +1,59 @@
 #include "zelq/studio/TreeItemsModel.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QMouseEvent>
 #include <QMimeData>
 
 #include "zelq/model/Language.h"
+#include "zelq/studio/AdminFrame.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/grid/BandedView.h"
 
 namespace zelq::studio {
 
 namespace {
+
 QString Q(const std::string& iText) { return QString::fromStdString(iText); }
+
+class TDragStart : public QObject {
+public:
+  TDragStart(QAbstractItemView& ioView, std::function<bool()> iAllowed, std::function<void()> iStart)
+      : QObject(&ioView), FView(ioView), FAllowed(std::move(iAllowed)), FStart(std::move(iStart)) {}
+  bool eventFilter(QObject* iWatched, QEvent* iEvent) override {
+    if (iEvent->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(iEvent);
+      FArmed = mouse->button() == Qt::LeftButton && FView.indexAt(mouse->position().toPoint()).isValid();
+      FPressAt = mouse->position().toPoint();
+    } else if (iEvent->type() == QEvent::MouseMove && FArmed) {
+      auto* mouse = static_cast<QMouseEvent*>(iEvent);
+      if ((mouse->buttons() & Qt::LeftButton) && !CellEditing(FView) && (!FAllowed || FAllowed()) &&
+          (mouse->position().toPoint() - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        FArmed = false;
+        FStart();
+        return true;
+      }
+    } else if (iEvent->type() == QEvent::MouseButtonRelease) {
+      FArmed = false;
+    }
+    return QObject::eventFilter(iWatched, iEvent);
+  }
+
+private:
+  QAbstractItemView& FView;
+  std::function<bool()> FAllowed;
+  std::function<void()> FStart;
+  QPoint FPressAt;
+  bool FArmed = false;
+};
+
 }  // namespace
+
+void InstallDragStart(QAbstractItemView& ioView, std::function<bool()> iAllowed, std::function<void()> iStart) {
+  ioView.viewport()->installEventFilter(new TDragStart(ioView, std::move(iAllowed), std::move(iStart)));
+}
+
+QByteArray DragTagOf(const QObject* iWindow) { return QByteArray::number(quintptr(iWindow)); }
 
 TTreeItemsModel::TTreeItemsModel(QObject* iParent) : QAbstractItemModel(iParent) {
   FHeaders << model::LnStr("Type") << model::LnStr("Name") << model::LnStr("Factor") << model::LnStr("Invisible");

@@ -41,6 +41,7 @@
 #include "zelq/studio/DatabaseNamedForm.h"
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
+#include "zelq/studio/DatabaseSubtableItemsForm.h"
 #include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
@@ -612,6 +613,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
   InstallTreeItemsWindow();
+  InstallSubtableItemsWindow();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -85,7 +85,6 @@ private:
   bool FFixed = false, FReadOnly = false;
   TAdminGrid* FGrid;
   TTreeItemsModel* FModel;
-  QPoint FPressAt;
 };
 
 // Installs "DatabaseTreeItemsForm.LoadTree" (dimension, tree).

@@ -5,11 +5,19 @@
 // invisible flag in every node. The model's own drags carry the nodes' MIME type with the
 // editor's tag; drops are the editor's. User-interface thread only.
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <functional>
 
 #include "zelq/client/TreeItemsLines.h"
 
 namespace zelq::studio {
+
+// A drag of the view's rows starts (iStart runs) once the left button moved far enough after a
+// press on its rows, unless iAllowed says no or a cell is being edited: the member editors' own
+// drags, carrying their own data instead of the view's.
+void InstallDragStart(QAbstractItemView& ioView, std::function<bool()> iAllowed, std::function<void()> iStart);
+// The tag that marks a window's drags as its own.
+QByteArray DragTagOf(const QObject* iWindow);
 
 class TTreeItemsModel : public QAbstractItemModel {
   Q_OBJECT

@@ -157,6 +157,9 @@ TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDial
   BarSubtable = AdminBar("BarSubtable", "Subtable", PanelRight);
   MenuSubtableDelete = AdminAction(*this, "MenuSubtableDelete", "Delete", BarSubtable);
   right->addWidget(BarSubtable);
+  BarPictures(*BarItems, {{MenuItemsNew, 17}, {MenuItemsRefresh, 6}});
+  BarPictures(*BarTrees, {{MenuTreesExpand, 22}});
+  BarPictures(*BarSubtable, {{MenuSubtableDelete, 12}});
   TreeSubtable = List("TreeSubtable", {"Sort", "Dimension", "Tree/Item", "Tree", "Item"}, kMemberCaption1, PanelRight);
   for (int c : {kMemberSort, kMemberTree, kMemberItem}) TreeSubtable->setColumnHidden(c, true);
   TreeSubtable->setRootIsDecorated(false);

@@ -170,6 +170,16 @@ TDatabaseTreeItemsForm::TDatabaseTreeItemsForm(QWidget* iParent) : QDialog(iPare
   MenuTreeLevel->setMenu(levels);
   BarTree->addWidget(MenuTreeLevel);
   right->addWidget(BarTree);
+  BarPictures(*BarItems, {{MenuItemsNew, 17}, {MenuItemsUnused, 60}, {MenuItemsRefresh, 6}});
+  BarPictures(*BarTree, {{MenuTreeNew, 17},
+                         {MenuTreeEdit, 61},
+                         {MenuTreeDelete, 12},
+                         {MenuTreeExport, 7},
+                         {MenuTreeAllVisible, 23},
+                         {MenuTreeTopLevel, 25},
+                         {MenuTreeUp, 26},
+                         {MenuTreeDown, 27},
+                         {MenuTreeExpand, 22}});
 
   FModel = new TTreeItemsModel(this);
   FModel->DragTag = DragTagOf(this);
@@ -257,7 +267,7 @@ TDatabaseTreeItemsForm::TDatabaseTreeItemsForm(QWidget* iParent) : QDialog(iPare
   filters::LoadColumns(*FGrid->View()->Records()->header(), Section() + "\\GridItemsView", 1);
   filters::LoadColumns(*Tree->header(), Section() + "\\Tree", TTreeItemsModel::tcFactor);
   Tree->setColumnHidden(TTreeItemsModel::tcType, true);
-  const int width = filters::ReadSetting(Section() + "\\PanelLeft", "Width", 360);
+  const int width = filters::ReadSetting(Section() + "\\PanelLeft", "Width", 440);
   SplitterLeft->setSizes({width, std::max(900 - width, 100)});
   const int max = filters::ReadSetting(Section() + "\\Menu", "MaxRecords", 2);
   EditMaxRecords->setCurrentIndex(max >= 0 && max < EditMaxRecords->count() ? max : 2);

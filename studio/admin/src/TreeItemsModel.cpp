@@ -1,6 +1,8 @@
 #include "zelq/studio/TreeItemsModel.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QFont>
 #include <QMouseEvent>
 #include <QMimeData>
@@ -51,6 +53,11 @@ private:
 
 void InstallDragStart(QAbstractItemView& ioView, std::function<bool()> iAllowed, std::function<void()> iStart) {
   ioView.viewport()->installEventFilter(new TDragStart(ioView, std::move(iAllowed), std::move(iStart)));
+}
+
+void BarPictures(QToolBar& ioBar, const std::vector<std::pair<QAction*, int>>& iPictures) {
+  ioBar.setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (const auto& [action, picture] : iPictures) action->setIcon(widgets::Picture(widgets::plStudioMenus, picture));
 }
 
 QByteArray DragTagOf(const QObject* iWindow) { return QByteArray::number(quintptr(iWindow)); }

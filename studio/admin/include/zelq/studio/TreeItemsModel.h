@@ -7,6 +7,10 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <functional>
+#include <vector>
+
+class QAction;
+class QToolBar;
 
 #include "zelq/client/TreeItemsLines.h"
 
@@ -16,6 +20,9 @@ namespace zelq::studio {
 // press on its rows, unless iAllowed says no or a cell is being edited: the member editors' own
 // drags, carrying their own data instead of the view's.
 void InstallDragStart(QAbstractItemView& ioView, std::function<bool()> iAllowed, std::function<void()> iStart);
+// The member editors' bars show pictures of the studio's list, their texts as tips (an entry
+// without a picture keeps its text).
+void BarPictures(QToolBar& ioBar, const std::vector<std::pair<QAction*, int>>& iPictures);
 // The tag that marks a window's drags as its own.
 QByteArray DragTagOf(const QObject* iWindow);
 

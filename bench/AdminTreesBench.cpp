@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
   form->repaint();
   QApplication::processEvents();
   const double built = Ms(start);
-  std::printf("tree: %d nodes built and shown in %.0f ms (target 500), beside %.0f ms to fetch and read the reply "
-              "alone\n",
-              form->Model().Tree().Count(), built, fetched);
+  std::printf(
+      "tree: %d nodes built and shown in %.0f ms (target 500), beside %.0f ms to fetch and read the reply "
+      "alone\n",
+      form->Model().Tree().Count(), built, fetched);
   server.Answer("SHOW ITEMS", Items(items));
   form->EditMaxRecords->setCurrentIndex(form->EditMaxRecords->count() - 1);
 
@@ -122,10 +123,11 @@ int main(int argc, char** argv) {
     names.reserve(std::size_t(items));
     for (int i = 0; i < items; ++i) names.insert(Name("Item", i));
   });
-  std::printf("unused: %d rows against %d nodes in %.1f ms (target 100), %zu selected, beside %.1f ms to hash the "
-              "names once\n",
-              form->Grid().RecordCount(), form->Model().Tree().Count(), unused,
-              form->Grid().View()->Records()->selectionModel()->selectedRows().size(), hashed);
+  std::printf(
+      "unused: %d rows against %d nodes in %.1f ms (target 100), %zu selected, beside %.1f ms to hash the "
+      "names once\n",
+      form->Grid().RecordCount(), form->Model().Tree().Count(), unused,
+      form->Grid().View()->Records()->selectionModel()->selectedRows().size(), hashed);
   delete form;
   return 0;
 }

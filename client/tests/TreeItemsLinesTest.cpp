@@ -60,11 +60,12 @@ TEST(TreeItemsLines, SetTreeItemsLinesAreExact) {
   // An item holding a child (a listing can give one): the child is not written.
   t.Build({1, 2, 2, 3, 2, 1}, {top, half, minus, Item("Hidden"), Sum("Inner", 2), Item("Alone", 1e-7)});
   const std::string tenTabs(9, '\t');
-  EXPECT_EQ(t.Request("Region", "Areas"),
-            (TLines{"SET TREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]",
-                    "SUM=<Top>\tAll\tEveryone" + std::string(8, '\t') + "\tTen\t\t1\tFalse",
-                    "ITEM=All\tNorth" + tenTabs + "\t\t\t0.5\tTrue", "ITEM=All\tSouth" + tenTabs + "\t\t\t-2.25\tFalse",
-                    "SUM=All\tInner" + tenTabs + "\t\t\t2\tFalse", "ITEM=<Top>\tAlone" + tenTabs + "\t\t\t1E-7\tFalse"}));
+  EXPECT_EQ(
+      t.Request("Region", "Areas"),
+      (TLines{"SET TREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]",
+              "SUM=<Top>\tAll\tEveryone" + std::string(8, '\t') + "\tTen\t\t1\tFalse",
+              "ITEM=All\tNorth" + tenTabs + "\t\t\t0.5\tTrue", "ITEM=All\tSouth" + tenTabs + "\t\t\t-2.25\tFalse",
+              "SUM=All\tInner" + tenTabs + "\t\t\t2\tFalse", "ITEM=<Top>\tAlone" + tenTabs + "\t\t\t1E-7\tFalse"}));
   // Fifteen fields in every node line.
   const TLines lines = t.Request("d", "t");
   for (std::size_t i = 3; i < lines.size(); ++i) EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 14);
@@ -148,9 +149,9 @@ TEST(TreeItemsLines, NodesGoToTheTopLevelOrIntoASumButNeverIntoThemselves) {
   // A sum onto another sum: it goes with all it holds; onto an item, or into itself, nothing.
   TTreeItems u = World();
   EXPECT_TRUE(u.AttachToSum({0}, 5));
-  EXPECT_EQ(Paths(u), (std::vector<std::string>{"Asia", "Asia/Japan", "Asia/Europe", "Asia/Europe/France",
-                                                "Asia/Europe/Spain", "Asia/Europe/Italy", "Asia/Europe/Greece",
-                                                "Lone"}));
+  EXPECT_EQ(Paths(u),
+            (std::vector<std::string>{"Asia", "Asia/Japan", "Asia/Europe", "Asia/Europe/France", "Asia/Europe/Spain",
+                                      "Asia/Europe/Italy", "Asia/Europe/Greece", "Lone"}));
   const std::vector<std::string> before = Paths(u);
   EXPECT_FALSE(u.AttachToSum({5}, 0));  // Europe lies within Asia now
   EXPECT_FALSE(u.AttachToSum({7}, 1));  // France is an item
@@ -184,9 +185,10 @@ TEST(TreeItemsLines, UnusedRowsAndSumNames) {
 }
 
 TEST(TreeItemsLines, SubtableMembersSortAndGoAsOneLineEach) {
-  std::vector<TSubtableMember> members{
-      {"Region", "", "West", {}}, {"Month", "", "2024-01", {}}, {"Region", "Areas", "Europe", {}},
-      {"region", "", "east", {}}};
+  std::vector<TSubtableMember> members{{"Region", "", "West", {}},
+                                       {"Month", "", "2024-01", {}},
+                                       {"Region", "Areas", "Europe", {}},
+                                       {"region", "", "east", {}}};
   std::stable_sort(members.begin(), members.end(), MemberBefore);
   std::vector<std::string> shown;
   for (const TSubtableMember& m : members) shown.push_back(m.Dimension + "|" + m.Caption());

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -49,7 +50,7 @@ QTreeWidget* List(const QString& iName, const QStringList& iFirst, int iShownCap
   auto* list = Named(new QTreeWidget(iParent), iName, iName.mid(4));
   QStringList headers;
   for (const QString& h : iFirst) headers << LnStr(h);
-  for (int i = 1; i <= client::kCaptionCount; ++i) headers << LnStr("Caption " + QString::number(i));
+  for (int i = 1; i <= client::kCaptionCount; ++i) headers << LnStr("Caption") + " " + QString::number(i);
   list->setHeaderLabels(headers);
   for (int c = iShownCaption + 1; c < list->columnCount(); ++c) list->setColumnHidden(c, true);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -120,7 +121,8 @@ TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDial
   itemsLayout->setContentsMargins(0, 0, 0, 0);
   BarItems = AdminBar("BarItems", "Items", items);
   MenuItemsNew = AdminAction(*this, "MenuItemsNew", "New", BarItems);
-  BarItems->addWidget(Named(new QLabel(" " + LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
+  BarItems->addWidget(
+      Named(new QLabel(" " + LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
   EditMaxRecords = Named(new QComboBox(BarItems), "EditMaxRecords", "Max. Records");
   EditMaxRecords->addItems(ItemListMaxRecords());
   BarItems->addWidget(EditMaxRecords);
@@ -193,9 +195,8 @@ TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDial
   connect(MenuDimensions->menu(), &QMenu::aboutToShow, this, [this] {
     FillMenu(*MenuDimensions, FDimensions, FDimension, [this](const QString& d) { ChooseDimension(d); });
   });
-  connect(MenuConverts->menu(), &QMenu::aboutToShow, this, [this] {
-    FillMenu(*MenuConverts, FConverts, FDimension, [this](const QString& d) { ChooseDimension(d); });
-  });
+  connect(MenuConverts->menu(), &QMenu::aboutToShow, this,
+          [this] { FillMenu(*MenuConverts, FConverts, FDimension, [this](const QString& d) { ChooseDimension(d); }); });
   connect(MenuTrees->menu(), &QMenu::aboutToShow, this,
           [this] { FillMenu(*MenuTrees, FTrees, FTree, [this](const QString& t) { ChooseTree(t); }); });
   connect(FGrid, &TAdminGrid::DoubleClicked, this, &TDatabaseSubtableItemsForm::AddItems);
@@ -226,6 +227,10 @@ TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDial
   connect(EditMaxRecords, &QComboBox::currentIndexChanged, this, &TDatabaseSubtableItemsForm::LoadItems);
   connect(EditFind, &QLineEdit::textChanged, this, [this] {
     if (isVisible()) LoadItems();
+  });
+  // The keys go to "Find" once the window runs.
+  QTimer::singleShot(0, EditFind, [find = QPointer<QLineEdit>(EditFind)] {
+    if (find) find->setFocus();
   });
   UpdateLabel();
 }
@@ -303,7 +308,8 @@ void TDatabaseSubtableItemsForm::LoadTree() {
     QStringList texts;
     for (std::size_t i = 1; i < f.size(); ++i) texts << Q(reply.Value(r, f[i]).AsString());
     const int parent = parents[std::size_t(r)];
-    auto* node = parent < 0 ? new QTreeWidgetItem(TreeItems, texts) : new QTreeWidgetItem(nodes[std::size_t(parent)], texts);
+    auto* node =
+        parent < 0 ? new QTreeWidgetItem(TreeItems, texts) : new QTreeWidgetItem(nodes[std::size_t(parent)], texts);
     const bool sum = texts[0] == "Sum";
     node->setIcon(kTreeName, widgets::Picture(widgets::plStudioMenus, sum ? 178 : 211));
     if (sum) Bold(*node);
@@ -326,8 +332,8 @@ bool TDatabaseSubtableItemsForm::LoadMembers() {
     if (f.push_back(reply.FindIndex(n)); f.back() < 0) return false;
   FMembers.clear();
   for (int r = 0; r < reply.RecordCount(); ++r) {
-    client::TSubtableMember m{reply.Value(r, f[0]).AsString(), reply.Value(r, f[1]).AsString(),
-                              reply.Value(r, f[2]).AsString(), {}};
+    client::TSubtableMember m{
+        reply.Value(r, f[0]).AsString(), reply.Value(r, f[1]).AsString(), reply.Value(r, f[2]).AsString(), {}};
     for (int i = 0; i < client::kCaptionCount; ++i) m.Captions[std::size_t(i)] = reply.Value(r, f[3 + i]).AsString();
     FMembers.push_back(std::move(m));
   }
@@ -389,9 +395,10 @@ void TDatabaseSubtableItemsForm::AddNodes() {
   for (const QTreeWidgetItem* n : TreeItems->selectedItems()) {
     // A tree's sums join as tree entries, its items as plain items.
     const bool sum = n->text(kTreeType) == "Sum";
-    client::TSubtableMember m{FDimension.toStdString(), sum ? FTree.toStdString() : std::string(),
-                              n->text(kTreeName).toStdString(), {}};
-    for (int c = 0; c < client::kCaptionCount; ++c) m.Captions[std::size_t(c)] = n->text(kTreeCaption1 + c).toStdString();
+    client::TSubtableMember m{
+        FDimension.toStdString(), sum ? FTree.toStdString() : std::string(), n->text(kTreeName).toStdString(), {}};
+    for (int c = 0; c < client::kCaptionCount; ++c)
+      m.Captions[std::size_t(c)] = n->text(kTreeCaption1 + c).toStdString();
     members.push_back(std::move(m));
   }
   Add(std::move(members));

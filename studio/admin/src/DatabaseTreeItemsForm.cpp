@@ -127,7 +127,8 @@ TDatabaseTreeItemsForm::TDatabaseTreeItemsForm(QWidget* iParent) : QDialog(iPare
   BarItems = AdminBar("BarItems", "Items", PanelLeft);
   MenuItemsNew = AdminAction(*this, "MenuItemsNew", "New", BarItems);
   MenuItemsUnused = AdminAction(*this, "MenuItemsUnused", "Unused", BarItems);
-  BarItems->addWidget(Named(new QLabel(" " + LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
+  BarItems->addWidget(
+      Named(new QLabel(" " + LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
   EditMaxRecords = Named(new QComboBox(BarItems), "EditMaxRecords", "Max. Records");
   EditMaxRecords->addItems(ItemListMaxRecords());
   BarItems->addWidget(EditMaxRecords);
@@ -304,7 +305,7 @@ void TDatabaseTreeItemsForm::LoadDimension() {
   for (int i = 1; i <= client::kCaptionCount; ++i) {
     const int field = reply.FindIndex("CaptionText" + std::to_string(i));
     const QString text = field < 0 ? QString() : QString::fromStdString(reply.Value(0, field).AsString());
-    captions << (text.isEmpty() ? LnStr("Caption " + QString::number(i)) : text);
+    captions << (text.isEmpty() ? LnStr("Caption") + " " + QString::number(i) : text);
     FGrid->View()->Column(i).Caption = captions.back();
   }
   FGrid->View()->Refresh();

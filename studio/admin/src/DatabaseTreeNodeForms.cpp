@@ -134,8 +134,7 @@ void TDatabaseTreeSumForm::Confirm() {
   accept();
 }
 
-TDatabaseTreeItemForm::TDatabaseTreeItemForm(QWidget* iParent)
-    : TAdminDialog("DatabaseTreeItemForm", "Item", iParent) {
+TDatabaseTreeItemForm::TDatabaseTreeItemForm(QWidget* iParent) : TAdminDialog("DatabaseTreeItemForm", "Item", iParent) {
   EditFactor = FactorBox("EditFactor", this);
   Client()->addRow(Named(new QLabel(LnStr("Factor"), this), "LabelFactor", "Factor"), EditFactor);
   EditInvisible = Named(new QCheckBox(this), "EditInvisible", "Invisible");

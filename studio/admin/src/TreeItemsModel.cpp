@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QToolBar>
 #include <QFont>
-#include <QMouseEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QToolBar>
 
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminFrame.h"
@@ -64,7 +64,7 @@ QByteArray DragTagOf(const QObject* iWindow) { return QByteArray::number(quintpt
 
 TTreeItemsModel::TTreeItemsModel(QObject* iParent) : QAbstractItemModel(iParent) {
   FHeaders << model::LnStr("Type") << model::LnStr("Name") << model::LnStr("Factor") << model::LnStr("Invisible");
-  for (int i = 1; i <= client::kCaptionCount; ++i) FHeaders << model::LnStr("Caption " + QString::number(i));
+  for (int i = 1; i <= client::kCaptionCount; ++i) FHeaders << model::LnStr("Caption") + " " + QString::number(i);
 }
 
 void TTreeItemsModel::Load(const std::vector<int>& iLevels, std::vector<client::TTreeItemNode> iNodes) {
@@ -153,8 +153,7 @@ QVariant TTreeItemsModel::data(const QModelIndex& iIndex, int iRole) const {
     case Qt::TextAlignmentRole:
       if (column == tcFactor) return int(Qt::AlignRight | Qt::AlignVCenter);
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 

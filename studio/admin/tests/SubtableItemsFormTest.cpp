@@ -33,8 +33,9 @@ void Shot(QWidget& iWidget, const QString& iName) {
 }
 
 TScriptedTable Fields() {
-  return {{"Kind:String", "Name:String", "Group:String", "Fixed:Boolean"},
-          {{"Dimension", "Region", "Custom", "0"}, {"Dimension", "Product", "Custom", "0"}, {"Double", "Amount", "", "0"}}};
+  return {
+      {"Kind:String", "Name:String", "Group:String", "Fixed:Boolean"},
+      {{"Dimension", "Region", "Custom", "0"}, {"Dimension", "Product", "Custom", "0"}, {"Double", "Amount", "", "0"}}};
 }
 
 TScriptedTable Members(const std::vector<std::vector<std::string>>& iRows) {
@@ -75,8 +76,10 @@ void Answer(TScriptedServer& ioServer) {
   ioServer.Answer("SHOW TABLE FIELDS", Fields());
   ioServer.Answer("SHOW ITEMS", ItemsTable({{"North", "Nord"}, {"South"}, {"Spain"}}, false));
   ioServer.Answer("SHOW TREES", Trees({"Areas", "Other"}));
-  ioServer.Answer("SHOW TREE ITEMS", TreeTable({{"1", "Sum", "Europe", "Europa"}, {"2", "Item", "Spain"}, {"1", "Item", "North"}}));
-  ioServer.Answer("SHOW SUBTABLE ITEMS", Members({{"Region", "", "West"}, {"Product", "", "Apple"}, {"Region", "Areas", "All"}}));
+  ioServer.Answer("SHOW TREE ITEMS",
+                  TreeTable({{"1", "Sum", "Europe", "Europa"}, {"2", "Item", "Spain"}, {"1", "Item", "North"}}));
+  ioServer.Answer("SHOW SUBTABLE ITEMS",
+                  Members({{"Region", "", "West"}, {"Product", "", "Apple"}, {"Region", "Areas", "All"}}));
 }
 
 }  // namespace
@@ -91,7 +94,8 @@ private slots:
     QPointer<TDatabaseSubtableItemsForm> form = new TDatabaseSubtableItemsForm;
     form->LoadSubtable("Sales", "Coast");
     QCOMPARE(server.TakeJoined(),
-             (QStringList{"SHOW TABLE FIELDS|TABLE=[Sales]", "SHOW TABLE FIELDS|TABLE=[Sales]", "SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000",
+             (QStringList{"SHOW TABLE FIELDS|TABLE=[Sales]", "SHOW TABLE FIELDS|TABLE=[Sales]",
+                          "SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000",
                           "SHOW TREES|DIMENSION=Region|MAXRECORDS=0", "SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]",
                           "SHOW SUBTABLE ITEMS|TABLE=[Sales]|SUBTABLE=[Coast]"}));
     QCOMPARE(form->LabelDimension->text(), QString("Region"));
@@ -141,9 +145,10 @@ private slots:
     QTest::keyClick(form->TreeSubtable, Qt::Key_Delete);
     server.Take();
     form->ButtonOK->click();
-    QCOMPARE(server.TakeLast(), (QStringList{"SET SUBTABLE ITEMS", "TABLE=[Sales]", "SUBTABLE=[Coast]",
-                                             "TREE=[Region].[Areas].[All]", "TREE=[Region].[Areas].[Europe]",
-                                             "ITEM=[Region].[North]", "ITEM=[Region].[Spain]", "ITEM=[Region].[West]"}));
+    QCOMPARE(server.TakeLast(),
+             (QStringList{"SET SUBTABLE ITEMS", "TABLE=[Sales]", "SUBTABLE=[Coast]", "TREE=[Region].[Areas].[All]",
+                          "TREE=[Region].[Areas].[Europe]", "ITEM=[Region].[North]", "ITEM=[Region].[Spain]",
+                          "ITEM=[Region].[West]"}));
     QCOMPARE(server.Store.ReadString("Form\\DatabaseSubtableItemsForm\\Menu", "Dimension", ""), std::string("Region"));
     delete form;
   }

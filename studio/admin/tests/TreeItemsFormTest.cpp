@@ -104,8 +104,8 @@ void SelectNodes(TDatabaseTreeItemsForm& iForm, const QStringList& iNames) {
   for (const QString& n : iNames)
     iForm.Tree->selectionModel()->select(Find(iForm.Model(), n),
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  if (!iNames.isEmpty()) iForm.Tree->selectionModel()->setCurrentIndex(Find(iForm.Model(), iNames.back()),
-                                                                        QItemSelectionModel::NoUpdate);
+  if (!iNames.isEmpty())
+    iForm.Tree->selectionModel()->setCurrentIndex(Find(iForm.Model(), iNames.back()), QItemSelectionModel::NoUpdate);
 }
 
 // The grid's shown rows of these items selected, in this order.
@@ -188,8 +188,7 @@ private slots:
     form->LoadTree("Region", "Areas");
     QCOMPARE(form->windowTitle(), QString("Tree: Region/Areas"));
     QCOMPARE(server.TakeJoined(),
-             (QStringList{"SHOW DIMENSION|DIMENSION=[Region]",
-                          "SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000",
+             (QStringList{"SHOW DIMENSION|DIMENSION=[Region]", "SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000",
                           "SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]"}));
     QCOMPARE(Paths(form->Model()), (QStringList{"All", "All/North", "All/North/A", "All/B", "C", "Orphan"}));
     QVERIFY(form->Tree->isExpanded(Find(form->Model(), "North").siblingAtColumn(0)));
@@ -206,27 +205,26 @@ private slots:
   void itemsComeOverBehindTheirTarget_data() {
     QTest::addColumn<QString>("target");  // empty: below every node
     QTest::addColumn<QStringList>("paths");
-    QTest::newRow("the empty area: the end of the top level")
-        << QString() << QStringList{"Europe", "Europe/France", "Europe/Spain", "Europe/Italy", "Europe/Greece",
-                                    "Asia",   "Asia/Japan",    "Lone",         "E",           "A",
-                                    "C"};
+    // Below every node, or behind a top-level item that is the last: the end of the top level.
+    const QStringList atTheEnd{"Europe",
+                               "Europe/France",
+                               "Europe/Spain",
+                               "Europe/Italy",
+                               "Europe/Greece",
+                               "Asia",
+                               "Asia/Japan",
+                               "Lone",
+                               "E",
+                               "A",
+                               "C"};
+    QTest::newRow("the empty area: the end of the top level") << QString() << atTheEnd;
     QTest::newRow("a sum: its last children")
-        << "Asia" << QStringList{"Europe", "Europe/France", "Europe/Spain", "Europe/Italy", "Europe/Greece", "Asia",
-                                 "Asia/Japan", "Asia/E", "Asia/A", "Asia/C", "Lone"};
+        << "Asia" << QStringList{"Europe",     "Europe/France", "Europe/Spain", "Europe/Italy", "Europe/Greece", "Asia",
+                                 "Asia/Japan", "Asia/E",        "Asia/A",       "Asia/C",       "Lone"};
     QTest::newRow("the third of four: before the fourth")
-        << "Italy" << QStringList{"Europe", "Europe/France", "Europe/Spain", "Europe/Italy", "Europe/E", "Europe/A",
-                                  "Europe/C", "Europe/Greece", "Asia", "Asia/Japan", "Lone"};
-    QTest::newRow("a top-level item: behind it") << "Lone" << QStringList{"Europe",
-                                                                          "Europe/France",
-                                                                          "Europe/Spain",
-                                                                          "Europe/Italy",
-                                                                          "Europe/Greece",
-                                                                          "Asia",
-                                                                          "Asia/Japan",
-                                                                          "Lone",
-                                                                          "E",
-                                                                          "A",
-                                                                          "C"};
+        << "Italy" << QStringList{"Europe",   "Europe/France", "Europe/Spain", "Europe/Italy", "Europe/E", "Europe/A",
+                                  "Europe/C", "Europe/Greece", "Asia",         "Asia/Japan",   "Lone"};
+    QTest::newRow("a top-level item: behind it") << "Lone" << atTheEnd;
   }
   void itemsComeOverBehindTheirTarget() {
     QFETCH(QString, target);
@@ -257,8 +255,7 @@ private slots:
     SelectRows(*form, {"B"});
     QTest::keyClick(form->Grid().View()->Records(), Qt::Key_Return);
     QCOMPARE(Paths(form->Model()).mid(8), (QStringList{"A", "B"}));
-    QCOMPARE(Find(form->Model(), "A").siblingAtColumn(TTreeItemsModel::tcCaption1).data().toString(),
-             QString("Alpha"));
+    QCOMPARE(Find(form->Model(), "A").siblingAtColumn(TTreeItemsModel::tcCaption1).data().toString(), QString("Alpha"));
     delete form;
   }
 
@@ -340,11 +337,16 @@ private slots:
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");  // empty: accepted
-    QTest::newRow("new, empty") << false << "   " << "Sum is empty.";
-    QTest::newRow("new, another sum's name in other letters") << false << " asia" << "Sum already exists.";
-    QTest::newRow("new, an item's name") << false << "France" << "";
-    QTest::newRow("edited, unchanged") << true << "Europe" << "";
-    QTest::newRow("edited, another sum's name") << true << "ASIA" << "Sum already exists.";
+    QTest::newRow("new, empty") << false << "   "
+                                << "Sum is empty.";
+    QTest::newRow("new, another sum's name in other letters") << false << " asia"
+                                                              << "Sum already exists.";
+    QTest::newRow("new, an item's name") << false << "France"
+                                         << "";
+    QTest::newRow("edited, unchanged") << true << "Europe"
+                                       << "";
+    QTest::newRow("edited, another sum's name") << true << "ASIA"
+                                                << "Sum already exists.";
   }
   void aSumNameMustBeNewAndNotEmpty() {
     QFETCH(bool, edit);

@@ -161,7 +161,8 @@ private slots:
     emit form->Grid().DoubleClicked();
     form->ButtonOK->click();
     QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
-    QStringList stored = Show({"SHOW SUBTABLE ITEMS", "TABLE=[Sales]", "SUBTABLE=[Coast]"}, {"Dimension", "Tree", "Item"});
+    QStringList stored =
+        Show({"SHOW SUBTABLE ITEMS", "TABLE=[Sales]", "SUBTABLE=[Coast]"}, {"Dimension", "Tree", "Item"});
     stored.sort();
     QCOMPARE(stored, (QStringList{"Product||Pear", "Region|Areas|Warm", "Region||North", "Region||South"}));
     delete form;

@@ -130,7 +130,7 @@ std::vector<int> TTreeItems::DepthFirst() const {
   return order;
 }
 
-std::vector<int> TTreeItems::Outermost(std::vector<int> iIds) const {
+std::vector<int> TTreeItems::Outermost(const std::vector<int>& iIds) const {
   std::unordered_set<int> chosen;
   for (int id : iIds)
     if (Alive(id)) chosen.insert(id);

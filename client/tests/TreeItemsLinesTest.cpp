@@ -191,6 +191,7 @@ TEST(TreeItemsLines, SubtableMembersSortAndGoAsOneLineEach) {
                                        {"region", "", "east", {}}};
   std::stable_sort(members.begin(), members.end(), MemberBefore);
   std::vector<std::string> shown;
+  shown.reserve(members.size());
   for (const TSubtableMember& m : members) shown.push_back(m.Dimension + "|" + m.Caption());
   EXPECT_EQ(shown, (std::vector<std::string>{"Month|2024-01", "Region|Areas: Europe", "region|east", "Region|West"}));
   EXPECT_TRUE(SameMember({" REGION", "", "West ", {}}, {"Region", "", "west", {}}));

@@ -299,6 +299,7 @@ void TDatabaseSubtableItemsForm::LoadTree() {
   for (const std::string& n : WithCaptions({"Level", "Type", "Name"}))
     if (f.push_back(reply.FindIndex(n)); f.back() < 0) return;
   std::vector<int> levels;
+  levels.reserve(std::size_t(reply.RecordCount()));
   for (int r = 0; r < reply.RecordCount(); ++r) levels.push_back(int(reply.Value(r, f[0]).AsDouble()));
   const std::vector<int> parents = client::LevelParents(levels);
   TreeItems->setUpdatesEnabled(false);

@@ -269,6 +269,7 @@ private slots:
     OnModal([](QDialog& iDialog) {
       QCOMPARE(iDialog.objectName(), QString("DatabaseTreeItemForm"));
       iDialog.findChild<QDoubleSpinBox*>("EditFactor")->setValue(-1);
+      Shot(iDialog, "DatabaseTreeItemForm");
       iDialog.findChild<QPushButton*>("ButtonOK")->click();
     });
     form->MenuTreeEdit->trigger();
@@ -362,6 +363,7 @@ private slots:
         QCOMPARE(iDialog.findChild<QLineEdit*>("EditSum")->text(), QString("Europe"));
         QVERIFY(!iDialog.findChild<QCheckBox*>("EditTop"));  // no top-level row when editing
         QCOMPARE(iDialog.findChild<QLineEdit*>("EditCaption1")->text(), QString("Europa"));
+        if (message.isEmpty()) Shot(iDialog, "DatabaseTreeSumForm-edit");
       }
       iDialog.findChild<QLineEdit*>("EditSum")->setText(typed);
       iDialog.findChild<QPushButton*>("ButtonOK")->click();

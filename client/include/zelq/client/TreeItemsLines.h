@@ -63,7 +63,7 @@ public:
   // Every node in depth-first order: a node, then its children in order.
   std::vector<int> DepthFirst() const;
   // The ids sorted by their place in DepthFirst, those under another of them left out.
-  std::vector<int> Outermost(std::vector<int> iIds) const;
+  std::vector<int> Outermost(const std::vector<int>& iIds) const;
 
   // The editor's rules.
   // New item nodes for iNodes: at the end of the top level (iTarget -1), as the last children of

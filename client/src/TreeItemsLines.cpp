@@ -165,13 +165,47 @@ std::vector<int> TTreeItems::AddItems(int iTarget, std::vector<TTreeItemNode> iN
 void TTreeItems::MoveSiblings(const std::vector<int>& iSelected, bool iUp) {
   std::map<int, std::vector<int>> byParent;
   for (int id : iSelected)
-    if (Alive(id)) byParent[Parent(id)].push_back(Row(id));
-  for (auto& [parent, rows] : byParent) {
-    const std::vector<int> siblings = Children(parent);
-    const std::vector<int> order = MoveSelected(int(siblings.size()), rows, iUp);
-    std::vector<int>& now = ChildrenOf(parent);
-    for (std::size_t i = 0; i < order.size(); ++i) now[i] = siblings[std::size_t(order[i])];
-    Renumber(parent, 0);
+    if (Alive(id)) byParent[Parent(id)].push_back(id);
+  for (auto& [parent, ids] : byParent) {
+    // Up from the first selected to the last, each before its neighbour above (selected or not);
+    // down from the last to the first, each behind its neighbour below. The rows are kept in the
+    // nodes as they swap, so each step is one swap.
+    std::sort(ids.begin(), ids.end(), [this](int a, int b) { return Row(a) < Row(b); });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (!iUp) std::reverse(ids.begin(), ids.end());
+    std::vector<int>& siblings = ChildrenOf(parent);
+    for (int id : ids) {
+      const int row = Row(id), other = iUp ? row - 1 : row + 1;
+      if (other < 0 || other >= int(siblings.size())) continue;
+      std::swap(siblings[std::size_t(row)], siblings[std::size_t(other)]);
+      FNodes[std::size_t(siblings[std::size_t(row)])].Row = row;
+      FNodes[std::size_t(siblings[std::size_t(other)])].Row = other;
+    }
+  }
+}
+
+void TTreeItems::RemoveAll(const std::vector<int>& iIds) {
+  // Marked first, then each parent's children taken out in one pass.
+  std::vector<int> parents;
+  for (int id : Outermost(iIds)) {
+    parents.push_back(Parent(id));
+    std::vector<int> pending{id};
+    while (!pending.empty()) {
+      TEntry& e = FNodes[std::size_t(pending.back())];
+      pending.pop_back();
+      e.Alive = false;
+      --FCount;
+      pending.insert(pending.end(), e.Children.begin(), e.Children.end());
+      e.Children.clear();
+    }
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (int p : parents) {
+    std::vector<int>& children = ChildrenOf(p);
+    children.erase(std::remove_if(children.begin(), children.end(), [this](int c) { return !Alive(c); }),
+                   children.end());
+    Renumber(p, 0);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zelq/client/AdminLines.h"
+
 using namespace zelq::client;
 
 namespace {
@@ -140,6 +142,26 @@ TEST(TreeItemsLines, SelectedSiblingsMoveAmongTheirOwnSiblings) {
   EXPECT_EQ(t.Node(t.Children(TTreeItems::kTop)[1]).Name, "Lone");
 }
 
+// Every selection of six siblings moves as the flat lists' rule moves it.
+TEST(TreeItemsLines, SiblingsMoveAsTheFlatListsRuleSays) {
+  for (int mask = 0; mask < 64; ++mask)
+    for (bool up : {true, false}) {
+      TTreeItems t;
+      t.Build({1, 2, 2, 2, 2, 2, 2}, {Sum("S"), Item("0"), Item("1"), Item("2"), Item("3"), Item("4"), Item("5")});
+      std::vector<int> ids, rows;
+      for (int i = 0; i < 6; ++i)
+        if (mask & (1 << i)) {
+          ids.push_back(i + 1);
+          rows.push_back(i);
+        }
+      t.MoveSiblings(ids, up);
+      std::vector<int> moved;
+      for (int id : t.Children(0)) moved.push_back(id - 1);
+      EXPECT_EQ(moved, MoveSelected(6, rows, up)) << mask << (up ? " up" : " down");
+      for (int id : t.Children(0)) EXPECT_EQ(t.Children(0)[std::size_t(t.Row(id))], id);
+    }
+}
+
 TEST(TreeItemsLines, NodesGoToTheTopLevelOrIntoASumButNeverIntoThemselves) {
   TTreeItems t = World();
   // Spain and Europe selected: Europe holds Spain, so Europe goes alone (it is top already).
@@ -165,6 +187,13 @@ TEST(TreeItemsLines, NodesGoToTheTopLevelOrIntoASumButNeverIntoThemselves) {
   EXPECT_EQ(Paths(v), (std::vector<std::string>{"Europe", "Europe/France", "Europe/Italy"}));
   EXPECT_EQ(v.Count(), 3);
   EXPECT_FALSE(v.Alive(6));
+  // Several at once, one of them within another.
+  TTreeItems w = World();
+  w.RemoveAll({2, 5, 6, 3});
+  EXPECT_EQ(Paths(w), (std::vector<std::string>{"Europe", "Europe/France", "Europe/Greece", "Lone"}));
+  EXPECT_EQ(w.Count(), 4);
+  EXPECT_EQ(w.Row(4), 1);
+  EXPECT_EQ(w.Row(7), 1);
 }
 
 TEST(TreeItemsLines, UnusedRowsAndSumNames) {

@@ -535,9 +535,7 @@ void TDatabaseTreeItemsForm::MenuTreeDeleteClick() {
   if (FReadOnly) return;
   const std::vector<int> selected = SelectedNodes();
   if (selected.empty()) return;
-  FModel->Change([&](client::TTreeItems& ioTree) {
-    for (int id : ioTree.Outermost(selected)) ioTree.Remove(id);
-  });
+  FModel->Change([&](client::TTreeItems& ioTree) { ioTree.RemoveAll(selected); });
 }
 
 void TDatabaseTreeItemsForm::MenuTreeExportClick() {

@@ -69,7 +69,10 @@ public:
   // New item nodes for iNodes: at the end of the top level (iTarget -1), as the last children of
   // a sum, or behind an item among its siblings, in order. Their ids.
   std::vector<int> AddItems(int iTarget, std::vector<TTreeItemNode> iNodes);
-  // Each selected node moves one place among its siblings (client::MoveSelected per parent).
+  // The nodes (those within another of them go with it) and their descendants leave the tree,
+  // each parent's children rewritten once.
+  void RemoveAll(const std::vector<int>& iIds);
+  // Each selected node moves one place among its siblings, as client::MoveSelected moves them.
   void MoveSiblings(const std::vector<int>& iSelected, bool iUp);
   // The selected nodes not on the top level go, with what they hold, to its end, in tree order.
   void ToTopLevel(const std::vector<int>& iSelected);

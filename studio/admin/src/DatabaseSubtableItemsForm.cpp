@@ -147,9 +147,15 @@ TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDial
   MenuTreesExpand = AdminAction(*this, "MenuTreesExpand", "Expand", BarTrees);
   MenuTreesCollapse = AdminAction(*this, "MenuTreesCollapse", "Collapse", BarTrees);
   treesLayout->addWidget(BarTrees);
+  // The tree's own find panel, shown at all times.
+  EditFindTree = Named(new QLineEdit(trees), "EditFindTree", "Find");
+  EditFindTree->setPlaceholderText(LnStr("Find"));
+  EditFindTree->setClearButtonEnabled(true);
+  treesLayout->addWidget(EditFindTree);
   TreeItems = List("TreeItems", {"Type", "Name"}, kTreeCaption1, trees);
   TreeItems->setColumnHidden(kTreeType, true);
   TreeItems->setTreePosition(kTreeName);
+  TreeItems->setColumnWidth(kTreeName, 200);
   treesLayout->addWidget(TreeItems, 1);
   PageControlDimensions->addTab(trees, LnStr("Trees"));
   left->addWidget(PageControlDimensions, 1);
@@ -199,6 +205,7 @@ TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDial
           [this] { FillMenu(*MenuConverts, FConverts, FDimension, [this](const QString& d) { ChooseDimension(d); }); });
   connect(MenuTrees->menu(), &QMenu::aboutToShow, this,
           [this] { FillMenu(*MenuTrees, FTrees, FTree, [this](const QString& t) { ChooseTree(t); }); });
+  connect(EditFindTree, &QLineEdit::textChanged, this, &TDatabaseSubtableItemsForm::FindInTree);
   connect(FGrid, &TAdminGrid::DoubleClicked, this, &TDatabaseSubtableItemsForm::AddItems);
   connect(TreeItems, &QTreeWidget::itemDoubleClicked, this, &TDatabaseSubtableItemsForm::AddNodes);
   InstallDragStart(*FGrid->View()->Records(), {}, [this] { StartDrag(FGrid->View()->Records(), kRowsMime); });
@@ -319,6 +326,20 @@ void TDatabaseSubtableItemsForm::LoadTree() {
   TreeItems->expandAll();
   if (TreeItems->topLevelItemCount()) TreeItems->setCurrentItem(TreeItems->topLevelItem(0));
   TreeItems->setUpdatesEnabled(true);
+  if (!EditFindTree->text().isEmpty()) FindInTree(EditFindTree->text());
+}
+
+void TDatabaseSubtableItemsForm::FindInTree(const QString& iText) {
+  const QString text = iText.trimmed();
+  // A node shows when it or one below it holds the text; children before their parents.
+  std::function<bool(QTreeWidgetItem*)> show = [&](QTreeWidgetItem* iNode) {
+    bool any = text.isEmpty() || iNode->text(kTreeName).contains(text, Qt::CaseInsensitive) ||
+               iNode->text(kTreeCaption1).contains(text, Qt::CaseInsensitive);
+    for (int c = 0; c < iNode->childCount(); ++c) any = show(iNode->child(c)) || any;
+    iNode->setHidden(!any);
+    return any;
+  };
+  for (int i = 0; i < TreeItems->topLevelItemCount(); ++i) show(TreeItems->topLevelItem(i));
 }
 
 bool TDatabaseSubtableItemsForm::LoadMembers() {

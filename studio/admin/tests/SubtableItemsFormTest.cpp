@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -103,11 +105,19 @@ private slots:
     QCOMPARE(form->TreeName(), QString("Areas"));
     QCOMPARE(form->TreeItems->topLevelItemCount(), 2);
     QCOMPARE(form->TreeItems->topLevelItem(0)->child(0)->text(1), QString("Spain"));
+    // The tree's find panel keeps the nodes that hold the text and their parents.
+    form->EditFindTree->setText("spa");
+    QVERIFY(!form->TreeItems->topLevelItem(0)->isHidden());
+    QVERIFY(form->TreeItems->topLevelItem(1)->isHidden());
+    form->EditFindTree->clear();
+    QVERIFY(!form->TreeItems->topLevelItem(1)->isHidden());
     // Sorted by dimension, tree entries first, then by their text.
     QCOMPARE(Shown(*form->TreeSubtable), (QStringList{"Product|Apple", "Region|Areas: All", "Region|West"}));
     QVERIFY(form->ButtonOK->isEnabled());
     form->resize(900, 520);
     Shot(*form, "DatabaseSubtableItemsForm");
+    form->PageControlDimensions->setCurrentIndex(1);
+    Shot(*form, "DatabaseSubtableItemsForm-trees");
     delete form;
   }
 

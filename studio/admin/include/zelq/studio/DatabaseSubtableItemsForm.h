@@ -57,7 +57,7 @@ public:
   QTabWidget* PageControlDimensions;
   QAction *MenuItemsNew, *MenuItemsRefresh, *MenuTreesExpand, *MenuTreesCollapse, *MenuSubtableDelete;
   QComboBox* EditMaxRecords;
-  QLineEdit* EditFind;
+  QLineEdit *EditFind, *EditFindTree;
   QTreeWidget* TreeItems = nullptr;
   QTreeWidget* TreeSubtable = nullptr;
   QMenu* PopupSubtable;
@@ -79,6 +79,8 @@ private:
   void Add(std::vector<client::TSubtableMember> iMembers);
   void ShowMembers(int iFocus);
   void StartDrag(QWidget* iSource, const char* iMime);
+  // The tree's find panel: the nodes whose name or caption holds the text, and their parents.
+  void FindInTree(const QString& iText);
   void FillMenu(QToolButton& ioButton, const QStringList& iEntries, const QString& iChecked,
                 const std::function<void(const QString&)>& iChoose);
   QString FTable, FSubtable, FDimension, FTree;

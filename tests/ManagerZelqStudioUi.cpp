@@ -977,6 +977,51 @@ private slots:
       QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
     }
   }
+
+  // The pane's Items of a tree opens its items editor: an item row brought over by Enter, OK
+  // sends the tree, and the server holds it.
+  void studioTreeItemsEditorBuildsATree() {
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
+      client::TCommand make(c, true);
+      QVERIFY2(make.Run({"CREATE TREE", "DIMENSION=[Region]", "TREE=[Drafted]"}),
+               make.Output().empty() ? "refused" : make.Output().front().c_str());
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("treeitems"), "Sys", "mork"));
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
+    const int tree = int(texts.indexOf("Drafted"));
+    QVERIFY2(tree >= 0, qPrintable(texts.join(", ")));
+    const QJsonArray rect =
+        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[tree].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
+                          .arg(rect[0].toInt() + 20)
+                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("trigger MenuPopupDatabaseItems"));
+    QVERIFY(studio.OkSoon("rows DatabaseTreeItemsForm/GridItemsView/Records"));
+    const QStringList items = FirstCells(studio, "DatabaseTreeItemsForm/GridItemsView/Records");
+    QVERIFY2(!items.isEmpty(), "no items");
+    QVERIFY(studio.Ok("select DatabaseTreeItemsForm/GridItemsView/Records 0 0"));
+    QVERIFY(studio.Ok("key DatabaseTreeItemsForm/GridItemsView/Records Return"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseTreeItemsForm " + ShotPath("StudioDatabaseTreeItemsForm")));
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseTreeItemsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("SET TREE ITEMS"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseTreeItemsForm\""), "the tree was refused");
+    QCOMPARE(ServerValues({"SHOW TREE ITEMS", "DIMENSION=[Region]", "TREE=[Drafted]"}, "Name"),
+             QStringList{items.front()});
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
 };
 
 QTEST_MAIN(ManagerZelqStudioUi)

@@ -51,9 +51,11 @@
 #include "zelq/studio/DatabaseScriptForm.h"
 #include "zelq/studio/DatabaseScriptRunForm.h"
 #include "zelq/studio/DatabaseScriptTextForm.h"
+#include "zelq/studio/DatabaseSubtableItemsForm.h"
 #include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
+#include "zelq/studio/DatabaseTreeItemsForm.h"
 #include "zelq/studio/DatabaseUsageForms.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
@@ -626,6 +628,8 @@ void TWinStartForm::InstallAdminServices() {
   InstallScriptTextWindows();
   InstallScriptWindows();
   InstallScriptRunWindows();
+  InstallTreeItemsWindow();
+  InstallSubtableItemsWindow();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -42,6 +42,8 @@
 #include "zelq/studio/DatabaseNewNamesForm.h"
 #include "zelq/studio/DatabasePane.h"
 #include "zelq/studio/DatabaseSubtreeItemsForm.h"
+#include "zelq/studio/DatabaseRoleForm.h"
+#include "zelq/studio/DatabaseUserForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/DatabaseUsageForms.h"
@@ -610,6 +612,8 @@ void TWinStartForm::InstallAdminServices() {
   InstallLinkWindows();
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
+  InstallRoleWindows();
+  InstallUserWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -5,12 +5,19 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "ScriptedServer.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DatabaseItemPermissionsForm.h"
+#include "zelq/studio/DatabasePermissionsForm.h"
 #include "zelq/studio/DatabaseRoleForm.h"
 #include "zelq/studio/DatabaseUserForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
@@ -52,6 +59,115 @@ QStringList Shown(const QComboBox& iBox) {
   return texts;
 }
 
+// A permission listing: name, level, (dimensions) items count and fixed flag.
+TScriptedTable Permissions(const std::string& iField, const std::vector<std::vector<std::string>>& iRows,
+                           bool iDimensions = false) {
+  TScriptedTable t{{iField + ":String", "Permission:String"}, {}};
+  if (iDimensions) t.Fields.push_back("Items:Integer");
+  for (int i = 1; i <= 10; ++i) t.Fields.push_back("Caption" + std::to_string(i) + ":String");
+  if (iDimensions) t.Fields.push_back("Fixed:Boolean");
+  if (iField == "Script") t.Fields.push_back("Language:String");
+  for (const auto& r : iRows) {
+    std::vector<std::string> rec{r[0], r[1]};
+    if (iDimensions) rec.push_back(r.size() > 2 ? r[2] : "0");
+    for (int i = 1; i <= 10; ++i) rec.push_back(i == 1 ? r[0] + "1" : "");
+    if (iDimensions) rec.push_back(r.size() > 3 ? r[3] : "0");
+    t.Records.push_back(rec);
+  }
+  return t;
+}
+
+void AnswerPermissions(TScriptedServer& ioServer, const std::string& iOwner) {
+  ioServer.Answer("SHOW DIMENSION " + iOwner + " PERMISSIONS",
+                  Permissions("Dimension", {{"Region", "Read", "3"}, {"Month", "Write"}, {"Day", "None", "0", "1"},
+                                            {"Account", "None"}},
+                              true));
+  ioServer.Answer("SHOW TABLE " + iOwner + " PERMISSIONS", Permissions("Table", {{"Sales", "None"}, {"Costs", "None"}}));
+  ioServer.Answer("SHOW CALCULATION " + iOwner + " PERMISSIONS",
+                  Permissions("Calculation", {{"Close", "Run"}, {"Open", "None"}, {"Plan", "None"}}));
+  ioServer.Answer("SHOW SCRIPT " + iOwner + " PERMISSIONS", Permissions("Script", {{"Load", "Run"}}));
+}
+
+// The shown text of a grid's cell in the row of the name.
+QString ShownCell(studio::TAdminGrid& iGrid, const QString& iName, int iColumn) {
+  QAbstractItemModel* m = iGrid.View()->Records()->model();
+  for (int r = 0; r < m->rowCount(); ++r)
+    if (m->index(r, 0).data().toString() == iName) {
+      const QModelIndex i = m->index(r, iColumn);
+      QAbstractItemDelegate* d = iGrid.View()->Records()->itemDelegateForIndex(i);
+      if (auto* styled = qobject_cast<QStyledItemDelegate*>(d)) return styled->displayText(i.data(), QLocale());
+      return i.data().toString();
+    }
+  return "(none)";
+}
+
+int RecordOf(studio::TAdminGrid& iGrid, const QString& iName) {
+  for (int r = 0; r < iGrid.RecordCount(); ++r)
+    if (iGrid.Text(r, 0) == iName) return r;
+  return -1;
+}
+
+// Selects the records of the names (by their shown rows).
+void SelectRows(studio::TAdminGrid& iGrid, const QStringList& iNames) {
+  QAbstractItemView& v = *iGrid.View()->Records();
+  v.clearSelection();
+  for (int r = 0; r < v.model()->rowCount(); ++r)
+    if (iNames.contains(v.model()->index(r, 0).data().toString()))
+      v.selectionModel()->select(v.model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Runs iStep on the item permission window once it shows modally.
+void OnItemWindow(std::function<void(studio::TItemPermissionsForm&)> iStep) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, iStep] {
+    auto* w = qobject_cast<studio::TItemPermissionsForm*>(QApplication::activeModalWidget());
+    if (!w) return;
+    poll->stop();
+    poll->deleteLater();
+    iStep(*w);
+  });
+  poll->start(10);
+}
+
+TScriptedTable Items(const std::vector<std::string>& iNames) {
+  TScriptedTable t{{"Item:String"}, {}};
+  for (int i = 1; i <= 10; ++i) t.Fields.push_back("Caption" + std::to_string(i) + ":String");
+  for (const std::string& n : iNames) t.Records.push_back({n, n + "-de"});
+  return t;
+}
+
+TScriptedTable Entries(const std::vector<std::pair<std::string, std::string>>& iEntries) {
+  TScriptedTable t{{"Tree:String", "Item:String"}, {}};
+  for (int i = 1; i <= 10; ++i) t.Fields.push_back("Caption" + std::to_string(i) + ":String");
+  for (const auto& [tree, item] : iEntries) t.Records.push_back({tree, item, item + "-de"});
+  return t;
+}
+
+void AnswerDimension(TScriptedServer& ioServer, bool iFixed) {
+  ioServer.Answer("SHOW DIMENSION", {{"Dimension:String", "Fixed:Boolean"}, {{"Region", iFixed ? "1" : "0"}}});
+  ioServer.Answer("SHOW ITEMS", Items({"South", "North", "East"}));
+  ioServer.Answer("SHOW TREES", {{"Tree:String"}, {{"Areas"}, {"Zones"}}});
+  ioServer.Answer("SHOW TREE ITEMS", filters::test::TreeTable({{"1", "Sum", "All"},
+                                                               {"2", "Sum", "Cold"},
+                                                               {"3", "Item", "North"},
+                                                               {"2", "Sum", "North"},
+                                                               {"3", "Item", "South"}}));
+}
+
+QStringList EntryTexts(const studio::TItemPermissionsForm& iForm) {
+  QStringList out;
+  for (const client::TPermissionEntry& e : iForm.Entries())
+    out << QString::fromStdString(e.Tree.empty() ? e.Item : e.Tree + ":" + e.Item);
+  return out;
+}
+
+// Selects the top-level rows (or, in the tree, any nodes) of the names.
+void Pick(QTreeWidget& ioList, const QStringList& iNames, int iColumn) {
+  ioList.clearSelection();
+  for (QTreeWidgetItemIterator it(&ioList); *it; ++it)
+    if (iNames.contains((*it)->text(iColumn))) (*it)->setSelected(true);
+}
+
 }  // namespace
 
 class AccessWindowsTest : public QObject {
@@ -63,6 +179,7 @@ private slots:
     studio::InstallCopyWindows();
     studio::InstallRoleWindows();
     studio::InstallUserWindows();
+    studio::InstallPermissionsWindows();
   }
   void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -366,6 +483,243 @@ private slots:
     other->EditPassword->setText("x");
     other->ButtonCancel->click();
     QVERIFY(server.Take().empty());
+  }
+
+  void oneUserSeesHisLevelsAndOKResendsEveryRow() {
+    TScriptedServer server;
+    AnswerPermissions(server, "USER");
+    auto* form = new studio::TDatabaseUserPermissionsForm;
+    form->LoadPermissions({"Ann"});
+    QCOMPARE(server.TakeJoined(),
+             (QStringList{"SHOW DIMENSION USER PERMISSIONS|USER=[Ann]", "SHOW TABLE USER PERMISSIONS|USER=[Ann]",
+                          "SHOW CALCULATION USER PERMISSIONS|USER=[Ann]", "SHOW SCRIPT USER PERMISSIONS|USER=[Ann]"}));
+    QCOMPARE(form->windowTitle(), QString("Permissions: Ann"));
+    QCOMPARE(form->PageControl->count(), 4);
+    QCOMPARE(form->PageControl->tabText(3), QString("Scripts"));
+    studio::TAdminGrid& dims = *form->Grids[client::pkDimension];
+    QCOMPARE(dims.RecordCount(), 4);
+    QCOMPARE(ShownCell(dims, "Region", studio::TPermissionsForm::kItems), QString("3x"));
+    QCOMPARE(ShownCell(dims, "Month", studio::TPermissionsForm::kItems), QString());
+    QCOMPARE(ShownCell(dims, "Region", studio::TPermissionsForm::kPermission), QString("Read"));
+    // Sorted by name.
+    QCOMPARE(dims.View()->Records()->model()->index(0, 0).data().toString(), QString("Account"));
+    Shot(*form, "DatabaseUserPermissionsForm");
+    form->ButtonOK->click();
+    QCOMPARE(server.TakeJoined(),
+             (QStringList{
+                 "SET DIMENSION USER PERMISSION|USER=[Ann]|DIMENSION=[Day]|DIMENSION=[Account]|PERMISSION=[None]",
+                 "SET DIMENSION USER PERMISSION|USER=[Ann]|DIMENSION=[Region]|PERMISSION=[Read]",
+                 "SET DIMENSION USER PERMISSION|USER=[Ann]|DIMENSION=[Month]|PERMISSION=[Write]",
+                 "SET TABLE USER PERMISSION|USER=[Ann]|TABLE=[Sales]|TABLE=[Costs]|PERMISSION=[None]",
+                 "SET CALCULATION USER PERMISSION|USER=[Ann]|CALCULATION=[Open]|CALCULATION=[Plan]|PERMISSION=[None]",
+                 "SET CALCULATION USER PERMISSION|USER=[Ann]|CALCULATION=[Close]|PERMISSION=[Run]",
+                 "SET SCRIPT USER PERMISSION|USER=[Ann]|SCRIPT=[Load]|PERMISSION=[Run]"}));
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+  }
+
+  void severalRolesStartAtNoChangeAndSendOnlyWhatWasSet() {
+    TScriptedServer server;
+    AnswerPermissions(server, "ROLE");
+    auto* form = new studio::TDatabaseRolePermissionsForm;
+    form->LoadPermissions({"A", "B", "C"});
+    QCOMPARE(server.TakeJoined().value(0), QString("SHOW DIMENSION ROLE PERMISSIONS|ROLE=[A]"));
+    QCOMPARE(form->windowTitle(), QString("Permissions: A,B,C"));
+    studio::TAdminGrid& dims = *form->Grids[client::pkDimension];
+    for (int r = 0; r < dims.RecordCount(); ++r) QCOMPARE(form->Level(client::pkDimension, r), QString("NoChange"));
+    QCOMPARE(ShownCell(dims, "Region", studio::TPermissionsForm::kPermission), QString("No change"));
+    // The first name's counts show all the same.
+    QCOMPARE(ShownCell(dims, "Region", studio::TPermissionsForm::kItems), QString("3x"));
+    SelectRows(dims, {"Region", "Account"});
+    form->findChild<QAction*>("MenuDimensionsRead")->trigger();
+    // The calculation bar's level reaches the selected rows only.
+    SelectRows(*form->Grids[client::pkCalculation], {"Plan"});
+    form->findChild<QAction*>("MenuPopupCalculationsRun")->trigger();
+    QCOMPARE(form->Level(client::pkCalculation, RecordOf(*form->Grids[client::pkCalculation], "Plan")), QString("Run"));
+    QCOMPARE(form->Level(client::pkCalculation, RecordOf(*form->Grids[client::pkCalculation], "Open")),
+             QString("NoChange"));
+    form->PageControl->setCurrentIndex(2);
+    Shot(*form, "DatabaseRolePermissionsForm-several");
+    form->ButtonOK->click();
+    QCOMPARE(server.TakeJoined(),
+             (QStringList{"SET DIMENSION ROLE PERMISSION|ROLE=[A]|ROLE=[B]|ROLE=[C]|DIMENSION=[Region]|"
+                          "DIMENSION=[Account]|PERMISSION=[Read]",
+                          "SET CALCULATION ROLE PERMISSION|ROLE=[A]|ROLE=[B]|ROLE=[C]|CALCULATION=[Plan]|"
+                          "PERMISSION=[Run]"}));
+    auto* five = new studio::TDatabaseUserPermissionsForm;
+    five->LoadPermissions({"A", "B", "C", "D", "E"});
+    QCOMPARE(five->windowTitle(), QString("Permissions: A,B,C..."));
+    delete five;
+  }
+
+  void aRefusedListingLeavesItsGridAndTheLaterOnesEmpty() {
+    TScriptedServer server;
+    AnswerPermissions(server, "USER");
+    server.Fail("SHOW TABLE USER PERMISSIONS", "Error: Not admin.");
+    // A listing without a field leaves its grid empty but the next still loads.
+    server.Answer("SHOW DIMENSION USER PERMISSIONS", Permissions("Dimension", {{"Region", "Read"}}));
+    auto* form = new studio::TDatabaseUserPermissionsForm;
+    form->LoadPermissions({"Ann"});
+    QCOMPARE(server.TakeFirstLines(),
+             (QStringList{"SHOW DIMENSION USER PERMISSIONS", "SHOW TABLE USER PERMISSIONS"}));
+    QCOMPARE(server.Prompt.Messages, QStringList{"Error: Not admin."});
+    for (studio::TAdminGrid* g : form->Grids) QCOMPARE(g->RecordCount(), 0);
+    form->ButtonOK->click();
+    QVERIFY(server.Take().empty());
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+  }
+
+  void itemsAreRefusedOnWriteAndFixedAndCountedAfterTheItemWindow() {
+    TScriptedServer server;
+    AnswerPermissions(server, "ROLE");
+    AnswerDimension(server, false);
+    server.Answer("SHOW ITEM ROLE PERMISSIONS", Entries({{"", "North"}}));
+    auto* form = new studio::TDatabaseRolePermissionsForm;
+    form->LoadPermissions({"Planners"});
+    studio::TAdminGrid& dims = *form->Grids[client::pkDimension];
+    dims.View()->SetFocusedRecord(RecordOf(dims, "Month"));
+    form->MenuDimensionsItemsClick();
+    QCOMPARE(server.Prompt.Messages, QStringList{"Role has write permission."});
+    dims.View()->SetFocusedRecord(RecordOf(dims, "Day"));
+    form->MenuDimensionsItemsClick();
+    QCOMPARE(server.Prompt.Messages.back(), QString("Dimension is fixed."));
+    server.Take();
+    dims.View()->SetFocusedRecord(RecordOf(dims, "Account"));
+    OnItemWindow([](studio::TItemPermissionsForm& w) {
+      QCOMPARE(w.objectName(), QString("DatabaseItemRolePermissionsForm"));
+      Pick(*w.GridItems, {"South", "East", "North"}, 0);
+      w.AddItems();
+      Pick(*w.TreeItems, {"Cold"}, 1);
+      w.AddNodes();
+      w.ButtonOK->click();
+    });
+    form->findChild<QAction*>("MenuDimensionsItems")->trigger();
+    QCOMPARE(ShownCell(dims, "Account", studio::TPermissionsForm::kItems), QString("4x"));
+    QStringList sent = server.TakeJoined();
+    QCOMPARE(sent.value(0), QString("SHOW DIMENSION|DIMENSION=[Account]"));
+    QCOMPARE(sent.back(), QString("SET ITEM ROLE PERMISSION|DIMENSION=[Account]|ROLE=[Planners]|"
+                                  "TREE=[Areas].[Cold]|ITEM=[East]|ITEM=[North]|ITEM=[South]"));
+    delete form;
+  }
+
+  void theItemWindowOfOneUserEditsHisEntries() {
+    TScriptedServer server;
+    AnswerDimension(server, false);
+    server.Answer("SHOW ITEM USER PERMISSIONS", Entries({{"", "North"}, {"Areas", "All"}}));
+    auto* form = new studio::TDatabaseItemUserPermissionsForm;
+    form->LoadPermissions("Region", {"Ann"});
+    QCOMPARE(server.TakeJoined(),
+             (QStringList{"SHOW DIMENSION|DIMENSION=[Region]",
+                          "SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000", "SHOW TREES|DIMENSION=[Region]",
+                          "SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]",
+                          "SHOW ITEM USER PERMISSIONS|DIMENSION=[Region]|USER=[Ann]"}));
+    QCOMPARE(form->windowTitle(), QString("Permissions: Region"));
+    QVERIFY(form->MenuItemsNew->isEnabled());
+    QCOMPARE(form->GridItems->topLevelItem(0)->text(0), QString("East"));  // sorted
+    QCOMPARE(form->TreeItems->topLevelItemCount(), 1);
+    QVERIFY(form->TreeItems->topLevelItem(0)->font(1).bold());
+    // Tree entries first.
+    QCOMPARE(EntryTexts(*form), (QStringList{"Areas:All", "North"}));
+    // The same item from the grid and from an item node of the tree is one entry; a sum and an
+    // item of the same name are two.
+    Pick(*form->GridItems, {"North", "South"}, 0);
+    form->AddItems();
+    Pick(*form->TreeItems, {"North", "South"}, 1);
+    form->AddNodes();
+    QCOMPARE(EntryTexts(*form), (QStringList{"Areas:All", "Areas:North", "North", "South"}));
+    QCOMPARE(form->TreePermissions->currentItem()->text(1), QString("Areas: North"));
+    form->PageControlItems->setCurrentIndex(1);
+    Shot(*form, "DatabaseItemUserPermissionsForm");
+    // Delete takes the selection.
+    form->TreePermissions->clearSelection();
+    form->TreePermissions->topLevelItem(0)->setSelected(true);
+    QTest::keyClick(form->TreePermissions, Qt::Key_Delete);
+    QCOMPARE(EntryTexts(*form), (QStringList{"Areas:North", "North", "South"}));
+    server.Take();
+    int number = -1;
+    connect(form, &QDialog::accepted, [&] { number = form->DialogResultNumber(); });
+    form->ButtonOK->click();
+    QCOMPARE(server.TakeJoined(), QStringList{"SET ITEM USER PERMISSION|DIMENSION=[Region]|USER=[Ann]|"
+                                              "TREE=[Areas].[North]|ITEM=[North]|ITEM=[South]"});
+    QCOMPARE(number, 3);
+  }
+
+  void severalUsersStartEmptyAndAnUntouchedListSendsNothing() {
+    TScriptedServer server;
+    AnswerDimension(server, true);
+    server.Answer("SHOW ITEM USER PERMISSIONS", Entries({{"", "North"}}));
+    auto* form = new studio::TDatabaseItemUserPermissionsForm;
+    form->LoadPermissions("Region", {"Ann", "Bob"});
+    QVERIFY(!server.TakeFirstLines().contains("SHOW ITEM USER PERMISSIONS"));
+    QVERIFY(form->Entries().empty());
+    // A fixed dimension makes no new items; entries are still added.
+    QVERIFY(!form->MenuItemsNew->isEnabled());
+    form->ButtonOK->click();
+    QVERIFY(server.Take().empty());
+    QCOMPARE(form->result(), int(QDialog::Rejected));
+    auto* again = new studio::TDatabaseItemUserPermissionsForm;
+    again->LoadPermissions("Region", {"Ann", "Bob"});
+    Pick(*again->GridItems, {"East"}, 0);
+    again->AddItems();
+    again->MenuPermissionsDeleteClick();
+    server.Take();
+    int number = -1;
+    connect(again, &QDialog::accepted, [&] { number = again->DialogResultNumber(); });
+    again->ButtonOK->click();
+    QCOMPARE(server.TakeJoined(), QStringList{"SET ITEM USER PERMISSION|DIMENSION=[Region]|USER=[Ann]|USER=[Bob]"});
+    QCOMPARE(number, 0);
+  }
+
+  void entriesThatDidNotLoadAreNotSentBack() {
+    TScriptedServer server;
+    AnswerDimension(server, false);
+    server.Fail("SHOW ITEM USER PERMISSIONS", "Error: Not admin.");
+    auto* form = new studio::TDatabaseItemUserPermissionsForm;
+    form->LoadPermissions("Region", {"Ann"});
+    QVERIFY(!form->ButtonOK->isEnabled());
+    QCOMPARE(server.Prompt.Messages, (QStringList{"Error: Not admin.", "Not loaded."}));
+    delete form;
+  }
+
+  void theItemWindowKeepsItsRecordLimitAndTree() {
+    TScriptedServer server;
+    AnswerDimension(server, false);
+    server.Answer("SHOW ITEM USER PERMISSIONS", Entries({}));
+    const std::string menu = "Form\\DatabaseItemUserPermissionsForm\\Menu";
+    server.Store.WriteInteger(menu, "MaxRecords", 9);
+    server.Store.WriteString(menu, "Tree", "Elsewhere");
+    auto* form = new studio::TDatabaseItemUserPermissionsForm;
+    form->LoadPermissions("Region", {"Ann"});
+    const QStringList sent = server.TakeJoined();
+    QCOMPARE(sent.value(1), QString("SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=100"));
+    QCOMPARE(sent.value(3), QString("SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]"));
+    QCOMPARE(form->Tree(), QString("Areas"));
+    form->show();
+    form->EditFind->setText("No");
+    QCOMPARE(server.TakeJoined(), QStringList{"SHOW ITEMS|DIMENSION=[Region]|FIND=No|MAXRECORDS=100"});
+    form->findChild<QAction*>("MenuMaxRecords50000")->trigger();
+    QCOMPARE(server.TakeJoined(), QStringList{"SHOW ITEMS|DIMENSION=[Region]|FIND=No|MAXRECORDS=50000"});
+    emit form->PopupTrees->aboutToShow();
+    QCOMPARE(form->PopupTrees->actions().size(), 2);
+    QVERIFY(form->PopupTrees->actions()[0]->isChecked());
+    form->PopupTrees->actions()[1]->trigger();
+    QCOMPARE(server.TakeJoined(), QStringList{"SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Zones]"});
+    form->ButtonCancel->click();
+    QVERIFY(server.Take().empty());
+    QCOMPARE(server.Store.ReadString(menu, "Tree", ""), std::string("Zones"));
+    QCOMPARE(server.Store.ReadInteger(menu, "MaxRecords", -1), 5);
+  }
+
+  void theCalculationAndScriptLayoutsAreNeverKept() {
+    TScriptedServer server;
+    AnswerPermissions(server, "USER");
+    auto* form = new studio::TDatabaseUserPermissionsForm;
+    form->LoadPermissions({"Ann"});
+    form->PageControl->setCurrentIndex(3);
+    form->ButtonCancel->click();
+    QCOMPARE(server.Store.ReadInteger("Form\\DatabaseUserPermissionsForm\\PageControl", "ActivePage", -1), 3);
+    QVERIFY(server.Store.SectionExists("Form\\DatabaseUserPermissionsForm\\GridDimensionsView"));
+    QVERIFY(!server.Store.SectionExists("Form\\DatabaseUserPermissionsForm\\GridCalculationsView"));
+    QVERIFY(!server.Store.SectionExists("Form\\DatabaseUserPermissionsForm\\GridScriptsView"));
   }
 };
 

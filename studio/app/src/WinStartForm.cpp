@@ -44,6 +44,7 @@
 #include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseRoleForm.h"
 #include "zelq/studio/DatabaseUserForm.h"
+#include "zelq/studio/DatabasePermissionsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/DatabaseUsageForms.h"
@@ -614,6 +615,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallSubtreeItemsWindow();
   InstallRoleWindows();
   InstallUserWindows();
+  InstallPermissionsWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -2,9 +2,14 @@
 // windows send is what SHOW then answers, a new password logs on, and the permissions set in
 // the matrices are the server's.
 #include <QApplication>
+#include <algorithm>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "ServerHost.h"
+#include "zelq/studio/DatabaseItemPermissionsForm.h"
+#include "zelq/studio/DatabasePermissionsForm.h"
 #include "zelq/studio/DatabaseRoleForm.h"
 #include "zelq/studio/DatabaseUserForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
@@ -33,6 +38,32 @@ class AccessWindowsServerTest : public QObject {
     const bool on = FHost.Server->Connect(other, iUser, iPassword, "Demo", &error);
     if (!on) qInfo("%s", error.c_str());
     return on;
+  }
+
+  // Object=level of every row of a permission listing, joined by ",".
+  QString Levels(const std::string& iRequest, const std::string& iWord, const std::string& iName) {
+    client::TCommand c(FConnection, true);
+    if (!c.Run({iRequest, iWord + "=[" + iName + "]"})) return "(" + QString::fromStdString(c.Error()) + ")";
+    QStringList out;
+    // The object's field: the request's second word ("DIMENSION" gives "Dimension").
+    std::string field = iRequest.substr(5, iRequest.find(' ', 5) - 5);
+    std::transform(field.begin() + 1, field.end(), field.begin() + 1, ::tolower);
+    for (int r = 0; r < c.Table().RecordCount(); ++r)
+      out << QString::fromStdString(c.Table().Value(r, field).AsString() + "=" + c.Table().Value(r, "Permission").AsString());
+    out.sort();
+    return out.join(',');
+  }
+
+  static int RecordOf(studio::TAdminGrid& iGrid, const QString& iName) {
+    for (int r = 0; r < iGrid.RecordCount(); ++r)
+      if (iGrid.Text(r, 0) == iName) return r;
+    return -1;
+  }
+
+  static void Set(studio::TPermissionsForm& ioForm, client::TPermissionKind iKind, const QString& iName,
+                  const QString& iLevel) {
+    widgets::TBandedView& view = *ioForm.Grids[iKind]->View();
+    view.CommitCell(RecordOf(*ioForm.Grids[iKind], iName), studio::TPermissionsForm::kPermission, iLevel);
   }
 
 private slots:
@@ -153,6 +184,68 @@ private slots:
     QVERIFY2(FPrompt.Messages[0].startsWith("Error:"), qPrintable(FPrompt.Messages[0]));
     FPrompt.Messages.clear();
     form->reject();
+  }
+
+  void permissionsSetInTheMatricesAreTheServers() {
+    FHost.Send({"CREATE USER", "USER=[Carl]", "PASSWORD=c"});
+    FHost.Send({"CREATE USER", "USER=[Dora]", "PASSWORD=d"});
+    FHost.Send({"CREATE ROLE", "ROLE=[Clerks]"});
+    auto* form = new studio::TDatabaseUserPermissionsForm;
+    form->LoadPermissions({"Carl"});
+    QVERIFY(form->Grids[client::pkDimension]->RecordCount() >= 2);
+    QCOMPARE(form->Grids[client::pkTable]->RecordCount(), 1);
+    Set(*form, client::pkDimension, "Region", "Read");
+    Set(*form, client::pkDimension, "Product", "Write");
+    Set(*form, client::pkTable, "Sales", "Read");
+    // The item window restricts Region to an item and a sum of its tree.
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, [poll] {
+      auto* w = qobject_cast<studio::TItemPermissionsForm*>(QApplication::activeModalWidget());
+      if (!w) return;
+      poll->stop();
+      for (QTreeWidgetItemIterator it(w->GridItems); *it; ++it) (*it)->setSelected((*it)->text(0) == "North");
+      w->AddItems();
+      for (QTreeWidgetItemIterator it(w->TreeItems); *it; ++it) (*it)->setSelected((*it)->text(1) == "Cold");
+      w->AddNodes();
+      w->ButtonOKClick();
+    });
+    poll->start(10);
+    studio::TAdminGrid& dims = *form->Grids[client::pkDimension];
+    dims.View()->SetFocusedRecord(RecordOf(dims, "Region"));
+    form->MenuDimensionsItemsClick();
+    QCOMPARE(dims.Text(RecordOf(dims, "Region"), studio::TPermissionsForm::kItems).toDouble(), 2.0);
+    form->ButtonOKClick();
+    QCOMPARE(form->result(), int(QDialog::Accepted));
+    QVERIFY(Levels("SHOW DIMENSION USER PERMISSIONS", "USER", "Carl").split(',').contains("Product=Write"));
+    QVERIFY(Levels("SHOW DIMENSION USER PERMISSIONS", "USER", "Carl").split(',').contains("Region=Read"));
+    QCOMPARE(Levels("SHOW TABLE USER PERMISSIONS", "USER", "Carl"), QString("Sales=Read"));
+    client::TCommand items(FConnection, true);
+    QVERIFY(items.Run({"SHOW ITEM USER PERMISSIONS", "DIMENSION=[Region]", "USER=[Carl]"}));
+    QStringList entries;
+    for (int r = 0; r < items.Table().RecordCount(); ++r)
+      entries << QString::fromStdString(items.Table().Value(r, "Tree").AsString() + ":" +
+                                        items.Table().Value(r, "Item").AsString());
+    entries.sort();
+    QCOMPARE(entries, (QStringList{":North", "Areas:Cold"}));
+
+    // Two users: only the cell set is sent, for both; the rest stays each one's own.
+    auto* both = new studio::TDatabaseUserPermissionsForm;
+    both->LoadPermissions({"Carl", "Dora"});
+    Set(*both, client::pkDimension, "Product", "Read");
+    both->ButtonOKClick();
+    QVERIFY(Levels("SHOW DIMENSION USER PERMISSIONS", "USER", "Carl").split(',').contains("Product=Read"));
+    QVERIFY(Levels("SHOW DIMENSION USER PERMISSIONS", "USER", "Carl").split(',').contains("Region=Read"));
+    QVERIFY(Levels("SHOW DIMENSION USER PERMISSIONS", "USER", "Dora").split(',').contains("Product=Read"));
+    QVERIFY(Levels("SHOW DIMENSION USER PERMISSIONS", "USER", "Dora").split(',').contains("Region=None"));
+    QCOMPARE(Levels("SHOW TABLE USER PERMISSIONS", "USER", "Carl"), QString("Sales=Read"));
+
+    auto* roles = new studio::TDatabaseRolePermissionsForm;
+    roles->LoadPermissions({"Clerks"});
+    Set(*roles, client::pkDimension, "Region", "Write");
+    Set(*roles, client::pkTable, "Sales", "Write");
+    roles->ButtonOKClick();
+    QVERIFY(Levels("SHOW DIMENSION ROLE PERMISSIONS", "ROLE", "Clerks").split(',').contains("Region=Write"));
+    QCOMPARE(Levels("SHOW TABLE ROLE PERMISSIONS", "ROLE", "Clerks"), QString("Sales=Write"));
   }
 };
 

@@ -264,6 +264,14 @@ bool TPermissionsForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
   return QDialog::eventFilter(iWatched, iEvent);
 }
 
+void TPermissionsForm::keyPressEvent(QKeyEvent* iEvent) {
+  if (iEvent->key() == Qt::Key_Return || iEvent->key() == Qt::Key_Enter) {
+    ButtonOK->click();
+    return;
+  }
+  QDialog::keyPressEvent(iEvent);
+}
+
 void TPermissionsForm::done(int iResult) {
   filters::SavePlace(*this, Section());
   filters::WriteSetting(Section() + "\\PageControl", "ActivePage", PageControl->currentIndex());

@@ -721,6 +721,25 @@ private slots:
     QVERIFY(!server.Store.SectionExists("Form\\DatabaseUserPermissionsForm\\GridCalculationsView"));
     QVERIFY(!server.Store.SectionExists("Form\\DatabaseUserPermissionsForm\\GridScriptsView"));
   }
+
+  void enterAndEscapeAreTheWindowsBeforeTheGrids() {
+    TScriptedServer server;
+    AnswerPermissions(server, "USER");
+    auto* escaped = new studio::TDatabaseUserPermissionsForm;
+    escaped->LoadPermissions({"Ann"});
+    escaped->show();
+    server.Take();
+    QTest::keyClick(escaped->Grids[client::pkTable]->View()->Records(), Qt::Key_Escape);
+    QCOMPARE(escaped->result(), int(QDialog::Rejected));
+    QVERIFY(server.Take().empty());
+    auto* entered = new studio::TDatabaseUserPermissionsForm;
+    entered->LoadPermissions({"Ann"});
+    entered->show();
+    server.Take();
+    QTest::keyClick(entered->Grids[client::pkDimension]->View()->Records(), Qt::Key_Return);
+    QCOMPARE(entered->result(), int(QDialog::Accepted));
+    QCOMPARE(server.TakeFirstLines().size(), 7);
+  }
 };
 
 QTEST_MAIN(AccessWindowsTest)

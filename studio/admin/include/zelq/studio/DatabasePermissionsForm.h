@@ -41,6 +41,7 @@ public:
 protected:
   void done(int iResult) override;
   bool eventFilter(QObject* iWatched, QEvent* iEvent) override;
+  void keyPressEvent(QKeyEvent* iEvent) override;
 
 private:
   QString Section() const { return "Form\\" + objectName(); }

@@ -34,7 +34,8 @@ std::string RoleKindToText(bool iAdmin, bool iDesigner) {
 }
 
 void ValueToRoleKind(std::string_view iText, bool& oAdmin, bool& oDesigner) {
-  KindOf(iText, [](const std::string& iKind) { return iKind; }, oAdmin, oDesigner);
+  KindOf(
+      iText, [](const std::string& iKind) { return iKind; }, oAdmin, oDesigner);
 }
 
 void TextToRoleKind(std::string_view iText, const std::function<std::string(const std::string&)>& iTranslate,

@@ -19,8 +19,8 @@ TEST(AccessLines, RoleKindsBothWays) {
   EXPECT_EQ(RoleKindToText(false, true), "Designer");
   EXPECT_EQ(RoleKindToText(false, false), "Default");
   const TKindCase values[] = {
-      {"Default", false, false}, {"Designer", false, true}, {"Admin", true, true},   {"admin", true, true},
-      {"DESIGNER", false, true}, {" Admin", false, false},  {"", false, false},      {"Admin ", false, false},
+      {"Default", false, false}, {"Designer", false, true},   {"Admin", true, true}, {"admin", true, true},
+      {"DESIGNER", false, true}, {" Admin", false, false},    {"", false, false},    {"Admin ", false, false},
       {"Root", false, false},    {"Verwalter", false, false},
   };
   for (const TKindCase& c : values) {
@@ -90,7 +90,8 @@ TEST(AccessLines, PermissionListings) {
       {"scripts of a role",
        ShowPermissionsRequest(poRole, pkScript, "Planners"),
        {"SHOW SCRIPT ROLE PERMISSIONS", "ROLE=[Planners]"}},
-      {"item entries", ShowItemPermissionsRequest(poRole, "Region", "Planners"),
+      {"item entries",
+       ShowItemPermissionsRequest(poRole, "Region", "Planners"),
        {"SHOW ITEM ROLE PERMISSIONS", "DIMENSION=[Region]", "ROLE=[Planners]"}},
   });
   EXPECT_EQ(PermissionLevels(pkTable), (std::vector<std::string>{"None", "Read", "Write"}));

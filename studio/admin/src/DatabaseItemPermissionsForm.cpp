@@ -9,9 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -369,8 +369,7 @@ void TItemPermissionsForm::LoadTree() {
 
 void TItemPermissionsForm::LoadEntries() {
   client::TCommand command = model::DataCommand();
-  command.Input() = client::ShowItemPermissionsRequest(FOwner, FDimension.toStdString(),
-                                                       FNames.value(0).toStdString());
+  command.Input() = client::ShowItemPermissionsRequest(FOwner, FDimension.toStdString(), FNames.value(0).toStdString());
   QPointer<TItemPermissionsForm> self(this);
   const bool ok = model::RunDataRequest(command, true, this);
   if (!self) return;
@@ -421,8 +420,7 @@ void TItemPermissionsForm::AddItems() {
   TreePermissions->setUpdatesEnabled(false);
   QTreeWidgetItem* last = nullptr;
   for (const QTreeWidgetItem* p : picked)
-    if (QTreeWidgetItem* added = Add({"", p->text(kGridItem).toStdString()}, Captions(*p, kGridCaption1)))
-      last = added;
+    if (QTreeWidgetItem* added = Add({"", p->text(kGridItem).toStdString()}, Captions(*p, kGridCaption1))) last = added;
   Added(last);
 }
 
@@ -451,8 +449,8 @@ void TItemPermissionsForm::MenuItemsNewClick() {
   if (FFixed || !OpenWindow("DatabaseItemForm.LoadNewItem", {FDimension}, this)) return;
   const QString created = DialogResultText();
   client::TCommand command = model::DataCommand();
-  command.Input() = client::RecordRequest(client::AdminKind(client::akItem), {FDimension.toStdString()},
-                                          created.toStdString());
+  command.Input() =
+      client::RecordRequest(client::AdminKind(client::akItem), {FDimension.toStdString()}, created.toStdString());
   QPointer<TItemPermissionsForm> self(this);
   // The new item shows even when its record cannot be read: its row stays empty.
   const bool ok = model::RunDataRequest(command, true, this);
@@ -507,8 +505,7 @@ bool TItemPermissionsForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
   for (QTreeWidget* source : {GridItems, TreeItems}) {
     if (iWatched != source->viewport()) continue;
     static QPoint pressed;
-    if (type == QEvent::MouseButtonPress)
-      pressed = static_cast<QMouseEvent*>(iEvent)->position().toPoint();
+    if (type == QEvent::MouseButtonPress) pressed = static_cast<QMouseEvent*>(iEvent)->position().toPoint();
     if (type == QEvent::MouseMove) {
       auto* move = static_cast<QMouseEvent*>(iEvent);
       if ((move->buttons() & Qt::LeftButton) &&

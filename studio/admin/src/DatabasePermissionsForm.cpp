@@ -54,7 +54,7 @@ public:
       : QStyledItemDelegate(&iView), FValues(std::move(iValues)), FView(iView) {}
   static QString Shown(const QString& iValue) {
     return iValue == QLatin1String(client::kNoChange.data(), qsizetype(client::kNoChange.size())) ? LnStr("No change")
-                                                                                                   : LnStr(iValue);
+                                                                                                  : LnStr(iValue);
   }
   QString displayText(const QVariant& iValue, const QLocale&) const override { return Shown(iValue.toString()); }
   QWidget* createEditor(QWidget* iParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -133,9 +133,8 @@ TPermissionsForm::TPermissionsForm(client::TPermissionOwner iOwner, const QStrin
       connect(grid, &TAdminGrid::DoubleClicked, this, &TPermissionsForm::MenuDimensionsItemsClick);
     }
     grid->View()->Records()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid->View()->Records(), &QWidget::customContextMenuRequested, this, [grid, popup](const QPoint& iAt) {
-      popup->popup(grid->View()->Records()->viewport()->mapToGlobal(iAt));
-    });
+    connect(grid->View()->Records(), &QWidget::customContextMenuRequested, this,
+            [grid, popup](const QPoint& iAt) { popup->popup(grid->View()->Records()->viewport()->mapToGlobal(iAt)); });
     grid->View()->Records()->installEventFilter(this);
     PageControl->addTab(page, LnStr(plural));
   }
@@ -156,8 +155,7 @@ TPermissionsForm::TPermissionsForm(client::TPermissionOwner iOwner, const QStrin
       std::clamp(filters::ReadSetting(Section() + "\\PageControl", "ActivePage", 0), 0, PageControl->count() - 1));
   // The calculation and script grids keep their designed layout.
   for (int k : {client::pkDimension, client::pkTable})
-    filters::LoadColumns(*Grids[k]->View()->Records()->header(), Section() + "\\" + Grids[k]->View()->objectName(),
-                         1);
+    filters::LoadColumns(*Grids[k]->View()->Records()->header(), Section() + "\\" + Grids[k]->View()->objectName(), 1);
 }
 
 void TPermissionsForm::LoadPermissions(const QStringList& iNames) {
@@ -178,8 +176,7 @@ void TPermissionsForm::LoadPermissions(const QStringList& iNames) {
   QPointer<TPermissionsForm> self(this);
   for (int k = 0; k < client::pkPermissionKindCount; ++k) {
     client::TCommand command = model::DataCommand();
-    command.Input() =
-        client::ShowPermissionsRequest(FOwner, client::TPermissionKind(k), iNames.value(0).toStdString());
+    command.Input() = client::ShowPermissionsRequest(FOwner, client::TPermissionKind(k), iNames.value(0).toStdString());
     // A refused listing leaves its grid and the later ones empty.
     if (!model::RunDataRequest(command, true, this) || !self) return;
     client::TCommandTable reply = command.Table();
@@ -210,7 +207,8 @@ void TPermissionsForm::MenuDimensionsItemsClick() {
   const int record = grid.View()->FocusedRecord();
   if (record < 0) return;
   if (Level(client::pkDimension, record) == "Write") {
-    model::ShowDataMessage(LnStr(FOwner == client::poUser ? "User has write permission." : "Role has write permission."));
+    model::ShowDataMessage(
+        LnStr(FOwner == client::poUser ? "User has write permission." : "Role has write permission."));
     return;
   }
   if (client::TextToBool(grid.Text(record, FixedColumn()).toStdString())) {

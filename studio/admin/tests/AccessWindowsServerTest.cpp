@@ -2,10 +2,10 @@
 // windows send is what SHOW then answers, a new password logs on, and the permissions set in
 // the matrices are the server's.
 #include <QApplication>
-#include <algorithm>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 #include "ServerHost.h"
 #include "zelq/studio/DatabaseItemPermissionsForm.h"
@@ -27,8 +27,7 @@ class AccessWindowsServerTest : public QObject {
     client::TCommand c(FConnection, true);
     if (!c.Run(iRequest) || c.Table().RecordCount() != 1) return "(" + QString::fromStdString(c.Error()) + ")";
     QStringList out;
-    for (const std::string& f : iFields)
-      out << QString::fromStdString(f + "=" + c.Table().Value(0, f).AsString());
+    for (const std::string& f : iFields) out << QString::fromStdString(f + "=" + c.Table().Value(0, f).AsString());
     return out.join('|');
   }
 
@@ -49,7 +48,8 @@ class AccessWindowsServerTest : public QObject {
     std::string field = iRequest.substr(5, iRequest.find(' ', 5) - 5);
     std::transform(field.begin() + 1, field.end(), field.begin() + 1, ::tolower);
     for (int r = 0; r < c.Table().RecordCount(); ++r)
-      out << QString::fromStdString(c.Table().Value(r, field).AsString() + "=" + c.Table().Value(r, "Permission").AsString());
+      out << QString::fromStdString(c.Table().Value(r, field).AsString() + "=" +
+                                    c.Table().Value(r, "Permission").AsString());
     out.sort();
     return out.join(',');
   }

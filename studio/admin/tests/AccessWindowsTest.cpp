@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -39,13 +39,15 @@ void Shot(QWidget& iWidget, const QString& iName) {
   QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
 }
 
-TScriptedTable Roles() { return {{"Role:String", "Admin:Boolean", "Designer:Boolean"}, {{"Planners", "0", "1"}, {"Viewers", "0", "0"}}}; }
+TScriptedTable Roles() {
+  return {{"Role:String", "Admin:Boolean", "Designer:Boolean"}, {{"Planners", "0", "1"}, {"Viewers", "0", "0"}}};
+}
 
 TScriptedTable User(const std::string& iAdmin, const std::string& iDesigner, const std::string& iRole,
                     bool iComplete = true) {
-  TScriptedTable t{{"User:String", "Active:Boolean", "Admin:Boolean", "Designer:Boolean", "Domain:String",
-                    "Role:String"},
-                   {{"Bob", "0", iAdmin, iDesigner, "CORP", iRole}}};
+  TScriptedTable t{
+      {"User:String", "Active:Boolean", "Admin:Boolean", "Designer:Boolean", "Domain:String", "Role:String"},
+      {{"Bob", "0", iAdmin, iDesigner, "CORP", iRole}}};
   if (iComplete) {
     t.Fields.push_back("Worksheet:String");
     t.Records[0].push_back("Plan");
@@ -78,11 +80,12 @@ TScriptedTable Permissions(const std::string& iField, const std::vector<std::vec
 }
 
 void AnswerPermissions(TScriptedServer& ioServer, const std::string& iOwner) {
-  ioServer.Answer("SHOW DIMENSION " + iOwner + " PERMISSIONS",
-                  Permissions("Dimension", {{"Region", "Read", "3"}, {"Month", "Write"}, {"Day", "None", "0", "1"},
-                                            {"Account", "None"}},
-                              true));
-  ioServer.Answer("SHOW TABLE " + iOwner + " PERMISSIONS", Permissions("Table", {{"Sales", "None"}, {"Costs", "None"}}));
+  ioServer.Answer(
+      "SHOW DIMENSION " + iOwner + " PERMISSIONS",
+      Permissions("Dimension",
+                  {{"Region", "Read", "3"}, {"Month", "Write"}, {"Day", "None", "0", "1"}, {"Account", "None"}}, true));
+  ioServer.Answer("SHOW TABLE " + iOwner + " PERMISSIONS",
+                  Permissions("Table", {{"Sales", "None"}, {"Costs", "None"}}));
   ioServer.Answer("SHOW CALCULATION " + iOwner + " PERMISSIONS",
                   Permissions("Calculation", {{"Close", "Run"}, {"Open", "None"}, {"Plan", "None"}}));
   ioServer.Answer("SHOW SCRIPT " + iOwner + " PERMISSIONS", Permissions("Script", {{"Load", "Run"}}));
@@ -187,9 +190,12 @@ private slots:
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("admin");
     QTest::addColumn<QString>("designer");
-    QTest::newRow("Default") << 0 << "False" << "False";
-    QTest::newRow("Designer") << 1 << "False" << "True";
-    QTest::newRow("Admin") << 2 << "True" << "True";
+    QTest::newRow("Default") << 0 << "False"
+                             << "False";
+    QTest::newRow("Designer") << 1 << "False"
+                              << "True";
+    QTest::newRow("Admin") << 2 << "True"
+                           << "True";
   }
   void aNewRoleSendsItsKindAsTwoFlags() {
     QFETCH(int, kind);
@@ -274,10 +280,14 @@ private slots:
   void aRefusedOrUnnamedReplyKeepsTheWindowOpen_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("word");
-    QTest::newRow("role") << "DatabaseRoleForm" << "CREATE ROLE";
-    QTest::newRow("user") << "DatabaseUserForm" << "CREATE USER";
-    QTest::newRow("role copy") << "DatabaseCopyRoleForm" << "COPY ROLE";
-    QTest::newRow("user copy") << "DatabaseCopyUserForm" << "COPY USER";
+    QTest::newRow("role") << "DatabaseRoleForm"
+                          << "CREATE ROLE";
+    QTest::newRow("user") << "DatabaseUserForm"
+                          << "CREATE USER";
+    QTest::newRow("role copy") << "DatabaseCopyRoleForm"
+                               << "COPY ROLE";
+    QTest::newRow("user copy") << "DatabaseCopyUserForm"
+                               << "COPY USER";
   }
   void aRefusedOrUnnamedReplyKeepsTheWindowOpen() {
     QFETCH(QString, window);
@@ -360,16 +370,16 @@ private slots:
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("an admin without a role")
         << 2 << 0 << "s3cret"
-        << QStringList{"CREATE USER", "USER=[Ann]", "PASSWORD=s3cret", "ACTIVE=True", "ADMIN=True", "DESIGNER=True",
-                       "DOMAIN=[ corp ]", "ROLE=[]", "WORKSHEET=[Start]"};
+        << QStringList{"CREATE USER",   "USER=[Ann]",      "PASSWORD=s3cret", "ACTIVE=True",      "ADMIN=True",
+                       "DESIGNER=True", "DOMAIN=[ corp ]", "ROLE=[]",         "WORKSHEET=[Start]"};
     QTest::newRow("a designer of a role, empty password")
         << 1 << 1 << ""
-        << QStringList{"CREATE USER", "USER=[Ann]", "PASSWORD=", "ACTIVE=True", "ADMIN=False", "DESIGNER=True",
-                       "DOMAIN=[ corp ]", "ROLE=[Planners]", "WORKSHEET=[Start]"};
-    QTest::newRow("a default user")
-        << 0 << 2 << "x"
-        << QStringList{"CREATE USER", "USER=[Ann]", "PASSWORD=x", "ACTIVE=True", "ADMIN=False", "DESIGNER=False",
-                       "DOMAIN=[ corp ]", "ROLE=[Viewers]", "WORKSHEET=[Start]"};
+        << QStringList{"CREATE USER",   "USER=[Ann]",      "PASSWORD=",       "ACTIVE=True",      "ADMIN=False",
+                       "DESIGNER=True", "DOMAIN=[ corp ]", "ROLE=[Planners]", "WORKSHEET=[Start]"};
+    QTest::newRow("a default user") << 0 << 2 << "x"
+                                    << QStringList{"CREATE USER",     "USER=[Ann]",     "PASSWORD=x",
+                                                   "ACTIVE=True",     "ADMIN=False",    "DESIGNER=False",
+                                                   "DOMAIN=[ corp ]", "ROLE=[Viewers]", "WORKSHEET=[Start]"};
   }
   void aNewUserSendsEveryLine() {
     QFETCH(int, kind);
@@ -559,8 +569,7 @@ private slots:
     server.Answer("SHOW DIMENSION USER PERMISSIONS", Permissions("Dimension", {{"Region", "Read"}}));
     auto* form = new studio::TDatabaseUserPermissionsForm;
     form->LoadPermissions({"Ann"});
-    QCOMPARE(server.TakeFirstLines(),
-             (QStringList{"SHOW DIMENSION USER PERMISSIONS", "SHOW TABLE USER PERMISSIONS"}));
+    QCOMPARE(server.TakeFirstLines(), (QStringList{"SHOW DIMENSION USER PERMISSIONS", "SHOW TABLE USER PERMISSIONS"}));
     QCOMPARE(server.Prompt.Messages, QStringList{"Error: Not admin."});
     for (studio::TAdminGrid* g : form->Grids) QCOMPARE(g->RecordCount(), 0);
     form->ButtonOK->click();
@@ -608,9 +617,8 @@ private slots:
     auto* form = new studio::TDatabaseItemUserPermissionsForm;
     form->LoadPermissions("Region", {"Ann"});
     QCOMPARE(server.TakeJoined(),
-             (QStringList{"SHOW DIMENSION|DIMENSION=[Region]",
-                          "SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000", "SHOW TREES|DIMENSION=[Region]",
-                          "SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]",
+             (QStringList{"SHOW DIMENSION|DIMENSION=[Region]", "SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000",
+                          "SHOW TREES|DIMENSION=[Region]", "SHOW TREE ITEMS|DIMENSION=[Region]|TREE=[Areas]",
                           "SHOW ITEM USER PERMISSIONS|DIMENSION=[Region]|USER=[Ann]"}));
     QCOMPARE(form->windowTitle(), QString("Permissions: Region"));
     QVERIFY(form->MenuItemsNew->isEnabled());

@@ -2,16 +2,12 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -99,8 +95,6 @@ bool Fields(const client::TCommandTable& iReply, const std::vector<std::string>&
 QString Text(const client::TCommandTable& iReply, int iRecord, int iField) {
   return QString::fromStdString(iReply.Value(iRecord, iField).AsString());
 }
-
-constexpr const char* kDragSource = "application/x-zelq-permission-source";
 
 }  // namespace
 
@@ -219,7 +213,10 @@ TItemPermissionsForm::TItemPermissionsForm(client::TPermissionOwner iOwner, cons
   connect(GridItems, &QTreeWidget::itemDoubleClicked, this, &TItemPermissionsForm::AddItems);
   connect(TreeItems, &QTreeWidget::itemDoubleClicked, this, &TItemPermissionsForm::AddNodes);
   for (QTreeWidget* source : {GridItems, TreeItems}) {
-    source->viewport()->installEventFilter(this);
+    source->setDragEnabled(true);
+    source->setDragDropMode(QAbstractItemView::DragOnly);
+    // A drag copies: the source keeps its rows.
+    source->setDefaultDropAction(Qt::CopyAction);
     source->installEventFilter(this);
   }
   TreePermissions->viewport()->installEventFilter(this);
@@ -500,31 +497,13 @@ void TItemPermissionsForm::ButtonOKClick() {
 
 bool TItemPermissionsForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
   const QEvent::Type type = iEvent->type();
-  // A drag from the item grid or the tree carries only where it came from: the drop takes
-  // the source's selection.
-  for (QTreeWidget* source : {GridItems, TreeItems}) {
-    if (iWatched != source->viewport()) continue;
-    static QPoint pressed;
-    if (type == QEvent::MouseButtonPress) pressed = static_cast<QMouseEvent*>(iEvent)->position().toPoint();
-    if (type == QEvent::MouseMove) {
-      auto* move = static_cast<QMouseEvent*>(iEvent);
-      if ((move->buttons() & Qt::LeftButton) &&
-          (move->position().toPoint() - pressed).manhattanLength() >= QApplication::startDragDistance() &&
-          !source->selectedItems().isEmpty()) {
-        auto* drag = new QDrag(source);
-        auto* data = new QMimeData;
-        data->setData(kDragSource, source->objectName().toUtf8());
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
-        return true;
-      }
-    }
-  }
+  // A drop from the item grid or the tree takes the source's selection: the list itself
+  // moves nothing.
   if (iWatched == TreePermissions->viewport() &&
       (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
     auto* drop = static_cast<QDropEvent*>(iEvent);
     const QObject* from = drop->source();
-    if ((from != GridItems && from != TreeItems) || !drop->mimeData()->hasFormat(kDragSource)) {
+    if (from != GridItems && from != TreeItems) {
       drop->ignore();
       return true;
     }
@@ -535,6 +514,7 @@ bool TItemPermissionsForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
         AddItems();
       else
         AddNodes();
+      drop->setDropAction(Qt::IgnoreAction);
     }
     return true;
   }

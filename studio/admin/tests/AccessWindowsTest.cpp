@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QAbstractItemModelTester>
+#include <QMimeData>
 #include <QtTest>
 
 #include "ScriptedServer.h"
@@ -499,6 +501,8 @@ private slots:
     TScriptedServer server;
     AnswerPermissions(server, "USER");
     auto* form = new studio::TDatabaseUserPermissionsForm;
+    QAbstractItemModelTester model(form->Grids[client::pkDimension]->View()->Records()->model(),
+                                   QAbstractItemModelTester::FailureReportingMode::QtTest);
     form->LoadPermissions({"Ann"});
     QCOMPARE(server.TakeJoined(),
              (QStringList{"SHOW DIMENSION USER PERMISSIONS|USER=[Ann]", "SHOW TABLE USER PERMISSIONS|USER=[Ann]",
@@ -635,6 +639,14 @@ private slots:
     form->AddNodes();
     QCOMPARE(EntryTexts(*form), (QStringList{"Areas:All", "Areas:North", "North", "South"}));
     QCOMPARE(form->TreePermissions->currentItem()->text(1), QString("Areas: North"));
+    // Only the item grid and the tree are dropped from.
+    {
+      QMimeData data;
+      data.setText("East");
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(form->TreePermissions->viewport(), &drop);
+      QCOMPARE(form->Entries().size(), std::size_t(4));
+    }
     form->PageControlItems->setCurrentIndex(1);
     Shot(*form, "DatabaseItemUserPermissionsForm");
     // Delete takes the selection.
@@ -747,6 +759,30 @@ private slots:
     QTest::keyClick(entered->Grids[client::pkDimension]->View()->Records(), Qt::Key_Return);
     QCOMPARE(entered->result(), int(QDialog::Accepted));
     QCOMPARE(server.TakeFirstLines().size(), 7);
+  }
+
+  void newMakesAnItemAndShowsItsRow() {
+    TScriptedServer server;
+    AnswerDimension(server, false);
+    server.Answer("SHOW ITEM USER PERMISSIONS", Entries({}));
+    server.Answer("SHOW ITEM", Items({"West"}));
+    QStringList asked;
+    studio::SetOpener("DatabaseItemForm.LoadNewItem", [&asked](const QStringList& iNames, QWidget*) {
+      asked = iNames;
+      studio::DialogResultText() = "West";
+      return true;
+    });
+    auto* form = new studio::TDatabaseItemUserPermissionsForm;
+    form->LoadPermissions("Region", {"Ann"});
+    server.Take();
+    form->MenuItemsNew->trigger();
+    QCOMPARE(asked, QStringList{"Region"});
+    QCOMPARE(server.TakeJoined(), QStringList{"SHOW ITEM|DIMENSION=[Region]|ITEM=[West]"});
+    QCOMPARE(form->GridItems->topLevelItemCount(), 4);
+    QCOMPARE(form->GridItems->currentItem()->text(0), QString("West"));
+    QCOMPARE(form->GridItems->currentItem()->text(1), QString("West-de"));
+    studio::SetOpener("DatabaseItemForm.LoadNewItem", nullptr);
+    delete form;
   }
 };
 

@@ -36,6 +36,16 @@ void ChosenRoleKind(const QComboBox& iBox, bool& oAdmin, bool& oDesigner) {
   client::ValueToRoleKind(iBox.currentData().toString().toStdString(), oAdmin, oDesigner);
 }
 
+QString ShownRoleKind(bool iAdmin, bool iDesigner) {
+  return LnStr(QString::fromStdString(client::RoleKindToText(iAdmin, iDesigner)));
+}
+
+void ShownTextToRoleKind(const QString& iText, bool& oAdmin, bool& oDesigner) {
+  client::TextToRoleKind(
+      iText.toStdString(), [](const std::string& iKind) { return LnStr(QString::fromStdString(iKind)).toStdString(); },
+      oAdmin, oDesigner);
+}
+
 TDatabaseRoleForm::TDatabaseRoleForm(QWidget* iParent) : TAdminDialog("DatabaseRoleForm", "Role", iParent) {
   EditRole = AddEdit("EditRole", "Role");
   EditKind = AddRoleKindBox(*this);

@@ -22,6 +22,7 @@
 #include "zelq/studio/DatabasePermissionsForm.h"
 #include "zelq/studio/DatabaseRoleForm.h"
 #include "zelq/studio/DatabaseUserForm.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
 using namespace zelq;
@@ -783,6 +784,30 @@ private slots:
     QCOMPARE(form->GridItems->currentItem()->text(1), QString("West-de"));
     studio::SetOpener("DatabaseItemForm.LoadNewItem", nullptr);
     delete form;
+  }
+
+  void theKindsShowInTheStudiosLanguage() {
+    studio::ApplyStudioLanguage(0);
+    bool admin = false, designer = false;
+    const QString shown = studio::ShownRoleKind(true, false);
+    QVERIFY2(shown != "Admin", qPrintable(shown));
+    studio::ShownTextToRoleKind(shown, admin, designer);
+    QVERIFY(admin && designer);
+    // The English word is no shown word in German; "Designer" is the same in both.
+    studio::ShownTextToRoleKind("Admin", admin, designer);
+    QVERIFY(!admin && !designer);
+    studio::ShownTextToRoleKind("Designer", admin, designer);
+    QVERIFY(!admin && designer);
+    TScriptedServer server;
+    server.Answer("SHOW ROLES", Roles());
+    auto* form = new TDatabaseUserForm;
+    form->LoadNewUser();
+    QCOMPARE(form->EditKind->itemText(2), shown);
+    QCOMPARE(form->EditKind->itemData(2).toString(), QString("Admin"));
+    QVERIFY(form->EditRole->itemText(0) != "<None>");
+    delete form;
+    studio::ApplyStudioLanguage(-1);
+    QCOMPARE(studio::ShownRoleKind(true, false), QString("Admin"));
   }
 };
 

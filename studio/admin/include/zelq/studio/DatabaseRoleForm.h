@@ -17,6 +17,10 @@ QComboBox* AddRoleKindBox(TAdminDialog& ioDialog);
 void ChooseRoleKind(QComboBox& ioBox, bool iAdmin, bool iDesigner);
 // The chosen entry's flags.
 void ChosenRoleKind(const QComboBox& iBox, bool& oAdmin, bool& oDesigner);
+// The kind as the user sees it ("Admin" in the studio's language) and back: what a kind cell
+// of the manager's lists shows and what its edit sends.
+QString ShownRoleKind(bool iAdmin, bool iDesigner);
+void ShownTextToRoleKind(const QString& iText, bool& oAdmin, bool& oDesigner);
 
 class TDatabaseRoleForm : public TAdminDialog {
   Q_OBJECT

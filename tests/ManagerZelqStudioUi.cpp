@@ -1022,6 +1022,71 @@ private slots:
       QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
     }
   }
+
+  // The user, role, password and permission windows, opened as the manager's Users and Roles
+  // entries open them (by their loads in the opener table): a role of the designer kind, a user
+  // of that role who logs on with the password given, then with the new one, and a permission
+  // set in the matrix; the server holds each, and no password shows in the driver's view.
+  void studioUsersRolesAndPermissions() {
+    TUiProcess studio;
+    QVERIFY(StartStudio(studio, Home("access"), "Sys", "mork"));
+    QVERIFY(studio.Ok("open DatabaseRoleForm.LoadNewRole"));
+    QVERIFY(studio.OkSoon("type DatabaseRoleForm/EditRole Auditors"));
+    QVERIFY(studio.Ok("select DatabaseRoleForm/EditKind 1"));
+    QVERIFY(studio.Ok("grab DatabaseRoleForm " + ShotPath("StudioDatabaseRoleForm")));
+    QVERIFY(studio.Ok("click DatabaseRoleForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseRoleForm\""), "the role was refused");
+    QCOMPARE(ServerValue({"SHOW ROLE", "ROLE=[Auditors]"}, "Designer"), QString("True"));
+
+    const QStringList roles = ServerValues({"SHOW ROLES"}, "Role");
+    QVERIFY(studio.Ok("open DatabaseUserForm.LoadNewUser"));
+    QVERIFY(studio.OkSoon("type DatabaseUserForm/EditUser Eve"));
+    QVERIFY(studio.Ok("type DatabaseUserForm/EditPassword first=pw"));
+    QVERIFY(studio.Ok(QString("select DatabaseUserForm/EditRole %1").arg(roles.indexOf("Auditors") + 1)));
+    QVERIFY(studio.Ok("grab DatabaseUserForm " + ShotPath("StudioDatabaseUserForm")));
+    QVERIFY2(!studio.Tree().contains("first=pw"), "the password shows");
+    Commands(studio);
+    QVERIFY(studio.Ok("click DatabaseUserForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseUserForm\""), "the user was refused");
+    QCOMPARE(ServerValue({"SHOW USER", "USER=[Eve]"}, "Role"), QString("Auditors"));
+    auto logsOn = [this](const char* iPassword) {
+      client::TConnection c = FServer->Connection();
+      const bool on = FServer->Connect(c, "Eve", iPassword, "Demo");
+      if (on) client::TCommand(c, true).Run("DISCONNECT");
+      return on;
+    };
+    QVERIFY(logsOn("first=pw"));
+
+    QVERIFY(studio.Ok("open DatabasePasswordForm.LoadUser Eve"));
+    QVERIFY(studio.OkSoon("type DatabasePasswordForm/EditPassword second pw"));
+    QVERIFY(studio.Ok("click DatabasePasswordForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(!studio.Tree().contains("\"name\":\"DatabasePasswordForm\""), "the password was refused");
+    QVERIFY(logsOn("second pw"));
+    QVERIFY(!logsOn("first=pw"));
+
+    QVERIFY(studio.Ok("open DatabaseUserPermissionsForm.LoadPermissions Eve"));
+    const QString grid = "DatabaseUserPermissionsForm/GridDimensionsView/Records";
+    QVERIFY(studio.OkSoon("rows " + grid));
+    const int region = int(FirstCells(studio, grid).indexOf("Region"));
+    QVERIFY2(region >= 0, qPrintable(FirstCells(studio, grid).join(", ")));
+    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(grid).arg(region)));
+    QVERIFY(studio.Ok("trigger MenuDimensionsRead"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DatabaseUserPermissionsForm " + ShotPath("StudioDatabaseUserPermissionsForm")));
+    QVERIFY(studio.Ok("click DatabaseUserPermissionsForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(Commands(studio).contains("SET DIMENSION USER PERMISSION"));
+    const QStringList dimensions = ServerValues({"SHOW DIMENSION USER PERMISSIONS", "USER=[Eve]"}, "Dimension");
+    const QStringList levels = ServerValues({"SHOW DIMENSION USER PERMISSIONS", "USER=[Eve]"}, "Permission");
+    QCOMPARE(levels.value(int(dimensions.indexOf("Region"))), QString("Read"));
+    {
+      const QJsonObject q = studio.Ask("quit");
+      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
+    }
+  }
 };
 
 QTEST_MAIN(ManagerZelqStudioUi)

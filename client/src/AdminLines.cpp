@@ -517,10 +517,6 @@ std::string ManagerCellLine(std::string_view iParameter, std::string_view iText,
   return CellLine(iParameter, iText, iFlag);
 }
 
-std::string RoleKindToText(bool iAdmin, bool iDesigner) {
-  return iAdmin ? "Admin" : iDesigner ? "Designer" : "Default";
-}
-
 long long FileKilobytes(double iBytes) { return std::llrint(std::nearbyint(iBytes / 1000.0)); }
 
 // ---- the database objects pane ----

@@ -455,6 +455,17 @@ TLanguage::TLanguage() {
       {"All Files", "Alle Dateien"},
       {"Active", "Aktiv"},
       {"Ranges", "Bereiche"},
+      // The pivot view and the source editor's find window.
+      {"Grand Total", "Gesamtergebnis"},
+      {"Total", "Ergebnis"},
+      {"Drop Filter Fields Here", "Filterfelder hierher ziehen"},
+      {"Drop Data Items Here", "Datenfelder hierher ziehen"},
+      {"Drop Column Fields Here", "Spaltenfelder hierher ziehen"},
+      {"Drop Row Fields Here", "Zeilenfelder hierher ziehen"},
+      {"Find and Replace", "Suchen und Ersetzen"},
+      {"Replace", "Ersetzen"},
+      {"Match case", "Groß-/Kleinschreibung beachten"},
+      {"Whole word", "Ganzes Wort"},
   };
 }
 

@@ -511,6 +511,15 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
         }
     return Fail("No enabled action " + rest);
   }
+  if (command == "open") {
+    const QString window = rest.section(' ', 0, 0);
+    if (!FHasWindow || !FOpenWindow || !FHasWindow(window)) return Fail("No window " + window);
+    if (QWidget* modal = QApplication::activeModalWidget()) return Behind(window, modal);
+    const QString names = rest.section(' ', 1);
+    // Modal windows run their own loop: the answer comes first.
+    Later([this, window, names = names.isEmpty() ? QStringList() : names.split('|')] { FOpenWindow(window, names); });
+    return {{"ok", true}};
+  }
   if (command == "clipboard")
     return {{"ok", true}, {"text", FClipboard ? FClipboard() : QGuiApplication::clipboard()->text()}};
   if (command == "sent") {

@@ -136,6 +136,30 @@ private slots:
     QTRY_COMPARE(triggers, 1);
   }
 
+  // "open" reaches the program's windows by their loads, with the names split at "|"; an
+  // unknown one, or one behind a modal window, is refused.
+  void openReachesTheProgramsWindows() {
+    TUiTestDriver driver;
+    QCOMPARE(driver.Execute("open Form.Load").value("error").toString(), QString("No window Form.Load"));
+    QString opened;
+    QStringList names;
+    driver.SetWindows([](const QString& iWindow) { return iWindow == "Form.Load"; },
+                      [&](const QString& iWindow, const QStringList& iNames) {
+                        opened = iWindow;
+                        names = iNames;
+                      });
+    QVERIFY(!driver.Execute("open Other.Load").value("ok").toBool());
+    QVERIFY(driver.Execute("open Form.Load Region|Two words").value("ok").toBool());
+    QVERIFY(opened.isEmpty());  // on the next turn
+    QTRY_COMPARE(opened, QString("Form.Load"));
+    QCOMPARE(names, (QStringList{"Region", "Two words"}));
+    QDialog modal;
+    modal.setObjectName("Modal");
+    modal.setModal(true);
+    modal.show();
+    QVERIFY(!driver.Execute("open Form.Load").value("ok").toBool());
+  }
+
   void commandsAnswerFirstAndActOnTheNextTurn() {
     QWidget window;
     window.setObjectName("Window");

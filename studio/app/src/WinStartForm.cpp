@@ -52,11 +52,14 @@
 #include "zelq/studio/DatabaseScriptRunForm.h"
 #include "zelq/studio/DatabaseScriptTextForm.h"
 #include "zelq/studio/DatabaseSubtableItemsForm.h"
+#include "zelq/studio/DatabasePermissionsForm.h"
+#include "zelq/studio/DatabaseRoleForm.h"
 #include "zelq/studio/DatabaseSubtreeItemsForm.h"
 #include "zelq/studio/DatabaseTableForm.h"
 #include "zelq/studio/DatabaseTreeForm.h"
 #include "zelq/studio/DatabaseTreeItemsForm.h"
 #include "zelq/studio/DatabaseUsageForms.h"
+#include "zelq/studio/DatabaseUserForm.h"
 #include "zelq/studio/GroupsForm.h"
 #include "zelq/studio/StudioActions.h"
 #include "zelq/studio/StudioEditors.h"
@@ -630,6 +633,9 @@ void TWinStartForm::InstallAdminServices() {
   InstallScriptRunWindows();
   InstallTreeItemsWindow();
   InstallSubtableItemsWindow();
+  InstallRoleWindows();
+  InstallUserWindows();
+  InstallPermissionsWindows();
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "zelq/gauge/GaugeView.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/StudioWindows.h"
 #include "zelq/widgets/UiTestDriver.h"
 
@@ -14,7 +15,13 @@ int main(int argc, char** argv) {
   if (uiTest) zelq::gauge::SetAnimationTime(0);
   zelq::studio::TWinStartForm window(arguments);
   zelq::widgets::TUiTestDriver driver;
-  if (uiTest) driver.Start();
+  if (uiTest) {
+    driver.SetWindows([](const QString& iWindow) { return zelq::studio::HasOpener(iWindow); },
+                      [&window](const QString& iWindow, const QStringList& iNames) {
+                        zelq::studio::OpenWindow(iWindow, iNames, &window);
+                      });
+    driver.Start();
+  }
   window.show();
   return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zelq/client/AccessLines.h"
 #include "zelq/client/Requests.h"
 
 namespace zelq::client {
@@ -255,8 +256,6 @@ TLines SelectedRequest(std::string_view iCommand, std::string_view iWord, const 
 // "STANDARDATTRIBUTE=[a],[b]", an item's attribute lines as "ATTRIBUTE=" and the server's list
 // (LinesToAttributes, untrimmed), any other column as CellLine.
 std::string ManagerCellLine(std::string_view iParameter, std::string_view iText, bool iFlag);
-// "Admin" when iAdmin, else "Designer" when iDesigner, else "Default".
-std::string RoleKindToText(bool iAdmin, bool iDesigner);
 // A file's size in kilobytes: bytes / 1000 rounded to the nearest, halves to even.
 long long FileKilobytes(double iBytes);
 

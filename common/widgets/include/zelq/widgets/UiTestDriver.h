@@ -86,6 +86,14 @@ public:
   // What "clipboard" answers when the program keeps a clipboard of its own (the presenter's
   // designer); the system clipboard without one.
   void SetClipboard(std::function<QString()> iClipboard) { FClipboard = std::move(iClipboard); }
+  // The program's windows by their load ("DatabaseUserForm.LoadEditUser"): "open WINDOW
+  // [NAME|NAME…]" opens one with its names, as the program's own entries do (a window no entry
+  // reaches yet included). iHas tells whether the program has it.
+  void SetWindows(std::function<bool(const QString& iWindow)> iHas,
+                  std::function<void(const QString& iWindow, const QStringList& iNames)> iOpen) {
+    FHasWindow = std::move(iHas);
+    FOpenWindow = std::move(iOpen);
+  }
 
 private:
   void ReadInput();
@@ -115,6 +123,8 @@ private:
   bool FQuitPending = false;     // quit has not answered yet
   QPointer<QWidget> FQuitModal;  // the modal window that was open when quit came
   std::function<QString()> FClipboard;
+  std::function<bool(const QString&)> FHasWindow;
+  std::function<void(const QString&, const QStringList&)> FOpenWindow;
 };
 
 }  // namespace zelq::widgets

@@ -1,19 +1,19 @@
 // The user and role windows and the permission windows of users and roles against the filters'
 // scripted server: what opening asks and shows, the requests of OK line by line, loads that
 // failed keeping OK off, the name keys, and the masked password boxes.
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QAbstractItemModelTester>
-#include <QMimeData>
 #include <QtTest>
 
 #include "ScriptedServer.h"

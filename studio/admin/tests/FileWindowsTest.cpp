@@ -270,9 +270,15 @@ private slots:
     QTest::addColumn<QString>("proposal");
     QTest::addColumn<QString>("listed");
     QTest::addColumn<QString>("result");
-    QTest::newRow("another top directory") << "App\\Reports\\New File" << "App\\Reports" << "App\\Reports\\x.txt";
-    QTest::newRow("the worksheets'") << "Studio\\New File" << "Studio" << "Studio\\x.txt";
-    QTest::newRow("no directory") << "New File" << "Studio" << "Studio\\x.txt";
+    QTest::newRow("another top directory") << "App\\Reports\\New File"
+                                           << "App\\Reports"
+                                           << "App\\Reports\\x.txt";
+    QTest::newRow("the worksheets'") << "Studio\\New File"
+                                     << "Studio"
+                                     << "Studio\\x.txt";
+    QTest::newRow("no directory") << "New File"
+                                  << "Studio"
+                                  << "Studio\\x.txt";
   }
   void theSaveDialogMakesTheFileWhereItIsProposed() {
     QFETCH(QString, proposal);
@@ -281,11 +287,11 @@ private slots:
     files::TFilesRules rules;
     rules.Top = "Studio";
     rules.ExistsText = "Name already exists.";
-    studio::InstallFileWindows([&rules] { return &rules; },
-                               [this] {
-                                 return files::TServerAccess{&FServer->Connection, &FServer->Runner, &FServer->Prompt,
-                                                             {}, {}};
-                               });
+    studio::InstallFileWindows(
+        [&rules] { return &rules; },
+        [this] {
+          return files::TServerAccess{&FServer->Connection, &FServer->Runner, &FServer->Prompt, {}, {}};
+        });
     FServer->Answer("SHOW FILES", Listing({}));
     FServer->Answer("CHECK FILE", {{"Exists:Boolean"}, {{"0"}}});
     QString folder;
@@ -302,9 +308,9 @@ private slots:
     QVERIFY(studio::OpenWindow("DesignSaveFileForm.LoadFile", {proposal}, nullptr));
     QCOMPARE(folder, listed);
     QCOMPARE(studio::DialogResultText(), result);
-    for (const char* w : {"DatabaseFileForm.LoadFile", "DatabaseNewDirectoryForm.LoadDirectory",
-                          "DatabaseFilePermissionForm.LoadFile", "DatabaseRenameFileForm.LoadFile",
-                          "DesignSaveFileForm.LoadFile"})
+    for (const char* w :
+         {"DatabaseFileForm.LoadFile", "DatabaseNewDirectoryForm.LoadDirectory", "DatabaseFilePermissionForm.LoadFile",
+          "DatabaseRenameFileForm.LoadFile", "DesignSaveFileForm.LoadFile"})
       studio::SetOpener(w, {});
   }
 

@@ -27,6 +27,8 @@ struct TPivotViewField {
   TPivotField Engine;
   int Width = 90;
   QString Format;  // the numbers' display pattern of a data field ("#,##0")
+  // A data field whose zeros stand for no value: a cell summing to 0 shows empty.
+  bool ZeroEmpty = false;
   bool operator==(const TPivotViewField&) const = default;
 };
 

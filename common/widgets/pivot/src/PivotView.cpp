@@ -670,6 +670,14 @@ void TPivotView::mouseMoveEvent(QMouseEvent* iEvent) {
   drag->exec(Qt::MoveAction);
 }
 
+QMimeData* TPivotView::DragMimeData(const QPoint& iAt) {
+  const int field = FieldAt(viewport()->mapFrom(this, iAt));
+  if (field < 0) return nullptr;
+  auto* mime = new QMimeData;
+  mime->setData(kMime, QByteArray::number(field));
+  return mime;
+}
+
 void TPivotView::mouseReleaseEvent(QMouseEvent* iEvent) {
   const int field = FPressedField;
   FPressedField = -1;

@@ -50,7 +50,7 @@ struct TPivotOptions {
   bool Nulls = true;                           // else cells without a sum show empty, as 0 does
 };
 
-class TPivotView : public QAbstractScrollArea, public widgets::IShownData {
+class TPivotView : public QAbstractScrollArea, public widgets::IShownData, public widgets::IDragSource {
   Q_OBJECT
 public:
   explicit TPivotView(QWidget* iParent = nullptr);
@@ -92,6 +92,8 @@ public:
   QRect CellRect(int iRow, int iColumn) const;
   QRect LineRect(bool iColumns, int iLine) const;
   QJsonObject ShownData() const override;
+  // The field header under a point of the widget, as a drag of it carries it (the driver's drag).
+  QMimeData* DragMimeData(const QPoint& iAt) override;
 
   // The component's state, as the driver reads it.
   bool Active = false;

@@ -104,7 +104,7 @@ private slots:
                                    "FieldFilter", "TableFilter", "FilterInfo",
                                    "Value",       "Table",       "VerticalTable",
                                    "Chart",       "MultiChart",  "Tree",
-                                   "Pivot",       "Map",         "MapChart",    "Spark",
+                                   "Pivot",       "PivotChart",  "Map",         "MapChart",    "Spark",
                                    "Gauge",       "Grid",        "PageControl",
                                    "Label",       "Image",       "Button",
                                    "Tiles"}));

@@ -13,6 +13,7 @@
 #include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
 #include "Pivot/Pivot.h"
+#include "Pivot/PivotChart.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
@@ -65,6 +66,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The pivot grid and its fields.
   ioTable.Add(PivotKind(ioTable));
   ioTable.Add(PivotFieldKind());
+  AddPivotChartKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

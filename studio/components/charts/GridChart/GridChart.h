@@ -181,6 +181,10 @@ public:
   widgets::TPageSetup PrintSetup() const override;
 };
 
+// The rows of the eight diagrams and the categories that every chart view of the pack's kind
+// stores (Categories.*, Diagram<name>.*), in the grid chart's order.
+std::vector<model::TPropertyInfo> ChartDiagramProperties();
+
 // The kinds of the holder, its view and the view's series.
 void AddGridChartKinds(widgets::TKindTable& ioTable);
 extern const char* const kChartIntOptions;

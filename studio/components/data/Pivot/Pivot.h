@@ -114,6 +114,8 @@ public:
 
 signals:
   void FoldAll(bool iCollapsed);
+  // What the view shows changed (its data, layout, folds or selection): the pivot charts follow.
+  void ShownChanged();
 
 protected:
   std::vector<std::string> RequestLines() override;

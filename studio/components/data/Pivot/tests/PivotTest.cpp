@@ -10,7 +10,9 @@
 
 #include "../../tests/ShotDir.h"
 #include "Pivot/Pivot.h"
+#include "Pivot/PivotChart.h"
 #include "ScriptedServer.h"
+#include "zelq/charts/ChartView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
@@ -386,6 +388,10 @@ private slots:
     w.Pivot->SetValue("OptionsView.RowTotalsLocation", "tlNear");
     w.Pivot->SetValue("Nulls", false);
     w.Pivot->SetValue("VisualScript", QStringList{"GROUP=Amount", "X=1"});
+    auto* holder = qobject_cast<TIntPivotChart*>(w.Frame->CreateComponent("TIntPivotChart", *w.Frame, "PivotChart"));
+    holder->Init(w.Host);
+    holder->View()->SetValue("Pivot", "Pivot1");
+    holder->View()->SetValue("SourceData", "sdSelected");
     w.Frame->SetName("Frame_00000000000000000000000000000000");
     const QString text = w.Frame->ToText();
     QCOMPARE(text, Golden("Pivot.txt", text));
@@ -399,6 +405,91 @@ private slots:
     QVERIFY(back);
     QCOMPARE(int(back->PivotFields().size()), 4);
     QCOMPARE(back->PivotField(1)->Value("SortOrder").toString(), QString("soAscending"));
+  }
+
+  // The pivot chart draws the shown leaves without totals, follows moves and the selection, and
+  // stays with its pivot when Pivot names something else.
+  void chartFollowsThePivot() {
+    TWorld w;
+    w.Standard();
+    w.Connect();
+    std::unique_ptr<pivot::TPivotView> view(NewPivotWidget(*w.Pivot, nullptr));
+    auto* holder = qobject_cast<TIntPivotChart*>(w.Frame->CreateComponent("TIntPivotChart", *w.Frame, "PivotChart"));
+    QVERIFY(holder);
+    holder->Init(w.Host);
+    TIntPivotChartView* chart = holder->View();
+    QVERIFY(chart);
+    QVERIFY(chart->Model().Series.empty());  // bound to nothing yet
+    QVERIFY(chart->SetValue("Pivot", " Pivot1 "));
+    QCOMPARE(chart->PivotName(), QString("Pivot1"));
+    QCOMPARE(chart->Value("Pivot").toString(), QString("Pivot1"));
+    std::unique_ptr<QWidget> drawing(NewPivotChartWidget(*chart, nullptr));
+    auto values = [](const charts::TChartSeries& iSeries) {
+      QStringList t;
+      for (const double v : iSeries.Values) t << (std::isnan(v) ? QString("-") : QString::number(v));
+      return t.join(',');
+    };
+    charts::TChartModel m = chart->Model();
+    QCOMPARE(m.Diagram, QString("Column"));
+    QCOMPARE(m.Categories, (QStringList{"North", "South"}));
+    QCOMPARE(int(m.Series.size()), 2);
+    QCOMPARE(m.Series[0].Caption, QString("Apples"));
+    QCOMPARE(values(m.Series[0]), QString("10,12"));
+    QCOMPARE(values(m.Series[1]), QString("0,-"));
+    // Columns as categories.
+    chart->SetValue("SourceForCategories", "sfcColumns");
+    m = chart->Model();
+    QCOMPARE(m.Categories, (QStringList{"Apples", "Pears"}));
+    QCOMPARE(values(m.Series[1]), QString("12,-"));
+    chart->SetValue("SourceForCategories", "sfcRows");
+    // Product moved to the rows: the rows' leaves are the categories, the columns' grand total
+    // (no column field is left) the one series; the drawing follows, no request.
+    w.Server.Take();
+    view->MoveField(1, pivot::paRow, 1);
+    m = chart->Model();
+    QCOMPARE(m.Categories, (QStringList{"North / Apples", "North / Pears", "South / Apples"}));
+    QCOMPARE(int(m.Series.size()), 1);
+    QCOMPARE(values(m.Series[0]), QString("10,0,12"));
+    auto* kit = qobject_cast<charts::TChartView*>(drawing.get());
+    QVERIFY(kit);
+    QCOMPARE(kit->ShownData()["pivotName"].toString(), QString("Pivot1"));
+    QCOMPARE(kit->Model().Categories, m.Categories);
+    QVERIFY(w.Server.Take().empty());
+    drawing->resize(480, 300);
+    QVERIFY(drawing->grab().save(ShotDir() + "/pivot-chart.png"));
+    // The selected cells only.
+    chart->SetValue("SourceData", "sdSelected");
+    view->SelectCell(3, 0, false);  // South / Apples (North's total stands before it)
+    QCOMPARE(chart->Model().Categories, QStringList{"South / Apples"});
+    QCOMPARE(kit->Model().Categories, QStringList{"South / Apples"});
+    // A name that is no pivot keeps the binding; a new worksheet load without the pivot empties it.
+    w.Frame->CreateComponent("TIntLabel", *w.Frame, "Label1");
+    chart->SetValue("Pivot", "Label1");
+    QCOMPARE(chart->PivotName(), QString("Pivot1"));
+    w.Frame->DeleteComponent(w.Pivot);
+    chart->Bind();
+    QCOMPARE(chart->PivotName(), QString());
+    QVERIFY(chart->Model().Series.empty());
+  }
+
+  // The chart's diagram in the settings file; an unknown name leaves none active.
+  void chartSettings() {
+    TWorld w;
+    auto* holder = qobject_cast<TIntPivotChart*>(w.Frame->CreateComponent("TIntPivotChart", *w.Frame, "PivotChart"));
+    holder->Init(w.Host);
+    TIntPivotChartView* chart = holder->View();
+    chart->SetValue("DiagramLine.Active", true);
+    QCOMPARE(chart->Diagram(), QString("Line"));
+    client::TIniStore store;
+    chart->SaveSettings(store);
+    const QString text = QString::fromStdString(store.Text());
+    QCOMPARE(text, Golden("pivot-chart-settings.ini", text));
+    store.WriteString("PivotChart_" + chart->Name().toStdString(), "Diagram", "Pie");
+    chart->LoadSettings(store);
+    QCOMPARE(chart->Diagram(), QString("Pie"));
+    store.WriteString("PivotChart_" + chart->Name().toStdString(), "Diagram", "Radar");
+    chart->LoadSettings(store);
+    QCOMPARE(chart->Diagram(), QString());
   }
 
   // The shown cross table, rows expanded, as CSV; an unknown extension writes nothing.

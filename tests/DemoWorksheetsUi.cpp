@@ -355,7 +355,7 @@ private slots:
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
     // The pivot's page is the tour's last, one step back from the first: the revenue of every
-    // region and product, its grand total the table's.
+    // region and product, its grand total the table's, and its chart.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QJsonArray pivotCells;
@@ -363,6 +363,11 @@ private slots:
       pivotCells = studio.Node("PivotSales").value("data").toObject().value("cells").toArray();
     QVERIFY2(pivotCells.size() == 12 + 1, studio.Tree().constData());
     QCOMPARE(qRound64(pivotCells.last().toArray().last().toDouble()), qint64(49440065));
+    // Its chart below: a category a region, a series a product.
+    const QJsonObject pivotChart = studio.Node("PivotChartSales").value("data").toObject();
+    QCOMPARE(pivotChart.value("pivotName").toString(), QString("PivotSales"));
+    QCOMPARE(pivotChart.value("categories").toArray().size(), 12);
+    QCOMPARE(pivotChart.value("series").toArray().size(), 12);
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPivot")));
     // The map's page before it: the cities' markers.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));

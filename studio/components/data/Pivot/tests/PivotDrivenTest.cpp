@@ -1,7 +1,7 @@
 // The studio driven from outside (--ui-test) against a real server: a worksheet stored with SET
-// FILE holds a pivot of a sales table; it opens with the server's sums in its cells, a header
-// dragged from the columns to the rows totals again without a request, and the user's layout
-// is what the worksheet's settings keep.
+// FILE holds a pivot of a sales table and a pivot chart of it; it opens with the server's sums in
+// its cells, and a header dragged from the columns to the rows totals again without a request,
+// the chart following.
 #include <QDir>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -10,6 +10,7 @@
 
 #include "DesignerServer.h"
 #include "Pivot/Pivot.h"
+#include "Pivot/PivotChart.h"
 #include "UiProcess.h"
 #include "zelq/client/Command.h"
 #include "zelq/client/Session.h"
@@ -83,6 +84,13 @@ private slots:
     QVERIFY(pivot->AddField(client::fkDimension, client::fcSum, "Region", {}));
     QVERIFY(pivot->AddField(client::fkDimension, client::fcSum, "Product", {}));
     QVERIFY(pivot->AddField(client::fkDouble, client::fcSum, "Amount", {}));
+    pivot->SetValue("Align", "alClient");
+    auto* chart = qobject_cast<TIntPivotChart*>(sheet->CreateComponent("TIntPivotChart", *sheet, "PivotChartSales"));
+    QVERIFY(chart);
+    chart->Init(host);
+    chart->SetValue("Align", "alBottom");
+    chart->SetValue("Height", 220);
+    chart->View()->SetValue("Pivot", "PivotSales");
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Pivots", sheet->ToText().toStdString())));
 
@@ -135,6 +143,12 @@ private slots:
         QCOMPARE(cells[r].toArray()[c].toDouble(), expected);
       }
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("UiTestPivot")));
+    // The chart: a category a region, a series a product.
+    auto chartData = [&] { return studio.Node("PivotChartSales").value("data").toObject(); };
+    QJsonObject shown = chartData();
+    QCOMPARE(shown.value("pivotName").toString(), QString("PivotSales"));
+    QCOMPARE(shown.value("categories").toArray().size(), 3);
+    QCOMPARE(shown.value("series").toArray().size(), 2);
 
     // Product's header dragged from the columns to the rows: grouped by both, no request.
     studio.Ask("sent");
@@ -161,6 +175,11 @@ private slots:
     QCOMPARE(moved.value("columns").toArray().size(), 1);
     QCOMPARE(moved.value("cells").toArray().last().toArray().last().toDouble(), all);
     QVERIFY(studio.Ask("sent").value("requests").toArray().isEmpty());
+    // The chart follows: every region's products are categories, the grand total the one series.
+    shown = chartData();
+    QCOMPARE(shown.value("categories").toArray().size(), 6);
+    QCOMPARE(shown.value("categories").toArray().first().toString(), QString("North / Apples"));
+    QCOMPARE(shown.value("series").toArray().size(), 1);
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("UiTestPivotMoved")));
     QVERIFY(studio.Quit());
   }

@@ -12,6 +12,7 @@
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/ReportLinks.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
 #include "Groups/Groups.h"
@@ -453,9 +454,10 @@ public:
   std::string Header(int iColumn) const override {
     if (iColumn < FHeads) return {};
     const pivot::TPivotLine& l = FView.ColumnLines()[std::size_t(iColumn - FHeads)];
+    if (l.Kind == pivot::TPivotLine::lkGrand) return S(LnStr("Grand Total"));
     std::string text;
     for (const QString& p : l.Path) text += (text.empty() ? "" : " / ") + S(p);
-    return text;
+    return l.Kind == pivot::TPivotLine::lkTotal ? text + " " + S(LnStr("Total")) : text;
   }
   bool IsNumber(int iColumn) const override { return iColumn >= FHeads; }
   int RowCount() const override { return int(FView.RowLines().size()); }
@@ -465,8 +467,12 @@ public:
   int RowLevel(int iRow) const override { return int(FView.RowLines()[std::size_t(iRow)].Path.size()); }
   std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override {
     const pivot::TPivotLine& l = FView.RowLines()[std::size_t(iRow)];
-    if (iColumn < FHeads)
-      iScratch = iColumn < int(l.Path.size()) ? S(l.Path[std::size_t(iColumn)]) : std::string();
+    if (iColumn < FHeads && l.Kind == pivot::TPivotLine::lkGrand)
+      iScratch = iColumn == 0 ? S(LnStr("Grand Total")) : std::string();
+    else if (iColumn < FHeads)
+      iScratch = iColumn >= int(l.Path.size())                                              ? std::string()
+                 : l.Kind == pivot::TPivotLine::lkTotal && iColumn == int(l.Path.size()) - 1 ? S(l.Path.back() + " " + LnStr("Total"))
+                                                                                             : S(l.Path[std::size_t(iColumn)]);
     else
       iScratch = S(FView.CellText(iRow, iColumn - FHeads));
     return iScratch;
@@ -482,7 +488,50 @@ private:
   int FHeads = 0;
 };
 
+// The same table as the print kit reads it: the row headers' columns, then a column a column
+// line; total lines print as group rows.
+class TPivotReportGrid : public widgets::IReportGrid {
+public:
+  TPivotReportGrid(const pivot::TPivotView& iView, QString iCaption)
+      : FSource(iView), FView(iView), FCaption(std::move(iCaption)) {}
+  QString Caption() const override { return FCaption; }
+  int ColumnCount() const override { return FSource.ColumnCount(); }
+  QString Header(int iColumn) const override { return Q(FSource.Header(iColumn)); }
+  double ColumnWidth(int iColumn) const override {
+    if (iColumn >= FSource.ColumnCount() - int(FView.ColumnLines().size())) return 80;
+    return 110;
+  }
+  bool IsNumber(int iColumn) const override { return FSource.IsNumber(iColumn); }
+  int RowCount() const override { return FSource.RowCount(); }
+  bool IsGroupRow(int iRow) const override { return FSource.RowKind(iRow) != data::erData; }
+  QString Text(int iRow, int iColumn) const override {
+    std::string scratch;
+    return Q(FSource.Text(iRow, iColumn, scratch));
+  }
+  double Value(int iRow, int iColumn) const override {
+    double v = 0;
+    return FSource.Number(iRow, iColumn, v) ? v : 0;
+  }
+  bool Bold(int iRow, int) const override { return IsGroupRow(iRow); }
+
+private:
+  TPivotExportSource FSource;
+  const pivot::TPivotView& FView;
+  QString FCaption;
+};
+
 }  // namespace
+
+std::unique_ptr<widgets::IPageSource> TIntPivot::PrintPages() {
+  if (!FShown) return nullptr;
+  FShown->ExpandAll();
+  // The link reads the grid while the pages are made: both live as long as the pages.
+  struct TPages : widgets::TReportLink {
+    std::unique_ptr<TPivotReportGrid> Grid;
+    explicit TPages(std::unique_ptr<TPivotReportGrid> iGrid) : TReportLink(*iGrid), Grid(std::move(iGrid)) {}
+  };
+  return std::make_unique<TPages>(std::make_unique<TPivotReportGrid>(*FShown, Value("PrinterCaption").toString()));
+}
 
 bool TIntPivot::Export(const QString& iFile) {
   if (!FShown) return false;

@@ -24,6 +24,7 @@
 #include "zelq/pivot/PivotView.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -61,10 +62,13 @@ class TIntPivot : public TDirectDataView,
                   public model::IFieldTarget,
                   public model::INodeDropTarget,
                   public model::IDivisionTarget,
-                  public model::IExportable {
+                  public model::IExportable,
+                  public model::IPrintable,
+                  public widgets::IPrintPages {
   Q_OBJECT
   Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::INodeDropTarget
-                   zelq::model::IDivisionTarget zelq::model::IExportable)
+                   zelq::model::IDivisionTarget zelq::model::IExportable zelq::model::IPrintable
+                       zelq::widgets::IPrintPages)
 public:
   TIntPivot(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -95,6 +99,17 @@ public:
   // or while no view shows the pivot.
   bool Export(const QString& iFile);
   void ExportWithDialog() override;
+  // ---- paper: the same table under PrinterCaption and the filters' lines ----
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override { return TDataView::PrinterSetup(*this); }
+  // The preview (with ZELQ_PRINT_TO set: that PDF, no window) in the page setup Printer holds;
+  // the setup the user leaves is stored back.
+  bool Print() { return TDataView::PreviewPages(*this, PrintPages().get()); }
+  bool PDF(const QString& iFile, const QString& iOptions) {
+    return TDataView::WritePdfPages(*this, PrintPages().get(), iFile, iOptions);
+  }
+  void PrintComponent(bool) override { Print(); }
+
   // The view that shows the pivot (the export reads its lines), set by the view itself.
   void SetShownView(pivot::TPivotView* iView) { FShown = iView; }
   pivot::TPivotView* ShownView() const { return FShown; }

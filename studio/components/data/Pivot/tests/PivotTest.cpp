@@ -510,6 +510,17 @@ private slots:
     QVERIFY2(lines[1].startsWith("North") && lines[1].contains("10"), qPrintable(lines[1]));
     QVERIFY2(lines[3].contains("22"), qPrintable(lines[3]));
     QVERIFY(!w.Pivot->Export(ShotDir() + "/pivot.unknown"));
+    // On paper: the same rows, the totals among them.
+    const std::unique_ptr<widgets::IPageSource> pages = w.Pivot->PrintPages();
+    QVERIFY(pages);
+    QCOMPARE(pages->RowCount(), 3);
+    QCOMPARE(pages->Text(2, 0), QString("Grand Total"));
+    QVERIFY(pages->IsGroupRow(2));
+    const QString pdf = ShotDir() + "/pivot.pdf";
+    QVERIFY(w.Pivot->PDF(pdf, QString()));
+    QFile printed(pdf);
+    QVERIFY(printed.open(QIODevice::ReadOnly));
+    QVERIFY(printed.read(4) == "%PDF");
   }
 };
 

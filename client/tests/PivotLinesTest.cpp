@@ -64,14 +64,14 @@ TEST(PivotLines, EveryKindInFieldOrderWithoutSort) {
                                 Field(fkCalcDouble, "Margin", "Margin"), Field(fkCalcString, "Label", "Label")}),
             expected);
   // Without a subtable its line is left out; a pivot without fields is the head alone.
-  EXPECT_EQ(PivotRequest(Head(), {}),
-            (TLines{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=500000", "NULLS=True", "GROUPSTOFILTERS=False",
-                    "THREADS=True"}));
+  EXPECT_EQ(PivotRequest(Head(), {}), (TLines{"CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=500000", "NULLS=True",
+                                              "GROUPSTOFILTERS=False", "THREADS=True"}));
 }
 
 TEST(PivotLines, AreaTexts) {
-  const std::pair<const char*, TPivotFieldArea> read[] = {
-      {" data ", faData}, {"COLUMN", faColumn}, {"Row", faRow}, {"rows", faFilter}, {"", faFilter}, {"Filter", faFilter}};
+  const std::pair<const char*, TPivotFieldArea> read[] = {{" data ", faData}, {"COLUMN", faColumn},
+                                                          {"Row", faRow},     {"rows", faFilter},
+                                                          {"", faFilter},     {"Filter", faFilter}};
   for (const auto& [text, area] : read) EXPECT_EQ(TextToPivotArea(text), area) << text;
   for (const TPivotFieldArea a : {faColumn, faRow, faFilter, faData}) EXPECT_EQ(TextToPivotArea(PivotAreaToText(a)), a);
   EXPECT_EQ(PivotAreaToText(faFilter), "Filter");

@@ -104,10 +104,10 @@ private slots:
                                    "FieldFilter", "TableFilter", "FilterInfo",
                                    "Value",       "Table",       "VerticalTable",
                                    "Chart",       "MultiChart",  "Tree",
-                                   "Pivot",       "PivotChart",  "Map",         "MapChart",    "Spark",
-                                   "Gauge",       "Grid",        "PageControl",
-                                   "Label",       "Image",       "Button",
-                                   "Tiles"}));
+                                   "Pivot",       "PivotChart",  "Map",
+                                   "MapChart",    "Spark",       "Gauge",
+                                   "Grid",        "PageControl", "Label",
+                                   "Image",       "Button",      "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

@@ -12,8 +12,8 @@
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/widgets/WorksheetView.h"
-#include "zelq/widgets/print/ReportLinks.h"
 #include "zelq/widgets/print/ExportDialog.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 #include "Groups/Groups.h"
 #include "Table/BindingProperties.h"
@@ -74,7 +74,8 @@ std::vector<TPropertyInfo> PivotProperties() {
   for (const char* name :
        {"Active", "Table", "Subtable", "Filters", "GroupsToFilters", "Nulls", "Threads", "VisualScript", "MaxRecords"})
     p.push_back(TDataView::Property(name));
-  for (const char* name : {"CommandText", "CommandStatistic", "LoadSaveSettings"}) p.push_back(TDataView::Property(name));
+  for (const char* name : {"CommandText", "CommandStatistic", "LoadSaveSettings"})
+    p.push_back(TDataView::Property(name));
   Append(p, {StringProperty("Printer"), TDataView::Property("PrinterCaption"), StringsProperty("Help")});
   return p;
 }
@@ -142,9 +143,9 @@ void TIntPivotField::Init(client::TFieldKind iKind, client::TFieldCalc iCalc, co
 void TIntPivotField::NumberSetUp() { TComponent::SetValue("Format", "#,##0"); }
 
 void TIntPivotField::Assign(const TIntPivotField& iSource) {
-  static const char* const kCopied[] = {"Area",  "AreaIndex",    "Visible",   "Width",    "SortOrder",
-                                        "Kind",  "Field",        "FieldCalc", "Format",   "DateCalc",
-                                        "DateOffset", "Groups",  "GroupCaption", "Division", "DivisionFixed"};
+  static const char* const kCopied[] = {"Area",       "AreaIndex", "Visible",      "Width",    "SortOrder",
+                                        "Kind",       "Field",     "FieldCalc",    "Format",   "DateCalc",
+                                        "DateOffset", "Groups",    "GroupCaption", "Division", "DivisionFixed"};
   for (const char* name : kCopied) TComponent::SetValue(name, iSource.Value(name));
 }
 
@@ -157,8 +158,8 @@ void TIntPivotField::CheckCaption() {
 
 client::TBinding TIntPivotField::Binding() const {
   client::TBinding b = BaseBinding();
-  b.Division = client::TDivision(
-      client::NameIndex(client::DivisionNames(), S(Value("Division").toString()), client::dvDefault));
+  b.Division =
+      client::TDivision(client::NameIndex(client::DivisionNames(), S(Value("Division").toString()), client::dvDefault));
   const QVariantList groups = Value("Groups").toList();
   b.GroupCount = int(groups.size());
   for (const QVariant& g : groups) b.GroupTexts.push_back(S(GroupItemCommandText(g.toMap(), this)));
@@ -251,8 +252,8 @@ pivot::TPivotOptions TIntPivot::ViewOptions() const {
   o.ColumnGrandTotals = Value("OptionsView.ColumnGrandTotals").toBool();
   o.RowTotals = Value("OptionsView.RowTotals").toBool();
   o.ColumnTotals = Value("OptionsView.ColumnTotals").toBool();
-  o.TotalsNear = Value("OptionsView.RowTotalsLocation") == "tlNear" &&
-                 Value("OptionsView.ColumnTotalsLocation") == "tlNear";
+  o.TotalsNear =
+      Value("OptionsView.RowTotalsLocation") == "tlNear" && Value("OptionsView.ColumnTotalsLocation") == "tlNear";
   return o;
 }
 
@@ -428,8 +429,9 @@ void TIntPivot::LoadSettings(const client::TIniStore& iStore) {
       std::vector<TIntPivotField*> area;
       for (TIntPivotField* o : PivotFields())
         if (o != f && o->Area() == f->Area()) area.push_back(o);
-      std::stable_sort(area.begin(), area.end(),
-                       [](const TIntPivotField* a, const TIntPivotField* b) { return a->AreaIndex() < b->AreaIndex(); });
+      std::stable_sort(area.begin(), area.end(), [](const TIntPivotField* a, const TIntPivotField* b) {
+        return a->AreaIndex() < b->AreaIndex();
+      });
       const int at = std::clamp(indexes[i], 0, int(area.size()));
       area.insert(area.begin() + at, f);
       for (std::size_t k = 0; k < area.size(); ++k) area[k]->TComponent::SetValue("AreaIndex", int(k));
@@ -470,9 +472,10 @@ public:
     if (iColumn < FHeads && l.Kind == pivot::TPivotLine::lkGrand)
       iScratch = iColumn == 0 ? S(LnStr("Grand Total")) : std::string();
     else if (iColumn < FHeads)
-      iScratch = iColumn >= int(l.Path.size())                                              ? std::string()
-                 : l.Kind == pivot::TPivotLine::lkTotal && iColumn == int(l.Path.size()) - 1 ? S(l.Path.back() + " " + LnStr("Total"))
-                                                                                             : S(l.Path[std::size_t(iColumn)]);
+      iScratch = iColumn >= int(l.Path.size()) ? std::string()
+                 : l.Kind == pivot::TPivotLine::lkTotal && iColumn == int(l.Path.size()) - 1
+                     ? S(l.Path.back() + " " + LnStr("Total"))
+                     : S(l.Path[std::size_t(iColumn)]);
     else
       iScratch = S(FView.CellText(iRow, iColumn - FHeads));
     return iScratch;

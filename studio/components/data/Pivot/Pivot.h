@@ -66,9 +66,9 @@ class TIntPivot : public TDirectDataView,
                   public model::IPrintable,
                   public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::INodeDropTarget
-                   zelq::model::IDivisionTarget zelq::model::IExportable zelq::model::IPrintable
-                       zelq::widgets::IPrintPages)
+  Q_INTERFACES(
+      zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IDivisionTarget
+          zelq::model::IExportable zelq::model::IPrintable zelq::widgets::IPrintPages)
 public:
   TIntPivot(const model::TComponentClass& iClass, QObject* iParent);
 

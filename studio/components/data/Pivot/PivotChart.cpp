@@ -187,7 +187,8 @@ bool TIntPivotChartView::SetValue(const QString& iName, const QVariant& iValue) 
 void TIntPivotChartView::LoadSettings(const client::TIniStore& iStore) {
   if (!Value("LoadSaveSettings").toBool()) return;
   const std::string section = "PivotChart_" + Name().toStdString();
-  const QString diagram = QString::fromStdString(iStore.ReadString(section, "Diagram", Diagram().isEmpty() ? "None" : Diagram().toStdString()));
+  const QString diagram = QString::fromStdString(
+      iStore.ReadString(section, "Diagram", Diagram().isEmpty() ? "None" : Diagram().toStdString()));
   // An unknown name leaves no diagram active.
   for (const std::string& d : client::ChartDiagramNames())
     TComponent::SetValue(DiagramRow(QString::fromStdString(d), "Active"), QString::fromStdString(d) == diagram);
@@ -212,8 +213,8 @@ void TIntPivotChart::Init(IDesignHost&) {
   SetValue("Align", "alClient");
   if (View()) return;
   auto* f = qobject_cast<TFrame*>(FrameOf(this));
-  auto* view = f ? qobject_cast<TIntPivotChartView*>(f->CreateComponent("TIntPivotChartView", *this, "PivotChart"))
-                 : nullptr;
+  auto* view =
+      f ? qobject_cast<TIntPivotChartView*>(f->CreateComponent("TIntPivotChartView", *this, "PivotChart")) : nullptr;
   if (!view) return;
   std::vector<std::pair<QString, QVariant>> rows{{"DataController.AnsiSort", true},
                                                  {"ToolBox.CustomizeButton", true},

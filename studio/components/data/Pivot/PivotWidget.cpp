@@ -81,7 +81,9 @@ pivot::TPivotView* NewPivotWidget(TIntPivot& iPivot, QWidget* iParent) { return 
 
 namespace zelq::studio {
 
-QWidget* NewPivotChartWidget(TIntPivotChartView& iView, QWidget* iParent) { return new TPivotChartWidget(iView, iParent); }
+QWidget* NewPivotChartWidget(TIntPivotChartView& iView, QWidget* iParent) {
+  return new TPivotChartWidget(iView, iParent);
+}
 
 QWidget* MakePivotChartView(model::TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
   auto* holder = qobject_cast<TIntPivotChart*>(&iComponent);

@@ -67,9 +67,9 @@ private slots:
     QVERIFY(Send(c, {"CREATE ITEMS", "DIMENSION=Product", "ITEM=Apples,Pears"}));
     QVERIFY(Send(c, {"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region,Product", "DOUBLE=Amount"}));
     for (const TSale& s : kSales)
-      QVERIFY(Send(c, {"SET RECORD", "TABLE=[Sales]", std::string("ITEM=[Region].[") + s.Region + "]",
-                       std::string("ITEM=[Product].[") + s.Product + "]",
-                       "VALUE=[Amount].[" + std::to_string(s.Amount) + "]"}));
+      QVERIFY(Send(
+          c, {"SET RECORD", "TABLE=[Sales]", std::string("ITEM=[Region].[") + s.Region + "]",
+              std::string("ITEM=[Product].[") + s.Product + "]", "VALUE=[Amount].[" + std::to_string(s.Amount) + "]"}));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
@@ -137,9 +137,9 @@ private slots:
         const bool rowGrand = row.value("kind") == "grand", columnGrand = column.value("kind") == "grand";
         const double expected = rowGrand && columnGrand ? all
                                 : columnGrand           ? byRegion[region]
-                                : rowGrand              ? sums[{"North", product}] + sums[{"South", product}] +
-                                                 sums[{"East", product}]
-                                                        : sums[{region, product}];
+                                : rowGrand
+                                    ? sums[{"North", product}] + sums[{"South", product}] + sums[{"East", product}]
+                                    : sums[{region, product}];
         QCOMPARE(cells[r].toArray()[c].toDouble(), expected);
       }
     QVERIFY(studio.Ok("grab WinStartForm " + ShotPath("UiTestPivot")));

@@ -33,12 +33,11 @@ struct TWorld {
   TRecordingDesignHost Host;
   TIntPivot* Pivot = nullptr;
   TWorld() {
-    Server.Answer("CONSOLIDATE RECORDS",
-                  {{"Region:String", "Product:String", "Amount:Double", "Margin:Double"},
-                   {{"N=North", "A=Apples", "10", "0"},
-                    {"N=North", "B=Pears", "0", "0"},
-                    {"S=South", "A=Apples", "5", "1"},
-                    {"S=South", "A=Apples", "7", "0"}}});
+    Server.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Product:String", "Amount:Double", "Margin:Double"},
+                                          {{"N=North", "A=Apples", "10", "0"},
+                                           {"N=North", "B=Pears", "0", "0"},
+                                           {"S=South", "A=Apples", "5", "1"},
+                                           {"S=South", "A=Apples", "7", "0"}}});
     Pivot = qobject_cast<TIntPivot*>(Frame->CreateComponent("TIntPivot", *Frame, "Pivot1"));
     Pivot->SetName("Pivot1");
     Pivot->Init(Host);
@@ -94,10 +93,8 @@ private slots:
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("connect") << "connect" << (Head() << kStandard);
     QTest::newRow("hidden field still asked") << "hidden" << (Head() << kStandard);
-    QTest::newRow("text field as max") << "text"
-                                       << (Head() << kStandard << "MAX=[Note].[Note].[Default]");
-    QTest::newRow("calculated number") << "calc"
-                                       << (Head() << kStandard << "CALCDOUBLE=[Margin].[Margin].[Default]");
+    QTest::newRow("text field as max") << "text" << (Head() << kStandard << "MAX=[Note].[Note].[Default]");
+    QTest::newRow("calculated number") << "calc" << (Head() << kStandard << "CALCDOUBLE=[Margin].[Margin].[Default]");
     QTest::newRow("subtable") << "subtable" << (Head("500000", "Plan") << kStandard);
     QTest::newRow("negative max records") << "max" << (Head("0") << kStandard);
     QTest::newRow("visual script") << "visual" << (Head() << kStandard << "VISUALGROUP=Amount");
@@ -105,15 +102,13 @@ private slots:
     QTest::newRow("sort asks nothing") << "sort" << QStringList();
     QTest::newRow("no table") << "no table" << QStringList();
     QTest::newRow("no fields") << "no fields" << QStringList();
-    QTest::newRow("dropped dimension") << "drop dimension"
-                                       << (Head() << kStandard << "DIMENSION=[Year].[Year].[]");
+    QTest::newRow("dropped dimension") << "drop dimension" << (Head() << kStandard << "DIMENSION=[Year].[Year].[]");
     QTest::newRow("dropped subtable") << "drop subtable" << (Head("500000", "Plan") << kStandard);
     QTest::newRow("copied field") << "copy"
                                   << (Head() << kStandard.mid(0, 2) << "SUM=[Amount].[Amount].[Default]"
                                              << "SUM=[Amount].[Amount 2].[Default]");
     QTest::newRow("deleted field") << "delete" << (Head() << kStandard.mid(1));
-    QTest::newRow("division") << "division"
-                              << (Head() << kStandard.mid(0, 2) << "SUM=[Amount].[Amount].[1000000]");
+    QTest::newRow("division") << "division" << (Head() << kStandard.mid(0, 2) << "SUM=[Amount].[Amount].[1000000]");
     QTest::newRow("counted dimension") << "count items"
                                        << (Head() << "COUNTITEMS=[Region].[Region].[Default]" << kStandard.mid(1));
     QTest::newRow("number format asks nothing") << "number format" << QStringList();
@@ -140,8 +135,8 @@ private slots:
     if (action == "no table") w.Pivot->SetValue("Table", " ");
     // Everything below acts on a connected pivot: its request is the one that reconnects.
     const QStringList first = w.Connect();
-    const bool after = !QStringList{"connect", "hidden", "text", "calc", "subtable", "max", "visual", "filter",
-                                    "no table", "no fields"}
+    const bool after = !QStringList{"connect", "hidden", "text",   "calc",     "subtable",
+                                    "max",     "visual", "filter", "no table", "no fields"}
                             .contains(action);
     if (!after) {
       QCOMPARE(first, lines);
@@ -176,9 +171,9 @@ private slots:
     TIntPivotField* amount = w.Add(client::fkDouble, "Amount");
     const TIntPivotField* note = w.Add(client::fkString, "Note");
     TIntPivotField* margin = w.Add(client::fkCalcDouble, "Margin");
-    const std::pair<const TIntPivotField*, const char*> areas[] = {
-        {region, "faRow"}, {product, "faColumn"}, {year, "faFilter"},
-        {amount, "faData"}, {note, "faFilter"},  {margin, "faData"}};
+    const std::pair<const TIntPivotField*, const char*> areas[] = {{region, "faRow"},  {product, "faColumn"},
+                                                                   {year, "faFilter"}, {amount, "faData"},
+                                                                   {note, "faFilter"}, {margin, "faData"}};
     for (const auto& [f, area] : areas) QCOMPARE(f->Value("Area").toString(), QString(area));
     QCOMPARE(amount->Value("Format").toString(), QString("#,##0"));
     QCOMPARE(amount->Value("Width").toInt(), 80);
@@ -223,7 +218,8 @@ private slots:
       byProduct[product] += amount;
       all += amount;
     }
-    w.Server.Answer("CONSOLIDATE RECORDS", {{"Region:String", "Product:String", "Amount:Double", "Margin:Double"}, rows});
+    w.Server.Answer("CONSOLIDATE RECORDS",
+                    {{"Region:String", "Product:String", "Amount:Double", "Margin:Double"}, rows});
     w.Standard();
     w.Connect();
     std::unique_ptr<pivot::TPivotView> view(NewPivotWidget(*w.Pivot, nullptr));
@@ -240,7 +236,7 @@ private slots:
         const double expected = rowGrand && columnGrand ? all
                                 : rowGrand              ? byProduct[product]
                                 : columnGrand           ? byRegion[region]
-                                                        : (sums.count({region, product}) ? sums[{region, product}] : NAN);
+                                              : (sums.count({region, product}) ? sums[{region, product}] : NAN);
         const double shown = view->CellValue(r, c);
         QVERIFY2(std::isnan(expected) ? std::isnan(shown) : shown == expected,
                  qPrintable(QString("%1 %2: %3 against %4").arg(region, product).arg(shown).arg(expected)));
@@ -262,10 +258,10 @@ private slots:
     // Rows North, South, Grand; columns Apples (Amount, Margin), Pears (Amount, Margin), Grand (both).
     QCOMPARE(int(view->RowLines().size()), 3);
     QCOMPARE(int(view->ColumnLines().size()), 6);
-    QCOMPARE(view->CellText(0, 2), QString());             // North, Pears, Amount 0
+    QCOMPARE(view->CellText(0, 2), QString());  // North, Pears, Amount 0
     QVERIFY(std::isnan(view->CellValue(0, 2)));
-    QCOMPARE(view->CellValue(0, 3), 0.0);                   // North, Pears, Margin 0
-    QCOMPARE(view->CellValue(1, 0), 12.0);                  // South, Apples, Amount
+    QCOMPARE(view->CellValue(0, 3), 0.0);   // North, Pears, Margin 0
+    QCOMPARE(view->CellValue(1, 0), 12.0);  // South, Apples, Amount
     w.Pivot->SetValue("Nulls", true);
     w.Connect();
     QCOMPARE(view->CellValue(0, 2), 0.0);
@@ -353,12 +349,18 @@ private slots:
   void directValues_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("inactive") << "inactive" << "#Inactive";
-    QTest::newRow("sum") << "sum Amount" << "22";
-    QTest::newRow("count") << "count" << "4";
-    QTest::newRow("unknown field") << "sum Cost" << "#FieldNotFound: Cost";
-    QTest::newRow("filter on a number") << "value Amount Amount=1" << "#WrongField: Amount";
-    QTest::newRow("filter on an unknown field") << "value Amount Cost=1" << "#FieldNotFound: Cost";
+    QTest::newRow("inactive") << "inactive"
+                              << "#Inactive";
+    QTest::newRow("sum") << "sum Amount"
+                         << "22";
+    QTest::newRow("count") << "count"
+                           << "4";
+    QTest::newRow("unknown field") << "sum Cost"
+                                   << "#FieldNotFound: Cost";
+    QTest::newRow("filter on a number") << "value Amount Amount=1"
+                                        << "#WrongField: Amount";
+    QTest::newRow("filter on an unknown field") << "value Amount Cost=1"
+                                                << "#FieldNotFound: Cost";
   }
   void directValues() {
     QFETCH(QString, call);

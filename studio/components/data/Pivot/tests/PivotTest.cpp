@@ -162,6 +162,31 @@ private slots:
     QVERIFY(w.Pivot->IsActive());
   }
 
+  // A filter's edit reruns the pivot that uses it, with the filter's new line; its end takes
+  // the reference away and reruns once more; a frame refresh reruns too.
+  void filterNotices() {
+    TWorld w;
+    w.Standard();
+    TComponent* regions = w.Frame->CreateComponent("TIntItemsFilter", *w.Frame, "Regions");
+    regions->SetValue("Reference", "Region");
+    regions->SetValue("Items", QStringList{"North"});
+    w.Pivot->AddFilter("Regions");
+    QVERIFY(w.Connect().contains("FILTER=[Region].[North]"));
+    regions->TComponent::SetValue("Items", QStringList{"South"});
+    TMessenger edit;
+    edit.Sender = regions;
+    edit.Kind = mkFilterEdit;
+    w.Pivot->Messenger(edit);
+    QVERIFY(w.Server.TakeLast().contains("FILTER=[Region].[South]"));
+    TMessenger change = edit;
+    change.Kind = mkFilterChange;
+    w.Pivot->Messenger(change);
+    QVERIFY(w.Pivot->FilterNames().isEmpty());
+    QCOMPARE(w.Server.TakeLast(), Head() << kStandard);
+    w.Pivot->Messenger(TMessenger::Of(mkFrameRefresh));
+    QCOMPARE(w.Server.Take().size(), std::size_t(1));
+  }
+
   // The areas new fields take, and the fields' setters that refuse.
   void newFieldsAndSetters() {
     TWorld w;

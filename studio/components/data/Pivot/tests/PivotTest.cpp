@@ -15,6 +15,7 @@
 #include "zelq/charts/ChartView.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -548,6 +549,10 @@ private slots:
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QVERIFY(printed.read(4) == "%PDF");
+    // In German the totals say so.
+    QCOMPARE(ApplyStudioLanguage(0), 0);
+    QCOMPARE(w.Pivot->PrintPages()->Text(2, 0), QString("Gesamtergebnis"));
+    ApplyStudioLanguage(-1);
   }
 };
 

@@ -349,7 +349,10 @@ private slots:
     store.WriteString("Pivot_Pivot1_Sales_Field_00000000000000000000000000000002", "FieldCaption", "Goods");
     store.WriteInteger("Pivot_Pivot1_Sales_Field_00000000000000000000000000000002", "Width", -3);
     for (TIntPivotField* f : fields) f->TComponent::SetValue("SortOrder", "soNone");
+    w.Pivot->SetValue("VisualScript", QStringList{"GROUP=Product", "X=1"});
     w.Pivot->LoadSettings(store);
+    // The caption read goes through its setter: its formula lines follow it.
+    QCOMPARE(w.Pivot->VisualScript(), (QStringList{"GROUP=Goods", "X=1"}));
     QCOMPARE(fields[0]->AreaIndex(), 3);
     QCOMPARE(fields[1]->AreaIndex(), 0);
     QCOMPARE(fields[2]->AreaIndex(), 1);

@@ -30,6 +30,24 @@ namespace zelq::studio {
 
 class TIntPivot;
 
+// The paper of a control that keeps its page setup in its own Printer (the pivot, the pivot
+// chart): its pages previewed (with ZELQ_PRINT_TO set: that PDF, no window), the setup the user
+// leaves stored back, or written as a PDF file without a dialog, a failure shown.
+template <class TSelf>
+class TPivotPaper : public model::IPrintable, public widgets::IPrintPages {
+public:
+  widgets::TPageSetup PrintSetup() const override { return TDataView::PrinterSetup(Self()); }
+  bool Print() { return TDataView::PreviewPages(Self(), PrintPages().get()); }
+  bool PDF(const QString& iFile, const QString& iOptions) {
+    return TDataView::WritePdfPages(Self(), PrintPages().get(), iFile, iOptions);
+  }
+  void PrintComponent(bool) override { Print(); }
+
+private:
+  TSelf& Self() { return static_cast<TSelf&>(*this); }
+  const TSelf& Self() const { return static_cast<const TSelf&>(*this); }
+};
+
 class TIntPivotField : public TDataViewColumn {
   Q_OBJECT
 public:
@@ -63,8 +81,7 @@ class TIntPivot : public TDirectDataView,
                   public model::INodeDropTarget,
                   public model::IDivisionTarget,
                   public model::IExportable,
-                  public model::IPrintable,
-                  public widgets::IPrintPages {
+                  public TPivotPaper<TIntPivot> {
   Q_OBJECT
   Q_INTERFACES(
       zelq::model::ISettingsHolder zelq::model::IFieldTarget zelq::model::INodeDropTarget zelq::model::IDivisionTarget
@@ -99,16 +116,8 @@ public:
   // or while no view shows the pivot.
   bool Export(const QString& iFile);
   void ExportWithDialog() override;
-  // ---- paper: the same table under PrinterCaption and the filters' lines ----
+  // ---- paper: the same table under PrinterCaption ----
   std::unique_ptr<widgets::IPageSource> PrintPages() override;
-  widgets::TPageSetup PrintSetup() const override { return TDataView::PrinterSetup(*this); }
-  // The preview (with ZELQ_PRINT_TO set: that PDF, no window) in the page setup Printer holds;
-  // the setup the user leaves is stored back.
-  bool Print() { return TDataView::PreviewPages(*this, PrintPages().get()); }
-  bool PDF(const QString& iFile, const QString& iOptions) {
-    return TDataView::WritePdfPages(*this, PrintPages().get(), iFile, iOptions);
-  }
-  void PrintComponent(bool) override { Print(); }
 
   // The view that shows the pivot (the export reads its lines), set by the view itself.
   void SetShownView(pivot::TPivotView* iView) { FShown = iView; }

@@ -1,10 +1,15 @@
 #include "PivotChart.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <cmath>
 #include <set>
 
 #include "GridChart/GridChart.h"
+#include "Image/ZoomForm.h"
+#include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/client/ChartLines.h"
 #include "zelq/model/Frame.h"
@@ -233,6 +238,55 @@ void TIntPivotChart::Init(IDesignHost&) {
     if (BarDiagram(name)) rows.emplace_back(DiagramRow(name, "Values.BorderWidth"), 0);
   }
   for (const auto& [name, value] : rows) view->TComponent::SetValue(name, value);
+}
+
+QImage TIntPivotChart::Picture(QSize iSize) const {
+  TIntPivotChartView* view = View();
+  return view ? ChartPicture(*this, view->Model(), iSize) : QImage();
+}
+
+bool TIntPivotChart::Export(const QString& iFile) {
+  TIntPivotChartView* view = View();
+  if (!view || iFile.isEmpty()) return false;
+  const QString ext = QFileInfo(iFile).suffix().toLower();
+  data::TExportStatus status = data::esWriteFailed;
+  if (ext == "png" || ext == "bmp") {
+    if (QFileInfo::exists(iFile) && !QFile::remove(iFile))
+      status = data::esDeleteFailed;
+    else if (data::WriteImageFile(Picture(), iFile))
+      status = data::esWritten;
+  } else {
+    status = data::ExportRows(TChartRows(view->Model()), iFile, view->Value("PrinterCaption").toString());
+  }
+  const QString message = data::ExportMessage(status, iFile);
+  if (!message.isEmpty()) TDataView::ShowInfo(message);
+  return status == data::esWritten;
+}
+
+void TIntPivotChart::ExportWithDialog() {
+  TIntPivotChartView* view = View();
+  if (!view) return;
+  std::vector<data::TExportKind> kinds = data::ExportKinds(data::erGridChartView);
+  for (const data::TExportKind& k : data::ExportKinds(data::erChart))
+    if (k.Extension == ".png" || k.Extension == ".bmp") kinds.push_back(k);
+  QPointer<TIntPivotChart> self(this);
+  const QString file =
+      widgets::AskExportFile(model::DataHost().Window, kinds, view->Value("PrinterCaption").toString());
+  if (!file.isEmpty() && self) Export(file);
+}
+
+std::unique_ptr<widgets::IPageSource> TIntPivotChart::PrintPages() {
+  TIntPivotChartView* view = View();
+  if (!view) return nullptr;
+  return std::make_unique<widgets::TPicturePageSource>(Picture(QSize(1600, 1000)),
+                                                       view->Value("PrinterCaption").toString(), QStringList());
+}
+
+void TIntPivotChart::OpenZoom() {
+  if (!View()) return;
+  components::TWinZoomForm zoom(QApplication::activeWindow());
+  zoom.LoadZoom([this](const QSize& iSize) { return Picture(iSize); }, Name());
+  zoom.exec();
 }
 
 bool TIntPivotChart::DesignCommand(IDesignHost& iHost, const QString& iCommand) {

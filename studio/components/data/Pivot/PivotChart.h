@@ -14,6 +14,7 @@
 #include "Pivot.h"
 #include "zelq/charts/ChartModel.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -51,11 +52,24 @@ private:
   QMetaObject::Connection FFollow;
 };
 
-class TIntPivotChart : public model::TComponent {
+class TIntPivotChart : public model::TComponent,
+                       public model::IExportable,
+                       public model::IZoomable,
+                       public TPivotPaper<TIntPivotChart> {
   Q_OBJECT
+  Q_INTERFACES(zelq::model::IPrintable zelq::model::IExportable zelq::model::IZoomable zelq::widgets::IPrintPages)
 public:
   using TComponent::TComponent;
   TIntPivotChartView* View() const;
+  // The chart as a picture of the size (the holder's size when empty).
+  QImage Picture(QSize iSize = {}) const;
+  // The chart's rows (.txt, .csv, .html, .xml, .xlsx) or its picture (.png, .bmp) by the file's
+  // extension; false when nothing was written (a failure shown).
+  bool Export(const QString& iFile);
+  void ExportWithDialog() override;
+  // On paper: the picture under the view's PrinterCaption.
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  void OpenZoom() override;
   // Aligned to its parent's client area; a view named from "PivotChart" with the pivot
   // chart's diagram defaults, when it has none.
   void Init(model::IDesignHost& iHost) override;

@@ -488,6 +488,19 @@ private slots:
     QVERIFY(w.Server.Take().empty());
     drawing->resize(480, 300);
     QVERIFY(drawing->grab().save(ShotDir() + "/pivot-chart.png"));
+    // Its rows and its picture in files, its picture on paper.
+    const QString csv = ShotDir() + "/pivot-chart.csv";
+    QVERIFY(holder->Export(csv));
+    QFile rows(csv);
+    QVERIFY(rows.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(rows.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts),
+             (QStringList{"Category,Amount", "North / Apples,10", "North / Pears,0", "South / Apples,12"}));
+    holder->SetValue("Width", 400);
+    holder->SetValue("Height", 250);
+    QVERIFY(holder->Export(ShotDir() + "/pivot-chart-export.png"));
+    QCOMPARE(QImage(ShotDir() + "/pivot-chart-export.png").size(), QSize(400, 250));
+    QVERIFY(holder->PDF(ShotDir() + "/pivot-chart.pdf", QString()));
+    QVERIFY(qobject_cast<model::IPrintable*>(holder) && qobject_cast<model::IZoomable*>(holder));
     // The selected cells only.
     chart->SetValue("SourceData", "sdSelected");
     view->SelectCell(3, 0, false);  // South / Apples (North's total stands before it)
@@ -541,7 +554,8 @@ private slots:
     QVERIFY2(lines[1].startsWith("North") && lines[1].contains("10"), qPrintable(lines[1]));
     QVERIFY2(lines[3].contains("22"), qPrintable(lines[3]));
     QVERIFY(!w.Pivot->Export(ShotDir() + "/pivot.unknown"));
-    // On paper: the same rows, the totals among them.
+    // On paper: the same rows, the totals among them; the designer finds the pivot's paper.
+    QVERIFY(qobject_cast<model::IPrintable*>(w.Pivot) && qobject_cast<widgets::IPrintPages*>(w.Pivot));
     const std::unique_ptr<widgets::IPageSource> pages = w.Pivot->PrintPages();
     QVERIFY(pages);
     QCOMPARE(pages->RowCount(), 3);

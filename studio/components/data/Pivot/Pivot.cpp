@@ -290,8 +290,6 @@ void TIntPivot::AfterSet(const QString& iName, const QVariant& iOld) {
   if (iName == "Nulls") emit ViewChanged();
 }
 
-bool TIntPivot::Reconnects(const QString& iName) const { return TDataView::Reconnects(iName); }
-
 // ---- fields ----
 
 TIntPivotField* TIntPivot::AddField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,

@@ -144,7 +144,6 @@ signals:
 protected:
   std::vector<std::string> RequestLines() override;
   void AfterSet(const QString& iName, const QVariant& iOld) override;
-  bool Reconnects(const QString& iName) const override;
   const TDataViewColumn* DirectColumn(const QString& iField, bool& oItems) const override;
   bool DirectColumns(std::vector<model::TDirectColumn>& oColumns) const override;
 

@@ -493,9 +493,10 @@ private:
 // line; total lines print as group rows.
 class TPivotReportGrid : public widgets::IReportGrid {
 public:
-  TPivotReportGrid(const pivot::TPivotView& iView, QString iCaption)
-      : FSource(iView), FView(iView), FCaption(std::move(iCaption)) {}
+  TPivotReportGrid(const pivot::TPivotView& iView, QString iCaption, QStringList iFilterLines)
+      : FSource(iView), FView(iView), FCaption(std::move(iCaption)), FFilterLines(std::move(iFilterLines)) {}
   QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilterLines; }
   int ColumnCount() const override { return FSource.ColumnCount(); }
   QString Header(int iColumn) const override { return Q(FSource.Header(iColumn)); }
   double ColumnWidth(int iColumn) const override {
@@ -519,6 +520,7 @@ private:
   TPivotExportSource FSource;
   const pivot::TPivotView& FView;
   QString FCaption;
+  QStringList FFilterLines;
 };
 
 }  // namespace
@@ -531,7 +533,8 @@ std::unique_ptr<widgets::IPageSource> TIntPivot::PrintPages() {
     std::unique_ptr<TPivotReportGrid> Grid;
     explicit TPages(std::unique_ptr<TPivotReportGrid> iGrid) : TReportLink(*iGrid), Grid(std::move(iGrid)) {}
   };
-  return std::make_unique<TPages>(std::make_unique<TPivotReportGrid>(*FShown, Value("PrinterCaption").toString()));
+  return std::make_unique<TPages>(std::make_unique<TPivotReportGrid>(*FShown, Value("PrinterCaption").toString(),
+                                                                     PrintFilterLines(this, FilterNames())));
 }
 
 bool TIntPivot::Export(const QString& iFile) {

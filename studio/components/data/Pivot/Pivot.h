@@ -116,7 +116,7 @@ public:
   // or while no view shows the pivot.
   bool Export(const QString& iFile);
   void ExportWithDialog() override;
-  // ---- paper: the same table under PrinterCaption ----
+  // ---- paper: the same table under PrinterCaption and the filters' lines ----
   std::unique_ptr<widgets::IPageSource> PrintPages() override;
 
   // The view that shows the pivot (the export reads its lines), set by the view itself.

@@ -9,12 +9,12 @@
 
 #include "GridChart/GridChart.h"
 #include "Image/ZoomForm.h"
-#include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/client/ChartLines.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 

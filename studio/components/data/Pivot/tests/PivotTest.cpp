@@ -173,6 +173,12 @@ private slots:
     regions->SetValue("Items", QStringList{"North"});
     w.Pivot->AddFilter("Regions");
     QVERIFY(w.Connect().contains("FILTER=[Region].[North]"));
+    {
+      // Its paper names the filter's choice under the caption.
+      std::unique_ptr<pivot::TPivotView> view(NewPivotWidget(*w.Pivot, nullptr));
+      const QStringList lines = w.Pivot->PrintPages()->FilterLines();
+      QVERIFY2(lines.join('|').contains("North"), qPrintable(lines.join('|')));
+    }
     regions->TComponent::SetValue("Items", QStringList{"South"});
     TMessenger edit;
     edit.Sender = regions;

@@ -354,7 +354,22 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The map's page is the tour's last, one step back from the first: the cities' markers.
+    // The pivot's page is the tour's last, one step back from the first: the revenue of every
+    // region and product, its grand total the table's, and its chart.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QJsonArray pivotCells;
+    for (int i = 0; i < 50 && pivotCells.isEmpty(); ++i, QTest::qWait(100))
+      pivotCells = studio.Node("PivotSales").value("data").toObject().value("cells").toArray();
+    QVERIFY2(pivotCells.size() == 12 + 1, studio.Tree().constData());
+    QCOMPARE(qRound64(pivotCells.last().toArray().last().toDouble()), qint64(49440065));
+    // Its chart below: a category a region, a series a product.
+    const QJsonObject pivotChart = studio.Node("PivotChartSales").value("data").toObject();
+    QCOMPARE(pivotChart.value("pivotName").toString(), QString("PivotSales"));
+    QCOMPARE(pivotChart.value("categories").toArray().size(), 12);
+    QCOMPARE(pivotChart.value("series").toArray().size(), 12);
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPivot")));
+    // The map's page before it: the cities' markers.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioMap")));
@@ -522,6 +537,7 @@ private slots:
         {"Map Chart", "MapChartRegions", nullptr, 0, nullptr},
         {"Tiles", "TilesTour", nullptr, 0, nullptr},
         {"Map", "MapCities", nullptr, 0, nullptr},
+        {"Pivot", "PivotSales", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;

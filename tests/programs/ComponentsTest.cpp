@@ -67,8 +67,9 @@ private slots:
     // The kinds table of the studio, and its frame and filter base.
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
     // the tree's columns, the spark grid's view and columns, the grid chart's view and series and
-    // the multi chart's five series, the gauge's eight scale classes and the tile board's tiles.
-    QCOMPARE(s.Classes().size(), std::size_t(69));
+    // the multi chart's five series, the gauge's eight scale classes, the tile board's tiles and
+    // the pivot's fields.
+    QCOMPARE(s.Classes().size(), std::size_t(70));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
@@ -103,10 +104,10 @@ private slots:
                                    "FieldFilter", "TableFilter", "FilterInfo",
                                    "Value",       "Table",       "VerticalTable",
                                    "Chart",       "MultiChart",  "Tree",
-                                   "Map",         "MapChart",    "Spark",
-                                   "Gauge",       "Grid",        "PageControl",
-                                   "Label",       "Image",       "Button",
-                                   "Tiles"}));
+                                   "Pivot",       "PivotChart",  "Map",
+                                   "MapChart",    "Spark",       "Gauge",
+                                   "Grid",        "PageControl", "Label",
+                                   "Image",       "Button",      "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -231,6 +232,7 @@ private slots:
     // stands for.
     static const TAbsent kStudioAbsent[] = {
         {"TIntMapChart", "Captions", "the map chart publishes no captions; Labels chooses its texts"},
+        {"TIntPivotField", "DataVisibility", "a data field's cells show in every kind of line; not written"},
     };
     auto absent = [](const QString& iClass, const QString& iPath, bool iStudio) {
       const auto listed = [&](const auto& iRows) {
@@ -430,7 +432,7 @@ private slots:
       QStringList Classes;
     };
     const std::vector<TRow> rows{
-        {true, "/demo/Files/Studio/Start", {"TIntGrid", "TIntPageControl", "TIntLabel", "TIntImage"}},
+        {true, "/demo/Files/Studio/Start", {"TIntGrid", "TIntPageControl", "TIntLabel", "TIntImage", "TIntPivot"}},
         {true, "/demo/Files/Studio/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
         {false, "/demo/Files/App/Start", {"TIntGrid", "TIntTabControl", "TIntLabel", "TIntImage", "TIntVertScrollBox"}},
         {false, "/demo/Files/App/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},

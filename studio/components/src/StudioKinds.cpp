@@ -12,6 +12,8 @@
 #include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
+#include "Pivot/Pivot.h"
+#include "Pivot/PivotChart.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
@@ -61,6 +63,10 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   TIntTiles::SetDetailPrepare(PrepareLoadedFrame);
   // The geographic map.
   ioTable.Add(MapKind(ioTable));
+  // The pivot grid and its fields.
+  ioTable.Add(PivotKind(ioTable));
+  ioTable.Add(PivotFieldKind());
+  AddPivotChartKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -257,7 +257,13 @@ double TPivotView::CellValue(int iRow, int iColumn) const {
   if (iRow < 0 || iRow >= int(FRowLines.size()) || iColumn < 0 || iColumn >= int(FColumnLines.size())) return NAN;
   const TPivotLine& c = FColumnLines[std::size_t(iColumn)];
   if (c.Data < 0) return NAN;
-  return FEngine.Value(FRowLines[std::size_t(iRow)].Node, c.Node, c.Data);
+  const double v = FEngine.Value(FRowLines[std::size_t(iRow)].Node, c.Node, c.Data);
+  if (v == 0) {
+    const int field = FEngine.DataFields()[std::size_t(c.Data)];
+    for (const TPivotViewField& f : FFields)
+      if (f.Engine.Field == field && f.Engine.Area == paData && f.ZeroEmpty) return NAN;
+  }
+  return v;
 }
 
 QString TPivotView::CellText(int iRow, int iColumn) const {
@@ -662,6 +668,14 @@ void TPivotView::mouseMoveEvent(QMouseEvent* iEvent) {
   drag->setHotSpot(FPressAt - b.topLeft());
   FPressedField = -1;
   drag->exec(Qt::MoveAction);
+}
+
+QMimeData* TPivotView::DragMimeData(const QPoint& iAt) {
+  const int field = FieldAt(viewport()->mapFrom(this, iAt));
+  if (field < 0) return nullptr;
+  auto* mime = new QMimeData;
+  mime->setData(kMime, QByteArray::number(field));
+  return mime;
 }
 
 void TPivotView::mouseReleaseEvent(QMouseEvent* iEvent) {

@@ -153,6 +153,7 @@ std::vector<TPropertyInfo> ViewProperties() {
 
 std::vector<TPropertyInfo> GridChartSeriesProperties() { return SeriesProperties(); }
 std::vector<TPropertyInfo> GridChartViewProperties() { return ViewProperties(); }
+std::vector<TPropertyInfo> ChartDiagramProperties() { return DiagramProperties(); }
 
 // ---- series ----
 

@@ -19,6 +19,7 @@
 
 #include "zelq/charts/ChartModel.h"
 #include "zelq/client/ChartLines.h"
+#include "zelq/data/Export.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/PickerTargets.h"
@@ -180,6 +181,31 @@ public:
   std::unique_ptr<widgets::IPageSource> PrintPages() override;
   widgets::TPageSetup PrintSetup() const override;
 };
+
+// A chart's shown categories as rows of the export kit: the category text, then one number
+// column per shown series.
+class TChartRows : public data::IExportSource {
+public:
+  explicit TChartRows(charts::TChartModel iModel);
+  int ColumnCount() const override { return 1 + int(FModel.Series.size()); }
+  std::string Header(int c) const override;
+  bool IsNumber(int c) const override { return c > 0; }
+  int RowCount() const override { return int(FModel.Categories.size()); }
+  data::TExportRowKind RowKind(int) const override { return data::erData; }
+  int RowLevel(int) const override { return 1; }
+  std::string_view Text(int r, int c, std::string& iScratch) const override;
+  bool Number(int r, int c, double& oValue) const override;
+
+private:
+  charts::TChartModel FModel;
+};
+
+// A chart model drawn as a picture of the size (the holder control's size when empty).
+QImage ChartPicture(const model::TComponent& iHolder, charts::TChartModel iModel, QSize iSize);
+
+// The rows of the eight diagrams and the categories that every chart view of the pack's kind
+// stores (Categories.*, Diagram<name>.*), in the grid chart's order.
+std::vector<model::TPropertyInfo> ChartDiagramProperties();
 
 // The kinds of the holder, its view and the view's series.
 void AddGridChartKinds(widgets::TKindTable& ioTable);

@@ -23,52 +23,46 @@ using namespace zelq::model;
 
 namespace {
 
-// The shown categories as rows: the category text, then one number column per shown series.
-class TChartRows : public data::IExportSource {
-public:
-  explicit TChartRows(charts::TChartModel iModel) : FModel(std::move(iModel)) {}
-  int ColumnCount() const override { return 1 + int(FModel.Series.size()); }
-  std::string Header(int c) const override {
-    return c == 0 ? LnStr("Category").toStdString() : FModel.Series[std::size_t(c - 1)].Caption.toStdString();
-  }
-  bool IsNumber(int c) const override { return c > 0; }
-  int RowCount() const override { return int(FModel.Categories.size()); }
-  data::TExportRowKind RowKind(int) const override { return data::erData; }
-  int RowLevel(int) const override { return 1; }
-  std::string_view Text(int r, int c, std::string& iScratch) const override {
-    double v = 0;
-    if (c == 0)
-      iScratch = FModel.Categories[r].toStdString();
-    else
-      iScratch = Number(r, c, v) ? base::FloatToText(v) : std::string();
-    return iScratch;
-  }
-  bool Number(int r, int c, double& oValue) const override {
-    if (c <= 0) return false;
-    const std::vector<double>& values = FModel.Series[std::size_t(c - 1)].Values;
-    if (std::size_t(r) >= values.size() || charts::IsNull(values[std::size_t(r)])) return false;
-    oValue = values[std::size_t(r)];
-    return true;
-  }
-
-private:
-  charts::TChartModel FModel;
-};
-
 const QSize kPrintSize(1600, 1000);
 
 }  // namespace
 
-QImage TIntChart::Picture(QSize iSize) const {
-  TIntChartView* view = View();
-  if (!view) return {};
+TChartRows::TChartRows(charts::TChartModel iModel) : FModel(std::move(iModel)) {}
+
+std::string TChartRows::Header(int c) const {
+  return c == 0 ? LnStr("Category").toStdString() : FModel.Series[std::size_t(c - 1)].Caption.toStdString();
+}
+
+std::string_view TChartRows::Text(int r, int c, std::string& iScratch) const {
+  double v = 0;
+  if (c == 0)
+    iScratch = FModel.Categories[r].toStdString();
+  else
+    iScratch = Number(r, c, v) ? base::FloatToText(v) : std::string();
+  return iScratch;
+}
+
+bool TChartRows::Number(int r, int c, double& oValue) const {
+  if (c <= 0) return false;
+  const std::vector<double>& values = FModel.Series[std::size_t(c - 1)].Values;
+  if (std::size_t(r) >= values.size() || charts::IsNull(values[std::size_t(r)])) return false;
+  oValue = values[std::size_t(r)];
+  return true;
+}
+
+QImage ChartPicture(const model::TComponent& iHolder, charts::TChartModel iModel, QSize iSize) {
   if (iSize.isEmpty())
-    iSize = QSize(std::max<qlonglong>(1, Value("Width").toLongLong()),
-                  std::max<qlonglong>(1, Value("Height").toLongLong()));
+    iSize = QSize(std::max<qlonglong>(1, iHolder.Value("Width").toLongLong()),
+                  std::max<qlonglong>(1, iHolder.Value("Height").toLongLong()));
   charts::TChartView chart;
   chart.resize(iSize);
-  chart.SetModel(view->Model());
+  chart.SetModel(std::move(iModel));
   return chart.Picture(iSize);
+}
+
+QImage TIntChart::Picture(QSize iSize) const {
+  TIntChartView* view = View();
+  return view ? ChartPicture(*this, view->Model(), iSize) : QImage();
 }
 
 std::unique_ptr<widgets::IPageSource> TIntChart::PrintPages() {

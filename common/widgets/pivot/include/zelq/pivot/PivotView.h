@@ -27,6 +27,8 @@ struct TPivotViewField {
   TPivotField Engine;
   int Width = 90;
   QString Format;  // the numbers' display pattern of a data field ("#,##0")
+  // A data field whose zeros stand for no value: a cell summing to 0 shows empty.
+  bool ZeroEmpty = false;
   bool operator==(const TPivotViewField&) const = default;
 };
 
@@ -48,7 +50,7 @@ struct TPivotOptions {
   bool Nulls = true;                           // else cells without a sum show empty, as 0 does
 };
 
-class TPivotView : public QAbstractScrollArea, public widgets::IShownData {
+class TPivotView : public QAbstractScrollArea, public widgets::IShownData, public widgets::IDragSource {
   Q_OBJECT
 public:
   explicit TPivotView(QWidget* iParent = nullptr);
@@ -90,6 +92,8 @@ public:
   QRect CellRect(int iRow, int iColumn) const;
   QRect LineRect(bool iColumns, int iLine) const;
   QJsonObject ShownData() const override;
+  // The field header under a point of the widget, as a drag of it carries it (the driver's drag).
+  QMimeData* DragMimeData(const QPoint& iAt) override;
 
   // The component's state, as the driver reads it.
   bool Active = false;

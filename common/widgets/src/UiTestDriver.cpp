@@ -712,11 +712,34 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     // The rows as "rows" lists them, of the list itself or of the one a component holds.
     QAbstractItemView* v = ViewOf(w);
     if (!v) return Fail(path + " is no list");
-    bool okRow = false, okColumn = words.size() < 2;
-    const int row = words.value(0).toInt(&okRow), column = okColumn ? 0 : words[1].toInt(&okColumn);
-    const QModelIndex index = okRow && okColumn ? ShownCell(v, row, column) : QModelIndex();
+    // A last "+" adds the cell to the selection, as a Ctrl+click does.
+    QStringList cell = words;
+    const bool add = !cell.isEmpty() && cell.last() == "+";
+    if (add) cell.removeLast();
+    bool okRow = false, okColumn = cell.size() < 2;
+    const int column = okColumn ? 0 : cell[1].toInt(&okColumn);
+    QModelIndex index;
+    if (cell.value(0).contains('/')) {
+      // A nested row by its places from the top: "0/2" is the third child of the first row.
+      QModelIndex at;
+      okRow = true;
+      for (const QString& part : cell[0].split('/')) {
+        const int r = part.toInt(&okRow);
+        if (!okRow || !(at = v->model()->index(r, 0, at)).isValid()) break;
+      }
+      index = okRow && okColumn && at.isValid() ? at.siblingAtColumn(column) : QModelIndex();
+    } else {
+      const int row = cell.value(0).toInt(&okRow);
+      index = okRow && okColumn ? ShownCell(v, row, column) : QModelIndex();
+    }
     if (!index.isValid()) return Fail("No such cell");
     if (!v->isEnabled() || !(v->model()->flags(index) & Qt::ItemIsEnabled)) return Fail("The cell is disabled");
+    if (add && v->selectionModel()) {
+      const auto rows = v->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                                : QItemSelectionModel::NoUpdate;
+      v->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | rows);
+      return {{"ok", true}};
+    }
     v->setCurrentIndex(index);
     if (v->currentIndex() != index) return Fail("The cell cannot be chosen");
     return {{"ok", true}};

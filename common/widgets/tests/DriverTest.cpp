@@ -327,6 +327,15 @@ private slots:
     QCOMPARE(tree->currentIndex().data().toString(), QString("Asia"));
     QVERIFY(driver.Execute("select Window/Holder 4 1").value("ok").toBool());
     QCOMPARE(tree->currentIndex().data().toString(), QString("0"));
+    // A nested row by its places, and cells added to the selection.
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QVERIFY(driver.Execute("select Window/Holder 0/2 0").value("ok").toBool());
+    QCOMPARE(tree->currentIndex().data().toString(), QString("Africa"));
+    QVERIFY(driver.Execute("select Window/Holder 0/0 0 +").value("ok").toBool());
+    QCOMPARE(tree->selectionModel()->selectedRows().size(), 2);
+    QCOMPARE(tree->currentIndex().data().toString(), QString("Europe"));
+    QCOMPARE(driver.Execute("select Window/Holder 0/7 0").value("error").toString(), QString("No such cell"));
+    QCOMPARE(driver.Execute("select Window/Holder 0/x 0").value("error").toString(), QString("No such cell"));
     QVERIFY(driver.Execute("edit Window/Holder 2 1 20").value("ok").toBool());
     QTRY_COMPARE(model->item(0)->child(1, 1)->text(), QString("20"));
     QTRY_VERIFY(!tree->findChild<QLineEdit*>() || !tree->findChild<QLineEdit*>()->isVisible());

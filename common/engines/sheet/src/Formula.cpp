@@ -8,7 +8,8 @@ namespace zelq::sheet {
 
 namespace {
 
-constexpr int kMaxDepth = 200;
+// Deeper trees are refused: evaluation and writing recurse over them.
+constexpr int kMaxDepth = 500;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -81,6 +82,7 @@ private:
       else if (c == '>') op = TOperator::Greater;
       else return true;
       FPos += length;
+      if (++iDepth > kMaxDepth) return Fail("Formula nested too deeply");
       TNode right;
       if (!Concatenation(right, iDepth + 1)) return false;
       oNode = Binary(op, std::move(oNode), std::move(right));
@@ -93,6 +95,7 @@ private:
       SkipBlanks();
       if (Peek() != '&') return true;
       ++FPos;
+      if (++iDepth > kMaxDepth) return Fail("Formula nested too deeply");
       TNode right;
       if (!Additive(right, iDepth + 1)) return false;
       oNode = Binary(TOperator::Concat, std::move(oNode), std::move(right));
@@ -106,6 +109,7 @@ private:
       const char c = Peek();
       if (c != '+' && c != '-') return true;
       ++FPos;
+      if (++iDepth > kMaxDepth) return Fail("Formula nested too deeply");
       TNode right;
       if (!Multiplicative(right, iDepth + 1)) return false;
       oNode = Binary(c == '+' ? TOperator::Add : TOperator::Subtract, std::move(oNode), std::move(right));
@@ -119,6 +123,7 @@ private:
       const char c = Peek();
       if (c != '*' && c != '/') return true;
       ++FPos;
+      if (++iDepth > kMaxDepth) return Fail("Formula nested too deeply");
       TNode right;
       if (!Power(right, iDepth + 1)) return false;
       oNode = Binary(c == '*' ? TOperator::Multiply : TOperator::Divide, std::move(oNode), std::move(right));
@@ -131,6 +136,7 @@ private:
       SkipBlanks();
       if (Peek() != '^') return true;
       ++FPos;
+      if (++iDepth > kMaxDepth) return Fail("Formula nested too deeply");
       TNode right;
       if (!Unary(right, iDepth + 1)) return false;
       oNode = Binary(TOperator::Power, std::move(oNode), std::move(right));
@@ -157,6 +163,7 @@ private:
       SkipBlanks();
       if (Peek() != '%') return true;
       ++FPos;
+      if (++iDepth > kMaxDepth) return Fail("Formula nested too deeply");
       TNode percent;
       percent.Kind = TNodeKind::Unary;
       percent.Operator = TOperator::Percent;
@@ -370,7 +377,9 @@ private:
       MakeReference(oNode, kOwnSheet, *area, word.find(':') != std::string_view::npos);
       return true;
     }
-    if (word.find_first_of("$:[") != std::string_view::npos || IsDigit(word[0]) || word[0] == '.') {
+    // A word that is neither a reference nor a name that could be defined: "A0", "XFE1" or,
+    // in R1C1, an A1 address, which would read as another thing in the other notation.
+    if (!ValidName(word)) {
       FPos = start;
       return Fail("Invalid reference");
     }
@@ -501,7 +510,7 @@ void Write(const TNode& iNode, const TFormulaContext& iContext, std::string& oTe
       }
       TArea area = iNode.Area;
       std::string text = iContext.R1C1 ? AreaTextR1C1(area, iContext.Host) : AreaTextA1(area);
-      if (iNode.Range && area.IsCell()) text += ":" + text;
+      if (iNode.Range && text.find(':') == std::string::npos) text += ":" + text;
       oText += text;
       return;
     }
@@ -571,6 +580,19 @@ bool ShiftPart(std::int32_t& ioIndex, bool iAbs, std::int32_t iDelta, std::int32
 }
 
 }  // namespace
+
+bool ValidName(std::string_view iCaption) {
+  if (iCaption.empty() || iCaption.size() > 255) return false;
+  const auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+  };
+  if (!(letter(iCaption[0]) || iCaption[0] == '_' || iCaption[0] == '\\')) return false;
+  for (char c : iCaption)
+    if (!(letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '\\' || c == '/')) return false;
+  if (Upper(iCaption) == "TRUE" || Upper(iCaption) == "FALSE") return false;
+  if (ParseAreaA1(iCaption) || ParseAreaR1C1(iCaption, TCell{})) return false;
+  return true;
+}
 
 bool TFormula::Parse(std::string_view iText, const TFormulaContext& iContext, TFormula& oFormula,
                      TParseError* oError) {

@@ -308,19 +308,6 @@ std::size_t TSheet::CellCount() const {
 
 // Names ----------------------------------------------------------------------------------------
 
-bool ValidName(std::string_view iCaption) {
-  if (iCaption.empty() || iCaption.size() > 255) return false;
-  const auto letter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
-  };
-  if (!(letter(iCaption[0]) || iCaption[0] == '_' || iCaption[0] == '\\')) return false;
-  for (char c : iCaption)
-    if (!(letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '\\' || c == '/')) return false;
-  if (EqualNoCase(iCaption, "TRUE") || EqualNoCase(iCaption, "FALSE")) return false;
-  if (ParseAreaA1(iCaption) || ParseAreaR1C1(iCaption, TCell{})) return false;
-  return true;
-}
-
 // Workbook -------------------------------------------------------------------------------------
 
 TWorkbook::TWorkbook(const TFunctionRegistry* iFunctions) : FFunctions(iFunctions) {}

@@ -74,6 +74,11 @@ TEST(FormulaText, DeepNestingIsRefusedNotOverflowed) {
   EXPECT_FALSE(TFormula::Parse(deep, book.Book.Context(0, TCell{}), formula));
   const std::string minus = "=" + std::string(5000, '-') + "1";
   EXPECT_FALSE(TFormula::Parse(minus, book.Book.Context(0, TCell{}), formula));
+  std::string sum = "=1";
+  for (int i = 0; i < 5000; ++i) sum += "+1";
+  EXPECT_FALSE(TFormula::Parse(sum, book.Book.Context(0, TCell{}), formula));
+  sum.resize(2 + 2 * 300);
+  EXPECT_EQ(book.Eval(sum), "301");
 }
 
 TEST(FormulaText, ReadsR1C1SeenFromTheCell) {
@@ -100,6 +105,18 @@ TEST(FormulaText, ReadsR1C1SeenFromTheCell) {
     ASSERT_TRUE(TFormula::Parse(formula.Text(context), context, again));
     EXPECT_EQ(again.Text(book.Book.Context(0, host)), c.A1);
   }
+}
+
+TEST(FormulaText, WordsThatReadAsCellsInTheOtherNotationAreNoNames) {
+  TBook book;
+  TFormulaContext context = book.Book.Context(0, TCell{});
+  context.R1C1 = true;
+  TFormula formula;
+  EXPECT_FALSE(TFormula::Parse("=A1+1", context, formula));
+  EXPECT_FALSE(TFormula::Parse("=Sh+et3", context, formula));
+  context.R1C1 = false;
+  EXPECT_FALSE(TFormula::Parse("=R1C1+1", context, formula));
+  EXPECT_TRUE(TFormula::Parse("=Rate+Per.Cent", context, formula));
 }
 
 TEST(FormulaText, WritesTheChosenSeparator) {

@@ -89,6 +89,10 @@ private:
   TNode FRoot;
 };
 
+// Whether a caption can name a range: a letter, "_" or "\" first, then letters, digits, "_",
+// ".", "\" or "/", and nothing that reads as a cell address or a logical.
+bool ValidName(std::string_view iCaption);
+
 // How a reference follows cells inserted (iCount > 0) or deleted (iCount < 0) at iRow in the
 // columns iLeft..iRight of its sheet. False when every cell it pointed at was deleted or
 // pushed off the sheet. Areas that the band cuts through sideways and whole columns stay.

@@ -89,10 +89,6 @@ struct TName {
 
 enum class TNameResult { Ok, InvalidName, Exists, InvalidReference };
 
-// Whether a caption can name a range: a letter, "_" or "\" first, then letters, digits, "_",
-// ".", "\" or "/", and nothing that reads as a cell address or a logical.
-bool ValidName(std::string_view iCaption);
-
 class TWorkbook {
 public:
   explicit TWorkbook(const TFunctionRegistry* iFunctions = &DefaultFunctions());

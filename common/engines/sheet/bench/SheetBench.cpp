@@ -70,6 +70,10 @@ int main() {
   book.AutoCalc = true;
   int flip = 0;
   const double one = Best(20, [&] { book.SetValue(0, kChain + 100, 0, TValue(static_cast<double>(++flip))); });
+  if (book.Value(0, 100, 2).Number() != flip * 2 + 1) {
+    std::fprintf(stderr, "the changed value did not reach its formula\n");
+    return 1;
+  }
   const double head = Best(5, [&] { book.SetValue(0, 0, 0, TValue(static_cast<double>(++flip))); });
 
   // Row positions at the foot of a sheet whose heights vary and where some rows are hidden.
@@ -87,7 +91,8 @@ int main() {
   std::printf("workbook of %d values and %d formulas built in %.1f ms\n", kValues, kChain + kSingles, built);
   std::printf("recalculate all:             %8.2f ms  (target <= 50 ms)  floor %.3f ms  ratio %.0fx\n", full,
               floor, full / std::max(floor, 1e-6));
-  std::printf("one changed value:           %8.4f ms  (target <= %.3f ms, 1/100 of the whole)\n", one, full / 100);
+  std::printf("one changed value:           %8.2f us  (target <= %.1f us, 1/100 of the whole)\n", one * 1000,
+              full * 10);
   std::printf("head of the 25,000 chain:    %8.2f ms  (reaches a quarter of the cells)\n", head);
   std::printf("10,000 row lookups at row 1,000,000: %.3f ms, at row 0: %.3f ms (ratio %.2f)\n", lookups, lookupsTop,
               lookups / std::max(lookupsTop, 1e-6));

@@ -44,8 +44,7 @@ int main() {
   const auto build = Clock::now();
   for (int r = 0; r < kValues; ++r) book.SetValue(0, r, 0, TValue(static_cast<double>(r % 97)));
   book.SetFormula(0, 0, 1, "=A1");
-  for (int r = 1; r < kChain; ++r)
-    book.SetFormula(0, r, 1, "=B" + std::to_string(r) + "+A" + std::to_string(r + 1));
+  for (int r = 1; r < kChain; ++r) book.SetFormula(0, r, 1, "=B" + std::to_string(r) + "+A" + std::to_string(r + 1));
   for (int r = 0; r < kSingles; ++r) book.SetFormula(0, r, 2, "=A" + std::to_string(kChain + r + 1) + "*2+1");
   const double built = Ms(build);
 
@@ -89,8 +88,8 @@ int main() {
   });
 
   std::printf("workbook of %d values and %d formulas built in %.1f ms\n", kValues, kChain + kSingles, built);
-  std::printf("recalculate all:             %8.2f ms  (target <= 50 ms)  floor %.3f ms  ratio %.0fx\n", full,
-              floor, full / std::max(floor, 1e-6));
+  std::printf("recalculate all:             %8.2f ms  (target <= 50 ms)  floor %.3f ms  ratio %.0fx\n", full, floor,
+              full / std::max(floor, 1e-6));
   std::printf("one changed value:           %8.2f us  (target <= %.1f us, 1/100 of the whole)\n", one * 1000,
               full * 10);
   std::printf("head of the 25,000 chain:    %8.2f ms  (reaches a quarter of the cells)\n", head);

@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (std::string_view seed :
          {"\x00=SUM(A1:B3,'My Sheet'!$C$2;Data)*-2^2%"sv, "\x01=R[-1]C+SUM(R1C1:R[2]C[1];C3;R2)"sv,
           "\x02=IF(ISERROR(VLOOKUP(\"a*\",A:B,2,FALSE)),#N/A,TEXT(DATE(1900,2,29),\"yyyy-mm-dd\"))"sv,
-          "\x00=\"a\"\"b\"&A1&TRUE<>FALSE"sv, "\x30=Sheet1!A1:A1+$2:$5+XVALUE(\"T\",\"F\",1)+C3"sv,
-          ")=Sh+et3"sv, "0=Sheet1!A1:A$1+42:$5+3"sv})
+          "\x00=\"a\"\"b\"&A1&TRUE<>FALSE"sv, "\x30=Sheet1!A1:A1+$2:$5+XVALUE(\"T\",\"F\",1)+C3"sv, ")=Sh+et3"sv,
+          "0=Sheet1!A1:A$1+42:$5+3"sv})
       iSeed(seed);
   });
   return 0;

@@ -160,10 +160,14 @@ public:
             o.push_back(v.Number());
           } else if (!inArea) {
             double x = 0;
-            if (v.IsLogical()) o.push_back(v.Logical() ? 1 : 0);
-            else if (v.IsEmpty()) o.push_back(0);
-            else if (ParseNumber(v.Text(), x)) o.push_back(x);
-            else ok = Fail(TValue(TError::Value));
+            if (v.IsLogical())
+              o.push_back(v.Logical() ? 1 : 0);
+            else if (v.IsEmpty())
+              o.push_back(0);
+            else if (ParseNumber(v.Text(), x))
+              o.push_back(x);
+            else
+              ok = Fail(TValue(TError::Value));
           }
         },
         iFrom);
@@ -218,9 +222,12 @@ double RoundTo(double x, double digits, int iMode) {  // 0 half away from zero, 
   std::snprintf(buffer, sizeof buffer, "%.15g", scaled);
   scaled = std::strtod(buffer, nullptr);
   double r;
-  if (iMode == 0) r = std::round(scaled);
-  else if (iMode > 0) r = scaled < 0 ? std::floor(scaled) : std::ceil(scaled);
-  else r = std::trunc(scaled);
+  if (iMode == 0)
+    r = std::round(scaled);
+  else if (iMode > 0)
+    r = scaled < 0 ? std::floor(scaled) : std::ceil(scaled);
+  else
+    r = std::trunc(scaled);
   return r / factor;
 }
 
@@ -236,7 +243,8 @@ struct TCriterion {
     int c;
     if (Operand.IsNumber()) {
       double x = 0;
-      if (v.IsNumber()) x = v.Number();
+      if (v.IsNumber())
+        x = v.Number();
       else if (v.IsText() && Operator == Eq && ParseNumber(v.Text(), x)) {
       } else
         return Operator == Ne;
@@ -274,18 +282,28 @@ TCriterion MakeCriterion(const TValue& iValue) {
     return c;
   }
   std::string_view text = iValue.Text();
-  if (text.rfind("<>", 0) == 0) c.Operator = TCriterion::Ne, text.remove_prefix(2);
-  else if (text.rfind("<=", 0) == 0) c.Operator = TCriterion::Le, text.remove_prefix(2);
-  else if (text.rfind(">=", 0) == 0) c.Operator = TCriterion::Ge, text.remove_prefix(2);
-  else if (text.rfind("<", 0) == 0) c.Operator = TCriterion::Lt, text.remove_prefix(1);
-  else if (text.rfind(">", 0) == 0) c.Operator = TCriterion::Gt, text.remove_prefix(1);
-  else if (text.rfind("=", 0) == 0) c.Operator = TCriterion::Eq, text.remove_prefix(1);
+  if (text.rfind("<>", 0) == 0)
+    c.Operator = TCriterion::Ne, text.remove_prefix(2);
+  else if (text.rfind("<=", 0) == 0)
+    c.Operator = TCriterion::Le, text.remove_prefix(2);
+  else if (text.rfind(">=", 0) == 0)
+    c.Operator = TCriterion::Ge, text.remove_prefix(2);
+  else if (text.rfind("<", 0) == 0)
+    c.Operator = TCriterion::Lt, text.remove_prefix(1);
+  else if (text.rfind(">", 0) == 0)
+    c.Operator = TCriterion::Gt, text.remove_prefix(1);
+  else if (text.rfind("=", 0) == 0)
+    c.Operator = TCriterion::Eq, text.remove_prefix(1);
   double number = 0;
   TError error;
-  if (ParseNumber(text, number)) c.Operand = TValue(number);
-  else if (Upper(text) == "TRUE" || Upper(text) == "FALSE") c.Operand = TValue(Upper(text) == "TRUE");
-  else if (ParseError(text, error)) c.Operand = TValue(error);
-  else c.Operand = TValue(std::string(text));
+  if (ParseNumber(text, number))
+    c.Operand = TValue(number);
+  else if (Upper(text) == "TRUE" || Upper(text) == "FALSE")
+    c.Operand = TValue(Upper(text) == "TRUE");
+  else if (ParseError(text, error))
+    c.Operand = TValue(error);
+  else
+    c.Operand = TValue(std::string(text));
   return c;
 }
 
@@ -310,7 +328,8 @@ bool EachMatch(TReader& r, std::size_t iFirstPair, std::int32_t& oSheet, TArea& 
   if (pairs.empty()) return r.Fail(TValue(TError::Value));
   const TArea first = pairs[0].Area;
   for (const TPair& p : pairs)
-    if (p.Area.Bottom - p.Area.Top != first.Bottom - first.Top || p.Area.Right - p.Area.Left != first.Right - first.Left)
+    if (p.Area.Bottom - p.Area.Top != first.Bottom - first.Top ||
+        p.Area.Right - p.Area.Left != first.Right - first.Left)
       return r.Fail(TValue(TError::Value));
   oSheet = pairs[0].Sheet;
   oShape = first;
@@ -383,16 +402,20 @@ std::int32_t FindIn(TReader& r, std::int32_t iSheet, const TArea& iArea, bool iC
   for (std::int32_t i = 0; i < n; ++i) {
     const TValue v = at(i);
     if (v.IsEmpty() || v.IsError()) continue;
-    const bool sameKind = (v.IsNumber() && iValue.IsNumber()) || (v.IsText() && iValue.IsText()) ||
-                          (v.IsLogical() && iValue.IsLogical());
+    const bool sameKind =
+        (v.IsNumber() && iValue.IsNumber()) || (v.IsText() && iValue.IsText()) || (v.IsLogical() && iValue.IsLogical());
     if (!sameKind) continue;
     const int c = CompareValues(v, iValue);
     if (iMatchType > 0) {
-      if (c <= 0) found = i;
-      else break;
+      if (c <= 0)
+        found = i;
+      else
+        break;
     } else {
-      if (c >= 0) found = i;
-      else break;
+      if (c >= 0)
+        found = i;
+      else
+        break;
     }
   }
   return found;
@@ -412,8 +435,10 @@ TValue Lookup(TReader& r, bool iVertical) {
   if (index < 1) return TValue(TError::Value);
   if (index > span) return TValue(TError::Ref);
   TArea key = table;
-  if (iVertical) key.Right = key.Left;
-  else key.Bottom = key.Top;
+  if (iVertical)
+    key.Right = key.Left;
+  else
+    key.Bottom = key.Top;
   const std::int32_t at = FindIn(r, sheet, key, iVertical, value, approximate ? 1 : 0);
   if (at < 0) return TValue(TError::NA);
   const std::int32_t k = static_cast<std::int32_t>(index) - 1;
@@ -468,14 +493,21 @@ std::string FormatValue(double x, const std::string& iFormat) {
         std::size_t next = i + n;
         while (next < lower.size() && (lower[next] == ':' || lower[next] == ' ')) ++next;
         const bool minutes = lastWasHour || (next < lower.size() && lower[next] == 's');
-        if (minutes && n <= 2) std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", mi), out += buffer;
-        else if (n >= 4) out += kMonths[mo - 1];
-        else if (n == 3) out += std::string(kMonths[mo - 1]).substr(0, 3);
-        else std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", mo), out += buffer;
+        if (minutes && n <= 2)
+          std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", mi), out += buffer;
+        else if (n >= 4)
+          out += kMonths[mo - 1];
+        else if (n == 3)
+          out += std::string(kMonths[mo - 1]).substr(0, 3);
+        else
+          std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", mo), out += buffer;
       } else if (c == 'd') {
-        if (n >= 4) out += kDays[weekday];
-        else if (n == 3) out += std::string(kDays[weekday]).substr(0, 3);
-        else std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", d), out += buffer;
+        if (n >= 4)
+          out += kDays[weekday];
+        else if (n == 3)
+          out += std::string(kDays[weekday]).substr(0, 3);
+        else
+          std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", d), out += buffer;
       } else if (c == 'h') {
         std::snprintf(buffer, sizeof buffer, n >= 2 ? "%02d" : "%d", hh), out += buffer;
       } else if (c == 's') {
@@ -510,7 +542,8 @@ std::string FormatValue(double x, const std::string& iFormat) {
   const std::string fraction = point == std::string::npos ? std::string() : body.substr(point + 1);
   const std::string whole = point == std::string::npos ? body : body.substr(0, point);
   const bool grouping = whole.find(',') != std::string::npos;
-  const int decimals = static_cast<int>(std::count_if(fraction.begin(), fraction.end(), [](char c) { return c == '0' || c == '#'; }));
+  const int decimals =
+      static_cast<int>(std::count_if(fraction.begin(), fraction.end(), [](char c) { return c == '0' || c == '#'; }));
   const int minWhole = static_cast<int>(std::count(whole.begin(), whole.end(), '0'));
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(RoundTo(x, decimals, 0)));
@@ -521,8 +554,10 @@ std::string FormatValue(double x, const std::string& iFormat) {
   while (static_cast<int>(intPart.size()) < minWhole) intPart.insert(intPart.begin(), '0');
   // Optional "#" places drop trailing zeros.
   for (int i = decimals - 1; i >= 0 && !fracPart.empty(); --i) {
-    if (fraction.size() > static_cast<std::size_t>(i) && fraction[i] == '#' && fracPart.back() == '0') fracPart.pop_back();
-    else break;
+    if (fraction.size() > static_cast<std::size_t>(i) && fraction[i] == '#' && fracPart.back() == '0')
+      fracPart.pop_back();
+    else
+      break;
   }
   if (grouping) {
     std::string grouped;
@@ -533,8 +568,10 @@ std::string FormatValue(double x, const std::string& iFormat) {
     intPart = grouped;
   }
   out = (x < 0 && (std::stod(digits) != 0) ? "-" : "") + prefix + intPart;
-  if (!fracPart.empty()) out += "." + fracPart;
-  else if (point != std::string::npos && decimals > 0 && fraction.find('0') != std::string::npos) out += ".";
+  if (!fracPart.empty())
+    out += "." + fracPart;
+  else if (point != std::string::npos && decimals > 0 && fraction.find('0') != std::string::npos)
+    out += ".";
   return out + suffix;
 }
 
@@ -581,9 +618,7 @@ TValue LogOf(TReader& r, double iBase) {
   return TValue(std::log(x) / std::log(iBase));
 }
 
-TValue ErrorCheck(TReader& r, bool (*iTest)(const TValue&)) {
-  return TValue(iTest(r.Scalar(0)));
-}
+TValue ErrorCheck(TReader& r, bool (*iTest)(const TValue&)) { return TValue(iTest(r.Scalar(0))); }
 
 bool ParseIsoDate(const std::string& iText, double& oSerial) {
   int y = 0, m = 0, d = 0;
@@ -719,12 +754,15 @@ void Math(TFunctionRegistry& r) {
     }
     return Checked(l);
   });
-  Add(r, "RAND", 0, 0, [](TReader& a) {
-    // Deterministic per recalculation moment and cell, so tests can pin it.
-    const double seed = a.C.Now() * 1e5 + a.C.Host().Row * 16384.0 + a.C.Host().Column;
-    const double x = std::sin(seed) * 43758.5453;
-    return TValue(x - std::floor(x));
-  }, kVolatile);
+  Add(
+      r, "RAND", 0, 0,
+      [](TReader& a) {
+        // Deterministic per recalculation moment and cell, so tests can pin it.
+        const double seed = a.C.Now() * 1e5 + a.C.Host().Row * 16384.0 + a.C.Host().Column;
+        const double x = std::sin(seed) * 43758.5453;
+        return TValue(x - std::floor(x));
+      },
+      kVolatile);
 }
 
 void SumFamily(TFunctionRegistry& r) {
@@ -799,8 +837,8 @@ void SumFamily(TFunctionRegistry& r) {
     TArgs pair{a.A[0], a.A[1]};
     TReader inner(pair, a.C);
     if (!EachMatch(inner, 0, sheet, shape, [&](std::int32_t dr, std::int32_t dc) {
-          const TValue v = own ? a.Cell(sumSheet, sum.Top + dr, sum.Left + dc)
-                               : a.Cell(sheet, shape.Top + dr, shape.Left + dc);
+          const TValue v =
+              own ? a.Cell(sumSheet, sum.Top + dr, sum.Left + dc) : a.Cell(sheet, shape.Top + dr, shape.Left + dc);
           if (v.IsError() && error.IsEmpty()) error = v;
           if (v.IsNumber()) total += v.Number(), ++n;
         }))
@@ -879,8 +917,10 @@ void SumFamily(TFunctionRegistry& r) {
         [&](const TValue& x, bool) {
           if (!ok) return;
           ++countA;
-          if (x.IsError()) ok = a.Fail(x);
-          else if (x.IsNumber()) v.push_back(x.Number());
+          if (x.IsError())
+            ok = a.Fail(x);
+          else if (x.IsNumber())
+            v.push_back(x.Number());
         },
         1);
     if (!ok) return a.Error;
@@ -912,10 +952,14 @@ void Logic(TFunctionRegistry& r) {
         return;
       }
       bool b;
-      if (v.IsLogical()) b = v.Logical();
-      else if (v.IsNumber()) b = v.Number() != 0;
-      else if (inArea || v.IsEmpty()) return;
-      else if (Upper(v.Text()) == "TRUE" || Upper(v.Text()) == "FALSE") b = Upper(v.Text()) == "TRUE";
+      if (v.IsLogical())
+        b = v.Logical();
+      else if (v.IsNumber())
+        b = v.Number() != 0;
+      else if (inArea || v.IsEmpty())
+        return;
+      else if (Upper(v.Text()) == "TRUE" || Upper(v.Text()) == "FALSE")
+        b = Upper(v.Text()) == "TRUE";
       else {
         ok = a.Fail(TValue(TError::Value));
         return;
@@ -988,7 +1032,9 @@ void Text(TFunctionRegistry& r) {
     bool start = true;
     for (char& c : s) {
       const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
-      if (letter) c = static_cast<char>(start ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+      if (letter)
+        c = static_cast<char>(start ? std::toupper(static_cast<unsigned char>(c))
+                                    : std::tolower(static_cast<unsigned char>(c)));
       start = !letter;
     }
     return TValue(s);
@@ -1009,8 +1055,10 @@ void Text(TFunctionRegistry& r) {
     bool ok = true;
     a.Each([&](const TValue& v, bool) {
       if (!ok) return;
-      if (v.IsError()) ok = a.Fail(v);
-      else out += v.ToText();
+      if (v.IsError())
+        ok = a.Fail(v);
+      else
+        out += v.ToText();
     });
     if (!ok) return a.Error;
     return TValue(out);
@@ -1033,7 +1081,8 @@ void Text(TFunctionRegistry& r) {
     if (!a.Text(0, what) || !a.Text(1, in) || !a.Integer(2, start, 1)) return a.Error;
     const auto starts = CharStarts(in);
     if (start < 1 || start > static_cast<double>(starts.size()) + 1) return TValue(TError::Value);
-    const std::size_t from = start > static_cast<double>(starts.size()) ? in.size() : starts[static_cast<std::size_t>(start) - 1];
+    const std::size_t from =
+        start > static_cast<double>(starts.size()) ? in.size() : starts[static_cast<std::size_t>(start) - 1];
     std::size_t at = std::string::npos;
     if (!iSearch) {
       at = in.find(what, from);
@@ -1108,8 +1157,10 @@ void Text(TFunctionRegistry& r) {
     if (x < 1 || x > 255) return TValue(TError::Value);
     const unsigned c = static_cast<unsigned>(x);
     std::string s;
-    if (c < 0x80) s += static_cast<char>(c);
-    else s += static_cast<char>(0xC0 | (c >> 6)), s += static_cast<char>(0x80 | (c & 0x3F));
+    if (c < 0x80)
+      s += static_cast<char>(c);
+    else
+      s += static_cast<char>(0xC0 | (c >> 6)), s += static_cast<char>(0x80 | (c & 0x3F));
     return TValue(s);
   });
   Add(r, "CODE", 1, 1, [](TReader& a) {
@@ -1210,8 +1261,10 @@ void Dates(TFunctionRegistry& r) {
     if (!a.Number(0, end) || !a.Number(1, start)) return a.Error;
     return TValue(std::floor(end) - std::floor(start));
   });
-  Add(r, "TODAY", 0, 0, [](TReader& a) { return TValue(std::floor(a.C.Now())); }, kVolatile);
-  Add(r, "NOW", 0, 0, [](TReader& a) { return TValue(a.C.Now()); }, kVolatile);
+  Add(
+      r, "TODAY", 0, 0, [](TReader& a) { return TValue(std::floor(a.C.Now())); }, kVolatile);
+  Add(
+      r, "NOW", 0, 0, [](TReader& a) { return TValue(a.C.Now()); }, kVolatile);
 }
 
 void Lookups(TFunctionRegistry& r) {
@@ -1238,8 +1291,10 @@ void Lookups(TFunctionRegistry& r) {
     if (!a.Area(1, sheet, area)) return TValue(TError::NA);
     const bool column = area.Bottom - area.Top >= area.Right - area.Left;
     TArea key = area;
-    if (column) key.Right = key.Left;
-    else key.Bottom = key.Top;
+    if (column)
+      key.Right = key.Left;
+    else
+      key.Bottom = key.Top;
     const std::int32_t at = FindIn(a, sheet, key, column, value, 1);
     if (at < 0) return TValue(TError::NA);
     std::int32_t resultSheet = sheet;
@@ -1247,7 +1302,8 @@ void Lookups(TFunctionRegistry& r) {
     if (a.Has(2)) {
       if (!a.Area(2, resultSheet, result)) return TValue(TError::NA);
       const bool resultColumn = result.Bottom - result.Top >= result.Right - result.Left;
-      return resultColumn ? a.Cell(resultSheet, result.Top + at, result.Left) : a.Cell(resultSheet, result.Top, result.Left + at);
+      return resultColumn ? a.Cell(resultSheet, result.Top + at, result.Left)
+                          : a.Cell(resultSheet, result.Top, result.Left + at);
     }
     return column ? a.Cell(sheet, area.Top + at, area.Right) : a.Cell(sheet, area.Bottom, area.Left + at);
   });
@@ -1264,7 +1320,8 @@ void Lookups(TFunctionRegistry& r) {
     if (column == 0 && columns == 1) column = 1;
     if (row < 1 || column < 1) return TValue(TError::Value);
     if (row > rows || column > columns) return TValue(TError::Ref);
-    return a.Cell(sheet, area.Top + static_cast<std::int32_t>(row) - 1, area.Left + static_cast<std::int32_t>(column) - 1);
+    return a.Cell(sheet, area.Top + static_cast<std::int32_t>(row) - 1,
+                  area.Left + static_cast<std::int32_t>(column) - 1);
   });
   Add(r, "CHOOSE", 2, -1, [](TReader& a) {
     double index;
@@ -1303,12 +1360,10 @@ void Lookups(TFunctionRegistry& r) {
 void Information(TFunctionRegistry& r) {
   Add(r, "ISBLANK", 1, 1, [](TReader& a) { return ErrorCheck(a, [](const TValue& v) { return v.IsEmpty(); }); });
   Add(r, "ISERROR", 1, 1, [](TReader& a) { return ErrorCheck(a, [](const TValue& v) { return v.IsError(); }); });
-  Add(r, "ISERR", 1, 1, [](TReader& a) {
-    return ErrorCheck(a, [](const TValue& v) { return v.IsError() && v.Error() != TError::NA; });
-  });
-  Add(r, "ISNA", 1, 1, [](TReader& a) {
-    return ErrorCheck(a, [](const TValue& v) { return v.IsError() && v.Error() == TError::NA; });
-  });
+  Add(r, "ISERR", 1, 1,
+      [](TReader& a) { return ErrorCheck(a, [](const TValue& v) { return v.IsError() && v.Error() != TError::NA; }); });
+  Add(r, "ISNA", 1, 1,
+      [](TReader& a) { return ErrorCheck(a, [](const TValue& v) { return v.IsError() && v.Error() == TError::NA; }); });
   Add(r, "ISNUMBER", 1, 1, [](TReader& a) { return ErrorCheck(a, [](const TValue& v) { return v.IsNumber(); }); });
   Add(r, "ISTEXT", 1, 1, [](TReader& a) { return ErrorCheck(a, [](const TValue& v) { return v.IsText(); }); });
   Add(r, "ISNONTEXT", 1, 1, [](TReader& a) { return ErrorCheck(a, [](const TValue& v) { return !v.IsText(); }); });

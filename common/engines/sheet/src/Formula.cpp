@@ -74,13 +74,20 @@ private:
       TOperator op;
       std::size_t length = 1;
       const char c = Peek(), d = Peek(1);
-      if (c == '=') op = TOperator::Equal;
-      else if (c == '<' && d == '>') op = TOperator::NotEqual, length = 2;
-      else if (c == '<' && d == '=') op = TOperator::LessEqual, length = 2;
-      else if (c == '>' && d == '=') op = TOperator::GreaterEqual, length = 2;
-      else if (c == '<') op = TOperator::Less;
-      else if (c == '>') op = TOperator::Greater;
-      else return true;
+      if (c == '=')
+        op = TOperator::Equal;
+      else if (c == '<' && d == '>')
+        op = TOperator::NotEqual, length = 2;
+      else if (c == '<' && d == '=')
+        op = TOperator::LessEqual, length = 2;
+      else if (c == '>' && d == '=')
+        op = TOperator::GreaterEqual, length = 2;
+      else if (c == '<')
+        op = TOperator::Less;
+      else if (c == '>')
+        op = TOperator::Greater;
+      else
+        return true;
       FPos += length;
       if (++iDepth > kMaxDepth) return Fail("Formula nested too deeply");
       TNode right;
@@ -594,8 +601,7 @@ bool ValidName(std::string_view iCaption) {
   return true;
 }
 
-bool TFormula::Parse(std::string_view iText, const TFormulaContext& iContext, TFormula& oFormula,
-                     TParseError* oError) {
+bool TFormula::Parse(std::string_view iText, const TFormulaContext& iContext, TFormula& oFormula, TParseError* oError) {
   TParser parser(iText, iContext);
   TNode root;
   if (!parser.Run(root, oError)) return false;
@@ -653,8 +659,7 @@ TFormula TFormula::Shifted(std::int32_t iRows, std::int32_t iColumns) const {
   return copy;
 }
 
-bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
-                       std::int32_t iRight) {
+bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight) {
   if (ioArea.WholeColumns()) return true;
   if (ioArea.Left < iLeft || ioArea.Right > iRight) return true;  // the band cuts through it sideways
   if (iCount > 0) {
@@ -667,7 +672,8 @@ bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, st
       }
       ioArea.Top += iCount;
     } else if (ioArea.Bottom >= iRow) {
-      ioArea.Bottom = static_cast<std::int32_t>(std::min<std::int64_t>(kLastRow, static_cast<std::int64_t>(ioArea.Bottom) + iCount));
+      ioArea.Bottom = static_cast<std::int32_t>(
+          std::min<std::int64_t>(kLastRow, static_cast<std::int64_t>(ioArea.Bottom) + iCount));
     }
     return true;
   }

@@ -67,7 +67,8 @@ TValue TCallContext::Scalar(const TOperand& iOperand) const {
   const TArea& a = iOperand.Area;
   if (a.Top == a.Bottom && a.Left == a.Right) return CellValue(iOperand.Sheet, a.Top, a.Left);
   const TCell host = Host();
-  if (a.Left == a.Right && host.Row >= a.Top && host.Row <= a.Bottom) return CellValue(iOperand.Sheet, host.Row, a.Left);
+  if (a.Left == a.Right && host.Row >= a.Top && host.Row <= a.Bottom)
+    return CellValue(iOperand.Sheet, host.Row, a.Left);
   if (a.Top == a.Bottom && host.Column >= a.Left && host.Column <= a.Right)
     return CellValue(iOperand.Sheet, a.Top, host.Column);
   return TValue(TError::Value);
@@ -102,8 +103,8 @@ void RegisterOwnFunctions(TFunctionRegistry& ioRegistry, TOwnFunctionHook iHook)
     int Min, Max;
   };
   static constexpr TOwn kOwn[] = {
-      {"XCOMMENT", 1, 1},  {"XCOUNT", 1, -1}, {"XCOUNTFORMAT", 1, -1}, {"XRECORD", 3, 3},  {"XRECORDCOUNT", 1, 1},
-      {"XSUM", 2, -1},     {"XSUMFORMAT", 2, -1}, {"XTEXT", 1, 1},      {"XVALUE", 2, -1}, {"XVALUEFORMAT", 2, -1},
+      {"XCOMMENT", 1, 1}, {"XCOUNT", 1, -1},     {"XCOUNTFORMAT", 1, -1}, {"XRECORD", 3, 3}, {"XRECORDCOUNT", 1, 1},
+      {"XSUM", 2, -1},    {"XSUMFORMAT", 2, -1}, {"XTEXT", 1, 1},         {"XVALUE", 2, -1}, {"XVALUEFORMAT", 2, -1},
   };
   auto hook = std::make_shared<TOwnFunctionHook>(std::move(iHook));
   for (const TOwn& own : kOwn) {

@@ -60,7 +60,8 @@ std::int32_t TSizeTree::IndexAt(std::int64_t iOffset) const {
     while (i < FCount - 1 && ShownSize(i) == 0) ++i;
     return i;
   }
-  if (FTree.empty()) return static_cast<std::int32_t>(std::min<std::int64_t>(iOffset / std::max(1, FDefault), FCount - 1));
+  if (FTree.empty())
+    return static_cast<std::int32_t>(std::min<std::int64_t>(iOffset / std::max(1, FDefault), FCount - 1));
   // Descend the tree for the largest prefix whose shown total stays at or below the offset;
   // the prefix sums grow with the index because no shown size is negative.
   std::int64_t position = 0, sum = 0;

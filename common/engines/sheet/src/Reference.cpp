@@ -69,8 +69,8 @@ bool ReadPartA1(std::string_view& ioText, TPart& oPart) {
 }
 
 // One R1C1 coordinate: "R" then nothing (same row), a number (absolute) or [offset].
-bool ReadCoordinateR1C1(std::string_view& ioText, char iLetter, std::int32_t iBase, std::int32_t iLast,
-                        bool& oPresent, bool& oAbsolute, std::int32_t& oIndex) {
+bool ReadCoordinateR1C1(std::string_view& ioText, char iLetter, std::int32_t iBase, std::int32_t iLast, bool& oPresent,
+                        bool& oAbsolute, std::int32_t& oIndex) {
   oPresent = false;
   if (ioText.empty() || Upper(ioText[0]) != iLetter) return true;
   std::string_view text = ioText.substr(1);

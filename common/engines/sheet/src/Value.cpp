@@ -73,8 +73,7 @@ bool ParseNumber(std::string_view iText, double& oNumber) {
     negative = iText.front() == '-';
     iText.remove_prefix(1);
   }
-  if (iText.empty() || !(std::isdigit(static_cast<unsigned char>(iText.front())) || iText.front() == '.'))
-    return false;
+  if (iText.empty() || !(std::isdigit(static_cast<unsigned char>(iText.front())) || iText.front() == '.')) return false;
   double value = 0;
   const auto result = std::from_chars(iText.data(), iText.data() + iText.size(), value);
   if (result.ec != std::errc() || result.ptr != iText.data() + iText.size()) return false;

@@ -138,8 +138,7 @@ public:
       case TNodeKind::Missing: result.Missing = true; return result;
       case TNodeKind::Paren: return Eval(iNode.Children[0]);
       case TNodeKind::Reference: {
-        const std::int32_t sheet =
-            iNode.SheetId == kOwnSheet ? FSheet : FBook.SheetIndexOfId(iNode.SheetId);
+        const std::int32_t sheet = iNode.SheetId == kOwnSheet ? FSheet : FBook.SheetIndexOfId(iNode.SheetId);
         if (sheet < 0) {
           result.Value = TValue(TError::Ref);
           return result;
@@ -258,7 +257,8 @@ TSheet::TSheet(std::int32_t iId, std::string iCaption) : FId(iId), FCaption(std:
 const TCellData* TSheet::Find(std::int32_t iRow, std::int32_t iColumn) const {
   if (iColumn < 0 || iColumn >= static_cast<std::int32_t>(FColumnCells.size())) return nullptr;
   const auto& cells = FColumnCells[iColumn].Cells;
-  auto it = std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
+  auto it =
+      std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
   return it != cells.end() && it->Row == iRow ? &it->Data : nullptr;
 }
 
@@ -269,7 +269,8 @@ TCellData* TSheet::FindMutable(std::int32_t iRow, std::int32_t iColumn) {
 TCellData& TSheet::Ensure(std::int32_t iRow, std::int32_t iColumn) {
   if (iColumn >= static_cast<std::int32_t>(FColumnCells.size())) FColumnCells.resize(iColumn + 1);
   auto& cells = FColumnCells[iColumn].Cells;
-  auto it = std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
+  auto it =
+      std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
   if (it != cells.end() && it->Row == iRow) return it->Data;
   return cells.insert(it, TEntry{iRow, TCellData{}})->Data;
 }
@@ -746,8 +747,9 @@ void TWorkbook::Unregister(TFormulaCell* iCell) {
         auto it = FColumnDependents.find(ColumnKey(sheetId, c));
         if (it == FColumnDependents.end()) continue;
         auto& list = it->second;
-        list.erase(std::remove_if(list.begin(), list.end(), [iCell](const TAreaDependent& d) { return d.Cell == iCell; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [iCell](const TAreaDependent& d) { return d.Cell == iCell; }),
+            list.end());
         if (list.empty()) FColumnDependents.erase(it);
       }
     }
@@ -883,7 +885,8 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
         if (const TCellData* data = sheet.Find(area.Top, area.Left)) consider(*data);
         continue;
       }
-      const std::int32_t last = std::min<std::int32_t>(area.Right, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
+      const std::int32_t last =
+          std::min<std::int32_t>(area.Right, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
       for (std::int32_t c = area.Left; c <= last; ++c) {
         if (sheet.FColumnCells[c].Formulas == 0) continue;
         TArea column = area;

@@ -56,7 +56,8 @@ TEST(FormulaText, ReadsAndWritesBack) {
 }
 
 TEST(FormulaText, RefusesWhatIsNoFormula) {
-  const char* cases[] = {"=1+", "=(1", "=SUM(1", "=\"open", "=A1:", "='x", "=#BAD!", "=1 2", "=)", "=$A", "=A1$", "=1,2"};
+  const char* cases[] = {"=1+",    "=(1",  "=SUM(1", "=\"open", "=A1:", "='x",
+                         "=#BAD!", "=1 2", "=)",     "=$A",     "=A1$", "=1,2"};
   TBook book;
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -87,8 +88,12 @@ TEST(FormulaText, ReadsR1C1SeenFromTheCell) {
     const char* A1;
   };
   const TCase cases[] = {
-      {"=R[-1]C", "=C2"},       {"=RC[1]", "=D3"},         {"=R1C1", "=$A$1"},
-      {"=R[1]C[-2]:R5C3", "=A4:$C$5"}, {"=C2", "=$B:$B"},  {"=R2:R4", "=$2:$4"},
+      {"=R[-1]C", "=C2"},
+      {"=RC[1]", "=D3"},
+      {"=R1C1", "=$A$1"},
+      {"=R[1]C[-2]:R5C3", "=A4:$C$5"},
+      {"=C2", "=$B:$B"},
+      {"=R2:R4", "=$2:$4"},
       {"=SUM(R1C1:R[-1]C;2)", "=SUM($A$1:C2,2)"},
   };
   TBook book;
@@ -167,10 +172,10 @@ TEST(FormulaShift, AreasFollowInsertedAndDeletedCells) {
     const char* After;
   };
   const TCase cases[] = {
-      {"B2", 3, "B2"},         {"B5", 3, "B8"},         {"B2:C9", 3, "B2:C12"},  {"B6:D7", 2, "B8:D9"},
-      {"A5", 3, "A5"},         {"A2:C9", 3, "A2:C9"},   {"B:B", 3, "B:B"},       {"B5", -1, nullptr},
-      {"B6", -1, "B5"},        {"B3:B8", -2, "B3:B6"},  {"B5:B6", -2, nullptr},  {"B5:B9", -2, "B5:B7"},
-      {"B2:B4", -2, "B2:B4"},  {"B4:B5", -1, "B4"},     {"B1048570", 10, nullptr},
+      {"B2", 3, "B2"},        {"B5", 3, "B8"},        {"B2:C9", 3, "B2:C12"},    {"B6:D7", 2, "B8:D9"},
+      {"A5", 3, "A5"},        {"A2:C9", 3, "A2:C9"},  {"B:B", 3, "B:B"},         {"B5", -1, nullptr},
+      {"B6", -1, "B5"},       {"B3:B8", -2, "B3:B6"}, {"B5:B6", -2, nullptr},    {"B5:B9", -2, "B5:B7"},
+      {"B2:B4", -2, "B2:B4"}, {"B4:B5", -1, "B4"},    {"B1048570", 10, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Area) + " " + std::to_string(c.Count));

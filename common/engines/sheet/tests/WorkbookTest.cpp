@@ -109,8 +109,8 @@ TEST(Recalculation, VolatileFunctionsFollowEveryRecalculation) {
 
 TEST(Input, TypedTextBecomesTheValueItReadsAs) {
   const TCase cases[] = {
-      {"12.5", "12.5"}, {" -3 ", "-3"},   {"10%", "0.1"},     {"true", "TRUE"},   {"#n/a", "#N/A"},
-      {"abc", "'abc"},  {"'123", "'123"}, {"=1+1", "2"},      {"1,5", "'1,5"},    {"", "<empty>"},
+      {"12.5", "12.5"}, {" -3 ", "-3"},   {"10%", "0.1"}, {"true", "TRUE"}, {"#n/a", "#N/A"},
+      {"abc", "'abc"},  {"'123", "'123"}, {"=1+1", "2"},  {"1,5", "'1,5"},  {"", "<empty>"},
   };
   TBook f;
   for (const auto& c : cases) {
@@ -141,7 +141,7 @@ protected:
 
 TEST_F(Moving, InsertedCellsPushTheBandAndEveryReferenceFollows) {
   ASSERT_TRUE(F.Book.InsertCells(0, 2, 2, 1, 2));  // B3:C4
-  const TCase formulas[] = {{"D1", "=SUM(B2:B8)"}, {"D2", "=B6"},     {"E1", "=B8*2"}, {"A10", "=B7"},
+  const TCase formulas[] = {{"D1", "=SUM(B2:B8)"}, {"D2", "=B6"},       {"E1", "=B8*2"},     {"A10", "=B7"},
                             {"C7", "=B7+1"},       {"E2", "=SUM(B:B)"}, {"E3", "=SUM(Data)"}};
   for (const auto& c : formulas) EXPECT_EQ(F.FormulaOf(c.Formula), c.Shown) << c.Formula;
   EXPECT_EQ(F.FormulaOf("A1", 1), "=Sheet1!B5");
@@ -273,8 +273,10 @@ TEST(Sizes, OffsetsAndIndexesMatchASimpleSum) {
   for (int i = 0; i < 300; ++i) {
     const std::int32_t index = static_cast<std::int32_t>(random() % kRowCount);
     touched.push_back(index);
-    if (i % 3 == 0) rows.SetHidden(index, true);
-    else rows.SetSize(index, static_cast<std::int32_t>(random() % 80));
+    if (i % 3 == 0)
+      rows.SetHidden(index, true);
+    else
+      rows.SetSize(index, static_cast<std::int32_t>(random() % 80));
   }
   std::sort(touched.begin(), touched.end());
   touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
@@ -285,7 +287,8 @@ TEST(Sizes, OffsetsAndIndexesMatchASimpleSum) {
       if (t < index) sum += rows.ShownSize(t) - 20;
     return sum;
   };
-  for (std::int32_t probe : {0, 1, 5000, 524288, 999999, kLastRow, kRowCount}) EXPECT_EQ(rows.Offset(probe), slowOffset(probe));
+  for (std::int32_t probe : {0, 1, 5000, 524288, 999999, kLastRow, kRowCount})
+    EXPECT_EQ(rows.Offset(probe), slowOffset(probe));
   for (std::int32_t t : touched) {
     EXPECT_EQ(rows.Offset(t), slowOffset(t));
     if (rows.ShownSize(t) > 0) {

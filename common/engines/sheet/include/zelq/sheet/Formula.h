@@ -23,9 +23,21 @@ class TFunctionRegistry;
 enum class TNodeKind : std::uint8_t { Literal, Reference, Name, Call, Unary, Binary, Paren, Missing };
 
 enum class TOperator : std::uint8_t {
-  Add, Subtract, Multiply, Divide, Power, Concat,
-  Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
-  Negate, Plus, Percent
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Power,
+  Concat,
+  Equal,
+  NotEqual,
+  Less,
+  LessEqual,
+  Greater,
+  GreaterEqual,
+  Negate,
+  Plus,
+  Percent
 };
 
 // Sheet ids are the workbook's stable numbers of its sheets; kOwnSheet is the formula's own.
@@ -34,11 +46,11 @@ inline constexpr std::int32_t kOwnSheet = -1;
 struct TNode {
   TNodeKind Kind = TNodeKind::Literal;
   TOperator Operator = TOperator::Add;
-  TValue Literal;                     // Literal
-  TArea Area;                         // Reference
-  std::int32_t SheetId = kOwnSheet;   // Reference
-  bool Range = false;                 // Reference: written as an area ("A1:A1" stays an area)
-  std::string Name;                   // Name; Call: the function name as written, upper-cased
+  TValue Literal;                       // Literal
+  TArea Area;                           // Reference
+  std::int32_t SheetId = kOwnSheet;     // Reference
+  bool Range = false;                   // Reference: written as an area ("A1:A1" stays an area)
+  std::string Name;                     // Name; Call: the function name as written, upper-cased
   const TFunction* Function = nullptr;  // Call: nullptr when no function has that name
   std::vector<TNode> Children;
 };
@@ -50,7 +62,7 @@ struct TFormulaContext {
   std::function<std::int32_t(std::string_view)> SheetIdOf;
   // The caption of a sheet id, empty when the sheet is gone.
   std::function<std::string(std::int32_t)> SheetCaption;
-  TCell Host;           // the formula's cell: R1C1 offsets are seen from it
+  TCell Host;  // the formula's cell: R1C1 offsets are seen from it
   bool R1C1 = false;
   char Separator = ',';  // written between arguments; both are read
 };
@@ -96,7 +108,6 @@ bool ValidName(std::string_view iCaption);
 // How a reference follows cells inserted (iCount > 0) or deleted (iCount < 0) at iRow in the
 // columns iLeft..iRight of its sheet. False when every cell it pointed at was deleted or
 // pushed off the sheet. Areas that the band cuts through sideways and whole columns stay.
-bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
-                       std::int32_t iRight);
+bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight);
 
 }  // namespace zelq::sheet

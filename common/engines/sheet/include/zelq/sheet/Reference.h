@@ -38,8 +38,8 @@ struct TArea {
     return Top == iOther.Top && Left == iOther.Left && Bottom == iOther.Bottom && Right == iOther.Right;
   }
   bool operator==(const TArea& iOther) const {
-    return SameCells(iOther) && AbsTop == iOther.AbsTop && AbsLeft == iOther.AbsLeft &&
-           AbsBottom == iOther.AbsBottom && AbsRight == iOther.AbsRight;
+    return SameCells(iOther) && AbsTop == iOther.AbsTop && AbsLeft == iOther.AbsLeft && AbsBottom == iOther.AbsBottom &&
+           AbsRight == iOther.AbsRight;
   }
 };
 

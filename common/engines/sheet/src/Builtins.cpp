@@ -763,6 +763,36 @@ void Math(TFunctionRegistry& r) {
         return TValue(x - std::floor(x));
       },
       kVolatile);
+  Add(r, "MROUND", 2, 2, [](TReader& a) {
+    double x, m;
+    if (!a.Number(0, x) || !a.Number(1, m)) return a.Error;
+    if (m == 0) return TValue(0.0);
+    if ((x > 0 && m < 0) || (x < 0 && m > 0)) return TValue(TError::Num);
+    return Checked(RoundTo(x / m, 0, 0) * m);
+  });
+  const auto choose = [](TReader& a, bool iOrder) -> TValue {
+    double n, k;
+    if (!a.Integer(0, n, 0) || !a.Integer(1, k, 0)) return a.Error;
+    if (n < 0 || k < 0 || k > n) return TValue(TError::Num);
+    double v = 1;
+    for (double i = 0; i < k; ++i) v = iOrder ? v * (n - i) : v * (n - i) / (i + 1);
+    return Checked(std::round(v));
+  };
+  static const auto sChoose = choose;
+  Add(r, "COMBIN", 2, 2, [](TReader& a) { return sChoose(a, false); });
+  Add(r, "PERMUT", 2, 2, [](TReader& a) { return sChoose(a, true); });
+  Add(
+      r, "RANDBETWEEN", 2, 2,
+      [](TReader& a) {
+        double low, high;
+        if (!a.Number(0, low) || !a.Number(1, high)) return a.Error;
+        low = std::ceil(low), high = std::floor(high);
+        if (low > high) return TValue(TError::Num);
+        const double seed = a.C.Now() * 1e5 + a.C.Host().Row * 16384.0 + a.C.Host().Column;
+        const double x = std::sin(seed) * 43758.5453;
+        return TValue(low + std::floor((x - std::floor(x)) * (high - low + 1)));
+      },
+      kVolatile);
 }
 
 void SumFamily(TFunctionRegistry& r) {
@@ -1175,6 +1205,102 @@ void Text(TFunctionRegistry& r) {
     const TValue v = a.Scalar(0);
     return v.IsText() || v.IsError() ? v : TValue(std::string());
   });
+  Add(r, "TEXTJOIN", 3, -1, [](TReader& a) {
+    std::string separator, out;
+    bool skipEmpty;
+    if (!a.Text(0, separator) || !a.Logical(1, skipEmpty, true)) return a.Error;
+    bool ok = true, first = true;
+    for (std::size_t i = 2; i < a.Count() && ok; ++i) {
+      const auto add = [&](const TValue& v) {
+        if (!ok) return;
+        if (v.IsError()) {
+          ok = a.Fail(v);
+          return;
+        }
+        const std::string t = v.ToText();
+        if (skipEmpty && t.empty()) return;
+        if (!first) out += separator;
+        out += t;
+        first = false;
+      };
+      std::int32_t sheet;
+      TArea area;
+      if (a.Area(i, sheet, area)) {
+        const TArea used = a.C.UsedPart(sheet, area);
+        for (std::int32_t row = area.Top; row <= used.Bottom; ++row)
+          for (std::int32_t column = area.Left; column <= used.Right; ++column) add(a.Cell(sheet, row, column));
+      } else {
+        add(a.Scalar(i));
+      }
+    }
+    if (!ok) return a.Error;
+    return TValue(out);
+  });
+  Add(r, "CLEAN", 1, 1, [](TReader& a) {
+    std::string s;
+    if (!a.Text(0, s)) return a.Error;
+    s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }), s.end());
+    return TValue(s);
+  });
+  Add(r, "NUMBERVALUE", 1, 3, [](TReader& a) {
+    std::string s, decimal = ".", group = ",";
+    if (!a.Text(0, s)) return a.Error;
+    if (a.Has(1) && !a.Text(1, decimal)) return a.Error;
+    if (a.Has(2) && !a.Text(2, group)) return a.Error;
+    if (decimal.empty() || group.empty()) return TValue(TError::Value);
+    std::string plain;
+    for (char c : s) {
+      if (c == group[0] || c == ' ') continue;
+      plain += c == decimal[0] ? '.' : c;
+    }
+    double x;
+    if (plain.empty()) return TValue(0.0);
+    if (!ParseNumber(plain, x)) return TValue(TError::Value);
+    return TValue(x);
+  });
+  Add(r, "UNICHAR", 1, 1, [](TReader& a) {
+    double x;
+    if (!a.Integer(0, x, 0)) return a.Error;
+    if (x < 1 || x > 0x10FFFF || (x >= 0xD800 && x <= 0xDFFF)) return TValue(TError::Value);
+    const auto c = static_cast<std::uint32_t>(x);
+    std::string s;
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return TValue(s);
+  });
+  Add(r, "UNICODE", 1, 1, [](TReader& a) {
+    std::string s;
+    if (!a.Text(0, s)) return a.Error;
+    if (s.empty()) return TValue(TError::Value);
+    const auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) & 0x3Fu : 0u; };
+    const unsigned char c = static_cast<unsigned char>(s[0]);
+    std::uint32_t code = c;
+    if (c >= 0xF0) code = ((c & 0x07u) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
+    else if (c >= 0xE0) code = ((c & 0x0Fu) << 12) | (b(1) << 6) | b(2);
+    else if (c >= 0xC0) code = ((c & 0x1Fu) << 6) | b(1);
+    return TValue(static_cast<double>(code));
+  });
+  Add(r, "DOLLAR", 1, 2, [](TReader& a) {
+    double x, decimals;
+    if (!a.Number(0, x) || !a.Integer(1, decimals, 2)) return a.Error;
+    std::string format = "#,##0";
+    if (decimals > 0) format += "." + std::string(static_cast<std::size_t>(std::min(decimals, 127.0)), '0');
+    const std::string shown = FormatValue(std::fabs(RoundTo(x, decimals, 0)), format);
+    return TValue(x < 0 ? "($" + shown + ")" : "$" + shown);
+  });
 }
 
 void Dates(TFunctionRegistry& r) {
@@ -1265,6 +1391,47 @@ void Dates(TFunctionRegistry& r) {
       r, "TODAY", 0, 0, [](TReader& a) { return TValue(std::floor(a.C.Now())); }, kVolatile);
   Add(
       r, "NOW", 0, 0, [](TReader& a) { return TValue(a.C.Now()); }, kVolatile);
+  Add(r, "WEEKNUM", 1, 2, [](TReader& a) {
+    double x, type;
+    if (!a.Number(0, x) || !a.Integer(1, type, 1)) return a.Error;
+    if (x < 0 || (type != 1 && type != 2)) return TValue(TError::Num);
+    int y, m, d;
+    SerialDate(x, y, m, d);
+    const double first = DateSerial(y, 1, 1);
+    const long long firstDay = static_cast<long long>(first);
+    int weekday = static_cast<int>((firstDay + 6) % 7);  // 0 Sunday
+    if (type == 2) weekday = (weekday + 6) % 7;          // 0 Monday
+    return TValue(std::floor((std::floor(x) - first + weekday) / 7) + 1);
+  });
+  Add(r, "DATEDIF", 3, 3, [](TReader& a) {
+    double start, end;
+    std::string unit;
+    if (!a.Number(0, start) || !a.Number(1, end) || !a.Text(2, unit)) return a.Error;
+    if (start > end || start < 0) return TValue(TError::Num);
+    int y1, m1, d1, y2, m2, d2;
+    SerialDate(start, y1, m1, d1);
+    SerialDate(end, y2, m2, d2);
+    int months = (y2 - y1) * 12 + (m2 - m1);
+    if (d2 < d1) --months;
+    unit = Upper(unit);
+    if (unit == "D") return TValue(std::floor(end) - std::floor(start));
+    if (unit == "M") return TValue(static_cast<double>(months));
+    if (unit == "Y") return TValue(static_cast<double>(months / 12));
+    if (unit == "YM") return TValue(static_cast<double>(months % 12));
+    if (unit == "MD") {
+      if (d2 >= d1) return TValue(static_cast<double>(d2 - d1));
+      // From the same day of the month before, cut to that month's length (never negative).
+      int py, pm, last;
+      SerialDate(DateSerial(y2, m2, 0), py, pm, last);
+      return TValue(std::floor(end) - DateSerial(y2, m2 - 1, std::min(d1, last)));
+    }
+    if (unit == "YD") {
+      double anniversary = DateSerial(y2, m1, d1);
+      if (anniversary > std::floor(end)) anniversary = DateSerial(y2 - 1, m1, d1);
+      return TValue(std::floor(end) - anniversary);
+    }
+    return TValue(TError::Num);
+  });
 }
 
 void Lookups(TFunctionRegistry& r) {
@@ -1355,6 +1522,29 @@ void Lookups(TFunctionRegistry& r) {
     if (!a.Area(0, sheet, area)) return a.Scalar(0).IsError() ? a.Scalar(0) : TValue(1.0);
     return TValue(static_cast<double>(area.Right - area.Left + 1));
   });
+  Add(r, "ADDRESS", 2, 5, [](TReader& a) {
+    double row, column, kind;
+    bool a1;
+    std::string sheet;
+    if (!a.Integer(0, row, 0) || !a.Integer(1, column, 0) || !a.Integer(2, kind, 1) || !a.Logical(3, a1, true))
+      return a.Error;
+    if (a.Has(4) && !a.Text(4, sheet)) return a.Error;
+    if (row < 1 || row > kRowCount || column < 1 || column > kColumnCount || kind < 1 || kind > 4)
+      return TValue(TError::Value);
+    TArea area = CellArea(static_cast<std::int32_t>(row) - 1, static_cast<std::int32_t>(column) - 1);
+    area.AbsTop = area.AbsBottom = kind == 1 || kind == 2;
+    area.AbsLeft = area.AbsRight = kind == 1 || kind == 3;
+    // In R1C1 the relative parts are the numbers themselves, as offsets ("R[2]C[3]").
+    const auto part = [](char letter, double index, bool absolute) {
+      const std::string n = std::to_string(static_cast<long>(index));
+      return std::string(1, letter) + (absolute ? n : "[" + n + "]");
+    };
+    const std::string text =
+        a1 ? AreaTextA1(area) : part('R', row, area.AbsTop) + part('C', column, area.AbsLeft);
+    return TValue(sheet.empty() ? text : QuotedSheet(sheet) + "!" + text);
+  });
+  Add(r, "HYPERLINK", 1, 2, [](TReader& a) { return a.Has(1) ? a.Scalar(1) : a.Scalar(0); });
+  Add(r, "AREAS", 1, 1, [](TReader& a) { return a.Has(0) && a.A[0].IsArea ? TValue(1.0) : TValue(TError::Value); });
 }
 
 void Information(TFunctionRegistry& r) {

@@ -82,7 +82,25 @@ std::int32_t TSizeTree::IndexAt(std::int64_t iOffset) const {
   return index;
 }
 
+void TSizeTree::SetLevel(std::int32_t iIndex, std::uint8_t iLevel) {
+  if (iIndex < 0 || iIndex >= FCount || (FLevels.empty() && iLevel == 0)) return;
+  if (FLevels.empty()) FLevels.assign(FCount, 0);
+  FLevels[iIndex] = std::min<std::uint8_t>(iLevel, 7);
+}
+
+std::uint8_t TSizeTree::MaxLevel() const {
+  return FLevels.empty() ? 0 : *std::max_element(FLevels.begin(), FLevels.end());
+}
+
 void TSizeTree::Shift(std::int32_t iIndex, std::int32_t iCount) {
+  if (!FLevels.empty() && iCount > 0) {
+    FLevels.insert(FLevels.begin() + iIndex, iCount, 0);
+    FLevels.resize(FCount);
+  } else if (!FLevels.empty() && iCount < 0) {
+    const std::int32_t count = std::min(-iCount, FCount - iIndex);
+    FLevels.erase(FLevels.begin() + iIndex, FLevels.begin() + iIndex + count);
+    FLevels.resize(FCount, 0);
+  }
   if (FTree.empty() || iCount == 0) return;
   if (iCount > 0) {
     FSizes.insert(FSizes.begin() + iIndex, iCount, FDefault);

@@ -87,6 +87,8 @@ TEST_F(Functions, Math) {
          {"=DEGREES(PI())", "180"},
          {"=ROUND(SIN(PI()/2),9)", "1"},
          {"=ATAN2(1,1)*4=PI()", "TRUE"},
+         {"=MROUND(10,3)", "9"},       {"=MROUND(-10,3)", "#NUM!"},   {"=COMBIN(5,2)", "10"},
+         {"=PERMUT(5,2)", "20"},       {"=COMBIN(2,5)", "#NUM!"},
          {"=ABS(\"x\")", "#VALUE!"},
          {"=ABS()", "#VALUE!"},
          {"=ABS(1,2)", "#VALUE!"}});
@@ -178,6 +180,10 @@ TEST_F(Functions, Text) {
          {"=FIXED(1234.5,1)", "'1,234.5"},
          {"=CHAR(65)", "'A"},
          {"=CODE(\"A\")", "65"},
+         {"=TEXTJOIN(\"-\",TRUE,A4:A7,\"z\")", "'text-TRUE--5-z"},
+         {"=TEXTJOIN(\",\",FALSE,C1:C3)", "'1,2,3"}, {"=CLEAN(\"a\"&CHAR(9)&\"b\")", "'ab"},
+         {"=NUMBERVALUE(\"1.234,5\",\",\",\".\")", "1234.5"}, {"=UNICODE(UNICHAR(8364))", "8364"},
+         {"=DOLLAR(-1234.5)", "'($1,234.50)"},
          {"=T(A1)", "'"},
          {"=T(B1)", "'apple"},
          {"=\"x\"&A6", "'x"}});
@@ -214,6 +220,10 @@ TEST_F(Functions, DatesOfThe1900System) {
          {"=EDATE(DATE(2024,1,31),1)", "45351"},
          {"=EOMONTH(DATE(2023,2,10),0)", "44985"},
          {"=DAYS(DATE(2024,3,1),DATE(2024,2,1))", "29"},
+         {"=WEEKNUM(DATE(2024,1,6))", "1"}, {"=WEEKNUM(DATE(2024,1,7))", "2"},
+         {"=WEEKNUM(DATE(2024,1,7),2)", "1"}, {"=DATEDIF(DATE(2020,2,29),DATE(2024,2,28),\"Y\")", "3"},
+         {"=DATEDIF(DATE(2024,1,31),DATE(2024,3,1),\"M\")", "1"}, {"=DATEDIF(DATE(2024,1,31),DATE(2024,3,1),\"MD\")", "1"},
+         {"=DATEDIF(DATE(2024,3,1),DATE(2024,1,1),\"D\")", "#NUM!"},
          {"=TODAY()", "45292"},
          {"=NOW()", "45292.75"}});
 }
@@ -239,6 +249,9 @@ TEST_F(Functions, Lookup) {
          {"=CHOOSE(3,\"a\",\"b\")", "#VALUE!"},
          {"=ROW(B7)", "7"},
          {"=COLUMN(D1)", "4"},
+         {"=ADDRESS(2,3)", "'$C$2"},     {"=ADDRESS(2,3,4)", "'C2"},    {"=ADDRESS(2,3,2,FALSE)", "'R2C[3]"},
+         {"=ADDRESS(1,1,1,TRUE,\"My Sheet\")", "''My Sheet'!$A$1"}, {"=ADDRESS(0,1)", "#VALUE!"},
+         {"=HYPERLINK(\"https://x\",\"site\")", "'site"},
          {"=ROW()", "1000"},
          {"=ROWS(A1:B5)", "5"},
          {"=COLUMNS(A1:B5)", "2"}});

@@ -234,6 +234,7 @@ TEST(Names, CaptionsReferencesAndTheirErrors) {
   for (const auto& c : cases) EXPECT_EQ(f.Book.AddName(c.Caption, c.Reference), c.Result) << c.Caption;
   EXPECT_EQ(f.Book.NameReference(*f.Book.FindName("Rows")), "='Sheet1'!$B$2:$B$3");
   EXPECT_EQ(f.Book.NameReference(*f.Book.FindName("Quoted")), "='Bob''s'!$A$1");
+  EXPECT_EQ(f.Book.NameReference(*f.Book.FindName("Rows"), true), "='Sheet1'!R2C2:R3C2");
   f.Set("C5", "=SUM(Data)+SUM(rows)");
   EXPECT_EQ(f.Get("C5"), "20");
   f.Set("B3", "1");
@@ -308,6 +309,21 @@ TEST(Sizes, WholeRowInsertionMovesRowSizes) {
   EXPECT_EQ(book.Sheet(0).Rows().Size(8), 50);
   EXPECT_EQ(book.Sheet(0).Rows().Size(5), 20);
   EXPECT_EQ(book.Sheet(0).Rows().Offset(9), 8 * 20 + 50);
+}
+
+TEST(Sizes, GroupLevelsFollowWholeRowInsertions) {
+  TWorkbook book;
+  book.AddSheet("S");
+  TSizeTree& rows = book.Sheet(0).Rows();
+  for (std::int32_t r = 3; r <= 5; ++r) rows.SetLevel(r, 1);
+  rows.SetLevel(4, 2);
+  EXPECT_EQ(rows.MaxLevel(), 2);
+  ASSERT_TRUE(book.InsertCells(0, 0, 2, 0, kLastColumn));
+  EXPECT_EQ(rows.Level(3), 0);
+  EXPECT_EQ(rows.Level(5), 1);
+  EXPECT_EQ(rows.Level(6), 2);
+  book.DeleteCells(0, 0, 2, 0, kLastColumn);
+  EXPECT_EQ(rows.Level(4), 2);
 }
 
 TEST(Styles, EqualStylesShareOneIndex) {

@@ -32,6 +32,10 @@ public:
   std::int64_t Total() const { return Offset(FCount); }
   // The shown index whose span holds the position (the last one past the end).
   std::int32_t IndexAt(std::int64_t iOffset) const;
+  // Outline group levels (0: in no group); the view collapses a level by hiding its indexes.
+  std::uint8_t Level(std::int32_t iIndex) const { return FLevels.empty() ? 0 : FLevels[iIndex]; }
+  void SetLevel(std::int32_t iIndex, std::uint8_t iLevel);
+  std::uint8_t MaxLevel() const;
   // Rows moved by inserted or deleted cells across the whole sheet width.
   void Shift(std::int32_t iIndex, std::int32_t iCount);
 
@@ -43,6 +47,7 @@ private:
   std::int32_t FDefault;
   std::vector<std::int32_t> FSizes;   // empty until a size differs
   std::vector<std::uint8_t> FHidden;  // likewise
+  std::vector<std::uint8_t> FLevels;  // empty until a level is set
   std::vector<std::int64_t> FTree;    // shown size minus the default, 1-based
 };
 

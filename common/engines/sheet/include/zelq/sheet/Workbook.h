@@ -146,8 +146,9 @@ public:
   bool RemoveName(std::string_view iCaption);
   const TName* FindName(std::string_view iCaption) const;
   const std::vector<TName>& Names() const { return FNames; }
-  // "='Sheet 1'!$A$1:$B$4", "=#REF!" once the sheet is gone.
-  std::string NameReference(const TName& iName) const;
+  // "='Sheet 1'!$A$1:$B$4" ("='Sheet 1'!R1C1:R4C2" in R1C1), "=#REF!" and the area once the
+  // sheet is gone.
+  std::string NameReference(const TName& iName, bool iR1C1 = false) const;
   // Reads "=" sheet "!" area; false when the text holds #REF!, the sheet is unknown or the
   // area unreadable.
   bool ParseSheetReference(std::string_view iText, std::int32_t& oSheet, TArea& oArea) const;

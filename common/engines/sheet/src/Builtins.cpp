@@ -1543,6 +1543,57 @@ void Lookups(TFunctionRegistry& r) {
         a1 ? AreaTextA1(area) : part('R', row, area.AbsTop) + part('C', column, area.AbsLeft);
     return TValue(sheet.empty() ? text : QuotedSheet(sheet) + "!" + text);
   });
+  TFunction offset;
+  offset.Name = "OFFSET";
+  offset.MinArgs = 3;
+  offset.MaxArgs = 5;
+  offset.Flags = kVolatile;
+  offset.Reference = [](const TFunction&, TArgs& args, TCallContext& context) {
+    TReader a(args, context);
+    TOperand result;
+    std::int32_t sheet;
+    TArea area;
+    double rows, columns, height, width;
+    if (!a.Area(0, sheet, area)) {
+      result.Value = TValue(TError::Value);
+      return result;
+    }
+    if (!a.Integer(1, rows, 0) || !a.Integer(2, columns, 0) || !a.Integer(3, height, area.Bottom - area.Top + 1) ||
+        !a.Integer(4, width, area.Right - area.Left + 1)) {
+      result.Value = a.Error;
+      return result;
+    }
+    const double top = area.Top + rows, left = area.Left + columns;
+    const double bottom = top + height - 1, right = left + width - 1;
+    if (height < 1 || width < 1 || top < 0 || left < 0 || bottom > kLastRow || right > kLastColumn) {
+      result.Value = TValue(TError::Ref);
+      return result;
+    }
+    result.IsArea = true;
+    result.Sheet = sheet;
+    result.Area = TArea{static_cast<std::int32_t>(top), static_cast<std::int32_t>(left),
+                        static_cast<std::int32_t>(bottom), static_cast<std::int32_t>(right)};
+    return result;
+  };
+  r.Register(std::move(offset));
+  TFunction indirect;
+  indirect.Name = "INDIRECT";
+  indirect.MinArgs = 1;
+  indirect.MaxArgs = 2;
+  indirect.Flags = kVolatile;
+  indirect.Reference = [](const TFunction&, TArgs& args, TCallContext& context) {
+    TReader a(args, context);
+    TOperand result;
+    std::string text;
+    bool a1;
+    if (!a.Text(0, text) || !a.Logical(1, a1, true)) {
+      result.Value = a.Error;
+      return result;
+    }
+    if (!context.ReadReference(text, !a1, result)) result.Value = TValue(TError::Ref);
+    return result;
+  };
+  r.Register(std::move(indirect));
   Add(r, "HYPERLINK", 1, 2, [](TReader& a) { return a.Has(1) ? a.Scalar(1) : a.Scalar(0); });
   Add(r, "AREAS", 1, 1, [](TReader& a) { return a.Has(0) && a.A[0].IsArea ? TValue(1.0) : TValue(TError::Value); });
 }

@@ -105,12 +105,14 @@ public:
     if (iSheet < 0 || iSheet >= FBook.SheetCount()) return TValue(TError::Ref);
     const TCellData* data = FBook.Sheet(iSheet).Find(iRow, iColumn);
     if (!data) return TValue();
+    if (data->Formula) Settle(data->Formula.get());
     return data->Formula ? data->Formula->Result : data->Value;
   }
   void ForEachCell(std::int32_t iSheet, const TArea& iArea,
                    const std::function<void(std::int32_t, std::int32_t, const TValue&)>& iVisit) const override {
     if (iSheet < 0 || iSheet >= FBook.SheetCount()) return;
     FBook.Sheet(iSheet).ForEach(iArea, [&](std::int32_t r, std::int32_t c, const TCellData& d) {
+      if (d.Formula) Settle(d.Formula.get());
       const TValue& v = d.Formula ? d.Formula->Result : d.Value;
       if (!v.IsEmpty()) iVisit(r, c, v);
     });
@@ -126,6 +128,21 @@ public:
     area.Bottom = std::min(area.Bottom, used->Bottom);
     area.Right = std::min(area.Right, used->Right);
     return area;
+  }
+  bool ReadReference(std::string_view iText, bool iR1C1, TOperand& oArea) const override {
+    TFormulaContext context = FBook.Context(FSheet, FHost);
+    context.R1C1 = iR1C1;
+    TFormula formula;
+    if (!TFormula::Parse(iText, context, formula)) return false;
+    const TNode& root = formula.Root();
+    if (root.Kind != TNodeKind::Reference) return false;
+    const std::int32_t sheet = root.SheetId == kOwnSheet ? FSheet : FBook.SheetIndexOfId(root.SheetId);
+    if (sheet < 0) return false;
+    oArea = TOperand();
+    oArea.IsArea = true;
+    oArea.Sheet = sheet;
+    oArea.Area = root.Area;
+    return true;
   }
   TCell Host() const override { return FHost; }
   std::int32_t HostSheet() const override { return FSheet; }
@@ -178,12 +195,18 @@ public:
         return result;
       }
       case TNodeKind::Binary: result.Value = Binary(iNode); return result;
-      case TNodeKind::Call: result.Value = Call(iNode); return result;
+      case TNodeKind::Call: return Call(iNode);
     }
     return result;
   }
 
 private:
+  // Static references are evaluated before the formula that reads them; a cell reached only
+  // through OFFSET or INDIRECT may still be dirty, and is evaluated when it is read.
+  void Settle(TFormulaCell* iCell) const {
+    if (iCell->State == TState::Dirty) const_cast<TWorkbook&>(FBook).Evaluate(iCell);
+  }
+
   const TName* FindName(const std::string& iName) const {
     const std::int32_t hostId = FBook.Sheet(FSheet).Id();
     const TName* global = nullptr;
@@ -232,17 +255,25 @@ private:
     return TValue(r);
   }
 
-  TValue Call(const TNode& iNode) {
+  TOperand Call(const TNode& iNode) {
+    TOperand result;
     const TFunction* function = iNode.Function;
     if (!function) function = FBook.Functions().Find(iNode.Name);
-    if (!function || !function->Evaluate) return TValue(TError::Name);
+    if (!function || (!function->Evaluate && !function->Reference)) {
+      result.Value = TValue(TError::Name);
+      return result;
+    }
     const int count = static_cast<int>(iNode.Children.size());
-    if (count < function->MinArgs || (function->MaxArgs >= 0 && count > function->MaxArgs))
-      return TValue(TError::Value);
+    if (count < function->MinArgs || (function->MaxArgs >= 0 && count > function->MaxArgs)) {
+      result.Value = TValue(TError::Value);
+      return result;
+    }
     std::vector<TOperand> args;
     args.reserve(iNode.Children.size());
     for (const TNode& child : iNode.Children) args.push_back(Eval(child));
-    return function->Evaluate(*function, args, *this);
+    if (function->Reference) return function->Reference(*function, args, *this);
+    result.Value = function->Evaluate(*function, args, *this);
+    return result;
   }
 
   const TWorkbook& FBook;
@@ -328,6 +359,14 @@ bool TWorkbook::RenameSheet(std::int32_t iIndex, std::string iCaption) {
   const std::int32_t other = FindSheet(iCaption);
   if (other >= 0 && other != iIndex) return false;
   FSheets[iIndex]->FCaption = std::move(iCaption);
+  return true;
+}
+
+bool TWorkbook::MoveSheet(std::int32_t iFrom, std::int32_t iTo) {
+  if (iFrom < 0 || iFrom >= SheetCount() || iTo < 0 || iTo >= SheetCount()) return false;
+  auto sheet = std::move(FSheets[iFrom]);
+  FSheets.erase(FSheets.begin() + iFrom);
+  FSheets.insert(FSheets.begin() + iTo, std::move(sheet));
   return true;
 }
 

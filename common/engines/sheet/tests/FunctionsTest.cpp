@@ -252,6 +252,9 @@ TEST_F(Functions, Lookup) {
          {"=ADDRESS(2,3)", "'$C$2"},     {"=ADDRESS(2,3,4)", "'C2"},    {"=ADDRESS(2,3,2,FALSE)", "'R2C[3]"},
          {"=ADDRESS(1,1,1,TRUE,\"My Sheet\")", "''My Sheet'!$A$1"}, {"=ADDRESS(0,1)", "#VALUE!"},
          {"=HYPERLINK(\"https://x\",\"site\")", "'site"},
+         {"=SUM(OFFSET(A1,1,0,2))", "50"},  {"=OFFSET(C1,2,1)", "'three"},  {"=OFFSET(A1,-1,0)", "#REF!"},
+         {"=INDIRECT(\"B\"&2)", "'banana"}, {"=SUM(INDIRECT(\"A1:A3\"))", "60"},
+         {"=INDIRECT(\"R1C3\",FALSE)", "1"}, {"=INDIRECT(\"nowhere\")", "#REF!"},
          {"=ROW()", "1000"},
          {"=ROWS(A1:B5)", "5"},
          {"=COLUMNS(A1:B5)", "2"}});

@@ -97,6 +97,17 @@ TEST(Recalculation, AreasWholeColumnsRowsAndOtherSheetsReachDependents) {
   EXPECT_EQ(f.Get("D5"), "0");
 }
 
+TEST(Recalculation, CellsReachedOnlyAtRunTimeAreCurrent) {
+  TBook f;
+  f.Set("A1", "1");
+  f.Set("B1", "=A1*10");
+  f.Set("C1", "=INDIRECT(\"B\"&1)+1");  // reads B1 by a text the engine cannot follow before
+  f.Set("D1", "=SUM(OFFSET(A1,0,1))");
+  f.Set("A1", "2");
+  EXPECT_EQ(f.Get("C1"), "21");
+  EXPECT_EQ(f.Get("D1"), "20");
+}
+
 TEST(Recalculation, VolatileFunctionsFollowEveryRecalculation) {
   TBook f;
   f.Book.NowSerial = 100.5;
@@ -191,6 +202,21 @@ TEST_F(Moving, RemovingASheetLeavesRefErrors) {
   EXPECT_EQ(F.FormulaOf("A1", 0), "=#REF!");
   EXPECT_EQ(F.Get("A1", 0), "#REF!");
   EXPECT_EQ(F.Book.NameReference(F.Book.Names()[0]), "=#REF!$B$2:$B$6");
+}
+
+TEST(Sheets, RenamedAndMovedSheetsKeepTheirReferences) {
+  TBook f;
+  f.Set("A1", "3", 1);
+  f.Set("B1", "='My Sheet'!A1*2");
+  EXPECT_FALSE(f.Book.RenameSheet(1, " sheet1 "));
+  ASSERT_TRUE(f.Book.RenameSheet(1, "Costs 2024"));
+  ASSERT_TRUE(f.Book.MoveSheet(1, 0));
+  EXPECT_EQ(f.Book.Sheet(0).Caption(), "Costs 2024");
+  EXPECT_EQ(f.FormulaOf("B1", 1), "='Costs 2024'!A1*2");
+  f.Set("A1", "4", 0);
+  EXPECT_EQ(f.Get("B1", 1), "8");
+  EXPECT_EQ(f.Book.AddSheet("costs 2024"), -1);
+  EXPECT_EQ(f.Book.AddSheet("  "), -1);
 }
 
 TEST(Cloning, CopiesShiftRelativeReferences) {

@@ -42,6 +42,9 @@ public:
   virtual std::int32_t HostSheet() const = 0;
   // The current date and time as a serial, for TODAY and NOW.
   virtual double Now() const = 0;
+  // Reads a reference text ("B2", "'My Sheet'!A1:C3") as the formula language does, in A1 or
+  // R1C1 seen from the host; false when it is none.
+  virtual bool ReadReference(std::string_view iText, bool iR1C1, TOperand& oArea) const = 0;
 
   // A single value of an operand: an area gives the cell it crosses in the host's row or
   // column (one cell gives itself), #VALUE! when it crosses none.
@@ -50,6 +53,8 @@ public:
 
 struct TFunction;
 using TEvaluator = std::function<TValue(const TFunction&, std::vector<TOperand>&, TCallContext&)>;
+// A function whose result is a reference (OFFSET, INDIRECT): its area goes on to the caller.
+using TReferenceEvaluator = std::function<TOperand(const TFunction&, std::vector<TOperand>&, TCallContext&)>;
 
 struct TFunction {
   std::string Name;  // upper case
@@ -57,6 +62,8 @@ struct TFunction {
   int MaxArgs = 0;  // -1: unlimited
   std::uint32_t Flags = 0;
   TEvaluator Evaluate;
+  TReferenceEvaluator Reference;  // instead of Evaluate; such functions should be volatile, since
+                                  // the cells they read are known only when they run
 };
 
 class TFunctionRegistry {

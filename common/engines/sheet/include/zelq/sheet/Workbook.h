@@ -103,6 +103,8 @@ public:
   // Adds a sheet at the end and returns its index; an empty or taken caption gives -1.
   std::int32_t AddSheet(std::string iCaption);
   bool RenameSheet(std::int32_t iIndex, std::string iCaption);
+  // Moves a sheet to another place among the tabs; formulas keep their sheets.
+  bool MoveSheet(std::int32_t iFrom, std::int32_t iTo);
   // References to a removed sheet become #REF!, names pointing at it too.
   void RemoveSheet(std::int32_t iIndex);
   // Index of the sheet with the caption (trimmed, case-insensitive), -1 when none.

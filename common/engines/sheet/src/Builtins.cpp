@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <type_traits>
 
 #include "zelq/sheet/Functions.h"
 
@@ -189,19 +190,41 @@ public:
   TValue Error;
 };
 
-using TBody = TValue (*)(TReader&);
-
-void Add(TFunctionRegistry& r, const char* iName, int iMin, int iMax, TBody iBody, std::uint32_t iFlags = 0) {
+// Registers a function whose body reads its arguments through a TReader. A body that gives
+// a TOperand yields a reference (OFFSET, INDIRECT) and is volatile, since the cells it reads
+// are known only when it runs.
+template <typename TResult>
+void Register(TFunctionRegistry& r, const char* iName, int iMin, int iMax, TResult (*iBody)(TReader&),
+              std::uint32_t iFlags) {
   TFunction f;
   f.Name = iName;
   f.MinArgs = iMin;
   f.MaxArgs = iMax;
   f.Flags = iFlags;
-  f.Evaluate = [iBody](const TFunction&, TArgs& args, TCallContext& context) {
+  auto run = [iBody](const TFunction&, TArgs& args, TCallContext& context) {
     TReader reader(args, context);
     return iBody(reader);
   };
+  if constexpr (std::is_same_v<TResult, TOperand>)
+    f.Reference = run;
+  else
+    f.Evaluate = run;
   r.Register(std::move(f));
+}
+
+void Add(TFunctionRegistry& r, const char* iName, int iMin, int iMax, TValue (*iBody)(TReader&),
+         std::uint32_t iFlags = 0) {
+  Register(r, iName, iMin, iMax, iBody, iFlags);
+}
+
+void AddReference(TFunctionRegistry& r, const char* iName, int iMin, int iMax, TOperand (*iBody)(TReader&)) {
+  Register(r, iName, iMin, iMax, iBody, kVolatile);
+}
+
+TOperand ValueOperand(TValue iValue) {
+  TOperand operand;
+  operand.Value = std::move(iValue);
+  return operand;
 }
 
 TValue Checked(double x) { return std::isfinite(x) ? TValue(x) : TValue(TError::Num); }
@@ -1543,57 +1566,33 @@ void Lookups(TFunctionRegistry& r) {
         a1 ? AreaTextA1(area) : part('R', row, area.AbsTop) + part('C', column, area.AbsLeft);
     return TValue(sheet.empty() ? text : QuotedSheet(sheet) + "!" + text);
   });
-  TFunction offset;
-  offset.Name = "OFFSET";
-  offset.MinArgs = 3;
-  offset.MaxArgs = 5;
-  offset.Flags = kVolatile;
-  offset.Reference = [](const TFunction&, TArgs& args, TCallContext& context) {
-    TReader a(args, context);
-    TOperand result;
+  AddReference(r, "OFFSET", 3, 5, [](TReader& a) {
     std::int32_t sheet;
     TArea area;
     double rows, columns, height, width;
-    if (!a.Area(0, sheet, area)) {
-      result.Value = TValue(TError::Value);
-      return result;
-    }
+    if (!a.Area(0, sheet, area)) return ValueOperand(TValue(TError::Value));
     if (!a.Integer(1, rows, 0) || !a.Integer(2, columns, 0) || !a.Integer(3, height, area.Bottom - area.Top + 1) ||
-        !a.Integer(4, width, area.Right - area.Left + 1)) {
-      result.Value = a.Error;
-      return result;
-    }
+        !a.Integer(4, width, area.Right - area.Left + 1))
+      return ValueOperand(a.Error);
     const double top = area.Top + rows, left = area.Left + columns;
     const double bottom = top + height - 1, right = left + width - 1;
-    if (height < 1 || width < 1 || top < 0 || left < 0 || bottom > kLastRow || right > kLastColumn) {
-      result.Value = TValue(TError::Ref);
-      return result;
-    }
+    if (height < 1 || width < 1 || top < 0 || left < 0 || bottom > kLastRow || right > kLastColumn)
+      return ValueOperand(TValue(TError::Ref));
+    TOperand result;
     result.IsArea = true;
     result.Sheet = sheet;
     result.Area = TArea{static_cast<std::int32_t>(top), static_cast<std::int32_t>(left),
                         static_cast<std::int32_t>(bottom), static_cast<std::int32_t>(right)};
     return result;
-  };
-  r.Register(std::move(offset));
-  TFunction indirect;
-  indirect.Name = "INDIRECT";
-  indirect.MinArgs = 1;
-  indirect.MaxArgs = 2;
-  indirect.Flags = kVolatile;
-  indirect.Reference = [](const TFunction&, TArgs& args, TCallContext& context) {
-    TReader a(args, context);
-    TOperand result;
+  });
+  AddReference(r, "INDIRECT", 1, 2, [](TReader& a) {
     std::string text;
     bool a1;
-    if (!a.Text(0, text) || !a.Logical(1, a1, true)) {
-      result.Value = a.Error;
-      return result;
-    }
-    if (!context.ReadReference(text, !a1, result)) result.Value = TValue(TError::Ref);
+    if (!a.Text(0, text) || !a.Logical(1, a1, true)) return ValueOperand(a.Error);
+    TOperand result;
+    if (!a.C.ReadReference(text, !a1, result)) return ValueOperand(TValue(TError::Ref));
     return result;
-  };
-  r.Register(std::move(indirect));
+  });
   Add(r, "HYPERLINK", 1, 2, [](TReader& a) { return a.Has(1) ? a.Scalar(1) : a.Scalar(0); });
   Add(r, "AREAS", 1, 1, [](TReader& a) { return a.Has(0) && a.A[0].IsArea ? TValue(1.0) : TValue(TError::Value); });
 }

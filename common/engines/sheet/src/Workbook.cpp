@@ -1,0 +1,973 @@
+#include "zelq/sheet/Workbook.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zelq::sheet {
+
+enum class TState : std::uint8_t { Clean, Dirty, Visiting };
+
+struct TFormulaCell {
+  TFormula Formula;
+  std::int32_t SheetId = 0;
+  TCell Host;
+  TValue Result;
+  TState State = TState::Clean;
+  bool Cyclic = false;
+  bool Volatile = false;
+  std::int32_t StackIndex = -1;
+  std::vector<std::pair<std::int32_t, TArea>> Precedents;  // sheet id, area
+};
+
+namespace {
+
+constexpr std::int32_t kNarrowArea = 64;  // wider areas are kept in one list of their own
+
+std::uint64_t CellKey(std::int32_t iSheetId, std::int32_t iRow, std::int32_t iColumn) {
+  return (static_cast<std::uint64_t>(iSheetId) << 34) | (static_cast<std::uint64_t>(iRow) << 14) |
+         static_cast<std::uint64_t>(iColumn);
+}
+std::uint64_t ColumnKey(std::int32_t iSheetId, std::int32_t iColumn) {
+  return (static_cast<std::uint64_t>(iSheetId) << 14) | static_cast<std::uint64_t>(iColumn);
+}
+
+std::string Trimmed(std::string_view iText) {
+  while (!iText.empty() && (iText.front() == ' ' || iText.front() == '\t')) iText.remove_prefix(1);
+  while (!iText.empty() && (iText.back() == ' ' || iText.back() == '\t')) iText.remove_suffix(1);
+  return std::string(iText);
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+int CompareText(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool ToNumber(const TValue& iValue, double& oNumber, TValue& oError) {
+  if (iValue.IsNumber()) {
+    oNumber = iValue.Number();
+    return true;
+  }
+  if (iValue.IsEmpty()) {
+    oNumber = 0;
+    return true;
+  }
+  if (iValue.IsLogical()) {
+    oNumber = iValue.Logical() ? 1 : 0;
+    return true;
+  }
+  if (iValue.IsError()) {
+    oError = iValue;
+    return false;
+  }
+  if (ParseNumber(iValue.Text(), oNumber)) return true;
+  oError = TValue(TError::Value);
+  return false;
+}
+
+// The order of the comparison operators: numbers before texts before logicals; an empty
+// operand takes the other's kind.
+int Compare(TValue a, TValue b) {
+  if (a.IsEmpty() && b.IsEmpty()) return 0;
+  if (a.IsEmpty()) a = b.IsNumber() ? TValue(0.0) : b.IsText() ? TValue(std::string()) : TValue(false);
+  if (b.IsEmpty()) b = a.IsNumber() ? TValue(0.0) : a.IsText() ? TValue(std::string()) : TValue(false);
+  const auto rank = [](const TValue& v) { return v.IsNumber() ? 0 : v.IsText() ? 1 : 2; };
+  if (rank(a) != rank(b)) return rank(a) < rank(b) ? -1 : 1;
+  if (a.IsNumber()) return a.Number() < b.Number() ? -1 : a.Number() > b.Number() ? 1 : 0;
+  if (a.IsText()) return CompareText(a.Text(), b.Text());
+  return a.Logical() == b.Logical() ? 0 : (a.Logical() ? 1 : -1);
+}
+
+}  // namespace
+
+// One formula's evaluation: the context the functions read the workbook through.
+class TEvaluation final : public TCallContext {
+public:
+  TEvaluation(const TWorkbook& iBook, std::int32_t iSheet, TCell iHost) : FBook(iBook), FSheet(iSheet), FHost(iHost) {}
+
+  TValue CellValue(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const override {
+    if (iSheet < 0 || iSheet >= FBook.SheetCount()) return TValue(TError::Ref);
+    const TCellData* data = FBook.Sheet(iSheet).Find(iRow, iColumn);
+    if (!data) return TValue();
+    if (data->Formula) Settle(data->Formula.get());
+    return data->Formula ? data->Formula->Result : data->Value;
+  }
+  void ForEachCell(std::int32_t iSheet, const TArea& iArea,
+                   const std::function<void(std::int32_t, std::int32_t, const TValue&)>& iVisit) const override {
+    if (iSheet < 0 || iSheet >= FBook.SheetCount()) return;
+    FBook.Sheet(iSheet).ForEach(iArea, [&](std::int32_t r, std::int32_t c, const TCellData& d) {
+      if (d.Formula) Settle(d.Formula.get());
+      const TValue& v = d.Formula ? d.Formula->Result : d.Value;
+      if (!v.IsEmpty()) iVisit(r, c, v);
+    });
+  }
+  TArea UsedPart(std::int32_t iSheet, const TArea& iArea) const override {
+    TArea area = iArea;
+    if (iSheet < 0 || iSheet >= FBook.SheetCount()) return area;
+    const auto used = FBook.Sheet(iSheet).UsedArea();
+    if (!used) {
+      area.Bottom = area.Top - 1;
+      return area;
+    }
+    area.Bottom = std::min(area.Bottom, used->Bottom);
+    area.Right = std::min(area.Right, used->Right);
+    return area;
+  }
+  bool ReadReference(std::string_view iText, bool iR1C1, TOperand& oArea) const override {
+    TFormulaContext context = FBook.Context(FSheet, FHost);
+    context.R1C1 = iR1C1;
+    TFormula formula;
+    if (!TFormula::Parse(iText, context, formula)) return false;
+    const TNode& root = formula.Root();
+    if (root.Kind != TNodeKind::Reference) return false;
+    const std::int32_t sheet = root.SheetId == kOwnSheet ? FSheet : FBook.SheetIndexOfId(root.SheetId);
+    if (sheet < 0) return false;
+    oArea = TOperand();
+    oArea.IsArea = true;
+    oArea.Sheet = sheet;
+    oArea.Area = root.Area;
+    return true;
+  }
+  TCell Host() const override { return FHost; }
+  std::int32_t HostSheet() const override { return FSheet; }
+  double Now() const override { return FBook.NowSerial; }
+
+  TOperand Eval(const TNode& iNode) {
+    TOperand result;
+    switch (iNode.Kind) {
+      case TNodeKind::Literal: result.Value = iNode.Literal; return result;
+      case TNodeKind::Missing: result.Missing = true; return result;
+      case TNodeKind::Paren: return Eval(iNode.Children[0]);
+      case TNodeKind::Reference: {
+        const std::int32_t sheet = iNode.SheetId == kOwnSheet ? FSheet : FBook.SheetIndexOfId(iNode.SheetId);
+        if (sheet < 0) {
+          result.Value = TValue(TError::Ref);
+          return result;
+        }
+        result.IsArea = true;
+        result.Sheet = sheet;
+        result.Area = iNode.Area;
+        return result;
+      }
+      case TNodeKind::Name: {
+        const TName* name = FindName(iNode.Name);
+        if (!name) {
+          result.Value = TValue(TError::Name);
+          return result;
+        }
+        const std::int32_t sheet = name->SheetId == kOwnSheet ? -1 : FBook.SheetIndexOfId(name->SheetId);
+        if (sheet < 0) {
+          result.Value = TValue(TError::Ref);
+          return result;
+        }
+        result.IsArea = true;
+        result.Sheet = sheet;
+        result.Area = name->Area;
+        return result;
+      }
+      case TNodeKind::Unary: {
+        TValue v = Scalar(Eval(iNode.Children[0]));
+        double x = 0;
+        TValue error;
+        if (!ToNumber(v, x, error)) {
+          result.Value = error;
+          return result;
+        }
+        if (iNode.Operator == TOperator::Negate) x = -x;
+        if (iNode.Operator == TOperator::Percent) x /= 100;
+        result.Value = TValue(x);
+        return result;
+      }
+      case TNodeKind::Binary: result.Value = Binary(iNode); return result;
+      case TNodeKind::Call: return Call(iNode);
+    }
+    return result;
+  }
+
+private:
+  // Static references are evaluated before the formula that reads them; a cell reached only
+  // through OFFSET or INDIRECT may still be dirty, and is evaluated when it is read.
+  void Settle(TFormulaCell* iCell) const {
+    if (iCell->State == TState::Dirty) const_cast<TWorkbook&>(FBook).Evaluate(iCell);
+  }
+
+  const TName* FindName(const std::string& iName) const {
+    const std::int32_t hostId = FBook.Sheet(FSheet).Id();
+    const TName* global = nullptr;
+    for (const TName& n : FBook.Names()) {
+      if (!EqualNoCase(n.Caption, iName)) continue;
+      if (n.ScopeSheetId == hostId) return &n;
+      if (n.ScopeSheetId == kOwnSheet) global = &n;
+    }
+    return global;
+  }
+
+  TValue Binary(const TNode& iNode) {
+    const TValue a = Scalar(Eval(iNode.Children[0]));
+    const TValue b = Scalar(Eval(iNode.Children[1]));
+    if (a.IsError()) return a;
+    if (b.IsError()) return b;
+    switch (iNode.Operator) {
+      case TOperator::Concat: return TValue(a.ToText() + b.ToText());
+      case TOperator::Equal: return TValue(Compare(a, b) == 0);
+      case TOperator::NotEqual: return TValue(Compare(a, b) != 0);
+      case TOperator::Less: return TValue(Compare(a, b) < 0);
+      case TOperator::LessEqual: return TValue(Compare(a, b) <= 0);
+      case TOperator::Greater: return TValue(Compare(a, b) > 0);
+      case TOperator::GreaterEqual: return TValue(Compare(a, b) >= 0);
+      default: break;
+    }
+    double x = 0, y = 0;
+    TValue error;
+    if (!ToNumber(a, x, error) || !ToNumber(b, y, error)) return error;
+    double r = 0;
+    switch (iNode.Operator) {
+      case TOperator::Add: r = x + y; break;
+      case TOperator::Subtract: r = x - y; break;
+      case TOperator::Multiply: r = x * y; break;
+      case TOperator::Divide:
+        if (y == 0) return TValue(TError::Div0);
+        r = x / y;
+        break;
+      case TOperator::Power:
+        if (x == 0 && y == 0) return TValue(TError::Num);
+        r = std::pow(x, y);
+        break;
+      default: break;
+    }
+    if (!std::isfinite(r)) return TValue(TError::Num);
+    return TValue(r);
+  }
+
+  TOperand Call(const TNode& iNode) {
+    TOperand result;
+    const TFunction* function = iNode.Function;
+    if (!function) function = FBook.Functions().Find(iNode.Name);
+    if (!function || (!function->Evaluate && !function->Reference)) {
+      result.Value = TValue(TError::Name);
+      return result;
+    }
+    const int count = static_cast<int>(iNode.Children.size());
+    if (count < function->MinArgs || (function->MaxArgs >= 0 && count > function->MaxArgs)) {
+      result.Value = TValue(TError::Value);
+      return result;
+    }
+    std::vector<TOperand> args;
+    args.reserve(iNode.Children.size());
+    for (const TNode& child : iNode.Children) args.push_back(Eval(child));
+    if (function->Reference) return function->Reference(*function, args, *this);
+    result.Value = function->Evaluate(*function, args, *this);
+    return result;
+  }
+
+  const TWorkbook& FBook;
+  std::int32_t FSheet;
+  TCell FHost;
+};
+
+// Sheets ---------------------------------------------------------------------------------------
+
+TSheet::TSheet(std::int32_t iId, std::string iCaption) : FId(iId), FCaption(std::move(iCaption)) {}
+
+const TCellData* TSheet::Find(std::int32_t iRow, std::int32_t iColumn) const {
+  if (iColumn < 0 || iColumn >= static_cast<std::int32_t>(FColumnCells.size())) return nullptr;
+  const auto& cells = FColumnCells[iColumn].Cells;
+  auto it =
+      std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
+  return it != cells.end() && it->Row == iRow ? &it->Data : nullptr;
+}
+
+TCellData* TSheet::FindMutable(std::int32_t iRow, std::int32_t iColumn) {
+  return const_cast<TCellData*>(static_cast<const TSheet*>(this)->Find(iRow, iColumn));
+}
+
+TCellData& TSheet::Ensure(std::int32_t iRow, std::int32_t iColumn) {
+  if (iColumn >= static_cast<std::int32_t>(FColumnCells.size())) FColumnCells.resize(iColumn + 1);
+  auto& cells = FColumnCells[iColumn].Cells;
+  auto it =
+      std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
+  if (it != cells.end() && it->Row == iRow) return it->Data;
+  return cells.insert(it, TEntry{iRow, TCellData{}})->Data;
+}
+
+void TSheet::Erase(std::int32_t iRow, std::int32_t iColumn) {
+  if (iColumn >= static_cast<std::int32_t>(FColumnCells.size())) return;
+  auto& column = FColumnCells[iColumn];
+  auto it = std::lower_bound(column.Cells.begin(), column.Cells.end(), iRow,
+                             [](const TEntry& e, std::int32_t r) { return e.Row < r; });
+  if (it == column.Cells.end() || it->Row != iRow) return;
+  if (it->Data.Formula) --column.Formulas;
+  column.Cells.erase(it);
+}
+
+std::optional<TArea> TSheet::UsedArea() const {
+  std::optional<TArea> used;
+  for (std::int32_t c = 0; c < static_cast<std::int32_t>(FColumnCells.size()); ++c) {
+    const auto& cells = FColumnCells[c].Cells;
+    if (cells.empty()) continue;
+    if (!used) {
+      used = TArea{cells.front().Row, c, cells.back().Row, c};
+    } else {
+      used->Top = std::min(used->Top, cells.front().Row);
+      used->Bottom = std::max(used->Bottom, cells.back().Row);
+      used->Right = c;
+    }
+  }
+  return used;
+}
+
+std::size_t TSheet::CellCount() const {
+  std::size_t n = 0;
+  for (const auto& column : FColumnCells) n += column.Cells.size();
+  return n;
+}
+
+// Names ----------------------------------------------------------------------------------------
+
+// Workbook -------------------------------------------------------------------------------------
+
+TWorkbook::TWorkbook(const TFunctionRegistry* iFunctions) : FFunctions(iFunctions) {}
+TWorkbook::~TWorkbook() = default;
+
+std::int32_t TWorkbook::AddSheet(std::string iCaption) {
+  iCaption = Trimmed(iCaption);
+  if (iCaption.empty() || FindSheet(iCaption) >= 0) return -1;
+  FSheets.push_back(std::make_unique<TSheet>(FNextSheetId++, std::move(iCaption)));
+  // Formulas that named this caption before it existed read #REF! until they are entered again.
+  return SheetCount() - 1;
+}
+
+bool TWorkbook::RenameSheet(std::int32_t iIndex, std::string iCaption) {
+  iCaption = Trimmed(iCaption);
+  if (iIndex < 0 || iIndex >= SheetCount() || iCaption.empty()) return false;
+  const std::int32_t other = FindSheet(iCaption);
+  if (other >= 0 && other != iIndex) return false;
+  FSheets[iIndex]->FCaption = std::move(iCaption);
+  return true;
+}
+
+bool TWorkbook::MoveSheet(std::int32_t iFrom, std::int32_t iTo) {
+  if (iFrom < 0 || iFrom >= SheetCount() || iTo < 0 || iTo >= SheetCount()) return false;
+  auto sheet = std::move(FSheets[iFrom]);
+  FSheets.erase(FSheets.begin() + iFrom);
+  FSheets.insert(FSheets.begin() + iTo, std::move(sheet));
+  return true;
+}
+
+std::int32_t TWorkbook::FindSheet(std::string_view iCaption) const {
+  const std::string caption = Trimmed(iCaption);
+  for (std::int32_t i = 0; i < SheetCount(); ++i)
+    if (EqualNoCase(FSheets[i]->Caption(), caption)) return i;
+  return -1;
+}
+
+std::int32_t TWorkbook::SheetIndexOfId(std::int32_t iId) const {
+  for (std::int32_t i = 0; i < SheetCount(); ++i)
+    if (FSheets[i]->Id() == iId) return i;
+  return -1;
+}
+
+void TWorkbook::RemoveSheet(std::int32_t iIndex) {
+  if (iIndex < 0 || iIndex >= SheetCount()) return;
+  const std::int32_t id = FSheets[iIndex]->Id();
+  FDirty.clear();
+  FSheets.erase(FSheets.begin() + iIndex);
+  RewriteAll([id](std::int32_t, std::int32_t& sheetId, TArea&) { return sheetId != id; });
+  FNames.erase(std::remove_if(FNames.begin(), FNames.end(), [id](const TName& n) { return n.ScopeSheetId == id; }),
+               FNames.end());
+  for (TName& n : FNames)
+    if (n.SheetId == id) n.SheetId = kOwnSheet;
+  AfterStructureChange();
+}
+
+TFormulaContext TWorkbook::Context(std::int32_t iSheet, TCell iHost) const {
+  TFormulaContext context;
+  context.Functions = FFunctions;
+  context.SheetIdOf = [this](std::string_view caption) {
+    const std::int32_t index = FindSheet(caption);
+    return index < 0 ? -1 : FSheets[index]->Id();
+  };
+  context.SheetCaption = [this](std::int32_t id) {
+    const std::int32_t index = SheetIndexOfId(id);
+    return index < 0 ? std::string() : FSheets[index]->Caption();
+  };
+  context.Host = iHost;
+  (void)iSheet;
+  return context;
+}
+
+// Cells ----------------------------------------------------------------------------------------
+
+TCellData* TWorkbook::MutableCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
+  if (iSheet < 0 || iSheet >= SheetCount()) return nullptr;
+  return FSheets[iSheet]->FindMutable(iRow, iColumn);
+}
+
+void TWorkbook::SetValue(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, TValue iValue) {
+  if (iSheet < 0 || iSheet >= SheetCount() || iRow < 0 || iRow > kLastRow || iColumn < 0 || iColumn > kLastColumn)
+    return;
+  TSheet& sheet = *FSheets[iSheet];
+  TCellData* data = sheet.FindMutable(iRow, iColumn);
+  if (!data && iValue.IsEmpty()) return;
+  if (!data) data = &sheet.Ensure(iRow, iColumn);
+  if (data->Formula) {
+    Unregister(data->Formula.get());
+    FDirty.erase(std::remove(FDirty.begin(), FDirty.end(), data->Formula.get()), FDirty.end());
+    data->Formula.reset();
+    --sheet.FColumnCells[iColumn].Formulas;
+  }
+  data->Value = std::move(iValue);
+  if (data->Value.IsEmpty() && data->Style == 0) sheet.Erase(iRow, iColumn);
+  Changed(sheet.Id(), iRow, iColumn);
+  if (AutoCalc) Recalculate();
+}
+
+void TWorkbook::Clear(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
+  SetValue(iSheet, iRow, iColumn, TValue());
+}
+
+void TWorkbook::SetStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::uint32_t iStyle) {
+  if (iSheet < 0 || iSheet >= SheetCount()) return;
+  TSheet& sheet = *FSheets[iSheet];
+  TCellData* data = sheet.FindMutable(iRow, iColumn);
+  if (!data && iStyle == 0) return;
+  if (!data) data = &sheet.Ensure(iRow, iColumn);
+  data->Style = iStyle;
+  if (iStyle == 0 && data->Value.IsEmpty() && !data->Formula) sheet.Erase(iRow, iColumn);
+}
+
+bool TWorkbook::SetFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::string_view iText,
+                           TParseError* oError) {
+  if (iSheet < 0 || iSheet >= SheetCount() || iRow < 0 || iRow > kLastRow || iColumn < 0 || iColumn > kLastColumn)
+    return false;
+  TFormula formula;
+  if (!TFormula::Parse(iText, Context(iSheet, TCell{iRow, iColumn}), formula, oError)) return false;
+  PutFormula(iSheet, iRow, iColumn, std::move(formula));
+  if (AutoCalc) Recalculate();
+  return true;
+}
+
+void TWorkbook::PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, TFormula iFormula) {
+  TSheet& sheet = *FSheets[iSheet];
+  TCellData& data = sheet.Ensure(iRow, iColumn);
+  if (data.Formula) {
+    Unregister(data.Formula.get());
+    FDirty.erase(std::remove(FDirty.begin(), FDirty.end(), data.Formula.get()), FDirty.end());
+  } else {
+    ++sheet.FColumnCells[iColumn].Formulas;
+  }
+  data.Value = TValue();
+  data.Formula = std::make_unique<TFormulaCell>();
+  TFormulaCell* cell = data.Formula.get();
+  cell->Formula = std::move(iFormula);
+  cell->SheetId = sheet.Id();
+  cell->Host = TCell{iRow, iColumn};
+  Register(cell);
+  MarkDirty(cell);
+}
+
+bool TWorkbook::SetInput(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::string_view iText,
+                         TParseError* oError) {
+  if (iText.size() > 1 && iText[0] == '=') return SetFormula(iSheet, iRow, iColumn, iText, oError);
+  if (!iText.empty() && iText[0] == '\'') {
+    SetValue(iSheet, iRow, iColumn, TValue(std::string(iText.substr(1))));
+    return true;
+  }
+  double number = 0;
+  TError error;
+  if (iText.empty())
+    SetValue(iSheet, iRow, iColumn, TValue());
+  else if (ParseNumber(iText, number))
+    SetValue(iSheet, iRow, iColumn, TValue(number));
+  else if (EqualNoCase(Trimmed(iText), "TRUE") || EqualNoCase(Trimmed(iText), "FALSE"))
+    SetValue(iSheet, iRow, iColumn, TValue(EqualNoCase(Trimmed(iText), "TRUE")));
+  else if (ParseError(Trimmed(iText), error))
+    SetValue(iSheet, iRow, iColumn, TValue(error));
+  else
+    SetValue(iSheet, iRow, iColumn, TValue(std::string(iText)));
+  return true;
+}
+
+TValue TWorkbook::Value(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return TValue();
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  if (!data) return TValue();
+  return data->Formula ? data->Formula->Result : data->Value;
+}
+
+bool TWorkbook::HasFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  return Formula(iSheet, iRow, iColumn) != nullptr;
+}
+
+const TFormula* TWorkbook::Formula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return nullptr;
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  return data && data->Formula ? &data->Formula->Formula : nullptr;
+}
+
+std::string TWorkbook::FormulaText(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, bool iR1C1,
+                                   char iSeparator) const {
+  const TFormula* formula = Formula(iSheet, iRow, iColumn);
+  if (!formula) return std::string();
+  TFormulaContext context = Context(iSheet, TCell{iRow, iColumn});
+  context.R1C1 = iR1C1;
+  context.Separator = iSeparator;
+  return formula->Text(context);
+}
+
+void TWorkbook::CopyCell(std::int32_t iSheet, TCell iFrom, std::int32_t iToSheet, TCell iTo) {
+  if (iSheet < 0 || iSheet >= SheetCount() || iToSheet < 0 || iToSheet >= SheetCount()) return;
+  const TCellData* source = FSheets[iSheet]->Find(iFrom.Row, iFrom.Column);
+  if (!source) {
+    SetValue(iToSheet, iTo.Row, iTo.Column, TValue());
+    SetStyle(iToSheet, iTo.Row, iTo.Column, 0);
+    return;
+  }
+  const std::uint32_t style = source->Style;
+  if (source->Formula) {
+    TFormula clone = source->Formula->Formula.Shifted(iTo.Row - iFrom.Row, iTo.Column - iFrom.Column);
+    PutFormula(iToSheet, iTo.Row, iTo.Column, std::move(clone));
+    if (AutoCalc) Recalculate();
+  } else {
+    SetValue(iToSheet, iTo.Row, iTo.Column, source->Value);
+  }
+  SetStyle(iToSheet, iTo.Row, iTo.Column, style);
+}
+
+// Moving cells ---------------------------------------------------------------------------------
+
+void TWorkbook::RewriteAll(const std::function<bool(std::int32_t, std::int32_t&, TArea&)>& iVisit) {
+  for (auto& sheet : FSheets) {
+    const std::int32_t hostId = sheet->Id();
+    for (auto& column : sheet->FColumnCells) {
+      if (column.Formulas == 0) continue;
+      for (auto& entry : column.Cells) {
+        if (!entry.Data.Formula) continue;
+        entry.Data.Formula->Formula.RewriteReferences([&](std::int32_t& sheetId, TArea& area) {
+          std::int32_t resolved = sheetId == kOwnSheet ? hostId : sheetId;
+          const bool kept = iVisit(hostId, resolved, area);
+          if (sheetId != kOwnSheet) sheetId = resolved;
+          return kept;
+        });
+      }
+    }
+  }
+}
+
+bool TWorkbook::InsertCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
+                            std::int32_t iRight) {
+  if (iSheet < 0 || iSheet >= SheetCount() || iCount <= 0 || iRow < 0 || iRow > kLastRow || iLeft < 0 ||
+      iRight > kLastColumn || iLeft > iRight)
+    return false;
+  TSheet& sheet = *FSheets[iSheet];
+  const std::int32_t last = std::min<std::int32_t>(iRight, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
+  for (std::int32_t c = iLeft; c <= last; ++c) {
+    const auto& cells = sheet.FColumnCells[c].Cells;
+    if (!cells.empty() && cells.back().Row >= iRow && static_cast<std::int64_t>(cells.back().Row) + iCount > kLastRow)
+      return false;
+  }
+  FDirty.clear();
+  for (std::int32_t c = iLeft; c <= last; ++c) {
+    for (auto& entry : sheet.FColumnCells[c].Cells) {
+      if (entry.Row < iRow) continue;
+      entry.Row += iCount;
+      if (entry.Data.Formula) entry.Data.Formula->Host.Row = entry.Row;
+    }
+  }
+  const std::int32_t id = sheet.Id();
+  RewriteAll([&](std::int32_t, std::int32_t& sheetId, TArea& area) {
+    return sheetId != id || AdjustForRowShift(area, iRow, iCount, iLeft, iRight);
+  });
+  for (TName& n : FNames)
+    if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
+  sheet.FMerges.Shift(iRow, iCount, iLeft, iRight);
+  if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, iCount);
+  AfterStructureChange();
+  return true;
+}
+
+void TWorkbook::DeleteCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
+                            std::int32_t iRight) {
+  if (iSheet < 0 || iSheet >= SheetCount() || iCount <= 0 || iRow < 0 || iRow > kLastRow || iLeft < 0 ||
+      iRight > kLastColumn || iLeft > iRight)
+    return;
+  iCount = std::min(iCount, kRowCount - iRow);
+  TSheet& sheet = *FSheets[iSheet];
+  FDirty.clear();
+  const std::int32_t lastDeleted = iRow + iCount - 1;
+  const std::int32_t last = std::min<std::int32_t>(iRight, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
+  for (std::int32_t c = iLeft; c <= last; ++c) {
+    auto& column = sheet.FColumnCells[c];
+    std::vector<TSheet::TEntry> kept;
+    kept.reserve(column.Cells.size());
+    for (auto& entry : column.Cells) {
+      if (entry.Row >= iRow && entry.Row <= lastDeleted) {
+        if (entry.Data.Formula) --column.Formulas;
+        continue;
+      }
+      if (entry.Row > lastDeleted) {
+        entry.Row -= iCount;
+        if (entry.Data.Formula) entry.Data.Formula->Host.Row = entry.Row;
+      }
+      kept.push_back(std::move(entry));
+    }
+    column.Cells = std::move(kept);
+  }
+  const std::int32_t id = sheet.Id();
+  RewriteAll([&](std::int32_t, std::int32_t& sheetId, TArea& area) {
+    return sheetId != id || AdjustForRowShift(area, iRow, -iCount, iLeft, iRight);
+  });
+  for (TName& n : FNames)
+    if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, -iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
+  sheet.FMerges.Shift(iRow, -iCount, iLeft, iRight);
+  if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, -iCount);
+  AfterStructureChange();
+}
+
+// Names ----------------------------------------------------------------------------------------
+
+bool TWorkbook::ParseSheetReference(std::string_view iText, std::int32_t& oSheet, TArea& oArea) const {
+  oSheet = -1;
+  const std::string text = Trimmed(iText);
+  if (text.find("#REF!") != std::string::npos || text.size() < 2 || text[0] != '=') return false;
+  std::string caption;
+  std::size_t pos = 1;
+  if (text[pos] == '\'') {
+    ++pos;
+    for (;;) {
+      if (pos >= text.size()) return false;
+      const char c = text[pos++];
+      if (c == '\'') {
+        if (pos < text.size() && text[pos] == '\'') {
+          caption += '\'';
+          ++pos;
+          continue;
+        }
+        break;
+      }
+      caption += c;
+    }
+    if (pos >= text.size() || text[pos] != '!') return false;
+  } else {
+    const std::size_t bang = text.find('!');
+    if (bang == std::string::npos) return false;
+    caption = text.substr(1, bang - 1);
+    pos = bang;
+  }
+  const std::int32_t sheet = FindSheet(caption);
+  if (sheet < 0) return false;
+  auto area = ParseArea(Trimmed(std::string_view(text).substr(pos + 1)));
+  if (!area) return false;
+  oSheet = sheet;
+  oArea = Absolute(*area);
+  return true;
+}
+
+std::string TWorkbook::NameReference(const TName& iName, bool iR1C1) const {
+  const std::int32_t sheet = iName.SheetId == kOwnSheet ? -1 : SheetIndexOfId(iName.SheetId);
+  const std::string area =
+      iR1C1 ? AreaTextR1C1(Absolute(iName.Area), TCell{}) : AreaTextA1(Absolute(iName.Area));
+  if (sheet < 0) return "=#REF!" + area;
+  std::string text = "='";
+  for (char c : FSheets[sheet]->Caption()) {
+    text += c;
+    if (c == '\'') text += '\'';
+  }
+  return text + "'!" + area;
+}
+
+TNameResult TWorkbook::AddName(std::string_view iCaption, std::string_view iReference, std::int32_t iScopeSheetId) {
+  const std::string caption = Trimmed(iCaption);
+  if (!ValidName(caption)) return TNameResult::InvalidName;
+  for (const TName& n : FNames)
+    if (n.ScopeSheetId == iScopeSheetId && EqualNoCase(n.Caption, caption)) return TNameResult::Exists;
+  TName name;
+  name.Caption = caption;
+  name.ScopeSheetId = iScopeSheetId;
+  std::int32_t sheet = -1;
+  if (ParseSheetReference(iReference, sheet, name.Area)) {
+    name.SheetId = FSheets[sheet]->Id();
+  } else if (Trimmed(iReference).rfind("=#REF!", 0) != 0) {
+    return TNameResult::InvalidReference;
+  }
+  FNames.push_back(std::move(name));
+  AfterStructureChange();
+  return TNameResult::Ok;
+}
+
+TNameResult TWorkbook::SetNameReference(std::string_view iCaption, std::string_view iReference) {
+  for (TName& n : FNames) {
+    if (!EqualNoCase(n.Caption, Trimmed(iCaption))) continue;
+    std::int32_t sheet = -1;
+    TArea area;
+    if (!ParseSheetReference(iReference, sheet, area)) return TNameResult::InvalidReference;
+    n.SheetId = FSheets[sheet]->Id();
+    n.Area = area;
+    AfterStructureChange();
+    return TNameResult::Ok;
+  }
+  return TNameResult::InvalidName;
+}
+
+bool TWorkbook::RemoveName(std::string_view iCaption) {
+  const std::string caption = Trimmed(iCaption);
+  const auto it =
+      std::find_if(FNames.begin(), FNames.end(), [&](const TName& n) { return EqualNoCase(n.Caption, caption); });
+  if (it == FNames.end()) return false;
+  FNames.erase(it);
+  AfterStructureChange();
+  return true;
+}
+
+const TName* TWorkbook::FindName(std::string_view iCaption) const {
+  const std::string caption = Trimmed(iCaption);
+  for (const TName& n : FNames)
+    if (EqualNoCase(n.Caption, caption)) return &n;
+  return nullptr;
+}
+
+// Dependencies and recalculation -----------------------------------------------------------------
+
+void TWorkbook::Register(TFormulaCell* iCell) {
+  iCell->Precedents.clear();
+  iCell->Formula.ForEachReference([&](std::int32_t sheetId, const TArea& area) {
+    iCell->Precedents.emplace_back(sheetId == kOwnSheet ? iCell->SheetId : sheetId, area);
+  });
+  iCell->Formula.ForEachName([&](const std::string& caption) {
+    const TName* global = nullptr;
+    const TName* scoped = nullptr;
+    for (const TName& n : FNames) {
+      if (!EqualNoCase(n.Caption, caption)) continue;
+      if (n.ScopeSheetId == iCell->SheetId) scoped = &n;
+      if (n.ScopeSheetId == kOwnSheet) global = &n;
+    }
+    const TName* name = scoped ? scoped : global;
+    if (name && name->SheetId != kOwnSheet) iCell->Precedents.emplace_back(name->SheetId, name->Area);
+  });
+  for (const auto& [sheetId, area] : iCell->Precedents) {
+    if (area.Top == area.Bottom && area.Left == area.Right) {
+      FCellDependents[CellKey(sheetId, area.Top, area.Left)].push_back(iCell);
+    } else if (area.Right - area.Left < kNarrowArea) {
+      for (std::int32_t c = area.Left; c <= area.Right; ++c)
+        FColumnDependents[ColumnKey(sheetId, c)].push_back(TAreaDependent{area.Top, area.Bottom, iCell});
+    } else {
+      FWideDependents.push_back(TWideDependent{sheetId, area, iCell});
+    }
+  }
+  iCell->Volatile = iCell->Formula.CallsFunctionWith(kVolatile);
+  if (iCell->Volatile) FVolatile.push_back(iCell);
+}
+
+void TWorkbook::Unregister(TFormulaCell* iCell) {
+  for (const auto& [sheetId, area] : iCell->Precedents) {
+    if (area.Top == area.Bottom && area.Left == area.Right) {
+      auto it = FCellDependents.find(CellKey(sheetId, area.Top, area.Left));
+      if (it == FCellDependents.end()) continue;
+      auto& list = it->second;
+      list.erase(std::remove(list.begin(), list.end(), iCell), list.end());
+      if (list.empty()) FCellDependents.erase(it);
+    } else if (area.Right - area.Left < kNarrowArea) {
+      for (std::int32_t c = area.Left; c <= area.Right; ++c) {
+        auto it = FColumnDependents.find(ColumnKey(sheetId, c));
+        if (it == FColumnDependents.end()) continue;
+        auto& list = it->second;
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [iCell](const TAreaDependent& d) { return d.Cell == iCell; }),
+            list.end());
+        if (list.empty()) FColumnDependents.erase(it);
+      }
+    }
+  }
+  FWideDependents.erase(std::remove_if(FWideDependents.begin(), FWideDependents.end(),
+                                       [iCell](const TWideDependent& d) { return d.Cell == iCell; }),
+                        FWideDependents.end());
+  if (iCell->Volatile) FVolatile.erase(std::remove(FVolatile.begin(), FVolatile.end(), iCell), FVolatile.end());
+  iCell->Precedents.clear();
+}
+
+std::vector<TFormulaCell*> TWorkbook::AllFormulas() {
+  std::vector<TFormulaCell*> all;
+  for (auto& sheet : FSheets)
+    for (auto& column : sheet->FColumnCells)
+      if (column.Formulas > 0)
+        for (auto& entry : column.Cells)
+          if (entry.Data.Formula) all.push_back(entry.Data.Formula.get());
+  return all;
+}
+
+void TWorkbook::RebuildGraph() {
+  FCellDependents.clear();
+  FColumnDependents.clear();
+  FWideDependents.clear();
+  FVolatile.clear();
+  FDirty.clear();
+  for (TFormulaCell* cell : AllFormulas()) Register(cell);
+}
+
+void TWorkbook::AfterStructureChange() {
+  RebuildGraph();
+  for (TFormulaCell* cell : AllFormulas()) {
+    cell->State = TState::Dirty;
+    cell->Cyclic = false;
+    FDirty.push_back(cell);
+  }
+  if (AutoCalc) Recalculate();
+}
+
+void TWorkbook::Changed(std::int32_t iSheetId, std::int32_t iRow, std::int32_t iColumn) {
+  const auto visit = [&](TFormulaCell* cell) { MarkDirty(cell); };
+  if (auto it = FCellDependents.find(CellKey(iSheetId, iRow, iColumn)); it != FCellDependents.end()) {
+    const auto list = it->second;  // marking may not touch the map, but keep the loop safe
+    for (TFormulaCell* cell : list) visit(cell);
+  }
+  if (auto it = FColumnDependents.find(ColumnKey(iSheetId, iColumn)); it != FColumnDependents.end()) {
+    const auto list = it->second;
+    for (const TAreaDependent& d : list)
+      if (iRow >= d.Top && iRow <= d.Bottom) visit(d.Cell);
+  }
+  for (std::size_t i = 0; i < FWideDependents.size(); ++i) {
+    const TWideDependent d = FWideDependents[i];
+    if (d.SheetId == iSheetId && d.Area.Contains(iRow, iColumn)) visit(d.Cell);
+  }
+}
+
+void TWorkbook::MarkDirty(TFormulaCell* iCell) {
+  // A worklist instead of recursion: chains of formulas run tens of thousands deep.
+  std::vector<TFormulaCell*> work{iCell};
+  while (!work.empty()) {
+    TFormulaCell* cell = work.back();
+    work.pop_back();
+    if (cell->State != TState::Clean) continue;
+    cell->State = TState::Dirty;
+    cell->Cyclic = false;
+    FDirty.push_back(cell);
+    const TCell host = cell->Host;
+    const std::int32_t sheetId = cell->SheetId;
+    if (auto it = FCellDependents.find(CellKey(sheetId, host.Row, host.Column)); it != FCellDependents.end())
+      for (TFormulaCell* d : it->second)
+        if (d->State == TState::Clean) work.push_back(d);
+    if (auto it = FColumnDependents.find(ColumnKey(sheetId, host.Column)); it != FColumnDependents.end())
+      for (const TAreaDependent& d : it->second)
+        if (d.Cell->State == TState::Clean && host.Row >= d.Top && host.Row <= d.Bottom) work.push_back(d.Cell);
+    for (const TWideDependent& d : FWideDependents)
+      if (d.Cell->State == TState::Clean && d.SheetId == sheetId && d.Area.Contains(host.Row, host.Column))
+        work.push_back(d.Cell);
+  }
+}
+
+void TWorkbook::Recalculate() {
+  for (TFormulaCell* cell : std::vector<TFormulaCell*>(FVolatile)) MarkDirty(cell);
+  if (Trace) Evaluated.clear();
+  std::vector<TFormulaCell*> dirty;
+  dirty.swap(FDirty);
+  for (TFormulaCell* cell : dirty)
+    if (cell->State == TState::Dirty) Evaluate(cell);
+}
+
+void TWorkbook::RecalculateAll() {
+  for (TFormulaCell* cell : AllFormulas()) {
+    if (cell->State == TState::Clean) {
+      cell->State = TState::Dirty;
+      cell->Cyclic = false;
+      FDirty.push_back(cell);
+    }
+  }
+  Recalculate();
+}
+
+void TWorkbook::Evaluate(TFormulaCell* iCell) {
+  // Depth first over the dirty precedents, on a stack of our own; a precedent met again while
+  // it waits on the stack closes a cycle, and every formula of that cycle gives #REF!.
+  struct TFrame {
+    TFormulaCell* Cell;
+    std::size_t Begin, Next, End;  // its dirty precedents in pending
+  };
+  std::vector<TFrame> stack;
+  std::vector<TFormulaCell*> pending;
+  const auto cycle = [&](TFormulaCell* iOn) {
+    for (std::size_t i = static_cast<std::size_t>(iOn->StackIndex); i < stack.size(); ++i) stack[i].Cell->Cyclic = true;
+  };
+  const auto push = [&](TFormulaCell* cell) {
+    cell->State = TState::Visiting;
+    cell->StackIndex = static_cast<std::int32_t>(stack.size());
+    const std::size_t begin = pending.size();
+    stack.push_back(TFrame{cell, begin, begin, begin});
+    const auto consider = [&](const TCellData& data) {
+      TFormulaCell* p = data.Formula.get();
+      if (!p || p->State == TState::Clean) return;
+      if (p->State == TState::Visiting) {
+        cycle(p);
+      } else {
+        pending.push_back(p);
+      }
+    };
+    for (const auto& [sheetId, area] : cell->Precedents) {
+      const std::int32_t index = SheetIndexOfId(sheetId);
+      if (index < 0) continue;
+      const TSheet& sheet = *FSheets[index];
+      if (area.Top == area.Bottom && area.Left == area.Right) {
+        if (const TCellData* data = sheet.Find(area.Top, area.Left)) consider(*data);
+        continue;
+      }
+      const std::int32_t last =
+          std::min<std::int32_t>(area.Right, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
+      for (std::int32_t c = area.Left; c <= last; ++c) {
+        if (sheet.FColumnCells[c].Formulas == 0) continue;
+        TArea column = area;
+        column.Left = column.Right = c;
+        sheet.ForEach(column, [&](std::int32_t, std::int32_t, const TCellData& data) { consider(data); });
+      }
+    }
+    stack.back().End = pending.size();
+  };
+  push(iCell);
+  while (!stack.empty()) {
+    TFrame& frame = stack.back();
+    if (frame.Next < frame.End) {
+      TFormulaCell* next = pending[frame.Next++];
+      if (next->State == TState::Dirty)
+        push(next);
+      else if (next->State == TState::Visiting)
+        cycle(next);
+      continue;
+    }
+    TFormulaCell* cell = frame.Cell;
+    pending.resize(frame.Begin);
+    stack.pop_back();
+    if (cell->Cyclic) {
+      cell->Result = TValue(TError::Ref);
+    } else {
+      const std::int32_t sheet = SheetIndexOfId(cell->SheetId);
+      TEvaluation evaluation(*this, sheet, cell->Host);
+      const TOperand result = evaluation.Eval(cell->Formula.Root());
+      if (result.IsArea) {
+        // A formula that yields an area shows its first cell.
+        const TValue first = evaluation.CellValue(result.Sheet, result.Area.Top, result.Area.Left);
+        cell->Result = first.IsEmpty() ? TValue(0.0) : first;
+      } else {
+        cell->Result = result.Missing ? TValue() : result.Value;
+      }
+    }
+    cell->State = TState::Clean;
+    cell->StackIndex = -1;
+    if (Trace) Evaluated.push_back(cell->Host);
+  }
+}
+
+}  // namespace zelq::sheet

@@ -50,6 +50,7 @@
 #include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/ToolDatabaseForm.h"
+#include "zelq/studio/VisualScriptForm.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 #include "zelq/widgets/print/WorksheetPrint.h"
@@ -610,6 +611,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallLinkWindows();
   InstallUsageWindows();
   InstallSubtreeItemsWindow();
+  InstallVisualScriptWindows(*g.Prompt);
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

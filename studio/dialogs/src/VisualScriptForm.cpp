@@ -613,8 +613,11 @@ void TEditorVisualScriptForm::CopyFrom(int iIndex) {
 void TEditorVisualScriptForm::FieldNew() {
   QPointer<TEditorVisualFieldForm> d = new TEditorVisualFieldForm(FPrompt, this);
   d->LoadField(*TreeFields, "", "", false);
-  if (d->exec() != QDialog::Accepted || !d) return;
-  const QString field = FindField(d->ResultText);
+  // A dialog run by exec() is freed when it returns: its result is taken on the way out.
+  QString chosen;
+  connect(d, &QDialog::accepted, this, [&chosen, d] { chosen = d->ResultText; });
+  if (d->exec() != QDialog::Accepted) return;
+  const QString field = FindField(chosen);
   if (field.isEmpty()) {
     FPrompt.ShowMessage(LnStr("Invalid field selected."));
     return;
@@ -660,10 +663,11 @@ bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualI
   if (QStringList{"Field", "CumulatedSum", "FieldMax", "FieldMin", "FieldSum"}.contains(kind)) {
     QPointer<TEditorVisualFieldForm> f = new TEditorVisualFieldForm(FPrompt, this);
     f->LoadField(*TreeFields, Q(d.Field), Q(d.Format), true);
-    if (f->exec() != QDialog::Accepted || !f) return false;
-    d.Field = S(f->ResultText);
-    d.Format = S(f->ResultFormat);
-    return true;
+    connect(f, &QDialog::accepted, this, [&d, f] {
+      d.Field = S(f->ResultText);
+      d.Format = S(f->ResultFormat);
+    });
+    return f->exec() == QDialog::Accepted;
   }
   if (kind == "Filter") {
     // Table and step formulas belong to no worksheet: there are no filter components to offer.
@@ -679,16 +683,14 @@ bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualI
   if (kind == "Number") {
     QPointer<inspector::TEditorDoubleForm> f = new inspector::TEditorDoubleForm(inspector::dpStudio, FPrompt, this);
     f->LoadDouble("Number", d.Double);
-    if (f->exec() != QDialog::Accepted || !f) return false;
-    d.Double = f->EditDouble->value();
-    return true;
+    connect(f, &QDialog::accepted, this, [&d, f] { d.Double = f->EditDouble->value(); });
+    return f->exec() == QDialog::Accepted;
   }
   if (kind == "Text") {
     QPointer<inspector::TEditorStringForm> f = new inspector::TEditorStringForm(inspector::dpStudio, FPrompt, this);
     f->LoadString("Text", Q(d.String), true);
-    if (f->exec() != QDialog::Accepted || !f) return false;
-    d.String = S(f->EditString->text());
-    return true;
+    connect(f, &QDialog::accepted, this, [&d, f] { d.String = S(f->EditString->text()); });
+    return f->exec() == QDialog::Accepted;
   }
   return false;
 }

@@ -3,6 +3,8 @@
 // checks that stop a save, a failed load that keeps OK off, the step form, and the box dialogs;
 // pictures of the window and every dialog.
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTimer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,6 +310,53 @@ private slots:
     find->ButtonOK->click();
     QCOMPARE(w.Prompt.Messages.takeLast(), QString("No calculation selected."));
     delete find;
+    delete f;
+  }
+
+  // A box's dialog run modally by a double click writes the box when it closes with OK, and
+  // leaves it as it was when cancelled.
+  void ItemDialogsRunModally() {
+    TWorld w;
+    QPointer<TEditorVisualScriptForm> f = w.Open();
+    f->LoadTable("Sales");
+    visual::TVisualGroup* g = f->ActiveGroup();
+    visual::TVisualItem* number = nullptr;
+    visual::TVisualItem* field = nullptr;
+    for (visual::TVisualItem* i : g->Items()) {
+      if (i->Data().Name == "Number") number = i;
+      if (i->Data().Name == "Field" && !field) field = i;
+    }
+    QVERIFY(number && field);
+    auto answer = [](const char* iDialog, std::function<void(QWidget&)> iDo) {
+      QTimer::singleShot(0, [iDialog, iDo] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (d && d->objectName() == iDialog) iDo(*d);
+      });
+    };
+    answer("EditorDoubleForm", [](QWidget& d) {
+      d.findChild<QDoubleSpinBox*>()->setValue(2.25);
+      d.findChild<QPushButton*>("ButtonOK")->click();
+    });
+    QVERIFY(f->ItemDialog(*g, *number, false));
+    QCOMPARE(number->Data().Double, 2.25);
+    answer("EditorDoubleForm", [](QWidget& d) {
+      d.findChild<QDoubleSpinBox*>()->setValue(7);
+      d.findChild<QPushButton*>("ButtonCancel")->click();
+    });
+    QVERIFY(!f->ItemDialog(*g, *number, false));
+    QCOMPARE(number->Data().Double, 2.25);
+    answer("EditorVisualFieldForm", [](QWidget& d) {
+      auto* tree = d.findChild<QTreeWidget*>("TreeFields");
+      tree->setCurrentItem(tree->findItems("Note", Qt::MatchExactly | Qt::MatchRecursive, TEditorVisualScriptForm::cField)
+                               .value(0));
+      d.findChild<QLineEdit*>("EditFormat")->setText("Caption2");
+      d.findChild<QPushButton*>("ButtonOK")->click();
+    });
+    QVERIFY(f->ItemDialog(*g, *field, false));
+    QCOMPARE(field->Data().Field, std::string("Note"));
+    QCOMPARE(field->Data().Format, std::string("Caption2"));
+    // An operator just dropped opens nothing.
+    QVERIFY(!f->ItemDialog(*g, *g->Items()[0], true));
     delete f;
   }
 

@@ -13,10 +13,12 @@ struct TKindName {
   const char* Name;
   TVisualKind Kind;
 };
-constexpr TKindName kKinds[] = {{"CASE", vkCase},         {"CUMULATEDSUM", vkCumulatedSum}, {"FIELD", vkField},
-                                {"FIELDMAX", vkFieldMax}, {"FIELDMIN", vkFieldMin},         {"FIELDSUM", vkFieldSum},
-                                {"FILTER", vkFilter},     {"IN", vkIn},                     {"LOOKUP", vkLookup},
-                                {"NUMBER", vkNumber},     {"TEXT", vkText}};
+constexpr TKindName kKinds[] = {{"CASE", vkCase},         {"CUMULATEDSUM", vkCumulatedSum},
+                                {"FIELD", vkField},       {"FIELDMAX", vkFieldMax},
+                                {"FIELDMIN", vkFieldMin}, {"FIELDSUM", vkFieldSum},
+                                {"FILTER", vkFilter},     {"IN", vkIn},
+                                {"LOOKUP", vkLookup},     {"NUMBER", vkNumber},
+                                {"TEXT", vkText}};
 
 bool IsFieldKind(TVisualKind iKind) {
   return iKind == vkCumulatedSum || iKind == vkField || iKind == vkFieldMax || iKind == vkFieldMin ||
@@ -90,13 +92,16 @@ int VisualInputPoint(int iCount, int iInput) {
 
 void VisualLinkPointOffset(int iPoint, int& oX, int& oY) {
   oY = iPoint == kVisualOutputPoint ? kVisualItemHeight : 0;
-  oX = iPoint == 1 ? kVisualItemWidth / 4 : iPoint == 3 ? kVisualItemWidth - kVisualItemWidth / 4 : kVisualItemWidth / 2;
+  oX = iPoint == 1   ? kVisualItemWidth / 4
+       : iPoint == 3 ? kVisualItemWidth - kVisualItemWidth / 4
+                     : kVisualItemWidth / 2;
 }
 
 TVisualRect VisualConnectorDrawRect(int iPoint) {
   int x = 0, y = 0;
   VisualLinkPointOffset(iPoint, x, y);
-  return iPoint == kVisualOutputPoint ? TVisualRect{x - 8, y - 8, x + 8, y + 1} : TVisualRect{x - 8, y + 1, x + 8, y + 9};
+  return iPoint == kVisualOutputPoint ? TVisualRect{x - 8, y - 8, x + 8, y + 1}
+                                      : TVisualRect{x - 8, y + 1, x + 8, y + 9};
 }
 
 TVisualRect VisualConnectorClickRect(int iPoint) {
@@ -235,21 +240,16 @@ std::string TVisualItem::DisplayText(char32_t iDecimal, char32_t iThousands) con
     case vkField:
     case vkFieldMax:
     case vkFieldMin:
-    case vkFieldSum:
-      return head + "\r\n" + Field;
-    case vkFilter:
-      return head + "\r\n" + Filter;
+    case vkFieldSum: return head + "\r\n" + Field;
+    case vkFilter: return head + "\r\n" + Filter;
     case vkLookup: {
       std::string t = head + "\r\n" + Table;
       if (!Field.empty()) t += (Table.empty() ? "" : "/") + Field;
       return t;
     }
-    case vkNumber:
-      return head + "\r\n" + FormatFloat("#,##0.########", Double, iDecimal, iThousands);
-    case vkText:
-      return head + "\r\n" + String;
-    case vkOther:
-      break;
+    case vkNumber: return head + "\r\n" + FormatFloat("#,##0.########", Double, iDecimal, iThousands);
+    case vkText: return head + "\r\n" + String;
+    case vkOther: break;
   }
   return Caption;
 }
@@ -357,7 +357,8 @@ std::vector<TVisualCalculation> ReadVisualLines(const std::vector<std::string>& 
   return out;
 }
 
-std::vector<TVisualItem> ReadVisualItems(const std::vector<std::string>& iLines, const TVisualFindCommand& iFindCommand) {
+std::vector<TVisualItem> ReadVisualItems(const std::vector<std::string>& iLines,
+                                         const TVisualFindCommand& iFindCommand) {
   std::vector<TVisualItem> items;
   TVisualItem* current = nullptr;
   std::string name;
@@ -375,10 +376,9 @@ std::vector<std::string> WriteVisualLines(const std::vector<TVisualCalculation>&
   return lines;
 }
 
-TVisualCheckResult CheckVisualCalculations(const std::vector<TVisualCalculation>& iCalculations,
-                                           const std::vector<std::vector<TVisualLink>>& iLinks,
-                                           const TVisualFindField& iFindField,
-                                           const std::function<bool(const std::string&, const std::string&)>& iAskUsed) {
+TVisualCheckResult CheckVisualCalculations(
+    const std::vector<TVisualCalculation>& iCalculations, const std::vector<std::vector<TVisualLink>>& iLinks,
+    const TVisualFindField& iFindField, const std::function<bool(const std::string&, const std::string&)>& iAskUsed) {
   std::vector<int> accepted;
   for (int k = 0; k < static_cast<int>(iCalculations.size()); ++k) {
     const TVisualCalculation& c = iCalculations[k];
@@ -401,7 +401,12 @@ std::vector<TVisualFunction> VisualFamily(std::string_view iName) {
   static const std::vector<std::vector<TVisualFunction>> kFamilies = {
       {{"Addition", "+"}, {"Subtraction", "-"}, {"Multiplication", "*"}, {"Division", "/"}},
       {{"Percent", "Percent"}, {"PercentDeviation", "Percent Deviation"}},
-      {{"Equal", "="}, {"Unequal", "<>"}, {"Greater", ">"}, {"GreaterEqual", ">="}, {"Lower", "<"}, {"LowerEqual", "<="}},
+      {{"Equal", "="},
+       {"Unequal", "<>"},
+       {"Greater", ">"},
+       {"GreaterEqual", ">="},
+       {"Lower", "<"},
+       {"LowerEqual", "<="}},
       {{"And", "And"}, {"Or", "Or"}}};
   for (const std::vector<TVisualFunction>& family : kFamilies)
     for (const TVisualFunction& f : family)
@@ -416,13 +421,10 @@ std::string TLookupRow::KindText() const {
 
 std::string TLookupRow::Caption() const {
   switch (Kind) {
-    case lkItem:
-      return Param1 + "/" + Param2;
-    case lkTree:
-      return Param1 + "/" + Param2 + " (" + Param3 + ")";
+    case lkItem: return Param1 + "/" + Param2;
+    case lkTree: return Param1 + "/" + Param2 + " (" + Param3 + ")";
     case lkField:
-    case lkFilter:
-      break;
+    case lkFilter: break;
   }
   return Param1;
 }
@@ -460,18 +462,10 @@ void BuildLookupLists(const std::vector<TLookupRow>& iRows, std::string& oFields
   };
   for (const TLookupRow& r : iRows) {
     switch (r.Kind) {
-      case lkField:
-        add(oFields, "[" + r.Param1 + "]");
-        break;
-      case lkItem:
-        add(oItems, "[" + r.Param1 + "].[" + r.Param2 + "]");
-        break;
-      case lkTree:
-        add(oItems, "[" + r.Param1 + "].[" + r.Param2 + "].[" + r.Param3 + "]");
-        break;
-      case lkFilter:
-        add(oFilters, "[" + r.Param1 + "]");
-        break;
+      case lkField: add(oFields, "[" + r.Param1 + "]"); break;
+      case lkItem: add(oItems, "[" + r.Param1 + "].[" + r.Param2 + "]"); break;
+      case lkTree: add(oItems, "[" + r.Param1 + "].[" + r.Param2 + "].[" + r.Param3 + "]"); break;
+      case lkFilter: add(oFilters, "[" + r.Param1 + "]"); break;
     }
   }
 }

@@ -9,12 +9,19 @@ namespace {
 using TLines = std::vector<std::string>;
 
 // The catalogue of a table formula as the server gives it, and the table's target fields.
-const std::vector<TVisualItemCommand> kCatalogue = {
-    {"Addition", "+", 2, "Operators"},   {"Percent", "Percent", 2, "Operators"}, {"Field", "Field", 0, "Fields"},
-    {"FieldSum", "Field Sum", 0, "Fields"}, {"Filter", "Filter", 0, "Fields"},    {"Case", "Case", 2, "Logic"},
-    {"In", "In", 1, "Logic"},            {"Lookup", "Lookup", 1, "Fields"},       {"Number", "Number", 0, "Values"},
-    {"Text", "Text", 0, "Values"},       {"Records", "Records", 0, "Fields"},     {"If", "If", 3, "Logic"},
-    {"Sum4", "Sum of four", 4, "Operators"}};
+const std::vector<TVisualItemCommand> kCatalogue = {{"Addition", "+", 2, "Operators"},
+                                                    {"Percent", "Percent", 2, "Operators"},
+                                                    {"Field", "Field", 0, "Fields"},
+                                                    {"FieldSum", "Field Sum", 0, "Fields"},
+                                                    {"Filter", "Filter", 0, "Fields"},
+                                                    {"Case", "Case", 2, "Logic"},
+                                                    {"In", "In", 1, "Logic"},
+                                                    {"Lookup", "Lookup", 1, "Fields"},
+                                                    {"Number", "Number", 0, "Values"},
+                                                    {"Text", "Text", 0, "Values"},
+                                                    {"Records", "Records", 0, "Fields"},
+                                                    {"If", "If", 3, "Logic"},
+                                                    {"Sum4", "Sum of four", 4, "Operators"}};
 
 std::optional<TVisualItemCommand> FindCommand(std::string_view iName) {
   for (const TVisualItemCommand& c : kCatalogue)
@@ -34,32 +41,77 @@ TLines RoundTrip(const TLines& iLines) { return WriteVisualLines(ReadVisualLines
 TEST(VisualFormula, GoldenFormulasOfEveryKindRoundTrip) {
   const std::vector<TLines> formulas = {
       // An operator fed by a field and a constant; a description with a line break and a tab.
-      {"GROUP=Sales", "GROUPINFOS=Price times<LineBreak>quantity<Tab>net", "ITEM=Addition", "ITEMID={A}",
-       "ITEMINPUT={B}", "ITEMINPUT={C}", "ITEMCOLOR=Blue", "ITEMX=48", "ITEMY=96", "ITEM=Field", "ITEMID={B}",
-       "ITEMINPUT=Price", "ITEMINPUT=Caption1", "ITEMX=0", "ITEMY=0", "ITEM=Number", "ITEMID={C}", "ITEMINPUT=1.5",
-       "ITEMX=144", "ITEMY=0"},
+      {"GROUP=Sales",
+       "GROUPINFOS=Price times<LineBreak>quantity<Tab>net",
+       "ITEM=Addition",
+       "ITEMID={A}",
+       "ITEMINPUT={B}",
+       "ITEMINPUT={C}",
+       "ITEMCOLOR=Blue",
+       "ITEMX=48",
+       "ITEMY=96",
+       "ITEM=Field",
+       "ITEMID={B}",
+       "ITEMINPUT=Price",
+       "ITEMINPUT=Caption1",
+       "ITEMX=0",
+       "ITEMY=0",
+       "ITEM=Number",
+       "ITEMID={C}",
+       "ITEMINPUT=1.5",
+       "ITEMX=144",
+       "ITEMY=0"},
       // FILTER's four lines, the other field kinds' one, a Text constant and colours.
-      {"GROUP=Price", "GROUPINFOS=", "ITEM=Filter", "ITEMID={F}", "ITEMINPUT=", "ITEMINPUT=", "ITEMINPUT=",
-       "ITEMINPUT=FilterRegion", "ITEMCOLOR=Red", "ITEMX=0", "ITEMY=0", "ITEM=FieldSum", "ITEMID={G}",
-       "ITEMINPUT=Sales", "ITEMCOLOR=Yellow", "ITEMX=24", "ITEMY=24", "ITEM=Text", "ITEMID={H}", "ITEMINPUT=a=b",
-       "ITEMX=-24", "ITEMY=5"},
+      {"GROUP=Price",   "GROUPINFOS=",     "ITEM=Filter",      "ITEMID={F}",
+       "ITEMINPUT=",    "ITEMINPUT=",      "ITEMINPUT=",       "ITEMINPUT=FilterRegion",
+       "ITEMCOLOR=Red", "ITEMX=0",         "ITEMY=0",          "ITEM=FieldSum",
+       "ITEMID={G}",    "ITEMINPUT=Sales", "ITEMCOLOR=Yellow", "ITEMX=24",
+       "ITEMY=24",      "ITEM=Text",       "ITEMID={H}",       "ITEMINPUT=a=b",
+       "ITEMX=-24",     "ITEMY=5"},
       // LOOKUP's ten lines and lists for CASE and IN (a blank value kept).
-      {"GROUP=Margin", "GROUPINFOS=", "ITEM=Lookup", "ITEMID={L}", "ITEMINPUT={I}", "ITEMINPUT=", "ITEMINPUT=",
-       "ITEMINPUT=Budget", "ITEMINPUT=Value", "ITEMINPUT=Max", "ITEMINPUT=-2", "ITEMINPUT=[Region]",
-       "ITEMINPUT=[Product].[P1],[Time].[Years].[All]", "ITEMINPUT=[F1]", "ITEMX=0", "ITEMY=0", "ITEM=In",
-       "ITEMID={I}", "ITEMINPUT={K}", "ITEMINPUT=North", "ITEMINPUT= ", "ITEMX=0", "ITEMY=72", "ITEM=Case",
-       "ITEMID={K}", "ITEMINPUT=", "ITEMINPUT={I}", "ITEMINPUT=1", "ITEMINPUT=2", "ITEMCOLOR=Magenta", "ITEMX=0",
+      {"GROUP=Margin",
+       "GROUPINFOS=",
+       "ITEM=Lookup",
+       "ITEMID={L}",
+       "ITEMINPUT={I}",
+       "ITEMINPUT=",
+       "ITEMINPUT=",
+       "ITEMINPUT=Budget",
+       "ITEMINPUT=Value",
+       "ITEMINPUT=Max",
+       "ITEMINPUT=-2",
+       "ITEMINPUT=[Region]",
+       "ITEMINPUT=[Product].[P1],[Time].[Years].[All]",
+       "ITEMINPUT=[F1]",
+       "ITEMX=0",
+       "ITEMY=0",
+       "ITEM=In",
+       "ITEMID={I}",
+       "ITEMINPUT={K}",
+       "ITEMINPUT=North",
+       "ITEMINPUT= ",
+       "ITEMX=0",
+       "ITEMY=72",
+       "ITEM=Case",
+       "ITEMID={K}",
+       "ITEMINPUT=",
+       "ITEMINPUT={I}",
+       "ITEMINPUT=1",
+       "ITEMINPUT=2",
+       "ITEMCOLOR=Magenta",
+       "ITEMX=0",
        "ITEMY=144"},
       // Boxes without inputs, with three and with four, and numbers in the general format.
-      {"GROUP=Var1", "GROUPINFOS=", "ITEM=Records", "ITEMID={R}", "ITEMX=0", "ITEMY=0", "ITEM=If", "ITEMID={S}",
-       "ITEMINPUT={R}", "ITEMINPUT=", "ITEMINPUT={T}", "ITEMX=0", "ITEMY=0", "ITEM=Sum4", "ITEMID={U}",
-       "ITEMINPUT=", "ITEMINPUT=", "ITEMINPUT=", "ITEMINPUT=", "ITEMX=0", "ITEMY=0", "ITEM=Number", "ITEMID={T}",
-       "ITEMINPUT=-0.000123456789012345", "ITEMX=0", "ITEMY=0", "ITEM=Number", "ITEMID={V}", "ITEMINPUT=1E20",
-       "ITEMX=0", "ITEMY=0"},
+      {"GROUP=Var1", "GROUPINFOS=", "ITEM=Records",  "ITEMID={R}",  "ITEMX=0",        "ITEMY=0",
+       "ITEM=If",    "ITEMID={S}",  "ITEMINPUT={R}", "ITEMINPUT=",  "ITEMINPUT={T}",  "ITEMX=0",
+       "ITEMY=0",    "ITEM=Sum4",   "ITEMID={U}",    "ITEMINPUT=",  "ITEMINPUT=",     "ITEMINPUT=",
+       "ITEMINPUT=", "ITEMX=0",     "ITEMY=0",       "ITEM=Number", "ITEMID={T}",     "ITEMINPUT=-0.000123456789012345",
+       "ITEMX=0",    "ITEMY=0",     "ITEM=Number",   "ITEMID={V}",  "ITEMINPUT=1E20", "ITEMX=0",
+       "ITEMY=0"},
       // Two calculations one after another.
-      {"GROUP=Sales", "GROUPINFOS=", "ITEM=Number", "ITEMID={1}", "ITEMINPUT=0", "ITEMX=0", "ITEMY=0",
-       "GROUP=Price", "GROUPINFOS=x", "ITEM=Percent", "ITEMID={2}", "ITEMINPUT=", "ITEMINPUT=", "ITEMCOLOR=Teal",
-       "ITEMX=0", "ITEMY=0"},
+      {"GROUP=Sales", "GROUPINFOS=", "ITEM=Number", "ITEMID={1}", "ITEMINPUT=0", "ITEMX=0", "ITEMY=0", "GROUP=Price",
+       "GROUPINFOS=x", "ITEM=Percent", "ITEMID={2}", "ITEMINPUT=", "ITEMINPUT=", "ITEMCOLOR=Teal", "ITEMX=0",
+       "ITEMY=0"},
   };
   for (const TLines& f : formulas) EXPECT_EQ(RoundTrip(f), f) << f[0];
 }
@@ -67,11 +119,12 @@ TEST(VisualFormula, GoldenFormulasOfEveryKindRoundTrip) {
 // Keys in any case and with blanks are read alike and written in upper case; lines of other
 // names, unknown kinds and groups of unknown fields go, and so do the wires to dropped boxes.
 TEST(VisualFormula, ReadingIsLenientAndDropsWhatItCannotPlace) {
-  const TLines in = {" group =sales", "Junk=1", "GroupInfos=d", "Item=field", "itemid={B}", "ItemInput=Price",
-                     "ITEMCOLOR=red", "itemx=abc", "ITEMY= 7", "ITEM=Unknown", "ITEMID={X}", "ITEMINPUT=1",
-                     "ITEMX=5", "ITEM=Addition", "ITEMID={A}", "ITEMINPUT={B}", "ITEMINPUT={X}", "ITEMINPUT=extra",
-                     "ITEMX=0", "ITEMY=0", "GROUP=Nowhere", "ITEM=Number", "ITEMINPUT=3", "GROUP=Price",
-                     "ITEM=Text", "ITEMID={T}"};
+  const TLines in = {" group =sales",   "Junk=1",        "GroupInfos=d",    "Item=field",    "itemid={B}",
+                     "ItemInput=Price", "ITEMCOLOR=red", "itemx=abc",       "ITEMY= 7",      "ITEM=Unknown",
+                     "ITEMID={X}",      "ITEMINPUT=1",   "ITEMX=5",         "ITEM=Addition", "ITEMID={A}",
+                     "ITEMINPUT={B}",   "ITEMINPUT={X}", "ITEMINPUT=extra", "ITEMX=0",       "ITEMY=0",
+                     "GROUP=Nowhere",   "ITEM=Number",   "ITEMINPUT=3",     "GROUP=Price",   "ITEM=Text",
+                     "ITEMID={T}"};
   const std::vector<TVisualCalculation> calcs = ReadVisualLines(in, FindField, FindCommand);
   ASSERT_EQ(calcs.size(), 2u);
   const TVisualCalculation& c = calcs[0];
@@ -87,11 +140,12 @@ TEST(VisualFormula, ReadingIsLenientAndDropsWhatItCannotPlace) {
   // The unknown box is gone: only the Field box feeds the operator.
   EXPECT_EQ(c.LinkItems(), (std::vector<TVisualLink>{{0, 1, 0}}));
   EXPECT_EQ(calcs[1].Items[0].String, "Text");  // a new Text box's default
-  EXPECT_EQ(WriteVisualLines(calcs),
-            (TLines{"GROUP=sales", "GROUPINFOS=d", "ITEM=Field", "ITEMID={B}", "ITEMINPUT=Price", "ITEMINPUT=",
-                    "ITEMX=0", "ITEMY=7", "ITEM=Addition", "ITEMID={A}", "ITEMINPUT={B}", "ITEMINPUT={X}",
-                    "ITEMX=0", "ITEMY=0", "GROUP=Price", "GROUPINFOS=", "ITEM=Text", "ITEMID={T}",
-                    "ITEMINPUT=Text", "ITEMX=0", "ITEMY=0"}));
+  EXPECT_EQ(
+      WriteVisualLines(calcs),
+      (TLines{
+          "GROUP=sales", "GROUPINFOS=d",  "ITEM=Field", "ITEMID={B}",    "ITEMINPUT=Price", "ITEMINPUT=", "ITEMX=0",
+          "ITEMY=7",     "ITEM=Addition", "ITEMID={A}", "ITEMINPUT={B}", "ITEMINPUT={X}",   "ITEMX=0",    "ITEMY=0",
+          "GROUP=Price", "GROUPINFOS=",   "ITEM=Text",  "ITEMID={T}",    "ITEMINPUT=Text",  "ITEMX=0",    "ITEMY=0"}));
   EXPECT_TRUE(ReadVisualLines({}, FindField, FindCommand).empty());
 }
 
@@ -159,8 +213,15 @@ TEST(VisualFormula, ConnectorsSitAtTheirLinkPoints) {
   struct TCase {
     int X, Y, Hit;
   };
-  for (const TCase& c : std::vector<TCase>{{30, 5, 1}, {16, 1, 1}, {44, 5, -1}, {90, 14, 3}, {60, 5, -1},
-                                           {60, 40, 10}, {46, 48, 10}, {60, 49, -1}, {0, 0, -1}})
+  for (const TCase& c : std::vector<TCase>{{30, 5, 1},
+                                           {16, 1, 1},
+                                           {44, 5, -1},
+                                           {90, 14, 3},
+                                           {60, 5, -1},
+                                           {60, 40, 10},
+                                           {46, 48, 10},
+                                           {60, 49, -1},
+                                           {0, 0, -1}})
     EXPECT_EQ(item.HitIndex(c.X, c.Y), c.Hit) << c.X << "," << c.Y;
   const TVisualRect d = VisualConnectorDrawRect(10);
   EXPECT_EQ((std::vector<int>{d.Left, d.Top, d.Right, d.Bottom}), (std::vector<int>{52, 40, 68, 49}));

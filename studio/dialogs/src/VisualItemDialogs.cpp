@@ -92,8 +92,8 @@ QTreeWidget* Grid(const QString& iName, const QStringList& iColumns, QWidget* iP
 TEditorVisualChangeForm::TEditorVisualChangeForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
   GridFunctionsView = Grid("GridFunctionsView", {"Name", "Function"}, this);
-  auto* frame = new TItemDialogFrame(*this, "EditorVisualChangeForm", "Change", GridFunctionsView, ButtonOK,
-                                     ButtonCancel, true);
+  auto* frame =
+      new TItemDialogFrame(*this, "EditorVisualChangeForm", "Change", GridFunctionsView, ButtonOK, ButtonCancel, true);
   GridFunctionsView->installEventFilter(frame);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorVisualChangeForm::ButtonOKClick);
   connect(GridFunctionsView, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonOK->click(); });
@@ -141,7 +141,8 @@ TEditorVisualFieldForm::TEditorVisualFieldForm(model::IUserPrompt& iPrompt, QWid
   formatLayout->addWidget(EditFormat);
   formatLayout->addWidget(ListFormats, 1);
   PageControl->addTab(format, LnStr("Dimension Format"));
-  auto* frame = new TItemDialogFrame(*this, "EditorVisualFieldForm", "Field", PageControl, ButtonOK, ButtonCancel, true);
+  auto* frame =
+      new TItemDialogFrame(*this, "EditorVisualFieldForm", "Field", PageControl, ButtonOK, ButtonCancel, true);
   TreeFields->installEventFilter(frame);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorVisualFieldForm::ButtonOKClick);
   connect(TreeFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
@@ -159,13 +160,13 @@ void TEditorVisualFieldForm::LoadField(const QTreeWidget& iFields, const QString
   TreeFields->clear();
   QTreeWidgetItem* focused = nullptr;
   std::function<void(const QTreeWidgetItem*, QTreeWidgetItem*, int)> copy = [&](const QTreeWidgetItem* iFrom,
-                                                                                 QTreeWidgetItem* iTo, int iLevel) {
+                                                                                QTreeWidgetItem* iTo, int iLevel) {
     for (int c = 0; c < iFrom->childCount(); ++c) {
       QTreeWidgetItem* row = iFrom->child(c)->clone();
       row->takeChildren();
       iTo->addChild(row);
-      if (iLevel == 1 && row->text(TEditorVisualScriptForm::cField).trimmed().compare(iField.trimmed(),
-                                                                                       Qt::CaseInsensitive) == 0)
+      if (iLevel == 1 &&
+          row->text(TEditorVisualScriptForm::cField).trimmed().compare(iField.trimmed(), Qt::CaseInsensitive) == 0)
         focused = row;
       copy(iFrom->child(c), row, iLevel + 1);
     }
@@ -234,14 +235,15 @@ TEditorVisualFilterForm::TEditorVisualFilterForm(model::IUserPrompt& iPrompt, QW
   GridFiltersView = Grid("GridFiltersView", {"Filter", "Reference", "Kind"}, this);
   GridFiltersView->setSortingEnabled(true);
   GridFiltersView->sortByColumn(0, Qt::AscendingOrder);
-  auto* frame = new TItemDialogFrame(*this, "EditorVisualFilterForm", "Filter", GridFiltersView, ButtonOK,
-                                     ButtonCancel, true);
+  auto* frame =
+      new TItemDialogFrame(*this, "EditorVisualFilterForm", "Filter", GridFiltersView, ButtonOK, ButtonCancel, true);
   GridFiltersView->installEventFilter(frame);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorVisualFilterForm::ButtonOKClick);
   connect(GridFiltersView, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonOK->click(); });
 }
 
-void TEditorVisualFilterForm::LoadFilter(client::TVisualItem& iItem, const std::vector<std::array<QString, 3>>& iFilters) {
+void TEditorVisualFilterForm::LoadFilter(client::TVisualItem& iItem,
+                                         const std::vector<std::array<QString, 3>>& iFilters) {
   FItem = &iItem;
   GridFiltersView->clear();
   QTreeWidgetItem* focused = nullptr;
@@ -267,7 +269,8 @@ void TEditorVisualFilterForm::ButtonOKClick() {
 TEditorVisualFindForm::TEditorVisualFindForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
   GridFieldsView = Grid("GridFieldsView", {"Index", "Calculation"}, this);
-  auto* frame = new TItemDialogFrame(*this, "EditorVisualFindForm", "Find", GridFieldsView, ButtonOK, ButtonCancel, true);
+  auto* frame =
+      new TItemDialogFrame(*this, "EditorVisualFindForm", "Find", GridFieldsView, ButtonOK, ButtonCancel, true);
   GridFieldsView->installEventFilter(frame);
   ButtonOK->setText(LnStr("Select"));
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorVisualFindForm::ButtonOKClick);

@@ -74,10 +74,10 @@ struct TColorRow {
   const char* Caption;
   client::TMainColor Color;
 };
-constexpr TColorRow kColors[] = {{"Default", client::mcDefault}, {"Red", client::mcRed},   {"Orange", client::mcOrange},
-                                 {"Yellow", client::mcYellow},   {"Green", client::mcGreen}, {"Teal", client::mcTeal},
-                                 {"Blue", client::mcBlue},       {"Purple", client::mcPurple},
-                                 {"Magenta", client::mcMagenta}};
+constexpr TColorRow kColors[] = {
+    {"Default", client::mcDefault}, {"Red", client::mcRed},       {"Orange", client::mcOrange},
+    {"Yellow", client::mcYellow},   {"Green", client::mcGreen},   {"Teal", client::mcTeal},
+    {"Blue", client::mcBlue},       {"Purple", client::mcPurple}, {"Magenta", client::mcMagenta}};
 
 bool Yes(model::IUserPrompt& iPrompt, const QString& iText) { return iPrompt.Ask(iText, false) == 0; }
 
@@ -146,7 +146,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   leftLayout->addWidget(TreeFields, 1);
   left->setMinimumWidth(100);
   auto* fieldsMenu = new QMenu(this);
-  AddAction(nullptr, "MenuFieldsFind", "Find", [this] { FieldFind(); }, QKeySequence("Ctrl+F"));
+  AddAction(
+      nullptr, "MenuFieldsFind", "Find", [this] { FieldFind(); }, QKeySequence("Ctrl+F"));
   AddAction(nullptr, "MenuFieldsExpand", "Expand", [this] { TreeFields->expandAll(); });
   AddAction(nullptr, "MenuFieldsCollapse", "Collapse", [this] { TreeFields->collapseAll(); });
   for (const char* n : {"MenuFieldsFind", "MenuFieldsExpand", "MenuFieldsCollapse"})
@@ -165,7 +166,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   BarGroups = Bar("BarGroups", "Groups", middle);
   midLayout->addWidget(BarGroups);
   QMenu* file = BarMenu(BarGroups, "MenuFile", "File");
-  FSave = AddAction(file, "MenuFileSave", "Save", [this] { SaveVisualScript(); }, QKeySequence::Save);
+  FSave = AddAction(
+      file, "MenuFileSave", "Save", [this] { SaveVisualScript(); }, QKeySequence::Save);
   AddAction(file, "MenuFileShowAllCommands", "Show All Commands", [this] {
     if (PageControlGroups->count() > 0) FPrompt.ShowMessage(VisualScriptLines().join("\n"));
   })->setVisible(false);
@@ -204,9 +206,12 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
               bar ? QKeySequence::Copy : QKeySequence());
     AddAction(m, prefix + "Paste", "Paste", memoOr(&QPlainTextEdit::paste, &visual::TVisualGroup::DoPaste),
               bar ? QKeySequence::Paste : QKeySequence());
-    AddAction(m, prefix + "Duplicate", "Duplicate", [this, f = canvasDo(&visual::TVisualGroup::DoDuplicate)] {
-      if (!MemoFocused()) f();
-    }, bar ? QKeySequence("Ctrl+D") : QKeySequence());
+    AddAction(
+        m, prefix + "Duplicate", "Duplicate",
+        [this, f = canvasDo(&visual::TVisualGroup::DoDuplicate)] {
+          if (!MemoFocused()) f();
+        },
+        bar ? QKeySequence("Ctrl+D") : QKeySequence());
     AddAction(m, prefix + "Clear", "Clear", [this, f = canvasDo(&visual::TVisualGroup::DoClear)] {
       if (MemoFocused()) {
         MemoInfos->textCursor().removeSelectedText();
@@ -215,20 +220,25 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
       }
     });
     if (bar) {
-      AddAction(m, "MenuEditSelectAll", "Select All", [this, f = canvasDo(&visual::TVisualGroup::SelectAll)] {
-        if (MemoFocused()) {
-          MemoInfos->selectAll();
-        } else {
-          f();
-        }
-      }, QKeySequence::SelectAll);
+      AddAction(
+          m, "MenuEditSelectAll", "Select All",
+          [this, f = canvasDo(&visual::TVisualGroup::SelectAll)] {
+            if (MemoFocused()) {
+              MemoInfos->selectAll();
+            } else {
+              f();
+            }
+          },
+          QKeySequence::SelectAll);
     }
   }
   MenuCanvas->addSection(LnStr("Color"));
   QMenu* field = BarMenu(BarGroups, "MenuField", "Field");
-  AddAction(field, "MenuFieldNew", "New", [this] { FieldNew(); }, QKeySequence::New);
+  AddAction(
+      field, "MenuFieldNew", "New", [this] { FieldNew(); }, QKeySequence::New);
   AddAction(field, "MenuFieldDelete", "Delete", [this] {
-    if (PageControlGroups->count() > 0 && Yes(FPrompt, LnStr("Delete field?"))) DeletePage(PageControlGroups->currentIndex());
+    if (PageControlGroups->count() > 0 && Yes(FPrompt, LnStr("Delete field?")))
+      DeletePage(PageControlGroups->currentIndex());
   });
   QMenu* color = BarMenu(BarGroups, "MenuColor", "Color");
   for (const TColorRow& c : kColors) {
@@ -239,9 +249,12 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
     AddAction(MenuCanvas, QString("MenuCanvasColor") + c.Caption, c.Caption, apply);
   }
   QMenu* grid = BarMenu(BarGroups, "MenuGrid", "Grid");
-  AddAction(grid, "MenuGridAlign", "Align", [this] {
-    if (visual::TVisualGroup* g = ActiveGroup()) g->AlignToGrid(false);
-  }, QKeySequence("Ctrl+G"));
+  AddAction(
+      grid, "MenuGridAlign", "Align",
+      [this] {
+        if (visual::TVisualGroup* g = ActiveGroup()) g->AlignToGrid(false);
+      },
+      QKeySequence("Ctrl+G"));
   FGridVisible = AddAction(grid, "MenuGridGridVisible", "Grid Visible", [this] {
     for (int i = 0; i < PageControlGroups->count(); ++i) Group(i)->viewport()->update();
   });
@@ -292,7 +305,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   BarCommands = Bar("BarCommands", "Commands", right);
   rightLayout->addWidget(BarCommands);
   BarCommands->addAction(AddAction(nullptr, "MenuCommandsExpand", "Expand", [this] { TreeCommands->expandAll(); }));
-  BarCommands->addAction(AddAction(nullptr, "MenuCommandsCollapse", "Collapse", [this] { TreeCommands->collapseAll(); }));
+  BarCommands->addAction(
+      AddAction(nullptr, "MenuCommandsCollapse", "Collapse", [this] { TreeCommands->collapseAll(); }));
   TreeCommands = new TVisualTree("TreeCommands", true, right);
   TreeCommands->setColumnCount(4);
   TreeCommands->setHeaderHidden(true);
@@ -405,8 +419,8 @@ void TEditorVisualScriptForm::LoadCommands(const QString& iFilter) {
   TreeCommands->setSortingEnabled(false);
   std::map<QString, QTreeWidgetItem*> groups;
   for (int r = 0; r < t.RecordCount(); ++r) {
-    client::TVisualItemCommand c{S(Text(t, r, "Name")), S(Text(t, r, "Caption")),
-                                 Text(t, r, "Count").toInt(), S(Text(t, r, "Group"))};
+    client::TVisualItemCommand c{S(Text(t, r, "Name")), S(Text(t, r, "Caption")), Text(t, r, "Count").toInt(),
+                                 S(Text(t, r, "Group"))};
     FCommands.push_back(c);
     const QString key = Q(c.Group).trimmed().toUpper();
     QTreeWidgetItem*& group = groups[key];
@@ -421,9 +435,9 @@ bool TEditorVisualScriptForm::LoadFormula(const QString& iTable, bool iCopy) {
   if (!FServer.Connection) return false;
   client::TCommand command(*FServer.Connection, true);
   const std::vector<std::string> lines =
-      FKind == vkStep && !iCopy
-          ? std::vector<std::string>{"SHOW STEP VISUAL", "CALCULATION=[" + S(FCalculation) + "]", "STEP=[" + S(FStep) + "]"}
-          : std::vector<std::string>{"SHOW TABLE VISUAL", "TABLE=[" + S(iTable) + "]"};
+      FKind == vkStep && !iCopy ? std::vector<std::string>{"SHOW STEP VISUAL", "CALCULATION=[" + S(FCalculation) + "]",
+                                                           "STEP=[" + S(FStep) + "]"}
+                                : std::vector<std::string>{"SHOW TABLE VISUAL", "TABLE=[" + S(iTable) + "]"};
   if (!Run(command, lines)) {
     if (!iCopy) NotLoaded();
     return false;
@@ -433,7 +447,8 @@ bool TEditorVisualScriptForm::LoadFormula(const QString& iTable, bool iCopy) {
   if (HasFields(t, {"Name", "Value"}))
     for (int r = 0; r < t.RecordCount(); ++r) formula << Text(t, r, "Name") + "=" + Text(t, r, "Value");
   LoadVisualLines(formula);
-  if (iCopy && t.RecordCount() == 0) FPrompt.ShowMessage(model::LnFormat("No visual script in table \"%S\".", {iTable}));
+  if (iCopy && t.RecordCount() == 0)
+    FPrompt.ShowMessage(model::LnFormat("No visual script in table \"%S\".", {iTable}));
   return true;
 }
 
@@ -483,7 +498,9 @@ visual::TVisualGroup* TEditorVisualScriptForm::AddGroupPage(const QString& iFiel
   host.FindCommand = [this](std::string_view n) { return FindCommand(Q(std::string(n))); };
   host.GridVisible = [this] { return FGridVisible->isChecked(); };
   host.AutomaticAlign = [this] { return FGridAutomatic->isChecked(); };
-  host.ItemDialog = [this](visual::TVisualGroup& g, visual::TVisualItem& i, bool iNew) { return ItemDialog(g, i, iNew); };
+  host.ItemDialog = [this](visual::TVisualGroup& g, visual::TVisualItem& i, bool iNew) {
+    return ItemDialog(g, i, iNew);
+  };
   host.Ask = [this](const QString& q) { return Yes(FPrompt, q); };
   host.Menu = MenuCanvas;
   host.Translate = [](const char* t) { return LnStr(t); };
@@ -559,8 +576,8 @@ bool TEditorVisualScriptForm::CheckVisualScript() {
   const client::TVisualCheckResult r = client::CheckVisualCalculations(
       calcs, links, [this](std::string_view f) { return S(FindField(Q(std::string(f)))); },
       [this](const std::string& f, const std::string& by) {
-        return Yes(FPrompt, model::LnFormat("Field \"%S\" is used before in calculation \"%S\". Save anyway?",
-                                                     {Q(f), Q(by)}));
+        return Yes(FPrompt,
+                   model::LnFormat("Field \"%S\" is used before in calculation \"%S\". Save anyway?", {Q(f), Q(by)}));
       });
   if (r.Check == client::vcOK || r.Check == client::vcUsedBefore) return r.Check == client::vcOK;
   PageControlGroups->setCurrentIndex(r.Index);
@@ -582,9 +599,9 @@ QStringList TEditorVisualScriptForm::VisualScriptLines() const {
 bool TEditorVisualScriptForm::SaveVisualScript() {
   if (!FLoaded || !CheckVisualScript() || !FServer.Connection) return false;
   std::vector<std::string> lines =
-      FKind == vkStep
-          ? std::vector<std::string>{"SET STEP VISUAL", "CALCULATION=[" + S(FCalculation) + "]", "STEP=[" + S(FStep) + "]"}
-          : std::vector<std::string>{"SET TABLE VISUAL", "TABLE=[" + S(FTable) + "]"};
+      FKind == vkStep ? std::vector<std::string>{"SET STEP VISUAL", "CALCULATION=[" + S(FCalculation) + "]",
+                                                 "STEP=[" + S(FStep) + "]"}
+                      : std::vector<std::string>{"SET TABLE VISUAL", "TABLE=[" + S(FTable) + "]"};
   for (const QString& l : VisualScriptLines()) lines.push_back(S(l));
   client::TCommand command(*FServer.Connection, true);
   return Run(command, lines);
@@ -642,8 +659,7 @@ void TEditorVisualScriptForm::FieldDoubleClick(QTreeWidgetItem* iItem) {
       return;
     }
   if (iItem->text(cKind) == "Dimension") return;
-  if (Yes(FPrompt, model::LnFormat("Field \"%S\" not found. Create calculation?", {field})))
-    AddGroupPage(field);
+  if (Yes(FPrompt, model::LnFormat("Field \"%S\" not found. Create calculation?", {field}))) AddGroupPage(field);
 }
 
 bool TEditorVisualScriptForm::MemoFocused() const { return MemoInfos->hasFocus(); }
@@ -651,9 +667,10 @@ bool TEditorVisualScriptForm::MemoFocused() const { return MemoInfos->hasFocus()
 bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualItem& iItem, bool iNew) {
   client::TVisualItem& d = iItem.Data();
   const QString kind = Q(d.Name);
-  static const QStringList kOperators = {"Addition", "Subtraction", "Multiplication", "Division", "Percent",
-                                         "PercentDeviation", "Equal", "Unequal", "Greater", "GreaterEqual",
-                                         "Lower", "LowerEqual", "And", "Or"};
+  static const QStringList kOperators = {
+      "Addition", "Subtraction", "Multiplication", "Division",     "Percent", "PercentDeviation",
+      "Equal",    "Unequal",     "Greater",        "GreaterEqual", "Lower",   "LowerEqual",
+      "And",      "Or"};
   if (kOperators.contains(kind)) {
     if (iNew) return false;
     QPointer<TEditorVisualChangeForm> f = new TEditorVisualChangeForm(FPrompt, this);

@@ -3,15 +3,15 @@
 // checks that stop a save, a failed load that keeps OK off, the step form, and the box dialogs;
 // pictures of the window and every dialog.
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QTimer>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include "ScriptedRunner.h"
@@ -29,25 +29,25 @@ using TReply = testing::TScriptedRunner::TReply;
 // The formula as the server keeps it: a calculation of Margin (Price - Cost with a constant),
 // one of an unknown field and a box of a kind the TABLE catalogue lacks (both dropped).
 const std::vector<std::pair<std::string, std::string>> kFormula = {
-    {"GROUP", "Margin"},      {"GROUPINFOS", "Price less cost<LineBreak>per unit"},
-    {"ITEM", "Subtraction"},  {"ITEMID", "{S}"},
-    {"ITEMINPUT", "{P}"},     {"ITEMINPUT", "{C}"},
-    {"ITEMCOLOR", "Green"},   {"ITEMX", "96"},
-    {"ITEMY", "120"},         {"ITEM", "Field"},
-    {"ITEMID", "{P}"},        {"ITEMINPUT", "Price"},
-    {"ITEMINPUT", ""},        {"ITEMX", "0"},
-    {"ITEMY", "0"},           {"ITEM", "Multiplication"},
-    {"ITEMID", "{C}"},        {"ITEMINPUT", "{F}"},
-    {"ITEMINPUT", "{N}"},     {"ITEMX", "192"},
-    {"ITEMY", "48"},          {"ITEM", "Field"},
-    {"ITEMID", "{F}"},        {"ITEMINPUT", "Cost"},
-    {"ITEMINPUT", ""},        {"ITEMX", "144"},
-    {"ITEMY", "0"},           {"ITEM", "Number"},
-    {"ITEMID", "{N}"},        {"ITEMINPUT", "1.5"},
-    {"ITEMX", "312"},         {"ITEMY", "0"},
-    {"GROUP", "Unknown"},     {"GROUPINFOS", ""},
-    {"ITEM", "Number"},       {"ITEMID", "{X}"},
-    {"ITEMINPUT", "2"},       {"ITEMX", "0"},
+    {"GROUP", "Margin"},     {"GROUPINFOS", "Price less cost<LineBreak>per unit"},
+    {"ITEM", "Subtraction"}, {"ITEMID", "{S}"},
+    {"ITEMINPUT", "{P}"},    {"ITEMINPUT", "{C}"},
+    {"ITEMCOLOR", "Green"},  {"ITEMX", "96"},
+    {"ITEMY", "120"},        {"ITEM", "Field"},
+    {"ITEMID", "{P}"},       {"ITEMINPUT", "Price"},
+    {"ITEMINPUT", ""},       {"ITEMX", "0"},
+    {"ITEMY", "0"},          {"ITEM", "Multiplication"},
+    {"ITEMID", "{C}"},       {"ITEMINPUT", "{F}"},
+    {"ITEMINPUT", "{N}"},    {"ITEMX", "192"},
+    {"ITEMY", "48"},         {"ITEM", "Field"},
+    {"ITEMID", "{F}"},       {"ITEMINPUT", "Cost"},
+    {"ITEMINPUT", ""},       {"ITEMX", "144"},
+    {"ITEMY", "0"},          {"ITEM", "Number"},
+    {"ITEMID", "{N}"},       {"ITEMINPUT", "1.5"},
+    {"ITEMX", "312"},        {"ITEMY", "0"},
+    {"GROUP", "Unknown"},    {"GROUPINFOS", ""},
+    {"ITEM", "Number"},      {"ITEMID", "{X}"},
+    {"ITEMINPUT", "2"},      {"ITEMX", "0"},
     {"ITEMY", "0"},
 };
 
@@ -166,7 +166,8 @@ private slots:
       return i;
     };
     const std::vector<TCase> cases = {
-        {"empty page", [](TEditorVisualScriptForm& f) { f.AddGroupPage("Margin"); }, 0, "Empty visual script.", "", false},
+        {"empty page", [](TEditorVisualScriptForm& f) { f.AddGroupPage("Margin"); }, 0, "Empty visual script.", "",
+         false},
         {"two outputs",
          [&](TEditorVisualScriptForm& f) {
            auto* g = f.AddGroupPage("Margin");
@@ -347,8 +348,8 @@ private slots:
     QCOMPARE(number->Data().Double, 2.25);
     answer("EditorVisualFieldForm", [](QWidget& d) {
       auto* tree = d.findChild<QTreeWidget*>("TreeFields");
-      tree->setCurrentItem(tree->findItems("Note", Qt::MatchExactly | Qt::MatchRecursive, TEditorVisualScriptForm::cField)
-                               .value(0));
+      tree->setCurrentItem(
+          tree->findItems("Note", Qt::MatchExactly | Qt::MatchRecursive, TEditorVisualScriptForm::cField).value(0));
       d.findChild<QLineEdit*>("EditFormat")->setText("Caption2");
       d.findChild<QPushButton*>("ButtonOK")->click();
     });

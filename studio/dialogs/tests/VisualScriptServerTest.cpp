@@ -20,15 +20,18 @@ class VisualScriptServerTest : public QObject {
     if (!c.Run({"SHOW TABLE VISUAL", "TABLE=[Sales]"})) return {QString::fromStdString(c.Error())};
     QStringList lines;
     for (int r = 0; r < c.Table().RecordCount(); ++r)
-      lines << QString::fromStdString(c.Table().Value(r, "Name").AsString() + "=" + c.Table().Value(r, "Value").AsString());
+      lines << QString::fromStdString(c.Table().Value(r, "Name").AsString() + "=" +
+                                      c.Table().Value(r, "Value").AsString());
     return lines;
   }
 
   QStringList Records(const char* iField) {
     client::TCommand c(FHost.Connection, true);
-    if (!c.Run({"SHOW RECORDS", "TABLE=[Sales]", std::string("FIELD=") + iField})) return {QString::fromStdString(c.Error())};
+    if (!c.Run({"SHOW RECORDS", "TABLE=[Sales]", std::string("FIELD=") + iField}))
+      return {QString::fromStdString(c.Error())};
     QStringList values;
-    for (int r = 0; r < c.Table().RecordCount(); ++r) values << QString::fromStdString(c.Table().Value(r, 0).AsString());
+    for (int r = 0; r < c.Table().RecordCount(); ++r)
+      values << QString::fromStdString(c.Table().Value(r, 0).AsString());
     return values;
   }
 

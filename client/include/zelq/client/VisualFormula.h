@@ -25,7 +25,20 @@ struct TVisualItemCommand {
 };
 
 // The kinds that carry parameters; recognised without regard to case after trimming.
-enum TVisualKind { vkOther, vkCase, vkCumulatedSum, vkField, vkFieldMax, vkFieldMin, vkFieldSum, vkFilter, vkIn, vkLookup, vkNumber, vkText };
+enum TVisualKind {
+  vkOther,
+  vkCase,
+  vkCumulatedSum,
+  vkField,
+  vkFieldMax,
+  vkFieldMin,
+  vkFieldSum,
+  vkFilter,
+  vkIn,
+  vkLookup,
+  vkNumber,
+  vkText
+};
 TVisualKind VisualKindOf(std::string_view iName);
 
 // Box geometry: 120 × 48; link points 1 to 3 on the top edge, 10 in the middle of the bottom.
@@ -126,15 +139,16 @@ std::vector<TVisualCalculation> ReadVisualLines(const std::vector<std::string>& 
                                                 const TVisualFindField& iFindField,
                                                 const TVisualFindCommand& iFindCommand);
 // The boxes of clipboard lines (ITEM … ITEMY without GROUP lines).
-std::vector<TVisualItem> ReadVisualItems(const std::vector<std::string>& iLines, const TVisualFindCommand& iFindCommand);
+std::vector<TVisualItem> ReadVisualItems(const std::vector<std::string>& iLines,
+                                         const TVisualFindCommand& iFindCommand);
 std::vector<std::string> WriteVisualLines(const std::vector<TVisualCalculation>& iCalculations);
 
 // The check before a formula is sent, calculation after calculation: the first failing one.
 enum TVisualCheck { vcOK, vcInvalidField, vcEmpty, vcInvalid, vcUsedBefore };
 struct TVisualCheckResult {
   TVisualCheck Check = vcOK;
-  int Index = -1;         // the failing calculation
-  std::string UsedBy;     // vcUsedBefore: the field of the earlier calculation that reads it
+  int Index = -1;      // the failing calculation
+  std::string UsedBy;  // vcUsedBefore: the field of the earlier calculation that reads it
 };
 // iAskUsed is asked (field, earlier calculation's field) for a calculation whose field an
 // earlier one reads; false stops with vcUsedBefore. iLinks gives each calculation's wires.

@@ -44,8 +44,11 @@ TVisualItem* Add(TVisualGroup& g, const char* iKind, int iX, int iY) {
 // Each wire as "from>to@point" by the boxes' places in the order of objects.
 QStringList Wires(const TVisualGroup& g) {
   QStringList out;
-  auto index = [&](TVisualItem* i) { return int(std::find(g.Items().begin(), g.Items().end(), i) - g.Items().begin()); };
-  for (TVisualLink* l : g.Links()) out << QString("%1>%2@%3").arg(index(l->From())).arg(index(l->To())).arg(l->ToPoint());
+  auto index = [&](TVisualItem* i) {
+    return int(std::find(g.Items().begin(), g.Items().end(), i) - g.Items().begin());
+  };
+  for (TVisualLink* l : g.Links())
+    out << QString("%1>%2@%3").arg(index(l->From())).arg(index(l->To())).arg(l->ToPoint());
   out.sort();
   return out;
 }
@@ -125,8 +128,8 @@ void VisualGroupTest::PasteKeepsWiresAmongThePastedBoxes() {
   // The originals keep both wires; the copies are wired among themselves only.
   QCOMPARE(Wires(g), (QStringList{"0>2@3", "1>2@1", "3>4@1"}));
   // A kind the catalogue lacks is left out of a paste.
-  TVisualGroup::Clipboard() = {"ITEM=Filter", "ITEMID={X}", "ITEMX=0", "ITEMY=0", "ITEM=number", "ITEMID={Y}",
-                               "ITEMINPUT=2", "ITEMX=0", "ITEMY=0"};
+  TVisualGroup::Clipboard() = {"ITEM=Filter", "ITEMID={X}",  "ITEMX=0", "ITEMY=0", "ITEM=number",
+                               "ITEMID={Y}",  "ITEMINPUT=2", "ITEMX=0", "ITEMY=0"};
   TVisualGroup other(Host());
   other.DoPaste();
   QCOMPARE(int(other.Items().size()), 1);
@@ -202,8 +205,8 @@ void VisualGroupTest::MouseDrawsAWireAndMovesABox() {
   QCOMPARE(Wires(g), QStringList{"0>1@1"});
   // A box dragged by its body lands on the grid.
   QTest::mousePress(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(200, 170)));
-  QMouseEvent move(QEvent::MouseMove, g.mapFromScene(QPointF(240, 215)), vp->mapToGlobal(g.mapFromScene(QPointF(240, 215))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, g.mapFromScene(QPointF(240, 215)),
+                   vp->mapToGlobal(g.mapFromScene(QPointF(240, 215))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(vp, &move);
   QTest::mouseRelease(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(240, 215)));
   QCOMPARE(plus->pos(), QPointF(192, 192));
@@ -240,11 +243,16 @@ void VisualGroupTest::DropAndFormulaLines() {
   n->Data().Double = 1.5;
   std::vector<std::string> lines;
   g.SaveVisual(lines);
-  const std::vector<std::string> expected = {
-      "GROUP=Sales",  "GROUPINFOS=Price plus<LineBreak>one",
-      "ITEM=Field",   "ITEMID={F}", "ITEMINPUT=Price", "ITEMINPUT=", "ITEMX=0", "ITEMY=0",
-      "ITEM=Number",  "ITEMID={N}", "ITEMINPUT=1.5", "ITEMX=240", "ITEMY=72",
-      "ITEM=Addition", "ITEMID={P}", "ITEMINPUT={F}", "ITEMINPUT={N}", "ITEMX=96", "ITEMY=216"};
+  const std::vector<std::string> expected = {"GROUP=Sales",     "GROUPINFOS=Price plus<LineBreak>one",
+                                             "ITEM=Field",      "ITEMID={F}",
+                                             "ITEMINPUT=Price", "ITEMINPUT=",
+                                             "ITEMX=0",         "ITEMY=0",
+                                             "ITEM=Number",     "ITEMID={N}",
+                                             "ITEMINPUT=1.5",   "ITEMX=240",
+                                             "ITEMY=72",        "ITEM=Addition",
+                                             "ITEMID={P}",      "ITEMINPUT={F}",
+                                             "ITEMINPUT={N}",   "ITEMX=96",
+                                             "ITEMY=216"};
   QCOMPARE(lines, expected);
   // The same lines drawn on another canvas give the same wires and lines.
   const auto calcs = client::ReadVisualLines(

@@ -12,6 +12,7 @@
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/Language.h"
+#include "VisualParts.h"
 #include "zelq/studio/VisualScriptForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -20,10 +21,9 @@ namespace zelq::studio {
 using model::LnStr;
 using widgets::Named;
 
-namespace {
+using namespace visualparts;
 
-QString Q(const std::string& iText) { return QString::fromStdString(iText); }
-std::string S(const QString& iText) { return iText.toStdString(); }
+namespace {
 
 // The common frame: name, caption, fixed size, the content, OK and Cancel at the bottom; the
 // place kept under "Form\" + the name. Enter presses OK and Escape Cancel when iKeys.
@@ -74,24 +74,13 @@ private:
   bool FKeys;
 };
 
-QTreeWidget* Grid(const QString& iName, const QStringList& iColumns, QWidget* iParent) {
-  auto* grid = Named(new QTreeWidget(iParent), iName);
-  grid->setRootIsDecorated(false);
-  grid->setColumnCount(iColumns.size());
-  QStringList captions;
-  for (const QString& c : iColumns) captions << LnStr(c);
-  grid->setHeaderLabels(captions);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  return grid;
-}
-
 }  // namespace
 
 // ---- change ----
 
 TEditorVisualChangeForm::TEditorVisualChangeForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
-  GridFunctionsView = Grid("GridFunctionsView", {"Name", "Function"}, this);
+  GridFunctionsView = List("GridFunctionsView", {"Name", "Function"}, this, false);
   auto* frame =
       new TItemDialogFrame(*this, "EditorVisualChangeForm", "Change", GridFunctionsView, ButtonOK, ButtonCancel, true);
   GridFunctionsView->installEventFilter(frame);
@@ -232,7 +221,7 @@ void TEditorVisualListForm::ButtonOKClick() {
 
 TEditorVisualFilterForm::TEditorVisualFilterForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
-  GridFiltersView = Grid("GridFiltersView", {"Filter", "Reference", "Kind"}, this);
+  GridFiltersView = List("GridFiltersView", {"Filter", "Reference", "Kind"}, this, false);
   GridFiltersView->setSortingEnabled(true);
   GridFiltersView->sortByColumn(0, Qt::AscendingOrder);
   auto* frame =
@@ -268,7 +257,7 @@ void TEditorVisualFilterForm::ButtonOKClick() {
 
 TEditorVisualFindForm::TEditorVisualFindForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
-  GridFieldsView = Grid("GridFieldsView", {"Index", "Calculation"}, this);
+  GridFieldsView = List("GridFieldsView", {"Index", "Calculation"}, this, false);
   auto* frame =
       new TItemDialogFrame(*this, "EditorVisualFindForm", "Find", GridFieldsView, ButtonOK, ButtonCancel, true);
   GridFieldsView->installEventFilter(frame);

@@ -1,3 +1,4 @@
+#include "VisualParts.h"
 #include "zelq/studio/VisualScriptForm.h"
 
 #include <QAction>
@@ -35,10 +36,9 @@ namespace zelq::studio {
 using model::LnStr;
 using widgets::Named;
 
-namespace {
+using namespace visualparts;
 
-QString Q(const std::string& iText) { return QString::fromStdString(iText); }
-std::string S(const QString& iText) { return iText.toStdString(); }
+namespace {
 
 bool HasFields(const client::TCommandTable& iTable, std::initializer_list<const char*> iFields) {
   for (const char* f : iFields)
@@ -57,17 +57,6 @@ QToolBar* Bar(const QString& iName, const QString& iCaption, QWidget* iParent) {
   label->setStyleSheet("font-weight: bold; padding: 0 6px");
   bar->addWidget(label);
   return bar;
-}
-
-// A submenu on a bar: its button shows the caption and pops the menu.
-QMenu* BarMenu(QToolBar* iBar, const QString& iName, const QString& iCaption) {
-  auto* menu = Named(new QMenu(LnStr(iCaption), iBar), iName, iCaption);
-  auto* button = Named(new QToolButton(iBar), iName + "Button", iCaption);
-  button->setText(LnStr(iCaption));
-  button->setMenu(menu);
-  button->setPopupMode(QToolButton::InstantPopup);
-  iBar->addWidget(button);
-  return menu;
 }
 
 struct TColorRow {
@@ -695,6 +684,13 @@ bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualI
   if (kind == "Case" || kind == "In") {
     QPointer<TEditorVisualListForm> f = new TEditorVisualListForm(this);
     f->LoadList(kind, d.List);
+    return f->exec() == QDialog::Accepted;
+  }
+  if (kind == "Lookup") {
+    QStringList fields;
+    for (const QTreeWidgetItem* r : FLookupFields) fields << r->text(LookupIndex());
+    QPointer<TEditorVisualLookupForm> f = new TEditorVisualLookupForm(FPrompt, FServer, this);
+    f->LoadLookup(fields, d);
     return f->exec() == QDialog::Accepted;
   }
   if (kind == "Number") {

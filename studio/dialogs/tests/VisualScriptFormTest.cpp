@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -58,13 +59,18 @@ struct TWorld {
   TWorld() {
     Runner.Prompt = &Prompt;
     Runner.Replies["SHOW TABLES"] = {{"Table"}, {{"Sales"}, {"Budget"}, {"Empty"}}, {}};
-    Runner.Replies["SHOW TABLE FIELDS"] = {{"Name", "Kind", "Fixed"},
-                                           {{"Region", "Dimension", "False"},
-                                            {"Price", "Double", "False"},
-                                            {"Cost", "Double", "False"},
-                                            {"Margin", "Double", "False"},
-                                            {"Note", "String", "False"}},
+    Runner.Replies["SHOW TABLE FIELDS"] = {{"Name", "Kind", "Fixed", "Group"},
+                                           {{"Region", "Dimension", "False", ""},
+                                            {"Price", "Double", "False", ""},
+                                            {"Cost", "Double", "False", ""},
+                                            {"Margin", "Double", "False", ""},
+                                            {"Note", "String", "False", ""}},
                                            {}};
+    Runner.Replies["SHOW ITEMS"] = {{"Item", "Caption1"}, {{"NORTH", "Norden"}, {"South", "Sueden"}}, {}};
+    Runner.Replies["SHOW TREES"] = {{"Tree"}, {{"Areas"}}, {}};
+    Runner.Replies["SHOW TREE ITEMS"] = {{"Level", "Type", "Name", "Caption1"},
+                                         {{"1", "Sum", "All", "All"}, {"2", "Item", "North", ""}},
+                                         {}};
     Runner.Replies["SHOW VISUAL COMMANDS"] = {{"Name", "Caption", "Count", "Group"},
                                               {{"Addition", "+", "2", "Operators"},
                                                {"Subtraction", "-", "2", "Operators"},
@@ -359,6 +365,63 @@ private slots:
     // An operator just dropped opens nothing.
     QVERIFY(!f->ItemDialog(*g, *g->Items()[0], true));
     delete f;
+  }
+
+  // The lookup dialog: a box's lists read into condition rows (a part of the wrong length
+  // dropped), conditions added once each, written back in the order they were added.
+  void LookupDialog() {
+    TWorld w;
+    client::TVisualItem box;
+    box.Init("Lookup", "Lookup", 1);
+    box.Table = "Sales";
+    box.Field = "Price";
+    box.Rule = "Max";
+    box.DateOffset = -2;
+    box.Fields = "[Region]";
+    box.Items = "[Region].[North],[Region].[Areas].[All],[X]";
+    auto* f = new TEditorVisualLookupForm(w.Prompt, {&w.Runner, &w.Connection}, nullptr);
+    f->LoadLookup({"Region"}, box);
+    QCOMPARE(f->EditTable->currentText(), QString("Sales"));
+    QCOMPARE(f->EditField->currentData().toString(), QString("Price"));
+    QCOMPARE(f->EditField->currentText(), QString("Price (Number)"));
+    QCOMPARE(f->EditRule->currentData().toString(), QString("Max"));
+    QCOMPARE(f->EditDateOffset->value(), -2);
+    QCOMPARE(f->EditMaxRecords->currentText(), QString("1000"));
+    QCOMPARE(f->PageControlDimensions->indexOf(f->GridFiltersView), -1);  // a table formula: no filters
+    QStringList captions;
+    for (const auto& r : f->Rows()) captions << QString::fromStdString(r.Caption());
+    QCOMPARE(captions, (QStringList{"Region", "Region/North", "Region/Areas (All)"}));
+    QCOMPARE(f->Dimensions(), QStringList{"Region"});
+    w.Runner.Take();
+    f->SetDimension("Region");
+    QVERIFY(w.Runner.Take().contains("SHOW ITEMS|DIMENSION=[Region]|FIND=|MAXRECORDS=1000"));
+    QCOMPARE(f->GridItemsView->topLevelItemCount(), 2);
+    QCOMPARE(f->TreeItems->topLevelItem(0)->child(0)->text(1), QString("North"));
+    f->PageControlDimensions->setCurrentIndex(1);
+    for (int i = 0; i < 2; ++i) f->GridItemsView->topLevelItem(i)->setSelected(true);
+    f->AddFromPage();  // NORTH is North already
+    QCOMPARE(int(f->Rows().size()), 4);
+    f->GridLookupsView->clearSelection();
+    f->GridLookupsView->findItems("Region", Qt::MatchExactly, 1).value(0)->setSelected(true);
+    f->DeleteRows();
+    f->PageControlDimensions->setCurrentIndex(0);
+    f->GridFieldsView->topLevelItem(0)->setSelected(true);
+    f->AddFromPage();
+    f->show();
+    Save(*f, "EditorVisualLookupForm");
+    f->ButtonOKClick();
+    QCOMPARE(box.Items, std::string("[Region].[North],[Region].[Areas].[All],[Region].[South]"));
+    QCOMPARE(box.Fields, std::string("[Region]"));
+    QCOMPARE(box.Rule, std::string("Max"));
+    // A new box names no table of the list: nothing is chosen, and OK says so.
+    client::TVisualItem fresh;
+    fresh.Init("Lookup", "Lookup", 1);
+    auto* g = new TEditorVisualLookupForm(w.Prompt, {&w.Runner, &w.Connection}, nullptr);
+    g->LoadLookup({}, fresh);
+    g->ButtonOKClick();
+    QCOMPARE(w.Prompt.Messages.takeLast(), QString("No table selected."));
+    QCOMPARE(fresh.Table, std::string("Table"));
+    delete g;
   }
 
   // The opener rows the manager and the steps window call.

@@ -195,6 +195,52 @@ private:
   QTabWidget* FPageControl = nullptr;
 };
 
+// The lookup dialog of a Lookup box: the table, field, calculation and date offset looked up and
+// the conditions (fields of the formula's table, items and tree sums of a dimension, the
+// worksheet's filters) the lookup is made under.
+class TEditorVisualLookupForm : public QDialog {
+  Q_OBJECT
+public:
+  TEditorVisualLookupForm(model::IUserPrompt& iPrompt, TGroupsServer iServer, QWidget* iParent);
+  // iLookupFields: the dimension fields of the formula's table; iFilters: the worksheet's filters
+  // (none for table and step formulas: no "Filters" page).
+  void LoadLookup(const QStringList& iLookupFields, client::TVisualItem& iItem,
+                  const std::vector<std::array<QString, 3>>& iFilters = {}, bool iComponent = false);
+  void SetDimension(const QString& iDimension);
+  void SetTree(const QString& iTree);
+  // The selected rows of the page's list added as conditions, each once.
+  void AddFromPage();
+  void DeleteRows();
+  void ButtonOKClick();
+  std::vector<client::TLookupRow> Rows() const;
+  QStringList Dimensions() const { return FDimensions; }
+
+  QComboBox *EditTable, *EditField, *EditRule, *EditMaxRecords;
+  class QSpinBox* EditDateOffset;
+  class QLineEdit* EditFind;
+  QTreeWidget* GridLookupsView;
+  QTabWidget* PageControlDimensions;
+  QTreeWidget *GridFieldsView, *GridItemsView, *TreeItems, *GridFiltersView;
+  QMenu *MenuDimensions, *MenuConverts, *MenuTrees;
+  QLabel* LabelDimension;
+  QPushButton *ButtonOK, *ButtonCancel;
+
+private:
+  void LoadFields();
+  void LoadDimensionLists();
+  void RefreshItems();
+  void RefreshTrees();
+  void RefreshTreeRows();
+  bool DimensionValid() const;
+  void AddRow(const client::TLookupRow& iRow);
+  model::IUserPrompt& FPrompt;
+  TGroupsServer FServer;
+  client::TVisualItem* FItem = nullptr;
+  QString FDimension, FTree;
+  QStringList FDimensions, FConverts, FTrees;
+  bool FLoading = false;
+};
+
 // The opener rows "EditorVisualScriptForm.LoadTable" {table} and ".LoadStep" {calculation,
 // step, table}, over the program's server (GroupsServer) and prompt.
 void InstallVisualScriptWindows(model::IUserPrompt& iPrompt);

@@ -3,6 +3,7 @@
 // and command trees; Field > New through the field dialog adds a calculation's page; Cancel sends
 // nothing. Pictures under screenshots/scripting.
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +89,22 @@ private slots:
     QVERIFY(studio.Ok("grab EditorVisualScriptForm " + ScreenshotPath("scripting", "StudioVisualScriptVar1")));
     const QByteArray tree = studio.Tree();
     QVERIFY2(tree.contains("\"field\":\"Var1\""), tree.mid(tree.indexOf("PageControlGroups"), 3000).constData());
+
+    // The "*" of the command tree dragged onto the new page makes a box there; an operator
+    // just dropped opens no dialog.
+    const QJsonArray commands = studio.Ask("rows EditorVisualScriptForm/TreeCommands").value("rows").toArray();
+    QJsonArray at;
+    for (const QJsonValue& r : commands)
+      if (r.toObject().value("texts").toArray().first().toString() == "*") at = r.toObject().value("rect").toArray();
+    QVERIFY2(!at.isEmpty(), "no * in the command tree");
+    QVERIFY(studio.Ok(QString("drag EditorVisualScriptForm/TreeCommands %1 %2 EditorVisualScriptForm/VisualGroup 150 80")
+                          .arg(at[0].toInt() + 20)
+                          .arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    // Centred on the point, then on the grid: 150 - 60, 80 - 24 → 96, 48; the page's only box.
+    QVERIFY2(studio.TreeHolds("\"selected\":true,\"text\":\"*\",\"x\":96,\"y\":48}],\"field\":\"Var1\""),
+             "no box dropped");
+    QVERIFY(studio.Ok("grab EditorVisualScriptForm " + ScreenshotPath("scripting", "StudioVisualScriptDropped")));
 
     // Cancel writes nothing.
     Sent(studio);

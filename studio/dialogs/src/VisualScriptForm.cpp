@@ -304,7 +304,13 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   TreeCommands->setSortingEnabled(true);
   rightLayout->addWidget(TreeCommands, 1);
   right->setMinimumWidth(100);
-  splitter->setSizes({200, 357, 200});
+  FSplitter = splitter;
+  FSplitterInfos = pagesSplitter;
+  const int leftWidth = std::max(100, filters::ReadSetting(Section() + "\\PanelLeft", "Width", 200));
+  const int rightWidth = std::max(100, filters::ReadSetting(Section() + "\\PanelRight", "Width", 200));
+  splitter->setSizes({leftWidth, std::max(100, 757 - leftWidth - rightWidth), rightWidth});
+  const int memoHeight = std::max(100, filters::ReadSetting(Section() + "\\MemoInfos", "Height", 100));
+  pagesSplitter->setSizes({std::max(100, 480 - memoHeight), memoHeight});
   splitter->setStretchFactor(1, 1);
 
   auto* status = Named(new QWidget(this), "StatusBar");
@@ -741,6 +747,9 @@ void TEditorVisualScriptForm::done(int iResult) {
   filters::SavePlace(*this, Section());
   filters::WriteSetting(Section(), "GridVisible", FGridVisible->isChecked() ? 1 : 0);
   filters::WriteSetting(Section(), "GridAutomatic", FGridAutomatic->isChecked() ? 1 : 0);
+  filters::WriteSetting(Section() + "\\PanelLeft", "Width", FSplitter->widget(0)->width());
+  filters::WriteSetting(Section() + "\\PanelRight", "Width", FSplitter->widget(2)->width());
+  filters::WriteSetting(Section() + "\\MemoInfos", "Height", MemoInfos->height());
   QDialog::done(iResult);
 }
 

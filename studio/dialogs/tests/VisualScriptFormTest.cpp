@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMimeData>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -422,6 +424,33 @@ private slots:
     QCOMPARE(w.Prompt.Messages.takeLast(), QString("No table selected."));
     QCOMPARE(fresh.Table, std::string("Table"));
     delete g;
+  }
+
+  // A field row dropped on the tab bar makes its page; a dimension's does not.
+  void FieldDroppedOnTheTabs() {
+    TWorld w;
+    QPointer<TEditorVisualScriptForm> f = w.Open();
+    f->LoadTable("Sales");
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTabBar* tabs = f->PageControlGroups->tabBar();
+    auto drop = [&](const char* iField) {
+      QMimeData data;
+      data.setData(visual::kVisualRowMime, QString(R"({"source":"field","name":"%1"})").arg(iField).toUtf8());
+      // As a drag arrives: entered, moved, dropped.
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tabs, &enter);
+      QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tabs, &move);
+      QDropEvent e(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tabs, &e);
+    };
+    drop("Region");
+    QCOMPARE(f->PageControlGroups->count(), 1);
+    drop("Cost");
+    QCOMPARE(f->PageControlGroups->count(), 2);
+    QCOMPARE(f->PageControlGroups->tabText(1), QString("Cost"));
+    delete f;
   }
 
   // The opener rows the manager and the steps window call.

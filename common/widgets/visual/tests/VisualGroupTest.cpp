@@ -211,7 +211,15 @@ void VisualGroupTest::MouseDrawsAWireAndMovesABox() {
   QTest::mouseRelease(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(240, 215)));
   QCOMPARE(plus->pos(), QPointF(192, 192));
   QCOMPARE(field->pos(), QPointF(0, 0));
-  // Clear asks, and a band over empty space selects by its rectangle after the release.
+  // A band drawn by the mouse over empty space selects what it touches once released.
+  QTest::mousePress(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(300, 10)));
+  QMouseEvent band(QEvent::MouseMove, g.mapFromScene(QPointF(100, 40)), vp->mapToGlobal(g.mapFromScene(QPointF(100, 40))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &band);
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(100, 40)));
+  QTRY_VERIFY(field->isSelected());
+  QVERIFY(!plus->isSelected());
+  // Clear asks.
   QStringList asked;
   TVisualGroup h(Host(nullptr, nullptr, &asked, false));
   Add(h, "Field", 0, 0)->setSelected(true);

@@ -116,6 +116,7 @@ private:
   std::vector<client::TVisualItemCommand> FCommands;
   bool FLoaded = true;
   QAction *FGridVisible = nullptr, *FGridAutomatic = nullptr, *FSave = nullptr;
+  class QSplitter *FSplitter = nullptr, *FSplitterInfos = nullptr;
 };
 
 // The change dialog: the operators of a box's family.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/widgets/WorksheetTabs.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -169,6 +171,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
       FPrompt.ShowMessage(l.join("\n"));
     }
   })->setVisible(false);
+  AddAction(file, "MenuFilePrintAll", "Print All", [this] { PrintPages(true); }, QKeySequence::Print);
+  AddAction(file, "MenuFilePrintSelection", "Print Selection", [this] { PrintPages(false); });
   QMenu* edit = BarMenu(BarGroups, "MenuEdit", "Edit");
   MenuCanvas = Named(new QMenu(this), "MenuCanvas");
   MenuCanvas->addSection(LnStr("Edit"));
@@ -655,6 +659,38 @@ void TEditorVisualScriptForm::FieldDoubleClick(QTreeWidgetItem* iItem) {
     }
   if (iItem->text(cKind) == "Dimension") return;
   if (Yes(FPrompt, model::LnFormat("Field \"%S\" not found. Create calculation?", {field}))) AddGroupPage(field);
+}
+
+void TEditorVisualScriptForm::PrintPages(bool iAll) {
+  std::vector<std::unique_ptr<widgets::TPicturePageSource>> pages;
+  for (int p = 0; p < PageControlGroups->count(); ++p) {
+    visual::TVisualGroup* g = Group(p);
+    if (!iAll && g != ActiveGroup()) continue;
+    g->scene()->clearSelection();
+    const QRectF area = g->scene()->itemsBoundingRect().united(QRectF(0, 0, 1, 1));
+    QImage picture(area.size().toSize() + QSize(1, 1), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    g->RenderTo(painter, QRectF(QPointF(0, 0), area.size()));
+    painter.end();
+    const QString infos = g->Infos().join('\n').trimmed();
+    pages.push_back(std::make_unique<widgets::TPicturePageSource>(
+        picture, infos.isEmpty() ? g->Field() : g->Field() + "\n\r\n\r" + infos));
+  }
+  if (pages.empty()) return;
+  std::vector<const widgets::IPageSource*> sources;
+  std::vector<widgets::TPageSetup> setups;
+  for (const auto& p : pages) {
+    sources.push_back(p.get());
+    widgets::TPageSetup setup;
+    setup.Orientation = widgets::TPageSetup::poLandscape;
+    setup.Header = windowTitle();
+    setups.push_back(setup);
+  }
+  widgets::TPrintTexts texts;
+  texts.Page = LnStr("Page");
+  texts.Title = windowTitle();
+  widgets::PreviewAll(sources, setups, true, this, texts);
 }
 
 bool TEditorVisualScriptForm::MemoFocused() const { return MemoInfos->hasFocus(); }

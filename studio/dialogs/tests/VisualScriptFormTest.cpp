@@ -3,7 +3,11 @@
 // checks that stop a save, a failed load that keeps OK off, the step form, and the box dialogs;
 // pictures of the window and every dialog.
 #include <QComboBox>
+#include <QAction>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMimeData>
@@ -450,6 +454,30 @@ private slots:
     drop("Cost");
     QCOMPARE(f->PageControlGroups->count(), 2);
     QCOMPARE(f->PageControlGroups->tabText(1), QString("Cost"));
+    delete f;
+  }
+
+  // Print All: every page in a landscape preview (a PDF here, without a window).
+  void PrintAllWritesEveryPage() {
+    TWorld w;
+    QPointer<TEditorVisualScriptForm> f = w.Open();
+    f->LoadTable("Sales");
+    f->AddGroupPage("Price")->AddItem(client::TVisualItemCommand{"Number", "Number", 0, {}});
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/visual.pdf";
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    f->findChild<QAction*>("MenuFilePrintAll")->trigger();
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QString kept = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/scripting/VisualPrintAll.pdf";
+    QDir().mkpath(QFileInfo(kept).path());
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished());
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(text));
     delete f;
   }
 

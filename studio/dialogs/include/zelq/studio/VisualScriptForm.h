@@ -103,6 +103,8 @@ private:
   void FieldDoubleClick(QTreeWidgetItem* iItem);
   void NotLoaded();
   bool MemoFocused() const;
+  // Every page (iAll) or the active one in the print preview, landscape, one page each.
+  void PrintPages(bool iAll);
   bool Run(client::TCommand& ioCommand, const std::vector<std::string>& iLines);
   QString Section() const { return "Form\\" + objectName(); }
 

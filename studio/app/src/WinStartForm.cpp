@@ -65,6 +65,7 @@
 #include "zelq/studio/StudioEditors.h"
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/ToolDatabaseForm.h"
+#include "zelq/studio/VisualScriptForm.h"
 #include "zelq/studio/WinTestForm.h"
 #include "zelq/widgets/WidgetPrompt.h"
 #include "zelq/widgets/print/WorksheetPrint.h"
@@ -636,6 +637,7 @@ void TWinStartForm::InstallAdminServices() {
   InstallRoleWindows();
   InstallUserWindows();
   InstallPermissionsWindows();
+  InstallVisualScriptWindows(*g.Prompt);
 }
 
 void TWinStartForm::CommandTest() { (new TWinTestForm(this))->open(); }

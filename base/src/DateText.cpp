@@ -85,8 +85,7 @@ bool StrToDateTime(std::string_view iText, const TFormatSettings& iSettings, dou
   // The date ends at some blank; blanks may also stand around its separators, so each blank
   // is tried until both halves read.
   for (std::size_t at = iText.find(' '); at != std::string_view::npos; at = iText.find(' ', at + 1))
-    if (TryParseDateText(iText.substr(0, at), iSettings, date) &&
-        TryParseTimeText(iText.substr(at), iSettings, time)) {
+    if (TryParseDateText(iText.substr(0, at), iSettings, date) && TryParseTimeText(iText.substr(at), iSettings, time)) {
       oDateTime = date >= 0 ? date + time : date - time;
       return true;
     }

@@ -31,16 +31,16 @@ TEST(DateText, ParseDateText) {
   };
   // 45322 is 31 January 2024, 45351 29 February 2024, 2 is 1 January 1900.
   const TCase cases[] = {
-      {"yyyy-mm-dd", '-', "2024-01-31", 45322},  {"YYYYMMDD", '.', "20240131", 45322},
-      {"YYYYMMDD", '.', "2024.01.31", 45322},    {"yymmdd", '/', "240131", 45322},
-      {"DDMMYYYY", '.', "31012024", 45322},      {"ddmmyy", '.', "310124", 45322},
-      {"MMDDYYYY", '/', "01312024", 45322},      {"mmddyy", '/', "013124", 45322},
-      {"dd.mm.yyyy", '.', "31.1.2024", 45322},   {"dd.mm.yyyy", '.', " 29 . 2 . 2024 ", 45351},
-      {"m/d/yyyy", '/', "1/31/2024", 45322},     {"dd.mm.yyyy", '.', "1.1.1900", 2},
-      {"dd.mm.yyyy", '.', "31.1.24", 45322},     {"yyyy-mm-dd", '-', "2023-02-29", 0},
-      {"yyyy-mm-dd", '-', "2024-13-01", 0},      {"yyyy-mm-dd", '-', "2024/01/31", 0},
-      {"yyyy-mm-dd", '-', "2024-01-31x", 0},     {"yyyy-mm-dd", '-', "", 0},
-      {"yyyy-mm-dd", '-', "10000-01-01", 0},     {"YYYYMMDD", '-', "2024013", 0},
+      {"yyyy-mm-dd", '-', "2024-01-31", 45322},       {"YYYYMMDD", '.', "20240131", 45322},
+      {"YYYYMMDD", '.', "2024.01.31", 45322},         {"yymmdd", '/', "240131", 45322},
+      {"DDMMYYYY", '.', "31012024", 45322},           {"ddmmyy", '.', "310124", 45322},
+      {"MMDDYYYY", '/', "01312024", 45322},           {"mmddyy", '/', "013124", 45322},
+      {"dd.mm.yyyy", '.', "31.1.2024", 45322},        {"dd.mm.yyyy", '.', " 29 . 2 . 2024 ", 45351},
+      {"m/d/yyyy", '/', "1/31/2024", 45322},          {"dd.mm.yyyy", '.', "1.1.1900", 2},
+      {"dd.mm.yyyy", '.', "31.1.24", 45322},          {"yyyy-mm-dd", '-', "2023-02-29", 0},
+      {"yyyy-mm-dd", '-', "2024-13-01", 0},           {"yyyy-mm-dd", '-', "2024/01/31", 0},
+      {"yyyy-mm-dd", '-', "2024-01-31x", 0},          {"yyyy-mm-dd", '-', "", 0},
+      {"yyyy-mm-dd", '-', "10000-01-01", 0},          {"YYYYMMDD", '-', "2024013", 0},
       {"yyyy-mm-dd", '-', "2024-01-999999999999", 0},
   };
   for (const auto& c : cases) {
@@ -67,12 +67,18 @@ TEST(DateText, ParseTimeText) {
     double Seconds;  // -1: not a time
   };
   const TCase cases[] = {
-      {"hhmmss", "134500", 13 * 3600 + 45 * 60}, {"hh:nn:ss", "13:45:00", 13 * 3600 + 45 * 60},
-      {"hh:nn:ss", "13:45", 13 * 3600 + 45 * 60}, {"hh:nn:ss", "7", 7 * 3600},
-      {"hh:nn:ss", "1:02:03.5", 3723.5},         {"hh:nn:ss", "12:30 am", 30 * 60},
-      {"hh:nn:ss", "1:15 PM", 13 * 3600 + 15 * 60}, {"hh:nn:ss", "24:00", -1},
-      {"hh:nn:ss", "12:60", -1},                  {"hh:nn:ss", "13:00 PM", -1},
-      {"hh:nn:ss", "12-30", -1},                  {"hh:nn:ss", "", -1},
+      {"hhmmss", "134500", 13 * 3600 + 45 * 60},
+      {"hh:nn:ss", "13:45:00", 13 * 3600 + 45 * 60},
+      {"hh:nn:ss", "13:45", 13 * 3600 + 45 * 60},
+      {"hh:nn:ss", "7", 7 * 3600},
+      {"hh:nn:ss", "1:02:03.5", 3723.5},
+      {"hh:nn:ss", "12:30 am", 30 * 60},
+      {"hh:nn:ss", "1:15 PM", 13 * 3600 + 15 * 60},
+      {"hh:nn:ss", "24:00", -1},
+      {"hh:nn:ss", "12:60", -1},
+      {"hh:nn:ss", "13:00 PM", -1},
+      {"hh:nn:ss", "12-30", -1},
+      {"hh:nn:ss", "", -1},
       {"hhmmss", "13450", -1},
   };
   for (const auto& c : cases) {
@@ -115,8 +121,10 @@ TEST(DateText, StrToDateTimeReadsADateAndAnOptionalTime) {
     double value = -12345;
     const bool read = StrToDateTime(c.Text, settings, value);
     EXPECT_EQ(read, *c.DateTime != 0) << c.Text;
-    if (read) EXPECT_EQ(DateTimeToText(value), c.DateTime) << c.Text;
-    else EXPECT_EQ(value, -12345) << c.Text;
+    if (read)
+      EXPECT_EQ(DateTimeToText(value), c.DateTime) << c.Text;
+    else
+      EXPECT_EQ(value, -12345) << c.Text;
   }
   // Two numbers are day and month of this year, in the format's order.
   TFormatSettings settings;

@@ -23,9 +23,9 @@
 #include <thread>
 
 #include "TableWork.h"
+#include "zelq/base/DateText.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
-#include "zelq/base/DateText.h"
 #include "zelq/core/FilePaths.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ServerContext.h"

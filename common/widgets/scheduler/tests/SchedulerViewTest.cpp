@@ -1,9 +1,12 @@
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "zelq/base/DayNumber.h"
+#include "zelq/scheduler/SchedulerExport.h"
 #include "zelq/scheduler/SchedulerView.h"
 
 using namespace zelq;
@@ -225,6 +228,28 @@ private slots:
     QCOMPARE(TTimeRuler::Floor(Day("2024-05-17"), suQuarter), Day("2024-04-01"));
     QCOMPARE(TTimeRuler::Next(Day("2024-12-17"), suMonth), Day("2025-01-01"));
     QCOMPARE(TTimeRuler::Next(Day("2024-03-05 10:30"), suHour), Day("2024-03-05 11:00"));
+  }
+
+  // The events as a table in start order, read back from the CSV file.
+  void ExportWritesAnEventARow() {
+    schedule::TSchedule s;
+    TScheduleEvent e = Event("2024-03-05 09:00", "2024-03-05 10:30", "Sales meeting", 0xE06666, 0);
+    e.Location = "Room 1";
+    e.Text = "Figures, \"Q1\"";
+    s.Assign({e, Event("2024-03-01", "2024-03-01", "Fair")}, {{"North"}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("events.csv");
+    QCOMPARE(data::ExportRows(TSchedulerExportSource(s), path), data::esWritten);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    QCOMPARE(
+        text.split("\r\n", Qt::SkipEmptyParts),
+        (QStringList{
+            "Event,Start,Finish,Caption,Location,Text,Resource",
+            "Event 1,2024-03-01 00:00:00,2024-03-01 00:00:00,Fair,,,",
+            "Event 2,2024-03-05 09:00:00,2024-03-05 10:30:00,Sales meeting,Room 1,\"Figures, \"\"Q1\"\"\",North"}));
   }
 };
 

@@ -72,7 +72,8 @@ private slots:
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
-    QVERIFY(!s.Find("TIntScheduler")->Available());  // known, not built
+    QVERIFY(s.Find("TIntScheduler")->Available());
+    QVERIFY(!s.Find("TIntPivot")->Available());  // known, not built
     QCOMPARE(s.Find("TIntTable")->Image, 72);
     QCOMPARE(studio::StudioDirectClasses(),
              (QStringList{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"}));
@@ -104,9 +105,9 @@ private slots:
                                    "Value",       "Table",       "VerticalTable",
                                    "Chart",       "MultiChart",  "Tree",
                                    "Map",         "MapChart",    "Spark",
-                                   "Gauge",       "Grid",        "PageControl",
-                                   "Label",       "Image",       "Button",
-                                   "Tiles"}));
+                                   "Gauge",       "Scheduler",   "Grid",
+                                   "PageControl", "Label",       "Image",
+                                   "Button",      "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -202,6 +203,18 @@ private slots:
     // and no word wrap of their own, so "TextSettings" shows their Font only.
     static const TAbsent kPresenterAbsent[] = {
         {"TIntMapChart", "Captions", "the map chart publishes no captions; Labels chooses its texts"},
+        // The scheduler keeps only its views' choices, the day view's time scale and the
+        // time line views' units and unit widths.
+        {"TIntScheduler", "OptionsView", "the calendar has no resource paging"},
+        {"TIntScheduler", "OptionsView.ResourcesPerPage", "the calendar has no resource paging"},
+        {"TIntScheduler", "ViewGantt.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewGantt.Scales.TimeStep", "every minor unit is one step"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.TimeStep", "every minor unit is one step"},
         {"TIntMapChart", "TextSettings", "the labels' font alone, shown as Font"},
         {"TIntMapChart", "WrapMode", "the template is always drawn fitted into the component"},
         {"TIntAttributesFilter", "TextSettings", "the font alone, shown as Font"},
@@ -231,6 +244,18 @@ private slots:
     // stands for.
     static const TAbsent kStudioAbsent[] = {
         {"TIntMapChart", "Captions", "the map chart publishes no captions; Labels chooses its texts"},
+        // The scheduler keeps only its views' choices, the day view's time scale and the
+        // time line views' units and unit widths.
+        {"TIntScheduler", "OptionsView", "the calendar has no resource paging"},
+        {"TIntScheduler", "OptionsView.ResourcesPerPage", "the calendar has no resource paging"},
+        {"TIntScheduler", "ViewGantt.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewGantt.Scales.TimeStep", "every minor unit is one step"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.TimeStep", "every minor unit is one step"},
     };
     auto absent = [](const QString& iClass, const QString& iPath, bool iStudio) {
       const auto listed = [&](const auto& iRows) {
@@ -326,7 +351,7 @@ private slots:
     QCOMPARE(host.Editors, QStringList{"TEditorGridForm:Grid"});
     host.Design = false;
     QVERIFY(!made->OpenEditor(host));
-    QVERIFY(!f->CreateComponent("TIntScheduler", *grid));  // not built yet
+    QVERIFY(!f->CreateComponent("TIntPivot", *grid));  // not built yet
   }
 
   void everyEditGoesThroughTheFrame() {

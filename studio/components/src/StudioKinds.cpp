@@ -12,6 +12,7 @@
 #include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
+#include "Scheduler/Scheduler.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
@@ -51,6 +52,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddGridChartKinds(ioTable);
   // The value.
   ioTable.Add(ValueKind(ioTable));
+  ioTable.Add(SchedulerKind(ioTable));
   // The map chart.
   ioTable.Add(MapChartKind(ioTable));
   AddMultiChartKinds(ioTable);

@@ -1,0 +1,85 @@
+#pragma once
+// The studio's scheduler TIntScheduler: the records of a server table as read-only events in a
+// calendar of seven views. One CONSOLIDATE RECORDS (no NULLS line) brings a record an event with
+// a field per field item (the Fields collection of TIntSchedulerField); SchedulerFields names
+// the items that give each event's start, finish, caption, location, text, colour and resource,
+// SchedulerDateTime how their date texts are read. A change of either rebuilds the events from
+// the last reply without a request; a field item renamed takes the roles naming it along.
+//
+// Setters act only outside reading; the frame's mkFrameLoaded then activates the scheduler.
+// User-interface thread only; a request blocks it from sending to reply.
+#include "zelq/client/SchedulerLines.h"
+#include "zelq/model/SettingsHolder.h"
+#include "zelq/schedule/Schedule.h"
+#include "zelq/scheduler/SchedulerView.h"
+#include "zelq/studio/DataView.h"
+#include "zelq/widgets/KindTable.h"
+
+namespace zelq::studio {
+
+class TIntScheduler : public TDataView, public model::IDirectValueSource, public model::ISettingsHolder {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder)
+public:
+  TIntScheduler(const model::TComponentClass& iClass, QObject* iParent);
+
+  QVariantList Fields() const { return Value("Fields").toList(); }
+  const schedule::TSchedule& Events() const { return FEvents; }
+  client::TSchedulerRoles Roles() const;
+
+  // ---- what designers do ----
+  // The new item's index.
+  int AddField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
+  int CopyField(int iIndex, const QString& iCaption);
+  void DeleteField(int iIndex);
+  // The events again from the last reply and the roles and date settings as they are now.
+  void UpdateEvents();
+
+  // ---- settings ----
+  void LoadSettings(const client::TIniStore& iStore) override;
+  void SaveSettings(client::TIniStore& ioStore) const override;
+
+  // ---- the designer ----
+  void Init(model::IDesignHost& iHost) override;
+
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+  void Disconnect() override;
+
+  // ---- direct values over the result, whose fields are the items' captions ----
+  client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseName) const override;
+  client::TValue DirectRecord(const QString& iField, int iRecord) const override;
+  client::TValue DirectRecordCount() const override;
+  QStringList DirectFields(const QStringList& iKinds) const override;
+  QString DirectTable() const override { return Table(); }
+  void OpenDirect(model::TDirectTarget, const QString&, int, int) override {}
+
+protected:
+  bool CanConnect() override;
+  std::vector<std::string> RequestLines() override;
+  void AfterConnect() override { UpdateEvents(); }
+  bool Reconnects(const QString& iName) const override;
+  void AfterSet(const QString& iName, const QVariant& iOld) override;
+
+private:
+  std::vector<client::TBinding> Bindings() const;
+  schedule::TSchedule FEvents;
+  std::vector<int> FFields;  // each item's field in the last reply
+};
+
+// The calendar of a scheduler: its events, the view the worksheet makes active and the time
+// scales it keeps.
+class TSchedulerWidget : public scheduler::TSchedulerView {
+  Q_OBJECT
+public:
+  TSchedulerWidget(TIntScheduler& iScheduler, QWidget* iParent);
+
+private:
+  void Take();
+  QPointer<TIntScheduler> FScheduler;
+};
+
+widgets::TKindDescriptor SchedulerKind(const widgets::TKindTable& iTable);
+extern const char* const kSchedulerIntOptions;
+
+}  // namespace zelq::studio

@@ -312,6 +312,8 @@ widgets::TKindDescriptor SchedulerKind(const widgets::TKindTable& iTable) {
   c.Properties = SchedulerProperties();
   c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntScheduler(cls, p); };
   c.SettingsHolder = true;
+  // The inspector finds the role rows' field choice by the nested objects' classes.
+  c.Groups = {{"SchedulerFields", "TIntSchedulerFields"}, {"SchedulerDateTime", "TIntSchedulerDateTime"}};
   if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn("TIntScheduler");
   return widgets::ProgramRow(iTable, widgets::prStudio, std::move(c), MakeSchedulerView);
 }

@@ -10,6 +10,9 @@
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/PropertyTarget.h"
+#include "zelq/studio/EditorGrid.h"
+#include "zelq/studio/SchedulerFieldsForm.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -203,6 +206,56 @@ private slots:
     QCOMPARE(first["resource"].toString(), QString("North"));
     QCOMPARE(first["rects"].toArray().size(), 1);
     QVERIFY(view.grab().save(Shots() + "/Scheduler_Weeks.png"));
+  }
+
+  // The field choice of one role: the current caption's row focused, OK writes the focused
+  // caption, "None" an empty one, both as edits of the worksheet.
+  void fieldChoiceDialog() {
+    TWorld w;
+    // The inspector's seven role rows open this dialog.
+    const model::TInspectorTarget target(w.Scheduler);
+    QCOMPARE(target.GroupClass("SchedulerFields"), QString("TIntSchedulerFields"));
+    for (const std::string& role : client::SchedulerRoleNames()) {
+      QVERIFY(w.Scheduler->Class().Find("SchedulerFields." + QString::fromStdString(role)));
+      const widgets::TEditorRow* found = nullptr;
+      for (const widgets::TEditorRow& row : StudioGui().Editors())
+        if (row.ClassName == "TIntSchedulerFields" && row.Property == QString::fromStdString(role)) found = &row;
+      QVERIFY2(found && found->Editor == "TInspectorSchedulerFields" && found->Open, role.c_str());
+    }
+    TEditorSchedulerFieldsForm f(w.Server.Prompt, nullptr);
+    for (const char* name : {"GridFieldsView", "ButtonOK", "ButtonNone", "ButtonCancel"})
+      QVERIFY2(f.findChild<QWidget*>(name), name);
+    f.LoadSchedulerFields(target, "Finish", " finish ");
+    QCOMPARE(f.Captions(), (QStringList{"Start", "Finish", "Caption", "Region", "Colour"}));
+    QCOMPARE(f.GridFieldsView->FocusedRow(), 1);
+    f.show();
+    QVERIFY(f.grab().save(Shots() + "/EditorSchedulerFieldsForm.png"));
+    f.GridFieldsView->FocusRow(3);
+    w.Frame->SetModified(false);
+    f.DoOK();
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(w.Scheduler->Value("SchedulerFields.Finish").toString(), QString("Region"));
+    QVERIFY(w.Frame->Modified());
+    // A caption no field has: no row; OK refuses and the dialog stays.
+    TEditorSchedulerFieldsForm g(w.Server.Prompt, nullptr);
+    g.LoadSchedulerFields(target, "SchedulerFields.Caption", "Gone");
+    QCOMPARE(g.GridFieldsView->FocusedRow(), -1);
+    g.show();
+    g.DoOK();
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("Nothing selected."));
+    QVERIFY(g.isVisible());
+    w.Frame->SetModified(false);
+    g.DoNone();
+    QCOMPARE(w.Scheduler->Value("SchedulerFields.Caption").toString(), QString());
+    QVERIFY(w.Frame->Modified());
+    // A scheduler without fields lists none.
+    while (!w.Scheduler->Fields().isEmpty()) w.Scheduler->DeleteField(0);
+    TEditorSchedulerFieldsForm h(w.Server.Prompt, nullptr);
+    h.LoadSchedulerFields(target, "Start", "start");
+    QCOMPARE(h.GridFieldsView->RowCount(), 0);
+    const int messages = int(w.Server.Prompt.Messages.size());
+    h.DoOK();
+    QCOMPARE(int(w.Server.Prompt.Messages.size()), messages + 1);
   }
 };
 

@@ -10,6 +10,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
+#include "zelq/properties/EditorHelpers.h"
 
 namespace zelq::studio {
 
@@ -264,6 +265,44 @@ void TIntScheduler::LoadSettings(const client::TIniStore& iStore) {
 }
 
 void TIntScheduler::Init(IDesignHost&) { Store("Align", "alClient"); }
+
+void TIntScheduler::AfterDrop(IDesignHost& iHost, bool iData) {
+  if (!iHost.OpenEditorWindow("TEditorTableReferenceForm", *this)) return;
+  TFrame* frame = Frame();
+  if (iData && frame && DataHost().Runner && DataHost().Connection)
+    frame->SetProperty(
+        *this, "Filters",
+        inspector::AddTableFilters({*DataHost().Runner, *DataHost().Connection, inspector::hpStudioRules}, *frame,
+                                   Value("Filters").toList(), Table()));
+  iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
+}
+
+bool TIntScheduler::OpenEditor(IDesignHost& iHost) {
+  TFrame* f = Frame();
+  return iHost.DesignMode() && !(f && f->Locked()) && iHost.OpenEditorWindow("TEditorSchedulerForm", *this);
+}
+
+bool TIntScheduler::AcceptsDrop(const TDropSource& iSource) const {
+  if (iSource.Kind == dkDatabaseObject)
+    return QStringList{"Dimension", "Double", "String", "Subtable", "Table"}.contains(iSource.NodeKind);
+  if (iSource.Kind == dkComponent) return iSource.Class && iSource.Class->IntOptions.contains("ioDropToScheduler");
+  return false;
+}
+
+bool TIntScheduler::DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) {
+  if (iKind == "Dimension") return AddField(client::fkDimension, client::fcSum, iName, {}) >= 0;
+  if (iKind == "Double") return AddField(client::fkDouble, client::fcSum, iName, {}) >= 0;
+  if (iKind == "String") return AddField(client::fkString, client::fcSum, iName, {}) >= 0;
+  if (iKind == "Subtable") return SetTableSubtable(iOwner, iName);
+  if (iKind == "Table") return SetTableSubtable(iName, {});
+  if (iKind == "Filter") return AddFilter(iName) >= 0;
+  return false;
+}
+
+void TIntScheduler::AddField(const QString& iKind, const QString& iCalc, const QString& iField,
+                             const QString& iCaption) {
+  AddField(PickedKind(iKind), PickedCalc(iCalc), iField, iCaption);
+}
 
 // ---- the view ----
 

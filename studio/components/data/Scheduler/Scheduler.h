@@ -9,6 +9,8 @@
 // Setters act only outside reading; the frame's mkFrameLoaded then activates the scheduler.
 // User-interface thread only; a request blocks it from sending to reply.
 #include "zelq/client/SchedulerLines.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/schedule/Schedule.h"
 #include "zelq/scheduler/SchedulerView.h"
@@ -17,9 +19,14 @@
 
 namespace zelq::studio {
 
-class TIntScheduler : public TDataView, public model::IDirectValueSource, public model::ISettingsHolder {
+class TIntScheduler : public TDataView,
+                      public model::IDirectValueSource,
+                      public model::ISettingsHolder,
+                      public model::IFieldTarget,
+                      public model::INodeDropTarget {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder)
+  Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder zelq::model::IFieldTarget
+                   zelq::model::INodeDropTarget)
 public:
   TIntScheduler(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -41,6 +48,18 @@ public:
 
   // ---- the designer ----
   void Init(model::IDesignHost& iHost) override;
+  // The table picker, the table's filters when iData, then the field picker.
+  void AfterDrop(model::IDesignHost& iHost, bool iData) override;
+  bool OpenEditor(model::IDesignHost& iHost) override;
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  // "Dimension", "Double" and "String" add a field, "Subtable" and "Table" set the table,
+  // "Filter" adds the filter reference.
+  bool DropNode(const QString& iKind, const QString& iName, const QString& iOwner, const QString&) override;
+  void AddField(const QString& iKind, const QString& iCalc, const QString& iField, const QString& iCaption) override;
+  bool ConnectPicked() override {
+    Connect();
+    return IsActive();
+  }
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Disconnect() override;

@@ -166,6 +166,33 @@ private slots:
     QCOMPARE(w.Captions(), (QStringList{"", "", "", ""}));
   }
 
+  // Database nodes dropped and the field picker add fields; the table picker comes first.
+  void dropsAndPickers() {
+    TWorld w;
+    QVERIFY(w.Scheduler->DropNode("String", "Note", "Sales", ""));
+    QVERIFY(w.Scheduler->DropNode("Double", "Amount", "Sales", ""));
+    QVERIFY(w.Scheduler->DropNode("Subtable", "Plan", "Sales", ""));
+    QVERIFY(!w.Scheduler->DropNode("Tree", "Regions", "Sales", ""));
+    w.Scheduler->AddField("fkDimension", "fcSum", "Week", "Week");
+    const QVariantList fields = w.Scheduler->Fields();
+    QCOMPARE(fields.size(), 8);
+    QCOMPARE(fields[5].toMap().value("Kind").toString(), QString("fkString"));
+    QVERIFY(!fields[5].toMap().contains("Format") || fields[5].toMap().value("Format").toString().isEmpty());
+    QCOMPARE(fields[6].toMap().value("Format").toString(), QString("#,##0"));
+    QCOMPARE(fields[7].toMap().value("FieldCaption").toString(), QString("Week"));
+    QCOMPARE(w.Scheduler->Value("Subtable").toString(), QString("Plan"));
+    model::TDropSource node;
+    node.Kind = model::dkDatabaseObject;
+    node.NodeKind = "String";
+    QVERIFY(w.Scheduler->AcceptsDrop(node));
+    node.NodeKind = "Tree";
+    QVERIFY(!w.Scheduler->AcceptsDrop(node));
+    model::TRecordingDesignHost host;
+    w.Scheduler->AfterDrop(host, false);
+    QCOMPARE(host.Editors, (QStringList{"TEditorTableReferenceForm:" + w.Scheduler->Name(),
+                                        "TEditorFieldReferenceForm:" + w.Scheduler->Name()}));
+  }
+
   void fileFormReadsBack() {
     TWorld w;
     w.Scheduler->SetValue("ViewGantt.Active", true);

@@ -618,6 +618,7 @@ cuReset="Zurücksetzen"
 cuDelete_Record="Datensatz löschen"
 cuAutomatic_Update="Automatisch aktualisieren"
 cuCaption1="Beschriftung1"
+cuStart_finish_wrong="Start/Ende falsch."
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -1468,6 +1469,7 @@ cuReset="Reset"
 cuDelete_Record="Delete Record"
 cuAutomatic_Update="Automatic Update"
 cuCaption1="Caption1"
+cuStart_finish_wrong="Start/finish wrong."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

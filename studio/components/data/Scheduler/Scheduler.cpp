@@ -6,11 +6,14 @@
 #include "Shared/Shared.h"
 #include "Value/ValueItems.h"
 #include "zelq/client/DirectValue.h"
+#include "zelq/data/Export.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
+#include "zelq/scheduler/SchedulerExport.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 
@@ -220,6 +223,21 @@ void TIntScheduler::DeleteField(int iIndex) {
   Store("Fields", items);
   CheckConnect();
   MarkModified();
+}
+
+bool TIntScheduler::Export(bool iDialog, const QString& iFile) {
+  QPointer<TIntScheduler> self(this);
+  auto write = [self](const QString& iName) {
+    if (!self) return data::esUnknownKind;
+    return data::ExportRows(scheduler::TSchedulerExportSource(self->Events()), iName, self->Name());
+  };
+  auto show = [](const QString& iMessage) { ShowInfo(iMessage); };
+  if (iFile.isEmpty() && iDialog)
+    return widgets::ExportWithSaveDialog(DataHost().Window, data::ExportKinds(data::erScheduler), Name(), write, show);
+  if (iFile.isEmpty()) return false;
+  const data::TExportStatus status = write(iFile);
+  if (iDialog) widgets::ShowExportFailure(status, iFile, show);
+  return status == data::esWritten;
 }
 
 // ---- direct values ----

@@ -9,6 +9,7 @@
 // Setters act only outside reading; the frame's mkFrameLoaded then activates the scheduler.
 // User-interface thread only; a request blocks it from sending to reply.
 #include "zelq/client/SchedulerLines.h"
+#include "zelq/model/ClickTargets.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
@@ -23,10 +24,11 @@ class TIntScheduler : public TDataView,
                       public model::IDirectValueSource,
                       public model::ISettingsHolder,
                       public model::IFieldTarget,
-                      public model::INodeDropTarget {
+                      public model::INodeDropTarget,
+                      public model::IExportable {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder zelq::model::IFieldTarget
-                   zelq::model::INodeDropTarget)
+                   zelq::model::INodeDropTarget zelq::model::IExportable)
 public:
   TIntScheduler(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -39,6 +41,10 @@ public:
   int AddField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
   int CopyField(int iIndex, const QString& iCaption);
   void DeleteField(int iIndex);
+  // The events as a table (.xlsx, .txt, .csv, .xml, .html): into iFile, or where the save
+  // dialog says when iDialog and iFile is empty; a failure is shown when iDialog.
+  bool Export(bool iDialog, const QString& iFile);
+  void ExportWithDialog() override { Export(true, {}); }
   // The events again from the last reply and the roles and date settings as they are now.
   void UpdateEvents();
 

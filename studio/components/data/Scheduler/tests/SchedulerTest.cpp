@@ -2,8 +2,10 @@
 // into events by the roles and the date settings, the messages, the roles following a renamed
 // field, the file form read back and the calendar it shows.
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Scheduler/Scheduler.h"
@@ -149,6 +151,17 @@ private slots:
     QVERIFY(w.Sent().size() == 1);
     // Direct values read the result by the items' captions.
     QCOMPARE(w.Scheduler->DirectValue(client::dkCount, "", {"Region=North"}, false).AsString(), std::string("3"));
+    // The events as a table, read back.
+    w.Scheduler->SetValue("SchedulerFields.Finish", "Finish");
+    QTemporaryDir dir;
+    QVERIFY(w.Scheduler->Export(false, dir.filePath("events.csv")));
+    QFile csv(dir.filePath("events.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QString("Event,Start,Finish,Caption,Location,Text,Resource"));
+    QCOMPARE(lines[1], QString("Event 1,2020-02-01 09:00:00,2020-02-01 12:00:00,Swapped,,,South"));
+    QVERIFY(!w.Scheduler->Export(false, dir.filePath("events.pdf")));
     w.Scheduler->Disconnect();
     QCOMPARE(w.Scheduler->DirectValue(client::dkValue, "Caption", {}, false).AsString(), std::string("#Inactive"));
   }

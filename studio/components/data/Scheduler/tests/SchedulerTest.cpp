@@ -206,6 +206,30 @@ private slots:
                                         "TEditorFieldReferenceForm:" + w.Scheduler->Name()}));
   }
 
+  // The per-user settings of each field item; a caption loaded renames the roles naming it.
+  void settingsSectionsAndReload() {
+    TWorld w;
+    client::TIniStore store;
+    w.Scheduler->SaveSettings(store);
+    const QVariantList fields = w.Scheduler->Fields();
+    const std::string section = "Scheduler_" + w.Scheduler->Name().toStdString() + "_Sales_Field_" +
+                                fields[0].toMap().value("UID").toString().toStdString();
+    QCOMPARE(store.Sections().size(), std::size_t(5));
+    QCOMPARE(store.ReadString(section, "Field", ""), std::string("Day"));
+    QCOMPARE(store.ReadString(section, "FieldCaption", ""), std::string("Start"));
+    store.WriteString(section, "FieldCaption", "Begin");
+    w.Scheduler->Connect();
+    QVERIFY(w.Scheduler->IsActive());
+    w.Scheduler->LoadSettings(store);
+    QVERIFY(!w.Scheduler->IsActive());
+    QCOMPARE(w.Scheduler->Fields()[0].toMap().value("FieldCaption").toString(), QString("Begin"));
+    QCOMPARE(w.Scheduler->Value("SchedulerFields.Start").toString(), QString("Begin"));
+    w.Scheduler->SetValue("LoadSaveSettings", false);
+    client::TIniStore none;
+    w.Scheduler->SaveSettings(none);
+    QVERIFY(none.Sections().empty());
+  }
+
   void fileFormReadsBack() {
     TWorld w;
     w.Scheduler->SetValue("ViewGantt.Active", true);

@@ -184,6 +184,10 @@ void TIntScheduler::AfterSet(const QString& iName, const QVariant& iOld) {
     emit ViewChanged();
 }
 
+bool TIntScheduler::UsesFilter(const QString& iName) const { return ItemGroupsUseFilter("Fields", iName); }
+
+bool TIntScheduler::RemoveFilter(const QString& iName) { return ItemGroupsRemoveFilter("Fields", iName); }
+
 int TIntScheduler::AddField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField,
                             const QString& iCaption) {
   QVariantList items = Fields();

@@ -69,6 +69,9 @@ public:
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Disconnect() override;
+  // The filters its Filters and its fields' groups name.
+  bool UsesFilter(const QString& iName) const override;
+  bool RemoveFilter(const QString& iName) override;
 
   // ---- direct values over the result, whose fields are the items' captions ----
   client::TValue DirectValue(model::TDirectKind iKind, const QString& iField, const QStringList& iFilters,

@@ -619,6 +619,7 @@ cuDelete_Record="Datensatz löschen"
 cuAutomatic_Update="Automatisch aktualisieren"
 cuCaption1="Beschriftung1"
 cuStart_finish_wrong="Start/Ende falsch."
+cuZoom_not_available_for_this_view="Zoom für diese Ansicht nicht verfügbar."
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -1470,6 +1471,7 @@ cuDelete_Record="Delete Record"
 cuAutomatic_Update="Automatic Update"
 cuCaption1="Caption1"
 cuStart_finish_wrong="Start/finish wrong."
+cuZoom_not_available_for_this_view="Zoom not available for this view."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

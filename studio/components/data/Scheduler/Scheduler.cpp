@@ -1,6 +1,10 @@
 #include "Scheduler.h"
 
+#include <QHBoxLayout>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
 
 #include "Groups/Groups.h"
 #include "Shared/Shared.h"
@@ -9,10 +13,12 @@
 #include "zelq/data/Export.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/scheduler/SchedulerExport.h"
+#include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
@@ -227,6 +233,81 @@ void TIntScheduler::DeleteField(int iIndex) {
   Store("Fields", items);
   CheckConnect();
   MarkModified();
+}
+
+namespace {
+// The day view's positions and their minutes a slot.
+const int kTimeScales[] = {60, 30, 15, 10, 6, 5};
+}  // namespace
+
+void TIntScheduler::OpenZoom() {
+  if (!Value("ViewDay.Active").toBool() && !Value("ViewGantt.Active").toBool() &&
+      !Value("ViewTimeGrid.Active").toBool()) {
+    ShowInfo("Zoom not available for this view.");
+    return;
+  }
+  TEditorSchedulerZoomForm zoom(DataHost().Window);
+  zoom.LoadScheduler(*this);
+  if (ShowZoom)
+    ShowZoom(zoom);
+  else
+    zoom.exec();
+}
+
+TEditorSchedulerZoomForm::TEditorSchedulerZoomForm(QWidget* iParent) : QDialog(iParent) {
+  setObjectName("EditorSchedulerZoomForm");
+  setWindowTitle(model::LnStr("Zoom"));
+  auto* layout = new QVBoxLayout(this);
+  TrackBar = widgets::Named(new QSlider(Qt::Horizontal), "TrackBar");
+  TrackBar->setTickPosition(QSlider::NoTicks);
+  layout->addWidget(TrackBar);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  ButtonClose = widgets::Named(new QPushButton(model::LnStr("Close")), "ButtonClose", "Close");
+  bottom->addWidget(ButtonClose);
+  layout->addLayout(bottom);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(TrackBar, &QSlider::valueChanged, this, &TEditorSchedulerZoomForm::TrackBarChange);
+  setFixedSize(320, 100);
+}
+
+void TEditorSchedulerZoomForm::LoadScheduler(TIntScheduler& iScheduler) {
+  FScheduler = &iScheduler;
+  FView.clear();
+  for (const char* view : {"ViewDay", "ViewGantt", "ViewTimeGrid"})
+    if (iScheduler.Value(QString(view) + ".Active").toBool()) {
+      FView = view;
+      break;
+    }
+  // Setting the slider here writes nothing back: the dialog is not shown yet.
+  if (FView == "ViewDay") {
+    TrackBar->setRange(1, 6);
+    const int scale = int(iScheduler.Value("ViewDay.TimeScale").toLongLong());
+    for (int i = 0; i < 6; ++i)
+      if (kTimeScales[i] == scale) TrackBar->setValue(i + 1);
+  } else if (!FView.isEmpty()) {
+    TrackBar->setRange(10, 1000);
+    TrackBar->setSingleStep(10);
+    TrackBar->setPageStep(10);
+    TrackBar->setValue(int(iScheduler.Value(FView + ".Scales.MinorUnitWidth").toLongLong()));
+  }
+}
+
+void TEditorSchedulerZoomForm::TrackBarChange(int iPosition) {
+  if (!isVisible() || !FScheduler || FView.isEmpty()) return;
+  if (FView == "ViewDay") {
+    if (iPosition < 1 || iPosition > 6) return;
+    FScheduler->SetValue("ViewDay.TimeScale", kTimeScales[iPosition - 1]);
+  } else {
+    FScheduler->SetValue(FView + ".Scales.MinorUnitWidth", iPosition);
+  }
+  FModified = true;
+}
+
+void TEditorSchedulerZoomForm::done(int iResult) {
+  // No Cancel: what the slider did stays, and the worksheet keeps it.
+  if (FModified && FScheduler && FScheduler->Frame()) FScheduler->Frame()->AddModified();
+  QDialog::done(iResult);
 }
 
 bool TIntScheduler::Export(bool iDialog, const QString& iFile) {

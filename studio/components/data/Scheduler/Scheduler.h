@@ -8,6 +8,9 @@
 //
 // Setters act only outside reading; the frame's mkFrameLoaded then activates the scheduler.
 // User-interface thread only; a request blocks it from sending to reply.
+#include <QDialog>
+#include <functional>
+
 #include "zelq/client/SchedulerLines.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/DesignHost.h"
@@ -18,6 +21,9 @@
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
 
+class QPushButton;
+class QSlider;
+
 namespace zelq::studio {
 
 class TIntScheduler : public TDataView,
@@ -25,10 +31,11 @@ class TIntScheduler : public TDataView,
                       public model::ISettingsHolder,
                       public model::IFieldTarget,
                       public model::INodeDropTarget,
-                      public model::IExportable {
+                      public model::IExportable,
+                      public model::IZoomable {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder zelq::model::IFieldTarget
-                   zelq::model::INodeDropTarget zelq::model::IExportable)
+                   zelq::model::INodeDropTarget zelq::model::IExportable zelq::model::IZoomable)
 public:
   TIntScheduler(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -45,6 +52,10 @@ public:
   // dialog says when iDialog and iFile is empty; a failure is shown when iDialog.
   bool Export(bool iDialog, const QString& iFile);
   void ExportWithDialog() override { Export(true, {}); }
+  // The zoom dialog for the day, Gantt or time grid view, else "Zoom not available for this
+  // view.". ShowZoom shows it (modally unless a test says otherwise).
+  void OpenZoom() override;
+  std::function<void(QDialog&)> ShowZoom;
   // The events again from the last reply and the roles and date settings as they are now.
   void UpdateEvents();
 
@@ -105,6 +116,28 @@ public:
 private:
   void Take();
   QPointer<TIntScheduler> FScheduler;
+};
+
+// The zoom dialog TEditorSchedulerZoomForm ("Zoom"): one slider that sets the day view's time
+// scale (positions 1 to 6: 60, 30, 15, 10, 6 and 5 minutes) or the Gantt or time grid view's
+// unit width (10 to 1000), live; the first of the three that is active. Closing marks the
+// worksheet modified once the slider changed it.
+class TEditorSchedulerZoomForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TEditorSchedulerZoomForm(QWidget* iParent);
+  void LoadScheduler(TIntScheduler& iScheduler);
+  QSlider* TrackBar;
+  QPushButton* ButtonClose;
+
+protected:
+  void done(int iResult) override;
+
+private:
+  void TrackBarChange(int iPosition);
+  QPointer<TIntScheduler> FScheduler;
+  QString FView;  // the active zoomable view
+  bool FModified = false;
 };
 
 widgets::TKindDescriptor SchedulerKind(const widgets::TKindTable& iTable);

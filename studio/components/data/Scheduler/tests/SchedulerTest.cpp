@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -228,6 +230,44 @@ private slots:
     client::TIniStore none;
     w.Scheduler->SaveSettings(none);
     QVERIFY(none.Sections().empty());
+  }
+
+  // The zoom table: the day view's time scale and the time line views' unit width, live.
+  void zoom() {
+    TWorld w;
+    w.Scheduler->SetValue("ViewWeeks.Active", true);
+    w.Scheduler->OpenZoom();
+    QCOMPARE(w.Server.Prompt.Messages.last(), QString("Zoom not available for this view."));
+    struct TCase {
+      const char *View, *Property;
+      int Stored, Position, Moved, Written;
+    };
+    const TCase cases[] = {{"ViewDay", "ViewDay.TimeScale", 30, 2, 5, 6},
+                           {"ViewDay", "ViewDay.TimeScale", 60, 1, 3, 15},
+                           {"ViewDay", "ViewDay.TimeScale", 20, 1, 6, 5},  // no position of its own
+                           {"ViewGantt", "ViewGantt.Scales.MinorUnitWidth", 40, 40, 250, 250},
+                           {"ViewTimeGrid", "ViewTimeGrid.Scales.MinorUnitWidth", 120, 120, 10, 10}};
+    for (const TCase& c : cases) {
+      w.Scheduler->SetValue(QString(c.View) + ".Active", true);
+      w.Scheduler->SetValue(c.Property, c.Stored);
+      w.Frame->SetModified(false);
+      bool shown = false;
+      w.Scheduler->ShowZoom = [&](QDialog& iDialog) {
+        auto& zoom = static_cast<TEditorSchedulerZoomForm&>(iDialog);
+        QCOMPARE(zoom.objectName(), QString("EditorSchedulerZoomForm"));
+        QCOMPARE(zoom.TrackBar->value(), c.Position);
+        QCOMPARE(w.Scheduler->Value(c.Property).toInt(), c.Stored);  // loading wrote nothing
+        zoom.show();
+        zoom.TrackBar->setValue(c.Moved);
+        QCOMPARE(w.Scheduler->Value(c.Property).toInt(), c.Written);
+        if (c.Position == 40) QVERIFY(zoom.grab().save(Shots() + "/EditorSchedulerZoomForm.png"));
+        zoom.ButtonClose->click();
+        shown = true;
+      };
+      w.Scheduler->OpenZoom();
+      QVERIFY(shown);
+      QVERIFY2(w.Frame->Modified(), c.Property);
+    }
   }
 
   void fileFormReadsBack() {

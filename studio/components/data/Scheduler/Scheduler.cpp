@@ -157,8 +157,20 @@ bool TIntScheduler::SetValue(const QString& iName, const QVariant& iValue) {
     const QVariantList old = Fields();
     QStringList script = VisualScript();
     bool renamed = false;
-    const QVariantList items =
-        components::NormalisedValueItems(old, iValue.toList(), script, renamed, components::TValueItemRules{true});
+    const QVariantList wanted = iValue.toList();
+    QVariantList items =
+        components::NormalisedValueItems(old, wanted, script, renamed, components::TValueItemRules{true});
+    // Counting a dimension's items makes the field a number.
+    for (int i = 0; i < items.size() && i < wanted.size(); ++i) {
+      const QVariantMap asked = wanted[i].toMap();
+      if (asked.value("Kind").toString() != "fkDimension" || asked.value("FieldCalc").toString() != "fcCountItems")
+        continue;
+      QVariantMap item = items[i].toMap();
+      item["Kind"] = "fkDouble";
+      item["FieldCalc"] = "fcCountItems";
+      item["Format"] = "#,##0";
+      items[i] = item;
+    }
     client::TSchedulerRoles roles = Roles(), before = roles;
     for (const QVariant& o : old)
       for (const QVariant& n : items) {

@@ -176,6 +176,16 @@ private slots:
     QCOMPARE(w.Scheduler->Value("SchedulerFields.Finish").toString(), QString("Finish"));
     w.Scheduler->Connect();
     QCOMPARE(w.Captions().size(), 4);
+    // Counting the region's items makes it a number, asked for as a count.
+    w.Server.Take();
+    w.SetItems("FieldCalc", {"fcSum", "fcSum", "fcSum", "fcCountItems"});
+    const QVariantMap region = w.Scheduler->Fields()[3].toMap();
+    QCOMPARE(region.value("Kind").toString(), QString("fkDouble"));
+    QCOMPARE(region.value("FieldCalc").toString(), QString("fcCountItems"));
+    QCOMPARE(region.value("Format").toString(), QString("#,##0"));
+    const QStringList sent = w.Sent();
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent[0].contains("COUNTITEMS=[Region].[Region].[Default]"));
     w.Scheduler->DeleteField(2);  // the mapping stays as it is
     QCOMPARE(w.Scheduler->Value("SchedulerFields.Caption").toString(), QString("Caption"));
     QCOMPARE(w.Captions(), (QStringList{"", "", "", ""}));

@@ -205,9 +205,10 @@ protected:
     const double w = viewport()->width() / 2.0, h = viewport()->height();
     return iDay < 4 ? QRectF(0, iDay * h / 4, w, h / 4) : QRectF(w, (iDay - 4) * h / 3, w, h / 3);
   }
+  // A start time only for an event within one day: over several days its line shows each day.
   QString BoxText(const TScheduleEvent& e) const override {
-    return e.AllDay() ? QString::fromStdString(e.Caption)
-                      : TimeOfDay(e.Start) + " " + QString::fromStdString(e.Caption);
+    const bool oneDay = !e.AllDay() && std::floor(e.Start) == std::floor(std::nextafter(e.Finish, e.Start));
+    return oneDay ? TimeOfDay(e.Start) + " " + QString::fromStdString(e.Caption) : QString::fromStdString(e.Caption);
   }
   void Layout(std::vector<TEventBox>& oBoxes) const override {
     std::vector<int> found;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "zelq/base/DateText.h"
 #include "zelq/base/DayNumber.h"
 #include "zelq/base/Files.h"
 #include "zelq/base/NumberText.h"
@@ -20,6 +21,122 @@ namespace zelq::base {
 namespace {
 
 namespace fs = std::filesystem;
+
+TEST(DateText, ParseDateText) {
+  struct TCase {
+    const char* Format;
+    char Separator;
+    const char* Text;
+    double Date;  // 0: not a date
+  };
+  // 45322 is 31 January 2024, 45351 29 February 2024, 2 is 1 January 1900.
+  const TCase cases[] = {
+      {"yyyy-mm-dd", '-', "2024-01-31", 45322},       {"YYYYMMDD", '.', "20240131", 45322},
+      {"YYYYMMDD", '.', "2024.01.31", 45322},         {"yymmdd", '/', "240131", 45322},
+      {"DDMMYYYY", '.', "31012024", 45322},           {"ddmmyy", '.', "310124", 45322},
+      {"MMDDYYYY", '/', "01312024", 45322},           {"mmddyy", '/', "013124", 45322},
+      {"dd.mm.yyyy", '.', "31.1.2024", 45322},        {"dd.mm.yyyy", '.', " 29 . 2 . 2024 ", 45351},
+      {"m/d/yyyy", '/', "1/31/2024", 45322},          {"dd.mm.yyyy", '.', "1.1.1900", 2},
+      {"dd.mm.yyyy", '.', "31.1.24", 45322},          {"yyyy-mm-dd", '-', "2023-02-29", 0},
+      {"yyyy-mm-dd", '-', "2024-13-01", 0},           {"yyyy-mm-dd", '-', "2024/01/31", 0},
+      {"yyyy-mm-dd", '-', "2024-01-31x", 0},          {"yyyy-mm-dd", '-', "", 0},
+      {"yyyy-mm-dd", '-', "10000-01-01", 0},          {"YYYYMMDD", '-', "2024013", 0},
+      {"yyyy-mm-dd", '-', "2024-01-999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    TFormatSettings settings;
+    settings.ShortDateFormat = c.Format;
+    settings.DateSeparator = c.Separator;
+    if (c.Date == 0) {
+      EXPECT_THROW(ParseDateText(c.Text, settings), std::invalid_argument) << c.Format << " " << c.Text;
+    } else {
+      EXPECT_EQ(ParseDateText(c.Text, settings), c.Date) << c.Format << " " << c.Text;
+    }
+  }
+  try {
+    ParseDateText("31.02.2024", TFormatSettings{});
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "'31.02.2024' is not a valid date");
+  }
+}
+
+TEST(DateText, ParseTimeText) {
+  struct TCase {
+    const char* Format;
+    const char* Text;
+    double Seconds;  // -1: not a time
+  };
+  const TCase cases[] = {
+      {"hhmmss", "134500", 13 * 3600 + 45 * 60},
+      {"hh:nn:ss", "13:45:00", 13 * 3600 + 45 * 60},
+      {"hh:nn:ss", "13:45", 13 * 3600 + 45 * 60},
+      {"hh:nn:ss", "7", 7 * 3600},
+      {"hh:nn:ss", "1:02:03.5", 3723.5},
+      {"hh:nn:ss", "12:30 am", 30 * 60},
+      {"hh:nn:ss", "1:15 PM", 13 * 3600 + 15 * 60},
+      {"hh:nn:ss", "24:00", -1},
+      {"hh:nn:ss", "12:60", -1},
+      {"hh:nn:ss", "13:00 PM", -1},
+      {"hh:nn:ss", "12-30", -1},
+      {"hh:nn:ss", "", -1},
+      {"hhmmss", "13450", -1},
+  };
+  for (const auto& c : cases) {
+    TFormatSettings settings;
+    settings.ShortTimeFormat = c.Format;
+    if (c.Seconds < 0) {
+      EXPECT_THROW(ParseTimeText(c.Text, settings), std::invalid_argument) << c.Text;
+    } else {
+      EXPECT_NEAR(ParseTimeText(c.Text, settings) * 86400, c.Seconds, 1e-6) << c.Text;
+    }
+  }
+}
+
+TEST(DateText, StrToDateTimeReadsADateAndAnOptionalTime) {
+  struct TCase {
+    const char* Format;
+    char Separator;
+    const char* Text;
+    const char* DateTime;  // "": not a date-time
+  };
+  const TCase cases[] = {
+      {"DD.MM.YYYY", '.', "24.12.2019 18:00:00", "2019-12-24 18:00:00"},
+      {"DD.MM.YYYY", '.', "24.12.2019", "2019-12-24"},
+      {"DD.MM.YYYY", '.', " 24 . 12 . 2019   6:30 pm ", "2019-12-24 18:30:00"},
+      {"M/D/YYYY", '/', "1/31/2024 1:15 PM", "2024-01-31 13:15:00"},
+      {"M/D/YYYY", '/', "1/31/2024 12:00 AM", "2024-01-31"},
+      {"YYYY-MM-DD", '-', "2024-01-31 07", "2024-01-31 07:00:00"},
+      {"YYYY-MM-DD", '-', "0001-01-01 12:00", "0001-01-01 12:00:00"},
+      {"YYYY-MM-DD", '-', "2024-02-30 10:00", ""},
+      {"YYYY-MM-DD", '-', "2024-01-31 25:00", ""},
+      {"YYYY-MM-DD", '-', "2024-01-31 13:00 PM", ""},
+      {"YYYY-MM-DD", '-', "2024-01-31T10:00", ""},
+      {"YYYY-MM-DD", '-', "10:00", ""},
+      {"YYYY-MM-DD", '-', "", ""},
+  };
+  for (const auto& c : cases) {
+    TFormatSettings settings;
+    settings.ShortDateFormat = c.Format;
+    settings.DateSeparator = c.Separator;
+    double value = -12345;
+    const bool read = StrToDateTime(c.Text, settings, value);
+    EXPECT_EQ(read, *c.DateTime != 0) << c.Text;
+    if (read)
+      EXPECT_EQ(DateTimeToText(value), c.DateTime) << c.Text;
+    else
+      EXPECT_EQ(value, -12345) << c.Text;
+  }
+  // Two numbers are day and month of this year, in the format's order.
+  TFormatSettings settings;
+  settings.ShortDateFormat = "dd/mm/yyyy";
+  settings.DateSeparator = '/';
+  double value, expected;
+  ASSERT_TRUE(StrToDateTime("5/3 10:00", settings, value));
+  int year, month, day;
+  DecodeDate(value, year, month, day);
+  ASSERT_TRUE(TryEncodeDate(year, 3, 5, expected));
+  EXPECT_EQ(value, expected + 10.0 / 24);
+}
 
 TEST(NumberText, GeneralFormat) {
   const struct {

@@ -117,7 +117,7 @@ TLines ConsolidateRecordsHead(const TRecordsHead& h) {
   TLines l{"CONSOLIDATE RECORDS", "TABLE=[" + h.Table + "]"};
   if (!h.Subtable.empty()) l.push_back("SUBTABLE=[" + h.Subtable + "]");
   l.push_back("MAXRECORDS=" + std::to_string(h.MaxRecords));
-  l.push_back("NULLS=" + BoolToText(h.Nulls));
+  if (h.SendNulls) l.push_back("NULLS=" + BoolToText(h.Nulls));
   l.push_back("GROUPSTOFILTERS=" + BoolToText(h.GroupsToFilters));
   l.push_back("THREADS=" + BoolToText(h.Threads));
   return l;

@@ -73,7 +73,8 @@ private slots:
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
-    QVERIFY(!s.Find("TIntScheduler")->Available());  // known, not built
+    QVERIFY(s.Find("TIntScheduler")->Available());
+    QVERIFY(!s.Find("TIntRichEdit")->Available());  // known, not built
     QCOMPARE(s.Find("TIntTable")->Image, 72);
     QCOMPARE(studio::StudioDirectClasses(),
              (QStringList{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"}));
@@ -106,8 +107,9 @@ private slots:
                                    "Chart",       "MultiChart",  "Tree",
                                    "Pivot",       "PivotChart",  "Map",
                                    "MapChart",    "Spark",       "Gauge",
-                                   "Grid",        "PageControl", "Label",
-                                   "Image",       "Button",      "Tiles"}));
+                                   "Scheduler",   "Grid",        "PageControl",
+                                   "Label",       "Image",       "Button",
+                                   "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -203,6 +205,18 @@ private slots:
     // and no word wrap of their own, so "TextSettings" shows their Font only.
     static const TAbsent kPresenterAbsent[] = {
         {"TIntMapChart", "Captions", "the map chart publishes no captions; Labels chooses its texts"},
+        // The scheduler keeps only its views' choices, the day view's time scale and the
+        // time line views' units and unit widths.
+        {"TIntScheduler", "OptionsView", "the calendar has no resource paging"},
+        {"TIntScheduler", "OptionsView.ResourcesPerPage", "the calendar has no resource paging"},
+        {"TIntScheduler", "ViewGantt.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewGantt.Scales.TimeStep", "every minor unit is one step"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.TimeStep", "every minor unit is one step"},
         {"TIntMapChart", "TextSettings", "the labels' font alone, shown as Font"},
         {"TIntMapChart", "WrapMode", "the template is always drawn fitted into the component"},
         {"TIntAttributesFilter", "TextSettings", "the font alone, shown as Font"},
@@ -233,6 +247,18 @@ private slots:
     static const TAbsent kStudioAbsent[] = {
         {"TIntMapChart", "Captions", "the map chart publishes no captions; Labels chooses its texts"},
         {"TIntPivotField", "DataVisibility", "a data field's cells show in every kind of line; not written"},
+        // The scheduler keeps only its views' choices, the day view's time scale and the
+        // time line views' units and unit widths.
+        {"TIntScheduler", "OptionsView", "the calendar has no resource paging"},
+        {"TIntScheduler", "OptionsView.ResourcesPerPage", "the calendar has no resource paging"},
+        {"TIntScheduler", "ViewGantt.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewGantt.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewGantt.Scales.TimeStep", "every minor unit is one step"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Major", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.Minor", "both scales are always shown"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.MajorUnitSeparatorWidth", "unit boundaries are one line"},
+        {"TIntScheduler", "ViewTimeGrid.Scales.TimeStep", "every minor unit is one step"},
     };
     auto absent = [](const QString& iClass, const QString& iPath, bool iStudio) {
       const auto listed = [&](const auto& iRows) {
@@ -328,7 +354,7 @@ private slots:
     QCOMPARE(host.Editors, QStringList{"TEditorGridForm:Grid"});
     host.Design = false;
     QVERIFY(!made->OpenEditor(host));
-    QVERIFY(!f->CreateComponent("TIntScheduler", *grid));  // not built yet
+    QVERIFY(!f->CreateComponent("TIntRichEdit", *grid));  // not built yet
   }
 
   void everyEditGoesThroughTheFrame() {

@@ -23,9 +23,9 @@
 #include <thread>
 
 #include "TableWork.h"
+#include "zelq/base/DateText.h"
 #include "zelq/base/ErrorTexts.h"
 #include "zelq/core/Command.h"
-#include "zelq/core/DateText.h"
 #include "zelq/core/FilePaths.h"
 #include "zelq/core/ParseHelpers.h"
 #include "zelq/core/ServerContext.h"
@@ -766,13 +766,13 @@ bool TTableImport::ParseItem(TCommand* iCommand, const std::string& iFile, std::
   const bool date = dimension.Kind() == dimensions::dkDay && !DateFormat.empty();
   const bool time = dimension.Kind() == dimensions::dkSecond && !TimeFormat.empty();
   if (date || time) {
-    core::TFormatSettings format;
+    base::TFormatSettings format;
     format.ShortDateFormat = DateFormat;
     format.DateSeparator = DateSeparator;
     format.ShortTimeFormat = TimeFormat;
     format.TimeSeparator = TimeSeparator;
     try {
-      iText = date ? DayText(core::ParseDateText(iText, format)) : TimeText(core::ParseTimeText(iText, format));
+      iText = date ? DayText(base::ParseDateText(iText, format)) : TimeText(base::ParseTimeText(iText, format));
     } catch (const std::invalid_argument&) {
       if (!iCommand) return false;
       iCommand->Output().Error(date ? errors::kInvalidDate : errors::kInvalidTime);

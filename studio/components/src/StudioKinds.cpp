@@ -14,6 +14,7 @@
 #include "PageControl/PageControl.h"
 #include "Pivot/Pivot.h"
 #include "Pivot/PivotChart.h"
+#include "Scheduler/Scheduler.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
@@ -53,6 +54,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddGridChartKinds(ioTable);
   // The value.
   ioTable.Add(ValueKind(ioTable));
+  ioTable.Add(SchedulerKind(ioTable));
   // The map chart.
   ioTable.Add(MapChartKind(ioTable));
   AddMultiChartKinds(ioTable);

@@ -748,6 +748,8 @@ cuDrop_Filter_Fields_Here="Filterfelder hierher ziehen"
 cuDrop_Data_Items_Here="Datenelemente hierher ziehen"
 cuDrop_Column_Fields_Here="Spaltenfelder hierher ziehen"
 cuDrop_Row_Fields_Here="Zeilenfelder hierher ziehen"
+cuStart_finish_wrong="Start/Ende falsch."
+cuZoom_not_available_for_this_view="Zoom für diese Ansicht nicht verfügbar."
 [1049]
 cuFile="Файл"
 cuNew="Новый"
@@ -1742,6 +1744,8 @@ cuDrop_Filter_Fields_Here="Drop Filter Fields Here"
 cuDrop_Data_Items_Here="Drop Data Items Here"
 cuDrop_Column_Fields_Here="Drop Column Fields Here"
 cuDrop_Row_Fields_Here="Drop Row Fields Here"
+cuStart_finish_wrong="Start/finish wrong."
+cuZoom_not_available_for_this_view="Zoom not available for this view."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -16,6 +16,7 @@
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/FormatForm.h"
 #include "zelq/studio/GroupsForm.h"
+#include "zelq/studio/SchedulerFieldsForm.h"
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
@@ -321,6 +322,13 @@ bool OpenSparkFields(const TEditorCall& iCall) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+bool OpenSchedulerFields(const TEditorCall& iCall) {
+  if (!IsComponent(iCall)) return false;
+  TEditorSchedulerFieldsForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadSchedulerFields(iCall.Target, iCall.Info.Name, iCall.Value.toString());
+  return dialog.exec() == QDialog::Accepted;
+}
+
 bool OpenStyles(const TEditorCall& iCall) {
   TEditorStylesForm dialog(*iCall.Prompt, iCall.Parent);
   dialog.LoadStyles(iCall.Target, iCall.Info.Name);
@@ -403,7 +411,7 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorPattern", Stored, OpenPattern, false},
       {"TInspectorPivotReference", Stored, nullptr, false},
       {"TInspectorReplaces", Details, nullptr, false},
-      {"TInspectorSchedulerFields", Stored, nullptr, false},
+      {"TInspectorSchedulerFields", Stored, OpenSchedulerFields, false},
       {"TInspectorScriptReference", Stored, nullptr, false},
       {"TInspectorSortedFieldReference", Stored, nullptr, false},
       {"TInspectorSourceCode", Details, nullptr, false},

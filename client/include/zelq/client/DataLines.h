@@ -78,9 +78,10 @@ struct TRecordsHead {
   std::string Table, Subtable;
   int MaxRecords = 10000;
   bool Nulls = true, GroupsToFilters = false, Threads = true;
+  bool SendNulls = true;  // the scheduler leaves the NULLS line out
 };
-// CONSOLIDATE RECORDS, TABLE, SUBTABLE (when not empty), MAXRECORDS, NULLS, GROUPSTOFILTERS,
-// THREADS.
+// CONSOLIDATE RECORDS, TABLE, SUBTABLE (when not empty), MAXRECORDS, NULLS (unless left out),
+// GROUPSTOFILTERS, THREADS.
 TLines ConsolidateRecordsHead(const TRecordsHead& iHead);
 
 struct TTreeHead {

@@ -546,28 +546,9 @@ void TIntGauge::ScaleChanged(TIntGaugeScale& iScale, const QString& iName) {
   emit ViewChanged();
 }
 
-bool TIntGauge::UsesFilter(const QString& iName) const {
-  if (TDataView::UsesFilter(iName)) return true;
-  for (const QVariant& v : Fields())
-    if (GroupsUseFilter(v.toMap().value("Groups").toList(), iName)) return true;
-  return false;
-}
+bool TIntGauge::UsesFilter(const QString& iName) const { return ItemGroupsUseFilter("Fields", iName); }
 
-bool TIntGauge::RemoveFilter(const QString& iName) {
-  const bool removed = TDataView::RemoveFilter(iName);
-  QVariantList fields = Fields();
-  bool groups = false;
-  for (QVariant& v : fields) {
-    QVariantMap f = v.toMap();
-    QVariantList g = f.value("Groups").toList();
-    if (!GroupsRemoveFilter(g, iName)) continue;
-    f.insert("Groups", g);
-    v = f;
-    groups = true;
-  }
-  if (groups) Store("Fields", fields);
-  return removed || groups;
-}
+bool TIntGauge::RemoveFilter(const QString& iName) { return ItemGroupsRemoveFilter("Fields", iName); }
 
 // ---- direct values ----
 

@@ -568,28 +568,9 @@ void TIntSparkView::ChangeDivision(client::TDivision iDivision) {
   MarkModified();
 }
 
-bool TIntSparkView::UsesFilter(const QString& iName) const {
-  if (TDataView::UsesFilter(iName)) return true;
-  for (const QVariant& v : Values())
-    if (GroupsUseFilter(v.toMap().value("Groups").toList(), iName)) return true;
-  return false;
-}
+bool TIntSparkView::UsesFilter(const QString& iName) const { return ItemGroupsUseFilter("Values", iName); }
 
-bool TIntSparkView::RemoveFilter(const QString& iName) {
-  bool removed = TDataView::RemoveFilter(iName);
-  QVariantList items = Values();
-  bool groups = false;
-  for (QVariant& v : items) {
-    QVariantMap item = v.toMap();
-    QVariantList g = item.value("Groups").toList();
-    if (!GroupsRemoveFilter(g, iName)) continue;
-    item.insert("Groups", g);
-    v = item;
-    groups = true;
-  }
-  if (groups) Store("Values", items);
-  return removed || groups;
-}
+bool TIntSparkView::RemoveFilter(const QString& iName) { return ItemGroupsRemoveFilter("Values", iName); }
 
 void TIntSparkView::Drilldown() {
   for (TIntSparkColumn* c : SparkColumns()) c->Drilldown();

@@ -292,6 +292,29 @@ bool TDataView::GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilte
   return components::DeleteGroupFilter(ioGroups, iFilter);
 }
 
+bool TDataView::ItemGroupsUseFilter(const QString& iItems, const QString& iFilter) const {
+  if (TDataView::UsesFilter(iFilter)) return true;
+  for (const QVariant& v : Value(iItems).toList())
+    if (GroupsUseFilter(v.toMap().value("Groups").toList(), iFilter)) return true;
+  return false;
+}
+
+bool TDataView::ItemGroupsRemoveFilter(const QString& iItems, const QString& iFilter) {
+  const bool removed = TDataView::RemoveFilter(iFilter);
+  QVariantList items = Value(iItems).toList();
+  bool groups = false;
+  for (QVariant& v : items) {
+    QVariantMap item = v.toMap();
+    QVariantList g = item.value("Groups").toList();
+    if (!GroupsRemoveFilter(g, iFilter)) continue;
+    item.insert("Groups", g);
+    v = item;
+    groups = true;
+  }
+  if (groups) Store(iItems, items);
+  return removed || groups;
+}
+
 QString TDataViewColumn::KindProperties() const {
   return client::IsDoubleKind(Kind()) ? kDoubleProperties : kStringProperties;
 }

@@ -2,7 +2,7 @@
 // Free string functions shared by the whole server. They hold no state and may be called
 // from any thread. "Upper-case" changes only a to z; "trim" removes every character of
 // code 32 and below at both ends. Texts are UTF-8 (base/UTF8.h checks and repairs them).
-// Numbers and booleans as text are in ValueText.h, dates of imports in DateText.h, random
+// Numbers and booleans as text are in ValueText.h, dates of imports in base/DateText.h, random
 // ids in UniqueIds.h; this header includes them for the many callers that use all of them.
 #include <cstdint>
 #include <string>
@@ -55,6 +55,6 @@ using base::SanitiseUTF8;
 
 }  // namespace zelq::core
 
-#include "zelq/core/DateText.h"
+#include "zelq/base/DateText.h"
 #include "zelq/core/UniqueIds.h"
 #include "zelq/core/ValueText.h"

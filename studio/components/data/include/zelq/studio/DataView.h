@@ -170,6 +170,10 @@ protected:
   void AfterSet(const QString& iName, const QVariant& iOld) override;
   bool GroupsUseFilter(const QVariantList& iGroups, const QString& iFilter) const override;
   bool GroupsRemoveFilter(QVariantList& ioGroups, const QString& iFilter) const override;
+  // UsesFilter and RemoveFilter of a view whose item collection iItems keeps groups: its
+  // Filters, then the items' groups.
+  bool ItemGroupsUseFilter(const QString& iItems, const QString& iFilter) const;
+  bool ItemGroupsRemoveFilter(const QString& iItems, const QString& iFilter);
   QStringList DirectReceivers() const override { return FrameDirectClasses(); }
 };
 

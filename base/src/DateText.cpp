@@ -1,12 +1,12 @@
-#include "zelq/core/DateText.h"
+#include "zelq/base/DateText.h"
 
 #include <ctime>
 #include <stdexcept>
+#include <string>
 
 #include "zelq/base/DayNumber.h"
-#include "zelq/core/TextHelpers.h"
 
-namespace zelq::core {
+namespace zelq::base {
 
 namespace {
 
@@ -53,9 +53,46 @@ std::string Expanded(std::string_view iText, std::size_t iFirst, std::size_t iSe
   return r;
 }
 
+std::string UpperCase(std::string_view iText) {
+  std::string r(iText);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
 }  // namespace
 
 double ParseDateText(std::string_view iText, const TFormatSettings& iSettings) {
+  double date;
+  if (!TryParseDateText(iText, iSettings, date))
+    throw std::invalid_argument("'" + std::string(iText) + "' is not a valid date");
+  return date;
+}
+
+double ParseTimeText(std::string_view iText, const TFormatSettings& iSettings) {
+  double time;
+  if (!TryParseTimeText(iText, iSettings, time))
+    throw std::invalid_argument("'" + std::string(iText) + "' is not a valid time");
+  return time;
+}
+
+bool StrToDateTime(std::string_view iText, const TFormatSettings& iSettings, double& oDateTime) {
+  double date, time;
+  if (TryParseDateText(iText, iSettings, date)) {
+    oDateTime = date;
+    return true;
+  }
+  // The date ends at some blank; blanks may also stand around its separators, so each blank
+  // is tried until both halves read.
+  for (std::size_t at = iText.find(' '); at != std::string_view::npos; at = iText.find(' ', at + 1))
+    if (TryParseDateText(iText.substr(0, at), iSettings, date) && TryParseTimeText(iText.substr(at), iSettings, time)) {
+      oDateTime = date >= 0 ? date + time : date - time;
+      return true;
+    }
+  return false;
+}
+
+bool TryParseDateText(std::string_view iText, const TFormatSettings& iSettings, double& oDate) {
   TFormatSettings settings = iSettings;
   std::string text(iText);
   struct TCompact {
@@ -71,7 +108,6 @@ double ParseDateText(std::string_view iText, const TFormatSettings& iSettings) {
       settings.DateSeparator = '-';
       break;
     }
-  const auto invalid = [&] { return std::invalid_argument("'" + std::string(iText) + "' is not a valid date"); };
   // The order of day, month and year is the order of their first letters in the format.
   std::string order;
   for (char c : format)
@@ -81,10 +117,10 @@ double ParseDateText(std::string_view iText, const TFormatSettings& iSettings) {
   int n[3] = {0, 0, 0}, digits[3] = {0, 0, 0};
   if (!ScanNumber(text, pos, n[0], digits[0]) || !ScanChar(text, pos, settings.DateSeparator) ||
       !ScanNumber(text, pos, n[1], digits[1]))
-    throw invalid();
+    return false;
   const bool three = ScanChar(text, pos, settings.DateSeparator);
-  if (three && !ScanNumber(text, pos, n[2], digits[2])) throw invalid();
-  if (!AtEnd(text, pos)) throw invalid();
+  if (three && !ScanNumber(text, pos, n[2], digits[2])) return false;
+  if (!AtEnd(text, pos)) return false;
   int year, month, day, yearDigits;
   if (three) {
     int values[3], lengths[3];
@@ -110,42 +146,41 @@ double ParseDateText(std::string_view iText, const TFormatSettings& iSettings) {
     year += start / 100 * 100;
     if (settings.TwoDigitYearCenturyWindow > 0 && year < start) year += 100;
   }
-  double date;
-  if (!base::TryEncodeDate(year, month, day, date)) throw invalid();
-  return date;
+  return TryEncodeDate(year, month, day, oDate);
 }
 
-double ParseTimeText(std::string_view iText, const TFormatSettings& iSettings) {
+bool TryParseTimeText(std::string_view iText, const TFormatSettings& iSettings, double& oTime) {
   TFormatSettings settings = iSettings;
   std::string text(iText);
   if (UpperCase(settings.ShortTimeFormat) == "HHMMSS" && text.size() == 6) {
     text = Expanded(text, 2, 4, ':');
     settings.TimeSeparator = ':';
   }
-  const auto invalid = [&] { return std::invalid_argument("'" + std::string(iText) + "' is not a valid time"); };
   std::size_t pos = 0;
   int hour = 0, minute = 0, second = 0, milli = 0, digits = 0;
-  if (!ScanNumber(text, pos, hour, digits)) throw invalid();
+  if (!ScanNumber(text, pos, hour, digits)) return false;
   if (ScanChar(text, pos, settings.TimeSeparator)) {
-    if (!ScanNumber(text, pos, minute, digits)) throw invalid();
+    if (!ScanNumber(text, pos, minute, digits)) return false;
     if (ScanChar(text, pos, settings.TimeSeparator)) {
-      if (!ScanNumber(text, pos, second, digits)) throw invalid();
+      if (!ScanNumber(text, pos, second, digits)) return false;
       if (ScanChar(text, pos, settings.DecimalSeparator)) {
-        if (!ScanNumber(text, pos, milli, digits) || digits > 3) throw invalid();
+        if (!ScanNumber(text, pos, milli, digits) || digits > 3) return false;
         for (; digits < 3; ++digits) milli *= 10;
       }
     }
   }
   // An AM or PM mark makes a 12-hour time.
   while (pos < text.size() && text[pos] == ' ') ++pos;
-  const std::string mark = UpperCase(text.substr(pos));
+  std::string mark = UpperCase(text.substr(pos));
+  while (!mark.empty() && mark.back() == ' ') mark.pop_back();
   if (mark == "AM" || mark == "PM") {
-    if (hour < 1 || hour > 12) throw invalid();
+    if (hour < 1 || hour > 12) return false;
     hour = hour % 12 + (mark == "PM" ? 12 : 0);
     pos = text.size();
   }
-  if (!AtEnd(text, pos) || hour > 23 || minute > 59 || second > 59) throw invalid();
-  return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + milli) / 86400000.0;
+  if (!AtEnd(text, pos) || hour > 23 || minute > 59 || second > 59) return false;
+  oTime = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + milli) / 86400000.0;
+  return true;
 }
 
-}  // namespace zelq::core
+}  // namespace zelq::base

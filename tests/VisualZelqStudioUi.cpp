@@ -97,9 +97,10 @@ private slots:
     for (const QJsonValue& r : commands)
       if (r.toObject().value("texts").toArray().first().toString() == "*") at = r.toObject().value("rect").toArray();
     QVERIFY2(!at.isEmpty(), "no * in the command tree");
-    QVERIFY(studio.Ok(QString("drag EditorVisualScriptForm/TreeCommands %1 %2 EditorVisualScriptForm/VisualGroup 150 80")
-                          .arg(at[0].toInt() + 20)
-                          .arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(
+        studio.Ok(QString("drag EditorVisualScriptForm/TreeCommands %1 %2 EditorVisualScriptForm/VisualGroup 150 80")
+                      .arg(at[0].toInt() + 20)
+                      .arg(at[1].toInt() + at[3].toInt() / 2)));
     QVERIFY(studio.Ok("idle"));
     // Centred on the point, then on the grid: 150 - 60, 80 - 24 → 96, 48; the page's only box.
     QVERIFY2(studio.TreeHolds("\"selected\":true,\"text\":\"*\",\"x\":96,\"y\":48}],\"field\":\"Var1\""),

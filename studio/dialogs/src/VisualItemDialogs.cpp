@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "VisualParts.h"
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/Language.h"
-#include "VisualParts.h"
 #include "zelq/studio/VisualScriptForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 

@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "VisualParts.h"
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
-#include "VisualParts.h"
 #include "zelq/studio/VisualScriptForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -125,7 +125,8 @@ TEditorVisualLookupForm::TEditorVisualLookupForm(model::IUserPrompt& iPrompt, TG
   del->setObjectName("MenuLookupDelete");
   lookupBar->addAction(del);
   rightLayout->addWidget(lookupBar);
-  GridLookupsView = List("GridLookupsView", {"Kind", "Caption", "Param1", "Param2", "Param3", "Order", "Sort"}, right, true);
+  GridLookupsView =
+      List("GridLookupsView", {"Kind", "Caption", "Param1", "Param2", "Param3", "Order", "Sort"}, right, true);
   for (int c = lcParam1; c < lcCount; ++c) GridLookupsView->hideColumn(c);
   GridLookupsView->setSortingEnabled(true);
   GridLookupsView->sortByColumn(lcSort, Qt::AscendingOrder);
@@ -172,7 +173,8 @@ void TEditorVisualLookupForm::LoadLookup(const QStringList& iLookupFields, clien
     EditTable->addItems(inspector::LoadTables({*FServer.Runner, *FServer.Connection, inspector::hpStudioRules}));
   EditTable->setCurrentIndex(EditTable->findText(Q(iItem.Table), Qt::MatchExactly | Qt::MatchCaseSensitive));
   LoadFields();
-  EditField->setCurrentIndex(EditField->findData(Q(iItem.Field), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  EditField->setCurrentIndex(
+      EditField->findData(Q(iItem.Field), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
   EditRule->setCurrentIndex(EditRule->findData(Q(iItem.Rule), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
   EditDateOffset->setValue(iItem.DateOffset);
   for (const QString& f : iLookupFields) new QTreeWidgetItem(GridFieldsView, {f});
@@ -191,8 +193,8 @@ void TEditorVisualLookupForm::LoadLookup(const QStringList& iLookupFields, clien
 void TEditorVisualLookupForm::LoadFields() {
   EditField->clear();
   if (!FServer.Runner || !FServer.Connection || EditTable->currentIndex() < 0) return;
-  const inspector::TTableFields f = inspector::LoadTableFields({*FServer.Runner, *FServer.Connection, inspector::hpStudioRules},
-                                                               EditTable->currentText(), false, false);
+  const inspector::TTableFields f = inspector::LoadTableFields(
+      {*FServer.Runner, *FServer.Connection, inspector::hpStudioRules}, EditTable->currentText(), false, false);
   for (const QString& d : f.Doubles) EditField->addItem(d + " (" + LnStr("Number") + ")", d);
   for (const QString& s : f.Strings) EditField->addItem(s + " (" + LnStr("Text") + ")", s);
   EditField->setCurrentIndex(-1);
@@ -294,7 +296,7 @@ void TEditorVisualLookupForm::RefreshTreeRows() {
     const QStringList cells{Q(t.Value(r, "Type").AsString()), Q(t.Value(r, "Name").AsString()),
                             Q(t.Value(r, "Caption1").AsString())};
     QTreeWidgetItem* row = level == 1 || int(last.size()) < level - 1 ? new QTreeWidgetItem(TreeItems, cells)
-                                                                     : new QTreeWidgetItem(last[level - 2], cells);
+                                                                      : new QTreeWidgetItem(last[level - 2], cells);
     if (cells[0] != "Sum") {
       QFont bold = row->font(1);
       bold.setBold(true);
@@ -323,8 +325,9 @@ std::vector<client::TLookupRow> TEditorVisualLookupForm::Rows() const {
   std::vector<std::pair<QString, client::TLookupRow>> rows;
   for (int i = 0; i < GridLookupsView->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* r = GridLookupsView->topLevelItem(i);
-    rows.push_back({r->text(lcOrder), {KindOf(r->data(lcKind, Qt::UserRole).toString()), S(r->text(lcParam1)),
-                                       S(r->text(lcParam2)), S(r->text(lcParam3))}});
+    rows.push_back({r->text(lcOrder),
+                    {KindOf(r->data(lcKind, Qt::UserRole).toString()), S(r->text(lcParam1)), S(r->text(lcParam2)),
+                     S(r->text(lcParam3))}});
   }
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<client::TLookupRow> out;
@@ -339,7 +342,8 @@ void TEditorVisualLookupForm::AddFromPage() {
   } else if (page == GridFiltersView) {
     for (QTreeWidgetItem* r : GridFiltersView->selectedItems()) AddRow({client::lkFilter, S(r->text(0)), {}, {}});
   } else if (page && page->isAncestorOf(GridItemsView) && DimensionValid()) {
-    for (QTreeWidgetItem* r : GridItemsView->selectedItems()) AddRow({client::lkItem, S(FDimension), S(r->text(0)), {}});
+    for (QTreeWidgetItem* r : GridItemsView->selectedItems())
+      AddRow({client::lkItem, S(FDimension), S(r->text(0)), {}});
   } else if (page && page->isAncestorOf(TreeItems) && DimensionValid() && FTrees.contains(FTree)) {
     for (QTreeWidgetItem* r : TreeItems->selectedItems()) {
       if (r->text(0) == "Sum") AddRow({client::lkTree, S(FDimension), S(FTree), S(r->text(1))});

@@ -1,5 +1,5 @@
-#include "VisualParts.h"
 #include "zelq/studio/VisualScriptForm.h"
+#include "VisualParts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -171,7 +171,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
       FPrompt.ShowMessage(l.join("\n"));
     }
   })->setVisible(false);
-  AddAction(file, "MenuFilePrintAll", "Print All", [this] { PrintPages(true); }, QKeySequence::Print);
+  AddAction(
+      file, "MenuFilePrintAll", "Print All", [this] { PrintPages(true); }, QKeySequence::Print);
   AddAction(file, "MenuFilePrintSelection", "Print Selection", [this] { PrintPages(false); });
   QMenu* edit = BarMenu(BarGroups, "MenuEdit", "Edit");
   MenuCanvas = Named(new QMenu(this), "MenuCanvas");

@@ -2,22 +2,22 @@
 // pages it builds, the lines it sends back (unchanged: SHOW's lines in their canonical form), the
 // checks that stop a save, a failed load that keeps OK off, the step form, and the box dialogs;
 // pictures of the window and every dialog.
-#include <QComboBox>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
-#include <QMimeData>
-#include <QTabBar>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -74,9 +74,8 @@ struct TWorld {
                                            {}};
     Runner.Replies["SHOW ITEMS"] = {{"Item", "Caption1"}, {{"NORTH", "Norden"}, {"South", "Sueden"}}, {}};
     Runner.Replies["SHOW TREES"] = {{"Tree"}, {{"Areas"}}, {}};
-    Runner.Replies["SHOW TREE ITEMS"] = {{"Level", "Type", "Name", "Caption1"},
-                                         {{"1", "Sum", "All", "All"}, {"2", "Item", "North", ""}},
-                                         {}};
+    Runner.Replies["SHOW TREE ITEMS"] = {
+        {"Level", "Type", "Name", "Caption1"}, {{"1", "Sum", "All", "All"}, {"2", "Item", "North", ""}}, {}};
     Runner.Replies["SHOW VISUAL COMMANDS"] = {{"Name", "Caption", "Count", "Group"},
                                               {{"Addition", "+", "2", "Operators"},
                                                {"Subtraction", "-", "2", "Operators"},

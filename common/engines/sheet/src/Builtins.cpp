@@ -1311,9 +1311,12 @@ void Text(TFunctionRegistry& r) {
     const auto b = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) & 0x3Fu : 0u; };
     const unsigned char c = static_cast<unsigned char>(s[0]);
     std::uint32_t code = c;
-    if (c >= 0xF0) code = ((c & 0x07u) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
-    else if (c >= 0xE0) code = ((c & 0x0Fu) << 12) | (b(1) << 6) | b(2);
-    else if (c >= 0xC0) code = ((c & 0x1Fu) << 6) | b(1);
+    if (c >= 0xF0)
+      code = ((c & 0x07u) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
+    else if (c >= 0xE0)
+      code = ((c & 0x0Fu) << 12) | (b(1) << 6) | b(2);
+    else if (c >= 0xC0)
+      code = ((c & 0x1Fu) << 6) | b(1);
     return TValue(static_cast<double>(code));
   });
   Add(r, "DOLLAR", 1, 2, [](TReader& a) {
@@ -1562,8 +1565,7 @@ void Lookups(TFunctionRegistry& r) {
       const std::string n = std::to_string(static_cast<long>(index));
       return std::string(1, letter) + (absolute ? n : "[" + n + "]");
     };
-    const std::string text =
-        a1 ? AreaTextA1(area) : part('R', row, area.AbsTop) + part('C', column, area.AbsLeft);
+    const std::string text = a1 ? AreaTextA1(area) : part('R', row, area.AbsTop) + part('C', column, area.AbsLeft);
     return TValue(sheet.empty() ? text : QuotedSheet(sheet) + "!" + text);
   });
   AddReference(r, "OFFSET", 3, 5, [](TReader& a) {

@@ -681,8 +681,7 @@ bool TWorkbook::ParseSheetReference(std::string_view iText, std::int32_t& oSheet
 
 std::string TWorkbook::NameReference(const TName& iName, bool iR1C1) const {
   const std::int32_t sheet = iName.SheetId == kOwnSheet ? -1 : SheetIndexOfId(iName.SheetId);
-  const std::string area =
-      iR1C1 ? AreaTextR1C1(Absolute(iName.Area), TCell{}) : AreaTextA1(Absolute(iName.Area));
+  const std::string area = iR1C1 ? AreaTextR1C1(Absolute(iName.Area), TCell{}) : AreaTextA1(Absolute(iName.Area));
   if (sheet < 0) return "=#REF!" + area;
   std::string text = "='";
   for (char c : FSheets[sheet]->Caption()) {

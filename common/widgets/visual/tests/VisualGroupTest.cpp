@@ -213,8 +213,8 @@ void VisualGroupTest::MouseDrawsAWireAndMovesABox() {
   QCOMPARE(field->pos(), QPointF(0, 0));
   // A band drawn by the mouse over empty space selects what it touches once released.
   QTest::mousePress(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(300, 10)));
-  QMouseEvent band(QEvent::MouseMove, g.mapFromScene(QPointF(100, 40)), vp->mapToGlobal(g.mapFromScene(QPointF(100, 40))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent band(QEvent::MouseMove, g.mapFromScene(QPointF(100, 40)),
+                   vp->mapToGlobal(g.mapFromScene(QPointF(100, 40))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(vp, &band);
   QTest::mouseRelease(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(100, 40)));
   QTRY_VERIFY(field->isSelected());

@@ -671,6 +671,20 @@ void InstallDataWindows(std::function<TToolHost()> iHost) {
       window->LoadTable(iNames.front());
     return window && window->exec() == QDialog::Accepted;
   });
+  // The windows a calculation step's filters open: the table, then one entry a filter button.
+  SetOpener("DataSumsForm.LoadSums", [iHost](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.isEmpty() || iNames.front().isEmpty()) return false;
+    QPointer<TDataSumsForm> window = new TDataSumsForm(iHost(), iParent);
+    window->LoadSums(iNames.front(), EntryFilters(*window, iNames.mid(1)));
+    return window && window->exec() == QDialog::Accepted;
+  });
+  // The table, the dimension, then one entry a filter button.
+  SetOpener("DataDistributionForm.LoadDistribution", [iHost](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.size() < 2 || iNames[0].isEmpty() || iNames[1].isEmpty()) return false;
+    QPointer<TDataDistributionForm> window = new TDataDistributionForm(iHost(), iParent);
+    window->LoadDistribution(iNames[0], iNames[1], EntryFilters(*window, iNames.mid(2)));
+    return window && window->exec() == QDialog::Accepted;
+  });
 }
 
 }  // namespace zelq::studio

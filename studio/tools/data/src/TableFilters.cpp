@@ -40,7 +40,39 @@ QWidget* Panel(const char* iName) {
   return p;
 }
 
+// The frame of the filters made from entries; the filters go before it.
+class TEntryFrame : public QObject {
+public:
+  explicit TEntryFrame(QObject* iParent) : QObject(iParent), Frame(NewStudioFrame()) {}
+  ~TEntryFrame() override {
+    for (model::TItemsFilter* f : Filters) delete f;
+  }
+  std::unique_ptr<model::TFrame> Frame;
+  std::vector<model::TItemsFilter*> Filters;
+};
+
 }  // namespace
+
+std::vector<model::TItemsFilter*> EntryFilters(QObject& iOwner, const QStringList& iEntries) {
+  auto* entries = new TEntryFrame(&iOwner);
+  for (const QString& entry : iEntries) {
+    QStringList parts = entry.split('\t');
+    const QString dimension = parts.takeFirst().trimmed();
+    if (dimension.isEmpty()) continue;
+    auto* filter = qobject_cast<model::TItemsFilter*>(entries->Frame->CreateComponent(
+        "TIntItemsFilter", *entries->Frame, "Filter" + QString::number(entries->Filters.size() + 1)));
+    if (!filter) continue;
+    filter->SetValue("Reference", dimension);
+    filter->SetValue("MultiSelect", true);
+    QStringList lines;
+    for (const QString& item : parts)
+      if (!item.trimmed().isEmpty()) lines << item.trimmed() + '=';
+    filter->TakeSelection(lines);
+    filter->UpdateText();
+    entries->Filters.push_back(filter);
+  }
+  return entries->Filters;
+}
 
 TTableFilters::TTableFilters(TToolHost iHost, const char* iDimensions, const char* iConverts, QObject* iParent)
     : QObject(iParent), FHost(std::move(iHost)), FFrame(NewStudioFrame()) {

@@ -65,6 +65,11 @@ private:
   std::vector<QStringList> FShownLines;  // each filter's selection as last told
 };
 
+// Items filters made from a caller's entries, each "dimension<Tab>item<Tab>…" (the items by
+// name; an entry with no items admits everything), on a frame of their own that goes with
+// iOwner: the windows the opener table opens for another folder's choices filter with them.
+std::vector<model::TItemsFilter*> EntryFilters(QObject& iOwner, const QStringList& iEntries);
+
 // The bar over a table's filters: "Tables" (the list of tables), "Infos" ("Sums" and the
 // "Distribution" list), "Filters" ("Modify Records", "Delete Records", "Horizontal Text") and
 // "Reset". The entries belong to iOwner.

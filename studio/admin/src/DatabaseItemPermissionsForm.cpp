@@ -100,14 +100,7 @@ QString Text(const client::TCommandTable& iReply, int iRecord, int iField) {
 
 TItemPermissionsForm::TItemPermissionsForm(client::TPermissionOwner iOwner, const QString& iName, QWidget* iParent)
     : QDialog(iParent), FOwner(iOwner) {
-  Named(this, iName, "Permissions");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Permissions"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(820, 520);
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = AdminWindow(*this, iName, "Permissions", {820, 520}, false);
   Splitter = Named(new QSplitter(this), "Splitter");
   PageControlItems = Named(new QTabWidget(Splitter), "PageControlItems");
   PageControlItems->setMinimumWidth(100);

@@ -87,14 +87,7 @@ private:
 
 TPermissionsForm::TPermissionsForm(client::TPermissionOwner iOwner, const QString& iName, QWidget* iParent)
     : QDialog(iParent), FOwner(iOwner) {
-  Named(this, iName, "Permissions");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Permissions"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(720, 480);
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = AdminWindow(*this, iName, "Permissions", {720, 480}, false);
   PageControl = Named(new QTabWidget(this), "PageControl");
   for (int k = 0; k < client::pkPermissionKindCount; ++k) {
     const auto kind = client::TPermissionKind(k);

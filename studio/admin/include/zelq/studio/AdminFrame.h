@@ -23,6 +23,7 @@ class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QToolBar;
 class QVBoxLayout;
 class QAction;
@@ -85,6 +86,10 @@ QToolBar* AdminBar(const QString& iName, const QString& iCaption, QWidget* iPare
 // A window that may be resized: named and captioned, freed when closed, with a maximize button
 // and no help button; its controls go into the returned column, which has no margins.
 QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption);
+// The same, at least 400 by 300 and first iSize; a column not iTight keeps the style's margins.
+QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption, QSize iSize, bool iTight);
+// Two panels side by side in a splitter named iName, each at least 100 wide.
+QSplitter* AdminPanels(QWidget& iOwner, const QString& iName, QWidget*& oLeft, QWidget*& oRight);
 // The status bar at the foot of the column: a button a name and caption, in a row at the
 // right, none of them a default (Enter is the window's, or nobody's).
 QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,

@@ -20,6 +20,8 @@
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DataFilters.h"
+#include "zelq/studio/TableFilters.h"
 #include "zelq/studio/ToolWidgets.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/Pictures.h"
@@ -168,25 +170,9 @@ TDataInputForm::TDataInputForm(TToolHost iHost, QWidget* iParent) : QDialog(iPar
   lowerLayout->addWidget(BarRecords);
   lowerLayout->addWidget(GridRecordsView, 1);
 
-  SplitterDimensions = new QSplitter(Qt::Vertical);
-  SplitterDimensions->setObjectName("SplitterDimensions");
-  SplitterDimensions->addWidget(upper);
-  SplitterDimensions->addWidget(lower);
-  SplitterDimensions->setChildrenCollapsible(false);
-  SplitterDimensions->setStretchFactor(1, 1);
-  SplitterDimensions->setSizes({110, 470});
+  SplitterDimensions = DataPanes(Qt::Vertical, "SplitterDimensions", upper, lower, {110, 470});
 
-  auto* status = new QStatusBar;
-  status->setObjectName("StatusBar");
-  ButtonClose = new QPushButton(LnStr("Close"), status);
-  ButtonClose->setObjectName("ButtonClose");
-  ButtonClose->setAutoDefault(false);
-  status->addPermanentWidget(ButtonClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(SplitterDimensions, 1);
-  layout->addWidget(status);
+  ButtonClose = DataWindowColumn(*this, SplitterDimensions);
 
   GridRecordsView->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
     return WriteCell(iRecord, iColumn, iText);
@@ -437,28 +423,7 @@ void TDataInputForm::RebuildColumns() {
   ApplyDecimalPlaces();
 }
 
-void TDataInputForm::ApplyDecimalPlaces() {
-  const QString format =
-      QString::fromStdString(client::DecimalPlacesFormat(MenuDecimalPlaces->currentText().toStdString()));
-  widgets::TBandedView& v = *GridRecordsView;
-  v.BeginUpdate();
-  std::vector<widgets::TBandedSummary> footer, group;
-  for (int c = 0; c < v.ColumnCount(); ++c) {
-    if (v.Column(c).Kind != data::vkNumber) continue;
-    v.Column(c).Format = [format](double d) { return widgets::FormatPattern(format, d); };
-    widgets::TBandedSummary s;
-    s.Kind = data::skSum;
-    s.Column = c;
-    s.Format = format;
-    footer.push_back(s);
-    s.Position = widgets::spGroup;
-    group.push_back(s);
-  }
-  v.SetFooterSummaries(std::move(footer));
-  v.SetGroupSummaries(std::move(group));
-  v.Refresh();
-  v.EndUpdate();
-}
+void TDataInputForm::ApplyDecimalPlaces() { SumNumberColumns(*GridRecordsView, MenuDecimalPlaces->currentText()); }
 
 void TDataInputForm::MenuDecimalPlacesClick() {
   EndEditing();

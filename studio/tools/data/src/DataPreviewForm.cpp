@@ -152,25 +152,9 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   lowerLayout->addWidget(BarRecords);
   lowerLayout->addWidget(GridRecordsView, 1);
 
-  SplitterFilters = new QSplitter(Qt::Vertical);
-  SplitterFilters->setObjectName("SplitterFilters");
-  SplitterFilters->addWidget(upper);
-  SplitterFilters->addWidget(lower);
-  SplitterFilters->setChildrenCollapsible(false);
-  SplitterFilters->setStretchFactor(1, 1);
-  SplitterFilters->setSizes({150, 450});
+  SplitterFilters = DataPanes(Qt::Vertical, "SplitterFilters", upper, lower, {150, 450});
 
-  auto* status = new QStatusBar;
-  status->setObjectName("StatusBar");
-  ButtonClose = new QPushButton(LnStr("Close"), status);
-  ButtonClose->setObjectName("ButtonClose");
-  ButtonClose->setAutoDefault(false);
-  status->addPermanentWidget(ButtonClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(SplitterFilters, 1);
-  layout->addWidget(status);
+  ButtonClose = DataWindowColumn(*this, SplitterFilters);
 
   PopupRecords = new QMenu(this);
   PopupRecords->setObjectName("PopupRecords");
@@ -354,28 +338,7 @@ void TDataPreviewForm::RebuildColumns() {
   ApplyDecimalPlaces();
 }
 
-void TDataPreviewForm::ApplyDecimalPlaces() {
-  const QString format =
-      QString::fromStdString(client::DecimalPlacesFormat(MenuDecimalPlaces->currentText().toStdString()));
-  widgets::TBandedView& v = *GridRecordsView;
-  v.BeginUpdate();
-  std::vector<widgets::TBandedSummary> footer, group;
-  for (int c = 0; c < v.ColumnCount(); ++c) {
-    if (v.Column(c).Kind != data::vkNumber) continue;
-    v.Column(c).Format = [format](double d) { return widgets::FormatPattern(format, d); };
-    widgets::TBandedSummary s;
-    s.Kind = data::skSum;
-    s.Column = c;
-    s.Format = format;
-    footer.push_back(s);
-    s.Position = widgets::spGroup;
-    group.push_back(s);
-  }
-  v.SetFooterSummaries(std::move(footer));
-  v.SetGroupSummaries(std::move(group));
-  v.Refresh();
-  v.EndUpdate();
-}
+void TDataPreviewForm::ApplyDecimalPlaces() { SumNumberColumns(*GridRecordsView, MenuDecimalPlaces->currentText()); }
 
 void TDataPreviewForm::MenuDecimalPlacesClick() {
   EndEditing();

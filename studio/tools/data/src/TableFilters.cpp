@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "zelq/client/GridHelpers.h"
 #include "zelq/filters/FilterFaces.h"
@@ -52,6 +56,33 @@ public:
 };
 
 }  // namespace
+
+QSplitter* DataPanes(Qt::Orientation iOrientation, const char* iName, QWidget* iFirst, QWidget* iSecond,
+                     const QList<int>& iSizes) {
+  auto* splitter = new QSplitter(iOrientation);
+  splitter->setObjectName(iName);
+  splitter->addWidget(iFirst);
+  splitter->addWidget(iSecond);
+  splitter->setChildrenCollapsible(false);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes(iSizes);
+  return splitter;
+}
+
+QPushButton* DataWindowColumn(QWidget& ioWindow, QWidget* iBody) {
+  auto* status = new QStatusBar;
+  status->setObjectName("StatusBar");
+  auto* close = new QPushButton(model::LnStr("Close"), status);
+  close->setObjectName("ButtonClose");
+  close->setAutoDefault(false);
+  status->addPermanentWidget(close);
+  auto* layout = new QVBoxLayout(&ioWindow);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(iBody, 1);
+  layout->addWidget(status);
+  return close;
+}
 
 std::vector<model::TItemsFilter*> EntryFilters(QObject& iOwner, const QStringList& iEntries) {
   auto* entries = new TEntryFrame(&iOwner);

@@ -14,6 +14,8 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -64,6 +66,13 @@ private:
   std::vector<model::TItemsFilter*> FFilters;
   std::vector<QStringList> FShownLines;  // each filter's selection as last told
 };
+
+// Two panes in a splitter named iName, neither collapsing, the second taking what is added.
+QSplitter* DataPanes(Qt::Orientation iOrientation, const char* iName, QWidget* iFirst, QWidget* iSecond,
+                     const QList<int>& iSizes);
+// The window's column without margins: iBody over a status bar holding its "Close" button,
+// which is returned.
+QPushButton* DataWindowColumn(QWidget& ioWindow, QWidget* iBody);
 
 // Items filters made from a caller's entries, each "dimension<Tab>item<Tab>…" (the items by
 // name; an entry with no items admits everything), on a frame of their own that goes with

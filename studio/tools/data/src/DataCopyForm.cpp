@@ -235,8 +235,7 @@ void TDataCopyForm::EndEditing() {
 }
 
 void TDataCopyForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
+  FTables = ServerTables(FHost);
   FillListMenu(*MenuTablesItems, FTables, "MenuSourceTablesList", true,
                [this](int i) { MenuSourceTablesListClick(i); });
   FillListMenu(*MenuDestinationTablesItems, FTables, "MenuDestinationTablesList", true,

@@ -262,15 +262,8 @@ void TDataInputForm::EndEditing() {
 }
 
 void TDataInputForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
-  MenuTablesItems->clear();
-  for (int i = 0; i < FTables.size(); ++i) {
-    QAction* a = MenuTablesItems->addAction(FTables[i]);
-    a->setObjectName("MenuTablesList" + QString::number(i));
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, i] { MenuTablesListClick(i); });
-  }
+  FTables = ServerTables(FHost);
+  FillListMenu(*MenuTablesItems, FTables, "MenuTablesList", true, [this](int i) { MenuTablesListClick(i); });
   connect(MenuTablesItems, &QMenu::aboutToShow, this, [this] {
     for (QAction* a : MenuTablesItems->actions()) a->setChecked(a->text() == FTable);
   });
@@ -285,12 +278,10 @@ void TDataInputForm::LoadTable() {
 }
 
 void TDataInputForm::LoadTable(const QString& iTable) {
-  for (const QString& t : FTables)
-    if (t.compare(iTable, Qt::CaseInsensitive) == 0) {
-      FTable = t;
-      ChooseTable();
-      return;
-    }
+  const QString table = ListedTable(FTables, iTable);
+  if (table.isEmpty()) return;
+  FTable = table;
+  ChooseTable();
 }
 
 void TDataInputForm::MenuTablesListClick(int iIndex) {

@@ -265,8 +265,7 @@ void TDataPreviewForm::EndEditing() {
 }
 
 void TDataPreviewForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
+  FTables = ServerTables(FHost);
   FillListMenu(*MenuTablesItems, FTables, "MenuTablesTablesList", true, [this](int i) { MenuTablesListClick(i); });
 }
 
@@ -279,12 +278,10 @@ void TDataPreviewForm::LoadTable() {
 }
 
 void TDataPreviewForm::LoadTable(const QString& iTable) {
-  for (const QString& t : FTables)
-    if (t.compare(iTable, Qt::CaseInsensitive) == 0) {
-      FTable = t;
-      ChooseTable();
-      return;
-    }
+  const QString table = ListedTable(FTables, iTable);
+  if (table.isEmpty()) return;
+  FTable = table;
+  ChooseTable();
 }
 
 void TDataPreviewForm::MenuTablesListClick(int iIndex) {

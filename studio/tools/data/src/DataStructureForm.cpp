@@ -736,15 +736,8 @@ bool TDataStructureForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
 }
 
 void TDataStructureForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
-  MenuTablesItems->clear();
-  for (int i = 0; i < FTables.size(); ++i) {
-    QAction* a = MenuTablesItems->addAction(FTables[i]);
-    a->setObjectName("MenuTablesList" + QString::number(i));
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, i] { MenuTablesListClick(i); });
-  }
+  FTables = ServerTables(FHost);
+  FillListMenu(*MenuTablesItems, FTables, "MenuTablesList", true, [this](int i) { MenuTablesListClick(i); });
 }
 
 void TDataStructureForm::LoadTable() {
@@ -752,12 +745,10 @@ void TDataStructureForm::LoadTable() {
 }
 
 void TDataStructureForm::LoadTable(const QString& iTable) {
-  for (const QString& t : FTables)
-    if (t.compare(iTable, Qt::CaseInsensitive) == 0) {
-      FTable = t;
-      LoadStructure();
-      return;
-    }
+  const QString table = ListedTable(FTables, iTable);
+  if (table.isEmpty()) return;
+  FTable = table;
+  LoadStructure();
 }
 
 void TDataStructureForm::MenuTablesListClick(int iIndex) {

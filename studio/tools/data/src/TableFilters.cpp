@@ -245,6 +245,16 @@ TTableBar NewTableBar(QWidget* iOwner, const char* iBar, const char* iText, cons
   return b;
 }
 
+QStringList ServerTables(const TToolHost& iHost) {
+  return iHost.Runner && iHost.Connection ? inspector::LoadTables({*iHost.Runner, *iHost.Connection}) : QStringList();
+}
+
+QString ListedTable(const QStringList& iTables, const QString& iTable) {
+  for (const QString& t : iTables)
+    if (t.compare(iTable, Qt::CaseInsensitive) == 0) return t;
+  return {};
+}
+
 void FillListMenu(QMenu& iMenu, const QStringList& iNames, const QString& iPrefix, bool iCheckable,
                   const std::function<void(int)>& iChosen) {
   iMenu.clear();

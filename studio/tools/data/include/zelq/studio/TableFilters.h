@@ -92,6 +92,10 @@ struct TTableBar {
 };
 // iTables: the name of the "Tables" button (its list is named so, with "Items").
 TTableBar NewTableBar(QWidget* iOwner, const char* iBar, const char* iText, const QString& iTables);
+// The server's tables (none without a connection).
+QStringList ServerTables(const TToolHost& iHost);
+// The table of the list that iTable names, case aside, as the list spells it; empty without one.
+QString ListedTable(const QStringList& iTables, const QString& iTable);
 // The menu's entries anew, one a name, each named iPrefix and its index and calling iChosen
 // with the index.
 void FillListMenu(QMenu& iMenu, const QStringList& iNames, const QString& iPrefix, bool iCheckable,

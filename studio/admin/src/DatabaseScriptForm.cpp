@@ -212,17 +212,8 @@ void TDatabaseScriptForm::done(int iResult) {
 }
 
 void InstallScriptWindows() {
-  SetOpener("DatabaseScriptForm.LoadNewScript", [](const QStringList&, QWidget* iParent) {
-    QPointer<TDatabaseScriptForm> form = new TDatabaseScriptForm(iParent);
-    form->LoadNewScript();
-    return form && form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseScriptForm.LoadEditScript", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseScriptForm> form = new TDatabaseScriptForm(iParent);
-    form->LoadEditScript(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseScriptForm.LoadNewScript", &TDatabaseScriptForm::LoadNewScript,
+                    "DatabaseScriptForm.LoadEditScript", &TDatabaseScriptForm::LoadEditScript);
 }
 
 }  // namespace zelq::studio

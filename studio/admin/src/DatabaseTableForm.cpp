@@ -451,17 +451,8 @@ void TDatabaseTableForm::done(int iResult) {
 }
 
 void InstallTableWindows() {
-  SetOpener("DatabaseTableForm.LoadNewTable", [](const QStringList&, QWidget* iParent) {
-    QPointer<TDatabaseTableForm> form = new TDatabaseTableForm(iParent);
-    form->LoadNewTable();
-    return form && form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseTableForm.LoadEditTable", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseTableForm> form = new TDatabaseTableForm(iParent);
-    form->LoadEditTable(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseTableForm.LoadNewTable", &TDatabaseTableForm::LoadNewTable,
+                    "DatabaseTableForm.LoadEditTable", &TDatabaseTableForm::LoadEditTable);
 }
 
 }  // namespace zelq::studio

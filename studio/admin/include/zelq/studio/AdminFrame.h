@@ -16,6 +16,7 @@
 
 #include "zelq/client/AdminLines.h"
 #include "zelq/client/CommandTable.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/widgets/grid/BandedView.h"
 
 class QAbstractItemView;
@@ -81,6 +82,24 @@ void NotLoaded(QPushButton& ioOK);
 // An action named iName with its translated caption and, in iBar, a button named iName + "Button".
 QAction* AdminAction(QWidget& iOwner, const QString& iName, const QString& iCaption, QToolBar* iBar = nullptr,
                      const QString& iShortcut = {});
+// The opener table's rows of a window that makes (iNew, no names) and changes (iEdit, the name
+// first) one object, each opening a new TForm modally: true when it closed with OK.
+template <class TForm>
+void SetNewEditOpeners(const QString& iNew, void (TForm::*iLoadNew)(), const QString& iEdit,
+                       void (TForm::*iLoadEdit)(const QString&)) {
+  SetOpener(iNew, [iLoadNew](const QStringList&, QWidget* iParent) {
+    QPointer<TForm> form = new TForm(iParent);
+    (form->*iLoadNew)();
+    return form && form->exec() == QDialog::Accepted;
+  });
+  SetOpener(iEdit, [iLoadEdit](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.isEmpty()) return false;
+    QPointer<TForm> form = new TForm(iParent);
+    (form->*iLoadEdit)(iNames.front());
+    return form && form->exec() == QDialog::Accepted;
+  });
+}
+
 // A tool bar that cannot move, named and captioned.
 QToolBar* AdminBar(const QString& iName, const QString& iCaption, QWidget* iParent);
 // A window that may be resized: named and captioned, freed when closed, with a maximize button

@@ -264,6 +264,16 @@ QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,
   return buttons;
 }
 
+void AdminOkCancelBar(QDialog& ioWindow, QVBoxLayout& ioColumn, QPushButton*& oOK, QPushButton*& oCancel, bool iTight) {
+  auto* status = Named(new QWidget(&ioWindow), "StatusBar");
+  oOK = filters::NamedButton("ButtonOK", "OK", status);
+  oCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
+  for (QPushButton* b : {oOK, oCancel}) b->setAutoDefault(false);
+  status->setLayout(filters::ButtonRow({oOK, oCancel}));
+  if (iTight) status->layout()->setContentsMargins(0, 0, 0, 0);
+  ioColumn.addWidget(status);
+}
+
 // ---- the dialog ----
 
 TAdminDialog::TAdminDialog(const QString& iName, const QString& iCaption, QWidget* iParent) : QDialog(iParent) {

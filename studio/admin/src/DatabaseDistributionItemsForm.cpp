@@ -205,12 +205,7 @@ TDatabaseDistributionItemsForm::TDatabaseDistributionItemsForm(QWidget* iParent)
   });
   layout->addWidget(Splitter, 1);
 
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  for (QPushButton* b : {ButtonOK, ButtonCancel}) b->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  layout->addWidget(status);
+  AdminOkCancelBar(*this, *layout, ButtonOK, ButtonCancel, false);
 
   // Rows leave both grids by drag; only the items' are taken, by the distribution's grid.
   // (A window that cannot send keeps its rows where they are.)

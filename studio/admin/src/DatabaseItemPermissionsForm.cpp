@@ -184,13 +184,7 @@ TItemPermissionsForm::TItemPermissionsForm(client::TPermissionOwner iOwner, cons
           [this](const QPoint& iAt) { PopupPermissions->popup(TreePermissions->viewport()->mapToGlobal(iAt)); });
   layout->addWidget(Splitter, 1);
 
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  for (QPushButton* b : {ButtonOK, ButtonCancel}) b->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  status->layout()->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(status);
+  AdminOkCancelBar(*this, *layout, ButtonOK, ButtonCancel, true);
 
   connect(ButtonOK, &QPushButton::clicked, this, &TItemPermissionsForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

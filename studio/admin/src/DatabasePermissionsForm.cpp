@@ -132,13 +132,7 @@ TPermissionsForm::TPermissionsForm(client::TPermissionOwner iOwner, const QStrin
     PageControl->addTab(page, LnStr(plural));
   }
   layout->addWidget(PageControl, 1);
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  for (QPushButton* b : {ButtonOK, ButtonCancel}) b->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  status->layout()->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(status);
+  AdminOkCancelBar(*this, *layout, ButtonOK, ButtonCancel, true);
   connect(ButtonOK, &QPushButton::clicked, this, &TPermissionsForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -114,6 +114,10 @@ QSplitter* AdminPanels(QWidget& iOwner, const QString& iName, QWidget*& oLeft, Q
 QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,
                                    const QList<std::pair<QString, QString>>& iButtons);
 
+// The status bar "StatusBar" at the foot of the column with OK and Cancel in the dialogs' row,
+// neither a default; iTight takes the row's margins away.
+void AdminOkCancelBar(QDialog& ioWindow, QVBoxLayout& ioColumn, QPushButton*& oOK, QPushButton*& oCancel, bool iTight);
+
 // A dialog: client panel of labelled boxes over a bottom panel with OK and Cancel; fixed size,
 // centred. Enter clicks OK and Escape Cancel (when the dialog keeps its keys). OK runs the
 // dialog's request; the dialog closes with OK when the reply holds exactly one record with the

@@ -70,6 +70,38 @@ QStringList FirstCells(TUiProcess& iProgram, const QString& iList) {
   return names;
 }
 
+// Quits the program; false (its answer printed) when it refused.
+bool Quit(TUiProcess& ioProgram) {
+  const QJsonObject q = ioProgram.Ask("quit");
+  if (!q.value("ok").toBool()) qWarning("%s", QJsonDocument(q).toJson().constData());
+  return q.value("ok").toBool();
+}
+
+// Tools > Manager, its window shown and settled.
+bool OpenManager(TUiProcess& ioProgram) {
+  return ioProgram.Ok("trigger MenuToolsManager") && Shows(ioProgram, "ToolDatabaseForm") && ioProgram.Ok("idle");
+}
+
+// The manager's Close, the studio settled after it.
+bool CloseManager(TUiProcess& ioProgram) {
+  return ioProgram.Ok("click ToolDatabaseForm/ButtonClose") && ioProgram.Ok("idle") && Settled(ioProgram);
+}
+
+// Selects the row of iList whose first cell is iName; false without one.
+bool SelectNamed(TUiProcess& ioProgram, const QString& iList, const QString& iName) {
+  const int row = int(FirstCells(ioProgram, iList).indexOf(iName));
+  return row >= 0 && ioProgram.Ok(QString("select %1 %2 0").arg(iList).arg(row));
+}
+
+// A right click into row iRow of iList, near its left edge.
+bool RightClickRow(TUiProcess& ioProgram, const QString& iList, int iRow) {
+  const QJsonArray rows = ioProgram.Ask("rows " + iList).value("rows").toArray();
+  if (iRow < 0 || iRow >= rows.size()) return false;
+  const QJsonArray rect = rows[iRow].toObject().value("rect").toArray();
+  return ioProgram.Ok(
+      QString("click %1 %2 %3 right").arg(iList).arg(rect[0].toInt() + 20).arg(rect[1].toInt() + rect[3].toInt() / 2));
+}
+
 }  // namespace
 
 class ManagerZelqStudioUi : public QObject {
@@ -128,6 +160,26 @@ class ManagerZelqStudioUi : public QObject {
     return ok;
   }
 
+  // Requests sent as Sys, one after the other; false (the refusal printed) at the first refused.
+  bool ServerMake(std::initializer_list<std::vector<std::string>> iRequests) {
+    client::TConnection c = FServer->Connection();
+    if (!FServer->Connect(c, "Sys", "mork", "Demo")) {
+      qWarning("no log-on");
+      return false;
+    }
+    bool ok = true;
+    for (const std::vector<std::string>& request : iRequests) {
+      client::TCommand make(c, true);
+      ok = make.Run(request);
+      if (!ok) {
+        qWarning("%s", make.Output().empty() ? "refused" : make.Output().front().c_str());
+        break;
+      }
+    }
+    client::TCommand(c, true).Run("DISCONNECT");
+    return ok;
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
@@ -140,9 +192,7 @@ private slots:
   void studioManagerWalksItsPages() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("manager"), "Sys", "mork"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
+    QVERIFY(OpenManager(studio));
     const QStringList opened = Commands(studio);
     // The role choices of the users' page come before its users.
     QVERIFY2(InOrder(opened, {"ALIVE", "SHOW DIMENSIONS", "SHOW TABLES", "SHOW LINKS", "SHOW CALCULATIONS",
@@ -201,17 +251,12 @@ private slots:
     QTest::qWait(300);
     QVERIFY(studio.Ok("idle"));
     QVERIFY(Commands(studio).contains("SHOW DATABASE TREE"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
+    QVERIFY(OpenManager(studio));
     QVERIFY(InOrder(Commands(studio), {"SHOW DIMENSIONS", "SHOW FILES"}));
     QVERIFY(studio.Ok("trigger MenuToolsManager"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY2(!Commands(studio).contains("SHOW DIMENSIONS"), "the open manager was loaded again");
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The database pane for an administrator: a table's field moves down by Ctrl+Down and up again
@@ -237,11 +282,7 @@ private slots:
     QVERIFY(InOrder(Commands(studio), {"MOVE TABLE DOUBLE", "SHOW DATABASE TREE"}));
     QCOMPARE(fields(&quantity), (QStringList{"Region", "Product", "Day", "Price", "Quantity", "Revenue", "Channel"}));
 
-    const QJsonArray rows = studio.Ask("rows WorkDatabaseFrame").value("rows").toArray();
-    const QJsonArray rect = rows[quantity].toObject().value("rect").toArray();
-    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
-                          .arg(rect[0].toInt() + 20)
-                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(RightClickRow(studio, "WorkDatabaseFrame", quantity));
     QVERIFY(Shows(studio, "PopupDatabase") || studio.Node("PopupDatabase").value("visible").toBool());
     QVERIFY(studio.Ok("grab PopupDatabase " + ShotPath("PopupDatabaseField")));
     QVERIFY(studio.Ok("trigger MenuPopupDatabaseUp"));
@@ -263,13 +304,8 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(Node(studio, "PageControl").value("currentIndex").toInt(), 0);
     // Closed, it has the tree loaded again before the program ends.
-    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
-    QVERIFY(studio.Ok("idle"));
-    QVERIFY(Settled(studio));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(CloseManager(studio));
+    QVERIFY(Quit(studio));
   }
 
   // The pane's New on the custom dimensions' header makes a dimension through the dimension
@@ -282,11 +318,7 @@ private slots:
       const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
       const int row = int(texts.indexOf(iName));
       QVERIFY2(row >= 0, qPrintable(iName + ": " + texts.join(", ")));
-      const QJsonArray rect =
-          studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[row].toObject().value("rect").toArray();
-      QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
-                            .arg(rect[0].toInt() + 20)
-                            .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+      QVERIFY(RightClickRow(studio, "WorkDatabaseFrame", row));
       QVERIFY(studio.Ok("idle"));
       QVERIFY2(studio.Ok("trigger " + iEntry), qPrintable(iEntry));
       QVERIFY(studio.OkSoon("type DatabaseDimensionForm/EditCaption1 x"));
@@ -311,10 +343,7 @@ private slots:
     QVERIFY(studio.Ok("click DatabaseDimensionForm/ButtonOK"));
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(ServerCaption("Colour"), QString("Farben"));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The manager's Create several makes two dimensions of the typed lines, its Delete takes one
@@ -322,9 +351,7 @@ private slots:
   void studioManagerCreatesSeveralAndDeletes() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("several"), "Sys", "mork"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
+    QVERIFY(OpenManager(studio));
     QVERIFY(studio.Ok("click ToolDatabaseForm/MenuDimensionsCreateseveralButton"));
     QVERIFY(studio.OkSoon("trigger MenuSeparatorSemicolon"));
     QVERIFY(studio.Ok("idle"));
@@ -348,13 +375,8 @@ private slots:
     QVERIFY(!FirstCells(studio, "ToolDatabaseForm/GridDimensionsView/Records").contains("Shape"));
     QCOMPARE(ServerCaption("Shape"), QString("refused"));
     QVERIFY(studio.Ok("grab ToolDatabaseForm " + ShotPath("ManagerDimensionsAfterDelete")));
-    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
-    QVERIFY(studio.Ok("idle"));
-    QVERIFY(Settled(studio));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(CloseManager(studio));
+    QVERIFY(Quit(studio));
   }
 
   // The pane's Trees of a dimension opens its tree list; its New makes a tree through the tree
@@ -367,11 +389,7 @@ private slots:
     const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
     const int region = int(texts.indexOf("Region", texts.indexOf("Custom")));
     QVERIFY2(region >= 0, qPrintable(texts.join(", ")));
-    const QJsonArray rect =
-        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[region].toObject().value("rect").toArray();
-    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
-                          .arg(rect[0].toInt() + 20)
-                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(RightClickRow(studio, "WorkDatabaseFrame", region));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("trigger MenuPopupDatabaseTrees"));
     QVERIFY(studio.OkSoon("rows DatabaseTreesForm/GridTreesView/Records"));
@@ -395,10 +413,7 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(Settled(studio));
     QVERIFY(RowTexts(studio, "WorkDatabaseFrame").contains("Zones"));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // From the manager: the items of a dimension take a caption typed into the grid and show the
@@ -408,13 +423,8 @@ private slots:
   void studioManagerItemsTableAndLink() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("items"), "Sys", "mork"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
-    const QString dimensions = "ToolDatabaseForm/GridDimensionsView/Records";
-    const int region = int(FirstCells(studio, dimensions).indexOf("Region"));
-    QVERIFY(region >= 0);
-    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(dimensions).arg(region)));
+    QVERIFY(OpenManager(studio));
+    QVERIFY(SelectNamed(studio, "ToolDatabaseForm/GridDimensionsView/Records", "Region"));
     QVERIFY(studio.Ok("trigger MenuDimensionsItems"));
     QVERIFY(studio.OkSoon("rows DatabaseItemsForm/GridItemsView/Records"));
     const QStringList items = FirstCells(studio, "DatabaseItemsForm/GridItemsView/Records");
@@ -492,26 +502,14 @@ private slots:
     QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseLinkForm\""), "the link was refused");
     QCOMPARE(ServerValue({"SHOW LINK", "LINK=[ToForecast]"}, "Destination"), QString("Forecast"));
     QVERIFY(FirstCells(studio, "ToolDatabaseForm/GridLinksView/Records").contains("ToForecast"));
-    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
-    QVERIFY(studio.Ok("idle"));
-    QVERIFY(Settled(studio));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(CloseManager(studio));
+    QVERIFY(Quit(studio));
   }
 
   // The pane's Items of a subtree opens its members' editor: a tree node picked by Enter, OK
   // stores the members, and the server lists them.
   void studioSubtreeMembersAreStored() {
-    {
-      client::TConnection c = FServer->Connection();
-      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
-      client::TCommand make(c, true);
-      QVERIFY2(make.Run({"CREATE SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Picked]"}),
-               make.Output().empty() ? "refused" : make.Output().front().c_str());
-      client::TCommand(c, true).Run("DISCONNECT");
-    }
+    QVERIFY(ServerMake({{"CREATE SUBTREE", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Picked]"}}));
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("subtree"), "Sys", "mork"));
     QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
@@ -519,11 +517,7 @@ private slots:
     const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
     const int subtree = int(texts.indexOf("Picked"));
     QVERIFY2(subtree >= 0, qPrintable(texts.join(", ")));
-    const QJsonArray rect =
-        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[subtree].toObject().value("rect").toArray();
-    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
-                          .arg(rect[0].toInt() + 20)
-                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(RightClickRow(studio, "WorkDatabaseFrame", subtree));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("trigger MenuPopupDatabaseItems"));
     QVERIFY(studio.OkSoon("rows DatabaseSubtreeItemsForm/TreeTree"));
@@ -544,46 +538,25 @@ private slots:
         ServerValues({"SHOW SUBTREE ITEMS", "DIMENSION=[Region]", "TREE=[Areas]", "SUBTREE=[Picked]"}, "Name");
     QCOMPARE(stored.size(), 1);
     QVERIFY2(members.front().contains(stored.front()), qPrintable(members.front() + " / " + stored.front()));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   void studioDesignerWithoutAdminRightHasNoManager() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("designer"), "Demo", "vuro"));
     QVERIFY(!studio.Ok("trigger MenuToolsManager"));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The manager's Import of a dimension: a repository file named in its import window labels the
   // columns, Assign maps them by the header line, Import fills the dimension after the question
   // whether to save is answered No; the server holds the items.
   void studioManagerImportsADimension() {
-    {
-      client::TConnection c = FServer->Connection();
-      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
-      for (const std::vector<std::string>& request :
-           {std::vector<std::string>{"CREATE DIMENSION", "DIMENSION=[Shade]"},
-            {"SET FILE", "FILE=[Import\\shades.txt]", "TEXT=Item\tCaption 1", "TEXT=Red\tRot", "TEXT=Blue\tBlau"}}) {
-        client::TCommand make(c, true);
-        QVERIFY2(make.Run(request), make.Output().empty() ? "refused" : make.Output().front().c_str());
-      }
-      client::TCommand(c, true).Run("DISCONNECT");
-    }
+    QVERIFY(ServerMake({{"CREATE DIMENSION", "DIMENSION=[Shade]"}, {"SET FILE", "FILE=[Import\\shades.txt]", "TEXT=Item\tCaption 1", "TEXT=Red\tRot", "TEXT=Blue\tBlau"}}));
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("import"), "Sys", "mork"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
-    const QString dimensions = "ToolDatabaseForm/GridDimensionsView/Records";
-    const int shade = int(FirstCells(studio, dimensions).indexOf("Shade"));
-    QVERIFY(shade >= 0);
-    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(dimensions).arg(shade)));
+    QVERIFY(OpenManager(studio));
+    QVERIFY(SelectNamed(studio, "ToolDatabaseForm/GridDimensionsView/Records", "Shade"));
     QVERIFY(studio.Ok("trigger MenuDimensionsImport"));
     QVERIFY(studio.OkSoon("type DatabaseImportDimensionForm/EditFile Import\\shades.txt"));
     Commands(studio);
@@ -605,36 +578,19 @@ private slots:
     QCOMPARE(ServerValues({"SHOW ITEMS", "DIMENSION=[Shade]"}, "Caption1"), (QStringList{"Rot", "Blau"}));
     QVERIFY(studio.Ok("click DatabaseImportDimensionForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
-    QVERIFY(studio.Ok("click ToolDatabaseForm/ButtonClose"));
-    QVERIFY(studio.Ok("idle"));
-    QVERIFY(Settled(studio));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(CloseManager(studio));
+    QVERIFY(Quit(studio));
   }
 
   // The manager's Distributions of a dimension lists its distributions; the items editor of one
   // takes another item by Enter, its factor typed into the cell, and OK replaces the
   // distribution's items on the server; the list shows the new count.
   void studioDistributionItemsAreStored() {
-    {
-      client::TConnection c = FServer->Connection();
-      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
-      client::TCommand make(c, true);
-      QVERIFY2(make.Run({"CREATE DISTRIBUTION", "DIMENSION=[Region]", "DISTRIBUTION=[Shares]", "CAPTION1=[Anteile]"}),
-               make.Output().empty() ? "refused" : make.Output().front().c_str());
-      client::TCommand(c, true).Run("DISCONNECT");
-    }
+    QVERIFY(ServerMake({{"CREATE DISTRIBUTION", "DIMENSION=[Region]", "DISTRIBUTION=[Shares]", "CAPTION1=[Anteile]"}}));
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("distribution"), "Sys", "mork"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
-    const QString dimensions = "ToolDatabaseForm/GridDimensionsView/Records";
-    const int region = int(FirstCells(studio, dimensions).indexOf("Region"));
-    QVERIFY(region >= 0);
-    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(dimensions).arg(region)));
+    QVERIFY(OpenManager(studio));
+    QVERIFY(SelectNamed(studio, "ToolDatabaseForm/GridDimensionsView/Records", "Region"));
     QVERIFY(studio.Ok("trigger MenuDimensionsDistributions"));
     const QString list = "DatabaseDistributionsForm/GridDistributionsView/Records";
     QVERIFY(studio.OkSoon("rows " + list));
@@ -682,11 +638,7 @@ private slots:
       QVERIFY2(row >= 0, qPrintable(iName + ": " + texts.join(", ")));
       QVERIFY(studio.Ok(QString("select WorkDatabaseFrame %1 0").arg(row)));
       QVERIFY(studio.Ok("idle"));
-      const QJsonArray rect =
-          studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[row].toObject().value("rect").toArray();
-      QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
-                            .arg(rect[0].toInt() + 20)
-                            .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+      QVERIFY(RightClickRow(studio, "WorkDatabaseFrame", row));
       QVERIFY(studio.Ok("idle"));
       QVERIFY2(studio.Ok("trigger " + iEntry), qPrintable(iEntry));
     };
@@ -776,10 +728,7 @@ private slots:
     QVERIFY2(ran, QJsonDocument(sent).toJson().constData());
     QVERIFY(studio.Ok("click DatabaseCalculationRunForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The database pane's Text of a script opens the script text window on the server's text,
@@ -795,12 +744,8 @@ private slots:
     const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
     const int row = int(texts.indexOf("Nightly"));
     QVERIFY2(row >= 0, qPrintable(texts.join(", ")));
-    const QJsonArray rect =
-        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[row].toObject().value("rect").toArray();
     Commands(studio);
-    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
-                          .arg(rect[0].toInt() + 20)
-                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(RightClickRow(studio, "WorkDatabaseFrame", row));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("trigger MenuPopupDatabaseText"));
     QVERIFY(studio.OkSoon("rows DatabaseScriptTextForm/TreeCommands"));
@@ -821,10 +766,7 @@ private slots:
     QVERIFY(!studio.Tree().contains("\"name\":\"DatabaseScriptTextForm\""));
     const QStringList text = ServerValues({"GET SCRIPT", "SCRIPT=[Nightly]"}, "Text");
     QVERIFY2(text.size() == 2 && text.first().contains("// typed"), qPrintable(text.join(" / ")));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The manager's Scripts page: Text of the chosen script opens the script text window.
@@ -833,9 +775,7 @@ private slots:
             !ServerValues({"SHOW SCRIPT", "SCRIPT=[Weekly]"}, "Script").isEmpty());
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("managerscripts"), "Sys", "mork"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
+    QVERIFY(OpenManager(studio));
     if (Node(studio, "MenuScriptsTextButton").isEmpty()) {
       QVERIFY(studio.Ask("quit").value("ok").toBool());
       QSKIP("The manager's Scripts page has no Text entry in this build.");
@@ -853,10 +793,7 @@ private slots:
     QVERIFY(studio.Ok("click DatabaseScriptTextForm/ButtonCancel"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(!studio.Tree().contains("\"name\":\"DatabaseScriptTextForm\""));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The manager's Files page: a directory named in the directory dialog, a file made in the save
@@ -865,9 +802,7 @@ private slots:
   void studioManagerFilesPageAndAContextMenu() {
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("files"), "Sys", "mork"));
-    QVERIFY(studio.Ok("trigger MenuToolsManager"));
-    QVERIFY(Shows(studio, "ToolDatabaseForm"));
-    QVERIFY(studio.Ok("idle"));
+    QVERIFY(OpenManager(studio));
     auto nextPage = [&studio](int iTimes) {
       for (int i = 0; i < iTimes; ++i) QVERIFY(studio.Ok("key ToolDatabaseForm/PageControl Ctrl+Tab"));
       QVERIFY(studio.Ok("idle"));
@@ -972,23 +907,13 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(ServerValues({"SHOW USERS"}, "User").contains("Demo2"));
     QVERIFY(FirstCells(studio, users).contains("Demo2"));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The pane's Items of a tree opens its items editor: an item row brought over by Enter, OK
   // sends the tree, and the server holds it.
   void studioTreeItemsEditorBuildsATree() {
-    {
-      client::TConnection c = FServer->Connection();
-      QVERIFY(FServer->Connect(c, "Sys", "mork", "Demo"));
-      client::TCommand make(c, true);
-      QVERIFY2(make.Run({"CREATE TREE", "DIMENSION=[Region]", "TREE=[Drafted]"}),
-               make.Output().empty() ? "refused" : make.Output().front().c_str());
-      client::TCommand(c, true).Run("DISCONNECT");
-    }
+    QVERIFY(ServerMake({{"CREATE TREE", "DIMENSION=[Region]", "TREE=[Drafted]"}}));
     TUiProcess studio;
     QVERIFY(StartStudio(studio, Home("treeitems"), "Sys", "mork"));
     QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
@@ -996,11 +921,7 @@ private slots:
     const QStringList texts = RowTexts(studio, "WorkDatabaseFrame");
     const int tree = int(texts.indexOf("Drafted"));
     QVERIFY2(tree >= 0, qPrintable(texts.join(", ")));
-    const QJsonArray rect =
-        studio.Ask("rows WorkDatabaseFrame").value("rows").toArray()[tree].toObject().value("rect").toArray();
-    QVERIFY(studio.Ok(QString("click WorkDatabaseFrame %1 %2 right")
-                          .arg(rect[0].toInt() + 20)
-                          .arg(rect[1].toInt() + rect[3].toInt() / 2)));
+    QVERIFY(RightClickRow(studio, "WorkDatabaseFrame", tree));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("trigger MenuPopupDatabaseItems"));
     QVERIFY(studio.OkSoon("rows DatabaseTreeItemsForm/GridItemsView/Records"));
@@ -1017,10 +938,7 @@ private slots:
     QVERIFY2(!studio.Tree().contains("\"name\":\"DatabaseTreeItemsForm\""), "the tree was refused");
     QCOMPARE(ServerValues({"SHOW TREE ITEMS", "DIMENSION=[Region]", "TREE=[Drafted]"}, "Name"),
              QStringList{items.front()});
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 
   // The user, role, password and permission windows, opened as the manager's Users and Roles
@@ -1082,10 +1000,7 @@ private slots:
     const QStringList dimensions = ServerValues({"SHOW DIMENSION USER PERMISSIONS", "USER=[Eve]"}, "Dimension");
     const QStringList levels = ServerValues({"SHOW DIMENSION USER PERMISSIONS", "USER=[Eve]"}, "Permission");
     QCOMPARE(levels.value(int(dimensions.indexOf("Region"))), QString("Read"));
-    {
-      const QJsonObject q = studio.Ask("quit");
-      QVERIFY2(q.value("ok").toBool(), QJsonDocument(q).toJson().constData());
-    }
+    QVERIFY(Quit(studio));
   }
 };
 

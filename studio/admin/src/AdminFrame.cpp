@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -210,16 +211,41 @@ QToolBar* AdminBar(const QString& iName, const QString& iCaption, QWidget* iPare
   return bar;
 }
 
-QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption) {
+namespace {
+
+QVBoxLayout* Window(QDialog& ioWindow, const QString& iName, const QString& iCaption, bool iTight) {
   Named(&ioWindow, iName, iCaption);
   ioWindow.setAttribute(Qt::WA_DeleteOnClose);
   ioWindow.setWindowTitle(LnStr(iCaption));
   ioWindow.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   ioWindow.setWindowFlag(Qt::WindowMaximizeButtonHint);
   auto* layout = new QVBoxLayout(&ioWindow);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  if (iTight) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  }
   return layout;
+}
+
+}  // namespace
+
+QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption) {
+  return Window(ioWindow, iName, iCaption, true);
+}
+
+QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption, QSize iSize, bool iTight) {
+  QVBoxLayout* layout = Window(ioWindow, iName, iCaption, iTight);
+  ioWindow.setMinimumSize(400, 300);
+  ioWindow.resize(iSize);
+  return layout;
+}
+
+QSplitter* AdminPanels(QWidget& iOwner, const QString& iName, QWidget*& oLeft, QWidget*& oRight) {
+  auto* splitter = Named(new QSplitter(&iOwner), iName);
+  oLeft = Named(new QWidget(splitter), "PanelLeft");
+  oRight = Named(new QWidget(splitter), "PanelRight");
+  for (QWidget* p : {oLeft, oRight}) p->setMinimumWidth(100);
+  return splitter;
 }
 
 QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,
@@ -236,6 +262,16 @@ QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,
   }
   ioColumn.addWidget(status);
   return buttons;
+}
+
+void AdminOkCancelBar(QDialog& ioWindow, QVBoxLayout& ioColumn, QPushButton*& oOK, QPushButton*& oCancel, bool iTight) {
+  auto* status = Named(new QWidget(&ioWindow), "StatusBar");
+  oOK = filters::NamedButton("ButtonOK", "OK", status);
+  oCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
+  for (QPushButton* b : {oOK, oCancel}) b->setAutoDefault(false);
+  status->setLayout(filters::ButtonRow({oOK, oCancel}));
+  if (iTight) status->layout()->setContentsMargins(0, 0, 0, 0);
+  ioColumn.addWidget(status);
 }
 
 // ---- the dialog ----

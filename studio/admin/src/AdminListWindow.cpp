@@ -23,16 +23,7 @@ using widgets::Named;
 
 TAdminListWindow::TAdminListWindow(TListWindowRow iRow, QWidget* iParent) : QDialog(iParent), FRow(std::move(iRow)) {
   const QString plural = FRow.Plural;
-  Named(this, FRow.Window, plural);
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr(plural));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(720, 480);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  QVBoxLayout* layout = AdminWindow(*this, FRow.Window, plural, {720, 480}, true);
   Bar = AdminBar("Bar" + plural, plural, this);
   const QString menu = "Menu" + plural;
   MenuNew = AdminAction(*this, menu + "New", "New", Bar);

@@ -297,17 +297,8 @@ void InstallCalculationWindows() {
   InstallCalculationRunWindow();
   InstallStepWindows();
   InstallStepFiltersWindow();
-  SetOpener("DatabaseCalculationForm.LoadNewCalculation", [](const QStringList&, QWidget* iParent) {
-    auto* form = new TDatabaseCalculationForm(iParent);
-    form->LoadNewCalculation();
-    return form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseCalculationForm.LoadEditCalculation", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseCalculationForm> form = new TDatabaseCalculationForm(iParent);
-    form->LoadEditCalculation(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseCalculationForm.LoadNewCalculation", &TDatabaseCalculationForm::LoadNewCalculation,
+                    "DatabaseCalculationForm.LoadEditCalculation", &TDatabaseCalculationForm::LoadEditCalculation);
   SetOpener("DatabaseCalculationFiltersForm.LoadCalculation", [](const QStringList& iNames, QWidget* iParent) {
     if (iNames.isEmpty()) return false;
     QPointer<TDatabaseCalculationFiltersForm> form = new TDatabaseCalculationFiltersForm(iParent);

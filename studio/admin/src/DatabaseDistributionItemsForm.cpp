@@ -135,37 +135,16 @@ void Tell(const QString& iText) {
 
 TDatabaseDistributionItemsForm::TDatabaseDistributionItemsForm(QWidget* iParent)
     : QDialog(iParent), FRows(EmptyRows()) {
-  Named(this, "DatabaseDistributionItemsForm", "Distribution Items");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Distribution Items"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(1040, 540);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  Splitter = Named(new QSplitter(this), "Splitter");
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseDistributionItemsForm", "Distribution Items", {1040, 540}, true);
+  Splitter = AdminPanels(*this, "Splitter", PanelLeft, PanelRight);
   Splitter->setChildrenCollapsible(false);
-  PanelLeft = Named(new QWidget(Splitter), "PanelLeft");
-  PanelRight = Named(new QWidget(Splitter), "PanelRight");
-  for (QWidget* p : {PanelLeft, PanelRight}) p->setMinimumWidth(100);
 
   auto* left = new QVBoxLayout(PanelLeft);
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
   BarItems = AdminBar("BarItems", "Items", PanelLeft);
   MenuItemsNew = AdminAction(*this, "MenuItemsNew", "New", BarItems);
-  BarItems->addWidget(
-      Named(new QLabel(" " + LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
-  EditMaxRecords = Named(new QComboBox(BarItems), "EditMaxRecords", "Max. Records");
-  EditMaxRecords->addItems(ItemListMaxRecords());
-  BarItems->addWidget(EditMaxRecords);
-  BarItems->addWidget(Named(new QLabel(" " + LnStr("Find") + " ", BarItems), "LabelFind", "Find"));
-  EditFind = Named(new QLineEdit(BarItems), "EditFind", "Find");
-  EditFind->setFixedWidth(120);
-  BarItems->addWidget(EditFind);
-  MenuItemsRefresh = AdminAction(*this, "MenuItemsRefresh", "Refresh", BarItems, "F5");
+  ItemsFindTools(*this, *BarItems, EditMaxRecords, EditFind, MenuItemsRefresh);
   MenuItemsNew->setEnabled(HasOpener("DatabaseItemForm.LoadNewItem"));
   left->addWidget(BarItems);
   FItems = new TAdminGrid("GridItemsView", ItemColumns(), PanelLeft);
@@ -226,12 +205,7 @@ TDatabaseDistributionItemsForm::TDatabaseDistributionItemsForm(QWidget* iParent)
   });
   layout->addWidget(Splitter, 1);
 
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  for (QPushButton* b : {ButtonOK, ButtonCancel}) b->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  layout->addWidget(status);
+  AdminOkCancelBar(*this, *layout, ButtonOK, ButtonCancel, false);
 
   // Rows leave both grids by drag; only the items' are taken, by the distribution's grid.
   // (A window that cannot send keeps its rows where they are.)

@@ -100,14 +100,7 @@ QString Text(const client::TCommandTable& iReply, int iRecord, int iField) {
 
 TItemPermissionsForm::TItemPermissionsForm(client::TPermissionOwner iOwner, const QString& iName, QWidget* iParent)
     : QDialog(iParent), FOwner(iOwner) {
-  Named(this, iName, "Permissions");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Permissions"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(820, 520);
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = AdminWindow(*this, iName, "Permissions", {820, 520}, false);
   Splitter = Named(new QSplitter(this), "Splitter");
   PageControlItems = Named(new QTabWidget(Splitter), "PageControlItems");
   PageControlItems->setMinimumWidth(100);
@@ -191,13 +184,7 @@ TItemPermissionsForm::TItemPermissionsForm(client::TPermissionOwner iOwner, cons
           [this](const QPoint& iAt) { PopupPermissions->popup(TreePermissions->viewport()->mapToGlobal(iAt)); });
   layout->addWidget(Splitter, 1);
 
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  for (QPushButton* b : {ButtonOK, ButtonCancel}) b->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  status->layout()->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(status);
+  AdminOkCancelBar(*this, *layout, ButtonOK, ButtonCancel, true);
 
   connect(ButtonOK, &QPushButton::clicked, this, &TItemPermissionsForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

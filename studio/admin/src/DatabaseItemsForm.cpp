@@ -46,17 +46,22 @@ const QStringList& ItemListMaxRecords() {
   return kChoices;
 }
 
+void ItemsFindTools(QWidget& iOwner, QToolBar& ioBar, QComboBox*& oMaxRecords, QLineEdit*& oFind, QAction*& oRefresh,
+                    bool iSpaced) {
+  const QString lead = iSpaced ? " " : "";
+  ioBar.addWidget(Named(new QLabel(lead + LnStr("Max. Records") + " ", &ioBar), "LabelMaxRecords", "Max. Records"));
+  oMaxRecords = Named(new QComboBox(&ioBar), "EditMaxRecords", "Max. Records");
+  oMaxRecords->addItems(ItemListMaxRecords());
+  ioBar.addWidget(oMaxRecords);
+  ioBar.addWidget(Named(new QLabel(" " + LnStr("Find") + " ", &ioBar), "LabelFind", "Find"));
+  oFind = Named(new QLineEdit(&ioBar), "EditFind", "Find");
+  oFind->setFixedWidth(120);
+  ioBar.addWidget(oFind);
+  oRefresh = AdminAction(iOwner, "MenuItemsRefresh", "Refresh", &ioBar, "F5");
+}
+
 TDatabaseItemsForm::TDatabaseItemsForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DatabaseItemsForm", "Items");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Items"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(840, 500);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseItemsForm", "Items", {840, 500}, true);
   BarItems = AdminBar("BarItems", "Items", this);
   MenuItemsNew = AdminAction(*this, "MenuItemsNew", "New", BarItems);
   MenuItemsEdit = AdminAction(*this, "MenuItemsEdit", "Edit", BarItems);
@@ -67,15 +72,7 @@ TDatabaseItemsForm::TDatabaseItemsForm(QWidget* iParent) : QDialog(iParent) {
   MenuItemsTables = AdminAction(*this, "MenuItemsTables", "Tables", BarItems);
   MenuItemsExport = AdminAction(*this, "MenuItemsExport", "Export", BarItems);
   BarItems->addSeparator();
-  BarItems->addWidget(Named(new QLabel(LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
-  EditMaxRecords = Named(new QComboBox(BarItems), "EditMaxRecords", "Max. Records");
-  EditMaxRecords->addItems(ItemListMaxRecords());
-  BarItems->addWidget(EditMaxRecords);
-  BarItems->addWidget(Named(new QLabel(" " + LnStr("Find") + " ", BarItems), "LabelFind", "Find"));
-  EditFind = Named(new QLineEdit(BarItems), "EditFind", "Find");
-  EditFind->setFixedWidth(120);
-  BarItems->addWidget(EditFind);
-  MenuItemsRefresh = AdminAction(*this, "MenuItemsRefresh", "Refresh", BarItems, "F5");
+  ItemsFindTools(*this, *BarItems, EditMaxRecords, EditFind, MenuItemsRefresh, false);
   // What the window's New, Create several and Tables open does not exist everywhere yet.
   MenuItemsNew->setEnabled(HasOpener("DatabaseItemForm.LoadNewItem"));
   MenuItemsEdit->setEnabled(HasOpener("DatabaseItemForm.LoadEditItem"));

@@ -345,17 +345,8 @@ void TDatabaseLinkFixedForm::ButtonOKClick() {
 }
 
 void InstallLinkWindows() {
-  SetOpener("DatabaseLinkForm.LoadNewLink", [](const QStringList&, QWidget* iParent) {
-    QPointer<TDatabaseLinkForm> form = new TDatabaseLinkForm(iParent);
-    form->LoadNewLink();
-    return form && form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseLinkForm.LoadEditLink", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseLinkForm> form = new TDatabaseLinkForm(iParent);
-    form->LoadEditLink(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseLinkForm.LoadNewLink", &TDatabaseLinkForm::LoadNewLink, "DatabaseLinkForm.LoadEditLink",
+                    &TDatabaseLinkForm::LoadEditLink);
 }
 
 }  // namespace zelq::studio

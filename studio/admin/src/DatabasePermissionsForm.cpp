@@ -87,14 +87,7 @@ private:
 
 TPermissionsForm::TPermissionsForm(client::TPermissionOwner iOwner, const QString& iName, QWidget* iParent)
     : QDialog(iParent), FOwner(iOwner) {
-  Named(this, iName, "Permissions");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Permissions"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(720, 480);
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = AdminWindow(*this, iName, "Permissions", {720, 480}, false);
   PageControl = Named(new QTabWidget(this), "PageControl");
   for (int k = 0; k < client::pkPermissionKindCount; ++k) {
     const auto kind = client::TPermissionKind(k);
@@ -139,13 +132,7 @@ TPermissionsForm::TPermissionsForm(client::TPermissionOwner iOwner, const QStrin
     PageControl->addTab(page, LnStr(plural));
   }
   layout->addWidget(PageControl, 1);
-  auto* status = Named(new QWidget(this), "StatusBar");
-  ButtonOK = filters::NamedButton("ButtonOK", "OK", status);
-  ButtonCancel = filters::NamedButton("ButtonCancel", "Cancel", status);
-  for (QPushButton* b : {ButtonOK, ButtonCancel}) b->setAutoDefault(false);
-  status->setLayout(filters::ButtonRow({ButtonOK, ButtonCancel}));
-  status->layout()->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(status);
+  AdminOkCancelBar(*this, *layout, ButtonOK, ButtonCancel, true);
   connect(ButtonOK, &QPushButton::clicked, this, &TPermissionsForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -88,17 +88,8 @@ client::TLines TDatabaseRoleForm::Request() {
 }
 
 void InstallRoleWindows() {
-  SetOpener("DatabaseRoleForm.LoadNewRole", [](const QStringList&, QWidget* iParent) {
-    auto* form = new TDatabaseRoleForm(iParent);
-    form->LoadNewRole();
-    return form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseRoleForm.LoadEditRole", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseRoleForm> form = new TDatabaseRoleForm(iParent);
-    form->LoadEditRole(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseRoleForm.LoadNewRole", &TDatabaseRoleForm::LoadNewRole, "DatabaseRoleForm.LoadEditRole",
+                    &TDatabaseRoleForm::LoadEditRole);
 }
 
 }  // namespace zelq::studio

@@ -94,10 +94,7 @@ TDatabaseScriptForm::TDatabaseScriptForm(QWidget* iParent) : QDialog(iParent) {
   EditLanguage->setCurrentIndex(1);
 }
 
-int TDatabaseScriptForm::FocusedField() const {
-  const int row = GridFieldsView->currentRow();
-  return row >= 0 && row < int(FRows.size()) ? row : -1;
-}
+int TDatabaseScriptForm::FocusedField() const { return FocusedFieldRow(*GridFieldsView, FRows); }
 
 void TDatabaseScriptForm::LoadNewScript() {
   FNew = true;
@@ -146,10 +143,7 @@ void TDatabaseScriptForm::ShowRows(int iFocus) { ShowFieldRows(*GridFieldsView, 
 
 void TDatabaseScriptForm::AddNames(int iCode) {
   QStringList lines;
-  QPointer<TDatabaseFieldsForm> form = new TDatabaseFieldsForm(this);
-  form->LoadFields(LnStr(iCode == 2 ? "Number" : "Text"), &lines);
-  QPointer<TDatabaseScriptForm> self(this);
-  if (form->exec() != QDialog::Accepted || !self) return;
+  if (!AskFieldNames(*this, LnStr(iCode == 2 ? "Number" : "Text"), lines)) return;
   std::vector<std::string> typed;
   for (const QString& l : lines) typed.push_back(l.toStdString());
   for (const std::string& n : client::NewScriptFieldNames(FRows, typed)) {
@@ -162,11 +156,9 @@ void TDatabaseScriptForm::AddNames(int iCode) {
 void TDatabaseScriptForm::MenuFieldsEditClick() {
   const int row = FocusedField();
   if (row < 0) return;
-  QPointer<TDatabaseFieldForm> form = new TDatabaseFieldForm(this);
-  form->LoadField(FRows, row);
-  QPointer<TDatabaseScriptForm> self(this);
-  if (form->exec() != QDialog::Accepted || !self) return;
-  FRows[std::size_t(row)].Name = DialogResultText().toStdString();
+  QString name;
+  if (!AskFieldName(*this, FRows, row, name)) return;
+  FRows[std::size_t(row)].Name = name.toStdString();
   ShowRows(row);
 }
 
@@ -212,17 +204,8 @@ void TDatabaseScriptForm::done(int iResult) {
 }
 
 void InstallScriptWindows() {
-  SetOpener("DatabaseScriptForm.LoadNewScript", [](const QStringList&, QWidget* iParent) {
-    QPointer<TDatabaseScriptForm> form = new TDatabaseScriptForm(iParent);
-    form->LoadNewScript();
-    return form && form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseScriptForm.LoadEditScript", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseScriptForm> form = new TDatabaseScriptForm(iParent);
-    form->LoadEditScript(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseScriptForm.LoadNewScript", &TDatabaseScriptForm::LoadNewScript,
+                    "DatabaseScriptForm.LoadEditScript", &TDatabaseScriptForm::LoadEditScript);
 }
 
 }  // namespace zelq::studio

@@ -78,14 +78,7 @@ QWidget* Pane(const QString& iName, QWidget* iParent, QVBoxLayout*& oLayout) {
 }  // namespace
 
 TDatabaseScriptTextForm::TDatabaseScriptTextForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DatabaseScriptTextForm", "Script");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Script"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(960, 600);
-  auto* layout = new QVBoxLayout(this);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseScriptTextForm", "Script", {960, 600}, false);
   Splitter = Named(new QSplitter(this), "Splitter");
   Splitter->setChildrenCollapsible(false);
 

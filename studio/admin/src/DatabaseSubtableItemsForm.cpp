@@ -83,18 +83,8 @@ bool IsKey(const QEvent* iEvent, std::initializer_list<int> iKeys) {
 }  // namespace
 
 TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DatabaseSubtableItemsForm", "Subtable Items");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Subtable Items"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(900, 520);
-  auto* layout = new QVBoxLayout(this);
-  SplitterLeft = Named(new QSplitter(this), "SplitterLeft");
-  PanelLeft = Named(new QWidget(SplitterLeft), "PanelLeft");
-  PanelRight = Named(new QWidget(SplitterLeft), "PanelRight");
-  for (QWidget* p : {PanelLeft, PanelRight}) p->setMinimumWidth(100);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseSubtableItemsForm", "Subtable Items", {900, 520}, false);
+  SplitterLeft = AdminPanels(*this, "SplitterLeft", PanelLeft, PanelRight);
 
   auto* left = new QVBoxLayout(PanelLeft);
   left->setContentsMargins(0, 0, 0, 0);
@@ -121,16 +111,7 @@ TDatabaseSubtableItemsForm::TDatabaseSubtableItemsForm(QWidget* iParent) : QDial
   itemsLayout->setContentsMargins(0, 0, 0, 0);
   BarItems = AdminBar("BarItems", "Items", items);
   MenuItemsNew = AdminAction(*this, "MenuItemsNew", "New", BarItems);
-  BarItems->addWidget(
-      Named(new QLabel(" " + LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
-  EditMaxRecords = Named(new QComboBox(BarItems), "EditMaxRecords", "Max. Records");
-  EditMaxRecords->addItems(ItemListMaxRecords());
-  BarItems->addWidget(EditMaxRecords);
-  BarItems->addWidget(Named(new QLabel(" " + LnStr("Find") + " ", BarItems), "LabelFind", "Find"));
-  EditFind = Named(new QLineEdit(BarItems), "EditFind", "Find");
-  EditFind->setFixedWidth(120);
-  BarItems->addWidget(EditFind);
-  MenuItemsRefresh = AdminAction(*this, "MenuItemsRefresh", "Refresh", BarItems, "F5");
+  ItemsFindTools(*this, *BarItems, EditMaxRecords, EditFind, MenuItemsRefresh);
   MenuItemsNew->setEnabled(HasOpener("DatabaseItemForm.LoadNewItem"));
   itemsLayout->addWidget(BarItems);
   std::vector<TAdminColumn> columns = NameAndCaptions("Item", "Item", false);

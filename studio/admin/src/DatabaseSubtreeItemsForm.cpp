@@ -94,18 +94,8 @@ private:
 }  // namespace
 
 TDatabaseSubtreeItemsForm::TDatabaseSubtreeItemsForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DatabaseSubtreeItemsForm", "Subtree Items");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Subtree Items"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(760, 480);
-  auto* layout = new QVBoxLayout(this);
-  SplitterLeft = Named(new QSplitter(this), "SplitterLeft");
-  PanelLeft = Named(new QWidget(SplitterLeft), "PanelLeft");
-  PanelRight = Named(new QWidget(SplitterLeft), "PanelRight");
-  for (QWidget* p : {PanelLeft, PanelRight}) p->setMinimumWidth(100);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseSubtreeItemsForm", "Subtree Items", {760, 480}, false);
+  SplitterLeft = AdminPanels(*this, "SplitterLeft", PanelLeft, PanelRight);
   auto* left = new QVBoxLayout(PanelLeft);
   left->setContentsMargins(0, 0, 0, 0);
   BarTree = AdminBar("BarTree", "Tree", PanelLeft);

@@ -164,10 +164,7 @@ TDatabaseTableForm::TDatabaseTableForm(QWidget* iParent) : QDialog(iParent) {
   Splitter->setSizes({leftWidth, std::max(width(), 552) - leftWidth});
 }
 
-int TDatabaseTableForm::FocusedField() const {
-  const int row = GridFieldsView->currentRow();
-  return row >= 0 && row < int(FRows.size()) ? row : -1;
-}
+int TDatabaseTableForm::FocusedField() const { return FocusedFieldRow(*GridFieldsView, FRows); }
 
 void TDatabaseTableForm::LoadNewTable() {
   FNew = true;
@@ -287,10 +284,7 @@ void TDatabaseTableForm::AddDimension() {
 
 void TDatabaseTableForm::AddNames(int iCode) {
   QStringList lines;
-  QPointer<TDatabaseFieldsForm> form = new TDatabaseFieldsForm(this);
-  form->LoadFields(LnStr(iCode == 2 ? "Numbers" : "Texts"), &lines);
-  QPointer<TDatabaseTableForm> self(this);
-  if (form->exec() != QDialog::Accepted || !self) return;
+  if (!AskFieldNames(*this, LnStr(iCode == 2 ? "Numbers" : "Texts"), lines)) return;
   std::vector<std::string> names;
   for (const QString& l : lines)
     if (const QString t = l.trimmed(); !t.isEmpty()) names.push_back(t.toStdString());
@@ -310,11 +304,8 @@ void TDatabaseTableForm::MenuFieldsEditClick() {
     model::ShowDataMessage(LnStr("No field selected."));
     return;
   }
-  QPointer<TDatabaseFieldForm> form = new TDatabaseFieldForm(this);
-  form->LoadField(FRows, row);
-  QPointer<TDatabaseTableForm> self(this);
-  if (form->exec() != QDialog::Accepted || !self) return;
-  const QString name = DialogResultText();
+  QString name;
+  if (!AskFieldName(*this, FRows, row, name)) return;
   if (FNew) {
     FRows[std::size_t(row)].Name = name.toStdString();
     ShowRows(row);
@@ -451,17 +442,8 @@ void TDatabaseTableForm::done(int iResult) {
 }
 
 void InstallTableWindows() {
-  SetOpener("DatabaseTableForm.LoadNewTable", [](const QStringList&, QWidget* iParent) {
-    QPointer<TDatabaseTableForm> form = new TDatabaseTableForm(iParent);
-    form->LoadNewTable();
-    return form && form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseTableForm.LoadEditTable", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseTableForm> form = new TDatabaseTableForm(iParent);
-    form->LoadEditTable(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseTableForm.LoadNewTable", &TDatabaseTableForm::LoadNewTable,
+                    "DatabaseTableForm.LoadEditTable", &TDatabaseTableForm::LoadEditTable);
 }
 
 }  // namespace zelq::studio

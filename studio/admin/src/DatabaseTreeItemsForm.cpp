@@ -109,34 +109,15 @@ bool IsKey(const QEvent* iEvent, std::initializer_list<int> iKeys) {
 }  // namespace
 
 TDatabaseTreeItemsForm::TDatabaseTreeItemsForm(QWidget* iParent) : QDialog(iParent) {
-  Named(this, "DatabaseTreeItemsForm", "Tree Items");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Tree Items"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(900, 520);
-  auto* layout = new QVBoxLayout(this);
-  SplitterLeft = Named(new QSplitter(this), "SplitterLeft");
-  PanelLeft = Named(new QWidget(SplitterLeft), "PanelLeft");
-  PanelRight = Named(new QWidget(SplitterLeft), "PanelRight");
-  for (QWidget* p : {PanelLeft, PanelRight}) p->setMinimumWidth(100);
+  QVBoxLayout* layout = AdminWindow(*this, "DatabaseTreeItemsForm", "Tree Items", {900, 520}, false);
+  SplitterLeft = AdminPanels(*this, "SplitterLeft", PanelLeft, PanelRight);
 
   auto* left = new QVBoxLayout(PanelLeft);
   left->setContentsMargins(0, 0, 0, 0);
   BarItems = AdminBar("BarItems", "Items", PanelLeft);
   MenuItemsNew = AdminAction(*this, "MenuItemsNew", "New", BarItems);
   MenuItemsUnused = AdminAction(*this, "MenuItemsUnused", "Unused", BarItems);
-  BarItems->addWidget(
-      Named(new QLabel(" " + LnStr("Max. Records") + " ", BarItems), "LabelMaxRecords", "Max. Records"));
-  EditMaxRecords = Named(new QComboBox(BarItems), "EditMaxRecords", "Max. Records");
-  EditMaxRecords->addItems(ItemListMaxRecords());
-  BarItems->addWidget(EditMaxRecords);
-  BarItems->addWidget(Named(new QLabel(" " + LnStr("Find") + " ", BarItems), "LabelFind", "Find"));
-  EditFind = Named(new QLineEdit(BarItems), "EditFind", "Find");
-  EditFind->setFixedWidth(120);
-  BarItems->addWidget(EditFind);
-  MenuItemsRefresh = AdminAction(*this, "MenuItemsRefresh", "Refresh", BarItems, "F5");
+  ItemsFindTools(*this, *BarItems, EditMaxRecords, EditFind, MenuItemsRefresh);
   MenuItemsNew->setEnabled(HasOpener("DatabaseItemForm.LoadNewItem"));
   left->addWidget(BarItems);
   FGrid = new TAdminGrid("GridItemsView", ItemColumns(), PanelLeft);

@@ -42,16 +42,7 @@ std::vector<std::string> Names(const QStringList& iNames) {
 TDatabaseUsageForm::TDatabaseUsageForm(const QString& iName, const QString& iGrid, std::vector<TAdminColumn> iColumns,
                                        QWidget* iParent)
     : QDialog(iParent) {
-  Named(this, iName, "Tables");
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(LnStr("Tables"));
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  setMinimumSize(400, 300);
-  resize(640, 420);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  QVBoxLayout* layout = AdminWindow(*this, iName, "Tables", {640, 420}, true);
   BarItems = AdminBar("BarItems", "Items", this);
   MenuExport = AdminAction(*this, "MenuExport", "Export", BarItems);
   layout->addWidget(BarItems);

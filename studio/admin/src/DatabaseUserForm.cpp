@@ -137,17 +137,8 @@ void TDatabasePasswordForm::Confirm() {
 }
 
 void InstallUserWindows() {
-  SetOpener("DatabaseUserForm.LoadNewUser", [](const QStringList&, QWidget* iParent) {
-    auto* form = new TDatabaseUserForm(iParent);
-    form->LoadNewUser();
-    return form->exec() == QDialog::Accepted;
-  });
-  SetOpener("DatabaseUserForm.LoadEditUser", [](const QStringList& iNames, QWidget* iParent) {
-    if (iNames.isEmpty()) return false;
-    QPointer<TDatabaseUserForm> form = new TDatabaseUserForm(iParent);
-    form->LoadEditUser(iNames.front());
-    return form && form->exec() == QDialog::Accepted;
-  });
+  SetNewEditOpeners("DatabaseUserForm.LoadNewUser", &TDatabaseUserForm::LoadNewUser, "DatabaseUserForm.LoadEditUser",
+                    &TDatabaseUserForm::LoadEditUser);
   SetOpener("DatabasePasswordForm.LoadUser", [](const QStringList& iNames, QWidget* iParent) {
     if (iNames.isEmpty()) return false;
     auto* form = new TDatabasePasswordForm(iParent);

@@ -8,11 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTableWidget>
 
 #include "zelq/client/FilterLines.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminFrame.h"
+#include "zelq/studio/DatabaseFieldForm.h"
+#include "zelq/studio/DatabaseFieldsForm.h"
+#include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -108,6 +112,27 @@ bool FieldGridKey(QEvent* iEvent, QAction* iEdit, QAction* iDelete) {
     return true;
   }
   return false;
+}
+
+int FocusedFieldRow(const QTableWidget& iGrid, const std::vector<client::TFieldRow>& iRows) {
+  const int row = iGrid.currentRow();
+  return row >= 0 && row < int(iRows.size()) ? row : -1;
+}
+
+bool AskFieldNames(QWidget& iOwner, const QString& iCaption, QStringList& oLines) {
+  QPointer<TDatabaseFieldsForm> form = new TDatabaseFieldsForm(&iOwner);
+  form->LoadFields(iCaption, &oLines);
+  QPointer<QWidget> self(&iOwner);
+  return form->exec() == QDialog::Accepted && self;
+}
+
+bool AskFieldName(QWidget& iOwner, const std::vector<client::TFieldRow>& iRows, int iRow, QString& oName) {
+  QPointer<TDatabaseFieldForm> form = new TDatabaseFieldForm(&iOwner);
+  form->LoadField(iRows, iRow);
+  QPointer<QWidget> self(&iOwner);
+  if (form->exec() != QDialog::Accepted || !self) return false;
+  oName = DialogResultText();
+  return true;
 }
 
 }  // namespace zelq::studio

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseItemPermissionsForm.h"
@@ -31,16 +32,9 @@ using filters::test::TScriptedTable;
 using studio::TDatabasePasswordForm;
 using studio::TDatabaseRoleForm;
 using studio::TDatabaseUserForm;
+using studio::test::Shot;
 
 namespace {
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
 
 TScriptedTable Roles() {
   return {{"Role:String", "Admin:Boolean", "Designer:Boolean"}, {{"Planners", "0", "1"}, {"Viewers", "0", "0"}}};

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/studio/AdminListWindow.h"
 #include "zelq/studio/AdminOpeners.h"
@@ -27,22 +28,10 @@ using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 using studio::TDatabaseDimensionForm;
 using studio::TDatabaseNewNamesForm;
+using studio::test::Numbered;
+using studio::test::Shot;
 
 namespace {
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
-
-QStringList Numbered(const QString& iWord, const QStringList& iTexts = {}) {
-  QStringList lines;
-  for (int i = 1; i <= 10; ++i) lines << iWord + QString::number(i) + "=[" + iTexts.value(i - 1) + "]";
-  return lines;
-}
 
 TScriptedTable Dimension(bool iComplete = true) {
   TScriptedTable t{{"Dimension:String"}, {{"Region"}}};

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/data/ResultModels.h"
 #include "zelq/studio/AdminFrame.h"
@@ -29,18 +30,11 @@ using namespace zelq;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 using studio::TAdminGrid;
+using studio::test::Shot;
 
 namespace {
 
 using TLines = std::vector<std::string>;
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
 
 // The names of the grid's shown rows, top to bottom.
 QStringList Shown(const TAdminGrid& iGrid) {

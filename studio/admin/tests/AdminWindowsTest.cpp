@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ModalSteps.h"
 #include "ScriptedServer.h"
 #include "zelq/studio/AdminOpeners.h"
@@ -29,6 +30,8 @@
 #include "zelq/studio/DatabaseUsageForms.h"
 
 using namespace zelq;
+using studio::test::Numbered;
+using studio::test::Shot;
 using namespace zelq::studio::test;
 using filters::test::ItemsTable;
 using filters::test::TreeTable;
@@ -42,26 +45,12 @@ using TLines = std::vector<std::string>;
 
 namespace {
 
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
-
 QStringList Shown(const TAdminGrid& iGrid) {
   QStringList names;
   auto* rows = iGrid.View()->Records();
   for (int r = 0; r < rows->ShownRowCount(); ++r)
     names << iGrid.Text(iGrid.View()->Model()->RecordOf(rows->ShownIndex(r)), 0);
   return names;
-}
-
-QStringList Numbered(const QString& iWord, const QStringList& iTexts = {}) {
-  QStringList lines;
-  for (int i = 1; i <= 10; ++i) lines << iWord + QString::number(i) + "=[" + iTexts.value(i - 1) + "]";
-  return lines;
 }
 
 // SHOW DIMENSION with the rights and the caption names (the second one named "Land").

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/studio/AdminOpeners.h"
@@ -33,22 +34,10 @@ using filters::test::TScriptedTable;
 using studio::TDatabaseCalculationFiltersForm;
 using studio::TDatabaseCalculationForm;
 using studio::TDatabaseCalculationRunForm;
+using studio::test::Numbered;
+using studio::test::Shot;
 
 namespace {
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
-
-QStringList Numbered(const QString& iWord, const QStringList& iTexts = {}) {
-  QStringList lines;
-  for (int i = 1; i <= 10; ++i) lines << iWord + QString::number(i) + "=[" + iTexts.value(i - 1) + "]";
-  return lines;
-}
 
 TScriptedTable Calculation(const std::string& iName, bool iComplete = true) {
   TScriptedTable t{{"Number:Integer", "Calculation:String"}, {{"1000", iName}}};

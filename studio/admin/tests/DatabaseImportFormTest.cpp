@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/files/FileDialogs.h"
 #include "zelq/studio/AdminOpeners.h"
@@ -33,16 +34,9 @@ using studio::TDatabaseImportDimensionForm;
 using studio::TDatabaseImportForm;
 using studio::TDatabaseImportTableForm;
 using studio::TDatabaseImportTreeForm;
+using studio::test::Shot;
 
 namespace {
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
 
 // SHOW DIMENSION with its caption names (the second one named "Land").
 TScriptedTable Dimension() {

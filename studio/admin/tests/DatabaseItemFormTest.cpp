@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <chrono>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/studio/DatabaseItemForm.h"
 #include "zelq/studio/WinItemFilterForm.h"
@@ -19,6 +20,7 @@ using filters::test::ItemsTable;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 using studio::TDatabaseItemForm;
+using studio::test::Shot;
 
 namespace {
 
@@ -48,14 +50,6 @@ QStringList ToQ(const std::vector<std::string>& iLines) {
   QStringList l;
   for (const std::string& s : iLines) l << QString::fromStdString(s);
   return l;
-}
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
 }
 
 }  // namespace

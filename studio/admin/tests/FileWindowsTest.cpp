@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/files/Breadcrumb.h"
 #include "zelq/files/FileDialogs.h"
@@ -27,18 +28,11 @@
 using namespace zelq;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
+using studio::test::Shot;
 
 namespace {
 
 using TLines = std::vector<std::string>;
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS);
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
 
 TScriptedTable Listing(std::vector<std::vector<std::string>> iRecords) {
   return {{"Level:Integer", "Kind:String", "Name:String", "File:String", "Size:Int64", "Permissions:Integer"},

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/studio/AdminFrame.h"
 #include "zelq/studio/AdminOpeners.h"
@@ -22,18 +23,11 @@ using namespace zelq;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 using studio::TAdminGrid;
+using studio::test::Shot;
 
 namespace {
 
 using TLines = std::vector<std::string>;
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS);
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
 
 TScriptedTable Named(const std::string& iField, std::vector<std::string> iMore,
                      std::vector<std::vector<std::string>> iRecords) {

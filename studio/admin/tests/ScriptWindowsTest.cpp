@@ -22,6 +22,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ModalSteps.h"
 #include "ScriptedServer.h"
 #include "zelq/data/ResultModels.h"
@@ -36,6 +37,7 @@
 #include "zelq/widgets/Pictures.h"
 
 using namespace zelq;
+using studio::test::Shot;
 using namespace zelq::studio::test;
 using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
@@ -44,14 +46,6 @@ using studio::TDatabaseScriptRunForm;
 using studio::TDatabaseScriptTextForm;
 
 namespace {
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS);
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
 
 TScriptedTable ScriptRecord(const std::string& iLanguage) {
   return {{"Script:String", "Caption1:String", "Language:String"}, {{"Totals", "Sums", iLanguage}}};

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "AdminFixtures.h"
 #include "ScriptedServer.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DatabaseTreeItemsForm.h"
@@ -27,16 +28,9 @@ using filters::test::TScriptedServer;
 using filters::test::TScriptedTable;
 using studio::TDatabaseTreeItemsForm;
 using studio::TTreeItemsModel;
+using studio::test::Shot;
 
 namespace {
-
-void Shot(QWidget& iWidget, const QString& iName) {
-  const QString dir = QString(ZELQ_SCREENSHOTS) + (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? "/x2" : "");
-  QDir().mkpath(dir);
-  iWidget.show();
-  QApplication::processEvents();
-  QVERIFY(iWidget.grab().save(dir + "/" + iName + ".png"));
-}
 
 // SHOW DIMENSION: fixed or not, the user's right, the second caption named "Land".
 TScriptedTable Dimension(bool iFixed = false, const std::string& iPermission = "Write") {

@@ -145,13 +145,7 @@ TDataCopyForm::TDataCopyForm(TToolHost iHost, QWidget* iParent) : QDialog(iParen
   lowerLayout->addWidget(BarDestination);
   lowerLayout->addWidget(GridDestinationView, 1);
 
-  SplitterSource = new QSplitter(Qt::Vertical);
-  SplitterSource->setObjectName("SplitterSource");
-  SplitterSource->addWidget(upper);
-  SplitterSource->addWidget(lower);
-  SplitterSource->setChildrenCollapsible(false);
-  SplitterSource->setStretchFactor(1, 1);
-  SplitterSource->setSizes({200, 400});
+  SplitterSource = DataPanes(Qt::Vertical, "SplitterSource", upper, lower, {200, 400});
 
   auto* status = new QStatusBar;
   status->setObjectName("StatusBar");
@@ -241,8 +235,7 @@ void TDataCopyForm::EndEditing() {
 }
 
 void TDataCopyForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
+  FTables = ServerTables(FHost);
   FillListMenu(*MenuTablesItems, FTables, "MenuSourceTablesList", true,
                [this](int i) { MenuSourceTablesListClick(i); });
   FillListMenu(*MenuDestinationTablesItems, FTables, "MenuDestinationTablesList", true,

@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "zelq/client/ConsoleLines.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/Pictures.h"
+#include "zelq/widgets/grid/BandedView.h"
 
 namespace zelq::studio {
 
@@ -118,6 +120,27 @@ bool SetCellChoice(QTableWidget& iGrid, int iRow, int iColumn, int iData) {
   const QSignalBlocker quiet(list);
   list->setCurrentIndex(std::max(0, list->findData(iData)));
   return true;
+}
+
+void SumNumberColumns(widgets::TBandedView& ioView, const QString& iPlaces) {
+  const QString format = QString::fromStdString(client::DecimalPlacesFormat(iPlaces.toStdString()));
+  ioView.BeginUpdate();
+  std::vector<widgets::TBandedSummary> footer, group;
+  for (int c = 0; c < ioView.ColumnCount(); ++c) {
+    if (ioView.Column(c).Kind != data::vkNumber) continue;
+    ioView.Column(c).Format = [format](double d) { return widgets::FormatPattern(format, d); };
+    widgets::TBandedSummary s;
+    s.Kind = data::skSum;
+    s.Column = c;
+    s.Format = format;
+    footer.push_back(s);
+    s.Position = widgets::spGroup;
+    group.push_back(s);
+  }
+  ioView.SetFooterSummaries(std::move(footer));
+  ioView.SetGroupSummaries(std::move(group));
+  ioView.Refresh();
+  ioView.EndUpdate();
 }
 
 }  // namespace zelq::studio

@@ -20,6 +20,8 @@
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DataFilters.h"
+#include "zelq/studio/TableFilters.h"
 #include "zelq/studio/ToolWidgets.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/Pictures.h"
@@ -168,25 +170,9 @@ TDataInputForm::TDataInputForm(TToolHost iHost, QWidget* iParent) : QDialog(iPar
   lowerLayout->addWidget(BarRecords);
   lowerLayout->addWidget(GridRecordsView, 1);
 
-  SplitterDimensions = new QSplitter(Qt::Vertical);
-  SplitterDimensions->setObjectName("SplitterDimensions");
-  SplitterDimensions->addWidget(upper);
-  SplitterDimensions->addWidget(lower);
-  SplitterDimensions->setChildrenCollapsible(false);
-  SplitterDimensions->setStretchFactor(1, 1);
-  SplitterDimensions->setSizes({110, 470});
+  SplitterDimensions = DataPanes(Qt::Vertical, "SplitterDimensions", upper, lower, {110, 470});
 
-  auto* status = new QStatusBar;
-  status->setObjectName("StatusBar");
-  ButtonClose = new QPushButton(LnStr("Close"), status);
-  ButtonClose->setObjectName("ButtonClose");
-  ButtonClose->setAutoDefault(false);
-  status->addPermanentWidget(ButtonClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(SplitterDimensions, 1);
-  layout->addWidget(status);
+  ButtonClose = DataWindowColumn(*this, SplitterDimensions);
 
   GridRecordsView->CommitCell = [this](int iRecord, int iColumn, const QString& iText) {
     return WriteCell(iRecord, iColumn, iText);
@@ -276,15 +262,8 @@ void TDataInputForm::EndEditing() {
 }
 
 void TDataInputForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
-  MenuTablesItems->clear();
-  for (int i = 0; i < FTables.size(); ++i) {
-    QAction* a = MenuTablesItems->addAction(FTables[i]);
-    a->setObjectName("MenuTablesList" + QString::number(i));
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, i] { MenuTablesListClick(i); });
-  }
+  FTables = ServerTables(FHost);
+  FillListMenu(*MenuTablesItems, FTables, "MenuTablesList", true, [this](int i) { MenuTablesListClick(i); });
   connect(MenuTablesItems, &QMenu::aboutToShow, this, [this] {
     for (QAction* a : MenuTablesItems->actions()) a->setChecked(a->text() == FTable);
   });
@@ -299,12 +278,10 @@ void TDataInputForm::LoadTable() {
 }
 
 void TDataInputForm::LoadTable(const QString& iTable) {
-  for (const QString& t : FTables)
-    if (t.compare(iTable, Qt::CaseInsensitive) == 0) {
-      FTable = t;
-      ChooseTable();
-      return;
-    }
+  const QString table = ListedTable(FTables, iTable);
+  if (table.isEmpty()) return;
+  FTable = table;
+  ChooseTable();
 }
 
 void TDataInputForm::MenuTablesListClick(int iIndex) {
@@ -437,28 +414,7 @@ void TDataInputForm::RebuildColumns() {
   ApplyDecimalPlaces();
 }
 
-void TDataInputForm::ApplyDecimalPlaces() {
-  const QString format =
-      QString::fromStdString(client::DecimalPlacesFormat(MenuDecimalPlaces->currentText().toStdString()));
-  widgets::TBandedView& v = *GridRecordsView;
-  v.BeginUpdate();
-  std::vector<widgets::TBandedSummary> footer, group;
-  for (int c = 0; c < v.ColumnCount(); ++c) {
-    if (v.Column(c).Kind != data::vkNumber) continue;
-    v.Column(c).Format = [format](double d) { return widgets::FormatPattern(format, d); };
-    widgets::TBandedSummary s;
-    s.Kind = data::skSum;
-    s.Column = c;
-    s.Format = format;
-    footer.push_back(s);
-    s.Position = widgets::spGroup;
-    group.push_back(s);
-  }
-  v.SetFooterSummaries(std::move(footer));
-  v.SetGroupSummaries(std::move(group));
-  v.Refresh();
-  v.EndUpdate();
-}
+void TDataInputForm::ApplyDecimalPlaces() { SumNumberColumns(*GridRecordsView, MenuDecimalPlaces->currentText()); }
 
 void TDataInputForm::MenuDecimalPlacesClick() {
   EndEditing();

@@ -152,25 +152,9 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   lowerLayout->addWidget(BarRecords);
   lowerLayout->addWidget(GridRecordsView, 1);
 
-  SplitterFilters = new QSplitter(Qt::Vertical);
-  SplitterFilters->setObjectName("SplitterFilters");
-  SplitterFilters->addWidget(upper);
-  SplitterFilters->addWidget(lower);
-  SplitterFilters->setChildrenCollapsible(false);
-  SplitterFilters->setStretchFactor(1, 1);
-  SplitterFilters->setSizes({150, 450});
+  SplitterFilters = DataPanes(Qt::Vertical, "SplitterFilters", upper, lower, {150, 450});
 
-  auto* status = new QStatusBar;
-  status->setObjectName("StatusBar");
-  ButtonClose = new QPushButton(LnStr("Close"), status);
-  ButtonClose->setObjectName("ButtonClose");
-  ButtonClose->setAutoDefault(false);
-  status->addPermanentWidget(ButtonClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(SplitterFilters, 1);
-  layout->addWidget(status);
+  ButtonClose = DataWindowColumn(*this, SplitterFilters);
 
   PopupRecords = new QMenu(this);
   PopupRecords->setObjectName("PopupRecords");
@@ -281,8 +265,7 @@ void TDataPreviewForm::EndEditing() {
 }
 
 void TDataPreviewForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
+  FTables = ServerTables(FHost);
   FillListMenu(*MenuTablesItems, FTables, "MenuTablesTablesList", true, [this](int i) { MenuTablesListClick(i); });
 }
 
@@ -295,12 +278,10 @@ void TDataPreviewForm::LoadTable() {
 }
 
 void TDataPreviewForm::LoadTable(const QString& iTable) {
-  for (const QString& t : FTables)
-    if (t.compare(iTable, Qt::CaseInsensitive) == 0) {
-      FTable = t;
-      ChooseTable();
-      return;
-    }
+  const QString table = ListedTable(FTables, iTable);
+  if (table.isEmpty()) return;
+  FTable = table;
+  ChooseTable();
 }
 
 void TDataPreviewForm::MenuTablesListClick(int iIndex) {
@@ -354,28 +335,7 @@ void TDataPreviewForm::RebuildColumns() {
   ApplyDecimalPlaces();
 }
 
-void TDataPreviewForm::ApplyDecimalPlaces() {
-  const QString format =
-      QString::fromStdString(client::DecimalPlacesFormat(MenuDecimalPlaces->currentText().toStdString()));
-  widgets::TBandedView& v = *GridRecordsView;
-  v.BeginUpdate();
-  std::vector<widgets::TBandedSummary> footer, group;
-  for (int c = 0; c < v.ColumnCount(); ++c) {
-    if (v.Column(c).Kind != data::vkNumber) continue;
-    v.Column(c).Format = [format](double d) { return widgets::FormatPattern(format, d); };
-    widgets::TBandedSummary s;
-    s.Kind = data::skSum;
-    s.Column = c;
-    s.Format = format;
-    footer.push_back(s);
-    s.Position = widgets::spGroup;
-    group.push_back(s);
-  }
-  v.SetFooterSummaries(std::move(footer));
-  v.SetGroupSummaries(std::move(group));
-  v.Refresh();
-  v.EndUpdate();
-}
+void TDataPreviewForm::ApplyDecimalPlaces() { SumNumberColumns(*GridRecordsView, MenuDecimalPlaces->currentText()); }
 
 void TDataPreviewForm::MenuDecimalPlacesClick() {
   EndEditing();
@@ -669,6 +629,20 @@ void InstallDataWindows(std::function<TToolHost()> iHost) {
       window->LoadTable();
     else
       window->LoadTable(iNames.front());
+    return window && window->exec() == QDialog::Accepted;
+  });
+  // The windows a calculation step's filters open: the table, then one entry a filter button.
+  SetOpener("DataSumsForm.LoadSums", [iHost](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.isEmpty() || iNames.front().isEmpty()) return false;
+    QPointer<TDataSumsForm> window = new TDataSumsForm(iHost(), iParent);
+    window->LoadSums(iNames.front(), EntryFilters(*window, iNames.mid(1)));
+    return window && window->exec() == QDialog::Accepted;
+  });
+  // The table, the dimension, then one entry a filter button.
+  SetOpener("DataDistributionForm.LoadDistribution", [iHost](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.size() < 2 || iNames[0].isEmpty() || iNames[1].isEmpty()) return false;
+    QPointer<TDataDistributionForm> window = new TDataDistributionForm(iHost(), iParent);
+    window->LoadDistribution(iNames[0], iNames[1], EntryFilters(*window, iNames.mid(2)));
     return window && window->exec() == QDialog::Accepted;
   });
 }

@@ -37,6 +37,7 @@
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/TableFilters.h"
 #include "zelq/studio/ToolWidgets.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/grid/BandedView.h"
@@ -554,38 +555,16 @@ TDataStructureForm::TDataStructureForm(TToolHost iHost, QWidget* iParent) : QDia
   treeLayout->addWidget(BarTree);
   treeLayout->addWidget(FindPanel);
   treeLayout->addWidget(Tree, 1);
-  SplitterFilters = new QSplitter(Qt::Vertical);
-  SplitterFilters->setObjectName("SplitterFilters");
-  SplitterFilters->addWidget(PageControlFilters);
-  SplitterFilters->addWidget(treeSide);
-  SplitterFilters->setChildrenCollapsible(false);
-  SplitterFilters->setStretchFactor(1, 1);
-  SplitterFilters->setSizes({120, 480});
+  SplitterFilters = DataPanes(Qt::Vertical, "SplitterFilters", PageControlFilters, treeSide, {120, 480});
   auto* right = new QWidget;
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->setSpacing(0);
   rightLayout->addWidget(BarTable);
   rightLayout->addWidget(SplitterFilters, 1);
-  SplitterDimensions = new QSplitter(Qt::Horizontal);
-  SplitterDimensions->setObjectName("SplitterDimensions");
-  SplitterDimensions->addWidget(PageControlDimensions);
-  SplitterDimensions->addWidget(right);
-  SplitterDimensions->setChildrenCollapsible(false);
-  SplitterDimensions->setStretchFactor(1, 1);
-  SplitterDimensions->setSizes({220, 780});
+  SplitterDimensions = DataPanes(Qt::Horizontal, "SplitterDimensions", PageControlDimensions, right, {220, 780});
 
-  auto* status = new QStatusBar;
-  status->setObjectName("StatusBar");
-  ButtonClose = new QPushButton(LnStr("Close"), status);
-  ButtonClose->setObjectName("ButtonClose");
-  ButtonClose->setAutoDefault(false);
-  status->addPermanentWidget(ButtonClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(SplitterDimensions, 1);
-  layout->addWidget(status);
+  ButtonClose = DataWindowColumn(*this, SplitterDimensions);
 
   for (QTreeWidget* t : {TreeDimensions, TreeConverts}) {
     connect(t, &QTreeWidget::itemDoubleClicked, this, [this, t](QTreeWidgetItem* iItem) {
@@ -757,15 +736,8 @@ bool TDataStructureForm::eventFilter(QObject* iWatched, QEvent* iEvent) {
 }
 
 void TDataStructureForm::LoadTables() {
-  FTables =
-      FHost.Runner && FHost.Connection ? inspector::LoadTables({*FHost.Runner, *FHost.Connection}) : QStringList();
-  MenuTablesItems->clear();
-  for (int i = 0; i < FTables.size(); ++i) {
-    QAction* a = MenuTablesItems->addAction(FTables[i]);
-    a->setObjectName("MenuTablesList" + QString::number(i));
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, i] { MenuTablesListClick(i); });
-  }
+  FTables = ServerTables(FHost);
+  FillListMenu(*MenuTablesItems, FTables, "MenuTablesList", true, [this](int i) { MenuTablesListClick(i); });
 }
 
 void TDataStructureForm::LoadTable() {
@@ -773,12 +745,10 @@ void TDataStructureForm::LoadTable() {
 }
 
 void TDataStructureForm::LoadTable(const QString& iTable) {
-  for (const QString& t : FTables)
-    if (t.compare(iTable, Qt::CaseInsensitive) == 0) {
-      FTable = t;
-      LoadStructure();
-      return;
-    }
+  const QString table = ListedTable(FTables, iTable);
+  if (table.isEmpty()) return;
+  FTable = table;
+  LoadStructure();
 }
 
 void TDataStructureForm::MenuTablesListClick(int iIndex) {

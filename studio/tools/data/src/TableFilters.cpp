@@ -3,9 +3,13 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "zelq/client/GridHelpers.h"
 #include "zelq/filters/FilterFaces.h"
@@ -40,7 +44,66 @@ QWidget* Panel(const char* iName) {
   return p;
 }
 
+// The frame of the filters made from entries; the filters go before it.
+class TEntryFrame : public QObject {
+public:
+  explicit TEntryFrame(QObject* iParent) : QObject(iParent), Frame(NewStudioFrame()) {}
+  ~TEntryFrame() override {
+    for (model::TItemsFilter* f : Filters) delete f;
+  }
+  std::unique_ptr<model::TFrame> Frame;
+  std::vector<model::TItemsFilter*> Filters;
+};
+
 }  // namespace
+
+QSplitter* DataPanes(Qt::Orientation iOrientation, const char* iName, QWidget* iFirst, QWidget* iSecond,
+                     const QList<int>& iSizes) {
+  auto* splitter = new QSplitter(iOrientation);
+  splitter->setObjectName(iName);
+  splitter->addWidget(iFirst);
+  splitter->addWidget(iSecond);
+  splitter->setChildrenCollapsible(false);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes(iSizes);
+  return splitter;
+}
+
+QPushButton* DataWindowColumn(QWidget& ioWindow, QWidget* iBody) {
+  auto* status = new QStatusBar;
+  status->setObjectName("StatusBar");
+  auto* close = new QPushButton(model::LnStr("Close"), status);
+  close->setObjectName("ButtonClose");
+  close->setAutoDefault(false);
+  status->addPermanentWidget(close);
+  auto* layout = new QVBoxLayout(&ioWindow);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(iBody, 1);
+  layout->addWidget(status);
+  return close;
+}
+
+std::vector<model::TItemsFilter*> EntryFilters(QObject& iOwner, const QStringList& iEntries) {
+  auto* entries = new TEntryFrame(&iOwner);
+  for (const QString& entry : iEntries) {
+    QStringList parts = entry.split('\t');
+    const QString dimension = parts.takeFirst().trimmed();
+    if (dimension.isEmpty()) continue;
+    auto* filter = qobject_cast<model::TItemsFilter*>(entries->Frame->CreateComponent(
+        "TIntItemsFilter", *entries->Frame, "Filter" + QString::number(entries->Filters.size() + 1)));
+    if (!filter) continue;
+    filter->SetValue("Reference", dimension);
+    filter->SetValue("MultiSelect", true);
+    QStringList lines;
+    for (const QString& item : parts)
+      if (!item.trimmed().isEmpty()) lines << item.trimmed() + '=';
+    filter->TakeSelection(lines);
+    filter->UpdateText();
+    entries->Filters.push_back(filter);
+  }
+  return entries->Filters;
+}
 
 TTableFilters::TTableFilters(TToolHost iHost, const char* iDimensions, const char* iConverts, QObject* iParent)
     : QObject(iParent), FHost(std::move(iHost)), FFrame(NewStudioFrame()) {
@@ -180,6 +243,16 @@ TTableBar NewTableBar(QWidget* iOwner, const char* iBar, const char* iText, cons
   b.MenuReset = ToolAction(iOwner, "MenuReset", "Reset", nullptr, b.Bar);
   b.MenuReset->setIcon(widgets::CommandPicture("MenuClear"));
   return b;
+}
+
+QStringList ServerTables(const TToolHost& iHost) {
+  return iHost.Runner && iHost.Connection ? inspector::LoadTables({*iHost.Runner, *iHost.Connection}) : QStringList();
+}
+
+QString ListedTable(const QStringList& iTables, const QString& iTable) {
+  for (const QString& t : iTables)
+    if (t.compare(iTable, Qt::CaseInsensitive) == 0) return t;
+  return {};
 }
 
 void FillListMenu(QMenu& iMenu, const QStringList& iNames, const QString& iPrefix, bool iCheckable,

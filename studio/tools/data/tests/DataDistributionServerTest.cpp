@@ -1,6 +1,7 @@
 // The distribution window and its save dialog against a real ZelqServer: the spread of a
 // table's fields over a dimension under the caller's filters, as table, footer and chart, and a
 // distribution saved from it that the server then holds.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -12,8 +13,11 @@
 #include "ToolHostFixture.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/model/FilterKinds.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/DataDistributionForm.h"
 #include "zelq/studio/DataDistributionSaveForm.h"
+#include "zelq/studio/DataPreviewForm.h"
+#include "zelq/studio/DataSumsForm.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -43,6 +47,26 @@ class DataDistributionServerTest : public QObject {
   client::TIniStore FSettings;
 
   studio::TToolHost Host() { return studio::test::ServerToolHost(FHost, FSettings); }
+
+  // Opens iWindow through the opener table and hands the modal window it shows to iLook, which
+  // then closes; false when no window showed.
+  bool OpenAndLook(const QString& iWindow, const QStringList& iNames, const std::function<void(QWidget&)>& iLook) {
+    bool looked = false;
+    // The window asks the server before it shows: the look waits for it.
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        timer.stop();
+        looked = true;
+        iLook(*w);
+        w->close();
+      }
+    });
+    timer.start(10);
+    studio::OpenWindow(iWindow, iNames, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return looked;
+  }
 
   // The distribution's items as the server lists them: name=factor, in its order.
   QStringList Stored(const char* iDimension, const char* iDistribution) {
@@ -241,6 +265,50 @@ private slots:
     QCOMPARE(save->Rows().size(), std::size_t(2));
     QVERIFY(!FPrompt.Messages.isEmpty());
     save->close();
+  }
+
+  void theStepFiltersEntriesFilterTheWindowsOfTheOpenerTable() {
+    studio::InstallDataWindows([this] { return Host(); });
+    const struct {
+      QStringList Entries;
+      double Amount;
+      const char* Filters;
+    } sums[] = {
+        {{}, 60, ""},
+        {{"Product"}, 60, ""},
+        {{"Product\tApple\tPear"}, 60, " / FILTER=[Product].[Apple] / FILTER=[Product].[Pear]"},
+        {{"Product\tApple", "Region\tNorth\tEast"},
+         10,
+         " / FILTER=[Product].[Apple] / FILTER=[Region].[East] / FILTER=[Region].[North]"},
+    };
+    for (const auto& c : sums) {
+      FHost.Recorder.Take();
+      double amount = -1;
+      QVERIFY(OpenAndLook("DataSumsForm.LoadSums", QStringList{"Sales"} + c.Entries, [&](QWidget& iWindow) {
+        auto* w = qobject_cast<studio::TDataSumsForm*>(&iWindow);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Sums: Sales"));
+        amount = w->Sum("Amount");
+      }));
+      QCOMPARE(amount, c.Amount);
+      const QStringList asked = filters::test::RequestTexts(FHost.Recorder.Take()).filter("CONSOLIDATE");
+      QCOMPARE(asked.size(), 1);
+      QVERIFY2(asked[0].endsWith(QString(c.Filters) + " / SUM=[Amount]"), qPrintable(asked[0]));
+    }
+    QStringList cells;
+    QVERIFY(OpenAndLook("DataDistributionForm.LoadDistribution", {"Sales", "Region", "Product\tPear"},
+                        [&](QWidget& iWindow) {
+                          auto* w = qobject_cast<TDataDistributionForm*>(&iWindow);
+                          QVERIFY(w);
+                          QCOMPARE(w->windowTitle(), QString("Distribution: Sales/Region"));
+                          cells = Cells(*w->GridTableView);
+                        }));
+    QCOMPARE(cells, QStringList({"East (Osten)=20"}));
+    // Without a table, or the spread without its dimension, nothing opens.
+    for (const QStringList& names : {QStringList{}, QStringList{""}})
+      QVERIFY(!OpenAndLook("DataSumsForm.LoadSums", names, [](QWidget&) {}));
+    QVERIFY(!OpenAndLook("DataDistributionForm.LoadDistribution", {"Sales"}, [](QWidget&) {}));
+    QVERIFY2(FPrompt.Messages.isEmpty(), qPrintable(FPrompt.Messages.join("|")));
   }
 
   void aDateDimensionSendsItsOffset() {

@@ -16,6 +16,7 @@
 
 #include "zelq/client/AdminLines.h"
 #include "zelq/client/CommandTable.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/widgets/grid/BandedView.h"
 
 class QAbstractItemView;
@@ -23,6 +24,7 @@ class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QToolBar;
 class QVBoxLayout;
 class QAction;
@@ -80,15 +82,41 @@ void NotLoaded(QPushButton& ioOK);
 // An action named iName with its translated caption and, in iBar, a button named iName + "Button".
 QAction* AdminAction(QWidget& iOwner, const QString& iName, const QString& iCaption, QToolBar* iBar = nullptr,
                      const QString& iShortcut = {});
+// The opener table's rows of a window that makes (iNew, no names) and changes (iEdit, the name
+// first) one object, each opening a new TForm modally: true when it closed with OK.
+template <class TForm>
+void SetNewEditOpeners(const QString& iNew, void (TForm::*iLoadNew)(), const QString& iEdit,
+                       void (TForm::*iLoadEdit)(const QString&)) {
+  SetOpener(iNew, [iLoadNew](const QStringList&, QWidget* iParent) {
+    QPointer<TForm> form = new TForm(iParent);
+    (form->*iLoadNew)();
+    return form && form->exec() == QDialog::Accepted;
+  });
+  SetOpener(iEdit, [iLoadEdit](const QStringList& iNames, QWidget* iParent) {
+    if (iNames.isEmpty()) return false;
+    QPointer<TForm> form = new TForm(iParent);
+    (form->*iLoadEdit)(iNames.front());
+    return form && form->exec() == QDialog::Accepted;
+  });
+}
+
 // A tool bar that cannot move, named and captioned.
 QToolBar* AdminBar(const QString& iName, const QString& iCaption, QWidget* iParent);
 // A window that may be resized: named and captioned, freed when closed, with a maximize button
 // and no help button; its controls go into the returned column, which has no margins.
 QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption);
+// The same, at least 400 by 300 and first iSize; a column not iTight keeps the style's margins.
+QVBoxLayout* AdminWindow(QDialog& ioWindow, const QString& iName, const QString& iCaption, QSize iSize, bool iTight);
+// Two panels side by side in a splitter named iName, each at least 100 wide.
+QSplitter* AdminPanels(QWidget& iOwner, const QString& iName, QWidget*& oLeft, QWidget*& oRight);
 // The status bar at the foot of the column: a button a name and caption, in a row at the
 // right, none of them a default (Enter is the window's, or nobody's).
 QList<QPushButton*> AdminStatusBar(QDialog& ioWindow, QVBoxLayout& ioColumn,
                                    const QList<std::pair<QString, QString>>& iButtons);
+
+// The status bar "StatusBar" at the foot of the column with OK and Cancel in the dialogs' row,
+// neither a default; iTight takes the row's margins away.
+void AdminOkCancelBar(QDialog& ioWindow, QVBoxLayout& ioColumn, QPushButton*& oOK, QPushButton*& oCancel, bool iTight);
 
 // A dialog: client panel of labelled boxes over a bottom panel with OK and Cancel; fixed size,
 // centred. Enter clicks OK and Escape Cancel (when the dialog keeps its keys). OK runs the

@@ -51,6 +51,10 @@ private:
 
 // The choices of "Max. Records" of the item list.
 const QStringList& ItemListMaxRecords();
+// "Max. Records" (its label led by a space when iSpaced) and "Find" on an item list's bar, then
+// its Refresh (F5), belonging to iOwner.
+void ItemsFindTools(QWidget& iOwner, QToolBar& ioBar, QComboBox*& oMaxRecords, QLineEdit*& oFind, QAction*& oRefresh,
+                    bool iSpaced = true);
 // Installs "DatabaseItemsForm.LoadDimension" in the opener table.
 void InstallItemsWindow();
 

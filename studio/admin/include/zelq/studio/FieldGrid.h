@@ -32,6 +32,14 @@ QTableWidget* FieldGrid(QWidget& iOwner, QWidget* iParent, QAction* iEdit, QActi
 QString FieldKindWord(int iCode);
 // The rows shown, iFocus focused and selected.
 void ShowFieldRows(QTableWidget& ioGrid, const std::vector<client::TFieldRow>& iRows, int iFocus);
+// The grid's current row when it is one of iRows; -1 otherwise.
+int FocusedFieldRow(const QTableWidget& iGrid, const std::vector<client::TFieldRow>& iRows);
+// The names typed in the fields window captioned iCaption (modal over iOwner); false when it was
+// cancelled or iOwner went meanwhile.
+bool AskFieldNames(QWidget& iOwner, const QString& iCaption, QStringList& oLines);
+// The new name of the field iRow of iRows from the field window (modal over iOwner); false when
+// it was cancelled or iOwner went meanwhile.
+bool AskFieldName(QWidget& iOwner, const std::vector<client::TFieldRow>& iRows, int iRow, QString& oName);
 // Delete clicks iDelete and Enter iEdit, as a double click does; true when it was one of them.
 bool FieldGridKey(QEvent* iEvent, QAction* iEdit, QAction* iDelete);
 

@@ -15,6 +15,10 @@ class QDialog;
 class QTableWidget;
 class QWidget;
 
+namespace zelq::widgets {
+class TBandedView;
+}
+
 namespace zelq::model {
 class TItemsFilter;
 }
@@ -36,6 +40,10 @@ void ShowCommandLines(QWidget& iParent, const client::TLines& iLines, const std:
 // RECORDS under the filters and the count shown. True when records were deleted.
 bool DeleteFilteredRecords(const TToolHost& iHost, const QString& iTable,
                            const std::vector<model::TItemsFilter*>& iFilters);
+
+// The number columns of the view in the format of the "Decimal Places" entry iPlaces, each
+// summed in the footer and in the groups.
+void SumNumberColumns(widgets::TBandedView& ioView, const QString& iPlaces);
 
 // A typed number of a grid cell, in the user's format or with "."; empty or none counts as 0.
 double CellNumber(const QString& iText);

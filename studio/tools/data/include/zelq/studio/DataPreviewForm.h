@@ -143,7 +143,9 @@ private:
 };
 
 // The data windows' rows of the opener table ("DataPreviewForm.LoadTable" with the table's
-// name), each window getting the studio's services from iHost when it opens.
+// name; "DataSumsForm.LoadSums" with the table and "DataDistributionForm.LoadDistribution" with
+// the table and the dimension, each followed by its entries for EntryFilters), each window
+// getting the studio's services from iHost when it opens.
 void InstallDataWindows(std::function<TToolHost()> iHost);
 
 }  // namespace zelq::studio

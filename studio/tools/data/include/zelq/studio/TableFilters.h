@@ -14,6 +14,8 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -65,6 +67,18 @@ private:
   std::vector<QStringList> FShownLines;  // each filter's selection as last told
 };
 
+// Two panes in a splitter named iName, neither collapsing, the second taking what is added.
+QSplitter* DataPanes(Qt::Orientation iOrientation, const char* iName, QWidget* iFirst, QWidget* iSecond,
+                     const QList<int>& iSizes);
+// The window's column without margins: iBody over a status bar holding its "Close" button,
+// which is returned.
+QPushButton* DataWindowColumn(QWidget& ioWindow, QWidget* iBody);
+
+// Items filters made from a caller's entries, each "dimension<Tab>item<Tab>…" (the items by
+// name; an entry with no items admits everything), on a frame of their own that goes with
+// iOwner: the windows the opener table opens for another folder's choices filter with them.
+std::vector<model::TItemsFilter*> EntryFilters(QObject& iOwner, const QStringList& iEntries);
+
 // The bar over a table's filters: "Tables" (the list of tables), "Infos" ("Sums" and the
 // "Distribution" list), "Filters" ("Modify Records", "Delete Records", "Horizontal Text") and
 // "Reset". The entries belong to iOwner.
@@ -78,6 +92,10 @@ struct TTableBar {
 };
 // iTables: the name of the "Tables" button (its list is named so, with "Items").
 TTableBar NewTableBar(QWidget* iOwner, const char* iBar, const char* iText, const QString& iTables);
+// The server's tables (none without a connection).
+QStringList ServerTables(const TToolHost& iHost);
+// The table of the list that iTable names, case aside, as the list spells it; empty without one.
+QString ListedTable(const QStringList& iTables, const QString& iTable);
 // The menu's entries anew, one a name, each named iPrefix and its index and calling iChosen
 // with the index.
 void FillListMenu(QMenu& iMenu, const QStringList& iNames, const QString& iPrefix, bool iCheckable,

@@ -200,7 +200,7 @@ void TImportSettings::SetValue(std::string_view iKey, std::string iValue) {
   const auto& options = ImportKindRow(Kind).Options;
   Values.resize(options.size());
   for (std::size_t i = 0; i < options.size(); ++i)
-    if (Same(options[i].Key, iKey)) Values[i] = std::move(iValue);
+    if (Same(options[i].Key, iKey)) Values[i] = iValue;
 }
 
 TImportSettings NewImportSettings(TImportKind iKind, std::string_view iEmptyItem) {

@@ -10,12 +10,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "zelq/client/ConsoleLines.h"
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/RecordsTools.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/grid/BandedView.h"
 
@@ -141,6 +144,25 @@ void SumNumberColumns(widgets::TBandedView& ioView, const QString& iPlaces) {
   ioView.SetGroupSummaries(std::move(group));
   ioView.Refresh();
   ioView.EndUpdate();
+}
+
+QToolButton* RecordsEditButton(TRecordsTools& iRecords, QToolBar& iBar, QMenu* iMenu) {
+  auto* button = new QToolButton(&iBar);
+  button->setObjectName("MenuEdit");
+  button->setText(model::LnStr("Edit"));
+  button->setAccessibleName(model::LnStr("Edit"));
+  button->setMenu(iMenu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setIcon(widgets::CommandPicture("MenuEditCopy"));
+  QAction* view = nullptr;
+  for (QAction* a : iBar.actions())
+    if (iBar.widgetForAction(a) == iRecords.MenuView) view = a;
+  if (view)
+    iBar.insertWidget(view, button);
+  else
+    iBar.addWidget(button);
+  return button;
 }
 
 }  // namespace zelq::studio

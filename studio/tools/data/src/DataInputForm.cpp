@@ -34,7 +34,6 @@ namespace {
 
 const char* const kClass = "TDataInputForm";
 const QString kSection = "Form\\DataInputForm";
-const char* const kPlaces[] = {"0", "1", "2", "4", "6", "8"};
 const char* const kMaxRecords[] = {"100", "500", "1000", "5000", "10000", "50000", "100000"};
 // A filter panel holds at most this many buttons a row.
 constexpr int kMaxColumns = 6;
@@ -128,24 +127,10 @@ TDataInputForm::TDataInputForm(TToolHost iHost, QWidget* iParent) : QDialog(iPar
   MenuEditSelectAll = ToolAction(this, "MenuEditSelectAll", "Select All", "Ctrl+A");
   MenuEditItems->addActions({MenuEditDeleteRecords, MenuEditSelectAll});
   // File, Edit, View in this order.
-  MenuEdit = new QToolButton(BarRecords);
-  MenuEdit->setObjectName("MenuEdit");
-  MenuEdit->setText(LnStr("Edit"));
-  MenuEdit->setAccessibleName(LnStr("Edit"));
-  MenuEdit->setMenu(MenuEditItems);
-  MenuEdit->setPopupMode(QToolButton::InstantPopup);
-  MenuEdit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  MenuEdit->setIcon(widgets::CommandPicture("MenuEditCopy"));
-  QAction* view = nullptr;
-  for (QAction* a : BarRecords->actions())
-    if (BarRecords->widgetForAction(a) == Records->MenuView) view = a;
-  if (view)
-    BarRecords->insertWidget(view, MenuEdit);
-  else
-    BarRecords->addWidget(MenuEdit);
+  MenuEdit = RecordsEditButton(*Records, *BarRecords, MenuEditItems);
   BarRecords->addSeparator();
   MenuDecimalPlaces = ToolBarList(BarRecords, "MenuDecimalPlaces", "Decimal Places");
-  for (const char* p : kPlaces) MenuDecimalPlaces->addItem(p);
+  for (const char* p : kDecimalPlaces) MenuDecimalPlaces->addItem(p);
   MenuMaxRecords = ToolBarList(BarRecords, "MenuMaxRecords", "Max Records");
   BarRecords->addSeparator();
   EditFind = new QLineEdit(BarRecords);

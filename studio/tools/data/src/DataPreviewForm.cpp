@@ -113,21 +113,7 @@ TDataPreviewForm::TDataPreviewForm(TToolHost iHost, QWidget* iParent) : QDialog(
   MenuEditDeleteRecord = ToolAction(this, "MenuEditDeleteRecord", "Delete Record");
   MenuEditItems->addActions({MenuEditInput, MenuEditDeleteRecord});
   // The records bar: File, Edit, View, then the lists.
-  MenuEdit = new QToolButton(BarRecords);
-  MenuEdit->setObjectName("MenuEdit");
-  MenuEdit->setText(LnStr("Edit"));
-  MenuEdit->setAccessibleName(LnStr("Edit"));
-  MenuEdit->setMenu(MenuEditItems);
-  MenuEdit->setPopupMode(QToolButton::InstantPopup);
-  MenuEdit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  MenuEdit->setIcon(widgets::CommandPicture("MenuEditCopy"));
-  QAction* view = nullptr;
-  for (QAction* a : BarRecords->actions())
-    if (BarRecords->widgetForAction(a) == Records->MenuView) view = a;
-  if (view)
-    BarRecords->insertWidget(view, MenuEdit);
-  else
-    BarRecords->addWidget(MenuEdit);
+  MenuEdit = RecordsEditButton(*Records, *BarRecords, MenuEditItems);
   BarRecords->addSeparator();
   MenuDecimalPlaces = ToolBarList(BarRecords, "MenuDecimalPlaces", "Decimal Places");
   for (const char* p : kDecimalPlaces) MenuDecimalPlaces->addItem(p);

@@ -36,6 +36,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/DataFilters.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/TableFilters.h"
 #include "zelq/studio/ToolWidgets.h"
@@ -53,7 +54,6 @@ namespace {
 
 const char* const kClass = "TDataStructureForm";
 const QString kSection = "Form\\DataStructureForm";
-const char* const kPlaces[] = {"0", "1", "2", "4", "6", "8"};
 // The colour menu's entries in menu order.
 const std::pair<const char*, client::TMainColor> kColors[] = {
     {"Default", client::mcDefault}, {"Red", client::mcRed},       {"Orange", client::mcOrange},
@@ -503,7 +503,7 @@ TDataStructureForm::TDataStructureForm(TToolHost iHost, QWidget* iParent) : QDia
   MenuView->setIcon(widgets::CommandPicture("MenuFind"));
   BarTree->addSeparator();
   MenuDecimalPlaces = ToolBarList(BarTree, "MenuDecimalPlaces", "Decimal Places");
-  for (const char* p : kPlaces) MenuDecimalPlaces->addItem(p);
+  for (const char* p : kDecimalPlaces) MenuDecimalPlaces->addItem(p);
   MenuDecimalPlaces->setCurrentIndex(2);
   BarTree->addSeparator();
   MenuTreeExpand = ToolAction(this, "MenuTreeExpand", "Expand", nullptr, BarTree);

@@ -12,6 +12,9 @@
 #include "zelq/studio/ToolConsoleForm.h"
 
 class QDialog;
+class QMenu;
+class QToolBar;
+class QToolButton;
 class QTableWidget;
 class QWidget;
 
@@ -52,5 +55,10 @@ QString CellNumberText(double iValue);
 int CellChoice(const QTableWidget& iGrid, int iRow, int iColumn, int iNone);
 // The entry of that data chosen in the cell's list (the first without one); false without a list.
 bool SetCellChoice(QTableWidget& iGrid, int iRow, int iColumn, int iData);
+
+class TRecordsTools;
+
+// The records bar's "Edit" menu button with iMenu, before the tools' View button.
+QToolButton* RecordsEditButton(TRecordsTools& iRecords, QToolBar& iBar, QMenu* iMenu);
 
 }  // namespace zelq::studio

@@ -84,32 +84,63 @@ TVisualKind VisualKindOf(std::string_view iName) {
   return vkOther;
 }
 
-int VisualInputPoint(int iCount, int iInput) {
-  if (iCount == 2) return iInput == 0 ? 1 : 3;
-  if (iCount == 3) return iInput + 1;
-  return 2;
+const TVisualRules& StudioVisualRules() {
+  static const TVisualRules rules;
+  return rules;
 }
 
-void VisualLinkPointOffset(int iPoint, int& oX, int& oY) {
-  oY = iPoint == kVisualOutputPoint ? kVisualItemHeight : 0;
-  oX = iPoint == 1   ? kVisualItemWidth / 4
-       : iPoint == 3 ? kVisualItemWidth - kVisualItemWidth / 4
-                     : kVisualItemWidth / 2;
+const TVisualRules& PresenterVisualRules() {
+  static const TVisualRules rules = [] {
+    TVisualRules r;
+    r.FirstInputPoint = 0;
+    r.OutputPoint = 3;
+    r.ManyInputsPosition = 2;
+    r.InputDraw = {-8, -1, 8, 7};
+    r.InputClick = {-14, -1, 14, 13};
+    r.OutputDraw = {-8, -7, 8, 1};
+    r.OutputClick = {-14, -13, 14, 1};
+    r.NumberFormat = "#,##0.####";
+    r.BandByPoints = true;
+    r.DefaultFill = 0xFFE1E1E1;
+    r.GridLine = 0xFF000000;
+    r.GridOffset = 0.5;
+    r.LinkWidth = 1.5;
+    return r;
+  }();
+  return rules;
 }
 
-TVisualRect VisualConnectorDrawRect(int iPoint) {
+int VisualInputPoint(int iCount, int iInput, const TVisualRules& iRules) {
+  int position = iRules.ManyInputsPosition;
+  if (iCount == 1) position = 1;
+  if (iCount == 2) position = iInput == 0 ? 0 : 2;
+  if (iCount == 3) position = iInput;
+  return iRules.FirstInputPoint + position;
+}
+
+void VisualLinkPointOffset(int iPoint, int& oX, int& oY, const TVisualRules& iRules) {
+  const bool output = iPoint == iRules.OutputPoint;
+  const int position = iPoint - iRules.FirstInputPoint;
+  oY = output ? kVisualItemHeight : 0;
+  oX = !output && position == 0   ? kVisualItemWidth / 4
+       : !output && position == 2 ? kVisualItemWidth - kVisualItemWidth / 4
+                                  : kVisualItemWidth / 2;
+}
+
+namespace {
+TVisualRect AroundPoint(int iPoint, const TVisualRules& iRules, bool iClick) {
   int x = 0, y = 0;
-  VisualLinkPointOffset(iPoint, x, y);
-  return iPoint == kVisualOutputPoint ? TVisualRect{x - 8, y - 8, x + 8, y + 1}
-                                      : TVisualRect{x - 8, y + 1, x + 8, y + 9};
+  VisualLinkPointOffset(iPoint, x, y, iRules);
+  const bool output = iPoint == iRules.OutputPoint;
+  const TVisualRect& r = output ? (iClick ? iRules.OutputClick : iRules.OutputDraw)
+                                : (iClick ? iRules.InputClick : iRules.InputDraw);
+  return {x + r.Left, y + r.Top, x + r.Right, y + r.Bottom};
 }
+}  // namespace
 
-TVisualRect VisualConnectorClickRect(int iPoint) {
-  int x = 0, y = 0;
-  VisualLinkPointOffset(iPoint, x, y);
-  return iPoint == kVisualOutputPoint ? TVisualRect{x - 14, y - 14, x + 14, y + 1}
-                                      : TVisualRect{x - 14, y + 1, x + 14, y + 15};
-}
+TVisualRect VisualConnectorDrawRect(int iPoint, const TVisualRules& iRules) { return AroundPoint(iPoint, iRules, false); }
+
+TVisualRect VisualConnectorClickRect(int iPoint, const TVisualRules& iRules) { return AroundPoint(iPoint, iRules, true); }
 
 TVisualItem::TVisualItem() : Id(NewGUIDText()) {}
 
@@ -229,7 +260,7 @@ void TVisualItem::SaveVisual(std::vector<std::string>& ioLines) const {
   ioLines.push_back("ITEMY=" + std::to_string(Top));
 }
 
-std::string TVisualItem::DisplayText(char32_t iDecimal, char32_t iThousands) const {
+std::string TVisualItem::DisplayText(char32_t iDecimal, char32_t iThousands, const TVisualRules& iRules) const {
   const std::string head = TextHeader + ":";
   switch (Kind()) {
     case vkCase:
@@ -247,19 +278,19 @@ std::string TVisualItem::DisplayText(char32_t iDecimal, char32_t iThousands) con
       if (!Field.empty()) t += (Table.empty() ? "" : "/") + Field;
       return t;
     }
-    case vkNumber: return head + "\r\n" + FormatFloat("#,##0.########", Double, iDecimal, iThousands);
+    case vkNumber: return head + "\r\n" + FormatFloat(iRules.NumberFormat, Double, iDecimal, iThousands);
     case vkText: return head + "\r\n" + String;
     case vkOther: break;
   }
   return Caption;
 }
 
-int TVisualItem::HitIndex(int iX, int iY) const {
+int TVisualItem::HitIndex(int iX, int iY, const TVisualRules& iRules) const {
   for (int i = 0; i < Count; ++i) {
-    const int point = VisualInputPoint(Count, i);
-    if (VisualConnectorClickRect(point).Contains(iX, iY)) return point;
+    const int point = VisualInputPoint(Count, i, iRules);
+    if (VisualConnectorClickRect(point, iRules).Contains(iX, iY)) return point;
   }
-  return VisualConnectorClickRect(kVisualOutputPoint).Contains(iX, iY) ? kVisualOutputPoint : -1;
+  return VisualConnectorClickRect(iRules.OutputPoint, iRules).Contains(iX, iY) ? iRules.OutputPoint : -1;
 }
 
 void TVisualCalculation::SaveVisual(std::vector<std::string>& ioLines) const {

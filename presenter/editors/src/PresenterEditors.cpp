@@ -11,6 +11,7 @@
 #include "zelq/presenter/DataEditors.h"
 #include "zelq/presenter/DirectLinkEditor.h"
 #include "zelq/presenter/ValueEditors.h"
+#include "zelq/presenter/VisualScriptEditor.h"
 #include "zelq/properties/PropertyModel.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/properties/WorkPropertyView.h"
@@ -54,6 +55,11 @@ bool OpenColor(const TEditorCall& iCall) {
   dialog.LoadColor(QRgb(std::uint32_t(iCall.Value.toLongLong())));
   if (dialog.exec() != QDialog::Accepted) return false;
   return iCall.Target.Write(iCall.Info.Name, qlonglong(qint32(dialog.NewColor())));
+}
+
+// The visual formula editor on the call's property; true when it wrote the lines.
+bool OpenVisualScript(const TEditorCall& iCall) {
+  return iCall.Prompt && OpenVisualScriptEditor(iCall.Target, iCall.Info.Name, *iCall.Prompt, iCall.Parent);
 }
 
 bool OpenCollection(const TEditorCall& iCall) {
@@ -128,7 +134,7 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TEditorTreeFilterReferenceForm", Pair},
       {"TEditorTreeReferenceForm", Pair},
       {"TEditorValueItemForm", Stored, {}, OpenValueItemChooser},
-      {"TEditorVisualScriptForm", Fixed("(Visual)")},
+      {"TEditorVisualScriptForm", Fixed("(Visual)"), {}, OpenVisualScript},
       // The percent rows suggest percent formats only.
       {"TFormatComboEdit", Stored,
        [](const TEditorCall& c, const model::TKindEditor& r) {

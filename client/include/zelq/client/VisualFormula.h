@@ -6,6 +6,7 @@
 // parameters of their own. Also the Qt-free rules of the editor's dialogs: the operator families,
 // the lookup conditions and the check that runs before a formula is sent. Pure values and
 // functions; any thread.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,25 +42,60 @@ enum TVisualKind {
 };
 TVisualKind VisualKindOf(std::string_view iName);
 
-// Box geometry: 120 × 48; link points 1 to 3 on the top edge, 10 in the middle of the bottom.
+// Box geometry: 120 × 48 and the 24-pixel grid, the same in both programs.
 inline constexpr int kVisualItemWidth = 120;
 inline constexpr int kVisualItemHeight = 48;
-inline constexpr int kVisualOutputPoint = 10;
 inline constexpr int kVisualGrid = 24;
-// The link point of input iInput of a box of iCount inputs: 2 for one, 1 and 3 for two, 1 to 3
-// for three, 2 for every input of four or more.
-int VisualInputPoint(int iCount, int iInput);
-// The offset of a link point from the box's top left corner (x, y).
-void VisualLinkPointOffset(int iPoint, int& oX, int& oY);
 
 struct TVisualRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   bool Contains(int iX, int iY) const { return iX >= Left && iX < Right && iY >= Top && iY < Bottom; }
 };
+
+// What each program draws and answers differently on the same boxes: how its link points are
+// numbered, the connectors' rectangles around a link point, how a Number box shows its constant,
+// how a rubber band picks boxes and the canvas's colours. One row per program; the studio's is the
+// default everywhere.
+struct TVisualRules {
+  // The link points of the top edge are FirstInputPoint, +1, +2 (left quarter, middle, right
+  // quarter); the output in the middle of the bottom edge is OutputPoint.
+  int FirstInputPoint = 1;
+  int OutputPoint = 10;
+  // The top-edge position (0 left quarter, 1 middle, 2 right quarter) of every input of a box with
+  // more than three inputs.
+  int ManyInputsPosition = 1;
+  // Connector rectangles relative to their link point.
+  TVisualRect InputDraw{-8, 1, 8, 9}, InputClick{-14, 1, 14, 15};
+  TVisualRect OutputDraw{-8, -8, 8, 1}, OutputClick{-14, -14, 14, 1};
+  const char* NumberFormat = "#,##0.########";
+  // True: a band picks a box when one of eight points of its rectangle (corners and edge middles)
+  // lies in the band, and never a wire. False: any overlap picks a box, and wires the band crosses.
+  bool BandByPoints = false;
+  // Fixed colours (0xAARRGGBB; 0: the palette's): a plain box's fill, the grid's lines.
+  std::uint32_t DefaultFill = 0;
+  std::uint32_t GridLine = 0xFFE0E0E0;
+  // Where a grid line stands past its multiple of 24: 0.5 puts a one-pixel line on one pixel.
+  double GridOffset = 0;
+  // The stroke of a wire.
+  double LinkWidth = 2;
+};
+const TVisualRules& StudioVisualRules();
+// The presenter's: inputs 0 to 2 and the output 3, inputs of larger boxes at the right quarter,
+// narrower connectors, "#,##0.####", eight-point bands, black grid on a grey box.
+const TVisualRules& PresenterVisualRules();
+
+// The studio's output point, kept for its callers.
+inline constexpr int kVisualOutputPoint = 10;
+// The link point of input iInput of a box of iCount inputs; by the studio's rules: 2 for one, 1
+// and 3 for two, 1 to 3 for three, 2 for every input of four or more.
+int VisualInputPoint(int iCount, int iInput, const TVisualRules& iRules = StudioVisualRules());
+// The offset of a link point from the box's top left corner (x, y).
+void VisualLinkPointOffset(int iPoint, int& oX, int& oY, const TVisualRules& iRules = StudioVisualRules());
+
 // The connector's drawn and clickable rectangles relative to the box, for an input's link point
-// or the output (point 10).
-TVisualRect VisualConnectorDrawRect(int iPoint);
-TVisualRect VisualConnectorClickRect(int iPoint);
+// or the output.
+TVisualRect VisualConnectorDrawRect(int iPoint, const TVisualRules& iRules = StudioVisualRules());
+TVisualRect VisualConnectorClickRect(int iPoint, const TVisualRules& iRules = StudioVisualRules());
 
 // One box. Inputs holds, per wired input, the Id of the box wired into it ("" when none).
 struct TVisualItem {
@@ -91,12 +127,13 @@ struct TVisualItem {
   void AddInput(std::string_view iValue);
   // ITEM, ITEMID, the ITEMINPUT lines, ITEMCOLOR (not for the default colour), ITEMX, ITEMY.
   void SaveVisual(std::vector<std::string>& ioLines) const;
-  // The text the box shows (CR LF breaks lines); a Number box's constant by "#,##0.########"
+  // The text the box shows (CR LF breaks lines); a Number box's constant by the rules' format
   // with the given separators.
-  std::string DisplayText(char32_t iDecimal = U'.', char32_t iThousands = U',') const;
-  // The connector under a point relative to the box's top left corner: an input's link point, 10
-  // for the output, -1 for none.
-  int HitIndex(int iX, int iY) const;
+  std::string DisplayText(char32_t iDecimal = U'.', char32_t iThousands = U',',
+                          const TVisualRules& iRules = StudioVisualRules()) const;
+  // The connector under a point relative to the box's top left corner: an input's link point, the
+  // output point, -1 for none.
+  int HitIndex(int iX, int iY, const TVisualRules& iRules = StudioVisualRules()) const;
 };
 
 // A wire: the output of box From into input Input (0-based) of box To; indexes into the boxes.

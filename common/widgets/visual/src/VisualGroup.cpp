@@ -23,7 +23,6 @@ std::string S(const QString& iText) { return iText.toStdString(); }
 
 QColor TextColor() { return QApplication::palette().color(QPalette::WindowText); }
 QColor PanelColor() { return QApplication::palette().color(QPalette::Button); }
-QColor GridLineColor() { return QColor(0xE0, 0xE0, 0xE0); }
 
 QRectF Moved(const client::TVisualRect& iRect, const QPointF& iBy) {
   return QRectF(iRect.Left + iBy.x(), iRect.Top + iBy.y(), iRect.Right - iRect.Left, iRect.Bottom - iRect.Top);
@@ -35,30 +34,46 @@ int RoundToGrid(int iValue) {
 }
 
 // The first input of a box at a link point.
-int InputAt(const client::TVisualItem& iItem, int iPoint) {
+int InputAt(const client::TVisualItem& iItem, int iPoint, const client::TVisualRules& iRules) {
   for (int i = 0; i < iItem.Count; ++i)
-    if (client::VisualInputPoint(iItem.Count, i) == iPoint) return i;
+    if (client::VisualInputPoint(iItem.Count, i, iRules) == iPoint) return i;
   return -1;
 }
+
+// The eight points of a box's rectangle that a presenter's band tests: corners and the edges'
+// middles, half-open like the band itself.
+bool RectHitsSelection(const QRectF& iBand, const QRectF& iRect) {
+  const double cx = iRect.left() + iRect.width() / 2, cy = iRect.top() + iRect.height() / 2;
+  const QPointF points[8] = {{iRect.left(), iRect.top()},     {cx, iRect.top()},    {iRect.right(), iRect.top()},
+                             {iRect.right(), cy},             {iRect.right(), iRect.bottom()},
+                             {cx, iRect.bottom()},            {iRect.left(), iRect.bottom()},
+                             {iRect.left(), cy}};
+  for (const QPointF& p : points)
+    if (p.x() >= iBand.left() && p.x() < iBand.right() && p.y() >= iBand.top() && p.y() < iBand.bottom()) return true;
+  return false;
+}
+
+QColor Fixed(std::uint32_t iArgb, const QColor& iPalette) { return iArgb ? QColor::fromRgba(iArgb) : iPalette; }
 
 }  // namespace
 
 // ---- box ----
 
-TVisualItem::TVisualItem(client::TVisualItem iData) : FData(std::move(iData)) {
+TVisualItem::TVisualItem(client::TVisualItem iData, const client::TVisualRules& iRules)
+    : FData(std::move(iData)), FRules(&iRules) {
   setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
   setPos(FData.Left, FData.Top);
 }
 
 QPointF TVisualItem::LinkedPoint(int iPoint) const {
   int x = 0, y = 0;
-  client::VisualLinkPointOffset(iPoint, x, y);
+  client::VisualLinkPointOffset(iPoint, x, y, *FRules);
   return pos() + QPointF(x, y);
 }
 
 int TVisualItem::HitIndex(const QPointF& iScenePoint) const {
   const QPointF at = iScenePoint - pos();
-  return FData.HitIndex(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+  return FData.HitIndex(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())), *FRules);
 }
 
 QRectF TVisualItem::boundingRect() const {
@@ -69,15 +84,18 @@ QRectF TVisualItem::boundingRect() const {
 void TVisualItem::paint(QPainter* iPainter, const QStyleOptionGraphicsItem*, QWidget*) {
   const QRectF r = boundingRect();
   const bool colored = FData.Color != client::mcDefault;
-  const QColor text = TextColor();
-  iPainter->fillRect(r, colored ? QColor::fromRgb(client::MainColorToRgb(FData.Color)) : PanelColor());
+  const bool fixed = FRules->DefaultFill != 0;
+  // A program with a fixed box colour draws its boxes in black on it, whatever the palette.
+  const QColor text = fixed ? QColor(Qt::black) : TextColor();
+  iPainter->fillRect(r, colored ? QColor::fromRgb(client::MainColorToRgb(FData.Color)) : Fixed(FRules->DefaultFill, PanelColor()));
   const int frame = isSelected() ? 3 : 1;
   iPainter->fillRect(QRectF(r.left(), r.top(), r.width(), frame), text);
   iPainter->fillRect(QRectF(r.left(), r.bottom() - frame, r.width(), frame), text);
   iPainter->fillRect(QRectF(r.left(), r.top(), frame, r.height()), text);
   iPainter->fillRect(QRectF(r.right() - frame, r.top(), frame, r.height()), text);
   const QChar decimal = QLocale().decimalPoint().front(), thousands = QLocale().groupSeparator().front();
-  QString shown = Q(FData.DisplayText(decimal.unicode(), thousands.isNull() ? U',' : char32_t(thousands.unicode())));
+  QString shown =
+      Q(FData.DisplayText(decimal.unicode(), thousands.isNull() ? U',' : char32_t(thousands.unicode()), *FRules));
   shown.replace("\r\n", "\n");
   const QRectF textRect(r.left(), r.top() + (FData.Count > 0 ? 8 : 0), r.width() + 1,
                         r.height() - 7 - (FData.Count > 0 ? 8 : 0));
@@ -87,11 +105,12 @@ void TVisualItem::paint(QPainter* iPainter, const QStyleOptionGraphicsItem*, QWi
   iPainter->setBrush(text);
   iPainter->setRenderHint(QPainter::Antialiasing, false);
   for (int i = 0; i < FData.Count; ++i) {
-    const QRectF d = Moved(client::VisualConnectorDrawRect(client::VisualInputPoint(FData.Count, i)), {});
+    const QRectF d =
+        Moved(client::VisualConnectorDrawRect(client::VisualInputPoint(FData.Count, i, *FRules), *FRules), {});
     const QPointF corners[3] = {d.topLeft(), d.topRight(), QPointF(d.left() + 8, d.bottom())};
     iPainter->drawPolygon(corners, 3);
   }
-  iPainter->fillRect(Moved(client::VisualConnectorDrawRect(client::kVisualOutputPoint), {}), text);
+  iPainter->fillRect(Moved(client::VisualConnectorDrawRect(FRules->OutputPoint, *FRules), {}), text);
 }
 
 QVariant TVisualItem::itemChange(GraphicsItemChange iChange, const QVariant& iValue) {
@@ -119,7 +138,7 @@ TVisualLink::TVisualLink(TVisualItem* iFrom, TVisualItem* iTo, int iToPoint)
 }
 
 QLineF TVisualLink::Line() const {
-  return QLineF(FFrom->LinkedPoint(client::kVisualOutputPoint), FTo->LinkedPoint(FToPoint));
+  return QLineF(FFrom->LinkedPoint(FFrom->Rules().OutputPoint), FTo->LinkedPoint(FToPoint));
 }
 
 void TVisualLink::Adjust() { prepareGeometryChange(); }
@@ -139,9 +158,11 @@ QPainterPath TVisualLink::shape() const {
 }
 
 void TVisualLink::paint(QPainter* iPainter, const QStyleOptionGraphicsItem*, QWidget*) {
-  const QColor c = isSelected() ? QApplication::palette().color(QPalette::Highlight) : TextColor();
+  const client::TVisualRules& rules = FFrom->Rules();
+  const QColor plain = rules.DefaultFill ? QColor(Qt::black) : TextColor();
+  const QColor c = isSelected() ? QApplication::palette().color(QPalette::Highlight) : plain;
   iPainter->setRenderHint(QPainter::Antialiasing);
-  iPainter->setPen(QPen(c, isSelected() ? 3 : 2));
+  iPainter->setPen(QPen(c, isSelected() ? rules.LinkWidth + 1 : rules.LinkWidth));
   iPainter->drawLine(Line());
 }
 
@@ -202,7 +223,7 @@ TVisualItem* TVisualGroup::AddItem(const client::TVisualItemCommand& iCommand) {
 }
 
 TVisualItem* TVisualGroup::AddItem(client::TVisualItem iData) {
-  auto* item = new TVisualItem(std::move(iData));
+  auto* item = new TVisualItem(std::move(iData), Rules());
   FScene->addItem(item);
   FItems.push_back(item);
   emit Changed();
@@ -236,7 +257,7 @@ void TVisualGroup::InputIds() {
     client::TVisualItem& d = item->Data();
     for (int i = 0; i < d.Count; ++i) {
       d.Inputs[i].clear();
-      const int point = client::VisualInputPoint(d.Count, i);
+      const int point = client::VisualInputPoint(d.Count, i, Rules());
       for (TVisualLink* l : links)
         if (l->To() == item && l->ToPoint() == point && l->From() != item) {
           d.Inputs[i] = l->From()->Data().Id;
@@ -274,7 +295,7 @@ void TVisualGroup::LinkItems() {
           break;
         }
       if (!from || from == item || wired(from, item)) continue;
-      FScene->addItem(new TVisualLink(from, item, client::VisualInputPoint(d.Count, i)));
+      FScene->addItem(new TVisualLink(from, item, client::VisualInputPoint(d.Count, i, Rules())));
     }
   }
 }
@@ -305,7 +326,7 @@ bool TVisualGroup::FindUsedField(const QString& iField) const {
 
 bool TVisualGroup::ConnectItems(TVisualItem* iStart, int iStartPoint, TVisualItem* iEnd, int iEndPoint) {
   if (!iStart || !iEnd || iStart == iEnd || iStartPoint < 0 || iEndPoint < 0) return false;
-  const bool startOut = iStartPoint == client::kVisualOutputPoint, endOut = iEndPoint == client::kVisualOutputPoint;
+  const bool startOut = iStartPoint == Rules().OutputPoint, endOut = iEndPoint == Rules().OutputPoint;
   if (startOut == endOut) return false;
   TVisualItem* from = startOut ? iStart : iEnd;
   TVisualItem* to = startOut ? iEnd : iStart;
@@ -364,6 +385,13 @@ void TVisualGroup::SelectByRect(const QRect& iRect) {
   setFocus();
   FScene->clearSelection();
   const QRectF band = QRectF(iRect).normalized();
+  if (Rules().BandByPoints) {
+    for (TVisualItem* item : FItems) {
+      const QRectF r(item->pos(), QSizeF(client::kVisualItemWidth, client::kVisualItemHeight));
+      if (item->isVisible() && RectHitsSelection(band, r)) item->setSelected(true);
+    }
+    return;
+  }
   for (TVisualItem* item : FItems) {
     const QRectF r(item->pos(), QSizeF(client::kVisualItemWidth, client::kVisualItemHeight));
     // Touching counts: a band that only grazes a corner selects the box.
@@ -483,12 +511,13 @@ void TVisualGroup::drawBackground(QPainter* iPainter, const QRectF& iRect) {
   iPainter->fillRect(iRect, palette().color(QPalette::Base));
   if (!FHost.GridVisible || !FHost.GridVisible()) return;
   // The grid stands at multiples of 24 in the canvas's coordinates, whatever the scroll.
-  iPainter->setPen(QPen(GridLineColor(), 0));
+  iPainter->setPen(QPen(QColor::fromRgba(Rules().GridLine), 0));
   const int g = client::kVisualGrid;
+  const double d = Rules().GridOffset;
   for (int x = int(std::floor(iRect.left() / g)) * g; x <= iRect.right(); x += g)
-    iPainter->drawLine(QLineF(x, iRect.top(), x, iRect.bottom()));
+    iPainter->drawLine(QLineF(x + d, iRect.top(), x + d, iRect.bottom()));
   for (int y = int(std::floor(iRect.top() / g)) * g; y <= iRect.bottom(); y += g)
-    iPainter->drawLine(QLineF(iRect.left(), y, iRect.right(), y));
+    iPainter->drawLine(QLineF(iRect.left(), y + d, iRect.right(), y + d));
 }
 
 TVisualItem* TVisualGroup::ItemAt(const QPoint& iViewPoint) const {
@@ -620,7 +649,7 @@ QJsonObject TVisualGroup::ShownData() const {
     boxes.append(QJsonObject{{"id", Q(d.Id)},
                              {"kind", Q(d.Name)},
                              {"caption", Q(d.Caption)},
-                             {"text", Q(d.DisplayText())},
+                             {"text", Q(d.DisplayText(U'.', U',', Rules()))},
                              {"x", d.Left},
                              {"y", d.Top},
                              {"color", Q(client::MainColorToText(d.Color))},
@@ -631,7 +660,7 @@ QJsonObject TVisualGroup::ShownData() const {
   for (const TVisualLink* l : Links())
     wires.append(QJsonObject{{"from", Q(l->From()->Data().Id)},
                              {"to", Q(l->To()->Data().Id)},
-                             {"input", InputAt(l->To()->Data(), l->ToPoint())}});
+                             {"input", InputAt(l->To()->Data(), l->ToPoint(), Rules())}});
   return {{"field", FField}, {"boxes", boxes}, {"wires", wires}};
 }
 

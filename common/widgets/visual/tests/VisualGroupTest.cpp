@@ -72,6 +72,8 @@ private slots:
   void MouseDrawsAWireAndMovesABox();
   void DropAndFormulaLines();
   void BoxColoursAndPicture();
+  void PresenterWiresBandsAndConnectors();
+  void PresenterPastesAndPixels();
 };
 
 void VisualGroupTest::WiringRules() {
@@ -308,6 +310,168 @@ void VisualGroupTest::BoxColoursAndPicture() {
   QCOMPARE(at({194, 60}), QApplication::palette().color(QPalette::Button));
   // The output connector is filled.
   QCOMPARE(at({84, 70}), QApplication::palette().color(QPalette::WindowText));
+}
+
+namespace {
+TVisualHost PresenterHost() {
+  TVisualHost h = Host();
+  h.Rules = &client::PresenterVisualRules();
+  return h;
+}
+}  // namespace
+
+// The presenter's rules on the same canvas: inputs at points 0 to 2, the output at 3, its
+// narrower connectors, bands by eight points of a box and never a wire.
+void VisualGroupTest::PresenterWiresBandsAndConnectors() {
+  struct TWire {
+    const char* Name;
+    int Start, StartPoint, End, EndPoint;
+    bool Made;
+    QStringList Wires;
+  };
+  const std::vector<TWire> wires = {
+      {"same box", 0, 3, 0, 0, false, {"2>0@0"}},
+      {"input to input", 1, 0, 0, 2, false, {"2>0@0"}},
+      {"output to output", 1, 3, 2, 3, false, {"2>0@0"}},
+      {"new input", 1, 3, 0, 2, true, {"1>0@2", "2>0@0"}},
+      {"drawn from the input end", 0, 2, 1, 3, true, {"1>0@2", "2>0@0"}},
+      {"output moves its wire", 2, 3, 1, 0, true, {"2>1@0"}},
+      {"input fed again is replaced", 1, 3, 0, 0, true, {"1>0@0"}},
+      {"the same wire again removes it", 2, 3, 0, 0, false, {}},
+  };
+  for (const TWire& c : wires) {
+    TVisualGroup g(PresenterHost());
+    Add(g, "Addition", 0, 100);
+    Add(g, "Addition", 200, 100);
+    Add(g, "Field", 0, 0);
+    QVERIFY(g.ConnectItems(g.Items()[2], 3, g.Items()[0], 0));
+    QCOMPARE(g.ConnectItems(g.Items()[c.Start], c.StartPoint, g.Items()[c.End], c.EndPoint), c.Made);
+    QVERIFY2(Wires(g) == c.Wires, c.Name);
+  }
+
+  // Connectors under a press, relative to the box: one input in the middle, two at the quarters,
+  // the inputs of a larger box all at the right quarter; 12 below an input still hits, 13 not.
+  struct THit {
+    int Count, X, Y, Hit;
+  };
+  const std::vector<THit> hits = {{1, 60, 0, 1},  {1, 30, 5, -1}, {2, 30, 12, 0}, {2, 30, 13, -1}, {2, 16, -1, 0},
+                                  {2, 44, 5, -1}, {2, 90, 5, 2},  {3, 60, 5, 1},  {4, 90, 5, 2},   {4, 30, 5, -1},
+                                  {2, 60, 35, 3}, {2, 60, 34, -1}, {2, 46, 47, 3}, {2, 74, 47, -1}, {0, 60, 5, -1}};
+  for (const THit& c : hits) {
+    client::TVisualItem item;
+    item.Init("Any", "Any", c.Count);
+    QVERIFY2(item.HitIndex(c.X, c.Y, client::PresenterVisualRules()) == c.Hit,
+             qPrintable(QString("%1 inputs at %2,%3").arg(c.Count).arg(c.X).arg(c.Y)));
+  }
+  const client::TVisualRect in = client::VisualConnectorDrawRect(0, client::PresenterVisualRules());
+  const client::TVisualRect out = client::VisualConnectorDrawRect(3, client::PresenterVisualRules());
+  QCOMPARE((QList<int>{in.Left, in.Top, in.Right, in.Bottom}), (QList<int>{22, -1, 38, 7}));
+  QCOMPARE((QList<int>{out.Left, out.Top, out.Right, out.Bottom}), (QList<int>{52, 41, 68, 49}));
+
+  // Bands: a box is picked when one of its corners or edge middles lies in the band (right and
+  // bottom edges of the band excluded); a band inside a box picks nothing; wires never.
+  struct TBand {
+    const char* Name;
+    QRect Band;
+    QStringList Selected;
+  };
+  const std::vector<TBand> bands = {
+      {"over the top middle", QRect(50, -10, 20, 20), {"0"}},
+      {"bottom right to top left", QRect(QPoint(130, 60), QPoint(100, 30)), {"0"}},
+      {"inside the box", QRect(20, 10, 40, 20), {}},
+      {"right edge of the band on the corner", QRect(100, -10, 20, 20), {}},
+      {"across the wire only", QRect(40, 80, 40, 20), {}},
+      {"both boxes", QRect(-10, -10, 400, 100), {"0", "1"}},
+  };
+  for (const TBand& c : bands) {
+    TVisualGroup g(PresenterHost());
+    Add(g, "Field", 0, 0);
+    Add(g, "Field", 240, 0);
+    Add(g, "Addition", 0, 144);
+    QVERIFY(g.ConnectItems(g.Items()[0], 3, g.Items()[2], 0));
+    g.SelectByRect(c.Band);
+    QStringList s;
+    for (std::size_t k = 0; k < g.Items().size(); ++k)
+      if (g.Items()[k]->isSelected()) s << QString::number(k);
+    for (TVisualLink* l : g.Links())
+      if (l->isSelected()) s << "wire";
+    QVERIFY2(s == c.Selected, c.Name);
+  }
+
+  // The mouse: a press 12 below an input's point of the + box draws into that input.
+  TVisualGroup g(PresenterHost());
+  g.resize(500, 400);
+  g.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&g));
+  TVisualItem* field = Add(g, "Field", 0, 0);
+  Add(g, "Addition", 144, 144);
+  QWidget* vp = g.viewport();
+  QTest::mousePress(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(144 + 90, 144 + 12)));
+  QTest::mouseMove(vp, g.mapFromScene(QPointF(100, 100)));
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(60, 40)));
+  QCOMPARE(Wires(g), QStringList{"0>1@2"});
+  std::vector<std::string> lines;
+  g.SaveVisual(lines);
+  // The right input is the box's second: its first stays unfed.
+  QCOMPARE(QString::fromStdString(lines[lines.size() - 3]), QString::fromStdString("ITEMINPUT=" + field->Data().Id));
+  QCOMPARE(QString::fromStdString(lines[lines.size() - 4]), QString("ITEMINPUT="));
+}
+
+// Pastes step 24 both ways until free; Number boxes show "#,##0.####"; the fills of the
+// presenter's colours and of a plain box, with black frames and text.
+void VisualGroupTest::PresenterPastesAndPixels() {
+  TVisualGroup g(PresenterHost());
+  TVisualItem* a = Add(g, "Field", 0, 0);
+  TVisualItem* plus = Add(g, "Addition", 0, 96);
+  QVERIFY(g.ConnectItems(a, 3, plus, 0));
+  a->setSelected(true);
+  plus->setSelected(true);
+  g.DoCopy();
+  g.DoPaste();
+  g.DoPaste();
+  QCOMPARE(int(g.Items().size()), 6);
+  QCOMPARE(g.Items()[2]->pos(), QPointF(24, 24));
+  QCOMPARE(g.Items()[4]->pos(), QPointF(48, 48));
+  QCOMPARE(g.Items()[5]->pos(), QPointF(48, 144));
+  QCOMPARE(Wires(g), (QStringList{"0>1@0", "2>3@0", "4>5@0"}));
+
+  client::TVisualItem number;
+  number.Init("Number", "Number", 0);
+  number.AddInput("1234.56789");
+  QCOMPARE(number.DisplayText(U'.', U',', client::PresenterVisualRules()), std::string("Number:\r\n1,234.5679"));
+  QCOMPARE(number.DisplayText(), std::string("Number:\r\n1,234.56789"));
+
+  struct TFill {
+    client::TMainColor Color;
+    QRgb Argb;
+  };
+  const std::vector<TFill> fills = {{client::mcDefault, 0xFFE1E1E1}, {client::mcBlue, 0xFF0078D4},
+                                    {client::mcGreen, 0xFF107C10},   {client::mcMagenta, 0xFFB4009E},
+                                    {client::mcOrange, 0xFFD83B01},  {client::mcPurple, 0xFF5C2D91},
+                                    {client::mcRed, 0xFFE81123},     {client::mcTeal, 0xFF008272},
+                                    {client::mcYellow, 0xFFDDA000}};
+  TVisualGroup shown(PresenterHost());
+  shown.resize(700, 420);
+  shown.SetField("Margin");
+  shown.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&shown));
+  for (std::size_t k = 0; k < fills.size(); ++k) {
+    TVisualItem* box = Add(shown, "Number", 24 + int(k % 4) * 144, 24 + int(k / 4) * 96);
+    box->Data().Color = fills[k].Color;
+    box->Data().Double = 1.5 * double(k);
+  }
+  QVERIFY(shown.ConnectItems(shown.Items()[0], 3, shown.AddItem(*Host().FindCommand("Addition")), 0));
+  shown.Items().back()->setPos(312, 312);
+  QTest::qWait(20);
+  const QImage image = shown.viewport()->grab().toImage();
+  Save(image, "PresenterVisualGroup");
+  for (std::size_t k = 0; k < fills.size(); ++k) {
+    const QPointF corner(24 + int(k % 4) * 144, 24 + int(k / 4) * 96);
+    QCOMPARE(image.pixel(shown.mapFromScene(corner + QPointF(4, 30))), fills[k].Argb);
+    QCOMPARE(image.pixel(shown.mapFromScene(corner + QPointF(0, 30))), 0xFF000000u);
+  }
+  // The grid lines are black, every 24 pixels from the content's origin.
+  QCOMPARE(image.pixel(shown.mapFromScene(QPointF(600, 408))), 0xFF000000u);
 }
 
 QTEST_MAIN(VisualGroupTest)

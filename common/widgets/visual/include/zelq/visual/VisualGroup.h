@@ -39,17 +39,20 @@ struct TVisualHost {
   QPointer<QMenu> Menu;
   // The translated "Table", "Field", "Text" that new Lookup and Text boxes show.
   std::function<QString(const char*)> Translate;
+  // The program's geometry and rules (link points, connectors, number format, band, colours).
+  const client::TVisualRules* Rules = &client::StudioVisualRules();
 };
 
 // One box: the formula's box (client::TVisualItem) drawn at its place.
 class TVisualItem : public QGraphicsItem {
 public:
-  explicit TVisualItem(client::TVisualItem iData);
+  explicit TVisualItem(client::TVisualItem iData, const client::TVisualRules& iRules = client::StudioVisualRules());
+  const client::TVisualRules& Rules() const { return *FRules; }
   client::TVisualItem& Data() { return FData; }
   const client::TVisualItem& Data() const { return FData; }
-  // A link point in scene coordinates.
+  // A link point (the rules' numbering) in scene coordinates.
   QPointF LinkedPoint(int iPoint) const;
-  // The connector under a scene point: an input's link point, 10 for the output, -1 for none.
+  // The connector under a scene point: an input's link point, the output point, -1 for none.
   int HitIndex(const QPointF& iScenePoint) const;
   QRectF boundingRect() const override;
   void paint(QPainter* iPainter, const QStyleOptionGraphicsItem* iOption, QWidget* iWidget) override;
@@ -61,9 +64,10 @@ protected:
 
 private:
   client::TVisualItem FData;
+  const client::TVisualRules* FRules;
 };
 
-// A wire from the output of From (point 10) into the input of To at link point ToPoint.
+// A wire from the output of From into the input of To at link point ToPoint.
 class TVisualLink : public QGraphicsItem {
 public:
   TVisualLink(TVisualItem* iFrom, TVisualItem* iTo, int iToPoint);
@@ -93,6 +97,7 @@ public:
   // The program-wide clipboard of box lines.
   static std::vector<std::string>& Clipboard();
 
+  const client::TVisualRules& Rules() const { return *FHost.Rules; }
   QString Field() const { return FField; }
   void SetField(const QString& iField) { FField = iField; }
   QStringList& Infos() { return FInfos; }
@@ -123,7 +128,7 @@ public:
   QStringList UsedFields() const;
   bool FindUsedField(const QString& iField) const;
 
-  // A wire between two connectors (an input's link point or 10) by the wiring rules: refused
+  // A wire between two connectors (an input's link point or the output) by the wiring rules: refused
   // (false) for the same box, two inputs, two outputs; drawing an existing wire removes it;
   // else the wires at both connectors are replaced.
   bool ConnectItems(TVisualItem* iStart, int iStartPoint, TVisualItem* iEnd, int iEndPoint);
@@ -131,6 +136,7 @@ public:
   // A row of the editor's trees dropped at a point of the canvas (viewport coordinates).
   TVisualItem* DropRow(const QString& iSource, const QString& iName, const QString& iCaption, int iCount,
                        const QPoint& iAt);
+  // The boxes (and, by the studio's rules, wires) a band picks; the selection before is cleared.
   void SelectByRect(const QRect& iSceneRect);
   void SelectAll();
   void AlignToGrid(bool iSelected);

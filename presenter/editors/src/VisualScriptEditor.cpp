@@ -1,0 +1,715 @@
+#include "zelq/presenter/VisualScriptEditor.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "zelq/client/TextHelpers.h"
+#include "zelq/filters/FormPlace.h"
+#include "zelq/model/Component.h"
+#include "zelq/model/DataHost.h"
+#include "zelq/model/Direct.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
+#include "zelq/properties/ValueDialogs.h"
+#include "zelq/widgets/WorksheetTabs.h"
+
+namespace zelq::presenter {
+
+using model::LnFormat;
+using model::LnStr;
+using widgets::Named;
+
+namespace {
+
+QString Q(const std::string& iText) { return QString::fromStdString(iText); }
+std::string S(const QString& iText) { return iText.toStdString(); }
+QString Key(const QString& iText) { return iText.trimmed().toUpper(); }
+
+bool Yes(model::IUserPrompt& iPrompt, const QString& iText) { return iPrompt.Ask(iText, false) == 0; }
+
+struct TColorRow {
+  const char* Caption;
+  client::TMainColor Color;
+};
+constexpr TColorRow kColors[] = {
+    {"Default", client::mcDefault}, {"Red", client::mcRed},       {"Orange", client::mcOrange},
+    {"Yellow", client::mcYellow},   {"Green", client::mcGreen},   {"Teal", client::mcTeal},
+    {"Blue", client::mcBlue},       {"Purple", client::mcPurple}, {"Magenta", client::mcMagenta}};
+
+QTreeWidgetItem* Node(QTreeWidgetItem* iParent, const QString& iText, int iTag, const QString& iTagString) {
+  auto* node = new QTreeWidgetItem(iParent, {iText});
+  node->setData(0, Qt::UserRole, iTag);
+  node->setData(0, Qt::UserRole + 1, iTagString);
+  return node;
+}
+
+QTreeWidgetItem* TopNode(QTreeWidget* iTree, const QString& iText, const QString& iTagString) {
+  auto* node = new QTreeWidgetItem(iTree, {iText});
+  node->setData(0, Qt::UserRole, int(vtTop));
+  node->setData(0, Qt::UserRole + 1, iTagString);
+  node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
+  return node;
+}
+
+// The data component that owns the edited property: the target itself, or the grid, chart or
+// spark a column or series belongs to.
+model::TComponent* DataComponentOf(model::TComponent* iComponent) {
+  for (model::TComponent* c = iComponent; c; c = c->ParentComponent())
+    if (dynamic_cast<model::IDirectValueSource*>(c)) return c;
+  return iComponent;
+}
+
+// The field kinds of the tree, in the order the tree lists them.
+struct TFieldKindRow {
+  const char* Kinds[2];
+  int Tag;
+};
+constexpr TFieldKindRow kFieldKinds[] = {{{"fkDimension", nullptr}, vtDimension},
+                                         {{"fkDouble", "fkCalcDouble"}, vtNumber},
+                                         {{"fkString", "fkCalcString"}, vtText}};
+
+}  // namespace
+
+int NodeTag(const QTreeWidgetItem* iNode) { return iNode ? iNode->data(0, Qt::UserRole).toInt() : 0; }
+QString NodeTagString(const QTreeWidgetItem* iNode) {
+  return iNode ? iNode->data(0, Qt::UserRole + 1).toString() : QString();
+}
+
+const QStringList& HiddenVisualKinds(const QString& iClassName) {
+  static const QStringList kNone;
+  static const std::vector<std::pair<QString, QStringList>> kRows = {
+      {"TIntTree", {"CUMULATEDINDEX", "CUMULATEDSUM", "FIELDMAX", "FIELDMIN", "FIELDSUM", "RECORDS"}}};
+  for (const auto& [cls, kinds] : kRows)
+    if (cls == iClassName) return kinds;
+  return kNone;
+}
+
+// ---- the trees ----
+
+TVisualScriptTree::TVisualScriptTree(const QString& iName, bool iCommands, QWidget* iParent)
+    : QTreeWidget(iParent), FCommands(iCommands) {
+  setObjectName(iName);
+  setHeaderHidden(true);
+  setDragEnabled(true);
+  setDragDropMode(DragOnly);
+  setEditTriggers(NoEditTriggers);
+}
+
+QStringList TVisualScriptTree::mimeTypes() const { return {visual::kVisualRowMime}; }
+
+QMimeData* TVisualScriptTree::mimeData(const QList<QTreeWidgetItem*>& iItems) const {
+  // Only a child of a top node drags: a field or a palette kind.
+  if (iItems.isEmpty() || !iItems.front()->parent() || iItems.front()->parent()->parent()) return nullptr;
+  const QTreeWidgetItem* node = iItems.front();
+  QJsonObject o;
+  if (FCommands) {
+    o = {{"source", "command"}, {"name", NodeTagString(node)}, {"caption", node->text(0)}, {"count", NodeTag(node)}};
+  } else {
+    o = {{"source", "field"}, {"name", NodeTagString(node)}, {"tag", NodeTag(node)}};
+  }
+  auto* data = new QMimeData;
+  data->setData(visual::kVisualRowMime, QJsonDocument(o).toJson(QJsonDocument::Compact));
+  return data;
+}
+
+// ---- the editor ----
+
+TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, QWidget* iParent)
+    : QDialog(iParent), FPrompt(iPrompt) {
+  Named(this, "EditorVisualScriptForm", "Visual Script");
+  setWindowTitle(LnStr("Visual Script"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  resize(724, 520);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  FSplitter = Named(new QSplitter(Qt::Horizontal, this), "Splitter");
+  layout->addWidget(FSplitter, 1);
+
+  // Left: the component's fields and the variables.
+  auto* left = Named(new QWidget(FSplitter), "PanelLeft");
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  auto* leftBar = Named(new QMenuBar(left), "MenuBarFields");
+  leftBar->addAction(AddAction(
+      nullptr, "MenuFind", "Find", [this] { FieldFind(); }, QKeySequence("Ctrl+F")));
+  leftBar->addAction(AddAction(nullptr, "MenuFieldsExpand", "Expand", [this] { TreeViewFields->expandAll(); }));
+  leftBar->addAction(AddAction(nullptr, "MenuFieldsCollapse", "Collapse", [this] { TreeViewFields->collapseAll(); }));
+  leftLayout->addWidget(leftBar);
+  TreeViewFields = new TVisualScriptTree("TreeViewFields", false, left);
+  leftLayout->addWidget(TreeViewFields, 1);
+  left->setMinimumWidth(100);
+  connect(TreeViewFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* n) { FieldDoubleClick(n); });
+
+  // Middle: the menus, the tabs and the description.
+  auto* middle = Named(new QWidget(FSplitter), "PanelGroups");
+  auto* midLayout = new QVBoxLayout(middle);
+  midLayout->setContentsMargins(0, 0, 0, 0);
+  auto* bar = Named(new QMenuBar(middle), "MenuBar");
+  midLayout->addWidget(bar);
+  QMenu* file = Named(bar->addMenu(LnStr("File")), "MenuFile");
+  AddAction(
+      file, "MenuFileSave", "Save", [this] { SaveVisual(); }, QKeySequence("Ctrl+S"));
+  QMenu* edit = Named(bar->addMenu(LnStr("Edit")), "MenuEdit");
+  MenuItem = Named(new QMenu(this), "PopupMenuItem");
+  auto canvasDo = [this](void (visual::TVisualGroup::*iDo)()) {
+    return [this, iDo] {
+      if (visual::TVisualGroup* g = ActiveGroup()) (g->*iDo)();
+    };
+  };
+  auto memoOr = [this, canvasDo](std::function<void()> iMemo, void (visual::TVisualGroup::*iDo)()) {
+    return [this, iMemo, f = canvasDo(iDo)] {
+      if (MemoFocused()) {
+        if (iMemo) iMemo();
+      } else {
+        f();
+      }
+    };
+  };
+  struct TEditRow {
+    const char* Name;
+    const char* Key;
+    std::function<void()> Memo;
+    void (visual::TVisualGroup::*Canvas)();
+  };
+  const TEditRow editRows[] = {
+      {"Cut", "Ctrl+X", [this] { MemoInfos->cut(); }, &visual::TVisualGroup::DoCut},
+      {"Copy", "Ctrl+C", [this] { MemoInfos->copy(); }, &visual::TVisualGroup::DoCopy},
+      {"Paste", "Ctrl+V", [this] { MemoInfos->paste(); }, &visual::TVisualGroup::DoPaste},
+      {"Duplicate", "Ctrl+D", nullptr, &visual::TVisualGroup::DoDuplicate},
+      {"Clear", "", [this] { MemoInfos->textCursor().removeSelectedText(); }, &visual::TVisualGroup::DoClear}};
+  for (const TEditRow& r : editRows) {
+    AddAction(edit, QString("MenuEdit") + r.Name, r.Name, memoOr(r.Memo, r.Canvas), QKeySequence(r.Key));
+    AddAction(MenuItem, QString("PopupItem") + r.Name, r.Name, memoOr(r.Memo, r.Canvas));
+  }
+  AddAction(
+      edit, "MenuEditSelectAll", "Select All",
+      [this] {
+        if (MemoFocused()) {
+          MemoInfos->selectAll();
+        } else if (visual::TVisualGroup* g = ActiveGroup()) {
+          g->setFocus();
+          g->SelectAll();
+        }
+      },
+      QKeySequence("Ctrl+A"));
+  MenuItem->addSeparator();
+  QMenu* field = Named(bar->addMenu(LnStr("Field")), "MenuField");
+  AddAction(
+      field, "MenuFieldNew", "New", [this] { FieldNew(); }, QKeySequence("Ctrl+N"));
+  AddAction(field, "MenuFieldDelete", "Delete", [this] { DeleteTab(); });
+  QMenu* color = Named(bar->addMenu(LnStr("Color")), "MenuColor");
+  for (const TColorRow& c : kColors) {
+    auto apply = [this, c] {
+      if (visual::TVisualGroup* g = ActiveGroup()) g->DoColor(c.Color);
+    };
+    AddAction(color, QString("MenuColor") + c.Caption, c.Caption, apply);
+    AddAction(MenuItem, QString("PopupItemColor") + c.Caption, c.Caption, apply);
+  }
+  QMenu* grid = Named(bar->addMenu(LnStr("Grid")), "MenuGrid");
+  AddAction(
+      grid, "MenuGridAlign", "Align",
+      [this] {
+        if (visual::TVisualGroup* g = ActiveGroup()) g->AlignToGrid(false);
+      },
+      QKeySequence("Ctrl+G"));
+  grid->addSeparator();
+  FGridVisible = AddAction(grid, "MenuGridGridVisible", "Grid Visible", [this] {
+    for (int i = 0; i < TabControlGroups->count(); ++i) Group(i)->viewport()->update();
+  });
+  FGridAutomatic = AddAction(grid, "MenuGridAutomaticAlign", "Automatic Align", [] {});
+  for (QAction* a : {FGridVisible, FGridAutomatic}) {
+    a->setCheckable(true);
+    a->setChecked(true);
+  }
+  bar->addAction(AddAction(nullptr, "MenuFirst", "First", [this] { MoveTab(0); }));
+  bar->addAction(AddAction(nullptr, "MenuLeft", "Left", [this] { MoveTab(TabControlGroups->currentIndex() - 1); }));
+  bar->addAction(AddAction(nullptr, "MenuRight", "Right", [this] { MoveTab(TabControlGroups->currentIndex() + 1); }));
+  bar->addAction(AddAction(nullptr, "MenuLast", "Last", [this] { MoveTab(TabControlGroups->count() - 1); }));
+  FSplitterInfos = Named(new QSplitter(Qt::Vertical, middle), "SplitterInfos");
+  TabControlGroups = Named(new QTabWidget(FSplitterInfos), "TabControlGroups");
+  TabControlGroups->tabBar()->setAcceptDrops(true);
+  TabControlGroups->tabBar()->installEventFilter(this);
+  TabControlGroups->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  MenuTab = Named(new QMenu(this), "PopupMenuTab");
+  AddAction(MenuTab, "PopupTabDelete", "Delete", [this] { DeleteTab(); });
+  connect(TabControlGroups->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+    const int tab = TabControlGroups->tabBar()->tabAt(p);
+    if (tab < 0) return;
+    TabControlGroups->setCurrentIndex(tab);
+    MenuTab->popup(TabControlGroups->tabBar()->mapToGlobal(p));
+  });
+  MemoInfos = Named(new QPlainTextEdit(FSplitterInfos), "MemoInfos");
+  MemoInfos->setMinimumHeight(50);
+  MemoInfos->setEnabled(false);
+  FSplitterInfos->setStretchFactor(0, 1);
+  midLayout->addWidget(FSplitterInfos, 1);
+  connect(TabControlGroups, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
+  connect(MemoInfos, &QPlainTextEdit::textChanged, this, [this] {
+    if (FUpdate) return;
+    if (visual::TVisualGroup* g = ActiveGroup()) {
+      g->Infos() = MemoInfos->toPlainText().split('\n');
+      UpdateFieldTexts();
+    }
+  });
+
+  // Right: the palette.
+  auto* right = Named(new QWidget(FSplitter), "PanelRight");
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  auto* rightBar = Named(new QMenuBar(right), "MenuBarCommands");
+  rightBar->addAction(AddAction(nullptr, "MenuCommandsExpand", "Expand", [this] { TreeViewCommands->expandAll(); }));
+  rightBar->addAction(
+      AddAction(nullptr, "MenuCommandsCollapse", "Collapse", [this] { TreeViewCommands->collapseAll(); }));
+  rightLayout->addWidget(rightBar);
+  TreeViewCommands = new TVisualScriptTree("TreeViewCommands", true, right);
+  rightLayout->addWidget(TreeViewCommands, 1);
+  right->setMinimumWidth(100);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(8, 8, 8, 8);
+  buttons->addStretch(1);
+  ButtonOK = Named(new QPushButton(LnStr("OK"), this), "ButtonOK", "OK");
+  ButtonCancel = Named(new QPushButton(LnStr("Cancel"), this), "ButtonCancel", "Cancel");
+  for (QPushButton* b : {ButtonOK, ButtonCancel}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  layout->addLayout(buttons);
+  connect(ButtonOK, &QPushButton::clicked, this, [this] {
+    if (SaveVisual()) accept();
+  });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  installEventFilter(this);
+  filters::CentreOnScreen(*this);
+  filters::LoadPlace(*this, Section(), true);
+  FGridVisible->setChecked(filters::ReadSetting(Section(), "GridVisible", 1) != 0);
+  FGridAutomatic->setChecked(filters::ReadSetting(Section(), "GridAutomatic", 1) != 0);
+  const int leftWidth = std::max(100, filters::ReadSetting(Section(), "PanelLeftWidth", 200));
+  const int rightWidth = std::max(100, filters::ReadSetting(Section(), "PanelRightWidth", 200));
+  FSplitter->setSizes({leftWidth, std::max(100, width() - leftWidth - rightWidth), rightWidth});
+  FSplitter->setStretchFactor(1, 1);
+  const int memoHeight = std::max(50, filters::ReadSetting(Section(), "MemoInfosHeight", 100));
+  FSplitterInfos->setSizes({std::max(100, height() - 80 - memoHeight), memoHeight});
+}
+
+TEditorVisualScriptForm::~TEditorVisualScriptForm() = default;
+
+QAction* TEditorVisualScriptForm::AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption,
+                                            std::function<void()> iDo, const QKeySequence& iKey) {
+  auto* a = new QAction(LnStr(iCaption), this);
+  a->setObjectName(iName);
+  if (!iKey.isEmpty()) {
+    a->setShortcut(iKey);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+  if (iMenu) iMenu->addAction(a);
+  connect(a, &QAction::triggered, this, [iDo = std::move(iDo)] { iDo(); });
+  return a;
+}
+
+model::TFrame* TEditorVisualScriptForm::Frame() const { return FTarget.Frame(); }
+
+void TEditorVisualScriptForm::LoadObject(const model::TInspectorTarget& iTarget, const QString& iPropName,
+                                         const QString& iField) {
+  FTarget = iTarget;
+  FObject = DataComponentOf(iTarget.Component());
+  FPropName = iPropName;
+  FField = iField;
+  if (FObject) setWindowTitle(LnStr("Visual Script") + ": " + FObject->Name());
+  UpdateFields();
+  UpdateCommands();
+  LoadLines(iTarget.Value(iPropName).toStringList());
+}
+
+void TEditorVisualScriptForm::UpdateFields() {
+  TreeViewFields->clear();
+  FFields.clear();
+  FLookupFields.clear();
+  QTreeWidgetItem* fields = TopNode(TreeViewFields, LnStr("Fields"), "Fields");
+  const auto* source = dynamic_cast<const model::IDirectValueSource*>(FObject.data());
+  QStringList fixed;
+  if (model::DataHost().Runner && model::DataHost().Connection)
+    fixed = inspector::LoadFixedDimensions(
+        {*model::DataHost().Runner, *model::DataHost().Connection, inspector::hpPresenterRules});
+  for (const TFieldKindRow& k : kFieldKinds) {
+    if (!source) break;
+    QStringList kinds;
+    for (const char* n : k.Kinds)
+      if (n) kinds << n;
+    for (const QString& f : source->DirectFields(kinds)) {
+      QTreeWidgetItem* node = Node(fields, f, k.Tag, f);
+      if (k.Tag == vtDimension) {
+        node->setData(0, Qt::UserRole + 2, fixed.contains(f, Qt::CaseInsensitive));
+        FLookupFields.push_back(node);
+      } else {
+        FFields << f;
+      }
+    }
+  }
+  QTreeWidgetItem* variables = TopNode(TreeViewFields, LnStr("Variables"), "Variables");
+  for (int n = 1; n <= 20; ++n) {
+    const QString name = "Var" + QString::number(n);
+    Node(variables, name, vtOther, name);
+    FFields << name;
+  }
+  TreeViewFields->expandAll();
+}
+
+void TEditorVisualScriptForm::UpdateCommands() {
+  TreeViewCommands->clear();
+  FCommands.clear();
+  client::TCommand c = model::DataCommand();
+  c.Input() = {"SHOW VISUAL COMMANDS", "FILTER=[SELECT]"};
+  if (!model::RunDataRequest(c, true, this)) return;
+  const client::TCommandTable& t = c.Table();
+  const int name = t.FindIndex("Name"), caption = t.FindIndex("Caption"), count = t.FindIndex("Count"),
+            group = t.FindIndex("Group");
+  if (name < 0 || caption < 0 || count < 0 || group < 0) return;
+  const QStringList& hidden = HiddenVisualKinds(FObject ? FObject->ClassName() : QString());
+  for (int r = 0; r < t.RecordCount(); ++r) {
+    client::TVisualItemCommand k{t.Value(r, name).AsString(), t.Value(r, caption).AsString(),
+                                 int(t.Value(r, count).AsInteger()), t.Value(r, group).AsString()};
+    FCommands.push_back(k);
+    if (hidden.contains(Key(Q(k.Name)))) continue;
+    QTreeWidgetItem* top = nullptr;
+    for (int i = 0; i < TreeViewCommands->topLevelItemCount() && !top; ++i)
+      if (Key(NodeTagString(TreeViewCommands->topLevelItem(i))) == Key(Q(k.Group)))
+        top = TreeViewCommands->topLevelItem(i);
+    if (!top) top = TopNode(TreeViewCommands, LnStr(Q(k.Group)), Q(k.Group));
+    Node(top, Q(k.Caption), k.Count, Q(k.Name));
+  }
+  TreeViewCommands->sortItems(0, Qt::AscendingOrder);
+  TreeViewCommands->expandAll();
+}
+
+QString TEditorVisualScriptForm::FindField(const QString& iField) const {
+  for (const QString& f : FFields)
+    if (Key(f) == Key(iField)) return f;
+  return {};
+}
+
+std::optional<client::TVisualItemCommand> TEditorVisualScriptForm::FindCommand(const QString& iCommand) const {
+  const std::string k = client::UpperTrim(S(iCommand));
+  for (const client::TVisualItemCommand& c : FCommands)
+    if (client::UpperTrim(c.Name) == k) return c;
+  return std::nullopt;
+}
+
+visual::TVisualGroup* TEditorVisualScriptForm::AddGroup(const QString& iName) {
+  visual::TVisualHost host;
+  host.FindCommand = [this](std::string_view n) { return FindCommand(Q(std::string(n))); };
+  host.GridVisible = [this] { return FGridVisible->isChecked(); };
+  host.AutomaticAlign = [this] { return FGridAutomatic->isChecked(); };
+  host.ItemDialog = [this](visual::TVisualGroup& g, visual::TVisualItem& i, bool iNew) {
+    return ItemDialog(g, i, iNew);
+  };
+  host.Ask = [this](const QString& q) { return Yes(FPrompt, LnStr(q)); };
+  host.Menu = MenuItem;
+  host.Translate = [](const char* t) { return LnStr(t); };
+  host.Rules = &client::PresenterVisualRules();
+  auto* group = new visual::TVisualGroup(std::move(host), TabControlGroups);
+  group->SetField(iName);
+  group->SetComponent(FObject);
+  const bool was = FUpdate;
+  FUpdate = FUpdate || !isVisible();
+  const int tab = TabControlGroups->addTab(group, iName);
+  FUpdate = was;
+  if (isVisible()) TabControlGroups->setCurrentIndex(tab);
+  if (TabControlGroups->count() == 1) UpdateMemo();
+  return group;
+}
+
+visual::TVisualGroup* TEditorVisualScriptForm::Group(int iTab) const {
+  return qobject_cast<visual::TVisualGroup*>(TabControlGroups->widget(iTab));
+}
+
+visual::TVisualGroup* TEditorVisualScriptForm::ActiveGroup() const { return Group(TabControlGroups->currentIndex()); }
+
+void TEditorVisualScriptForm::LoadLines(const QStringList& iLines) {
+  if (iLines.isEmpty()) {
+    UpdateMemo();
+    return;
+  }
+  FUpdate = true;
+  std::vector<std::string> lines;
+  for (const QString& l : iLines) lines.push_back(S(l));
+  const std::vector<client::TVisualCalculation> groups = client::ReadVisualLines(
+      lines, [this](std::string_view f) { return S(FindField(Q(std::string(f)))); },
+      [this](std::string_view n) { return FindCommand(Q(std::string(n))); });
+  for (const client::TVisualCalculation& g : groups) AddGroup(Q(g.Field))->LoadCalculation(g);
+  if (!FField.isEmpty())
+    for (int t = 0; t < TabControlGroups->count(); ++t)
+      if (Key(TabControlGroups->tabText(t)) == Key(FField)) {
+        TabControlGroups->setCurrentIndex(t);
+        break;
+      }
+  FUpdate = false;
+  UpdateMemo();
+  UpdateFieldTexts();
+}
+
+void TEditorVisualScriptForm::TabChanged() {
+  if (FUpdate) return;
+  TabControlGroups->setFocus();
+  UpdateMemo();
+  UpdateFieldTexts();
+}
+
+void TEditorVisualScriptForm::UpdateMemo() {
+  const bool was = FUpdate;
+  FUpdate = true;
+  if (visual::TVisualGroup* g = ActiveGroup()) {
+    MemoInfos->setPlainText(g->Infos().join('\n'));
+    MemoInfos->setEnabled(true);
+  } else {
+    MemoInfos->clear();
+    MemoInfos->setEnabled(false);
+  }
+  FUpdate = was;
+}
+
+void TEditorVisualScriptForm::UpdateFieldTexts() {
+  for (int t = 0; t < TreeViewFields->topLevelItemCount(); ++t) {
+    QTreeWidgetItem* top = TreeViewFields->topLevelItem(t);
+    for (int c = 0; c < top->childCount(); ++c) {
+      QTreeWidgetItem* node = top->child(c);
+      QString text = NodeTagString(node);
+      for (int p = 0; p < TabControlGroups->count(); ++p)
+        if (Group(p)->Field() == NodeTagString(node)) {
+          const QString first = Group(p)->Infos().value(0).trimmed();
+          if (!first.isEmpty()) text += " (" + first + ")";
+          break;
+        }
+      node->setText(0, text);
+    }
+  }
+}
+
+QStringList TEditorVisualScriptForm::VisualLines() const {
+  std::vector<std::string> lines;
+  for (int t = 0; t < TabControlGroups->count(); ++t) Group(t)->SaveVisual(lines);
+  QStringList out;
+  for (const std::string& l : lines) out << Q(l);
+  return out;
+}
+
+bool TEditorVisualScriptForm::SaveVisual() {
+  std::vector<client::TVisualCalculation> groups;
+  std::vector<std::vector<client::TVisualLink>> links;
+  for (int t = 0; t < TabControlGroups->count(); ++t) {
+    groups.push_back(Group(t)->Calculation());
+    links.push_back(groups.back().LinkItems());
+  }
+  const client::TVisualCheckResult r = client::CheckVisualCalculations(
+      groups, links, [this](std::string_view f) { return S(FindField(Q(std::string(f)))); },
+      [this](const std::string& f, const std::string& by) {
+        return Yes(FPrompt,
+                   LnFormat("Field \"%S\" is used before in calculation \"%S\". Save anyway?", {Q(f), Q(by)}));
+      });
+  if (r.Check == client::vcUsedBefore) return false;
+  if (r.Check != client::vcOK) {
+    TabControlGroups->setCurrentIndex(r.Index);
+    if (r.Check == client::vcInvalidField)
+      FPrompt.ShowMessage(LnFormat("Invalid field \"%S\".", {Q(groups[r.Index].Field)}));
+    if (r.Check == client::vcEmpty) FPrompt.ShowMessage(LnStr("Empty visual script."));
+    if (r.Check == client::vcInvalid) FPrompt.ShowMessage(LnStr("Invalid visual script."));
+    return false;
+  }
+  // Through the worksheet's edit API: the component takes the lines and the worksheet is marked.
+  const QStringList lines = VisualLines();
+  if (lines != FTarget.Value(FPropName).toStringList()) FTarget.Write(FPropName, lines);
+  return true;
+}
+
+void TEditorVisualScriptForm::DeleteTab() {
+  const int tab = TabControlGroups->currentIndex();
+  if (tab < 0 || !Yes(FPrompt, LnStr("Delete field?"))) return;
+  QWidget* page = TabControlGroups->widget(tab);
+  TabControlGroups->removeTab(tab);
+  delete page;
+  if (TabControlGroups->count() > 0) TabControlGroups->setCurrentIndex(0);
+  UpdateMemo();
+  UpdateFieldTexts();
+}
+
+void TEditorVisualScriptForm::MoveTab(int iTo) {
+  const int from = TabControlGroups->currentIndex();
+  if (from < 0 || iTo < 0 || iTo >= TabControlGroups->count() || iTo == from) return;
+  TabControlGroups->tabBar()->moveTab(from, iTo);
+  TabControlGroups->setCurrentIndex(iTo);
+}
+
+void TEditorVisualScriptForm::FieldNew() {
+  QPointer<TEditorVisualFieldForm> d = new TEditorVisualFieldForm(FPrompt, this);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->LoadField(*TreeViewFields, "", false, "");
+  QString chosen;
+  connect(d, &QDialog::accepted, this, [&chosen, d] { chosen = d->DialogResultText; });
+  if (d->exec() != QDialog::Accepted) return;
+  const QString field = FindField(chosen);
+  if (field.isEmpty()) {
+    FPrompt.ShowMessage(LnStr("Invalid field selected."));
+    return;
+  }
+  AddGroup(field);
+}
+
+void TEditorVisualScriptForm::FieldFind() {
+  QTreeWidgetItem* node = TreeViewFields->currentItem();
+  if (!node || !node->parent()) return;
+  QPointer<TEditorVisualFindForm> d = new TEditorVisualFindForm(FPrompt, this);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->LoadField(NodeTagString(node), *TabControlGroups);
+  d->exec();
+}
+
+void TEditorVisualScriptForm::FieldDoubleClick(QTreeWidgetItem* iNode) {
+  if (!iNode || !iNode->parent()) return;
+  const QString field = NodeTagString(iNode);
+  for (int t = 0; t < TabControlGroups->count(); ++t)
+    if (Key(TabControlGroups->tabText(t)) == Key(field)) {
+      TabControlGroups->setCurrentIndex(t);
+      return;
+    }
+  if (NodeTag(iNode) == vtDimension) return;
+  if (Yes(FPrompt, LnFormat("Field \"%S\" not found. Create calculation?", {field}))) AddGroup(field);
+}
+
+bool TEditorVisualScriptForm::MemoFocused() const { return MemoInfos->hasFocus(); }
+
+bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualItem& iItem, bool iNew) {
+  client::TVisualItem& d = iItem.Data();
+  const QString kind = Q(d.Name);
+  // Each dialog is freed when it closes; its results are taken on the way out.
+  auto run = [](QDialog* iDialog) {
+    iDialog->setAttribute(Qt::WA_DeleteOnClose);
+    return iDialog->exec() == QDialog::Accepted;
+  };
+  if (!client::VisualFamily(S(kind)).empty()) {
+    if (iNew) return false;
+    auto* f = new TEditorVisualChangeForm(FPrompt, this);
+    f->LoadItem(d);
+    return run(f);
+  }
+  switch (d.Kind()) {
+    case client::vkCase:
+    case client::vkIn: {
+      if (kind != "Case" && kind != "In") return false;
+      auto* f = new TEditorVisualListForm(this);
+      f->LoadList(kind, d.List);
+      return run(f);
+    }
+    case client::vkCumulatedSum:
+    case client::vkField:
+    case client::vkFieldMax:
+    case client::vkFieldMin:
+    case client::vkFieldSum: {
+      auto* f = new TEditorVisualFieldForm(FPrompt, this);
+      f->LoadField(*TreeViewFields, Q(d.Field), true, Q(d.Format));
+      connect(f, &QDialog::accepted, this, [&d, f] {
+        d.Field = S(f->DialogResultText);
+        d.Format = S(f->DialogResultFormat);
+      });
+      return run(f);
+    }
+    case client::vkFilter: {
+      auto* f = new TEditorVisualFilterForm(FPrompt, this);
+      f->LoadFilter(d, Frame());
+      return run(f);
+    }
+    case client::vkLookup: {
+      auto* f = new TEditorVisualLookupForm(FPrompt, this);
+      f->LoadLookup(FLookupFields, d, Frame());
+      return run(f);
+    }
+    case client::vkNumber: {
+      auto* f = new inspector::TEditorDoubleForm(inspector::dpPresenter, FPrompt, this);
+      f->LoadDouble("Number", d.Double);
+      connect(f, &QDialog::accepted, this, [&d, f] { d.Double = f->EditDouble->value(); });
+      return run(f);
+    }
+    case client::vkText: {
+      auto* f = new inspector::TEditorStringForm(inspector::dpPresenter, FPrompt, this);
+      f->LoadString("Text", Q(d.String), true);
+      connect(f, &QDialog::accepted, this, [&d, f] { d.String = S(f->EditString->text()); });
+      return run(f);
+    }
+    case client::vkOther: break;
+  }
+  return false;
+}
+
+bool TEditorVisualScriptForm::eventFilter(QObject* iObject, QEvent* iEvent) {
+  if (iObject == TabControlGroups->tabBar()) {
+    if (iEvent->type() == QEvent::DragEnter || iEvent->type() == QEvent::DragMove) {
+      auto* e = static_cast<QDragMoveEvent*>(iEvent);
+      const QJsonObject row = QJsonDocument::fromJson(e->mimeData()->data(visual::kVisualRowMime)).object();
+      if (row["source"].toString() == "field" && row["tag"].toInt() != vtDimension) e->acceptProposedAction();
+      return true;
+    }
+    if (iEvent->type() == QEvent::Drop) {
+      auto* e = static_cast<QDropEvent*>(iEvent);
+      const QJsonObject row = QJsonDocument::fromJson(e->mimeData()->data(visual::kVisualRowMime)).object();
+      const QString field = row["name"].toString();
+      if (row["source"].toString() == "field" && row["tag"].toInt() != vtDimension && !field.isEmpty()) {
+        AddGroup(field);
+        e->acceptProposedAction();
+      }
+      return true;
+    }
+  }
+  if (iObject == this && iEvent->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(iEvent);
+    if ((key->key() == Qt::Key_Delete) && !MemoFocused()) {
+      if (visual::TVisualGroup* g = ActiveGroup()) g->DoClear();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(iObject, iEvent);
+}
+
+void TEditorVisualScriptForm::done(int iResult) {
+  filters::SavePlace(*this, Section());
+  filters::WriteSetting(Section(), "GridVisible", FGridVisible->isChecked() ? 1 : 0);
+  filters::WriteSetting(Section(), "GridAutomatic", FGridAutomatic->isChecked() ? 1 : 0);
+  filters::WriteSetting(Section(), "PanelLeftWidth", FSplitter->widget(0)->width());
+  filters::WriteSetting(Section(), "PanelRightWidth", FSplitter->widget(2)->width());
+  filters::WriteSetting(Section(), "MemoInfosHeight", MemoInfos->height());
+  QDialog::done(iResult);
+}
+
+bool OpenVisualScriptEditor(const model::TInspectorTarget& iTarget, const QString& iPropName,
+                            model::IUserPrompt& iPrompt, QWidget* iParent) {
+  if (!iTarget.Valid() || !iTarget.Frame()) return false;
+  // The caption of the column, series or item the editor opens from, when it is one.
+  const QString field = iTarget.Find("FieldCaption") ? iTarget.Value("FieldCaption").toString() : QString();
+  QPointer<TEditorVisualScriptForm> w = new TEditorVisualScriptForm(iPrompt, iParent);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->LoadObject(iTarget, iPropName, field);
+  const QStringList before = iTarget.Value(iPropName).toStringList();
+  w->exec();
+  // File > Save may have written before Cancel: what it wrote stays.
+  return iTarget.Value(iPropName).toStringList() != before;
+}
+
+}  // namespace zelq::presenter

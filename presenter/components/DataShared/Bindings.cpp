@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zelq/client/ComponentTexts.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Filter.h"
@@ -215,81 +216,59 @@ TComponent* WorksheetOf(const TComponent& iComponent) {
 
 }  // namespace
 
-void AddVisualScript(const TComponent& iComponent, const QStringList& iScript, std::vector<std::string>& ioLines) {
-  static const QStringList kLayout{"GROUPINFOS", "ITEMCOLOR", "ITEMX", "ITEMY"};
-  TComponent* frame = WorksheetOf(iComponent);
-  QString kind;
-  int input = 0;
-  for (const QString& line : iScript) {
-    if (line.trimmed().isEmpty()) continue;
-    const int eq = line.indexOf('=');
-    const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toUpper();
-    const QString value = eq < 0 ? QString() : line.mid(eq + 1);
-    if (kLayout.contains(key)) continue;
-    if (key == "ITEM") {
-      kind = value.trimmed().toUpper();
-      input = 0;
-    } else if (key == "GROUP") {
-      kind.clear();
-      input = 0;
-    } else if (key == "ITEMINPUT") {
-      ++input;
-      if ((kind == "FILTER" && input == 4) || (kind == "LOOKUP" && input == 10)) {
-        if (!frame) continue;
-        QString text;
-        if (kind == "FILTER") {
-          if (const IFilter* f = FilterOf(frame->FindComponent(value.trimmed()));
-              f && (f->FilterKind() == fkItemsFilter || f->FilterKind() == fkTreeFilter))
-            text = f->ItemsString();
-        } else {
-          client::TStringArray names;
-          client::ParseCommaList(value.toStdString(), names);
-          QStringList parts;
-          for (const std::string& n : names)
-            if (const IFilter* f = FilterOf(frame->FindComponent(QString::fromStdString(client::Trim(n)))))
-              parts << f->QueryLine();
-          text = parts.join(",");
-        }
-        ioLines.push_back(("VISUALITEMINPUT=" + text).toStdString());
-        continue;
-      }
-    }
-    ioLines.push_back(("VISUAL" + key + "=" + value).toStdString());
-  }
-}
-
 namespace {
-bool IsGroupLine(const QString& iLine) {
-  const int eq = iLine.indexOf('=');
-  return (eq < 0 ? iLine : iLine.left(eq)).trimmed().compare("GROUP", Qt::CaseInsensitive) == 0;
+client::TVisualLines Std(const QStringList& iLines) {
+  client::TVisualLines out;
+  for (const QString& l : iLines) out.push_back(l.toStdString());
+  return out;
+}
+QStringList Qt(const client::TVisualLines& iLines) {
+  QStringList out;
+  for (const std::string& l : iLines) out << QString::fromStdString(l);
+  return out;
 }
 }  // namespace
 
+void AddVisualScript(const TComponent& iComponent, const QStringList& iScript, std::vector<std::string>& ioLines) {
+  TComponent* frame = WorksheetOf(iComponent);
+  // A Filter box's fourth input carries its filter's choice, a Lookup box's tenth the query lines
+  // of its filters; a component on no worksheet sends neither.
+  const client::TVisualInputText input = [frame](client::TVisualInput iKind,
+                                                 std::string_view iValue) -> std::optional<std::string> {
+    if (!frame) return std::nullopt;
+    if (iKind == client::viFilter) {
+      const IFilter* f = FilterOf(frame->FindComponent(QString::fromStdString(client::Trim(iValue))));
+      return f && (f->FilterKind() == fkItemsFilter || f->FilterKind() == fkTreeFilter) ? f->ItemsString().toStdString()
+                                                                                        : std::string();
+    }
+    client::TStringArray names;
+    client::ParseCommaList(iValue, names);
+    QStringList parts;
+    for (const std::string& n : names)
+      if (const IFilter* f = FilterOf(frame->FindComponent(QString::fromStdString(client::Trim(n))));
+          f && !f->QueryLine().isEmpty())
+        parts << f->QueryLine();
+    return parts.join(",").toStdString();
+  };
+  for (std::string& l : client::VisualRequestLines(Std(iScript), input)) ioLines.push_back(std::move(l));
+}
+
 QStringList RenameVisualGroup(QStringList iScript, const QString& iOld, const QString& iNew) {
-  if (iOld.isEmpty() || iNew.isEmpty()) return iScript;
-  for (QString& line : iScript)
-    if (line == "GROUP=" + iOld) line = "GROUP=" + iNew;
-  return iScript;
+  client::TVisualLines lines = Std(iScript);
+  client::RenameVisualGroup(lines, iOld.toStdString(), iNew.toStdString());
+  return Qt(lines);
 }
 
 QStringList CopyVisualGroup(QStringList iScript, const QString& iName, const QString& iNew) {
-  if (iName.isEmpty() || iNew.isEmpty()) return iScript;
-  const int at = iScript.indexOf("GROUP=" + iName);
-  if (at < 0) return iScript;
-  QStringList block{"GROUP=" + iNew};
-  for (int i = at + 1; i < iScript.size() && !IsGroupLine(iScript[i]); ++i) block << iScript[i];
-  return iScript + block;
+  client::TVisualLines lines = Std(iScript);
+  client::CopyVisualGroup(lines, iName.toStdString(), iNew.toStdString());
+  return Qt(lines);
 }
 
 QStringList DeleteVisualGroup(QStringList iScript, const QString& iName) {
-  if (iName.isEmpty()) return iScript;
-  QStringList out;
-  bool skipping = false;
-  for (const QString& line : iScript) {
-    if (IsGroupLine(line)) skipping = line == "GROUP=" + iName;
-    if (!skipping) out << line;
-  }
-  return out;
+  client::TVisualLines lines = Std(iScript);
+  client::DeleteVisualGroup(lines, iName.toStdString());
+  return Qt(lines);
 }
 
 // ---- groups ----

@@ -251,6 +251,40 @@ int PdfPages(const QString& iPdf) {
 class DataViewsTest : public QObject {
   Q_OBJECT
 private slots:
+  // The request lines of a formula: a Filter box's fourth input carries its filter's choice, a
+  // Lookup box's tenth the non-empty query lines of the filters it lists (an unknown one and one
+  // choosing nothing add nothing); layout lines stay home.
+  void visualScriptLinesCarryTheFilters() {
+    TWorld w;
+    TFakeFilter* region = w.Filter("FilterRegion", "Region");
+    region->Selection = {"N=North", "S=South"};
+    w.Filter("FilterEmpty", "Product");
+    auto* table = w.Make<TIntTable>("TIntTable");
+    const QStringList script{"GROUP=Share",       "GROUPINFOS=x",  "ITEM=Filter",      "ITEMID={F}",
+                             "ITEMINPUT=",        "ITEMINPUT=",    "ITEMINPUT=",       "ITEMINPUT=FilterGone",
+                             "ITEMCOLOR=Red",     "ITEMX=0",       "ITEMY=0",          "ITEM=Lookup",
+                             "ITEMID={L}",        "ITEMINPUT={F}", "ITEMINPUT=",       "ITEMINPUT=",
+                             "ITEMINPUT=Sales",   "ITEMINPUT=Amount", "ITEMINPUT=Sum", "ITEMINPUT=0",
+                             "ITEMINPUT=[Region]", "ITEMINPUT=",   "ITEMINPUT=[FilterEmpty],[FilterRegion],[Gone]",
+                             "ITEMX=24",          "ITEMY=96"};
+    std::vector<std::string> lines;
+    AddVisualScript(*table, script, lines);
+    const std::vector<std::string> expected{
+        "VISUALGROUP=Share",        "VISUALITEM=Filter",        "VISUALITEMID={F}",
+        "VISUALITEMINPUT=",         "VISUALITEMINPUT=",         "VISUALITEMINPUT=",
+        "VISUALITEMINPUT=",         "VISUALITEM=Lookup",        "VISUALITEMID={L}",
+        "VISUALITEMINPUT={F}",      "VISUALITEMINPUT=",         "VISUALITEMINPUT=",
+        "VISUALITEMINPUT=Sales",    "VISUALITEMINPUT=Amount",   "VISUALITEMINPUT=Sum",
+        "VISUALITEMINPUT=0",        "VISUALITEMINPUT=[Region]", "VISUALITEMINPUT=",
+        "VISUALITEMINPUT=[Region].[N],[Region].[S]"};
+    QCOMPARE(lines, expected);
+    // The group operations compare names without regard to case.
+    QStringList two{"GROUP=sales", "ITEM=Field", "GROUP=Other", "ITEM=Number", "GROUP=SALES"};
+    QCOMPARE(RenameVisualGroup(two, "Sales", "Revenue"),
+             (QStringList{"GROUP=Revenue", "ITEM=Field", "GROUP=Other", "ITEM=Number", "GROUP=Revenue"}));
+    QCOMPARE(CopyVisualGroup(two, "SALES", "Copy"), two + (QStringList{"GROUP=Copy", "ITEM=Field"}));
+    QCOMPARE(DeleteVisualGroup(two, "Sales"), (QStringList{"GROUP=Other", "ITEM=Number"}));
+  }
 
   // ---- requests ----
 

@@ -318,6 +318,31 @@ private slots:
     QVERIFY(calverin.Ok("click EditorVisualFindForm/ButtonOK"));
     QVERIFY(Shown(calverin, "EditorVisualFindForm", false));
 
+    // A tab before it that reads Average Price makes OK ask; No writes nothing. The tab deleted.
+    QVERIFY(calverin.Ok("trigger MenuFieldNew"));
+    QVERIFY(Shown(calverin, "EditorVisualFieldForm"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok(QString("select %1 %2 0").arg(offered).arg(RowIndex(calverin, offered, "Var1"))));
+    QVERIFY(calverin.Ok("click EditorVisualFieldForm/ButtonOK"));
+    QVERIFY(Shown(calverin, "EditorVisualFieldForm", false));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(DragRow(calverin, "TreeViewFields", "Average Price (Revenue per piece)", 90, 40));
+    QVERIFY(calverin.Ok("trigger MenuFirst"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Node("TabControlGroups").value("tabs").toArray(), (QJsonArray{"Var1", "Average Price"}));
+    Sent(calverin);
+    QVERIFY(calverin.Ok("click EditorVisualScriptForm/ButtonOK"));
+    QVERIFY(calverin.TreeHolds("Field \\\"Average Price\\\" is used before in calculation \\\"Var1\\\". Save anyway?"));
+    QVERIFY(calverin.Ok("click WinAskForm/ButtonNo"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(Shown(calverin, kEditor));
+    QVERIFY(!Sent(calverin).contains("VISUALGROUP"));
+    QVERIFY(calverin.Ok("trigger MenuFieldDelete"));
+    QVERIFY(calverin.TreeHolds("Delete field?"));
+    QVERIFY(calverin.Ok("click WinAskForm/ButtonYes"));
+    QVERIFY(calverin.Ok("idle"));
+    QCOMPARE(calverin.Node("TabControlGroups").value("tabs").toArray(), QJsonArray{"Average Price"});
+
     Sent(calverin);
     QVERIFY(calverin.Ok("click EditorVisualScriptForm/ButtonOK"));
     QVERIFY(Shown(calverin, kEditor, false));

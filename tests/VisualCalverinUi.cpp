@@ -443,11 +443,29 @@ private slots:
           QString("click EditorVisualLookupForm/TreeViewFields %1 %2 double").arg(region.x()).arg(region.y())));
     QVERIFY(calverin.Ok("idle"));
     QCOMPARE(RowTexts(calverin, "EditorVisualLookupForm/ListViewLookups"), QStringList{"Field: Region"});
+    const QJsonObject field = calverin.Ask("select EditorVisualLookupForm/EditField 0 0");
+    QVERIFY(field.value("ok").toBool());
     QVERIFY(calverin.Ok("grab EditorVisualLookupForm " + ScreenshotPath("scripting", "PresenterVisualLookupForm")));
-    QVERIFY(calverin.Ok("click EditorVisualLookupForm/ButtonCancel"));
+    QVERIFY(calverin.Ok("click EditorVisualLookupForm/ButtonOK"));
     QVERIFY(Shown(calverin, "EditorVisualLookupForm", false));
     QVERIFY(calverin.Ok("idle"));
-    QVERIFY(!Box(calverin, "Lookup", "Lookup:").isEmpty());
+    // The box shows the table and the raw field name (the box's entry is the name and its kind).
+    const QString looked = tables.value("text").toString() + "/" + field.value("text").toString().section(" (", 0, 0);
+    QVERIFY2(!Box(calverin, "Lookup", "Lookup:\r\n" + looked).isEmpty(),
+             QJsonDocument(Canvas(calverin)).toJson().constData());
+
+    // A Number box takes its constant from the number dialog and shows it with four decimals at
+    // most.
+    QVERIFY(DragRow(calverin, "TreeViewCommands", "Number", 290, 130));
+    QVERIFY(Shown(calverin, "EditorDoubleForm"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("type EditorDoubleForm/EditDouble 1234.5678"));
+    QVERIFY(calverin.Ok("grab EditorDoubleForm " + ScreenshotPath("scripting", "PresenterVisualNumberForm")));
+    QVERIFY(calverin.Ok("click EditorDoubleForm/ButtonOK"));
+    QVERIFY(Shown(calverin, "EditorDoubleForm", false));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY2(!Box(calverin, "Number", "Number:\r\n1,234.5678").isEmpty(),
+             QJsonDocument(Canvas(calverin)).toJson().constData());
     QVERIFY(calverin.Ok("grab EditorVisualScriptForm " + ScreenshotPath("scripting", "PresenterVisualScriptBoxes")));
 
     // Cancel: the worksheet's lines stay as they were.

@@ -142,7 +142,8 @@ class VisualCalverinUi : public QObject {
     settings.WriteString("Connection", "Host", "127.0.0.1");
     settings.WriteInteger("Connection", "Port", FServer->Port());
     return settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString()) &&
-           oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) && oProgram.OkSoon("type DesktopLogonForm/EditPassword vuro") &&
+           oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) &&
+           oProgram.OkSoon("type DesktopLogonForm/EditPassword vuro") &&
            oProgram.Ok("click DesktopLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonSales\"") &&
            Settled(oProgram);
   }

@@ -132,15 +132,19 @@ TVisualRect AroundPoint(int iPoint, const TVisualRules& iRules, bool iClick) {
   int x = 0, y = 0;
   VisualLinkPointOffset(iPoint, x, y, iRules);
   const bool output = iPoint == iRules.OutputPoint;
-  const TVisualRect& r = output ? (iClick ? iRules.OutputClick : iRules.OutputDraw)
-                                : (iClick ? iRules.InputClick : iRules.InputDraw);
+  const TVisualRect& r =
+      output ? (iClick ? iRules.OutputClick : iRules.OutputDraw) : (iClick ? iRules.InputClick : iRules.InputDraw);
   return {x + r.Left, y + r.Top, x + r.Right, y + r.Bottom};
 }
 }  // namespace
 
-TVisualRect VisualConnectorDrawRect(int iPoint, const TVisualRules& iRules) { return AroundPoint(iPoint, iRules, false); }
+TVisualRect VisualConnectorDrawRect(int iPoint, const TVisualRules& iRules) {
+  return AroundPoint(iPoint, iRules, false);
+}
 
-TVisualRect VisualConnectorClickRect(int iPoint, const TVisualRules& iRules) { return AroundPoint(iPoint, iRules, true); }
+TVisualRect VisualConnectorClickRect(int iPoint, const TVisualRules& iRules) {
+  return AroundPoint(iPoint, iRules, true);
+}
 
 TVisualItem::TVisualItem() : Id(NewGUIDText()) {}
 

@@ -260,23 +260,52 @@ private slots:
     region->Selection = {"N=North", "S=South"};
     w.Filter("FilterEmpty", "Product");
     auto* table = w.Make<TIntTable>("TIntTable");
-    const QStringList script{"GROUP=Share",       "GROUPINFOS=x",  "ITEM=Filter",      "ITEMID={F}",
-                             "ITEMINPUT=",        "ITEMINPUT=",    "ITEMINPUT=",       "ITEMINPUT=FilterGone",
-                             "ITEMCOLOR=Red",     "ITEMX=0",       "ITEMY=0",          "ITEM=Lookup",
-                             "ITEMID={L}",        "ITEMINPUT={F}", "ITEMINPUT=",       "ITEMINPUT=",
-                             "ITEMINPUT=Sales",   "ITEMINPUT=Amount", "ITEMINPUT=Sum", "ITEMINPUT=0",
-                             "ITEMINPUT=[Region]", "ITEMINPUT=",   "ITEMINPUT=[FilterEmpty],[FilterRegion],[Gone]",
-                             "ITEMX=24",          "ITEMY=96"};
+    const QStringList script{"GROUP=Share",
+                             "GROUPINFOS=x",
+                             "ITEM=Filter",
+                             "ITEMID={F}",
+                             "ITEMINPUT=",
+                             "ITEMINPUT=",
+                             "ITEMINPUT=",
+                             "ITEMINPUT=FilterGone",
+                             "ITEMCOLOR=Red",
+                             "ITEMX=0",
+                             "ITEMY=0",
+                             "ITEM=Lookup",
+                             "ITEMID={L}",
+                             "ITEMINPUT={F}",
+                             "ITEMINPUT=",
+                             "ITEMINPUT=",
+                             "ITEMINPUT=Sales",
+                             "ITEMINPUT=Amount",
+                             "ITEMINPUT=Sum",
+                             "ITEMINPUT=0",
+                             "ITEMINPUT=[Region]",
+                             "ITEMINPUT=",
+                             "ITEMINPUT=[FilterEmpty],[FilterRegion],[Gone]",
+                             "ITEMX=24",
+                             "ITEMY=96"};
     std::vector<std::string> lines;
     AddVisualScript(*table, script, lines);
-    const std::vector<std::string> expected{
-        "VISUALGROUP=Share",        "VISUALITEM=Filter",        "VISUALITEMID={F}",
-        "VISUALITEMINPUT=",         "VISUALITEMINPUT=",         "VISUALITEMINPUT=",
-        "VISUALITEMINPUT=",         "VISUALITEM=Lookup",        "VISUALITEMID={L}",
-        "VISUALITEMINPUT={F}",      "VISUALITEMINPUT=",         "VISUALITEMINPUT=",
-        "VISUALITEMINPUT=Sales",    "VISUALITEMINPUT=Amount",   "VISUALITEMINPUT=Sum",
-        "VISUALITEMINPUT=0",        "VISUALITEMINPUT=[Region]", "VISUALITEMINPUT=",
-        "VISUALITEMINPUT=[Region].[N],[Region].[S]"};
+    const std::vector<std::string> expected{"VISUALGROUP=Share",
+                                            "VISUALITEM=Filter",
+                                            "VISUALITEMID={F}",
+                                            "VISUALITEMINPUT=",
+                                            "VISUALITEMINPUT=",
+                                            "VISUALITEMINPUT=",
+                                            "VISUALITEMINPUT=",
+                                            "VISUALITEM=Lookup",
+                                            "VISUALITEMID={L}",
+                                            "VISUALITEMINPUT={F}",
+                                            "VISUALITEMINPUT=",
+                                            "VISUALITEMINPUT=",
+                                            "VISUALITEMINPUT=Sales",
+                                            "VISUALITEMINPUT=Amount",
+                                            "VISUALITEMINPUT=Sum",
+                                            "VISUALITEMINPUT=0",
+                                            "VISUALITEMINPUT=[Region]",
+                                            "VISUALITEMINPUT=",
+                                            "VISUALITEMINPUT=[Region].[N],[Region].[S]"};
     QCOMPARE(lines, expected);
     // The group operations compare names without regard to case.
     QStringList two{"GROUP=sales", "ITEM=Field", "GROUP=Other", "ITEM=Number", "GROUP=SALES"};

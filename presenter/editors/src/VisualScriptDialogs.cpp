@@ -68,8 +68,7 @@ QVBoxLayout* DialogFrame(QDialog& ioDialog, const QString& iName, const QString&
   QObject::connect(oCancel, &QPushButton::clicked, &ioDialog, &QDialog::reject);
   filters::CentreOnScreen(ioDialog);
   filters::LoadPlace(ioDialog, Section(ioDialog), true);
-  QObject::connect(&ioDialog, &QDialog::finished, &ioDialog,
-                   [d = &ioDialog] { filters::SavePlace(*d, Section(*d)); });
+  QObject::connect(&ioDialog, &QDialog::finished, &ioDialog, [d = &ioDialog] { filters::SavePlace(*d, Section(*d)); });
   return content;
 }
 
@@ -109,8 +108,7 @@ void CopyNodes(const QTreeWidgetItem* iFrom, QTreeWidgetItem* iTo) {
 
 TEditorVisualChangeForm::TEditorVisualChangeForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
-  QVBoxLayout* content =
-      DialogFrame(*this, "EditorVisualChangeForm", "Change", {272, 394}, ButtonOK, ButtonCancel);
+  QVBoxLayout* content = DialogFrame(*this, "EditorVisualChangeForm", "Change", {272, 394}, ButtonOK, ButtonCancel);
   ListView = List("ListView", this);
   content->addWidget(ListView);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorVisualChangeForm::ButtonOKClick);
@@ -230,8 +228,7 @@ void TEditorVisualFieldForm::done(int iResult) {
 
 TEditorVisualFilterForm::TEditorVisualFilterForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
-  QVBoxLayout* content =
-      DialogFrame(*this, "EditorVisualFilterForm", "Filter", {336, 394}, ButtonOK, ButtonCancel);
+  QVBoxLayout* content = DialogFrame(*this, "EditorVisualFilterForm", "Filter", {336, 394}, ButtonOK, ButtonCancel);
   ListView = List("ListView", this);
   ListView->setSortingEnabled(true);
   content->addWidget(ListView);
@@ -245,8 +242,7 @@ void TEditorVisualFilterForm::LoadFilter(client::TVisualItem& iItem, model::TFra
   for (const auto& [name, caption] : ChoosableFilters(iFrame)) Entry(ListView, caption, name);
   ListView->sortItems();
   for (int i = 0; i < ListView->count(); ++i)
-    if (Key(ListView->item(i)->data(kValue).toString()) == Key(Q(iItem.Filter)))
-      ListView->setCurrentRow(i);
+    if (Key(ListView->item(i)->data(kValue).toString()) == Key(Q(iItem.Filter))) ListView->setCurrentRow(i);
 }
 
 void TEditorVisualFilterForm::ButtonOKClick() {
@@ -403,9 +399,7 @@ inspector::TLookup Lookup() {
 }
 bool HasServer() { return model::DataHost().Runner && model::DataHost().Connection; }
 
-QString RowText(const client::TLookupRow& iRow) {
-  return LnStr(Q(iRow.KindText())) + ": " + Q(iRow.Caption());
-}
+QString RowText(const client::TLookupRow& iRow) { return LnStr(Q(iRow.KindText())) + ": " + Q(iRow.Caption()); }
 
 // The menu's entries, one per name, the one equal to iChecked checked.
 void FillMenu(QMenu* iMenu, const QStringList& iNames, const QString& iChecked,
@@ -424,8 +418,7 @@ void FillMenu(QMenu* iMenu, const QStringList& iNames, const QString& iChecked,
 TEditorVisualLookupForm::TEditorVisualLookupForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
   // The presenter's lookup dialog reads "Lookup", like its box.
-  QVBoxLayout* content =
-      DialogFrame(*this, "EditorVisualLookupForm", "Lookup", {496, 520}, ButtonOK, ButtonCancel);
+  QVBoxLayout* content = DialogFrame(*this, "EditorVisualLookupForm", "Lookup", {496, 520}, ButtonOK, ButtonCancel);
   auto* top = new QFormLayout;
   EditTable = Named(new QComboBox(this), "EditTable");
   EditField = Named(new QComboBox(this), "EditField");

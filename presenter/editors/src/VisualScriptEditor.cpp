@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -523,8 +523,7 @@ bool TEditorVisualScriptForm::SaveVisual() {
   const client::TVisualCheckResult r = client::CheckVisualCalculations(
       groups, links, [this](std::string_view f) { return S(FindField(Q(std::string(f)))); },
       [this](const std::string& f, const std::string& by) {
-        return Yes(FPrompt,
-                   LnFormat("Field \"%S\" is used before in calculation \"%S\". Save anyway?", {Q(f), Q(by)}));
+        return Yes(FPrompt, LnFormat("Field \"%S\" is used before in calculation \"%S\". Save anyway?", {Q(f), Q(by)}));
       });
   if (r.Check == client::vcUsedBefore) return false;
   if (r.Check != client::vcOK) {

@@ -145,9 +145,9 @@ private slots:
       const char* Text;
       bool Dialog;
     } cases[] = {
-        {column, "SparkFields", "(Fields)", true},   {column, "VisualScript", "(Visual)", true},
-        {column, "SummaryCalc", "(Calc)", true},     {column, "Name", "Column", true},
-        {column, "DrilldownFilter", "", true},       {filter, "Reference", "Regions: Main=x", true},
+        {column, "SparkFields", "(Fields)", true},  {column, "VisualScript", "(Visual)", true},
+        {column, "SummaryCalc", "(Calc)", true},    {column, "Name", "Column", true},
+        {column, "DrilldownFilter", "", true},      {filter, "Reference", "Regions: Main=x", true},
         {series, "VisualScript", "(Visual)", true}, {series, "Format", "", false},
     };
     for (const auto& c : cases) {

@@ -44,10 +44,9 @@ int InputAt(const client::TVisualItem& iItem, int iPoint, const client::TVisualR
 // middles, half-open like the band itself.
 bool RectHitsSelection(const QRectF& iBand, const QRectF& iRect) {
   const double cx = iRect.left() + iRect.width() / 2, cy = iRect.top() + iRect.height() / 2;
-  const QPointF points[8] = {{iRect.left(), iRect.top()},     {cx, iRect.top()},    {iRect.right(), iRect.top()},
-                             {iRect.right(), cy},             {iRect.right(), iRect.bottom()},
-                             {cx, iRect.bottom()},            {iRect.left(), iRect.bottom()},
-                             {iRect.left(), cy}};
+  const QPointF points[8] = {
+      {iRect.left(), iRect.top()},     {cx, iRect.top()},    {iRect.right(), iRect.top()},   {iRect.right(), cy},
+      {iRect.right(), iRect.bottom()}, {cx, iRect.bottom()}, {iRect.left(), iRect.bottom()}, {iRect.left(), cy}};
   for (const QPointF& p : points)
     if (p.x() >= iBand.left() && p.x() < iBand.right() && p.y() >= iBand.top() && p.y() < iBand.bottom()) return true;
   return false;
@@ -87,7 +86,8 @@ void TVisualItem::paint(QPainter* iPainter, const QStyleOptionGraphicsItem*, QWi
   const bool fixed = FRules->DefaultFill != 0;
   // A program with a fixed box colour draws its boxes in black on it, whatever the palette.
   const QColor text = fixed ? QColor(Qt::black) : TextColor();
-  iPainter->fillRect(r, colored ? QColor::fromRgb(client::MainColorToRgb(FData.Color)) : Fixed(FRules->DefaultFill, PanelColor()));
+  iPainter->fillRect(
+      r, colored ? QColor::fromRgb(client::MainColorToRgb(FData.Color)) : Fixed(FRules->DefaultFill, PanelColor()));
   const int frame = isSelected() ? 3 : 1;
   iPainter->fillRect(QRectF(r.left(), r.top(), r.width(), frame), text);
   iPainter->fillRect(QRectF(r.left(), r.bottom() - frame, r.width(), frame), text);

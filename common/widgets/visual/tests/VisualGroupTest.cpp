@@ -354,8 +354,8 @@ void VisualGroupTest::PresenterWiresBandsAndConnectors() {
   struct THit {
     int Count, X, Y, Hit;
   };
-  const std::vector<THit> hits = {{1, 60, 0, 1},  {1, 30, 5, -1}, {2, 30, 12, 0}, {2, 30, 13, -1}, {2, 16, -1, 0},
-                                  {2, 44, 5, -1}, {2, 90, 5, 2},  {3, 60, 5, 1},  {4, 90, 5, 2},   {4, 30, 5, -1},
+  const std::vector<THit> hits = {{1, 60, 0, 1},  {1, 30, 5, -1},  {2, 30, 12, 0}, {2, 30, 13, -1}, {2, 16, -1, 0},
+                                  {2, 44, 5, -1}, {2, 90, 5, 2},   {3, 60, 5, 1},  {4, 90, 5, 2},   {4, 30, 5, -1},
                                   {2, 60, 35, 3}, {2, 60, 34, -1}, {2, 46, 47, 3}, {2, 74, 47, -1}, {0, 60, 5, -1}};
   for (const THit& c : hits) {
     client::TVisualItem item;
@@ -445,11 +445,10 @@ void VisualGroupTest::PresenterPastesAndPixels() {
     client::TMainColor Color;
     QRgb Argb;
   };
-  const std::vector<TFill> fills = {{client::mcDefault, 0xFFE1E1E1}, {client::mcBlue, 0xFF0078D4},
-                                    {client::mcGreen, 0xFF107C10},   {client::mcMagenta, 0xFFB4009E},
-                                    {client::mcOrange, 0xFFD83B01},  {client::mcPurple, 0xFF5C2D91},
-                                    {client::mcRed, 0xFFE81123},     {client::mcTeal, 0xFF008272},
-                                    {client::mcYellow, 0xFFDDA000}};
+  const std::vector<TFill> fills = {
+      {client::mcDefault, 0xFFE1E1E1}, {client::mcBlue, 0xFF0078D4},   {client::mcGreen, 0xFF107C10},
+      {client::mcMagenta, 0xFFB4009E}, {client::mcOrange, 0xFFD83B01}, {client::mcPurple, 0xFF5C2D91},
+      {client::mcRed, 0xFFE81123},     {client::mcTeal, 0xFF008272},   {client::mcYellow, 0xFFDDA000}};
   TVisualGroup shown(PresenterHost());
   shown.resize(700, 420);
   shown.SetField("Margin");

@@ -135,17 +135,8 @@ class VisualCalverinUi : public QObject {
   }
 
   bool StartPresenter(TUiProcess& oProgram, const QString& iHome, const QString& iWorksheet) {
-    client::TIniStore settings;
-    settings.WriteString("Connection", "User", "Demo");
-    settings.WriteString("Connection", "Database", "Demo");
-    settings.WriteString("Connection", "Worksheet", iWorksheet.toStdString());
-    settings.WriteString("Connection", "Host", "127.0.0.1");
-    settings.WriteInteger("Connection", "Port", FServer->Port());
-    return settings.SaveFile((iHome + "/data/CalverinApp/Settings.ini").toStdString()) &&
-           oProgram.Start(ZELQ_PRESENTER_PATH, {}, iHome) &&
-           oProgram.OkSoon("type DesktopLogonForm/EditPassword vuro") &&
-           oProgram.Ok("click DesktopLogonForm/ButtonOK") && oProgram.TreeHolds("\"name\":\"ButtonSales\"") &&
-           Settled(oProgram);
+    return LogOnPresenter(oProgram, iHome, FServer->Port(), iWorksheet) &&
+           oProgram.TreeHolds("\"name\":\"ButtonSales\"") && Settled(oProgram);
   }
 
   // The table editor of TableSales, its column iColumn selected, then its Visual Script.

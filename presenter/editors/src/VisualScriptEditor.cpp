@@ -402,17 +402,10 @@ void TEditorVisualScriptForm::UpdateCommands() {
   TreeViewCommands->expandAll();
 }
 
-QString TEditorVisualScriptForm::FindField(const QString& iField) const {
-  for (const QString& f : FFields)
-    if (Key(f) == Key(iField)) return f;
-  return {};
-}
+QString TEditorVisualScriptForm::FindField(const QString& iField) const { return visual::FindVisualField(FFields, iField); }
 
 std::optional<client::TVisualItemCommand> TEditorVisualScriptForm::FindCommand(const QString& iCommand) const {
-  const std::string k = client::UpperTrim(S(iCommand));
-  for (const client::TVisualItemCommand& c : FCommands)
-    if (client::UpperTrim(c.Name) == k) return c;
-  return std::nullopt;
+  return visual::FindVisualCommand(FCommands, S(iCommand));
 }
 
 visual::TVisualGroup* TEditorVisualScriptForm::AddGroup(const QString& iName) {
@@ -514,26 +507,10 @@ QStringList TEditorVisualScriptForm::VisualLines() const {
 }
 
 bool TEditorVisualScriptForm::SaveVisual() {
-  std::vector<client::TVisualCalculation> groups;
-  std::vector<std::vector<client::TVisualLink>> links;
-  for (int t = 0; t < TabControlGroups->count(); ++t) {
-    groups.push_back(Group(t)->Calculation());
-    links.push_back(groups.back().LinkItems());
-  }
-  const client::TVisualCheckResult r = client::CheckVisualCalculations(
-      groups, links, [this](std::string_view f) { return S(FindField(Q(std::string(f)))); },
-      [this](const std::string& f, const std::string& by) {
-        return Yes(FPrompt, LnFormat("Field \"%S\" is used before in calculation \"%S\". Save anyway?", {Q(f), Q(by)}));
-      });
-  if (r.Check == client::vcUsedBefore) return false;
-  if (r.Check != client::vcOK) {
-    TabControlGroups->setCurrentIndex(r.Index);
-    if (r.Check == client::vcInvalidField)
-      FPrompt.ShowMessage(LnFormat("Invalid field \"%S\".", {Q(groups[r.Index].Field)}));
-    if (r.Check == client::vcEmpty) FPrompt.ShowMessage(LnStr("Empty visual script."));
-    if (r.Check == client::vcInvalid) FPrompt.ShowMessage(LnStr("Invalid visual script."));
-    return false;
-  }
+  const visual::TVisualCheckTexts texts{LnFormat, [this](const QString& t) { FPrompt.ShowMessage(t); },
+                                        [this](const QString& t) { return Yes(FPrompt, t); },
+                                        "Invalid visual script."};
+  if (!visual::CheckVisualTabs(*TabControlGroups, FFields, texts)) return false;
   // Through the worksheet's edit API: the component takes the lines and the worksheet is marked.
   const QStringList lines = VisualLines();
   if (lines != FTarget.Value(FPropName).toStringList()) FTarget.Write(FPropName, lines);

@@ -479,18 +479,10 @@ void TEditorVisualScriptForm::LoadStep(const QString& iCalculation, const QStrin
   LoadFormula(iTable, false);
 }
 
-QString TEditorVisualScriptForm::FindField(const QString& iField) const {
-  const QString f = iField.trimmed();
-  for (const QString& field : FFields)
-    if (field.trimmed().compare(f, Qt::CaseInsensitive) == 0) return field;
-  return {};
-}
+QString TEditorVisualScriptForm::FindField(const QString& iField) const { return visual::FindVisualField(FFields, iField); }
 
 std::optional<client::TVisualItemCommand> TEditorVisualScriptForm::FindCommand(const QString& iCommand) const {
-  const std::string c = client::UpperTrim(S(iCommand));
-  for (const client::TVisualItemCommand& k : FCommands)
-    if (client::UpperTrim(k.Name) == c) return k;
-  return std::nullopt;
+  return visual::FindVisualCommand(FCommands, S(iCommand));
 }
 
 visual::TVisualGroup* TEditorVisualScriptForm::AddGroupPage(const QString& iField) {
@@ -567,25 +559,9 @@ void TEditorVisualScriptForm::RefreshInfos() {
 }
 
 bool TEditorVisualScriptForm::CheckVisualScript() {
-  std::vector<client::TVisualCalculation> calcs;
-  std::vector<std::vector<client::TVisualLink>> links;
-  for (int p = 0; p < PageControlGroups->count(); ++p) {
-    calcs.push_back(Group(p)->Calculation());
-    links.push_back(calcs.back().LinkItems());
-  }
-  const client::TVisualCheckResult r = client::CheckVisualCalculations(
-      calcs, links, [this](std::string_view f) { return S(FindField(Q(std::string(f)))); },
-      [this](const std::string& f, const std::string& by) {
-        return Yes(FPrompt,
-                   model::LnFormat("Field \"%S\" is used before in calculation \"%S\". Save anyway?", {Q(f), Q(by)}));
-      });
-  if (r.Check == client::vcOK || r.Check == client::vcUsedBefore) return r.Check == client::vcOK;
-  PageControlGroups->setCurrentIndex(r.Index);
-  if (r.Check == client::vcInvalidField)
-    FPrompt.ShowMessage(model::LnFormat("Invalid field \"%S\".", {Q(calcs[r.Index].Field)}));
-  if (r.Check == client::vcEmpty) FPrompt.ShowMessage(LnStr("Empty visual script."));
-  if (r.Check == client::vcInvalid) FPrompt.ShowMessage(LnStr("Invalid visual script"));
-  return false;
+  const visual::TVisualCheckTexts texts{model::LnFormat, [this](const QString& t) { FPrompt.ShowMessage(t); },
+                                        [this](const QString& t) { return Yes(FPrompt, t); }, "Invalid visual script"};
+  return visual::CheckVisualTabs(*PageControlGroups, FFields, texts);
 }
 
 QStringList TEditorVisualScriptForm::VisualScriptLines() const {

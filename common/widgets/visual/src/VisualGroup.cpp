@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTabWidget>
 #include <QTimer>
 #include <cmath>
 
@@ -662,6 +663,46 @@ QJsonObject TVisualGroup::ShownData() const {
                              {"to", Q(l->To()->Data().Id)},
                              {"input", InputAt(l->To()->Data(), l->ToPoint(), Rules())}});
   return {{"field", FField}, {"boxes", boxes}, {"wires", wires}};
+}
+
+// ---- shared by the editors ----
+
+std::optional<client::TVisualItemCommand> FindVisualCommand(const std::vector<client::TVisualItemCommand>& iCommands,
+                                                            std::string_view iName) {
+  const std::string k = client::UpperTrim(iName);
+  for (const client::TVisualItemCommand& c : iCommands)
+    if (client::UpperTrim(c.Name) == k) return c;
+  return std::nullopt;
+}
+
+QString FindVisualField(const QStringList& iFields, const QString& iField) {
+  const QString f = iField.trimmed();
+  for (const QString& field : iFields)
+    if (field.trimmed().compare(f, Qt::CaseInsensitive) == 0) return field;
+  return {};
+}
+
+bool CheckVisualTabs(QTabWidget& iTabs, const QStringList& iFields, const TVisualCheckTexts& iTexts) {
+  std::vector<client::TVisualCalculation> calcs;
+  std::vector<std::vector<client::TVisualLink>> links;
+  for (int t = 0; t < iTabs.count(); ++t)
+    if (auto* g = qobject_cast<TVisualGroup*>(iTabs.widget(t))) {
+      calcs.push_back(g->Calculation());
+      links.push_back(calcs.back().LinkItems());
+    }
+  const client::TVisualCheckResult r = client::CheckVisualCalculations(
+      calcs, links, [&](std::string_view f) { return S(FindVisualField(iFields, Q(std::string(f)))); },
+      [&](const std::string& f, const std::string& by) {
+        return iTexts.Ask(
+            iTexts.Translate("Field \"%S\" is used before in calculation \"%S\". Save anyway?", {Q(f), Q(by)}));
+      });
+  if (r.Check == client::vcOK || r.Check == client::vcUsedBefore) return r.Check == client::vcOK;
+  iTabs.setCurrentIndex(r.Index);
+  if (r.Check == client::vcInvalidField)
+    iTexts.Show(iTexts.Translate("Invalid field \"%S\".", {Q(calcs[r.Index].Field)}));
+  if (r.Check == client::vcEmpty) iTexts.Show(iTexts.Translate("Empty visual script.", {}));
+  if (r.Check == client::vcInvalid) iTexts.Show(iTexts.Translate(iTexts.Invalid, {}));
+  return false;
 }
 
 }  // namespace zelq::visual

@@ -17,6 +17,7 @@
 #include "zelq/widgets/UiTestDriver.h"
 
 class QMenu;
+class QTabWidget;
 
 namespace zelq::visual {
 
@@ -191,5 +192,23 @@ private:
   QStringList FInfos;
   std::vector<TVisualItem*> FItems;
 };
+
+// What both editors of formulas share around their canvases.
+// The catalogue's entry of a kind (the name upper-cased and trimmed), nullopt when it lacks it.
+std::optional<client::TVisualItemCommand> FindVisualCommand(const std::vector<client::TVisualItemCommand>& iCommands,
+                                                            std::string_view iName);
+// The entry of iFields equal to iField without regard to case after trimming; empty when none.
+QString FindVisualField(const QStringList& iFields, const QString& iField);
+// The check before a formula is written, over the canvases of the tabs in their order: a
+// failing tab becomes the current one and its message is shown ("Invalid field "%S".", "Empty
+// visual script.", iInvalid); a field that an earlier tab reads is asked about (the used-before
+// question, true to go on). iTranslate gives a text's translation. True when all pass.
+struct TVisualCheckTexts {
+  std::function<QString(const QString& iText, const QStringList& iArgs)> Translate;
+  std::function<void(const QString&)> Show;
+  std::function<bool(const QString&)> Ask;
+  QString Invalid;
+};
+bool CheckVisualTabs(QTabWidget& iTabs, const QStringList& iFields, const TVisualCheckTexts& iTexts);
 
 }  // namespace zelq::visual

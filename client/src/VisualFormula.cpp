@@ -105,6 +105,7 @@ const TVisualRules& PresenterVisualRules() {
     r.GridLine = 0xFF000000;
     r.GridOffset = 0.5;
     r.LinkWidth = 1.5;
+    r.PressAddsToSelection = true;
     return r;
   }();
   return rules;

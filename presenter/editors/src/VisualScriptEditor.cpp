@@ -402,7 +402,9 @@ void TEditorVisualScriptForm::UpdateCommands() {
   TreeViewCommands->expandAll();
 }
 
-QString TEditorVisualScriptForm::FindField(const QString& iField) const { return visual::FindVisualField(FFields, iField); }
+QString TEditorVisualScriptForm::FindField(const QString& iField) const {
+  return visual::FindVisualField(FFields, iField);
+}
 
 std::optional<client::TVisualItemCommand> TEditorVisualScriptForm::FindCommand(const QString& iCommand) const {
   return visual::FindVisualCommand(FCommands, S(iCommand));
@@ -508,8 +510,7 @@ QStringList TEditorVisualScriptForm::VisualLines() const {
 
 bool TEditorVisualScriptForm::SaveVisual() {
   const visual::TVisualCheckTexts texts{LnFormat, [this](const QString& t) { FPrompt.ShowMessage(t); },
-                                        [this](const QString& t) { return Yes(FPrompt, t); },
-                                        "Invalid visual script."};
+                                        [this](const QString& t) { return Yes(FPrompt, t); }, "Invalid visual script."};
   if (!visual::CheckVisualTabs(*TabControlGroups, FFields, texts)) return false;
   // Through the worksheet's edit API: the component takes the lines and the worksheet is marked.
   const QStringList lines = VisualLines();

@@ -479,7 +479,9 @@ void TEditorVisualScriptForm::LoadStep(const QString& iCalculation, const QStrin
   LoadFormula(iTable, false);
 }
 
-QString TEditorVisualScriptForm::FindField(const QString& iField) const { return visual::FindVisualField(FFields, iField); }
+QString TEditorVisualScriptForm::FindField(const QString& iField) const {
+  return visual::FindVisualField(FFields, iField);
+}
 
 std::optional<client::TVisualItemCommand> TEditorVisualScriptForm::FindCommand(const QString& iCommand) const {
   return visual::FindVisualCommand(FCommands, S(iCommand));

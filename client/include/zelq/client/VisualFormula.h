@@ -78,6 +78,10 @@ struct TVisualRules {
   double GridOffset = 0;
   // The stroke of a wire.
   double LinkWidth = 2;
+  // True: Shift and a press on a box toggle it and move nothing; a press on an unselected box
+  // clears the selection only while at most one box is selected, so that a third box pressed
+  // joins two and all three move. False: the scene's own selection by press (Ctrl adds).
+  bool PressAddsToSelection = false;
 };
 const TVisualRules& StudioVisualRules();
 // The presenter's: inputs 0 to 2 and the output 3, inputs of larger boxes at the right quarter,

@@ -541,6 +541,17 @@ void TVisualGroup::mousePressEvent(QMouseEvent* iEvent) {
     FMoveState = msLink;
     return;
   }
+  if (item && Rules().PressAddsToSelection) {
+    if (iEvent->modifiers() & Qt::ShiftModifier) {
+      item->setSelected(!item->isSelected());
+      return;
+    }
+    if (SelectedItems().size() <= 1 && !item->isSelected()) FScene->clearSelection();
+    item->setSelected(true);
+    FMovePoint = at;
+    FMoveState = msItem;
+    return;
+  }
   if (item) {
     FMoveState = msItem;
   } else if (items(iEvent->position().toPoint()).isEmpty()) {
@@ -554,6 +565,13 @@ void TVisualGroup::mousePressEvent(QMouseEvent* iEvent) {
 
 void TVisualGroup::mouseMoveEvent(QMouseEvent* iEvent) {
   const QPointF at = mapToScene(iEvent->position().toPoint());
+  if (FMoveState == msItem && Rules().PressAddsToSelection) {
+    const QPointF delta = at - FMovePoint;
+    if (!delta.isNull())
+      for (TVisualItem* item : SelectedItems()) item->moveBy(delta.x(), delta.y());
+    FMovePoint = at;
+    return;
+  }
   if (FMoveState == msLink && FLink) {
     FLink->setLine(QLineF(FLink->line().p1(), at));
   } else if (FMoveState == msSelect) {

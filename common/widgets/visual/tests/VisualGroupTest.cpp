@@ -412,6 +412,39 @@ void VisualGroupTest::PresenterWiresBandsAndConnectors() {
   QCOMPARE(Wires(g), QStringList{"0>1@2"});
   std::vector<std::string> lines;
   g.SaveVisual(lines);
+  // Shift and a press toggle a box and move nothing; a third box pressed while two are selected
+  // joins them, and all three move.
+  TVisualItem* third = Add(g, "Field", 300, 0);
+  auto press = [&](QPointF iAt, Qt::KeyboardModifiers iKeys = {}) {
+    QTest::mousePress(vp, Qt::LeftButton, iKeys, g.mapFromScene(iAt));
+  };
+  auto moveTo = [&](QPointF iAt) {
+    QMouseEvent move(QEvent::MouseMove, g.mapFromScene(iAt), vp->mapToGlobal(g.mapFromScene(iAt)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &move);
+  };
+  g.scene()->clearSelection();
+  press({30, 20}, Qt::ShiftModifier);
+  moveTo({80, 80});
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::ShiftModifier, g.mapFromScene(QPointF(80, 80)));
+  QVERIFY(field->isSelected());
+  QCOMPARE(field->pos(), QPointF(0, 0));
+  press({144 + 60, 144 + 30}, Qt::ShiftModifier);
+  QTest::mouseRelease(vp, Qt::LeftButton, Qt::ShiftModifier, g.mapFromScene(QPointF(144 + 60, 144 + 30)));
+  QCOMPARE(g.SelectedItems().size(), 2);
+  press({330, 20});
+  moveTo({354, 44});
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(354, 44)));
+  QCOMPARE(g.SelectedItems().size(), 3);
+  QCOMPARE(third->pos(), QPointF(324, 24));
+  QCOMPARE(field->pos(), QPointF(24, 24));
+  // With one box selected, a press on another selects only that one.
+  g.scene()->clearSelection();
+  field->setSelected(true);
+  press({354, 44});
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, g.mapFromScene(QPointF(354, 44)));
+  QCOMPARE(g.SelectedItems(), QList<TVisualItem*>{third});
+
   // The right input is the box's second: its first stays unfed.
   QCOMPARE(QString::fromStdString(lines[lines.size() - 3]), QString::fromStdString("ITEMINPUT=" + field->Data().Id));
   QCOMPARE(QString::fromStdString(lines[lines.size() - 4]), QString("ITEMINPUT="));

@@ -183,6 +183,7 @@ private:
   bool FInPrint = false;
   TMoveState FMoveState = msNone;
   QPoint FSelectPoint;
+  QPointF FMovePoint;  // the last point of a move, by the presenter's press
   QRect FSelectRect{-1, -1, -1, -1};
   QGraphicsRectItem* FBand = nullptr;
   QGraphicsLineItem* FLink = nullptr;  // the wire being drawn

@@ -81,7 +81,8 @@ struct TFieldKindRow {
 };
 constexpr TFieldKindRow kFieldKinds[] = {{{"fkDimension", nullptr}, vtDimension},
                                          {{"fkDouble", "fkCalcDouble"}, vtNumber},
-                                         {{"fkString", "fkCalcString"}, vtText}};
+                                         {{"fkString", "fkCalcString"}, vtText},
+                                         {{"fkNone", nullptr}, vtOther}};
 
 }  // namespace
 

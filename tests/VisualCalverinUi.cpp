@@ -470,6 +470,33 @@ private slots:
     calverin.Ask("quit");
   }
 
+  // The tree's editor: its dimension column is listed under the dimension of its tree, and the
+  // palette leaves out the kinds that read single records.
+  void aTreeListsItsTreesDimension() {
+    TUiProcess calverin;
+    QVERIFY(StartPresenter(calverin, Home("tree"), "Dialogs"));
+    QVERIFY(calverin.Ok("click StartForm/TreeSales 40 60"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("click CatcherMove 20 20 double"));
+    QVERIFY(Shown(calverin, "EditorTreeForm"));
+    QVERIFY(calverin.OkSoon("rows EditorTreeForm/ListViewColumns"));
+    QVERIFY(calverin.Ok("select EditorTreeForm/ListViewColumns 0 0"));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(calverin.Ok("trigger MenuColumnsVisualScript"));
+    QVERIFY(Shown(calverin, kEditor));
+    QVERIFY(calverin.Ok("idle"));
+    const QStringList fields = RowTexts(calverin, QString(kEditor) + "/TreeViewFields");
+    QVERIFY2(fields.contains("Region") && !fields.contains("Tree"), qPrintable(fields.join(" / ")));
+    const QStringList palette = RowTexts(calverin, QString(kEditor) + "/TreeViewCommands");
+    QVERIFY2(palette.contains("Field") && palette.contains("Lookup"), qPrintable(palette.join(" / ")));
+    for (const char* hidden : {"Cumulated Index", "Cumulated Sum", "Field Max", "Field Min", "Field Sum", "Records"})
+      QVERIFY2(!palette.contains(hidden), hidden);
+    QVERIFY(calverin.Ok("grab EditorVisualScriptForm " + ScreenshotPath("scripting", "PresenterVisualScriptTree")));
+    QVERIFY(calverin.Ok("click EditorVisualScriptForm/ButtonCancel"));
+    QVERIFY(Shown(calverin, kEditor, false));
+    calverin.Ask("quit");
+  }
+
   // The demonstration's start worksheet computes its calculated column.
   void theStartWorksheetComputesItsColumn() {
     TUiProcess calverin;

@@ -352,12 +352,16 @@ void TEditorVisualScriptForm::UpdateFields() {
   if (model::DataHost().Runner && model::DataHost().Connection)
     fixed = inspector::LoadFixedDimensions(
         {*model::DataHost().Runner, *model::DataHost().Connection, inspector::hpPresenterRules});
+  const model::TInspectorTarget object(FObject.data());
+  const QString tree = object.Find("Tree") ? object.Value("Tree").toString().section('=', 0, 0).trimmed() : QString();
   for (const TFieldKindRow& k : kFieldKinds) {
     if (!source) break;
     QStringList kinds;
     for (const char* n : k.Kinds)
       if (n) kinds << n;
-    for (const QString& f : source->DirectFields(kinds)) {
+    for (QString f : source->DirectFields(kinds)) {
+      // A component that shows a tree lists its dimension column under the tree's dimension.
+      if (k.Tag == vtDimension && !tree.isEmpty()) f = tree;
       QTreeWidgetItem* node = Node(fields, f, k.Tag, f);
       if (k.Tag == vtDimension) {
         node->setData(0, Qt::UserRole + 2, fixed.contains(f, Qt::CaseInsensitive));

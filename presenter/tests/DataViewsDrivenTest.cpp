@@ -176,7 +176,7 @@ private slots:
     // The table: the request of its columns, and the server's records row for row.
     const QJsonObject table = ui.Until("rows StartForm/TableSales", HasRows);
     QCOMPARE(table.value("columns").toArray(),
-             QJsonArray({"Region", "Product", "Channel", "Quantity", "Price", "Revenue"}));
+             QJsonArray({"Region", "Product", "Channel", "Quantity", "Price", "Revenue", "Average Price"}));
     const std::vector<std::string> records{"CONSOLIDATE RECORDS",
                                            "TABLE=[Sales]",
                                            "MAXRECORDS=10000",
@@ -188,7 +188,22 @@ private slots:
                                            "MAX=[Channel].[Channel].[Default]",
                                            "SUM=[Quantity].[Quantity].[Default]",
                                            "MAX=[Price].[Price].[Default]",
-                                           "SUM=[Revenue].[Revenue].[Default]"};
+                                           "SUM=[Revenue].[Revenue].[Default]",
+                                           // The calculated column and its drawn formula.
+                                           "CALCDOUBLE=[Calculated].[Average Price].[Default]",
+                                           "VISUALGROUP=Average Price",
+                                           "VISUALITEM=Field",
+                                           "VISUALITEMID={5A0C2E71-3B8D-4F62-9C1E-7D4A8B2F6E10}",
+                                           "VISUALITEMINPUT=Revenue",
+                                           "VISUALITEMINPUT=",
+                                           "VISUALITEM=Field",
+                                           "VISUALITEMID={B7E41D93-6C25-4A08-8F3B-2E9D5C7A1B64}",
+                                           "VISUALITEMINPUT=Quantity",
+                                           "VISUALITEMINPUT=",
+                                           "VISUALITEM=Division",
+                                           "VISUALITEMID={3F8A6C12-9E47-4B5D-A2C0-8D1E7F4B3A95}",
+                                           "VISUALITEMINPUT={5A0C2E71-3B8D-4F62-9C1E-7D4A8B2F6E10}",
+                                           "VISUALITEMINPUT={B7E41D93-6C25-4A08-8F3B-2E9D5C7A1B64}"};
     const QByteArray sent = ui.Sent();
     QJsonArray line;
     for (const std::string& l : records) line.append(QString::fromStdString(l));
@@ -214,6 +229,7 @@ private slots:
       QCOMPARE(texts[1], QString::fromStdString(server.Value(r, "Product").AsString()).section('=', -1));
       QVERIFY(std::abs(Shown(texts[3]) - server.Value(r, "Quantity").AsDouble()) <= 0.5);
       QVERIFY(std::abs(Shown(texts[5]) - server.Value(r, "Revenue").AsDouble()) <= 0.5);
+      QVERIFY2(std::abs(Shown(texts[6]) - server.Value(r, "Average Price").AsDouble()) <= 0.005, qPrintable(texts[6]));
       quantity += server.Value(r, "Quantity").AsDouble();
       shownQuantity += Shown(texts[3]);
     }
@@ -249,7 +265,7 @@ private slots:
     QVERIFY(ui.Ok("trigger MenuColumnsDown"));
     QVERIFY(ui.Ok("idle"));
     QCOMPARE(ui.Ask("rows StartForm/TableSales 0 1").value("columns").toArray(),
-             QJsonArray({"Product", "Region", "Channel", "Quantity", "Price", "Revenue"}));
+             QJsonArray({"Product", "Region", "Channel", "Quantity", "Price", "Revenue", "Average Price"}));
     QVERIFY(ui.Ok("trigger MenuColumnsUp"));
     QVERIFY(ui.Ok("idle"));
     QCOMPARE(ui.Ask("rows StartForm/TableSales 0 1").value("columns").toArray(), table.value("columns").toArray());

@@ -491,6 +491,19 @@ private slots:
     QVERIFY2(palette.contains("Field") && palette.contains("Lookup"), qPrintable(palette.join(" / ")));
     for (const char* hidden : {"Cumulated Index", "Cumulated Sum", "Field Max", "Field Min", "Field Sum", "Records"})
       QVERIFY2(!palette.contains(hidden), hidden);
+    // A double click on a field without a tab offers to make one; on a dimension it does nothing.
+    const QString tree = QString(kEditor) + "/TreeViewFields";
+    const QPoint region = RowAt(calverin, tree, "Region"), quantity = RowAt(calverin, tree, "Quantity");
+    QVERIFY(calverin.Ok(QString("click %1 %2 %3 double").arg(tree).arg(region.x()).arg(region.y())));
+    QVERIFY(calverin.Ok("idle"));
+    QVERIFY(!calverin.Tree().contains("WinAskForm"));
+    for (const char* answer : {"ButtonNo", "ButtonYes"}) {
+      QVERIFY(calverin.Ok(QString("click %1 %2 %3 double").arg(tree).arg(quantity.x()).arg(quantity.y())));
+      QVERIFY(calverin.TreeHolds("Field \\\"Quantity\\\" not found. Create calculation?"));
+      QVERIFY(calverin.Ok(QString("click WinAskForm/") + answer));
+      QVERIFY(calverin.Ok("idle"));
+    }
+    QCOMPARE(calverin.Node("TabControlGroups").value("tabs").toArray(), QJsonArray{"Quantity"});
     QVERIFY(calverin.Ok("grab EditorVisualScriptForm " + ScreenshotPath("scripting", "PresenterVisualScriptTree")));
     QVERIFY(calverin.Ok("click EditorVisualScriptForm/ButtonCancel"));
     QVERIFY(Shown(calverin, kEditor, false));

@@ -177,33 +177,18 @@ private slots:
     const QJsonObject table = ui.Until("rows StartForm/TableSales", HasRows);
     QCOMPARE(table.value("columns").toArray(),
              QJsonArray({"Region", "Product", "Channel", "Quantity", "Price", "Revenue", "Average Price"}));
-    const std::vector<std::string> records{"CONSOLIDATE RECORDS",
-                                           "TABLE=[Sales]",
-                                           "MAXRECORDS=10000",
-                                           "NULLS=True",
-                                           "GROUPSTOFILTERS=False",
-                                           "THREADS=True",
-                                           "DIMENSION=[Region].[Region].[]",
-                                           "DIMENSION=[Product].[Product].[]",
-                                           "MAX=[Channel].[Channel].[Default]",
-                                           "SUM=[Quantity].[Quantity].[Default]",
-                                           "MAX=[Price].[Price].[Default]",
-                                           "SUM=[Revenue].[Revenue].[Default]",
-                                           // The calculated column and its drawn formula.
-                                           "CALCDOUBLE=[Calculated].[Average Price].[Default]",
-                                           "VISUALGROUP=Average Price",
-                                           "VISUALITEM=Field",
-                                           "VISUALITEMID={5A0C2E71-3B8D-4F62-9C1E-7D4A8B2F6E10}",
-                                           "VISUALITEMINPUT=Revenue",
-                                           "VISUALITEMINPUT=",
-                                           "VISUALITEM=Field",
-                                           "VISUALITEMID={B7E41D93-6C25-4A08-8F3B-2E9D5C7A1B64}",
-                                           "VISUALITEMINPUT=Quantity",
-                                           "VISUALITEMINPUT=",
-                                           "VISUALITEM=Division",
-                                           "VISUALITEMID={3F8A6C12-9E47-4B5D-A2C0-8D1E7F4B3A95}",
-                                           "VISUALITEMINPUT={5A0C2E71-3B8D-4F62-9C1E-7D4A8B2F6E10}",
-                                           "VISUALITEMINPUT={B7E41D93-6C25-4A08-8F3B-2E9D5C7A1B64}"};
+    const std::vector<std::string> records{
+        "CONSOLIDATE RECORDS", "TABLE=[Sales]", "MAXRECORDS=10000", "NULLS=True", "GROUPSTOFILTERS=False",
+        "THREADS=True", "DIMENSION=[Region].[Region].[]", "DIMENSION=[Product].[Product].[]",
+        "MAX=[Channel].[Channel].[Default]", "SUM=[Quantity].[Quantity].[Default]", "MAX=[Price].[Price].[Default]",
+        "SUM=[Revenue].[Revenue].[Default]",
+        // The calculated column and its drawn formula.
+        "CALCDOUBLE=[Calculated].[Average Price].[Default]", "VISUALGROUP=Average Price", "VISUALITEM=Field",
+        "VISUALITEMID={5A0C2E71-3B8D-4F62-9C1E-7D4A8B2F6E10}", "VISUALITEMINPUT=Revenue",
+        "VISUALITEMINPUT=", "VISUALITEM=Field", "VISUALITEMID={B7E41D93-6C25-4A08-8F3B-2E9D5C7A1B64}",
+        "VISUALITEMINPUT=Quantity", "VISUALITEMINPUT=", "VISUALITEM=Division",
+        "VISUALITEMID={3F8A6C12-9E47-4B5D-A2C0-8D1E7F4B3A95}", "VISUALITEMINPUT={5A0C2E71-3B8D-4F62-9C1E-7D4A8B2F6E10}",
+        "VISUALITEMINPUT={B7E41D93-6C25-4A08-8F3B-2E9D5C7A1B64}"};
     const QByteArray sent = ui.Sent();
     QJsonArray line;
     for (const std::string& l : records) line.append(QString::fromStdString(l));

@@ -8,6 +8,8 @@
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
+#include "Local/LocalDialogs.h"
+#include "Local/LocalKinds.h"
 #include "Map/Map.h"
 #include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
@@ -69,6 +71,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(PivotKind(ioTable));
   ioTable.Add(PivotFieldKind());
   AddPivotChartKinds(ioTable);
+  // The memory table, its field classes and the text list.
+  AddLocalKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {
@@ -78,6 +82,7 @@ const widgets::TProgramKinds& StudioKinds() {
     RegisterStudioKinds(table);
     table.Install(widgets::prStudio, k.Classes, k.Gui);
     RegisterStudioEditors(k.Gui, k.Classes);
+    InstallLocalEditors(k.Gui, StudioGui);
     return k;
   }();
   return kinds;

@@ -1,0 +1,122 @@
+#include "LocalTable.h"
+
+#include "LocalDialogs.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
+
+namespace zelq::studio {
+
+using model::LnStr;
+
+TIntLocalTable::TIntLocalTable(const model::TComponentClass& iClass, QObject* iParent)
+    : TComponent(iClass, iParent) {}
+
+std::vector<TLocalField*> TIntLocalTable::Fields() const {
+  std::vector<TLocalField*> fields;
+  for (model::TComponent* c : Children())
+    if (auto* f = qobject_cast<TLocalField*>(c)) fields.push_back(f);
+  return fields;
+}
+
+TLocalField* TIntLocalTable::FindField(const QString& iFieldName) const {
+  for (TLocalField* f : Fields())
+    if (f->FieldName().trimmed().compare(iFieldName.trimmed(), Qt::CaseInsensitive) == 0) return f;
+  return nullptr;
+}
+
+std::vector<model::TDatasetField> TIntLocalTable::DatasetFields() const {
+  std::vector<model::TDatasetField> list;
+  for (TLocalField* f : Fields()) list.push_back({f->FieldName(), f->ClassName(), f->Size()});
+  return list;
+}
+
+void TIntLocalTable::CheckFields() const {
+  if (FActive && DatasetFields() != FOpenFields) {
+    FActive = false;
+    FTable.Clear();
+  }
+}
+
+bool TIntLocalTable::DatasetActive() const {
+  CheckFields();
+  return FActive;
+}
+
+const client::TCommandTable& TIntLocalTable::DatasetTable() const {
+  CheckFields();
+  return FTable;
+}
+
+bool TIntLocalTable::OpenDataset(QString& oError) {
+  if (Reading()) return false;
+  if (DatasetActive()) return true;
+  client::TCommandTable table;
+  QStringList names;
+  for (TLocalField* f : Fields()) {
+    const std::optional<client::TFieldType> type = f->StoredType();
+    if (!type) {
+      oError = LnStr("Field kind not supported.");
+      return false;
+    }
+    const QString name = f->FieldName().trimmed();
+    if (name.isEmpty()) {
+      oError = LnStr("Name is empty.");
+      return false;
+    }
+    if (names.contains(name, Qt::CaseInsensitive)) {
+      oError = model::LnFormat("Field \"%S\" already exists.", {f->FieldName()});
+      return false;
+    }
+    names << name;
+    table.AddField({f->FieldName().toStdString(), *type});
+  }
+  FTable = std::move(table);
+  FOpenFields = DatasetFields();
+  FActive = true;
+  return true;
+}
+
+void TIntLocalTable::CloseDataset() {
+  FActive = false;
+  FTable.Clear();
+  FOpenFields.clear();
+}
+
+bool TIntLocalTable::Run() {
+  QString error;
+  return OpenDataset(error) || DatasetActive();
+}
+
+bool TIntLocalTable::AppendRecord(const client::TValueArray& iValues) {
+  if (!DatasetActive()) return false;
+  FTable.AddRecord(iValues);
+  return true;
+}
+
+bool TIntLocalTable::CopyData(const model::IDataset& iSource, QString& oError) {
+  if (&iSource == static_cast<model::IDataset*>(this)) return false;
+  if (!iSource.DatasetActive()) {
+    oError = LnStr("Dataset not active.");
+    return false;
+  }
+  if (!OpenDataset(oError)) return false;
+  const client::TCommandTable& source = iSource.DatasetTable();
+  std::vector<int> from;
+  for (const client::TField& f : FTable.Fields()) from.push_back(source.FindIndex(f.Name));
+  client::TValueArray values(from.size());
+  for (int r = 0; r < source.RecordCount(); ++r) {
+    for (std::size_t i = 0; i < from.size(); ++i) values[i] = from[i] < 0 ? client::TValue() : source.Value(r, from[i]);
+    FTable.AddRecord(values);
+  }
+  return true;
+}
+
+void TIntLocalTable::AfterDrop(model::IDesignHost& iHost, bool) { OpenEditor(iHost); }
+
+bool TIntLocalTable::OpenEditor(model::IDesignHost& iHost) {
+  if (!iHost.DesignMode()) return false;
+  return ShowFieldsDialog(*this, iHost.Prompt());
+}
+
+}  // namespace zelq::studio

@@ -1,0 +1,59 @@
+#pragma once
+// The memory table TIntLocalTable: a dataset the designer defines field by field (its TLocalField
+// children, made in the "Fields" dialog) whose records live only in the studio, one column store
+// (client::TCommandTable) for all of them. Grids, the imports and the preview read it as any
+// dataset (IDataset); scripts and the run dispatch open it (IRunnable).
+//
+// The worksheet file keeps the fields and the sort settings, never the records: a reopened
+// worksheet has the table closed and empty. Opening while the worksheet is read does nothing.
+// A change of the field definitions while the table is open closes it (its records no longer
+// fit). User-interface thread only.
+#include <vector>
+
+#include "LocalField.h"
+#include "zelq/client/CommandTable.h"
+#include "zelq/model/Dataset.h"
+#include "zelq/model/Runnable.h"
+
+namespace zelq::studio {
+
+class TIntLocalTable : public model::TComponent, public model::IDataset, public model::IRunnable {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IDataset zelq::model::IRunnable)
+public:
+  TIntLocalTable(const model::TComponentClass& iClass, QObject* iParent);
+
+  // The field definitions in their order.
+  std::vector<TLocalField*> Fields() const;
+  TLocalField* FindField(const QString& iFieldName) const;
+
+  // ---- IDataset ----
+  bool DatasetActive() const override;
+  bool OpenDataset(QString& oError) override;
+  void CloseDataset() override;
+  std::vector<model::TDatasetField> DatasetFields() const override;
+  const client::TCommandTable& DatasetTable() const override;
+
+  // Opens the table (an open table keeps its records); false when it is not open then, the
+  // reason shown through iPrompt when one is given.
+  bool Run() override;
+  // Appends a record of values in field order (converted to each field's kind); false while
+  // the table is closed.
+  bool AppendRecord(const client::TValueArray& iValues);
+  // The records of another dataset into this one, by field name (fields it lacks stay Null);
+  // the table is opened first. False for itself, a closed source or when it does not open.
+  bool CopyData(const model::IDataset& iSource, QString& oError);
+
+  // The designer: the "Fields" dialog after a drop.
+  void AfterDrop(model::IDesignHost& iHost, bool iData) override;
+  bool OpenEditor(model::IDesignHost& iHost) override;
+
+private:
+  // The definitions as they were when the table opened, to notice a change.
+  std::vector<model::TDatasetField> FOpenFields;
+  mutable client::TCommandTable FTable;
+  mutable bool FActive = false;
+  void CheckFields() const;
+};
+
+}  // namespace zelq::studio

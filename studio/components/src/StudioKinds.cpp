@@ -7,6 +7,7 @@
 #include "Grid/Grid.h"
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
+#include "Import/Import.h"
 #include "Label/Label.h"
 #include "Local/LocalDialogs.h"
 #include "Local/LocalKinds.h"
@@ -73,6 +74,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddPivotChartKinds(ioTable);
   // The memory table, its field classes and the text list.
   AddLocalKinds(ioTable);
+  // The imports from a dataset.
+  AddImportKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -9,8 +9,6 @@ namespace zelq::studio {
 
 using namespace zelq::model;
 
-namespace {
-
 TPropertyInfo MainColorProperty() {
   return Typed(IdentProperty("MainColor", "mcDefault",
                              {"mcDefault", "mcBlue", "mcGreen", "mcMagenta", "mcOrange", "mcPurple", "mcRed", "mcTeal",
@@ -18,8 +16,11 @@ TPropertyInfo MainColorProperty() {
                "TMainColor");
 }
 
+namespace {
+
 std::vector<TPropertyInfo> FieldProperties(const QString& iClass) {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
+  p.push_back(IntegerProperty("Tag"));
   TPropertyInfo index = ComputedProperty(
       "Index", pkInteger, "Integer",
       [](const TComponent& c) {
@@ -34,12 +35,13 @@ std::vector<TPropertyInfo> FieldProperties(const QString& iClass) {
   Append(p, {IdentProperty("FieldKind", "fkData", {"fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate"}),
              StringProperty("FieldName"), index, StringProperty("KeyFields"), BoolProperty("LookupCache"),
              Typed(ReferenceProperty("LookupDataSet"), "TDataSet"), StringProperty("LookupKeyFields"),
-             StringProperty("LookupResultField"), size, IntegerProperty("Tag")});
+             StringProperty("LookupResultField"), size});
   return p;
 }
 
 std::vector<TPropertyInfo> LocalTableProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
+  p.push_back(IntegerProperty("Tag"));
   TPropertyInfo active = ComputedProperty(
       "Active", pkBool, "Boolean", [](const TComponent& c) { return QVariant(DatasetOf(&c)->DatasetActive()); },
       [](TComponent& c, const QVariant& v) {
@@ -56,12 +58,13 @@ std::vector<TPropertyInfo> LocalTableProperties() {
   TPropertyInfo fields =
       ComputedProperty("Fields", pkString, "TFields", [](const TComponent&) { return QVariant(QString("(Fields)")); });
   Append(p, {active, fields, MainColorProperty(), StringProperty("SortedField"),
-             SetProperty("SortOptions", {"soCaseInsensitive", "soDesc"}), IntegerProperty("Tag")});
+             SetProperty("SortOptions", {"soCaseInsensitive", "soDesc"})});
   return p;
 }
 
 std::vector<TPropertyInfo> TextProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
+  p.push_back(IntegerProperty("Tag"));
   auto flag = [](const char* iName, bool (TIntText::*iGet)() const, void (TIntText::*iSet)(bool)) {
     TPropertyInfo info = ComputedProperty(
         iName, pkBool, "Boolean",
@@ -76,8 +79,7 @@ std::vector<TPropertyInfo> TextProperties() {
     return info;
   };
   Append(p, {MainColorProperty(), flag("CaseSensitive", &TIntText::CaseSensitive, &TIntText::SetCaseSensitive),
-             flag("Sorted", &TIntText::Sorted, &TIntText::SetSorted), StringsProperty("Text"),
-             IntegerProperty("Tag")});
+             flag("Sorted", &TIntText::Sorted, &TIntText::SetSorted), StringsProperty("Text")});
   return p;
 }
 

@@ -5,6 +5,8 @@
 namespace zelq::studio {
 
 void AddLocalKinds(widgets::TKindTable& ioTable);
+// The colour mark of the non-visual kinds (TMainColor, mcDefault).
+model::TPropertyInfo MainColorProperty();
 // What a non-visual component shows on its worksheet: nothing (a hidden widget of no size).
 QWidget* MakeNonVisualView(model::TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent);
 

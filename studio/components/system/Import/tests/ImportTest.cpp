@@ -1,0 +1,227 @@
+// The three imports against a scripted server, with a memory table as their dataset: the exact
+// requests (transfer file, import, its deletion) in order, the refusals that send nothing, the
+// deletion after a failed import, Round's clamp and the file form read back.
+#include <QtTest>
+
+#include "Import/Import.h"
+#include "Import/ImportChecks.h"
+#include "Local/LocalTable.h"
+#include "ScriptedServer.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+
+namespace {
+
+// A worksheet with a memory table Products (Code, Name, Date) of two records.
+struct TSheet {
+  filters::test::TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
+  model::TRecordingDesignHost Host;
+  TIntLocalTable* Table = nullptr;
+  TSheet() {
+    Frame->SetName("Frame_1");
+    Table = static_cast<TIntLocalTable*>(Frame->CreateComponent("TIntLocalTable", *Frame, "Products"));
+    for (auto [cls, name] : {std::pair{"TStringField", "Code"}, {"TStringField", "Name"}, {"TDateField", "Date"}}) {
+      model::TComponent* f = Frame->CreateComponent(cls, *Table, QString("Products") + name);
+      Frame->SetProperty(*f, "FieldName", QString(name));
+    }
+    Table->Run();
+    Table->AppendRecord({"P1", "Tea", "2024-05-01"});
+    Table->AppendRecord({"P2", "Coffee\tbeans", client::TValue()});
+  }
+  TIntImport* Make(const QString& iClass) {
+    auto* i = static_cast<TIntImport*>(Frame->CreateComponent(iClass, *Frame));
+    i->Init(Host);
+    i->SetValue("Dataset", Table->Name());
+    return i;
+  }
+  // The transfer file's name of the last run, from its SET FILE.
+  static QString FileOf(const QStringList& iSent) {
+    const QString set = iSent.value(0);
+    const qsizetype at = set.indexOf("FILE=[");
+    return set.mid(at + 6, set.indexOf(']', at) - at - 6);
+  }
+};
+
+const QString kText = "TEXT=Code\tName\tDate|TEXT=P1\tTea\t2024-05-01|TEXT=P2\tCoffee beans\t";
+
+}  // namespace
+
+class ImportTest : public QObject {
+  Q_OBJECT
+private slots:
+  // Each kind sends the transfer file, its import naming that file, then deletes it.
+  void requestsOfTheThreeKinds_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QStringList>("settings");  // name=value, a mapping line as name=target:source
+    QTest::addColumn<QString>("import");
+    QTest::newRow("dimension") << "TIntImportDimension"
+                               << QStringList{"Dimension=Products", "Fields=Item:Code", "Fields=Caption1:Name"}
+                               << "IMPORT DIMENSION|ADJUST=True|CLEAR=False|CODING=[UTF8]|DIMENSION=[Products]|"
+                                  "EMPTYITEM=[Empty]|FIELDSEPARATOR=[Tabulator]|FILE=[%F]|HEADERS=1|QUOTED=False|"
+                                  "ITEM=[COLUMN1]|CAPTION1=[COLUMN2]";
+    QTest::newRow("table") << "TIntImportTable"
+                           << QStringList{"Table=Sales", "Round=12", "Dimensions=Product:Code",
+                                          "Dimensions=Month:Gone", "Fields=Note:Name", "AddNumbers=true"}
+                           << "IMPORT TABLE|ADD=True|ADJUST=True|CLEAR=False|CREATEITEMS=True|CODING=[UTF8]|"
+                              "TABLE=[Sales]|EMPTYITEM=[Empty]|FIELDSEPARATOR=[Tabulator]|FILE=[%F]|HEADERS=1|"
+                              "QUOTED=False|ROUND=8|DIMENSION=[PRODUCT].[COLUMN1]|FIELD=[NOTE].[COLUMN2]";
+    QTest::newRow("tree") << "TIntImportTree"
+                          << QStringList{"Tree=Products=Groups", "Fields=Item:Code", "Fields=Parent:Name",
+                                         "IgnoreErrors=true"}
+                          << "IMPORT TREE|ADJUST=True|CODING=[UTF8]|CREATEITEMS=True|DIMENSION=[Products]|"
+                             "EDITITEMS=False|FIELDSEPARATOR=[Tabulator]|FILE=[%F]|HEADERS=1|IGNOREERRORS=True|"
+                             "QUOTED=False|TOP=<Top>|TREE=[Groups]|ITEM=[COLUMN1]|PARENT=[COLUMN2]";
+  }
+  void requestsOfTheThreeKinds() {
+    QFETCH(QString, cls);
+    QFETCH(QStringList, settings);
+    QFETCH(QString, import);
+    TSheet s;
+    TIntImport* i = s.Make(cls);
+    std::map<QString, QStringList> lists;
+    for (const QString& setting : settings) {
+      const QString name = setting.section('=', 0, 0), value = setting.section('=', 1);
+      if (name == "Fields" || name == "Dimensions")
+        lists[name] << value.section(':', 0, 0) + "\t" + value.section(':', 1);
+      else if (value == "true")
+        i->SetValue(name, true);
+      else if (name == "Round")
+        i->SetValue(name, value.toLongLong());
+      else
+        i->SetValue(name, value);
+    }
+    for (const auto& [name, lines] : lists) i->SetValue(name, lines);
+    QVERIFY(i->Run());
+    const QStringList sent = s.Server.TakeJoined();
+    QCOMPARE(sent.size(), 3);
+    const QString file = TSheet::FileOf(sent);
+    QVERIFY2(QRegularExpression(R"(^Temp\\\{[0-9A-F-]{36}\}\.txt$)").match(file).hasMatch(), qPrintable(file));
+    QCOMPARE(sent[0], "SET FILE|FILE=[" + file + "]|" + kText);
+    QCOMPARE(sent[1], QString(import).replace("%F", file));
+    QCOMPARE(sent[2], "DELETE FILE|FILE=[" + file + "]");
+    QVERIFY(s.Server.Prompt.Messages.isEmpty());
+  }
+
+  // A refused run shows its message and sends nothing.
+  void refusalsSendNothing_data() {
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no dimension") << "TIntImportDimension" << "" << "Products" << QStringList() << false
+                                  << "No Dimension.";
+    QTest::newRow("no table") << "TIntImportTable" << "" << "Products" << QStringList() << false << "No Table.";
+    QTest::newRow("no tree") << "TIntImportTree" << "" << "Products" << QStringList() << false << "No tree.";
+    QTest::newRow("no dataset") << "TIntImportTable" << "Sales" << "" << QStringList() << false << "No Dataset.";
+    QTest::newRow("dataset not found") << "TIntImportTable" << "Sales" << "Nothing" << QStringList() << false
+                                       << "Dataset not found.";
+    QTest::newRow("no dataset component") << "TIntImportTable" << "Sales" << "ImportTable" << QStringList() << false
+                                          << "Dataset is invalid.";
+    QTest::newRow("closed, even when it could open") << "TIntImportDimension" << "D" << "Products" << QStringList()
+                                                     << true << "Dataset not active.";
+    QTest::newRow("unknown field") << "TIntImportDimension" << "D" << "Products"
+                                   << QStringList{"Item\tCode", "Caption1\tPrice"} << false
+                                   << "Field \"Price\" not found.";
+  }
+  void refusalsSendNothing() {
+    QFETCH(QString, cls);
+    QFETCH(QString, target);
+    QFETCH(QString, dataset);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, closed);
+    QFETCH(QString, message);
+    TSheet s;
+    TIntImport* i = s.Make(cls);
+    i->SetValue(i->TargetProperty(), target);
+    i->SetValue("Dataset", dataset);
+    i->SetValue("Fields", fields);
+    if (closed) s.Table->CloseDataset();
+    QVERIFY(!i->Run());
+    QCOMPARE(s.Server.Prompt.Messages, QStringList{message});
+    QVERIFY(s.Server.TakeJoined().isEmpty());
+  }
+
+  // The mapping's empty values pass the check; the table's Dimensions are not checked.
+  void checksPassEmptyValuesAndSkipDimensions() {
+    TSheet s;
+    TIntImport* i = s.Make("TIntImportTable");
+    i->SetValue("Table", "Sales");
+    i->SetValue("Fields", QStringList{"Amount\t", "Note\t"});
+    i->SetValue("Dimensions", QStringList{"Region\tNowhere"});
+    QVERIFY(i->Run());
+    const QStringList sent = s.Server.TakeJoined();
+    QCOMPARE(sent.size(), 3);
+    QVERIFY(!sent[1].contains("DIMENSION=[REGION]") && !sent[1].contains("FIELD="));
+  }
+
+  // A failed import is shown with the server's output and the file is deleted all the same; a
+  // failed transfer sends no import but still the deletion.
+  void failuresStillDeleteTheFile() {
+    TSheet s;
+    TIntImport* i = s.Make("TIntImportDimension");
+    i->SetValue("Dimension", "Products");
+    s.Server.Fail("IMPORT DIMENSION", "Error: Dimension not found.");
+    QVERIFY(!i->Run());
+    QCOMPARE(s.Server.TakeFirstLines(), (QStringList{"SET FILE", "IMPORT DIMENSION", "DELETE FILE"}));
+    QVERIFY(s.Server.Prompt.Messages.join('\n').contains("Dimension not found."));
+    s.Server.Fail("SET FILE", "Error: No space.");
+    QVERIFY(!i->Run());
+    QCOMPARE(s.Server.TakeFirstLines(), (QStringList{"SET FILE", "DELETE FILE"}));
+  }
+
+  // An empty dataset writes the header line alone and still imports.
+  void emptyDatasetSendsTheHeader() {
+    TSheet s;
+    s.Table->CloseDataset();
+    s.Table->Run();
+    TIntImport* i = s.Make("TIntImportDimension");
+    i->SetValue("Dimension", "Products");
+    QVERIFY(i->Run());
+    const QStringList sent = s.Server.TakeJoined();
+    QVERIFY(sent[0].endsWith("]|TEXT=Code\tName\tDate"));
+    QCOMPARE(sent.size(), 3);
+  }
+
+  // Round is clamped on every write, the file's reading included; the drop's defaults.
+  void roundAndDefaultsInTheFile() {
+    TSheet s;
+    TIntImport* table = s.Make("TIntImportTable");
+    table->SetValue("Round", 12);
+    QCOMPARE(table->Value("Round").toLongLong(), 8);
+    table->SetValue("Round", -5);
+    QCOMPARE(table->Value("Round").toLongLong(), -1);
+    TIntImport* tree = s.Make("TIntImportTree");
+    QCOMPARE(tree->Value("Top").toString(), QString("<Top>"));
+    QCOMPARE(table->Value("EmptyItem").toString(), QString("Empty"));
+    table->SetValue("Fields", QStringList{"Amount\tCode"});
+    table->SetValue("Round", 3);
+    const QString text = s.Frame->ToText();
+    QVERIFY(text.contains("Round = 3"));
+    auto back = NewStudioFrame();
+    back->SetName("Frame_1");
+    QVERIFY(back->FromText(text));
+    QCOMPARE(back->ToText(), text);
+    QCOMPARE(back->FindComponent(table->Name())->Value("Fields").toStringList(), QStringList{"Amount\tCode"});
+    // A file holding a value out of range reads it clamped.
+    auto clamped = NewStudioFrame();
+    QVERIFY(clamped->FromText(QString(text).replace("Round = 3", "Round = 40")));
+    QCOMPARE(clamped->FindComponent(table->Name())->Value("Round").toLongLong(), 8);
+  }
+
+  void systemDatasetName() {
+    TSheet s;
+    QCOMPARE(FindSystemDatasetName(*s.Frame), s.Table->Name());
+    s.Frame->CreateComponent("TIntLocalTable", *s.Frame);
+    QCOMPARE(FindSystemDatasetName(*s.Frame), QString());
+  }
+};
+
+QTEST_MAIN(ImportTest)
+#include "ImportTest.moc"

@@ -8,6 +8,7 @@
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Import/Import.h"
+#include "Import/ImportFieldsForms.h"
 #include "Label/Label.h"
 #include "Local/LocalDialogs.h"
 #include "Local/LocalKinds.h"
@@ -86,6 +87,7 @@ const widgets::TProgramKinds& StudioKinds() {
     table.Install(widgets::prStudio, k.Classes, k.Gui);
     RegisterStudioEditors(k.Gui, k.Classes);
     InstallLocalEditors(k.Gui, StudioGui);
+    InstallImportEditors(k.Gui);
     return k;
   }();
   return kinds;

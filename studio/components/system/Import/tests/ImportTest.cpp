@@ -5,6 +5,8 @@
 
 #include "Import/Import.h"
 #include "Import/ImportChecks.h"
+#include "Import/ImportFieldsForms.h"
+#include "zelq/studio/EditorGrid.h"
 #include "Local/LocalTable.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
@@ -15,6 +17,18 @@ using namespace zelq;
 using namespace zelq::studio;
 
 namespace {
+
+QString Shots() {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/nonvisual");
+  QDir().mkpath(dir);
+  return dir;
+}
+
+QStringList Choices(const std::vector<TImportFieldRow>& iRows) {
+  QStringList list;
+  for (const TImportFieldRow& r : iRows) list << r.Target + "=" + r.Choice;
+  return list;
+}
 
 // A worksheet with a memory table Products (Code, Name, Date) of two records.
 struct TSheet {
@@ -213,6 +227,77 @@ private slots:
     auto clamped = NewStudioFrame();
     QVERIFY(clamped->FromText(QString(text).replace("Round = 3", "Round = 40")));
     QCOMPARE(clamped->FindComponent(table->Name())->Value("Round").toLongLong(), 8);
+  }
+
+  // Assign looks for the target or caption inside a choice (Caption10 before Caption1 wins
+  // Caption1's row too), the table's rule wants the whole name; rows without a match keep theirs.
+  void assignAndAscending() {
+    std::vector<TImportFieldRow> rows{{"", "Item", "Item", "Old"}, {"", "Caption1", "Caption 1", ""},
+                                      {"", "Attribute", "Attribute", "Keep"}};
+    AssignImportChoices(rows, {"ItemCode", "Caption10", "Caption1"}, "<None>", false);
+    QCOMPARE(Choices(rows), (QStringList{"Item=ItemCode", "Caption1=Caption10", "Attribute=Keep"}));
+    std::vector<TImportFieldRow> table{{"Dimension", "Region", "Region", ""}, {"Field", "Amount", "Amount", "x"},
+                                       {"Field", "Note", "Note", "y"}};
+    AssignImportChoices(table, {"REGION ", "Amounts", "none"}, "<None>", true);
+    QCOMPARE(Choices(table), (QStringList{"Region=REGION ", "Amount=x", "Note=y"}));
+    AscendingImportChoices(table, {"A", "B"});
+    QCOMPARE(Choices(table), (QStringList{"Region=A", "Amount=B", "Note=y"}));
+  }
+
+  // The dimension dialog: rows with the stored choices (a lost field shows none), Assign, OK
+  // writes the mapping without the rows at none.
+  void dimensionFieldsDialog() {
+    TSheet s;
+    TIntImport* i = s.Make("TIntImportDimension");
+    i->SetValue("Fields", QStringList{"Item\tCode", "Caption2\tPrice"});
+    model::TRecordingPrompt prompt;
+    TEditorImportDimensionFieldsForm form(prompt, nullptr);
+    form.LoadImport(*i);
+    QCOMPARE(form.Rows().size(), std::size_t(12));
+    QCOMPARE(form.Rows()[1].Caption, QString("Caption 1"));
+    QCOMPARE(form.Choices(), (QStringList{"Code", "Name", "Date"}));
+    QCOMPARE(form.Rows()[0].Choice, QString("Code"));
+    QCOMPARE(form.Rows()[2].Choice, QString());
+    QVERIFY(form.Choose(1, "Name"));
+    form.DoOK();
+    QCOMPARE(i->Value("Fields").toStringList(), (QStringList{"Item\tCode", "Caption1\tName"}));
+    QVERIFY(s.Frame->Modified());
+    QVERIFY(form.grab().save(Shots() + "/EditorImportDimensionFieldsForm.png"));
+    // Without a dataset only none is offered, and OK clears the mapping.
+    i->SetValue("Dataset", "Nothing");
+    TEditorImportTreeFieldsForm tree(prompt, nullptr);
+    TIntImport* t = s.Make("TIntImportTree");
+    t->SetValue("Dataset", "Nothing");
+    t->SetValue("Fields", QStringList{"Item\tCode"});
+    tree.LoadImport(*t);
+    QCOMPARE(tree.Rows().size(), std::size_t(16));
+    QVERIFY(tree.Choices().isEmpty());
+    tree.DoAscending();
+    tree.DoOK();
+    QVERIFY(t->Value("Fields").toStringList().isEmpty());
+  }
+
+  // The table dialog asks the server for the table's fields: dimensions first, then numbers
+  // and texts; OK splits the rows into Dimensions and Fields.
+  void tableFieldsDialog() {
+    TSheet s;
+    filters::test::TScriptedTable fields;
+    fields.Fields = {"Kind:String", "Name:String", "Group:String", "Fixed:Boolean"};
+    fields.Records = {{"Double", "Name", "", "0"}, {"Dimension", "Code", "", "0"}};
+    s.Server.Answer("SHOW TABLE FIELDS", fields);
+    TIntImport* i = s.Make("TIntImportTable");
+    i->SetValue("Table", "Sales");
+    model::TRecordingPrompt prompt;
+    TEditorImportTableFieldsForm form(prompt, nullptr);
+    form.LoadImport(*i);
+    QStringList kinds;
+    for (const TImportFieldRow& r : form.Rows()) kinds << r.Kind + ":" + r.Target;
+    QCOMPARE(kinds, (QStringList{"Dimension:Code", "Field:Name"}));
+    form.DoAssign();
+    form.DoOK();
+    QCOMPARE(i->Value("Dimensions").toStringList(), QStringList{"Code\tCode"});
+    QCOMPARE(i->Value("Fields").toStringList(), QStringList{"Name\tName"});
+    QVERIFY(form.grab().save(Shots() + "/EditorImportTableFieldsForm.png"));
   }
 
   void systemDatasetName() {

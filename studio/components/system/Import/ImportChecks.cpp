@@ -1,5 +1,9 @@
 #include "ImportChecks.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "zelq/client/ImportLines.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 
@@ -65,6 +69,24 @@ QString FindSystemDatasetName(const model::TComponent& iOwner) {
       ++count;
     }
   return count == 1 ? found : QString();
+}
+
+bool ReadImportFileColumns(QStringList& oColumns, const QString& iFile, const QString& iSeparator, bool iQuoted) {
+  oColumns.clear();
+  const std::string separator = iSeparator.trimmed().toStdString();
+  if (!QFileInfo(iFile).isFile() || client::ImportSeparatorChar(separator) == 0) return false;
+  QFile file(iFile);
+  if (!file.open(QIODevice::ReadOnly)) {
+    model::ShowDataMessage(file.errorString());
+    return false;
+  }
+  // The first line is all that is read; a longer one than this is no header line.
+  const QByteArray head = file.read(1 << 20);
+  std::string encoding;
+  const std::string line = client::ImportFirstLine(std::string_view(head.constData(), std::size_t(head.size())), encoding);
+  if (line.empty() && head.isEmpty()) return false;
+  for (const std::string& name : client::ImportHeaderNames(line, separator, iQuoted)) oColumns << QString::fromStdString(name);
+  return true;
 }
 
 }  // namespace zelq::studio

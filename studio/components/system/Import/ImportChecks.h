@@ -20,4 +20,11 @@ model::IDataset* SystemDatasetOf(const model::TComponent& iImport);
 // The name of the worksheet's only dataset with ioSystem; empty for none or several.
 QString FindSystemDatasetName(const model::TComponent& iOwner);
 
+// The column names of a local text file's first line, cut at the separator named "CIRKUMFLEX",
+// "COMMA", "SEMICOLON", "TABULATOR" or "VERTICALLINE" (trimmed, any case), with iQuoted not
+// inside double quotes; each trimmed and freed of control characters, empty ones kept. False
+// (and an empty list) for a missing file, an unknown separator or a file that cannot be read;
+// an error while opening it is shown.
+bool ReadImportFileColumns(QStringList& oColumns, const QString& iFile, const QString& iSeparator, bool iQuoted);
+
 }  // namespace zelq::studio

@@ -1,6 +1,7 @@
 // The three imports against a scripted server, with a memory table as their dataset: the exact
 // requests (transfer file, import, its deletion) in order, the refusals that send nothing, the
 // deletion after a failed import, Round's clamp and the file form read back.
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Import/Import.h"
@@ -298,6 +299,37 @@ private slots:
     QCOMPARE(i->Value("Dimensions").toStringList(), QStringList{"Code\tCode"});
     QCOMPARE(i->Value("Fields").toStringList(), QStringList{"Name\tName"});
     QVERIFY(form.grab().save(Shots() + "/EditorImportTableFieldsForm.png"));
+  }
+
+  void readImportFileColumns_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("quoted");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("columns");
+    QTest::newRow("quoted comma") << QByteArray("A,\"B, C\",D\r\n1,2,3") << " comma " << true << true
+                                  << QStringList{"A", "B, C", "D"};
+    QTest::newRow("not quoted") << QByteArray("A,\"B, C\"") << "COMMA" << false << true
+                                << QStringList{"A", "\"B", "C\""};
+    QTest::newRow("tabs, empty kept") << QByteArray("\xEF\xBB\xBFX\t\tZ\n") << "Tabulator" << false << true
+                                      << QStringList{"X", "", "Z"};
+    QTest::newRow("unknown separator") << QByteArray("A;B") << "Colon" << false << false << QStringList();
+  }
+  void readImportFileColumns() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, separator);
+    QFETCH(bool, quoted);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, columns);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QStringList got{"old"};
+    QCOMPARE(ReadImportFileColumns(got, f.fileName(), separator, quoted), ok);
+    QCOMPARE(got, columns);
+    QVERIFY(!ReadImportFileColumns(got, dir.filePath("missing.txt"), separator, quoted));
   }
 
   void systemDatasetName() {

@@ -138,7 +138,7 @@ constexpr const char* kImportOptions = "ioObject,ioObjectRun,ioSystem";
 
 std::vector<TPropertyInfo> Head() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {IntegerProperty("Tag"), MainColorProperty()});
+  Append(p, {IntegerProperty("Tag"), NonVisualMainColor()});
   return p;
 }
 

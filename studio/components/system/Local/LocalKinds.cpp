@@ -9,7 +9,7 @@ namespace zelq::studio {
 
 using namespace zelq::model;
 
-TPropertyInfo MainColorProperty() {
+TPropertyInfo NonVisualMainColor() {
   return Typed(IdentProperty("MainColor", "mcDefault",
                              {"mcDefault", "mcBlue", "mcGreen", "mcMagenta", "mcOrange", "mcPurple", "mcRed", "mcTeal",
                               "mcYellow"}),
@@ -57,7 +57,7 @@ std::vector<TPropertyInfo> LocalTableProperties() {
   active.Stored = srNever;
   TPropertyInfo fields =
       ComputedProperty("Fields", pkString, "TFields", [](const TComponent&) { return QVariant(QString("(Fields)")); });
-  Append(p, {active, fields, MainColorProperty(), StringProperty("SortedField"),
+  Append(p, {active, fields, NonVisualMainColor(), StringProperty("SortedField"),
              SetProperty("SortOptions", {"soCaseInsensitive", "soDesc"})});
   return p;
 }
@@ -78,7 +78,7 @@ std::vector<TPropertyInfo> TextProperties() {
     info.Stored = srNever;
     return info;
   };
-  Append(p, {MainColorProperty(), flag("CaseSensitive", &TIntText::CaseSensitive, &TIntText::SetCaseSensitive),
+  Append(p, {NonVisualMainColor(), flag("CaseSensitive", &TIntText::CaseSensitive, &TIntText::SetCaseSensitive),
              flag("Sorted", &TIntText::Sorted, &TIntText::SetSorted), StringsProperty("Text")});
   return p;
 }

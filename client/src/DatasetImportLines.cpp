@@ -54,7 +54,9 @@ int Column(const std::vector<std::string>& iFields, std::string_view iSource) {
 }
 
 std::string Bool(bool iValue) { return iValue ? "True" : "False"; }
-std::string Br(std::string_view iKey, std::string_view iValue) { return std::string(iKey) + "=[" + OneLine(iValue) + "]"; }
+std::string Br(std::string_view iKey, std::string_view iValue) {
+  return std::string(iKey) + "=[" + OneLine(iValue) + "]";
+}
 
 void AddKeyMappings(TLines& ioLines, const std::vector<TImportMapping>& iMappings,
                     const std::vector<std::string>& iFields) {

@@ -39,9 +39,9 @@ TEST(DatasetImportLines, Requests) {
         "CAPTION1=[COLUMN2]"}},
       {"table: round clamped to 8, dimensions before fields",
        ImportTableLines(table, kFields, "Temp\\{G}.txt"),
-       {"IMPORT TABLE", "ADD=False", "ADJUST=True", "CLEAR=False", "CREATEITEMS=True", "CODING=[UTF8]",
-        "TABLE=[Sales]", "EMPTYITEM=[]", "FIELDSEPARATOR=[Tabulator]", "FILE=[Temp\\{G}.txt]", "HEADERS=1",
-        "QUOTED=False", "ROUND=8", "DIMENSION=[REGION].[COLUMN1]", "FIELD=[AMOUNT].[COLUMN3]"}},
+       {"IMPORT TABLE", "ADD=False", "ADJUST=True", "CLEAR=False", "CREATEITEMS=True", "CODING=[UTF8]", "TABLE=[Sales]",
+        "EMPTYITEM=[]", "FIELDSEPARATOR=[Tabulator]", "FILE=[Temp\\{G}.txt]", "HEADERS=1", "QUOTED=False", "ROUND=8",
+        "DIMENSION=[REGION].[COLUMN1]", "FIELD=[AMOUNT].[COLUMN3]"}},
       {"tree: split at the first =, TOP without brackets",
        ImportTreeLines(tree, kFields, "f"),
        {"IMPORT TREE", "ADJUST=True", "CODING=[UTF8]", "CREATEITEMS=True", "DIMENSION=[Products]", "EDITITEMS=False",
@@ -50,8 +50,8 @@ TEST(DatasetImportLines, Requests) {
       {"tree without =: all of it the dimension",
        ImportTreeLines(noTree, {}, "f"),
        {"IMPORT TREE", "ADJUST=True", "CODING=[UTF8]", "CREATEITEMS=True", "DIMENSION=[Products]", "EDITITEMS=False",
-        "FIELDSEPARATOR=[Tabulator]", "FILE=[f]", "HEADERS=1", "IGNOREERRORS=False", "QUOTED=False", "TOP=",
-        "TREE=[]"}},
+        "FIELDSEPARATOR=[Tabulator]", "FILE=[f]", "HEADERS=1", "IGNOREERRORS=False", "QUOTED=False",
+        "TOP=", "TREE=[]"}},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.Name;
 }
@@ -92,7 +92,9 @@ TEST(DatasetImportLines, TransferText) {
        TransferLines(t),
        {"Code\tAmount\tN\tB", "a b\t2.5\t3\tTrue", "line break\t\t\tFalse"}},
       {"an empty dataset: the header alone", TransferLines(empty), {"Only"}},
-      {"the file request", TransferFileRequest("Temp\\{G}.txt", empty), {"SET FILE", "FILE=[Temp\\{G}.txt]", "TEXT=Only"}},
+      {"the file request",
+       TransferFileRequest("Temp\\{G}.txt", empty),
+       {"SET FILE", "FILE=[Temp\\{G}.txt]", "TEXT=Only"}},
   };
   for (const TCase& c : cases) EXPECT_EQ(c.Got, c.Expected) << c.Name;
 }

@@ -387,7 +387,7 @@ const std::vector<TEditorOf>& StudioEditorRows() {
       {"TIntLabel", {"string", "Format", "TInspectorFormat", "TIntLabelItem"}},
       {"TIntLocalTable", {"string", "KeyFields", "TInspectorKeyFields", "TField"}},
       {"TIntLocalTable", {"string", "LookupKeyFields", "TInspectorKeyFields", "TField"}},
-      {"TIntLocalTable", {"TDataSet", "LookupDataset", "TInspectorLookupDatasetReference", "TField"}},
+      {"TIntLocalTable", {"TDataSet", "LookupDataSet", "TInspectorLookupDatasetReference", "TField"}},
       {"TIntLocalTable", {"string", "LookupResultField", "TInspectorLookupResultField", "TField"}},
       {"TIntLocalTable", {"TFields", "Fields", "TInspectorFields", "TdxMemData"}},
       {"TIntLocalTable", {"string", "SortedField", "TInspectorSortedFieldReference", "TdxMemData"}},

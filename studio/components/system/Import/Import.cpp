@@ -160,10 +160,10 @@ void AddImportKinds(widgets::TKindTable& ioTable) {
                      BoolProperty("Adjust", true), BoolProperty("Clear"), StringProperty("EmptyItem")});
   AddImportKind<TIntImportDimension>(ioTable, "TIntImportDimension", std::move(dimension));
   std::vector<TPropertyInfo> table = Head();
-  Append(table, {StringProperty("Table"), StringProperty("Dataset"), StringsProperty("Dimensions"),
-                 StringsProperty("Fields"), BoolProperty("AddNumbers"), BoolProperty("Adjust", true),
-                 BoolProperty("Clear"), BoolProperty("CreateItems", true), StringProperty("EmptyItem"),
-                 IntegerProperty("Round", -1)});
+  Append(table,
+         {StringProperty("Table"), StringProperty("Dataset"), StringsProperty("Dimensions"), StringsProperty("Fields"),
+          BoolProperty("AddNumbers"), BoolProperty("Adjust", true), BoolProperty("Clear"),
+          BoolProperty("CreateItems", true), StringProperty("EmptyItem"), IntegerProperty("Round", -1)});
   AddImportKind<TIntImportTable>(ioTable, "TIntImportTable", std::move(table));
   std::vector<TPropertyInfo> tree = Head();
   Append(tree, {StringProperty("Tree"), StringProperty("Dataset"), StringsProperty("Fields"),

@@ -83,9 +83,11 @@ bool ReadImportFileColumns(QStringList& oColumns, const QString& iFile, const QS
   // The first line is all that is read; a longer one than this is no header line.
   const QByteArray head = file.read(1 << 20);
   std::string encoding;
-  const std::string line = client::ImportFirstLine(std::string_view(head.constData(), std::size_t(head.size())), encoding);
+  const std::string line =
+      client::ImportFirstLine(std::string_view(head.constData(), std::size_t(head.size())), encoding);
   if (line.empty() && head.isEmpty()) return false;
-  for (const std::string& name : client::ImportHeaderNames(line, separator, iQuoted)) oColumns << QString::fromStdString(name);
+  for (const std::string& name : client::ImportHeaderNames(line, separator, iQuoted))
+    oColumns << QString::fromStdString(name);
   return true;
 }
 

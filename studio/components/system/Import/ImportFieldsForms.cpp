@@ -8,6 +8,7 @@
 
 #include "Import.h"
 #include "ImportChecks.h"
+#include "Local/DialogParts.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
@@ -27,18 +28,9 @@ std::function<void(QDialog&)> ShowImportDialog = [](QDialog& d) { d.exec(); };
 
 namespace {
 
-QString Reduced(const QString& iText) {
-  return QString::fromStdString(client::StripToAlphaNum(iText.toStdString()));
-}
+QString Reduced(const QString& iText) { return QString::fromStdString(client::StripToAlphaNum(iText.toStdString())); }
 
 QString NoneText() { return "<" + LnStr("None") + ">"; }
-
-QToolButton* Tool(const QString& iName, const QString& iCaption, QWidget* iParent) {
-  auto* b = Named(new QToolButton(iParent), iName, iCaption);
-  b->setText(LnStr(iCaption));
-  b->setAutoRaise(true);
-  return b;
-}
 
 // The stored choice of a target in a mapping list, when the dataset still has that field.
 QString StoredChoice(const QStringList& iMapping, const QString& iTarget, const QStringList& iChoices) {
@@ -78,9 +70,9 @@ void AssignImportChoices(std::vector<TImportFieldRow>& ioRows, const QStringList
     const QString target = Reduced(row.Target), caption = Reduced(row.Caption);
     for (int i = 0; i < all.size(); ++i) {
       const QString text = Reduced(all[i]);
-      const bool match = iEquals ? !caption.isEmpty() && text == caption
-                                 : (!target.isEmpty() && text.contains(target)) ||
-                                       (!caption.isEmpty() && text.contains(caption));
+      const bool match =
+          iEquals ? !caption.isEmpty() && text == caption
+                  : (!target.isEmpty() && text.contains(target)) || (!caption.isEmpty() && text.contains(caption));
       if (match) {
         row.Choice = i == 0 ? QString() : all[i];
         break;
@@ -100,8 +92,8 @@ TEditorImportFieldsForm::TEditorImportFieldsForm(const QString& iFormName, model
   auto* bar = Named(new QWidget, "BarImport", "Import");
   auto* barBox = new QHBoxLayout(bar);
   barBox->setContentsMargins(0, 0, 0, 0);
-  MenuImportAssign = Tool("MenuImportAssign", "Assign", bar);
-  MenuImportAscending = Tool("MenuImportAscending", "Ascending", bar);
+  MenuImportAssign = DialogTool("MenuImportAssign", "Assign", bar);
+  MenuImportAscending = DialogTool("MenuImportAscending", "Ascending", bar);
   barBox->addWidget(MenuImportAssign);
   barBox->addWidget(MenuImportAscending);
   barBox->addStretch();
@@ -126,21 +118,22 @@ void TEditorImportFieldsForm::Bind(TIntImport& iImport, std::vector<TImportField
   delete GridFieldsView;
   GridFieldsView = new TEditorGrid("GridFieldsView", this);
   if (FTable)
-    GridFieldsView->AddColumn({"GridFieldsViewKind", "Kind", ckReadOnly, {}, {}, 0, 0, 1, 0, 90,
-                               [this](int r) { return QVariant(LnStr(FRows[std::size_t(r)].Kind)); }, nullptr,
-                               nullptr});
-  GridFieldsView->AddColumn({"GridFieldsViewField", "Field", ckReadOnly, {}, {}, 0, 0, 1, 0, 140,
-                             [this](int r) { return QVariant(FRows[std::size_t(r)].Caption); }, nullptr, nullptr});
+    GridFieldsView->AddColumn(DialogColumn("GridFieldsViewKind", "Kind", ckReadOnly, 90,
+                                           [this](int r) { return QVariant(LnStr(FRows[std::size_t(r)].Kind)); }));
+  GridFieldsView->AddColumn(DialogColumn("GridFieldsViewField", "Field", ckReadOnly, 140,
+                                         [this](int r) { return QVariant(FRows[std::size_t(r)].Caption); }));
   // The combo shows a description through the translation; a field name is its own
   // description, so the choice is found by either text (Choose).
-  GridFieldsView->AddColumn({"GridFieldsViewDataset", "Dataset", ckCombo, QStringList{QString()} + FChoices,
-                             QStringList{NoneText()} + FChoices, 0, 0, 1, 0, 160,
-                             [this](int r) { return QVariant(FRows[std::size_t(r)].Choice); },
-                             [this](int r, const QVariant& v) {
-                               Choose(r, v.toString());
-                               return QString();
-                             },
-                             nullptr});
+  TGridColumn dataset = DialogColumn(
+      "GridFieldsViewDataset", "Dataset", ckCombo, 160,
+      [this](int r) { return QVariant(FRows[std::size_t(r)].Choice); },
+      [this](int r, const QVariant& v) {
+        Choose(r, v.toString());
+        return QString();
+      });
+  dataset.Values = QStringList{QString()} + FChoices;
+  dataset.Descriptions = QStringList{NoneText()} + FChoices;
+  GridFieldsView->AddColumn(dataset);
   static_cast<QBoxLayout*>(layout())->insertWidget(1, GridFieldsView);
   GridFieldsView->Fill(int(FRows.size()));
   if (!FRows.empty()) GridFieldsView->FocusRow(0);
@@ -171,7 +164,8 @@ void TEditorImportFieldsForm::DoOK() {
   if (!frame) return reject();
   QStringList fields, dimensions;
   for (const TImportFieldRow& row : FRows)
-    if (!row.Choice.isEmpty()) (FTable && row.Kind == "Dimension" ? dimensions : fields) << row.Target + "\t" + row.Choice;
+    if (!row.Choice.isEmpty())
+      (FTable && row.Kind == "Dimension" ? dimensions : fields) << row.Target + "\t" + row.Choice;
   {
     model::TFrameEdit edit(*frame);
     frame->SetProperty(*FImport, "Fields", fields);

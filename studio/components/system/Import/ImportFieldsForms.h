@@ -26,8 +26,8 @@ struct TImportFieldRow {
 // "Assign": for each row the first choice (after none, whose text is iNoneText) whose reduced
 // text (StripToAlphaNum) contains the row's reduced target or caption (iEquals: equals the
 // reduced caption, the table's rule); rows without a match keep theirs.
-void AssignImportChoices(std::vector<TImportFieldRow>& ioRows, const QStringList& iChoices,
-                         const QString& iNoneText, bool iEquals);
+void AssignImportChoices(std::vector<TImportFieldRow>& ioRows, const QStringList& iChoices, const QString& iNoneText,
+                         bool iEquals);
 // "Ascending": choice n to row n until either runs out.
 void AscendingImportChoices(std::vector<TImportFieldRow>& ioRows, const QStringList& iChoices);
 

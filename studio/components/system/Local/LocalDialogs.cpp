@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "LocalTable.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -30,13 +31,6 @@ namespace {
 
 std::function<const widgets::TGuiRegistry&()> gGui;
 
-QToolButton* Tool(const QString& iName, const QString& iCaption, QWidget* iParent) {
-  auto* b = Named(new QToolButton(iParent), iName, iCaption);
-  b->setText(LnStr(iCaption));
-  b->setAutoRaise(true);
-  return b;
-}
-
 // The component name of a new field: the table's name and the field name's letters and digits.
 QString FieldComponentBase(const TIntLocalTable& iTable, const QString& iFieldName) {
   QString base = iTable.Name();
@@ -51,8 +45,7 @@ bool SameName(const QString& a, const QString& b) { return a.trimmed().compare(b
 
 // ---- Fields ----
 
-TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::IUserPrompt& iPrompt,
-                                     QWidget* iParent)
+TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::IUserPrompt& iPrompt, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt) {
   setObjectName("EditorFieldsForm");
   setWindowTitle(LnStr("Fields"));
@@ -70,15 +63,15 @@ TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::I
   auto* leftBox = new QVBoxLayout(left);
   leftBox->setContentsMargins(0, 0, 0, 0);
   auto* leftBar = new QHBoxLayout;
-  MenuFieldsAll = Tool("MenuFieldsAll", "All", left);
+  MenuFieldsAll = DialogTool("MenuFieldsAll", "All", left);
   MenuFieldsAll->setCheckable(true);
   leftBar->addWidget(MenuFieldsAll);
   leftBar->addStretch();
   leftBox->addLayout(leftBar);
   GridNewFieldView = new TEditorGrid("GridNewFieldView", left);
   GridNewFieldView->SetReadOnly(true);
-  GridNewFieldView->AddColumn({"GridNewFieldViewClass", "New Field", ckReadOnly, {}, {}, 0, 0, 1, 0, 140,
-                               [this](int r) { return QVariant(FieldKindName(FClasses.value(r))); }, nullptr, nullptr});
+  GridNewFieldView->AddColumn(DialogColumn("GridNewFieldViewClass", "New Field", ckReadOnly, 140,
+                                           [this](int r) { return QVariant(FieldKindName(FClasses.value(r))); }));
   GridNewFieldView->SetDragText([this](int r) { return FClasses.value(r); });
   leftBox->addWidget(GridNewFieldView);
   splitter->addWidget(left);
@@ -88,26 +81,25 @@ TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::I
   auto* middleBox = new QVBoxLayout(middle);
   middleBox->setContentsMargins(0, 0, 0, 0);
   auto* middleBar = new QHBoxLayout;
-  MenuFieldsDelete = Tool("MenuFieldsDelete", "Delete", middle);
-  MenuFieldsUp = Tool("MenuFieldsUp", "Up", middle);
-  MenuFieldsDown = Tool("MenuFieldsDown", "Down", middle);
-  MenuFieldsRefresh = Tool("MenuFieldsRefresh", "Refresh", middle);
+  MenuFieldsDelete = DialogTool("MenuFieldsDelete", "Delete", middle);
+  MenuFieldsUp = DialogTool("MenuFieldsUp", "Up", middle);
+  MenuFieldsDown = DialogTool("MenuFieldsDown", "Down", middle);
+  MenuFieldsRefresh = DialogTool("MenuFieldsRefresh", "Refresh", middle);
   for (QToolButton* b : {MenuFieldsDelete, MenuFieldsUp, MenuFieldsDown, MenuFieldsRefresh}) middleBar->addWidget(b);
   middleBar->addStretch();
   middleBox->addLayout(middleBar);
   GridFieldsView = new TEditorGrid("GridFieldsView", middle);
-  GridFieldsView->AddColumn({"GridFieldsViewField", "Field", ckText, {}, {}, 0, 0, 1, 0, 140,
-                             [this](int r) {
-                               TLocalField* f = r < int(FFields.size()) ? FFields[std::size_t(r)].data() : nullptr;
-                               return f ? QVariant(f->FieldName()) : QVariant();
-                             },
-                             [this](int r, const QVariant& v) { return RenameField(r, v.toString()); }, nullptr});
-  GridFieldsView->AddColumn({"GridFieldsViewClass", "Class", ckReadOnly, {}, {}, 0, 0, 1, 0, 100,
-                             [this](int r) {
-                               TLocalField* f = r < int(FFields.size()) ? FFields[std::size_t(r)].data() : nullptr;
-                               return f ? QVariant(FieldKindName(f->ClassName())) : QVariant();
-                             },
-                             nullptr, nullptr});
+  GridFieldsView->AddColumn(DialogColumn(
+      "GridFieldsViewField", "Field", ckText, 140,
+      [this](int r) {
+        TLocalField* f = r < int(FFields.size()) ? FFields[std::size_t(r)].data() : nullptr;
+        return f ? QVariant(f->FieldName()) : QVariant();
+      },
+      [this](int r, const QVariant& v) { return RenameField(r, v.toString()); }));
+  GridFieldsView->AddColumn(DialogColumn("GridFieldsViewClass", "Class", ckReadOnly, 100, [this](int r) {
+    TLocalField* f = r < int(FFields.size()) ? FFields[std::size_t(r)].data() : nullptr;
+    return f ? QVariant(FieldKindName(f->ClassName())) : QVariant();
+  }));
   // A class dragged from the left adds a field of it.
   GridFieldsView->SetDrops([this](const QMimeData& iData, bool iDrop) {
     const QString cls = iData.text().trimmed();
@@ -123,10 +115,10 @@ TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::I
   auto* rightBox = new QVBoxLayout(right);
   rightBox->setContentsMargins(0, 0, 0, 0);
   auto* rightBar = new QHBoxLayout;
-  MenuInspectorExpand = Tool("MenuInspectorExpand", "Expand", right);
-  MenuInspectorCollapse = Tool("MenuInspectorCollapse", "Collapse", right);
-  MenuInspectorRefresh = Tool("MenuInspectorRefresh", "Refresh", right);
-  MenuInspectorBands = Tool("MenuInspectorBands", "Bands", right);
+  MenuInspectorExpand = DialogTool("MenuInspectorExpand", "Expand", right);
+  MenuInspectorCollapse = DialogTool("MenuInspectorCollapse", "Collapse", right);
+  MenuInspectorRefresh = DialogTool("MenuInspectorRefresh", "Refresh", right);
+  MenuInspectorBands = DialogTool("MenuInspectorBands", "Bands", right);
   MenuInspectorBands->setCheckable(true);
   for (QToolButton* b : {MenuInspectorExpand, MenuInspectorCollapse, MenuInspectorRefresh, MenuInspectorBands})
     rightBar->addWidget(b);
@@ -306,8 +298,8 @@ TEditorKeyFieldsForm::TEditorKeyFieldsForm(model::IUserPrompt& iPrompt, QWidget*
   layout()->addWidget(EditKeyFields);
   GridFieldView = new TEditorGrid("GridFieldView", this);
   GridFieldView->SetReadOnly(true);
-  GridFieldView->AddColumn({"GridFieldViewField", "Field", ckReadOnly, {}, {}, 0, 0, 1, 0, 220,
-                            [this](int r) { return QVariant(FNames.value(r)); }, nullptr, nullptr});
+  GridFieldView->AddColumn(DialogColumn("GridFieldViewField", "Field", ckReadOnly, 220,
+                                        [this](int r) { return QVariant(FNames.value(r)); }));
   layout()->addWidget(GridFieldView);
   AddDialogButtons(*this, {ButtonOK, ButtonCancel}, false);
   connect(GridFieldView, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { ClickField(i.row()); });

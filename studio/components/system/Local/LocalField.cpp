@@ -1,5 +1,7 @@
 #include "LocalField.h"
 
+#include "LocalTable.h"
+
 namespace zelq::studio {
 
 namespace {
@@ -67,7 +69,7 @@ const QStringList& FieldClassNames() {
 }
 
 const QStringList& CommonFieldClassNames() {
-  static const QStringList names = {"TBooleanField", "TCurrencyField", "TDateField",    "TDateTimeField",
+  static const QStringList names = {"TBooleanField", "TCurrencyField", "TDateField",   "TDateTimeField",
                                     "TFloatField",   "TIntegerField",  "TStringField", "TTimeField"};
   return names;
 }
@@ -90,5 +92,11 @@ int DefaultFieldSize(const QString& iClassName) {
 }
 
 std::optional<client::TFieldType> TLocalField::StoredType() const { return FieldClassType(ClassName()); }
+
+bool TLocalField::SetValue(const QString& iName, const QVariant& iValue) {
+  if (!TComponent::SetValue(iName, iValue)) return false;
+  if (auto* table = qobject_cast<TIntLocalTable*>(parent())) table->FieldChanged();
+  return true;
+}
 
 }  // namespace zelq::studio

@@ -24,6 +24,7 @@ public:
   int Size() const { return int(Value("Size").toLongLong()); }
   // The value type the table keeps for the field; none for the kinds it cannot keep.
   std::optional<client::TFieldType> StoredType() const;
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
 };
 
 // The 34 field classes in alphabetical order, and the eight the fields dialog shows first.

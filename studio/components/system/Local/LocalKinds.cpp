@@ -21,21 +21,20 @@ namespace {
 std::vector<TPropertyInfo> FieldProperties(const QString& iClass) {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   p.push_back(IntegerProperty("Tag"));
-  TPropertyInfo index = ComputedProperty(
-      "Index", pkInteger, "Integer",
-      [](const TComponent& c) {
-        const TComponent* parent = c.ParentComponent();
-        if (!parent) return QVariant(-1);
-        const std::vector<TComponent*> list = parent->Children();
-        return QVariant(qlonglong(std::find(list.begin(), list.end(), &c) - list.begin()));
-      });
+  TPropertyInfo index = ComputedProperty("Index", pkInteger, "Integer", [](const TComponent& c) {
+    const TComponent* parent = c.ParentComponent();
+    if (!parent) return QVariant(-1);
+    const std::vector<TComponent*> list = parent->Children();
+    return QVariant(qlonglong(std::find(list.begin(), list.end(), &c) - list.begin()));
+  });
   TPropertyInfo size = IntegerProperty("Size", DefaultFieldSize(iClass));
   // A sized field always writes its size, so the file says what the table keeps.
   if (DefaultFieldSize(iClass) > 0) size.Stored = srAlways;
-  Append(p, {IdentProperty("FieldKind", "fkData", {"fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate"}),
-             StringProperty("FieldName"), index, StringProperty("KeyFields"), BoolProperty("LookupCache"),
-             Typed(ReferenceProperty("LookupDataSet"), "TDataSet"), StringProperty("LookupKeyFields"),
-             StringProperty("LookupResultField"), size});
+  Append(p,
+         {IdentProperty("FieldKind", "fkData", {"fkData", "fkCalculated", "fkLookup", "fkInternalCalc", "fkAggregate"}),
+          StringProperty("FieldName"), index, StringProperty("KeyFields"), BoolProperty("LookupCache"),
+          Typed(ReferenceProperty("LookupDataSet"), "TDataSet"), StringProperty("LookupKeyFields"),
+          StringProperty("LookupResultField"), size});
   return p;
 }
 

@@ -9,8 +9,7 @@ namespace zelq::studio {
 
 using model::LnStr;
 
-TIntLocalTable::TIntLocalTable(const model::TComponentClass& iClass, QObject* iParent)
-    : TComponent(iClass, iParent) {}
+TIntLocalTable::TIntLocalTable(const model::TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {}
 
 std::vector<TLocalField*> TIntLocalTable::Fields() const {
   std::vector<TLocalField*> fields;
@@ -31,8 +30,15 @@ std::vector<model::TDatasetField> TIntLocalTable::DatasetFields() const {
   return list;
 }
 
+void TIntLocalTable::childEvent(QChildEvent* iEvent) {
+  FFieldsDirty = true;
+  TComponent::childEvent(iEvent);
+}
+
 void TIntLocalTable::CheckFields() const {
-  if (FActive && DatasetFields() != FOpenFields) {
+  if (!FActive || !FFieldsDirty) return;
+  FFieldsDirty = false;
+  if (DatasetFields() != FOpenFields) {
     FActive = false;
     FTable.Clear();
   }
@@ -74,6 +80,7 @@ bool TIntLocalTable::OpenDataset(QString& oError) {
   FTable = std::move(table);
   FOpenFields = DatasetFields();
   FActive = true;
+  FFieldsDirty = false;
   return true;
 }
 

@@ -47,12 +47,19 @@ public:
   // The designer: the "Fields" dialog after a drop.
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // A field definition changed (its name, size ...): the open table checks its fields again.
+  void FieldChanged() { FFieldsDirty = true; }
+
+protected:
+  void childEvent(QChildEvent* iEvent) override;
 
 private:
   // The definitions as they were when the table opened, to notice a change.
   std::vector<model::TDatasetField> FOpenFields;
   mutable client::TCommandTable FTable;
   mutable bool FActive = false;
+  // Set by what may change the definitions, so that an append does not compare them each time.
+  mutable bool FFieldsDirty = false;
   void CheckFields() const;
 };
 

@@ -6,9 +6,8 @@ namespace zelq::studio {
 
 QStringList TIntText::SortedLines(QStringList iLines) const {
   const Qt::CaseSensitivity cs = FCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-  std::stable_sort(iLines.begin(), iLines.end(), [cs](const QString& a, const QString& b) {
-    return QString::compare(a, b, cs) < 0;
-  });
+  std::stable_sort(iLines.begin(), iLines.end(),
+                   [cs](const QString& a, const QString& b) { return QString::compare(a, b, cs) < 0; });
   return iLines;
 }
 

@@ -4,26 +4,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../../../data/tests/ShotDir.h"
+
 #include "Import/Import.h"
 #include "Import/ImportChecks.h"
 #include "Import/ImportFieldsForms.h"
-#include "zelq/studio/EditorGrid.h"
 #include "Local/LocalTable.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/studio/EditorGrid.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
 using namespace zelq::studio;
 
 namespace {
-
-QString Shots() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/nonvisual");
-  QDir().mkpath(dir);
-  return dir;
-}
 
 QStringList Choices(const std::vector<TImportFieldRow>& iRows) {
   QStringList list;
@@ -80,7 +76,7 @@ private slots:
                                   "EMPTYITEM=[Empty]|FIELDSEPARATOR=[Tabulator]|FILE=[%F]|HEADERS=1|QUOTED=False|"
                                   "ITEM=[COLUMN1]|CAPTION1=[COLUMN2]";
     QTest::newRow("table") << "TIntImportTable"
-                           << QStringList{"Table=Sales", "Round=12", "Dimensions=Product:Code",
+                           << QStringList{"Table=Sales",           "Round=12",         "Dimensions=Product:Code",
                                           "Dimensions=Month:Gone", "Fields=Note:Name", "AddNumbers=true"}
                            << "IMPORT TABLE|ADD=True|ADJUST=True|CLEAR=False|CREATEITEMS=True|CODING=[UTF8]|"
                               "TABLE=[Sales]|EMPTYITEM=[Empty]|FIELDSEPARATOR=[Tabulator]|FILE=[%F]|HEADERS=1|"
@@ -130,19 +126,30 @@ private slots:
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no dimension") << "TIntImportDimension" << "" << "Products" << QStringList() << false
-                                  << "No Dimension.";
-    QTest::newRow("no table") << "TIntImportTable" << "" << "Products" << QStringList() << false << "No Table.";
-    QTest::newRow("no tree") << "TIntImportTree" << "" << "Products" << QStringList() << false << "No tree.";
-    QTest::newRow("no dataset") << "TIntImportTable" << "Sales" << "" << QStringList() << false << "No Dataset.";
-    QTest::newRow("dataset not found") << "TIntImportTable" << "Sales" << "Nothing" << QStringList() << false
-                                       << "Dataset not found.";
-    QTest::newRow("no dataset component") << "TIntImportTable" << "Sales" << "ImportTable" << QStringList() << false
-                                          << "Dataset is invalid.";
-    QTest::newRow("closed, even when it could open") << "TIntImportDimension" << "D" << "Products" << QStringList()
-                                                     << true << "Dataset not active.";
-    QTest::newRow("unknown field") << "TIntImportDimension" << "D" << "Products"
-                                   << QStringList{"Item\tCode", "Caption1\tPrice"} << false
+    QTest::newRow("no dimension") << "TIntImportDimension"
+                                  << ""
+                                  << "Products" << QStringList() << false << "No Dimension.";
+    QTest::newRow("no table") << "TIntImportTable"
+                              << ""
+                              << "Products" << QStringList() << false << "No Table.";
+    QTest::newRow("no tree") << "TIntImportTree"
+                             << ""
+                             << "Products" << QStringList() << false << "No tree.";
+    QTest::newRow("no dataset") << "TIntImportTable"
+                                << "Sales"
+                                << "" << QStringList() << false << "No Dataset.";
+    QTest::newRow("dataset not found") << "TIntImportTable"
+                                       << "Sales"
+                                       << "Nothing" << QStringList() << false << "Dataset not found.";
+    QTest::newRow("no dataset component") << "TIntImportTable"
+                                          << "Sales"
+                                          << "ImportTable" << QStringList() << false << "Dataset is invalid.";
+    QTest::newRow("closed, even when it could open") << "TIntImportDimension"
+                                                     << "D"
+                                                     << "Products" << QStringList() << true << "Dataset not active.";
+    QTest::newRow("unknown field") << "TIntImportDimension"
+                                   << "D"
+                                   << "Products" << QStringList{"Item\tCode", "Caption1\tPrice"} << false
                                    << "Field \"Price\" not found.";
   }
   void refusalsSendNothing() {
@@ -233,12 +240,12 @@ private slots:
   // Assign looks for the target or caption inside a choice (Caption10 before Caption1 wins
   // Caption1's row too), the table's rule wants the whole name; rows without a match keep theirs.
   void assignAndAscending() {
-    std::vector<TImportFieldRow> rows{{"", "Item", "Item", "Old"}, {"", "Caption1", "Caption 1", ""},
-                                      {"", "Attribute", "Attribute", "Keep"}};
+    std::vector<TImportFieldRow> rows{
+        {"", "Item", "Item", "Old"}, {"", "Caption1", "Caption 1", ""}, {"", "Attribute", "Attribute", "Keep"}};
     AssignImportChoices(rows, {"ItemCode", "Caption10", "Caption1"}, "<None>", false);
     QCOMPARE(Choices(rows), (QStringList{"Item=ItemCode", "Caption1=Caption10", "Attribute=Keep"}));
-    std::vector<TImportFieldRow> table{{"Dimension", "Region", "Region", ""}, {"Field", "Amount", "Amount", "x"},
-                                       {"Field", "Note", "Note", "y"}};
+    std::vector<TImportFieldRow> table{
+        {"Dimension", "Region", "Region", ""}, {"Field", "Amount", "Amount", "x"}, {"Field", "Note", "Note", "y"}};
     AssignImportChoices(table, {"REGION ", "Amounts", "none"}, "<None>", true);
     QCOMPARE(Choices(table), (QStringList{"Region=REGION ", "Amount=x", "Note=y"}));
     AscendingImportChoices(table, {"A", "B"});
@@ -263,7 +270,7 @@ private slots:
     form.DoOK();
     QCOMPARE(i->Value("Fields").toStringList(), (QStringList{"Item\tCode", "Caption1\tName"}));
     QVERIFY(s.Frame->Modified());
-    QVERIFY(form.grab().save(Shots() + "/EditorImportDimensionFieldsForm.png"));
+    QVERIFY(form.grab().save(testing::ShotDir() + "/EditorImportDimensionFieldsForm.png"));
     // Without a dataset only none is offered, and OK clears the mapping.
     i->SetValue("Dataset", "Nothing");
     TEditorImportTreeFieldsForm tree(prompt, nullptr);
@@ -298,7 +305,7 @@ private slots:
     form.DoOK();
     QCOMPARE(i->Value("Dimensions").toStringList(), QStringList{"Code\tCode"});
     QCOMPARE(i->Value("Fields").toStringList(), QStringList{"Name\tName"});
-    QVERIFY(form.grab().save(Shots() + "/EditorImportTableFieldsForm.png"));
+    QVERIFY(form.grab().save(testing::ShotDir() + "/EditorImportTableFieldsForm.png"));
   }
 
   void readImportFileColumns_data() {

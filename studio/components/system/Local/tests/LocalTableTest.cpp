@@ -4,15 +4,17 @@
 #include <QDir>
 #include <QtTest>
 
+#include "../../../data/tests/ShotDir.h"
+
 #include "Local/LocalDialogs.h"
 #include "Local/LocalTable.h"
 #include "Local/Text.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/PropertyTarget.h"
 #include "zelq/properties/DesignPropertyView.h"
 #include "zelq/studio/EditorGrid.h"
-#include "zelq/model/Language.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -20,12 +22,6 @@ using namespace zelq;
 using namespace zelq::studio;
 
 namespace {
-
-QString Shots() {
-  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/nonvisual");
-  QDir().mkpath(dir);
-  return dir;
-}
 
 struct TSheet {
   std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
@@ -46,7 +42,9 @@ struct TSheet {
 class LocalTableTest : public QObject {
   Q_OBJECT
 private slots:
-  void init() { ShowLocalDialog = [](QDialog&) {}; }
+  void init() {
+    ShowLocalDialog = [](QDialog&) {};
+  }
 
   // The fields are child blocks of the table with their names and sizes; the records stay out
   // of the file, and a reopened table is closed and keeps its fields.
@@ -83,7 +81,7 @@ private slots:
       s.Add(cls, "F");
       const QString text = s.Frame->ToText();
       auto back = NewStudioFrame();
-    back->SetName("Frame_1");
+      back->SetName("Frame_1");
       QVERIFY2(back->FromText(text), qPrintable(cls));
       QCOMPARE(back->ToText(), text);
       auto* table = qobject_cast<TIntLocalTable*>(back->FindComponent("LocalTable"));
@@ -160,7 +158,7 @@ private slots:
     auto frame = NewStudioFrame();
     frame->SetName("Frame_1");
     auto* text = static_cast<TIntText*>(frame->CreateComponent("TIntText", *frame));
-        frame->SetProperty(*text, "Text", QStringList{"pear", "Apple", "fig"});
+    frame->SetProperty(*text, "Text", QStringList{"pear", "Apple", "fig"});
     QVERIFY(frame->SetProperty(*text, "Sorted", true));
     QCOMPARE(text->Lines(), (QStringList{"Apple", "fig", "pear"}));
     frame->SetProperty(*text, "CaseSensitive", true);
@@ -191,11 +189,21 @@ private slots:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("result");
-    QTest::newRow("empty") << "" << "Name" << "Name";
-    QTest::newRow("blank") << "  " << "Name" << "Name";
-    QTest::newRow("second") << "Name" << "ID" << "Name;ID";
-    QTest::newRow("again") << "Name;ID" << "name" << "Name;ID";
-    QTest::newRow("inside another") << "OrderID" << "ID" << "OrderID";
+    QTest::newRow("empty") << ""
+                           << "Name"
+                           << "Name";
+    QTest::newRow("blank") << "  "
+                           << "Name"
+                           << "Name";
+    QTest::newRow("second") << "Name"
+                            << "ID"
+                            << "Name;ID";
+    QTest::newRow("again") << "Name;ID"
+                           << "name"
+                           << "Name;ID";
+    QTest::newRow("inside another") << "OrderID"
+                                    << "ID"
+                                    << "OrderID";
   }
   void appendKeyField() {
     QFETCH(QString, text);
@@ -241,12 +249,36 @@ private slots:
     QVERIFY(form.GridFieldsView->Commit(1, 0, "Key"));
     QVERIFY(s.Table->FindField("Key"));
     QVERIFY(form.Inspector->ActiveObject().Component());
-    QVERIFY(form.grab().save(Shots() + "/EditorFieldsForm.png"));
+    QVERIFY(form.grab().save(testing::ShotDir() + "/EditorFieldsForm.png"));
     // Deleting the inspected field leaves the inspector on the newly focused one.
     form.GridFieldsView->FocusRow(0);
     QVERIFY(form.DeleteField());
     QCOMPARE(s.Table->Fields().size(), std::size_t(1));
     QCOMPARE(form.Inspector->ActiveObject().Component(), s.Table->Fields()[0]);
+  }
+
+  // The inspector's rows of the table, its fields and the imports' mappings open their dialogs.
+  void inspectorRowsOpenTheDialogs() {
+    const std::pair<const char*, const char*> rows[] = {
+        {"TIntLocalTable", "Fields"},      {"TStringField", "KeyFields"},     {"TStringField", "LookupKeyFields"},
+        {"TStringField", "LookupDataSet"}, {"TIntImportTable", "Dimensions"}, {"TIntImportTree", "Fields"},
+        {"TIntImportDimension", "Fields"}};
+    for (auto [cls, property] : rows) {
+      const model::TComponentClass* c = StudioRegistry().Find(cls);
+      QVERIFY2(c && c->Find(property), cls);
+      const widgets::TEditorRow* row = StudioGui().FindEditor(*c, *c->Find(property));
+      QVERIFY2(row && row->Open, qPrintable(QString(cls) + "." + property));
+    }
+    TSheet s;
+    s.Add("TStringField", "Code");
+    QString shown;
+    ShowLocalDialog = [&](QDialog& d) { shown = d.objectName() + " " + d.windowTitle(); };
+    model::TRecordingPrompt prompt;
+    const model::TComponentClass& cls = s.Table->Class();
+    StudioGui()
+        .FindEditor(cls, *cls.Find("Fields"))
+        ->Open({model::TInspectorTarget(s.Table), *cls.Find("Fields"), {}, nullptr, &prompt});
+    QCOMPARE(shown, QString("EditorFieldsForm Fields: LocalTable"));
   }
 
   void keyFieldsDialog() {
@@ -263,7 +295,7 @@ private slots:
     form.ClickField(0);
     form.DoOK();
     QCOMPARE(lookup->Value("KeyFields").toString(), QString("Name;ID"));
-    QVERIFY(form.grab().save(Shots() + "/EditorKeyFieldsForm.png"));
+    QVERIFY(form.grab().save(testing::ShotDir() + "/EditorKeyFieldsForm.png"));
     // Without a lookup dataset the lookup keys offer nothing.
     TEditorKeyFieldsForm other(prompt, nullptr);
     other.LoadField(*lookup, "LookupKeyFields");

@@ -11,6 +11,8 @@
 #include "Import/ImportFieldsForms.h"
 #include "Local/LocalTable.h"
 #include "ScriptedServer.h"
+#include "zelq/pickers/PickerCore.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/EditorGrid.h"
@@ -337,6 +339,48 @@ private slots:
     QCOMPARE(ReadImportFileColumns(got, f.fileName(), separator, quoted), ok);
     QCOMPARE(got, columns);
     QVERIFY(!ReadImportFileColumns(got, dir.filePath("missing.txt"), separator, quoted));
+  }
+
+  // After a drop: the dimension picker, the worksheet's only dataset taken without asking, then
+  // the fields dialog; a cancelled picker stops the chain.
+  void afterDropChain() {
+    TSheet s;
+    filters::test::TScriptedTable dimensions;
+    dimensions.Fields = {"Dimension:String", "Fixed:Boolean"};
+    dimensions.Records = {{"Products", "0"}, {"Regions", "0"}};
+    s.Server.Answer("SHOW DIMENSIONS", dimensions);
+    pickers::SetPickerContext(pickers::dpStudio, {&s.Server.Runner, &s.Server.Connection, &s.Server.Prompt});
+    QStringList pickers;
+    bool confirm = true;
+    pickers::SetModalShow([&](QDialog& d) {
+      pickers << d.objectName();
+      auto* picker = qobject_cast<pickers::TPickerDialog*>(&d);
+      if (!confirm || !picker) return int(QDialog::Rejected);
+      picker->DoOK();
+      return d.result();
+    });
+    QStringList edited;
+    auto keep = TIntImport::FieldsEditor();
+    TIntImport::FieldsEditor() = [&](TIntImport& i, model::IUserPrompt&) {
+      edited << i.Name();
+      return true;
+    };
+    auto* i = static_cast<TIntImport*>(s.Frame->CreateComponent("TIntImportDimension", *s.Frame));
+    i->SetValue("Dimension", "Products");
+    i->AfterDrop(s.Host, false);
+    QCOMPARE(pickers, QStringList{"EditorDimensionReferenceForm"});
+    QCOMPARE(i->Value("Dataset").toString(), s.Table->Name());
+    QCOMPARE(edited, QStringList{i->Name()});
+    confirm = false;
+    pickers.clear();
+    edited.clear();
+    auto* other = static_cast<TIntImport*>(s.Frame->CreateComponent("TIntImportDimension", *s.Frame));
+    other->AfterDrop(s.Host, false);
+    QCOMPARE(pickers, QStringList{"EditorDimensionReferenceForm"});
+    QVERIFY(edited.isEmpty() && other->Value("Dataset").toString().isEmpty());
+    TIntImport::FieldsEditor() = keep;
+    pickers::SetModalShow({});
+    pickers::SetPickerContext(pickers::dpStudio, {});
   }
 
   void systemDatasetName() {

@@ -1,6 +1,7 @@
-// The imports against a real server, from a memory table: items with their captions and a
-// table's records, read back with SHOW ITEMS and CONSOLIDATE RECORDS, and no transfer file left
-// in the repository's Temp folder afterwards, also when the server refused the import.
+// The imports against a real server, from memory tables: items with their captions, a tree's
+// nodes and a table's records, read back with SHOW ITEMS, SHOW TREE ITEMS and CONSOLIDATE
+// RECORDS, and no transfer file left in the repository's Temp folder afterwards, also when the
+// server refused the import.
 #include <QtTest>
 
 #include "../../../data/tests/SalesServer.h"
@@ -78,6 +79,19 @@ private slots:
     QVERIFY2(items->Run(), qPrintable(FSales.Prompt.Messages.join('|')));
     QCOMPARE(Rows({"SHOW ITEMS", "DIMENSION=[Goods]"}, {"Item", "Caption1"}),
              (QStringList{"G1|Grüner Tee", "G2|Kaffee"}));
+
+    // The tree: a sum of the top and an item below it.
+    QVERIFY(FSales.World.Send({"CREATE TREE", "DIMENSION=Goods", "TREE=Standard", "ADDNEWITEMS=TRUE"}));
+    MemoryTable(*frame, "Nodes", {{"TStringField", "Kind"}, {"TStringField", "Parent"}, {"TStringField", "Node"}},
+                {{"c", "<Top>", "Drinks"}, {"i", "Drinks", "G2"}});
+    auto* nodes = static_cast<TIntImport*>(frame->CreateComponent("TIntImportTree", *frame));
+    nodes->Init(host);
+    nodes->SetValue("Tree", "Goods=Standard");
+    nodes->SetValue("Dataset", "Nodes");
+    nodes->SetValue("Fields", QStringList{"Kind\tKind", "Item\tNode", "Parent\tParent"});
+    QVERIFY2(nodes->Run(), qPrintable(FSales.Prompt.Messages.join('|')));
+    QCOMPARE(Rows({"SHOW TREE ITEMS", "DIMENSION=[Goods]", "TREE=[Standard]"}, {"Level", "Type", "Name"}),
+             (QStringList{"1|Sum|Drinks", "2|Item|G2"}));
 
     MemoryTable(*frame, "Sales", {{"TStringField", "Region"}, {"TStringField", "Product"}, {"TFloatField", "Amount"}},
                 {{"North", "Apple", 7.5}, {"South", "Pear", 2.0}});

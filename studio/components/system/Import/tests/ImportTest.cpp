@@ -11,10 +11,10 @@
 #include "Import/ImportFieldsForms.h"
 #include "Local/LocalTable.h"
 #include "ScriptedServer.h"
-#include "zelq/pickers/PickerCore.h"
-#include "zelq/pickers/PickerWindows.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/pickers/PickerCore.h"
+#include "zelq/pickers/PickerWindows.h"
 #include "zelq/studio/EditorGrid.h"
 #include "zelq/studio/StudioKinds.h"
 

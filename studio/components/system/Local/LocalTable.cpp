@@ -1,13 +1,31 @@
 #include "LocalTable.h"
 
 #include "LocalDialogs.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 
 namespace zelq::studio {
 
 using model::LnStr;
+
+bool TDatasetExportSource::IsNumber(int iColumn) const {
+  const client::TFieldType t = FTable.Fields()[std::size_t(iColumn)].FieldType;
+  return t == client::ftDouble || t == client::ftInteger || t == client::ftInt64;
+}
+
+std::string_view TDatasetExportSource::Text(int iRow, int iColumn, std::string& iScratch) const {
+  if (FTable.IsNull(iRow, iColumn)) return {};
+  return FTable.AsText(iRow, iColumn, iScratch);
+}
+
+bool TDatasetExportSource::Number(int iRow, int iColumn, double& oValue) const {
+  if (FTable.IsNull(iRow, iColumn) || !IsNumber(iColumn)) return false;
+  oValue = FTable.Number(iRow, iColumn);
+  return true;
+}
 
 TIntLocalTable::TIntLocalTable(const model::TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {}
 
@@ -117,6 +135,22 @@ bool TIntLocalTable::CopyData(const model::IDataset& iSource, QString& oError) {
     FTable.AddRecord(values);
   }
   return true;
+}
+
+bool TIntLocalTable::Export(bool iDialog, const QString& iFile) {
+  QPointer<TIntLocalTable> self(this);
+  auto write = [self](const QString& iName) {
+    if (!self) return data::esUnknownKind;
+    return data::ExportRows(TDatasetExportSource(self->DatasetTable()), iName, self->Name());
+  };
+  auto show = [](const QString& iMessage) { model::ShowDataMessage(iMessage); };
+  if (iFile.isEmpty() && iDialog)
+    return widgets::ExportWithSaveDialog(model::DataHost().Window, data::ExportKinds(data::erDataSet), Name(), write,
+                                         show);
+  if (iFile.isEmpty()) return false;
+  const data::TExportStatus status = write(iFile);
+  if (iDialog) widgets::ShowExportFailure(status, iFile, show);
+  return status == data::esWritten;
 }
 
 void TIntLocalTable::AfterDrop(model::IDesignHost& iHost, bool) { OpenEditor(iHost); }

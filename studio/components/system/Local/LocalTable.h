@@ -12,14 +12,37 @@
 
 #include "LocalField.h"
 #include "zelq/client/CommandTable.h"
+#include "zelq/data/Export.h"
+#include "zelq/model/ClickTargets.h"
 #include "zelq/model/Dataset.h"
 #include "zelq/model/Runnable.h"
 
 namespace zelq::studio {
 
-class TIntLocalTable : public model::TComponent, public model::IDataset, public model::IRunnable {
+// The records of a dataset as an export reads them: its fields as columns, numbers where the
+// field keeps numbers.
+class TDatasetExportSource : public data::IExportSource {
+public:
+  explicit TDatasetExportSource(const client::TCommandTable& iTable) : FTable(iTable) {}
+  int ColumnCount() const override { return FTable.FieldCount(); }
+  std::string Header(int iColumn) const override { return FTable.Fields()[std::size_t(iColumn)].Name; }
+  bool IsNumber(int iColumn) const override;
+  int RowCount() const override { return FTable.RecordCount(); }
+  data::TExportRowKind RowKind(int) const override { return data::erData; }
+  int RowLevel(int) const override { return 1; }
+  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override;
+  bool Number(int iRow, int iColumn, double& oValue) const override;
+
+private:
+  const client::TCommandTable& FTable;
+};
+
+class TIntLocalTable : public model::TComponent,
+                       public model::IDataset,
+                       public model::IRunnable,
+                       public model::IExportable {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IDataset zelq::model::IRunnable)
+  Q_INTERFACES(zelq::model::IDataset zelq::model::IRunnable zelq::model::IExportable)
 public:
   TIntLocalTable(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -43,6 +66,11 @@ public:
   // The records of another dataset into this one, by field name (fields it lacks stay Null);
   // the table is opened first. False for itself, a closed source or when it does not open.
   bool CopyData(const model::IDataset& iSource, QString& oError);
+
+  // The records (.xlsx, .txt, .csv, .xml, .html): into iFile, or where the save dialog says when
+  // iDialog and iFile is empty; a failure is shown when iDialog.
+  bool Export(bool iDialog, const QString& iFile);
+  void ExportWithDialog() override { Export(true, {}); }
 
   // The designer: the "Fields" dialog after a drop.
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;

@@ -2,6 +2,7 @@
 // records, opening and running, the kinds a field keeps, the sort of the text list, and the
 // fields and key fields dialogs driven through their handlers.
 #include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "../../../data/tests/ShotDir.h"
@@ -133,6 +134,23 @@ private slots:
     QVERIFY(s.Table->DatasetActive());
     QVERIFY(s.Frame->SetProperty(*s.Table, "Active", false));
     QVERIFY(!s.Table->DatasetActive());
+  }
+
+  // The records export as the data sets' kinds, numbers kept as numbers.
+  void exportsItsRecords() {
+    TSheet s;
+    s.Add("TStringField", "Code");
+    s.Add("TFloatField", "Amount");
+    s.Table->Run();
+    s.Table->AppendRecord({"A", 2.5});
+    s.Table->AppendRecord({"B", client::TValue()});
+    QTemporaryDir dir;
+    QVERIFY(s.Table->Export(false, dir.filePath("t.csv")));
+    QFile f(dir.filePath("t.csv"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY2(text.contains("Code") && text.contains("2.5") && text.contains("B"), qPrintable(text));
+    QVERIFY(!s.Table->Export(false, {}));
   }
 
   // CopyData takes another dataset's records by field name and refuses itself.

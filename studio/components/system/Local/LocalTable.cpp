@@ -6,6 +6,7 @@
 #include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/PropertyTarget.h"
 
 namespace zelq::studio {
 
@@ -151,6 +152,26 @@ bool TIntLocalTable::Export(bool iDialog, const QString& iFile) {
   const data::TExportStatus status = write(iFile);
   if (iDialog) widgets::ShowExportFailure(status, iFile, show);
   return status == data::esWritten;
+}
+
+bool TIntLocalTable::CopyFields(const model::IDataset& iSource) {
+  model::TFrame* frame = model::TInspectorTarget(this).Frame();
+  if (&iSource == static_cast<model::IDataset*>(this) || !frame) return false;
+  const std::vector<model::TDatasetField> fields = iSource.DatasetFields();
+  CloseDataset();
+  model::TFrameEdit edit(*frame);
+  for (TLocalField* f : Fields()) frame->DeleteComponent(f);
+  for (const model::TDatasetField& f : fields) {
+    const QString cls = FieldClassNames().contains(f.ClassName) ? f.ClassName : QString("TStringField");
+    QString base = Name();
+    for (QChar c : f.Name)
+      if (c.isLetterOrNumber() && c.unicode() < 128) base += c;
+    model::TComponent* field = frame->CreateComponent(cls, *this, base);
+    if (!field) return false;
+    frame->SetProperty(*field, "FieldName", f.Name);
+    if (f.Size > 0) frame->SetProperty(*field, "Size", qlonglong(f.Size));
+  }
+  return true;
 }
 
 void TIntLocalTable::AfterDrop(model::IDesignHost& iHost, bool) { OpenEditor(iHost); }

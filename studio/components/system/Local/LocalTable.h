@@ -66,6 +66,10 @@ public:
   // The records of another dataset into this one, by field name (fields it lacks stay Null);
   // the table is opened first. False for itself, a closed source or when it does not open.
   bool CopyData(const model::IDataset& iSource, QString& oError);
+  // Another dataset's field definitions in place of this one's (its class where it names one of
+  // the field classes, else a text field), through the worksheet's edit API as one step; the
+  // table is closed. False for itself or outside a worksheet.
+  bool CopyFields(const model::IDataset& iSource);
 
   // The records (.xlsx, .txt, .csv, .xml, .html): into iFile, or where the save dialog says when
   // iDialog and iFile is empty; a failure is shown when iDialog.

@@ -2,6 +2,7 @@
 // records, opening and running, the kinds a field keeps, the sort of the text list, and the
 // fields and key fields dialogs driven through their handlers.
 #include <QDir>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -166,9 +167,29 @@ private slots:
     s.Frame->SetProperty(*f, "FieldName", "n");
     QString error;
     QVERIFY(!s.Table->CopyData(*s.Table, error));
+    QVERIFY(!s.Table->CopyFields(*s.Table));
     QVERIFY(other->CopyData(*s.Table, error));
     QCOMPARE(other->DatasetTable().RecordCount(), 1);
     QCOMPARE(other->DatasetTable().Value(0, 0), client::TValue(std::int32_t(1)));
+  }
+
+  // CopyFields replaces the definitions with the source's, classes and sizes kept, in one undo
+  // step; the copy opens with the source's kinds.
+  void copyFieldsReplacesDefinitions() {
+    TSheet s;
+    s.Add("TStringField", "Old");
+    auto* source = static_cast<TIntLocalTable*>(s.Frame->CreateComponent("TIntLocalTable", *s.Frame, "Source"));
+    auto* code = static_cast<TLocalField*>(s.Frame->CreateComponent("TStringField", *source, "SourceCode"));
+    s.Frame->SetProperty(*code, "FieldName", "Code");
+    s.Frame->SetProperty(*code, "Size", 8);
+    s.Frame->SetProperty(*s.Frame->CreateComponent("TLargeintField", *source, "SourceN"), "FieldName", "N");
+    const int undo = s.Frame->UndoCount();
+    QVERIFY(s.Table->CopyFields(*source));
+    QCOMPARE(s.Frame->UndoCount(), undo + 1);
+    const std::vector<model::TDatasetField> want{{"Code", "TStringField", 8}, {"N", "TLargeintField", 0}};
+    QCOMPARE(s.Table->DatasetFields(), want);
+    QVERIFY(s.Table->Run());
+    QCOMPARE(s.Table->DatasetTable().Fields()[1].FieldType, client::ftInt64);
   }
 
   // Sorted sorts at once and is not stored: the reopened list is unsorted, in the saved order.
@@ -248,7 +269,12 @@ private slots:
       return true;
     };
     QVERIFY(form.AddField("TStringField"));
-    QVERIFY(form.AddField("TFloatField"));
+    // A class dragged onto the fields list adds one too; other texts are not taken.
+    QMimeData drag, other;
+    drag.setText(form.GridNewFieldView->DragText()(form.ShownClasses().indexOf("TFloatField")));
+    other.setText("TIntLabel");
+    QVERIFY(!form.GridFieldsView->TakeDrop(other, false));
+    QVERIFY(form.GridFieldsView->TakeDrop(drag, true));
     QCOMPARE(asked, (QStringList{"String", "Float"}));
     QVERIFY(s.Frame->Modified());
     form.ShowAllClasses(true);

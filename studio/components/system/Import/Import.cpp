@@ -132,6 +132,26 @@ client::TLines TIntImportTree::RequestLines(const std::vector<std::string>& iFie
   return client::ImportTreeLines(t, iFields, iFile);
 }
 
+TIntImport* CreateTableImport(TComponent& iDataset, const QString& iTable, const QStringList& iDimensions,
+                              const QStringList& iFields, IDesignHost& iHost) {
+  TFrame* frame = TInspectorTarget(&iDataset).Frame();
+  if (!frame) return nullptr;
+  auto lines = [](const QStringList& iNames) {
+    QStringList list;
+    for (const QString& n : iNames) list << n + "\t" + n;
+    return list;
+  };
+  TFrameEdit edit(*frame);
+  auto* import = qobject_cast<TIntImport*>(frame->CreateComponent("TIntImportTable", *frame, "Import" + iDataset.Name()));
+  if (!import) return nullptr;
+  import->Init(iHost);
+  frame->SetProperty(*import, "Dataset", iDataset.Name());
+  frame->SetProperty(*import, "Table", iTable);
+  frame->SetProperty(*import, "Dimensions", lines(iDimensions));
+  frame->SetProperty(*import, "Fields", lines(iFields));
+  return import;
+}
+
 namespace {
 
 constexpr const char* kImportOptions = "ioObject,ioObjectRun,ioSystem";

@@ -383,6 +383,23 @@ private slots:
     pickers::SetPickerContext(pickers::dpStudio, {});
   }
 
+  // New Table's import: named after the dataset, made unique, mapping each name to itself.
+  void newTableImport() {
+    TSheet s;
+    TIntImport* first = CreateTableImport(*s.Table, "Goods", {"Code"}, {"Name"}, s.Host);
+    QVERIFY(first);
+    QCOMPARE(first->Name(), "Import" + s.Table->Name());
+    QCOMPARE(first->Value("Dimensions").toStringList(), QStringList{"Code\tCode"});
+    QCOMPARE(first->Value("Fields").toStringList(), QStringList{"Name\tName"});
+    QCOMPARE(first->Value("EmptyItem").toString(), QString("Empty"));
+    TIntImport* second = CreateTableImport(*s.Table, "Goods", {}, {}, s.Host);
+    QVERIFY(second && second->Name() != first->Name());
+    QVERIFY(first->Run());
+    QCOMPARE(s.Server.TakeJoined().value(1).section("|FILE=", 0, 0),
+             QString("IMPORT TABLE|ADD=False|ADJUST=True|CLEAR=False|CREATEITEMS=True|CODING=[UTF8]|TABLE=[Goods]|"
+                     "EMPTYITEM=[Empty]|FIELDSEPARATOR=[Tabulator]"));
+  }
+
   void systemDatasetName() {
     TSheet s;
     QCOMPARE(FindSystemDatasetName(*s.Frame), s.Table->Name());

@@ -142,7 +142,8 @@ TIntImport* CreateTableImport(TComponent& iDataset, const QString& iTable, const
     return list;
   };
   TFrameEdit edit(*frame);
-  auto* import = qobject_cast<TIntImport*>(frame->CreateComponent("TIntImportTable", *frame, "Import" + iDataset.Name()));
+  auto* import =
+      qobject_cast<TIntImport*>(frame->CreateComponent("TIntImportTable", *frame, "Import" + iDataset.Name()));
   if (!import) return nullptr;
   import->Init(iHost);
   frame->SetProperty(*import, "Dataset", iDataset.Name());

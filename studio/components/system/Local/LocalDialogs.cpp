@@ -14,6 +14,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/DesignPropertyView.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/properties/PropertyHost.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/studio/EditorGrid.h"
@@ -159,14 +160,35 @@ TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::I
   };
   ShowAllClasses(false);
   resize(720, 420);
-  KeepDialogLayout(*this, {GridNewFieldView, GridFieldsView}, splitter, false);
+  KeepDialogLayout(*this, {GridNewFieldView, GridFieldsView}, nullptr, false);
+  KeepPanelWidths(false);
 }
 
 TEditorFieldsForm::~TEditorFieldsForm() = default;
 
+void TEditorFieldsForm::KeepPanelWidths(bool iSave) {
+  auto* splitter = findChild<QSplitter*>("Splitter");
+  if (!splitter || splitter->count() != 3) return;
+  const std::string section = "Form\\" + objectName().toStdString();
+  client::TIniStore store = inspector::LoadEditorStore();
+  QList<int> sizes = splitter->sizes();
+  if (iSave) {
+    store.WriteInteger(section, "PanelLeft\\Width", sizes[0]);
+    store.WriteInteger(section, "PanelRight\\Width", sizes[2]);
+    inspector::SaveEditorStore(store);
+    return;
+  }
+  // Stored widths are input: only those that leave the middle list some room are taken.
+  const int total = sizes[0] + sizes[1] + sizes[2];
+  const int left = store.ReadInteger(section, "PanelLeft\\Width", sizes[0]);
+  const int right = store.ReadInteger(section, "PanelRight\\Width", sizes[2]);
+  if (left > 0 && right > 0 && left + right < total - 50) splitter->setSizes({left, total - left - right, right});
+}
+
 void TEditorFieldsForm::done(int iResult) {
   Inspector->Post();
-  KeepDialogLayout(*this, {GridNewFieldView, GridFieldsView}, findChild<QSplitter*>("Splitter"), true);
+  KeepDialogLayout(*this, {GridNewFieldView, GridFieldsView}, nullptr, true);
+  KeepPanelWidths(true);
   QDialog::done(iResult);
 }
 

@@ -62,6 +62,8 @@ protected:
 
 private:
   QString RenameField(int iRow, const QString& iName);
+  // The widths of the left and right panels under "Form\" and the dialog's name.
+  void KeepPanelWidths(bool iSave);
   void ShowFocused();
   QPointer<TIntLocalTable> FTable;
   model::IUserPrompt& FPrompt;

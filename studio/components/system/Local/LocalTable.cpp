@@ -3,10 +3,10 @@
 #include "LocalDialogs.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
-#include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyTarget.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 

@@ -40,6 +40,19 @@ QString FieldComponentBase(const TIntLocalTable& iTable, const QString& iFieldNa
   return base;
 }
 
+// A panel of the splitter: a bar of the tools above what the caller adds to the box it gives.
+QVBoxLayout* AddPanel(QSplitter& ioSplitter, const QString& iName, std::initializer_list<QToolButton*> iTools) {
+  auto* panel = Named(new QWidget, iName);
+  auto* box = new QVBoxLayout(panel);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QHBoxLayout;
+  for (QToolButton* b : iTools) bar->addWidget(b);
+  bar->addStretch();
+  box->addLayout(bar);
+  ioSplitter.addWidget(panel);
+  return box;
+}
+
 bool SameName(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
@@ -60,46 +73,30 @@ TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::I
   body->addWidget(splitter);
 
   // Left: the classes.
-  auto* left = Named(new QWidget, "PanelLeft");
-  auto* leftBox = new QVBoxLayout(left);
-  leftBox->setContentsMargins(0, 0, 0, 0);
-  auto* leftBar = new QHBoxLayout;
-  MenuFieldsAll = DialogTool("MenuFieldsAll", "All", left);
+  MenuFieldsAll = DialogTool("MenuFieldsAll", "All", nullptr);
   MenuFieldsAll->setCheckable(true);
-  leftBar->addWidget(MenuFieldsAll);
-  leftBar->addStretch();
-  leftBox->addLayout(leftBar);
-  GridNewFieldView = new TEditorGrid("GridNewFieldView", left);
+  QVBoxLayout* leftBox = AddPanel(*splitter, "PanelLeft", {MenuFieldsAll});
+  GridNewFieldView = new TEditorGrid("GridNewFieldView");
   GridNewFieldView->SetReadOnly(true);
   GridNewFieldView->AddColumn(DialogColumn("GridNewFieldViewClass", "New Field", ckReadOnly, 140,
                                            [this](int r) { return QVariant(FieldKindName(FClasses.value(r))); }));
   GridNewFieldView->SetDragText([this](int r) { return FClasses.value(r); });
   leftBox->addWidget(GridNewFieldView);
-  splitter->addWidget(left);
 
   // Middle: the fields.
-  auto* middle = Named(new QWidget, "PanelFields");
-  auto* middleBox = new QVBoxLayout(middle);
-  middleBox->setContentsMargins(0, 0, 0, 0);
-  auto* middleBar = new QHBoxLayout;
-  MenuFieldsDelete = DialogTool("MenuFieldsDelete", "Delete", middle);
-  MenuFieldsUp = DialogTool("MenuFieldsUp", "Up", middle);
-  MenuFieldsDown = DialogTool("MenuFieldsDown", "Down", middle);
-  MenuFieldsRefresh = DialogTool("MenuFieldsRefresh", "Refresh", middle);
-  for (QToolButton* b : {MenuFieldsDelete, MenuFieldsUp, MenuFieldsDown, MenuFieldsRefresh}) middleBar->addWidget(b);
-  middleBar->addStretch();
-  middleBox->addLayout(middleBar);
-  GridFieldsView = new TEditorGrid("GridFieldsView", middle);
+  MenuFieldsDelete = DialogTool("MenuFieldsDelete", "Delete", nullptr);
+  MenuFieldsUp = DialogTool("MenuFieldsUp", "Up", nullptr);
+  MenuFieldsDown = DialogTool("MenuFieldsDown", "Down", nullptr);
+  MenuFieldsRefresh = DialogTool("MenuFieldsRefresh", "Refresh", nullptr);
+  QVBoxLayout* middleBox =
+      AddPanel(*splitter, "PanelFields", {MenuFieldsDelete, MenuFieldsUp, MenuFieldsDown, MenuFieldsRefresh});
+  GridFieldsView = new TEditorGrid("GridFieldsView");
   GridFieldsView->AddColumn(DialogColumn(
       "GridFieldsViewField", "Field", ckText, 140,
-      [this](int r) {
-        TLocalField* f = r < int(FFields.size()) ? FFields[std::size_t(r)].data() : nullptr;
-        return f ? QVariant(f->FieldName()) : QVariant();
-      },
+      [this](int r) { return FieldAt(r) ? QVariant(FieldAt(r)->FieldName()) : QVariant(); },
       [this](int r, const QVariant& v) { return RenameField(r, v.toString()); }));
   GridFieldsView->AddColumn(DialogColumn("GridFieldsViewClass", "Class", ckReadOnly, 100, [this](int r) {
-    TLocalField* f = r < int(FFields.size()) ? FFields[std::size_t(r)].data() : nullptr;
-    return f ? QVariant(FieldKindName(f->ClassName())) : QVariant();
+    return FieldAt(r) ? QVariant(FieldKindName(FieldAt(r)->ClassName())) : QVariant();
   }));
   // A class dragged from the left adds a field of it.
   GridFieldsView->SetDrops([this](const QMimeData& iData, bool iDrop) {
@@ -109,26 +106,18 @@ TEditorFieldsForm::TEditorFieldsForm(const widgets::TGuiRegistry& iGui, model::I
     return true;
   });
   middleBox->addWidget(GridFieldsView);
-  splitter->addWidget(middle);
 
   // Right: the inspector.
-  auto* right = Named(new QWidget, "PanelRight");
-  auto* rightBox = new QVBoxLayout(right);
-  rightBox->setContentsMargins(0, 0, 0, 0);
-  auto* rightBar = new QHBoxLayout;
-  MenuInspectorExpand = DialogTool("MenuInspectorExpand", "Expand", right);
-  MenuInspectorCollapse = DialogTool("MenuInspectorCollapse", "Collapse", right);
-  MenuInspectorRefresh = DialogTool("MenuInspectorRefresh", "Refresh", right);
-  MenuInspectorBands = DialogTool("MenuInspectorBands", "Bands", right);
+  MenuInspectorExpand = DialogTool("MenuInspectorExpand", "Expand", nullptr);
+  MenuInspectorCollapse = DialogTool("MenuInspectorCollapse", "Collapse", nullptr);
+  MenuInspectorRefresh = DialogTool("MenuInspectorRefresh", "Refresh", nullptr);
+  MenuInspectorBands = DialogTool("MenuInspectorBands", "Bands", nullptr);
   MenuInspectorBands->setCheckable(true);
-  for (QToolButton* b : {MenuInspectorExpand, MenuInspectorCollapse, MenuInspectorRefresh, MenuInspectorBands})
-    rightBar->addWidget(b);
-  rightBar->addStretch();
-  rightBox->addLayout(rightBar);
-  Inspector = new inspector::TDesignInspector(iGui, *FHost, right);
+  QVBoxLayout* rightBox = AddPanel(
+      *splitter, "PanelRight", {MenuInspectorExpand, MenuInspectorCollapse, MenuInspectorRefresh, MenuInspectorBands});
+  Inspector = new inspector::TDesignInspector(iGui, *FHost);
   Inspector->setObjectName("Inspector");
   rightBox->addWidget(Inspector);
-  splitter->addWidget(right);
   splitter->setSizes({150, 260, 260});
 
   ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
@@ -225,10 +214,11 @@ void TEditorFieldsForm::UpdateMemData(const QString& iFocusField) {
   ShowFocused();
 }
 
-TLocalField* TEditorFieldsForm::FocusedField() const {
-  const int row = GridFieldsView->FocusedRow();
-  return row >= 0 && row < int(FFields.size()) ? FFields[std::size_t(row)].data() : nullptr;
+TLocalField* TEditorFieldsForm::FieldAt(int iRow) const {
+  return iRow >= 0 && iRow < int(FFields.size()) ? FFields[std::size_t(iRow)].data() : nullptr;
 }
+
+TLocalField* TEditorFieldsForm::FocusedField() const { return FieldAt(GridFieldsView->FocusedRow()); }
 
 void TEditorFieldsForm::ShowFocused() {
   TLocalField* f = FocusedField();
@@ -268,7 +258,7 @@ bool TEditorFieldsForm::AddField(const QString& iClassName) {
 }
 
 QString TEditorFieldsForm::RenameField(int iRow, const QString& iName) {
-  TLocalField* f = iRow < int(FFields.size()) ? FFields[std::size_t(iRow)].data() : nullptr;
+  TLocalField* f = FieldAt(iRow);
   model::TFrame* frame = f ? model::TInspectorTarget(f).Frame() : nullptr;
   if (!frame) return {};
   if (iName.trimmed().isEmpty()) return LnStr("Text is empty.");

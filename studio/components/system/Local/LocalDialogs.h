@@ -48,6 +48,7 @@ public:
   bool DeleteField();
   bool MoveField(int iDelta);
   TLocalField* FocusedField() const;
+  TLocalField* FieldAt(int iRow) const;
   QStringList ShownClasses() const { return FClasses; }
 
   TEditorGrid* GridNewFieldView;

@@ -50,8 +50,7 @@ std::vector<TPropertyInfo> LocalTableProperties() {
           d->CloseDataset();
           return true;
         }
-        QString error;
-        return d->OpenDataset(error);
+        return static_cast<TIntLocalTable&>(c).Run();
       });
   active.Stored = srNever;
   TPropertyInfo fields =

@@ -111,7 +111,10 @@ void TIntLocalTable::CloseDataset() {
 
 bool TIntLocalTable::Run() {
   QString error;
-  return OpenDataset(error) || DatasetActive();
+  if (OpenDataset(error)) return true;
+  // Refused while the worksheet is read says nothing; any other refusal is shown as it is.
+  if (!error.isEmpty()) model::ShowDataMessage(error);
+  return false;
 }
 
 bool TIntLocalTable::AppendRecord(const client::TValueArray& iValues) {

@@ -58,7 +58,7 @@ public:
   const client::TCommandTable& DatasetTable() const override;
 
   // Opens the table (an open table keeps its records); false when it is not open then, the
-  // reason shown through iPrompt when one is given.
+  // reason shown through the data host's prompt.
   bool Run() override;
   // Appends a record of values in field order (converted to each field's kind); false while
   // the table is closed.

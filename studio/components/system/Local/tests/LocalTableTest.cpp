@@ -11,6 +11,7 @@
 #include "Local/LocalDialogs.h"
 #include "Local/LocalTable.h"
 #include "Local/Text.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -90,7 +91,15 @@ private slots:
       QString error;
       const bool opens = table->OpenDataset(error);
       QCOMPARE(opens, FieldClassType(cls).has_value());
-      if (!opens) QCOMPARE(error, QString("Field kind not supported."));
+      if (opens) continue;
+      QCOMPARE(error, QString("Field kind not supported."));
+      // Through the edit API the refusal is shown and the table stays closed.
+      model::TRecordingPrompt prompt;
+      model::DataHost().Prompt = &prompt;
+      QVERIFY(!back->SetProperty(*table, "Active", true));
+      model::DataHost().Prompt = nullptr;
+      QCOMPARE(prompt.Messages, QStringList{"Field kind not supported."});
+      QVERIFY(!table->DatasetActive());
     }
   }
 

@@ -2,7 +2,9 @@
 
 #include "LocalTable.h"
 #include "Text.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/Vocabulary.h"
 
 namespace zelq::studio {
@@ -21,12 +23,20 @@ namespace {
 std::vector<TPropertyInfo> FieldProperties(const QString& iClass) {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   p.push_back(IntegerProperty("Tag"));
-  TPropertyInfo index = ComputedProperty("Index", pkInteger, "Integer", [](const TComponent& c) {
-    const TComponent* parent = c.ParentComponent();
-    if (!parent) return QVariant(-1);
-    const std::vector<TComponent*> list = parent->Children();
-    return QVariant(qlonglong(std::find(list.begin(), list.end(), &c) - list.begin()));
-  });
+  TPropertyInfo index = ComputedProperty(
+      "Index", pkInteger, "Integer",
+      [](const TComponent& c) {
+        const TComponent* parent = c.ParentComponent();
+        if (!parent) return QVariant(-1);
+        const std::vector<TComponent*> list = parent->Children();
+        return QVariant(qlonglong(std::find(list.begin(), list.end(), &c) - list.begin()));
+      },
+      // A new index moves the field among the table's fields.
+      [](TComponent& c, const QVariant& v) {
+        TFrame* frame = TInspectorTarget(&c).Frame();
+        return frame && frame->MoveComponent(c, int(v.toLongLong()));
+      });
+  index.Stored = srNever;
   TPropertyInfo size = IntegerProperty("Size", DefaultFieldSize(iClass));
   // A sized field always writes its size, so the file says what the table keeps.
   if (DefaultFieldSize(iClass) > 0) size.Stored = srAlways;

@@ -297,6 +297,11 @@ private slots:
     QVERIFY(form.MoveField(-1));
     QCOMPARE(s.Table->DatasetFields()[0].Name, QString("Amount"));
     QVERIFY(!form.MoveField(-1));
+    // The inspector's Index moves a field too, and is never written.
+    QVERIFY(s.Frame->SetProperty(*s.Table->Fields()[1], "Index", 0));
+    QCOMPARE(s.Table->DatasetFields()[0].Name, QString("Code"));
+    QVERIFY(!s.Frame->ToText().contains("Index"));
+    QVERIFY(s.Frame->SetProperty(*s.Table->Fields()[1], "Index", 0));
     // A rename in the list, a duplicate refused.
     QVERIFY(!form.GridFieldsView->Commit(1, 0, "amount"));
     QVERIFY(form.GridFieldsView->Commit(1, 0, "Key"));

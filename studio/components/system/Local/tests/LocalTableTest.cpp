@@ -358,6 +358,17 @@ private slots:
     TEditorKeyFieldsForm other(prompt, nullptr);
     other.LoadField(*lookup, "LookupKeyFields");
     QVERIFY(other.FieldNames().isEmpty());
+    // With one, its fields in its order; OK writes the lookup keys.
+    auto* codes = static_cast<TIntLocalTable*>(s.Frame->CreateComponent("TIntLocalTable", *s.Frame, "Codes"));
+    s.Frame->SetProperty(*s.Frame->CreateComponent("TStringField", *codes, "CodesKey"), "FieldName", "Key");
+    s.Frame->SetProperty(*lookup, "LookupDataSet", codes->Name());
+    TEditorKeyFieldsForm third(prompt, nullptr);
+    third.LoadField(*lookup, "LookupKeyFields");
+    QCOMPARE(third.FieldNames(), QStringList{"Key"});
+    third.ClickField(0);
+    third.DoOK();
+    QCOMPARE(lookup->Value("LookupKeyFields").toString(), QString("Key"));
+    QCOMPARE(lookup->Value("KeyFields").toString(), QString("Name;ID"));
   }
 };
 

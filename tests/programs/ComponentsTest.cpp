@@ -68,8 +68,8 @@ private slots:
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
     // the tree's columns, the spark grid's view and columns, the grid chart's view and series and
     // the multi chart's five series, the gauge's eight scale classes, the tile board's tiles and
-    // the pivot's fields.
-    QCOMPARE(s.Classes().size(), std::size_t(70));
+    // the pivot's fields, and the 34 field classes of the memory table.
+    QCOMPARE(s.Classes().size(), std::size_t(104));
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());

@@ -7,7 +7,11 @@
 #include "Grid/Grid.h"
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
+#include "Import/Import.h"
+#include "Import/ImportFieldsForms.h"
 #include "Label/Label.h"
+#include "Local/LocalDialogs.h"
+#include "Local/LocalKinds.h"
 #include "Map/Map.h"
 #include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
@@ -69,6 +73,10 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(PivotKind(ioTable));
   ioTable.Add(PivotFieldKind());
   AddPivotChartKinds(ioTable);
+  // The memory table, its field classes and the text list.
+  AddLocalKinds(ioTable);
+  // The imports from a dataset.
+  AddImportKinds(ioTable);
 }
 
 const widgets::TProgramKinds& StudioKinds() {
@@ -78,6 +86,8 @@ const widgets::TProgramKinds& StudioKinds() {
     RegisterStudioKinds(table);
     table.Install(widgets::prStudio, k.Classes, k.Gui);
     RegisterStudioEditors(k.Gui, k.Classes);
+    InstallLocalEditors(k.Gui, StudioGui);
+    InstallImportEditors(k.Gui);
     return k;
   }();
   return kinds;

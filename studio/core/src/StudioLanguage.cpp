@@ -1770,6 +1770,31 @@ cuDrop_Column_Fields_Here="Drop Column Fields Here"
 cuDrop_Row_Fields_Here="Drop Row Fields Here"
 cuStart_finish_wrong="Start/finish wrong."
 cuZoom_not_available_for_this_view="Zoom not available for this view."
+; The memory table, its fields and key fields dialogs, and the imports' checks.
+[1031]
+cuClass="Klasse"
+cuKey_Fields="Schlüsselfelder"
+cuField_kind_not_supported="Feldart wird nicht unterstützt."
+cuField_S_already_exists="Feld "%S" existiert bereits."
+cuNo_Dimension="Keine Dimension."
+cuNo_Table="Keine Tabelle."
+cuNo_Dataset="Keine Datenmenge."
+cuDataset_not_found="Datenmenge nicht gefunden."
+cuDataset_is_invalid="Datenmenge ist ungültig."
+cuDataset_not_active="Datenmenge ist nicht aktiv."
+cuField_S_not_found="Feld "%S" nicht gefunden."
+[Custom Resource Strings]
+cuClass="Class"
+cuKey_Fields="Key Fields"
+cuField_kind_not_supported="Field kind not supported."
+cuField_S_already_exists="Field "%S" already exists."
+cuNo_Dimension="No Dimension."
+cuNo_Table="No Table."
+cuNo_Dataset="No Dataset."
+cuDataset_not_found="Dataset not found."
+cuDataset_is_invalid="Dataset is invalid."
+cuDataset_not_active="Dataset not active."
+cuField_S_not_found="Field "%S" not found."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

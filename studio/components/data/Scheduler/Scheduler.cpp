@@ -247,6 +247,30 @@ void TIntScheduler::DeleteField(int iIndex) {
   MarkModified();
 }
 
+bool TIntScheduler::MoveQuietly(const QString& iCollection, int iFrom, int iTo) {
+  QVariantList items = Value(iCollection).toList();
+  if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size() || iFrom == iTo) return false;
+  TEditScope edit(*this);
+  items.move(iFrom, iTo);
+  // Stored past the setter, which would ask the server again.
+  Store(iCollection, items);
+  MarkModified();
+  return true;
+}
+
+bool TIntScheduler::MoveField(int iFrom, int iTo) {
+  if (!MoveQuietly("Fields", iFrom, iTo)) return false;
+  // The last reply's fields move with their items, so the events read the same fields.
+  if (iFrom < int(FFields.size()) && iTo < int(FFields.size())) {
+    const int f = FFields[std::size_t(iFrom)];
+    FFields.erase(FFields.begin() + iFrom);
+    FFields.insert(FFields.begin() + iTo, f);
+  }
+  return true;
+}
+
+bool TIntScheduler::MoveFilter(int iFrom, int iTo) { return MoveQuietly("Filters", iFrom, iTo); }
+
 namespace {
 // The day view's positions and their minutes a slot.
 const int kTimeScales[] = {60, 30, 15, 10, 6, 5};

@@ -48,6 +48,10 @@ public:
   int AddField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
   int CopyField(int iIndex, const QString& iCaption);
   void DeleteField(int iIndex);
+  // The item or filter reference at iFrom put at iTo: one edit, no request; the events stay,
+  // since the roles name items by caption. False when nothing moved.
+  bool MoveField(int iFrom, int iTo);
+  bool MoveFilter(int iFrom, int iTo);
   // The events as a table (.xlsx, .txt, .csv, .xml, .html): into iFile, or where the save
   // dialog says when iDialog and iFile is empty; a failure is shown when iDialog.
   bool Export(bool iDialog, const QString& iFile);
@@ -102,6 +106,7 @@ protected:
 
 private:
   std::vector<client::TBinding> Bindings() const;
+  bool MoveQuietly(const QString& iCollection, int iFrom, int iTo);
   schedule::TSchedule FEvents;
   std::vector<int> FFields;  // each item's field in the last reply
 };

@@ -278,6 +278,26 @@ private slots:
       QVERIFY(shown);
       QVERIFY2(w.Frame->Modified(), c.Property);
     }
+    // Opened and closed without a move: nothing written, the worksheet not modified; a unit
+    // width outside the slider's range shows at its end.
+    const struct {
+      const char* View;
+      int Width, Position;
+    } still[] = {{"ViewGantt", 5, 10}, {"ViewGantt", 4000, 1000}, {"ViewTimeGrid", 40, 40}};
+    for (const auto& c : still) {
+      w.Scheduler->SetValue(QString(c.View) + ".Active", true);
+      w.Scheduler->SetValue(QString(c.View) + ".Scales.MinorUnitWidth", c.Width);
+      w.Frame->SetModified(false);
+      w.Scheduler->ShowZoom = [&](QDialog& iDialog) {
+        auto& zoom = static_cast<TEditorSchedulerZoomForm&>(iDialog);
+        QCOMPARE(zoom.TrackBar->value(), c.Position);
+        zoom.show();
+        zoom.ButtonClose->click();
+      };
+      w.Scheduler->OpenZoom();
+      QCOMPARE(w.Scheduler->Value(QString(c.View) + ".Scales.MinorUnitWidth").toInt(), c.Width);
+      QVERIFY(!w.Frame->Modified());
+    }
   }
 
   void fileFormReadsBack() {

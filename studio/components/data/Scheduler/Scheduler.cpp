@@ -12,12 +12,14 @@
 #include "zelq/client/DirectValue.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/scheduler/SchedulerExport.h"
+#include "zelq/scheduler/SchedulerPrint.h"
 #include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
@@ -449,28 +451,42 @@ TSchedulerWidget::TSchedulerWidget(TIntScheduler& iScheduler, QWidget* iParent)
     : TSchedulerView(iParent), FScheduler(&iScheduler) {
   setObjectName(iScheduler.Name());
   connect(&iScheduler, &TIntScheduler::ViewChanged, this, &TSchedulerWidget::Take);
+  iScheduler.SetShown(this);
   Take();
+}
+
+void TIntScheduler::ShowIn(scheduler::TSchedulerView& ioView) const {
+  ioView.Active = IsActive();
+  ioView.Schedule() = Events();
+  scheduler::TSchedulerViewKind shown = scheduler::svDay;
+  for (int v = 0; v < 7; ++v)
+    if (Value(QString(kViews[v]) + ".Active").toBool()) {
+      shown = scheduler::TSchedulerViewKind(v);
+      break;
+    }
+  ioView.SetView(shown);
+  ioView.SetTimeScale(int(Value("ViewDay.TimeScale").toLongLong()));
+  const QString scales = QString(shown == scheduler::svTimeGrid ? "ViewTimeGrid" : "ViewGantt") + ".Scales.";
+  ioView.SetScales(
+      scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(Value(scales + "MinorUnit").toString()))),
+      scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(Value(scales + "MajorUnit").toString()))));
+  ioView.SetMinorUnitWidth(int(Value(scales + "MinorUnitWidth").toLongLong()));
+  ioView.EventsChanged();
+}
+
+std::unique_ptr<widgets::IPageSource> TIntScheduler::PrintPages() {
+  auto view = std::make_unique<scheduler::TSchedulerView>();
+  ShowIn(*view);
+  // A landscape page's proportions; the page scales it down to its width.
+  return std::make_unique<scheduler::TSchedulerPageSource>(
+      std::move(view), QSize(1400, 900), FShown.data(), Value("PrinterCaption").toString(),
+      PrintFilterLines(this, model::FilterNames(Value("Filters").toList())));
 }
 
 void TSchedulerWidget::Take() {
   if (!FScheduler) return;
-  const TIntScheduler& s = *FScheduler;
   const bool had = Active && !Schedule().Empty();
-  Active = s.IsActive();
-  Schedule() = s.Events();
-  scheduler::TSchedulerViewKind shown = scheduler::svDay;
-  for (int v = 0; v < 7; ++v)
-    if (s.Value(QString(kViews[v]) + ".Active").toBool()) {
-      shown = scheduler::TSchedulerViewKind(v);
-      break;
-    }
-  SetView(shown);
-  SetTimeScale(int(s.Value("ViewDay.TimeScale").toLongLong()));
-  const QString scales = QString(shown == scheduler::svTimeGrid ? "ViewTimeGrid" : "ViewGantt") + ".Scales.";
-  SetScales(scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(s.Value(scales + "MinorUnit").toString()))),
-            scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(s.Value(scales + "MajorUnit").toString()))));
-  SetMinorUnitWidth(int(s.Value(scales + "MinorUnitWidth").toLongLong()));
-  EventsChanged();
+  FScheduler->ShowIn(*this);
   // When a connect brings events the views go to the earliest start if none is in sight.
   if (Active && !had) ShowEarliestWhenNoneShown();
 }

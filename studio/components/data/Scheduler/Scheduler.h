@@ -18,6 +18,7 @@
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/schedule/Schedule.h"
 #include "zelq/scheduler/SchedulerView.h"
+#include "zelq/widgets/print/Printing.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
 
@@ -32,10 +33,13 @@ class TIntScheduler : public TDataView,
                       public model::IFieldTarget,
                       public model::INodeDropTarget,
                       public model::IExportable,
-                      public model::IZoomable {
+                      public model::IZoomable,
+                      public model::IPrintable,
+                      public widgets::IPrintPages {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder zelq::model::IFieldTarget
-                   zelq::model::INodeDropTarget zelq::model::IExportable zelq::model::IZoomable)
+                   zelq::model::INodeDropTarget zelq::model::IExportable zelq::model::IZoomable
+                       zelq::model::IPrintable zelq::widgets::IPrintPages)
 public:
   TIntScheduler(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -56,6 +60,22 @@ public:
   // dialog says when iDialog and iFile is empty; a failure is shown when iDialog.
   bool Export(bool iDialog, const QString& iFile);
   void ExportWithDialog() override { Export(true, {}); }
+  // ---- paper: the active view over the stretch it shows, under PrinterCaption and the
+  // filters' lines ----
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override { return TDataView::PrinterSetup(*this); }
+  // The preview (with ZELQ_PRINT_TO set: that PDF, no window) in the page setup Printer holds;
+  // the setup left there is stored back.
+  bool Print() { return TDataView::PreviewPages(*this, PrintPages().get()); }
+  // The pages as a PDF file without a dialog; a failure is shown.
+  bool PDF(const QString& iFile, const QString& iOptions) {
+    return TDataView::WritePdfPages(*this, PrintPages().get(), iFile, iOptions);
+  }
+  void PrintComponent(bool) override { Print(); }
+  // The calendar a worksheet shows it in, which a print follows; the last one made.
+  void SetShown(scheduler::TSchedulerView* iView) { FShown = iView; }
+  // A calendar shows the events, the active view and the scales as the scheduler keeps them.
+  void ShowIn(scheduler::TSchedulerView& ioView) const;
   // The zoom dialog for the day, Gantt or time grid view, else "Zoom not available for this
   // view.". ShowZoom shows it (modally unless a test says otherwise).
   void OpenZoom() override;
@@ -109,6 +129,7 @@ private:
   bool MoveQuietly(const QString& iCollection, int iFrom, int iTo);
   schedule::TSchedule FEvents;
   std::vector<int> FFields;  // each item's field in the last reply
+  QPointer<scheduler::TSchedulerView> FShown;
 };
 
 // The calendar of a scheduler: its events, the view the worksheet makes active and the time

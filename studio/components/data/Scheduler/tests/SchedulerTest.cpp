@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 
 #include "Scheduler/Scheduler.h"
 #include "ScriptedServer.h"
+#include "zelq/base/DayNumber.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyTarget.h"
@@ -340,6 +342,69 @@ private slots:
     QCOMPARE(first["resource"].toString(), QString("North"));
     QCOMPARE(first["rects"].toArray().size(), 1);
     QVERIFY(view.grab().save(Shots() + "/Scheduler_Weeks.png"));
+  }
+
+  // On paper: the active view over the stretch the calendar on screen shows, its captions as
+  // texts under PrinterCaption; the preview's setup stored back; each view prints.
+  void printsTheActiveView() {
+    TWorld w;
+    w.Scheduler->SetValue("PrinterCaption", "Sales days");
+    QVERIFY(!w.Scheduler->PDF("", ""));  // no file name: a failure, shown
+    QVERIFY(!w.Server.Prompt.Messages.isEmpty());
+    w.Scheduler->Connect();
+    QTemporaryDir dir;
+    const auto text = [](const QString& iPdf) {
+      QProcess p;
+      p.start("pdftotext", {"-layout", iPdf, "-"});
+      p.waitForFinished(30000);
+      return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    struct TCase {
+      const char* View;
+      QStringList Shown, Hidden;
+    };
+    // Without a calendar on screen the earliest events are shown: the week of Christmas, the
+    // weeks from there, its day.
+    const TCase cases[] = {{"ViewDay", {"Christmas sale"}, {"Inventory"}},
+                           {"ViewWeek", {"Christmas sale"}, {"Inventory"}},
+                           {"ViewWeeks", {"Christmas sale", "Inventory", "No region"}, {}},
+                           {"ViewAgenda", {"Christmas sale"}, {}},
+                           {"ViewGantt", {"Christmas sale"}, {}},
+                           {"ViewTimeGrid", {"North"}, {}},
+                           {"ViewYear", {}, {}}};
+    for (const TCase& c : cases) {
+      w.Scheduler->SetValue(QString(c.View) + ".Active", true);
+      const QString pdf = dir.filePath(QString(c.View) + ".pdf");
+      QVERIFY(w.Scheduler->PDF(pdf, "Title=Days"));
+      const QString printed = text(pdf);
+      QVERIFY2(printed.contains("Sales days"), qPrintable(printed));
+      for (const QString& t : c.Shown) QVERIFY2(printed.contains(t), qPrintable(QString(c.View) + ": " + printed));
+      for (const QString& t : c.Hidden) QVERIFY2(!printed.contains(t), qPrintable(QString(c.View) + ": " + printed));
+    }
+    // The print follows the calendar on screen: a later day shown there is the day printed.
+    w.Scheduler->SetValue("ViewDay.Active", true);
+    TSchedulerWidget view(*w.Scheduler, nullptr);
+    view.resize(900, 600);
+    view.show();
+    double inventory = 0;
+    base::TryEncodeDate(2020, 1, 3, inventory);
+    view.SetFirst(inventory);
+    QVERIFY(w.Scheduler->PDF(dir.filePath("shown.pdf"), ""));
+    const QString shown = text(dir.filePath("shown.pdf"));
+    QVERIFY2(shown.contains("Inventory") && !shown.contains("Christmas sale"), qPrintable(shown));
+    QCOMPARE(view.Ruler().First, inventory);
+    // Print: the preview (here the PDF of ZELQ_PRINT_TO) with the setup stored back.
+    w.Frame->SetModified(false);
+    const QString printed = dir.filePath("printed.pdf");
+    qputenv("ZELQ_PRINT_TO", printed.toUtf8());
+    QVERIFY(w.Scheduler->Print());
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(text(printed).contains("Inventory"));
+    QVERIFY(w.Frame->Modified());
+    // Each view's first page as a picture, for people to look at.
+    for (const char* v : {"ViewWeek", "ViewGantt"})
+      QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", dir.filePath(QString(v) + ".pdf"),
+                                     Shots() + "/SchedulerPrint_" + QString(v).mid(4)});
   }
 
   // The field choice of one role: the current caption's row focused, OK writes the focused

@@ -86,6 +86,8 @@ struct TWorld {
   }
 };
 
+const QString kGolden = ZELQ_SOURCE_DIR "/studio/components/data/Scheduler/tests/data/Scheduler.ini";
+
 QString Shots() {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/scheduler");
   QDir().mkpath(dir);
@@ -223,11 +225,21 @@ private slots:
   // The per-user settings of each field item; a caption loaded renames the roles naming it.
   void settingsSectionsAndReload() {
     TWorld w;
+    w.Scheduler->SetName("Scheduler1");
+    w.SetItems("UID", {"F1", "F2", "F3", "F4", "F5"});
     client::TIniStore store;
     w.Scheduler->SaveSettings(store);
-    const QVariantList fields = w.Scheduler->Fields();
-    const std::string section = "Scheduler_" + w.Scheduler->Name().toStdString() + "_Sales_Field_" +
-                                fields[0].toMap().value("UID").toString().toStdString();
+    // The file as it is written, byte for byte.
+    const QString text = QString::fromStdString(store.Text());
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(kGolden);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(text.toUtf8());
+    }
+    QFile golden(kGolden);
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(text, QString::fromUtf8(golden.readAll()));
+    const std::string section = "Scheduler_Scheduler1_Sales_Field_F1";
     QCOMPARE(store.Sections().size(), std::size_t(5));
     QCOMPARE(store.ReadString(section, "Field", ""), std::string("Day"));
     QCOMPARE(store.ReadString(section, "FieldCaption", ""), std::string("Start"));

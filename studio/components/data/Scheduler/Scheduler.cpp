@@ -55,15 +55,13 @@ std::vector<TPropertyInfo> SchedulerProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, ControlVocabulary(cfStudio, true));
   // Border is BorderStyle seen as a switch, never written itself.
+  TPropertyInfo border = ComputedProperty(
+      "Border", pkBool, "Boolean", [](const TComponent& c) { return c.Value("BorderStyle").toString() == "cxcbsDefault"; },
+      [](TComponent& c, const QVariant& v) { return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone"); });
+  border.Stored = srNever;
   Append(p,
          {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-          ComputedProperty(
-              "Border", pkBool, "Boolean",
-              [](const TComponent& c) { return c.Value("BorderStyle").toString() == "cxcbsDefault"; },
-              [](TComponent& c, const QVariant& v) {
-                return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone");
-              }),
-          BoolProperty("ViewAgenda.Active"), BoolProperty("ViewDay.Active", true),
+          border, BoolProperty("ViewAgenda.Active"), BoolProperty("ViewDay.Active", true),
           IntegerProperty("ViewDay.TimeScale", 30), BoolProperty("ViewGantt.Active")});
   Append(p, Scales("ViewGantt"));
   Append(p, {BoolProperty("ViewTimeGrid.Active")});

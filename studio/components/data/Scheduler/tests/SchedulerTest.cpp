@@ -326,6 +326,12 @@ private slots:
                              "SchedulerFields.Start = 'start'", "item"})
       QVERIFY2(text.contains(line), line);
     QVERIFY(!text.contains("NULLS"));
+    // The border switch is BorderStyle's: only that is written.
+    QVERIFY(!text.contains("Border = "));
+    w.Scheduler->SetValue("Border", false);
+    QVERIFY(w.Frame->ToText().contains("BorderStyle = cxcbsNone"));
+    QVERIFY(!w.Frame->ToText().contains("Border = "));
+    w.Scheduler->SetValue("Border", true);
     auto back = NewStudioFrame();
     back->SetName("Frame_1");
     QVERIFY(back->FromText(text));

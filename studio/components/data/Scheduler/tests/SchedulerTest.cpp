@@ -316,11 +316,27 @@ private slots:
 
   void fileFormReadsBack() {
     TWorld w;
+    w.Scheduler->SetName("Scheduler1");
+    w.SetItems("UID", {"F1", "F2", "F3", "F4", "F5"});
     w.Scheduler->SetValue("ViewGantt.Active", true);
     w.Scheduler->SetValue("ViewGantt.Scales.MinorUnitWidth", 80);
+    w.Scheduler->SetValue("ViewGantt.Scales.MinorUnit", "suDay");
+    w.Scheduler->SetValue("ViewGantt.Scales.MajorUnit", "suMonth");
     w.Scheduler->SetValue("ViewDay.TimeScale", 15);
+    w.Scheduler->SetValue("MaxRecords", 500);
+    w.Scheduler->SetValue("PrinterCaption", "Sales days");
     QVERIFY(!w.Scheduler->Value("ViewDay.Active").toBool());
     const QString text = w.Frame->ToText();
+    // The whole file form, byte for byte.
+    const QString golden = ZELQ_SOURCE_DIR "/studio/components/data/Scheduler/tests/data/Scheduler.txt";
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(golden);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(text.toUtf8());
+    }
+    QFile file(golden);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(text, QString::fromUtf8(file.readAll()));
     for (const char* line : {"ViewDay.Active = False", "ViewGantt.Active = True", "ViewDay.TimeScale = 15",
                              "ViewGantt.Scales.MinorUnitWidth = 80", "SchedulerDateTime.DateFormat = 'DD.MM.YYYY'",
                              "SchedulerFields.Start = 'start'", "item"})

@@ -31,16 +31,15 @@ TEditorSchedulerForm::TEditorSchedulerForm(TEditorContext iContext)
   grid->AddColumn(GroupsColumn(*grid, "GridFieldsViewGroups"));
 
   // A field keeps the kind of its table field: the events read dimension items as texts.
-  MenuFieldsNew = AddNewMenu(
-      BarFields, "MenuFieldsNew",
-      {{"MenuFieldsNewDimension", "Dimension", [this] { return TableFields().Dimensions; },
-        [this](const QString& f) { NewField(client::fkDimension, f); }},
-       {"MenuFieldsNewDouble", "Number", [this] { return TableFields().Doubles; },
-        [this](const QString& f) { NewField(client::fkDouble, f); }},
-       {"MenuFieldsNewString", "Text", [this] { return TableFields().Strings; },
-        [this](const QString& f) { NewField(client::fkString, f); }},
-       {"MenuFieldsNewConvert", "Convert", [this] { return ConvertList(); },
-        [this](const QString& f) { NewField(client::fkDimension, f); }, true}});
+  MenuFieldsNew = AddNewMenu(BarFields, "MenuFieldsNew",
+                             {{"MenuFieldsNewDimension", "Dimension", [this] { return TableFields().Dimensions; },
+                               [this](const QString& f) { NewField(client::fkDimension, f); }},
+                              {"MenuFieldsNewDouble", "Number", [this] { return TableFields().Doubles; },
+                               [this](const QString& f) { NewField(client::fkDouble, f); }},
+                              {"MenuFieldsNewString", "Text", [this] { return TableFields().Strings; },
+                               [this](const QString& f) { NewField(client::fkString, f); }},
+                              {"MenuFieldsNewConvert", "Convert", [this] { return ConvertList(); },
+                               [this](const QString& f) { NewField(client::fkDimension, f); }, true}});
   QMenu* calc = MenuFieldsNew->menu()->addMenu(LnStr("Calculation"));
   calc->setObjectName("MenuFieldsNewCalc");
   calc->addAction(LnStr("Number"), this, [this] { NewCalculation(true); })->setObjectName("MenuFieldsNewCalcDouble");
@@ -57,11 +56,12 @@ TEditorSchedulerForm::TEditorSchedulerForm(TEditorContext iContext)
                [this, kind = kind] { Move(*GridFieldsView, kind); });
   PopupFields =
       AddPopup(*grid, "PopupFields", {{"MenuPopupFieldsCopy", copy}, {"MenuPopupFieldsDelete", grid->DeleteAction}});
-  SetFieldDrops(*grid,
-                {{"Dimension", client::fkDimension, client::fcSum},
-                 {"Double", client::fkDouble, client::fcSum},
-                 {"String", client::fkString, client::fcSum}},
-                [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewField(iKind, iField); });
+  SetFieldDrops(
+      *grid,
+      {{"Dimension", client::fkDimension, client::fcSum},
+       {"Double", client::fkDouble, client::fcSum},
+       {"String", client::fkString, client::fcSum}},
+      [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewField(iKind, iField); });
 
   // ---- Filters ----
   TabFilters = AddFiltersPage();
@@ -107,8 +107,7 @@ void TEditorSchedulerForm::DeleteField() {
 bool TEditorSchedulerForm::MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) {
   TIntScheduler* scheduler = Scheduler();
   if (!scheduler) return false;
-  const bool moved =
-      &iGrid == GridFieldsView ? scheduler->MoveField(iFrom, iTo) : scheduler->MoveFilter(iFrom, iTo);
+  const bool moved = &iGrid == GridFieldsView ? scheduler->MoveField(iFrom, iTo) : scheduler->MoveFilter(iFrom, iTo);
   if (moved) UpdateControls();
   return moved;
 }

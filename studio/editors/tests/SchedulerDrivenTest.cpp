@@ -96,7 +96,8 @@ class SchedulerDrivenTest : public QObject {
   }
   // The worksheet's context menu on the component, then its entry.
   bool Popup(const QString& iComponent, const QString& iEntry) {
-    return ShowPage(iComponent) && Act("click DesignPageControl/" + iComponent + " 30 30 right") && FStudio.Ok("trigger " + iEntry);
+    return ShowPage(iComponent) && Act("click DesignPageControl/" + iComponent + " 30 30 right") &&
+           FStudio.Ok("trigger " + iEntry);
   }
   // The "..." of the inspector's row of that property (its branch opened first).
   bool PressEllipsis(const QString& iBranch, const QString& iProperty) {
@@ -144,8 +145,8 @@ private slots:
     model::TComponent* tabs = sheet->CreateComponent("TIntPageControl", *grid, "PagesViews");
     tabs->Init(host);
     for (const auto& v : kViews) {
-      model::TComponent* page = v.Name == kViews[0].Name ? tabs->Children().front()
-                                                         : sheet->CreateComponent("TIntPage", *tabs);
+      model::TComponent* page =
+          v.Name == kViews[0].Name ? tabs->Children().front() : sheet->CreateComponent("TIntPage", *tabs);
       page->Init(host);
       page->SetValue("Caption", v.View);
       auto* s = static_cast<TIntScheduler*>(sheet->CreateComponent("TIntScheduler", *page, v.Name));
@@ -174,11 +175,10 @@ private slots:
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Visits", sheet->ToText().toStdString())));
     FPdf = FHome.path() + "/printed.pdf";
     qputenv("ZELQ_PRINT_TO", FPdf.toUtf8());
-    const bool started =
-        FStudio.Start(ZELQ_STUDIO_PATH,
-                      {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                       QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Visits"},
-                      FHome.path() + "/ui-visits");
+    const bool started = FStudio.Start(ZELQ_STUDIO_PATH,
+                                       {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                                        QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Visits"},
+                                       FHome.path() + "/ui-visits");
     qunsetenv("ZELQ_PRINT_TO");
     QVERIFY(started);
     QVERIFY(FStudio.OkSoon("click WinLogonForm/ButtonOK"));
@@ -272,7 +272,8 @@ private slots:
     QVERIFY(FStudio.TreeHolds("\"name\":\"EditorSchedulerForm\""));
     QVERIFY(Act("click EditorSchedulerForm/PageControl 110 12"));
     QCOMPARE(Rows("EditorSchedulerForm/GridFieldsView", 0), (QStringList{"Start", "Finish", "Note", "Region"}));
-    QCOMPARE(Rows("EditorSchedulerForm/GridFieldsView", 2), (QStringList{"Dimension", "Dimension", "Text", "Dimension"}));
+    QCOMPARE(Rows("EditorSchedulerForm/GridFieldsView", 2),
+             (QStringList{"Dimension", "Dimension", "Text", "Dimension"}));
     // New, Number, Amount: a number field, formatted, and the scheduler asks again.
     QVERIFY(Act("click EditorSchedulerForm/MenuFieldsNew"));
     QVERIFY(Act("trigger MenuFieldsNewDoubleList0"));
@@ -359,9 +360,9 @@ private slots:
   void savedWorksheet() {
     QVERIFY(Act("trigger MenuFileSave"));
     const QString saved = QString::fromStdString(FServer.Text("Studio\\Visits"));
-    for (const char* t : {"ViewDay.TimeScale = 15", "ViewGantt.Scales.MinorUnitWidth = 10",
-                          "SchedulerFields.Start = 'Visit day'", "SchedulerFields.Caption = 'Region'",
-                          "FieldCaption = 'Amount'"})
+    for (const char* t :
+         {"ViewDay.TimeScale = 15", "ViewGantt.Scales.MinorUnitWidth = 10", "SchedulerFields.Start = 'Visit day'",
+          "SchedulerFields.Caption = 'Region'", "FieldCaption = 'Amount'"})
       QVERIFY2(saved.contains(t), qPrintable(t + ("\n" + saved.left(3000))));
     QVERIFY(!saved.contains("'Remark'"));
   }

@@ -89,16 +89,49 @@ private slots:
     QVERIFY(w.Scheduler->DoubleClick(w.Host));
     QCOMPARE(w.Host.Editors.filter("TEditorSchedulerForm").size(), 2);
     QCOMPARE(e->windowTitle(), QString("SchedulerSales"));
-    for (const char* name :
-         {"PageControl", "TabProperties", "TabFields", "TabFilters", "BarFields", "BarFilters", "GridFieldsView",
-          "GridFiltersView", "PopupFields", "PopupFilters", "EditBorder", "MenuFieldsNew", "MenuFieldsNewDimension",
-          "MenuFieldsNewDimensionList", "MenuFieldsNewDouble", "MenuFieldsNewDoubleList", "MenuFieldsNewString",
-          "MenuFieldsNewStringList", "MenuFieldsNewConvert", "MenuFieldsNewConvertList", "MenuFieldsNewCalc",
-          "MenuFieldsNewCalcDouble", "MenuFieldsNewCalcString", "MenuFieldsCopy", "MenuFieldsDelete",
-          "MenuFieldsVisual", "MenuFieldsFirst", "MenuFieldsUp", "MenuFieldsDown", "MenuFieldsLast",
-          "MenuPopupFieldsCopy", "MenuPopupFieldsDelete", "MenuFiltersNew", "MenuFiltersDelete", "MenuFiltersFind",
-          "GridFieldsViewFieldCaption", "GridFieldsViewField", "GridFieldsViewKind", "GridFieldsViewFormat",
-          "GridFieldsViewDateCalc", "GridFieldsViewDateOffset", "GridFieldsViewGroups", "ButtonClose"})
+    for (const char* name : {"PageControl",
+                             "TabProperties",
+                             "TabFields",
+                             "TabFilters",
+                             "BarFields",
+                             "BarFilters",
+                             "GridFieldsView",
+                             "GridFiltersView",
+                             "PopupFields",
+                             "PopupFilters",
+                             "EditBorder",
+                             "MenuFieldsNew",
+                             "MenuFieldsNewDimension",
+                             "MenuFieldsNewDimensionList",
+                             "MenuFieldsNewDouble",
+                             "MenuFieldsNewDoubleList",
+                             "MenuFieldsNewString",
+                             "MenuFieldsNewStringList",
+                             "MenuFieldsNewConvert",
+                             "MenuFieldsNewConvertList",
+                             "MenuFieldsNewCalc",
+                             "MenuFieldsNewCalcDouble",
+                             "MenuFieldsNewCalcString",
+                             "MenuFieldsCopy",
+                             "MenuFieldsDelete",
+                             "MenuFieldsVisual",
+                             "MenuFieldsFirst",
+                             "MenuFieldsUp",
+                             "MenuFieldsDown",
+                             "MenuFieldsLast",
+                             "MenuPopupFieldsCopy",
+                             "MenuPopupFieldsDelete",
+                             "MenuFiltersNew",
+                             "MenuFiltersDelete",
+                             "MenuFiltersFind",
+                             "GridFieldsViewFieldCaption",
+                             "GridFieldsViewField",
+                             "GridFieldsViewKind",
+                             "GridFieldsViewFormat",
+                             "GridFieldsViewDateCalc",
+                             "GridFieldsViewDateOffset",
+                             "GridFieldsViewGroups",
+                             "ButtonClose"})
       QVERIFY2(e->findChild<QObject*>(name), name);
     // The Border switch writes BorderStyle both ways.
     auto* border = e->findChild<QCheckBox*>("EditBorder");
@@ -221,8 +254,7 @@ private slots:
     w.Scheduler->SetValue("VisualScript", QStringList{"GROUP=Start", "BOX=Upper"});
     w.Sent();
     const int start = w.Items("FieldCaption").indexOf("Start");
-    QVERIFY(e->GridFieldsView->Commit(start, e->GridFieldsView->ColumnOf("GridFieldsViewFieldCaption"),
-                                           "Sales day"));
+    QVERIFY(e->GridFieldsView->Commit(start, e->GridFieldsView->ColumnOf("GridFieldsViewFieldCaption"), "Sales day"));
     QCOMPARE(w.Scheduler->Value("SchedulerFields.Start").toString(), QString("Sales day"));
     QCOMPARE(w.Scheduler->VisualScript(), (QStringList{"GROUP=Sales day", "BOX=Upper"}));
     QCOMPARE(w.Sent(), QStringList{"CONSOLIDATE RECORDS"});

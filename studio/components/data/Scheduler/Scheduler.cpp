@@ -56,8 +56,11 @@ std::vector<TPropertyInfo> SchedulerProperties() {
   Append(p, ControlVocabulary(cfStudio, true));
   // Border is BorderStyle seen as a switch, never written itself.
   TPropertyInfo border = ComputedProperty(
-      "Border", pkBool, "Boolean", [](const TComponent& c) { return c.Value("BorderStyle").toString() == "cxcbsDefault"; },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone"); });
+      "Border", pkBool, "Boolean",
+      [](const TComponent& c) { return c.Value("BorderStyle").toString() == "cxcbsDefault"; },
+      [](TComponent& c, const QVariant& v) {
+        return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone");
+      });
   border.Stored = srNever;
   Append(p,
          {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),

@@ -18,9 +18,9 @@
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/schedule/Schedule.h"
 #include "zelq/scheduler/SchedulerView.h"
-#include "zelq/widgets/print/Printing.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/print/Printing.h"
 
 class QPushButton;
 class QSlider;
@@ -38,8 +38,8 @@ class TIntScheduler : public TDataView,
                       public widgets::IPrintPages {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder zelq::model::IFieldTarget
-                   zelq::model::INodeDropTarget zelq::model::IExportable zelq::model::IZoomable
-                       zelq::model::IPrintable zelq::widgets::IPrintPages)
+                   zelq::model::INodeDropTarget zelq::model::IExportable zelq::model::IZoomable zelq::model::IPrintable
+                       zelq::widgets::IPrintPages)
 public:
   TIntScheduler(const model::TComponentClass& iClass, QObject* iParent);
 

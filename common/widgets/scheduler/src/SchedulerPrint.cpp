@@ -7,7 +7,7 @@ namespace zelq::scheduler {
 
 TSchedulerPageSource::TSchedulerPageSource(std::unique_ptr<TSchedulerView> iView, QSize iSize,
                                            const TSchedulerView* iShown, QString iCaption, QStringList iFilters)
-    : FView(std::move(iView)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {
+    : TPicturePageSource(QImage(), std::move(iCaption), std::move(iFilters)), FView(std::move(iView)) {
   // Shown off the screen, so that its layouts and scroll ranges are those of a shown calendar.
   FView->setAttribute(Qt::WA_DontShowOnScreen);
   FView->resize(iSize);

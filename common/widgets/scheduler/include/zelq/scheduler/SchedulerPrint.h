@@ -13,30 +13,18 @@
 
 namespace zelq::scheduler {
 
-class TSchedulerPageSource : public widgets::IPageSource {
+// Laid out as a picture is (under the page head, without a header row), drawn as the view.
+class TSchedulerPageSource : public widgets::TPicturePageSource {
 public:
   // iView: the copy, its events and scales set; iShown: the calendar on screen, or null.
   TSchedulerPageSource(std::unique_ptr<TSchedulerView> iView, QSize iSize, const TSchedulerView* iShown,
                        QString iCaption = {}, QStringList iFilters = {});
   ~TSchedulerPageSource() override;
-  QString Caption() const override { return FCaption; }
-  QStringList FilterLines() const override { return FFilters; }
-  int ColumnCount() const override { return 1; }
-  QString Header(int) const override { return {}; }
-  double ColumnWidth(int) const override { return 1; }
-  bool IsNumber(int) const override { return false; }
-  int RowCount() const override { return 1; }
-  bool IsGroupRow(int) const override { return false; }
-  QString Text(int, int) const override { return {}; }
-  bool HeaderRow() const override { return false; }
-  double RowHeight(double iTextHeight) const override { return 1000 * iTextHeight; }  // the room left
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override;
   const TSchedulerView& View() const { return *FView; }
 
 private:
   std::unique_ptr<TSchedulerView> FView;
-  QString FCaption;
-  QStringList FFilters;
 };
 
 }  // namespace zelq::scheduler

@@ -308,6 +308,8 @@ TEditorSchedulerZoomForm::TEditorSchedulerZoomForm(QWidget* iParent) : QDialog(i
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(TrackBar, &QSlider::valueChanged, this, &TEditorSchedulerZoomForm::TrackBarChange);
   setFixedSize(320, 100);
+  // A fixed border with the system menu only.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 void TEditorSchedulerZoomForm::LoadScheduler(TIntScheduler& iScheduler) {

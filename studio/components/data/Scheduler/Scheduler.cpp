@@ -336,8 +336,9 @@ void TEditorSchedulerZoomForm::LoadScheduler(TIntScheduler& iScheduler) {
 
 void TEditorSchedulerZoomForm::TrackBarChange(int iPosition) {
   if (!isVisible() || !FScheduler || FView.isEmpty()) return;
+  if (FView == "ViewDay" && (iPosition < 1 || iPosition > 6)) return;
+  if (!FEdit && FScheduler->Frame()) FEdit.emplace(*FScheduler->Frame());
   if (FView == "ViewDay") {
-    if (iPosition < 1 || iPosition > 6) return;
     FScheduler->SetValue("ViewDay.TimeScale", kTimeScales[iPosition - 1]);
   } else {
     FScheduler->SetValue(FView + ".Scales.MinorUnitWidth", iPosition);
@@ -347,6 +348,7 @@ void TEditorSchedulerZoomForm::TrackBarChange(int iPosition) {
 
 void TEditorSchedulerZoomForm::done(int iResult) {
   // No Cancel: what the slider did stays, and the worksheet keeps it.
+  FEdit.reset();
   if (FModified && FScheduler && FScheduler->Frame()) FScheduler->Frame()->AddModified();
   QDialog::done(iResult);
 }

@@ -10,10 +10,12 @@
 // User-interface thread only; a request blocks it from sending to reply.
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "zelq/client/SchedulerLines.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/schedule/Schedule.h"
@@ -164,6 +166,8 @@ private:
   QPointer<TIntScheduler> FScheduler;
   QString FView;  // the active zoomable view
   bool FModified = false;
+  // What the slider does is one edit of the worksheet, from its first move to the close.
+  std::optional<model::TFrameEdit> FEdit;
 };
 
 widgets::TKindDescriptor SchedulerKind(const widgets::TKindTable& iTable);

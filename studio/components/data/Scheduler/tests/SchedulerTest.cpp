@@ -312,6 +312,25 @@ private slots:
       QCOMPARE(w.Scheduler->Value(QString(c.View) + ".Scales.MinorUnitWidth").toInt(), c.Width);
       QVERIFY(!w.Frame->Modified());
     }
+    // Whatever the slider did while the dialog was open is one step to undo.
+    w.Scheduler->SetValue("ViewDay.Active", true);
+    w.Scheduler->SetValue("ViewDay.TimeScale", 30);
+    const int steps = w.Frame->UndoCount();
+    w.Scheduler->ShowZoom = [&](QDialog& iDialog) {
+      auto& zoom = static_cast<TEditorSchedulerZoomForm&>(iDialog);
+      zoom.show();
+      for (int position : {3, 4, 6}) zoom.TrackBar->setValue(position);
+      zoom.ButtonClose->click();
+    };
+    w.Scheduler->OpenZoom();
+    QCOMPARE(w.Scheduler->Value("ViewDay.TimeScale").toInt(), 5);
+    QCOMPARE(w.Frame->UndoCount(), steps + 1);
+    const QString name = w.Scheduler->Name();
+    QVERIFY(w.Frame->Undo());
+    auto* back = qobject_cast<TIntScheduler*>(w.Frame->FindComponent(name));
+    QVERIFY(back);
+    QCOMPARE(back->Value("ViewDay.TimeScale").toInt(), 30);
+    w.Scheduler = back;
   }
 
   void fileFormReadsBack() {

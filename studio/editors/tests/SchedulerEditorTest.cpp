@@ -298,6 +298,32 @@ private slots:
       QCOMPARE(int(w.Scheduler->Fields().size()), before + (c.Taken ? 1 : 0));
       if (c.Taken) QCOMPARE(w.Items("Kind").last(), QString(c.Kind));
     }
+    // Filter components go onto the Filters grid, once each, and move there without a request.
+    for (const char* name : {"Regions", "Groups"})
+      QVERIFY(w.Frame->CreateComponent(name[0] == 'R' ? "TIntItemsFilter" : "TIntTreeFilter", *w.Frame, name));
+    w.Scheduler->Connect();
+    designer::TDragData f;
+    f.Kind = designer::dgComponent;
+    f.Frame = w.Frame->Name();
+    for (const char* name : {"Regions", "Groups", "Regions"}) {
+      f.Name = name;
+      std::unique_ptr<QMimeData> mime(f.ToMime());
+      QVERIFY(!e->GridFieldsView->TakeDrop(*mime, true));
+      QVERIFY(e->GridFiltersView->TakeDrop(*mime, true));
+    }
+    const auto filters = [&] {
+      QStringList names;
+      for (const QVariant& v : w.Scheduler->Value("Filters").toList()) names << v.toMap().value("Name").toString();
+      return names;
+    };
+    QCOMPARE(filters(), (QStringList{"Regions", "Groups"}));
+    w.Sent();
+    e->PageControl->setCurrentWidget(e->TabFilters);
+    e->GridFiltersView->FocusRow(1);
+    Trigger(*e, "MenuFiltersFirst");
+    QCOMPARE(filters(), (QStringList{"Groups", "Regions"}));
+    QCOMPARE(w.Sent(), QStringList());
+    QVERIFY(w.Scheduler->IsActive());
   }
 };
 

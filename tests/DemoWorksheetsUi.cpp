@@ -354,8 +354,27 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The pivot's page is the tour's last, one step back from the first: the revenue of every
-    // region and product, its grand total the table's, and its chart.
+    // The scheduler's page is the tour's last, one step back from the first: every day a region
+    // sold on as an all-day event, a row a region, shown from the first day of the sales.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QJsonObject days;
+    for (int i = 0; i < 50 && days.value("events").toArray().isEmpty(); ++i, QTest::qWait(100))
+      days = studio.Node("SchedulerSales").value("data").toObject();
+    const QJsonArray dayEvents = days.value("events").toArray();
+    QVERIFY2(dayEvents.size() == 12 * 731, qPrintable(QString::number(dayEvents.size())));
+    QCOMPARE(days.value("view").toString(), QString("TimeGrid"));
+    QCOMPARE(days.value("first").toString(), QString("2023-01-01"));
+    QCOMPARE(days.value("resources").toArray().size(), 12);
+    const QJsonObject firstDay = dayEvents.first().toObject();
+    QCOMPARE(firstDay.value("start").toString(), QString("2023-01-01 00:00:00"));
+    QCOMPARE(firstDay.value("finish").toString(), firstDay.value("start").toString());
+    QCOMPARE(firstDay.value("caption").toString(), firstDay.value("resource").toString());
+    QVERIFY(!firstDay.value("rects").toArray().isEmpty());
+    QCOMPARE(dayEvents.last().toObject().value("start").toString(), QString("2024-12-31 00:00:00"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioScheduler")));
+    // The pivot's page before it: the revenue of every region and product, its grand total the
+    // table's, and its chart.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QJsonArray pivotCells;
@@ -538,6 +557,7 @@ private slots:
         {"Tiles", "TilesTour", nullptr, 0, nullptr},
         {"Map", "MapCities", nullptr, 0, nullptr},
         {"Pivot", "PivotSales", nullptr, 0, nullptr},
+        {"Scheduler", "SchedulerSales", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;

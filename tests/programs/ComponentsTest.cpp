@@ -458,7 +458,9 @@ private slots:
       QStringList Classes;
     };
     const std::vector<TRow> rows{
-        {true, "/demo/Files/Studio/Start", {"TIntGrid", "TIntPageControl", "TIntLabel", "TIntImage", "TIntPivot"}},
+        {true,
+         "/demo/Files/Studio/Start",
+         {"TIntGrid", "TIntPageControl", "TIntLabel", "TIntImage", "TIntPivot", "TIntScheduler"}},
         {true, "/demo/Files/Studio/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},
         {false, "/demo/Files/App/Start", {"TIntGrid", "TIntTabControl", "TIntLabel", "TIntImage", "TIntVertScrollBox"}},
         {false, "/demo/Files/App/Sales", {"TIntGrid", "TIntLabel", "TIntButton", "TIntTable"}},

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -429,6 +430,7 @@ QJsonObject TUiTestDriver::Describe(QWidget* w) {
   if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->icon().isNull()) o["icon"] = true;
   if (auto* e = qobject_cast<QLineEdit*>(w)) o["frame"] = e->hasFrame();
   if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) o["frame"] = s->hasFrame();
+  if (auto* s = qobject_cast<QAbstractSlider*>(w)) o["value"] = s->value();
   if (!w->toolTip().isEmpty()) o["hint"] = w->toolTip();
   if (const auto* shown = dynamic_cast<const IShownData*>(w)) o["data"] = shown->ShownData();
   if (auto* t = qobject_cast<QTabWidget*>(w)) {
@@ -676,6 +678,11 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
     if (auto* s = qobject_cast<QSpinBox*>(w)) {
       s->setValue(argument.toInt());
       return {{"ok", true}};
+    }
+    if (auto* s = qobject_cast<QAbstractSlider*>(w)) {
+      // As dragged there: the slider keeps to its range and tells what it took.
+      s->setValue(argument.toInt());
+      return {{"ok", true}, {"value", s->value()}};
     }
     if (auto* d = qobject_cast<QDateEdit*>(w)) {
       // A day as "yyyy-mm-dd", whatever the box shows.

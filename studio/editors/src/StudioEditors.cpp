@@ -18,6 +18,7 @@
 #include "zelq/studio/MapChartEditor.h"
 #include "zelq/studio/MapEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
+#include "zelq/studio/SchedulerEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TilesEditor.h"
@@ -69,6 +70,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorTilesForm", Row("EditorTilesForm", &TEditorTilesForm::LoadTiles)},
       // The geographic map's.
       {"TEditorMapForm", Row("EditorMapForm", &TEditorMapForm::LoadMap)},
+      // The scheduler's.
+      {"TEditorSchedulerForm", Row("EditorSchedulerForm", &TEditorSchedulerForm::LoadScheduler)},
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},

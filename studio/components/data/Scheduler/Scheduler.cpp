@@ -12,12 +12,14 @@
 #include "zelq/client/DirectValue.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/scheduler/SchedulerExport.h"
+#include "zelq/scheduler/SchedulerPrint.h"
 #include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/print/ExportDialog.h"
 
@@ -53,15 +55,16 @@ std::vector<TPropertyInfo> SchedulerProperties() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, ControlVocabulary(cfStudio, true));
   // Border is BorderStyle seen as a switch, never written itself.
+  TPropertyInfo border = ComputedProperty(
+      "Border", pkBool, "Boolean",
+      [](const TComponent& c) { return c.Value("BorderStyle").toString() == "cxcbsDefault"; },
+      [](TComponent& c, const QVariant& v) {
+        return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone");
+      });
+  border.Stored = srNever;
   Append(p,
          {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-          ComputedProperty(
-              "Border", pkBool, "Boolean",
-              [](const TComponent& c) { return c.Value("BorderStyle").toString() == "cxcbsDefault"; },
-              [](TComponent& c, const QVariant& v) {
-                return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone");
-              }),
-          BoolProperty("ViewAgenda.Active"), BoolProperty("ViewDay.Active", true),
+          border, BoolProperty("ViewAgenda.Active"), BoolProperty("ViewDay.Active", true),
           IntegerProperty("ViewDay.TimeScale", 30), BoolProperty("ViewGantt.Active")});
   Append(p, Scales("ViewGantt"));
   Append(p, {BoolProperty("ViewTimeGrid.Active")});
@@ -247,6 +250,30 @@ void TIntScheduler::DeleteField(int iIndex) {
   MarkModified();
 }
 
+bool TIntScheduler::MoveQuietly(const QString& iCollection, int iFrom, int iTo) {
+  QVariantList items = Value(iCollection).toList();
+  if (iFrom < 0 || iFrom >= items.size() || iTo < 0 || iTo >= items.size() || iFrom == iTo) return false;
+  TEditScope edit(*this);
+  items.move(iFrom, iTo);
+  // Stored past the setter, which would ask the server again.
+  Store(iCollection, items);
+  MarkModified();
+  return true;
+}
+
+bool TIntScheduler::MoveField(int iFrom, int iTo) {
+  if (!MoveQuietly("Fields", iFrom, iTo)) return false;
+  // The last reply's fields move with their items, so the events read the same fields.
+  if (iFrom < int(FFields.size()) && iTo < int(FFields.size())) {
+    const int f = FFields[std::size_t(iFrom)];
+    FFields.erase(FFields.begin() + iFrom);
+    FFields.insert(FFields.begin() + iTo, f);
+  }
+  return true;
+}
+
+bool TIntScheduler::MoveFilter(int iFrom, int iTo) { return MoveQuietly("Filters", iFrom, iTo); }
+
 namespace {
 // The day view's positions and their minutes a slot.
 const int kTimeScales[] = {60, 30, 15, 10, 6, 5};
@@ -281,6 +308,8 @@ TEditorSchedulerZoomForm::TEditorSchedulerZoomForm(QWidget* iParent) : QDialog(i
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(TrackBar, &QSlider::valueChanged, this, &TEditorSchedulerZoomForm::TrackBarChange);
   setFixedSize(320, 100);
+  // A fixed border with the system menu only.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 void TEditorSchedulerZoomForm::LoadScheduler(TIntScheduler& iScheduler) {
@@ -307,8 +336,9 @@ void TEditorSchedulerZoomForm::LoadScheduler(TIntScheduler& iScheduler) {
 
 void TEditorSchedulerZoomForm::TrackBarChange(int iPosition) {
   if (!isVisible() || !FScheduler || FView.isEmpty()) return;
+  if (FView == "ViewDay" && (iPosition < 1 || iPosition > 6)) return;
+  if (!FEdit && FScheduler->Frame()) FEdit.emplace(*FScheduler->Frame());
   if (FView == "ViewDay") {
-    if (iPosition < 1 || iPosition > 6) return;
     FScheduler->SetValue("ViewDay.TimeScale", kTimeScales[iPosition - 1]);
   } else {
     FScheduler->SetValue(FView + ".Scales.MinorUnitWidth", iPosition);
@@ -318,6 +348,7 @@ void TEditorSchedulerZoomForm::TrackBarChange(int iPosition) {
 
 void TEditorSchedulerZoomForm::done(int iResult) {
   // No Cancel: what the slider did stays, and the worksheet keeps it.
+  FEdit.reset();
   if (FModified && FScheduler && FScheduler->Frame()) FScheduler->Frame()->AddModified();
   QDialog::done(iResult);
 }
@@ -425,28 +456,42 @@ TSchedulerWidget::TSchedulerWidget(TIntScheduler& iScheduler, QWidget* iParent)
     : TSchedulerView(iParent), FScheduler(&iScheduler) {
   setObjectName(iScheduler.Name());
   connect(&iScheduler, &TIntScheduler::ViewChanged, this, &TSchedulerWidget::Take);
+  iScheduler.SetShown(this);
   Take();
+}
+
+void TIntScheduler::ShowIn(scheduler::TSchedulerView& ioView) const {
+  ioView.Active = IsActive();
+  ioView.Schedule() = Events();
+  scheduler::TSchedulerViewKind shown = scheduler::svDay;
+  for (int v = 0; v < 7; ++v)
+    if (Value(QString(kViews[v]) + ".Active").toBool()) {
+      shown = scheduler::TSchedulerViewKind(v);
+      break;
+    }
+  ioView.SetView(shown);
+  ioView.SetTimeScale(int(Value("ViewDay.TimeScale").toLongLong()));
+  const QString scales = QString(shown == scheduler::svTimeGrid ? "ViewTimeGrid" : "ViewGantt") + ".Scales.";
+  ioView.SetScales(
+      scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(Value(scales + "MinorUnit").toString()))),
+      scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(Value(scales + "MajorUnit").toString()))));
+  ioView.SetMinorUnitWidth(int(Value(scales + "MinorUnitWidth").toLongLong()));
+  ioView.EventsChanged();
+}
+
+std::unique_ptr<widgets::IPageSource> TIntScheduler::PrintPages() {
+  auto view = std::make_unique<scheduler::TSchedulerView>();
+  ShowIn(*view);
+  // A landscape page's proportions; the page scales it down to its width.
+  return std::make_unique<scheduler::TSchedulerPageSource>(
+      std::move(view), QSize(1400, 900), FShown.data(), Value("PrinterCaption").toString(),
+      PrintFilterLines(this, model::FilterNames(Value("Filters").toList())));
 }
 
 void TSchedulerWidget::Take() {
   if (!FScheduler) return;
-  const TIntScheduler& s = *FScheduler;
   const bool had = Active && !Schedule().Empty();
-  Active = s.IsActive();
-  Schedule() = s.Events();
-  scheduler::TSchedulerViewKind shown = scheduler::svDay;
-  for (int v = 0; v < 7; ++v)
-    if (s.Value(QString(kViews[v]) + ".Active").toBool()) {
-      shown = scheduler::TSchedulerViewKind(v);
-      break;
-    }
-  SetView(shown);
-  SetTimeScale(int(s.Value("ViewDay.TimeScale").toLongLong()));
-  const QString scales = QString(shown == scheduler::svTimeGrid ? "ViewTimeGrid" : "ViewGantt") + ".Scales.";
-  SetScales(scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(s.Value(scales + "MinorUnit").toString()))),
-            scheduler::TScaleUnit(std::max<qsizetype>(0, kUnits.indexOf(s.Value(scales + "MajorUnit").toString()))));
-  SetMinorUnitWidth(int(s.Value(scales + "MinorUnitWidth").toLongLong()));
-  EventsChanged();
+  FScheduler->ShowIn(*this);
   // When a connect brings events the views go to the earliest start if none is in sight.
   if (Active && !had) ShowEarliestWhenNoneShown();
 }

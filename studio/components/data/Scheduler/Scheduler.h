@@ -10,16 +10,19 @@
 // User-interface thread only; a request blocks it from sending to reply.
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 #include "zelq/client/SchedulerLines.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/PickerTargets.h"
 #include "zelq/model/SettingsHolder.h"
 #include "zelq/schedule/Schedule.h"
 #include "zelq/scheduler/SchedulerView.h"
 #include "zelq/studio/DataView.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/print/Printing.h"
 
 class QPushButton;
 class QSlider;
@@ -32,10 +35,13 @@ class TIntScheduler : public TDataView,
                       public model::IFieldTarget,
                       public model::INodeDropTarget,
                       public model::IExportable,
-                      public model::IZoomable {
+                      public model::IZoomable,
+                      public model::IPrintable,
+                      public widgets::IPrintPages {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IDirectValueSource zelq::model::ISettingsHolder zelq::model::IFieldTarget
-                   zelq::model::INodeDropTarget zelq::model::IExportable zelq::model::IZoomable)
+                   zelq::model::INodeDropTarget zelq::model::IExportable zelq::model::IZoomable zelq::model::IPrintable
+                       zelq::widgets::IPrintPages)
 public:
   TIntScheduler(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -48,10 +54,30 @@ public:
   int AddField(client::TFieldKind iKind, client::TFieldCalc iCalc, const QString& iField, const QString& iCaption);
   int CopyField(int iIndex, const QString& iCaption);
   void DeleteField(int iIndex);
+  // The item or filter reference at iFrom put at iTo: one edit, no request; the events stay,
+  // since the roles name items by caption. False when nothing moved.
+  bool MoveField(int iFrom, int iTo);
+  bool MoveFilter(int iFrom, int iTo);
   // The events as a table (.xlsx, .txt, .csv, .xml, .html): into iFile, or where the save
   // dialog says when iDialog and iFile is empty; a failure is shown when iDialog.
   bool Export(bool iDialog, const QString& iFile);
   void ExportWithDialog() override { Export(true, {}); }
+  // ---- paper: the active view over the stretch it shows, under PrinterCaption and the
+  // filters' lines ----
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override { return TDataView::PrinterSetup(*this); }
+  // The preview (with ZELQ_PRINT_TO set: that PDF, no window) in the page setup Printer holds;
+  // the setup left there is stored back.
+  bool Print() { return TDataView::PreviewPages(*this, PrintPages().get()); }
+  // The pages as a PDF file without a dialog; a failure is shown.
+  bool PDF(const QString& iFile, const QString& iOptions) {
+    return TDataView::WritePdfPages(*this, PrintPages().get(), iFile, iOptions);
+  }
+  void PrintComponent(bool) override { Print(); }
+  // The calendar a worksheet shows it in, which a print follows; the last one made.
+  void SetShown(scheduler::TSchedulerView* iView) { FShown = iView; }
+  // A calendar shows the events, the active view and the scales as the scheduler keeps them.
+  void ShowIn(scheduler::TSchedulerView& ioView) const;
   // The zoom dialog for the day, Gantt or time grid view, else "Zoom not available for this
   // view.". ShowZoom shows it (modally unless a test says otherwise).
   void OpenZoom() override;
@@ -102,8 +128,10 @@ protected:
 
 private:
   std::vector<client::TBinding> Bindings() const;
+  bool MoveQuietly(const QString& iCollection, int iFrom, int iTo);
   schedule::TSchedule FEvents;
   std::vector<int> FFields;  // each item's field in the last reply
+  QPointer<scheduler::TSchedulerView> FShown;
 };
 
 // The calendar of a scheduler: its events, the view the worksheet makes active and the time
@@ -138,6 +166,8 @@ private:
   QPointer<TIntScheduler> FScheduler;
   QString FView;  // the active zoomable view
   bool FModified = false;
+  // What the slider does is one edit of the worksheet, from its first move to the close.
+  std::optional<model::TFrameEdit> FEdit;
 };
 
 widgets::TKindDescriptor SchedulerKind(const widgets::TKindTable& iTable);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 
 #include "Scheduler/Scheduler.h"
 #include "ScriptedServer.h"
+#include "zelq/base/DayNumber.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyTarget.h"
@@ -83,6 +85,8 @@ struct TWorld {
     return c;
   }
 };
+
+const QString kGolden = ZELQ_SOURCE_DIR "/studio/components/data/Scheduler/tests/data/Scheduler.ini";
 
 QString Shots() {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/scheduler");
@@ -221,11 +225,21 @@ private slots:
   // The per-user settings of each field item; a caption loaded renames the roles naming it.
   void settingsSectionsAndReload() {
     TWorld w;
+    w.Scheduler->SetName("Scheduler1");
+    w.SetItems("UID", {"F1", "F2", "F3", "F4", "F5"});
     client::TIniStore store;
     w.Scheduler->SaveSettings(store);
-    const QVariantList fields = w.Scheduler->Fields();
-    const std::string section = "Scheduler_" + w.Scheduler->Name().toStdString() + "_Sales_Field_" +
-                                fields[0].toMap().value("UID").toString().toStdString();
+    // The file as it is written, byte for byte.
+    const QString text = QString::fromStdString(store.Text());
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(kGolden);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(text.toUtf8());
+    }
+    QFile golden(kGolden);
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(text, QString::fromUtf8(golden.readAll()));
+    const std::string section = "Scheduler_Scheduler1_Sales_Field_F1";
     QCOMPARE(store.Sections().size(), std::size_t(5));
     QCOMPARE(store.ReadString(section, "Field", ""), std::string("Day"));
     QCOMPARE(store.ReadString(section, "FieldCaption", ""), std::string("Start"));
@@ -278,20 +292,81 @@ private slots:
       QVERIFY(shown);
       QVERIFY2(w.Frame->Modified(), c.Property);
     }
+    // Opened and closed without a move: nothing written, the worksheet not modified; a unit
+    // width outside the slider's range shows at its end.
+    const struct {
+      const char* View;
+      int Width, Position;
+    } still[] = {{"ViewGantt", 5, 10}, {"ViewGantt", 4000, 1000}, {"ViewTimeGrid", 40, 40}};
+    for (const auto& c : still) {
+      w.Scheduler->SetValue(QString(c.View) + ".Active", true);
+      w.Scheduler->SetValue(QString(c.View) + ".Scales.MinorUnitWidth", c.Width);
+      w.Frame->SetModified(false);
+      w.Scheduler->ShowZoom = [&](QDialog& iDialog) {
+        auto& zoom = static_cast<TEditorSchedulerZoomForm&>(iDialog);
+        QCOMPARE(zoom.TrackBar->value(), c.Position);
+        zoom.show();
+        zoom.ButtonClose->click();
+      };
+      w.Scheduler->OpenZoom();
+      QCOMPARE(w.Scheduler->Value(QString(c.View) + ".Scales.MinorUnitWidth").toInt(), c.Width);
+      QVERIFY(!w.Frame->Modified());
+    }
+    // Whatever the slider did while the dialog was open is one step to undo.
+    w.Scheduler->SetValue("ViewDay.Active", true);
+    w.Scheduler->SetValue("ViewDay.TimeScale", 30);
+    const int steps = w.Frame->UndoCount();
+    w.Scheduler->ShowZoom = [&](QDialog& iDialog) {
+      auto& zoom = static_cast<TEditorSchedulerZoomForm&>(iDialog);
+      zoom.show();
+      for (int position : {3, 4, 6}) zoom.TrackBar->setValue(position);
+      zoom.ButtonClose->click();
+    };
+    w.Scheduler->OpenZoom();
+    QCOMPARE(w.Scheduler->Value("ViewDay.TimeScale").toInt(), 5);
+    QCOMPARE(w.Frame->UndoCount(), steps + 1);
+    const QString name = w.Scheduler->Name();
+    QVERIFY(w.Frame->Undo());
+    auto* back = qobject_cast<TIntScheduler*>(w.Frame->FindComponent(name));
+    QVERIFY(back);
+    QCOMPARE(back->Value("ViewDay.TimeScale").toInt(), 30);
+    w.Scheduler = back;
   }
 
   void fileFormReadsBack() {
     TWorld w;
+    w.Scheduler->SetName("Scheduler1");
+    w.SetItems("UID", {"F1", "F2", "F3", "F4", "F5"});
     w.Scheduler->SetValue("ViewGantt.Active", true);
     w.Scheduler->SetValue("ViewGantt.Scales.MinorUnitWidth", 80);
+    w.Scheduler->SetValue("ViewGantt.Scales.MinorUnit", "suDay");
+    w.Scheduler->SetValue("ViewGantt.Scales.MajorUnit", "suMonth");
     w.Scheduler->SetValue("ViewDay.TimeScale", 15);
+    w.Scheduler->SetValue("MaxRecords", 500);
+    w.Scheduler->SetValue("PrinterCaption", "Sales days");
     QVERIFY(!w.Scheduler->Value("ViewDay.Active").toBool());
     const QString text = w.Frame->ToText();
+    // The whole file form, byte for byte.
+    const QString golden = ZELQ_SOURCE_DIR "/studio/components/data/Scheduler/tests/data/Scheduler.txt";
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(golden);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(text.toUtf8());
+    }
+    QFile file(golden);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(text, QString::fromUtf8(file.readAll()));
     for (const char* line : {"ViewDay.Active = False", "ViewGantt.Active = True", "ViewDay.TimeScale = 15",
                              "ViewGantt.Scales.MinorUnitWidth = 80", "SchedulerDateTime.DateFormat = 'DD.MM.YYYY'",
                              "SchedulerFields.Start = 'start'", "item"})
       QVERIFY2(text.contains(line), line);
     QVERIFY(!text.contains("NULLS"));
+    // The border switch is BorderStyle's: only that is written.
+    QVERIFY(!text.contains("Border = "));
+    w.Scheduler->SetValue("Border", false);
+    QVERIFY(w.Frame->ToText().contains("BorderStyle = cxcbsNone"));
+    QVERIFY(!w.Frame->ToText().contains("Border = "));
+    w.Scheduler->SetValue("Border", true);
     auto back = NewStudioFrame();
     back->SetName("Frame_1");
     QVERIFY(back->FromText(text));
@@ -320,6 +395,69 @@ private slots:
     QCOMPARE(first["resource"].toString(), QString("North"));
     QCOMPARE(first["rects"].toArray().size(), 1);
     QVERIFY(view.grab().save(Shots() + "/Scheduler_Weeks.png"));
+  }
+
+  // On paper: the active view over the stretch the calendar on screen shows, its captions as
+  // texts under PrinterCaption; the preview's setup stored back; each view prints.
+  void printsTheActiveView() {
+    TWorld w;
+    w.Scheduler->SetValue("PrinterCaption", "Sales days");
+    QVERIFY(!w.Scheduler->PDF("", ""));  // no file name: a failure, shown
+    QVERIFY(!w.Server.Prompt.Messages.isEmpty());
+    w.Scheduler->Connect();
+    QTemporaryDir dir;
+    const auto text = [](const QString& iPdf) {
+      QProcess p;
+      p.start("pdftotext", {"-layout", iPdf, "-"});
+      p.waitForFinished(30000);
+      return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    struct TCase {
+      const char* View;
+      QStringList Shown, Hidden;
+    };
+    // Without a calendar on screen the earliest events are shown: the week of Christmas, the
+    // weeks from there, its day.
+    const TCase cases[] = {{"ViewDay", {"Christmas sale"}, {"Inventory"}},
+                           {"ViewWeek", {"Christmas sale"}, {"Inventory"}},
+                           {"ViewWeeks", {"Christmas sale", "Inventory", "No region"}, {}},
+                           {"ViewAgenda", {"Christmas sale"}, {}},
+                           {"ViewGantt", {"Christmas sale"}, {}},
+                           {"ViewTimeGrid", {"North"}, {}},
+                           {"ViewYear", {}, {}}};
+    for (const TCase& c : cases) {
+      w.Scheduler->SetValue(QString(c.View) + ".Active", true);
+      const QString pdf = dir.filePath(QString(c.View) + ".pdf");
+      QVERIFY(w.Scheduler->PDF(pdf, "Title=Days"));
+      const QString printed = text(pdf);
+      QVERIFY2(printed.contains("Sales days"), qPrintable(printed));
+      for (const QString& t : c.Shown) QVERIFY2(printed.contains(t), qPrintable(QString(c.View) + ": " + printed));
+      for (const QString& t : c.Hidden) QVERIFY2(!printed.contains(t), qPrintable(QString(c.View) + ": " + printed));
+    }
+    // The print follows the calendar on screen: a later day shown there is the day printed.
+    w.Scheduler->SetValue("ViewDay.Active", true);
+    TSchedulerWidget view(*w.Scheduler, nullptr);
+    view.resize(900, 600);
+    view.show();
+    double inventory = 0;
+    base::TryEncodeDate(2020, 1, 3, inventory);
+    view.SetFirst(inventory);
+    QVERIFY(w.Scheduler->PDF(dir.filePath("shown.pdf"), ""));
+    const QString shown = text(dir.filePath("shown.pdf"));
+    QVERIFY2(shown.contains("Inventory") && !shown.contains("Christmas sale"), qPrintable(shown));
+    QCOMPARE(view.Ruler().First, inventory);
+    // Print: the preview (here the PDF of ZELQ_PRINT_TO) with the setup stored back.
+    w.Frame->SetModified(false);
+    const QString printed = dir.filePath("printed.pdf");
+    qputenv("ZELQ_PRINT_TO", printed.toUtf8());
+    QVERIFY(w.Scheduler->Print());
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(text(printed).contains("Inventory"));
+    QVERIFY(w.Frame->Modified());
+    // Each view's first page as a picture, for people to look at.
+    for (const char* v : {"ViewWeek", "ViewGantt"})
+      QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", dir.filePath(QString(v) + ".pdf"),
+                                     Shots() + "/SchedulerPrint_" + QString(v).mid(4)});
   }
 
   // The field choice of one role: the current caption's row focused, OK writes the focused

@@ -56,6 +56,9 @@ private slots:
     corners.Add({24, 24});
     corners.Add({48, 48});
     QCOMPARE(corners.Free({24, 24}), QPoint(72, 72));
+    corners.Add({48, 48});
+    corners.Remove({48, 48});
+    QCOMPARE(corners.Free({24, 24}), QPoint(72, 72));
     corners.Remove({48, 48});
     QCOMPARE(corners.Free({24, 24}), QPoint(48, 48));
     // Only the exact corner is taken.

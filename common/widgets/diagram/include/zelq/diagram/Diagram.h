@@ -7,7 +7,7 @@
 // clipboard. Pure functions and one list; user-interface thread only.
 #include <QPoint>
 #include <QRect>
-#include <QSet>
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
@@ -26,11 +26,14 @@ enum TAlignment { faLeft, faCenter, faRight, faTop, faMiddle, faBottom };
 // a rectangle at centre − width div 2), right, top, middle, bottom. Sizes stay.
 void AlignRects(std::vector<QRect>& ioRects, TAlignment iAlign);
 
-// The top-left corners that are taken, hashed.
+// The top-left corners that are taken, hashed and counted (two boxes may share one).
 class TCorners {
 public:
-  void Add(const QPoint& iPoint) { FTaken.insert(Key(iPoint)); }
-  void Remove(const QPoint& iPoint) { FTaken.remove(Key(iPoint)); }
+  void Add(const QPoint& iPoint) { ++FTaken[Key(iPoint)]; }
+  void Remove(const QPoint& iPoint) {
+    auto i = FTaken.find(Key(iPoint));
+    if (i != FTaken.end() && --*i <= 0) FTaken.erase(i);
+  }
   bool Taken(const QPoint& iPoint) const { return FTaken.contains(Key(iPoint)); }
   // From iWanted (each coordinate raised to 0), one grid step right and down while the corner
   // is taken.
@@ -38,7 +41,7 @@ public:
 
 private:
   static qint64 Key(const QPoint& p) { return qint64(p.x()) << 32 ^ quint32(p.y()); }
-  QSet<qint64> FTaken;
+  QHash<qint64, int> FTaken;
 };
 
 // The rectangle a rubber band spans from its anchor to the current point, normalised.

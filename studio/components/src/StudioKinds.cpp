@@ -2,6 +2,7 @@
 
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
+#include "FlowChart/FlowChart.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
@@ -69,6 +70,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(PivotKind(ioTable));
   ioTable.Add(PivotFieldKind());
   AddPivotChartKinds(ioTable);
+  // The flow chart.
+  ioTable.Add(FlowChartKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -1,0 +1,336 @@
+#include "FlowChart/FlowChart.h"
+
+#include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+#include "Button/Button.h"
+#include "Button/ButtonActions.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/PropertyLists.h"
+#include "zelq/model/Vocabulary.h"
+#include "zelq/widgets/WorksheetView.h"
+
+namespace zelq::studio {
+
+using namespace zelq::model;
+
+const char* const kFlowChartIntOptions =
+    "ioDropToFrame,ioDropToGrid,ioDropToPage,ioEdit,ioEditCut,ioEditCopy,ioEditDuplicate,ioEditClear,ioHelp,ioObject,"
+    "ioObjectPrint,ioLayout";
+
+QColor FlowPanelColor() { return QApplication::palette().color(QPalette::Button); }
+QColor FlowTextColor() { return QApplication::palette().color(QPalette::WindowText); }
+
+namespace {
+
+std::vector<TPropertyInfo> FlowChartProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, ControlVocabulary(cfStudio, true));
+  TPropertyInfo items = StringProperty("Items");
+  items.Kind = pkBinary;
+  items.Default = QByteArray();
+  items.Shown = false;
+  Append(p, {BoolProperty("Antialiasing", true),
+             Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TBorderStyle"),
+             ComputedProperty(
+                 "Border", pkBool, "Boolean",
+                 [](const TComponent& c) { return c.Value("BorderStyle").toString() == "bsSingle"; },
+                 [](TComponent& c, const QVariant& v) {
+                   return c.SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone");
+                 }),
+             Typed(SetProperty("Options", {"fcoCanDelete", "fcoCanDrag", "fcoCanSelect", "fcoMultiSelect",
+                                           "fcoHideSelection", "fcoDelOnClick", "fcoDynamicSizing",
+                                           "fcoDynamicMoving", "fcoPreventAddingElbowConnections"}),
+                   "TdxFcOptions"),
+             IntegerProperty("Zoom", 100), IntegerProperty("DefaultItemHeight", flow::kDefaultItemHeight),
+             IntegerProperty("DefaultItemWidth", flow::kDefaultItemWidth), StringProperty("Printer"),
+             StringProperty("PrinterCaption"), StringsProperty("Help"), items});
+  return p;
+}
+
+// ---- the scene's items ----
+
+class TBoxItem : public QGraphicsItem {
+public:
+  TBoxItem(const TIntFlowChart& iChart, int iIndex) : FChart(&iChart), FIndex(iIndex) {
+    const flow::TFlowBox& b = Box();
+    FRect = QRectF(b.Rect.adjusted(0, 0, 1, 1));
+    setZValue(1 + iIndex);
+  }
+  const flow::TFlowBox& Box() const { return FChart->Diagram().Boxes[std::size_t(FIndex)]; }
+  QRectF boundingRect() const override { return FRect.adjusted(-8, -8, 8, 8); }
+  void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+    const flow::TFlowBox& b = Box();
+    const client::TMainColor fill = flow::FillColor(b);
+    const QColor text = FlowTextColor();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->fillRect(FRect, fill == client::mcDefault ? FlowPanelColor() : QColor::fromRgb(client::MainColorToRgb(fill)));
+    const int frame = b.Selected ? 3 : 1;
+    p->setPen(Qt::NoPen);
+    p->setBrush(text);
+    const QRectF r = FRect;
+    p->drawRect(QRectF(r.left(), r.top(), r.width(), frame));
+    p->drawRect(QRectF(r.left(), r.bottom() - frame, r.width(), frame));
+    p->drawRect(QRectF(r.left(), r.top(), frame, r.height()));
+    p->drawRect(QRectF(r.right() - frame, r.top(), frame, r.height()));
+    p->setPen(fill == client::mcDefault ? text : QColor(Qt::white));
+    p->setBrush(Qt::NoBrush);
+    p->drawText(r.adjusted(frame + 2, frame + 1, -frame - 2, -frame - 1),
+                Qt::AlignCenter | Qt::TextWordWrap, flow::BoxText(b));
+    if (!b.FileName.isEmpty()) {
+      // The expand mark: a small plus box near the top right corner.
+      const QRectF mark(r.right() - 12, r.top() + 4, 8, 8);
+      p->setPen(QPen(text, 1));
+      p->drawRect(mark.adjusted(0, 0, -1, -1));
+      p->drawLine(QPointF(mark.left() + 2, mark.center().y()), QPointF(mark.right() - 3, mark.center().y()));
+      p->drawLine(QPointF(mark.center().x(), mark.top() + 2), QPointF(mark.center().x(), mark.bottom() - 3));
+    }
+    if (FChart->Editor && FChart->FlowMove == fmPoint) {
+      const QPoint shift[] = {{0, -3}, {3, 0}, {0, 3}, {-3, 0}};
+      for (int i = 0; i < 4; ++i) {
+        const QPointF c = flow::ConnectionPoint(b.Rect, i) + shift[i];
+        p->fillRect(QRectF(c.x() - 2, c.y() - 2, 5, 5), text);
+      }
+    }
+  }
+
+private:
+  const TIntFlowChart* FChart;
+  int FIndex;
+  QRectF FRect;
+};
+
+// One arrow: its line, or (iHeads) its ends' heads above the boxes.
+class TLinkItem : public QGraphicsItem {
+public:
+  TLinkItem(const TIntFlowChart& iChart, int iIndex, bool iHeads) : FChart(&iChart), FIndex(iIndex), FHeads(iHeads) {
+    const flow::TFlowDiagram& d = iChart.Diagram();
+    const flow::TFlowLink& l = d.Links[std::size_t(iIndex)];
+    FFrom = d.EndPoint(l.Source);
+    FTo = d.EndPoint(l.Destination);
+    setZValue(iHeads ? 1e7 : 0);
+  }
+  QRectF boundingRect() const override { return QRectF(FFrom, FTo).normalized().adjusted(-16, -16, 16, 16); }
+  void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+    const flow::TFlowLink& l = FChart->Diagram().Links[std::size_t(FIndex)];
+    const QColor color = FlowTextColor();
+    p->setRenderHint(QPainter::Antialiasing, true);
+    if (!FHeads) {
+      p->setPen(QPen(color, l.Selected ? 3 : 2));
+      p->drawLine(FFrom, FTo);
+      return;
+    }
+    Head(*p, l.Source, FTo, FFrom, color);
+    Head(*p, l.Destination, FFrom, FTo, color);
+  }
+
+private:
+  static void Head(QPainter& p, const flow::TFlowEnd& iEnd, QPointF iFrom, QPointF iAt, const QColor& iColor) {
+    if (iEnd.Arrow == flow::atNone || iFrom == iAt) return;
+    const double angle = qAtan2(iAt.y() - iFrom.y(), iAt.x() - iFrom.x());
+    const double h = iEnd.ArrowHeight, w = iEnd.ArrowWidth / 2.0;
+    p.save();
+    p.translate(iAt);
+    p.rotate(qRadiansToDegrees(angle));
+    p.setPen(QPen(iColor, 1));
+    p.setBrush(iColor);
+    if (iEnd.Arrow == flow::atArrow)
+      p.drawPolygon(QPolygonF{QPointF(0, 0), QPointF(-h, -w), QPointF(-h, w)});
+    else if (iEnd.Arrow == flow::atEllipse)
+      p.drawEllipse(QRectF(-h, -w, h, 2 * w));
+    else
+      p.drawRect(QRectF(-h, -w, h, 2 * w));
+    p.restore();
+  }
+  const TIntFlowChart* FChart;
+  int FIndex;
+  bool FHeads;
+  QPointF FFrom, FTo;
+};
+
+}  // namespace
+
+// ---- the component ----
+
+TIntFlowChart::TIntFlowChart(const TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {}
+
+const flow::TFlowDiagram& TIntFlowChart::Diagram() const {
+  const QByteArray items = Value("Items").toByteArray();
+  FDiagram.DefaultHeight = int(Value("DefaultItemHeight").toLongLong());
+  FDiagram.DefaultWidth = int(Value("DefaultItemWidth").toLongLong());
+  if (!FHasParsed || items != FParsed) {
+    // A text that is no flow chart shows an empty diagram and stays as it was read.
+    QString error;
+    if (!FDiagram.ReadItems(items, error)) FDiagram = flow::TFlowDiagram();
+    FParsed = items;
+    FHasParsed = true;
+  }
+  return FDiagram;
+}
+
+void TIntFlowChart::SetDiagram(const flow::TFlowDiagram& iDiagram) {
+  const QByteArray items = iDiagram.ItemsText();
+  FDiagram = iDiagram;
+  FParsed = items;
+  FHasParsed = true;
+  if (auto* frame = qobject_cast<TFrame*>(FrameOf(this)); frame && !Editor)
+    frame->SetProperty(*this, "Items", items);
+  else
+    TComponent::SetValue("Items", items);
+  emit ViewChanged();
+}
+
+void TIntFlowChart::UpdateValue(flow::TFlowBox& ioBox) {
+  if (ioBox.Name.isEmpty()) return;
+  auto* frame = qobject_cast<TFrame*>(SourceFlowChart()->parent() ? FrameOf(SourceFlowChart()) : nullptr);
+  if (!frame) {
+    ioBox.Value = client::TValue("#NotFrame");
+    return;
+  }
+  if (frame->Loading()) return;
+  TComponent* source = frame->FindComponent(ioBox.Name.trimmed());
+  if (!source) {
+    ioBox.Value = client::TValue(("#NotFound: " + ioBox.Name).toStdString());
+    return;
+  }
+  const IDirectValueSource* direct = DirectSourceOf(source);
+  if (!direct) {
+    ioBox.Value = client::TValue(("#Invalid: " + ioBox.Name).toStdString());
+    return;
+  }
+  ioBox.Value = direct->DirectValue(ioBox.Kind, ioBox.Field, ioBox.Filters, ioBox.UseName);
+}
+
+void TIntFlowChart::UpdateItems() {
+  Diagram();
+  for (flow::TFlowBox& b : FDiagram.Boxes) UpdateValue(b);
+  emit ViewChanged();
+}
+
+void TIntFlowChart::Assign(const TIntFlowChart& iSource) {
+  for (const char* name : {"DefaultItemHeight", "DefaultItemWidth", "Printer"})
+    TComponent::SetValue(name, iSource.Value(name));
+  FDiagram = iSource.Diagram();
+  FParsed = iSource.Value("Items").toByteArray();
+  FHasParsed = true;
+  TComponent::SetValue("Items", FParsed);
+  emit ViewChanged();
+}
+
+bool TIntFlowChart::SetValue(const QString& iName, const QVariant& iValue) {
+  if (iName == "DefaultItemHeight" || iName == "DefaultItemWidth")
+    return TComponent::SetValue(iName, diagram::Clamp(int(iValue.toLongLong()), flow::kMinItemSize, flow::kMaxItemSize));
+  const bool changed = TComponent::SetValue(iName, iValue);
+  if (changed && iName == "Items" && !Reading()) emit ViewChanged();
+  return changed;
+}
+
+void TIntFlowChart::Messenger(const TMessenger& iNotice) {
+  if (iNotice.Kind != mkDirectRefresh) return;
+  auto* frame = qobject_cast<TFrame*>(FrameOf(this));
+  if (!(frame && frame->Loading())) UpdateItems();
+}
+
+void TIntFlowChart::Init(IDesignHost&) {
+  TComponent::SetValue("Align", "alClient");
+  TComponent::SetValue("Options", QStringList{"fcoPreventAddingElbowConnections"});
+}
+
+bool TIntFlowChart::OpenEditor(IDesignHost& iHost) {
+  auto* frame = qobject_cast<TFrame*>(FrameOf(this));
+  return iHost.DesignMode() && !(frame && frame->Locked()) && iHost.OpenEditorWindow("TEditorFlowChartForm", *this);
+}
+
+bool TIntFlowChart::AcceptsDrop(const TDropSource& iSource) const {
+  auto* frame = qobject_cast<TFrame*>(FrameOf(const_cast<TIntFlowChart*>(this)));
+  if (frame && frame->Locked()) return false;
+  return iSource.Kind == dkComponent && iSource.Class && iSource.Class->IntOptions.contains("ioDropToFlowChart");
+}
+
+bool TIntFlowChart::DropComponent(TComponent& iDropped, int iX, int iY) {
+  TComponent* held = HeldViewOf(&iDropped);
+  IDirectValueSource* direct = DirectSourceOf(held);
+  if (!direct || !iDropped.IntOptions().contains("ioDropToFlowChart")) return false;
+  direct->OpenDirect(dtFlowChart, Name(), iX, iY);
+  return true;
+}
+
+// ---- the view ----
+
+TFlowChartView::TFlowChartView(TIntFlowChart& iChart, QWidget* iParent)
+    : TDiagramView(iParent), FChart(&iChart), FScene(new QGraphicsScene(this)) {
+  setObjectName(iChart.Name());
+  setScene(FScene);
+  FScene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+  Ground = QColor(Qt::white);
+  setFrameShape(iChart.Value("BorderStyle").toString() == "bsSingle" ? QFrame::Box : QFrame::NoFrame);
+  setRenderHint(QPainter::Antialiasing, iChart.Value("Antialiasing").toBool());
+  connect(&iChart, &TIntFlowChart::ViewChanged, this, &TFlowChartView::Rebuild);
+  Rebuild();
+}
+
+void TFlowChartView::Rebuild() {
+  FScene->clear();
+  if (!FChart) return;
+  Editing = FChart->Editor;
+  Printing = FChart->InPrint;
+  const flow::TFlowDiagram& d = FChart->Diagram();
+  for (int i = 0; i < int(d.Links.size()); ++i) {
+    FScene->addItem(new TLinkItem(*FChart, i, false));
+    FScene->addItem(new TLinkItem(*FChart, i, true));
+  }
+  for (int i = 0; i < int(d.Boxes.size()); ++i) FScene->addItem(new TBoxItem(*FChart, i));
+  FitScene();
+  viewport()->update();
+}
+
+QRect TFlowChartView::BoxRect(int iIndex) const {
+  if (!FChart || iIndex < 0 || iIndex >= int(FChart->Diagram().Boxes.size())) return {};
+  const QRect r = FChart->Diagram().Boxes[std::size_t(iIndex)].Rect;
+  const QPoint at = viewport()->mapTo(window(), mapFromScene(r.topLeft()));
+  return QRect(at, r.size());
+}
+
+void TFlowChartView::mousePressEvent(QMouseEvent* iEvent) {
+  TDiagramView::mousePressEvent(iEvent);
+  if (!FChart || FChart->Editor || iEvent->button() != Qt::LeftButton) return;
+  auto* view = qobject_cast<widgets::TWorksheetView*>([this] {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+      if (qobject_cast<widgets::TWorksheetView*>(w)) return static_cast<QObject*>(w);
+    return static_cast<QObject*>(nullptr);
+  }());
+  if (components::DesignerTakesPress(view && view->DesignMode(), iEvent->button(), iEvent->modifiers())) return;
+  const int box = FChart->Diagram().BoxAt(mapToScene(iEvent->position().toPoint()).toPoint());
+  if (box < 0) return;
+  const QString file = FChart->Diagram().Boxes[std::size_t(box)].FileName;
+  if (file.isEmpty()) return;
+  if (OpenFile)
+    OpenFile(file);
+  else if (components::TActionHost* host = components::ActionHostOf(this))
+    host->OpenWorksheet(file);
+}
+
+namespace {
+QWidget* MakeFlowChartView(TComponent& iComponent, widgets::TWorksheetView&, QWidget* iParent) {
+  auto* chart = qobject_cast<TIntFlowChart*>(&iComponent);
+  QWidget* w = chart ? static_cast<QWidget*>(new TFlowChartView(*chart, iParent)) : new QWidget(iParent);
+  widgets::ApplyCommon(w, iComponent);
+  return w;
+}
+}  // namespace
+
+widgets::TKindDescriptor FlowChartKind(const widgets::TKindTable& iTable) {
+  TComponentClass c = widgets::CatalogueClass(iTable, widgets::prStudio, "TIntFlowChart");
+  c.IntOptions = kFlowChartIntOptions;
+  c.Properties = FlowChartProperties();
+  c.Create = [](const TComponentClass& cls, QObject* p) { return new TIntFlowChart(cls, p); };
+  if (c.InspectorList.isEmpty()) c.InspectorList = StudioListColumn("TIntFlowChart");
+  return widgets::ProgramRow(iTable, widgets::prStudio, std::move(c), MakeFlowChartView);
+}
+
+}  // namespace zelq::studio

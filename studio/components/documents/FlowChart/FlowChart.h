@@ -1,0 +1,99 @@
+#pragma once
+// The studio's flow chart TIntFlowChart: a diagram of boxes and arrows (FlowItems.h) kept in the
+// worksheet as its "Items" text. On the worksheet it is read-only: a click on a box that links
+// to a worksheet opens it (a page already showing it is focused). Bound boxes show the value a
+// data component of the same worksheet answers (DirectValue, nothing sent) and take their
+// threshold colours from it; the values are fetched again on every mkDirectRefresh. The same
+// class is the working copy of the flow chart editor (Editor), whose boxes are looked up on the
+// edited chart's worksheet (SourceFlowChart).
+//
+// User-interface thread only.
+#include <QPointer>
+
+#include "FlowChart/FlowItems.h"
+#include "zelq/diagram/DiagramView.h"
+#include "zelq/model/ClickTargets.h"
+#include "zelq/model/Direct.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/widgets/KindTable.h"
+
+class QGraphicsScene;
+
+namespace zelq::studio {
+
+enum TFlowMove { fmNone, fmItem, fmPoint, fmSelect };
+
+class TIntFlowChart : public model::TComponent, public model::IMessengerReceiver {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IMessengerReceiver)
+public:
+  TIntFlowChart(const model::TComponentClass& iClass, QObject* iParent);
+
+  // The diagram as "Items" holds it, with the values last fetched.
+  const flow::TFlowDiagram& Diagram() const;
+  // The diagram into "Items" (one edit of the worksheet when it has one); its values kept.
+  void SetDiagram(const flow::TFlowDiagram& iDiagram);
+
+  bool Editor = false;
+  bool InPrint = false;
+  TFlowMove FlowMove = fmNone;
+  // The chart an editor's working copy edits; null: itself.
+  QPointer<TIntFlowChart> Source;
+  TIntFlowChart* SourceFlowChart() { return Source ? Source.data() : this; }
+
+  // Every bound box's value again, then a repaint.
+  void UpdateItems();
+  // The value of one box: "#NotFrame", "#NotFound: " or "#Invalid: " and its name, or what
+  // the data component answers; unchanged while the worksheet loads.
+  void UpdateValue(flow::TFlowBox& ioBox);
+  // The diagram, default sizes and printer settings of another chart.
+  void Assign(const TIntFlowChart& iSource);
+
+  void Messenger(const model::TMessenger& iNotice) override;
+  void Init(model::IDesignHost& iHost) override;
+  bool OpenEditor(model::IDesignHost& iHost) override;
+  bool AcceptsDrop(const model::TDropSource& iSource) const override;
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+  // A table, tree or vertical table dropped at (iX, iY): its cell window for this chart.
+  bool DropComponent(model::TComponent& iDropped, int iX, int iY);
+
+signals:
+  void ViewChanged();
+
+private:
+  mutable flow::TFlowDiagram FDiagram;
+  mutable QByteArray FParsed;
+  mutable bool FHasParsed = false;
+};
+
+// Paints the diagram of a flow chart on a diagram view: an item per box and per arrow (its line
+// under the boxes, its heads above them).
+class TFlowChartView : public diagram::TDiagramView {
+  Q_OBJECT
+public:
+  TFlowChartView(TIntFlowChart& iChart, QWidget* iParent);
+  TIntFlowChart* Chart() const { return FChart; }
+  // The scene again from the chart's diagram.
+  void Rebuild();
+  // Box iIndex in widget coordinates.
+  QRect BoxRect(int iIndex) const;
+  // The worksheet pages: a click on a box that links opens its worksheet through here (the
+  // program's action host when null).
+  std::function<void(const QString&)> OpenFile;
+
+protected:
+  void mousePressEvent(QMouseEvent* iEvent) override;
+
+private:
+  QPointer<TIntFlowChart> FChart;
+  QGraphicsScene* FScene;
+};
+
+// The colours a box is painted in.
+QColor FlowPanelColor();
+QColor FlowTextColor();
+
+widgets::TKindDescriptor FlowChartKind(const widgets::TKindTable& iTable);
+extern const char* const kFlowChartIntOptions;
+
+}  // namespace zelq::studio

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <map>
 
+#include "FlowChart/FlowChartEditor.h"
 #include "MultiChart/MultiChart.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
@@ -79,6 +80,13 @@ std::map<QString, TEditorRow>& Table() {
           TEditorMultiChartTypeForm dialog(QApplication::activeWindow());
           dialog.LoadChart(chart ? chart->ProposedType() : QString("Bar"));
           inspector::DialogResults().Text = dialog.exec() == QDialog::Accepted ? dialog.Answer() : QString();
+          return nullptr;
+        }}},
+      // The flow chart's, modal with OK and Cancel: no window stays.
+      {"TEditorFlowChartForm",
+       {"EditorFlowChartForm",
+        [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
+          if (auto* chart = qobject_cast<TIntFlowChart*>(&c)) OpenFlowChartEditor(*chart, QApplication::activeWindow());
           return nullptr;
         }}},
       // The kind of a gauge's new scale, asked as the gauge is made: the kind's word is the

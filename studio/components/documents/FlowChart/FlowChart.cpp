@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -267,10 +270,20 @@ TFlowChartView::TFlowChartView(TIntFlowChart& iChart, QWidget* iParent)
   setObjectName(iChart.Name());
   setScene(FScene);
   FScene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-  Ground = QColor(Qt::white);
+  // The chart's colour, the window's base colour while it has none of its own.
+  const qlonglong color = iChart.Value("Color").toLongLong();
+  Ground = color == 0x20000000 || color < 0 ? palette().color(QPalette::Base)
+                                            : QColor::fromRgb(client::SwapRGB(std::uint32_t(color)));
   setFrameShape(iChart.Value("BorderStyle").toString() == "bsSingle" ? QFrame::Box : QFrame::NoFrame);
   setRenderHint(QPainter::Antialiasing, iChart.Value("Antialiasing").toBool());
   connect(&iChart, &TIntFlowChart::ViewChanged, this, &TFlowChartView::Rebuild);
+  connect(this, &TDiagramView::BandSelected, this, [this](const QRect& iRect) {
+    if (!FChart) return;
+    flow::TFlowDiagram d = FChart->Diagram();
+    d.SelectByRect(iRect);
+    FChart->SetDiagram(d);
+  });
+  setAcceptDrops(iChart.Editor);
   Rebuild();
 }
 
@@ -296,7 +309,92 @@ QRect TFlowChartView::BoxRect(int iIndex) const {
   return QRect(at, r.size());
 }
 
+void TFlowChartView::EditPress(QMouseEvent* iEvent) {
+  const QPoint at = mapToScene(iEvent->position().toPoint()).toPoint();
+  flow::TFlowDiagram d = FChart->Diagram();
+  const int box = d.BoxAt(at);
+  if (box < 0) {
+    // Empty ground: the rubber band.
+    FChart->FlowMove = fmSelect;
+    TDiagramView::mousePressEvent(iEvent);
+    return;
+  }
+  if (iEvent->modifiers() & Qt::ControlModifier)
+    d.Boxes[std::size_t(box)].Selected = !d.Boxes[std::size_t(box)].Selected;
+  else if (!d.Boxes[std::size_t(box)].Selected)
+    d.SelectOnly(box);
+  FChart->FlowMove = fmItem;
+  FDragFrom = at;
+  FChart->SetDiagram(d);
+}
+
+void TFlowChartView::mouseMoveEvent(QMouseEvent* iEvent) {
+  if (!FChart || !FChart->Editor || FChart->FlowMove != fmItem) {
+    TDiagramView::mouseMoveEvent(iEvent);
+    return;
+  }
+  const QPoint at = mapToScene(iEvent->position().toPoint()).toPoint();
+  if (at == FDragFrom) return;
+  flow::TFlowDiagram d = FChart->Diagram();
+  for (flow::TFlowBox& b : d.Boxes)
+    if (b.Selected) b.Rect.translate(at - FDragFrom);
+  FDragFrom = at;
+  FChart->SetDiagram(d);
+}
+
+void TFlowChartView::mouseReleaseEvent(QMouseEvent* iEvent) {
+  if (FChart && FChart->Editor && FChart->FlowMove == fmItem) {
+    if (AutomaticAlign && AutomaticAlign()) {
+      flow::TFlowDiagram d = FChart->Diagram();
+      d.AlignToGrid(true);
+      FChart->SetDiagram(d);
+    }
+    FChart->FlowMove = fmNone;
+    return;
+  }
+  if (FChart) FChart->FlowMove = fmNone;
+  TDiagramView::mouseReleaseEvent(iEvent);
+}
+
+void TFlowChartView::mouseDoubleClickEvent(QMouseEvent* iEvent) {
+  if (!FChart || !FChart->Editor) return TDiagramView::mouseDoubleClickEvent(iEvent);
+  const int box = FChart->Diagram().BoxAt(mapToScene(iEvent->position().toPoint()).toPoint());
+  if (box >= 0) emit BoxDoubleClicked(box);
+}
+
+void TFlowChartView::contextMenuEvent(QContextMenuEvent* iEvent) {
+  if (!FChart || !FChart->Editor || !PopupMenu) return TDiagramView::contextMenuEvent(iEvent);
+  const int box = FChart->Diagram().BoxAt(mapToScene(iEvent->pos()).toPoint());
+  if (box >= 0 && !FChart->Diagram().Boxes[std::size_t(box)].Selected) {
+    flow::TFlowDiagram d = FChart->Diagram();
+    d.SelectOnly(box);
+    FChart->SetDiagram(d);
+  }
+  PopupMenu->popup(iEvent->globalPos());
+}
+
+void TFlowChartView::dragEnterEvent(QDragEnterEvent* iEvent) {
+  if (AcceptsObject && AcceptsObject())
+    iEvent->acceptProposedAction();
+  else
+    iEvent->ignore();
+}
+
+void TFlowChartView::dragMoveEvent(QDragMoveEvent* iEvent) {
+  if (AcceptsObject && AcceptsObject())
+    iEvent->acceptProposedAction();
+  else
+    iEvent->ignore();
+}
+
+void TFlowChartView::dropEvent(QDropEvent* iEvent) {
+  if (!(AcceptsObject && AcceptsObject())) return iEvent->ignore();
+  iEvent->acceptProposedAction();
+  emit ObjectDropped(iEvent->position().toPoint());
+}
+
 void TFlowChartView::mousePressEvent(QMouseEvent* iEvent) {
+  if (FChart && FChart->Editor && iEvent->button() == Qt::LeftButton) return EditPress(iEvent);
   TDiagramView::mousePressEvent(iEvent);
   if (!FChart || FChart->Editor || iEvent->button() != Qt::LeftButton) return;
   auto* view = qobject_cast<widgets::TWorksheetView*>([this] {
@@ -323,6 +421,15 @@ QWidget* MakeFlowChartView(TComponent& iComponent, widgets::TWorksheetView&, QWi
   return w;
 }
 }  // namespace
+
+const TComponentClass& FlowChartClass() {
+  static const TComponentClass c = [] {
+    TComponentClass k{"TIntFlowChart", "Flow Chart", kFlowChartIntOptions, FlowChartProperties(), nullptr};
+    k.Create = [](const TComponentClass& cls, QObject* p) { return new TIntFlowChart(cls, p); };
+    return k;
+  }();
+  return c;
+}
 
 widgets::TKindDescriptor FlowChartKind(const widgets::TKindTable& iTable) {
   TComponentClass c = widgets::CatalogueClass(iTable, widgets::prStudio, "TIntFlowChart");

@@ -18,6 +18,7 @@
 #include "zelq/widgets/KindTable.h"
 
 class QGraphicsScene;
+class QMenu;
 
 namespace zelq::studio {
 
@@ -80,18 +81,39 @@ public:
   // The worksheet pages: a click on a box that links opens its worksheet through here (the
   // program's action host when null).
   std::function<void(const QString&)> OpenFile;
+  // The editor's: whether a drag from its objects tree may be dropped, whether boxes moved
+  // with the mouse go to the grid, and the pop-up menu.
+  std::function<bool()> AcceptsObject;
+  std::function<bool()> AutomaticAlign;
+  QMenu* PopupMenu = nullptr;
+
+signals:
+  void ObjectDropped(const QPoint& iPoint);
+  void BoxDoubleClicked(int iBox);
 
 protected:
   void mousePressEvent(QMouseEvent* iEvent) override;
+  void mouseMoveEvent(QMouseEvent* iEvent) override;
+  void mouseReleaseEvent(QMouseEvent* iEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* iEvent) override;
+  void contextMenuEvent(QContextMenuEvent* iEvent) override;
+  void dragEnterEvent(QDragEnterEvent* iEvent) override;
+  void dragMoveEvent(QDragMoveEvent* iEvent) override;
+  void dropEvent(QDropEvent* iEvent) override;
 
 private:
+  void EditPress(QMouseEvent* iEvent);
   QPointer<TIntFlowChart> FChart;
   QGraphicsScene* FScene;
+  QPoint FDragFrom;  // where a box drag was last, in diagram pixels
 };
 
 // The colours a box is painted in.
 QColor FlowPanelColor();
 QColor FlowTextColor();
+
+// The class of a chart that stands on no worksheet (the editor's working copy).
+const model::TComponentClass& FlowChartClass();
 
 widgets::TKindDescriptor FlowChartKind(const widgets::TKindTable& iTable);
 extern const char* const kFlowChartIntOptions;

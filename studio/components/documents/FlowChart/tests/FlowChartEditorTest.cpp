@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include "FlowChart/FlowChartEditor.h"
+#include "ShownTexts.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
@@ -76,6 +78,26 @@ class FlowChartEditorTest : public QObject {
   Q_OBJECT
 private slots:
   void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  // Every text the editor and the box dialog show has its German text, but for those that
+  // are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK", "Text", "X:", "Y:", "+", "-", "...", "Kind", "Magenta", "Orange"};
+    auto texts = [](int iLanguage) {
+      ApplyStudioLanguage(iLanguage);
+      TWorld w;
+      std::map<QString, QString> all = widgets::testing::ShownTexts(*w.Editor);
+      widgets::testing::MergeShownTexts(all, new TEditorFlowItemForm);
+      return all;
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    ApplyStudioLanguage(-1);
+    QStringList missing;
+    for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+  }
 
   void windowAndNames() {
     TWorld w;

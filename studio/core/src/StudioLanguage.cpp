@@ -1789,6 +1789,12 @@ cuAutomatic_Align="Automatisch ausrichten"
 cuDefault_Size="Standardgröße"
 cuHeight="Höhe"
 cuOrder="Reihenfolge"
+cuCondition="Bedingung"
+cuGreater_Color="Farbe bei größer"
+cuGreater_Value="Wert größer"
+cuLower_Color="Farbe bei kleiner"
+cuLower_Value="Wert kleiner"
+cuFunction="Funktion"
 [Custom Resource Strings]
 ; the flow chart editor and its box dialog
 cuFlowchart="Flowchart"
@@ -1808,6 +1814,12 @@ cuAutomatic_Align="Automatic Align"
 cuDefault_Size="Default Size"
 cuHeight="Height"
 cuOrder="Order"
+cuCondition="Condition"
+cuGreater_Color="Greater Color"
+cuGreater_Value="Greater Value"
+cuLower_Color="Lower Color"
+cuLower_Value="Lower Value"
+cuFunction="Function"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

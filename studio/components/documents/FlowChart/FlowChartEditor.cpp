@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -359,9 +362,18 @@ void TEditorFlowChartForm::AddObject(int iX, int iY) {
 void TEditorFlowChartForm::EditItem(int iBox) {
   flow::TFlowDiagram d = FFlowChart->Diagram();
   if (iBox < 0 || iBox >= int(d.Boxes.size())) return;
-  TEditorFlowItemForm dialog(this);
-  dialog.LoadFlowItem(d.Boxes[std::size_t(iBox)]);
-  const int result = ShowDialog ? ShowDialog(dialog) : dialog.exec();
+  flow::TFlowBox& box = d.Boxes[std::size_t(iBox)];
+  std::unique_ptr<QDialog> dialog;
+  if (!box.Name.isEmpty()) {
+    auto* direct = new TEditorFlowItemDirectForm(this);
+    direct->LoadFlowItem(box, *FFlowChart);
+    dialog.reset(direct);
+  } else {
+    auto* plain = new TEditorFlowItemForm(this);
+    plain->LoadFlowItem(box);
+    dialog.reset(plain);
+  }
+  const int result = ShowDialog ? ShowDialog(*dialog) : dialog->exec();
   if (result != QDialog::Accepted) return;
   FFlowChart->SetDiagram(d);
   FFlowChart->UpdateItems();
@@ -449,6 +461,199 @@ void TEditorFlowItemForm::ButtonOKClick() {
     FFlowItem->Caption = EditCaption->text();
     FFlowItem->Color = client::TextToMainColor(EditColor->currentData().toString().toStdString());
     FFlowItem->FileName = EditFileName->text();
+  }
+  accept();
+}
+
+// ---- the bound box dialog ----
+
+namespace {
+const char* const kFunctions[][2] = {{"Value", "Value"},         {"ValueFormat", "Value by Format"},
+                                     {"Sum", "Sum"},             {"SumFormat", "Sum by Format"},
+                                     {"Count", "Count"},         {"CountFormat", "Count by Format"}};
+const char* const kFormats[] = {"#,##0", "#,##0.0", "#,##0.00", "#,##0.0000", "#,##0 %", "#,##0.0 %", "#,##0.00 %"};
+
+QDoubleSpinBox* ValueBox(const QString& iName) {
+  auto* box = widgets::Named(new QDoubleSpinBox, iName);
+  box->setRange(-1e15, 1e15);
+  box->setDecimals(4);
+  return box;
+}
+}  // namespace
+
+TEditorFlowItemDirectForm::TEditorFlowItemDirectForm(QWidget* iParent) : QDialog(iParent) {
+  setObjectName("EditorFlowItemDirectForm");
+  setWindowTitle(LnStr("Item"));
+  auto* layout = new QVBoxLayout(this);
+  PageControl = widgets::Named(new QTabWidget, "PageControl");
+  layout->addWidget(PageControl, 1);
+
+  auto* item = widgets::Named(new QWidget, "TabItem");
+  auto* itemForm = new QFormLayout(item);
+  EditCaption = widgets::Named(new QLineEdit, "EditCaption");
+  EditFileName = widgets::Named(new QLineEdit, "EditFileName");
+  EditFileName->setReadOnly(true);
+  ButtonFileName = widgets::Named(new QPushButton("..."), "ButtonFileName");
+  ButtonFileName->setFixedWidth(28);
+  auto* file = new QHBoxLayout;
+  file->addWidget(EditFileName, 1);
+  file->addWidget(ButtonFileName);
+  EditColor = widgets::Named(new QComboBox, "EditColor");
+  FillColors(*EditColor);
+  itemForm->addRow(LnStr("Caption"), EditCaption);
+  itemForm->addRow(LnStr("Worksheet"), file);
+  itemForm->addRow(LnStr("Color"), EditColor);
+  PageControl->addTab(item, LnStr("Item"));
+
+  auto* filters = widgets::Named(new QWidget, "TabFilters");
+  auto* filtersLayout = new QVBoxLayout(filters);
+  auto* filtersForm = new QFormLayout;
+  EditObject = widgets::Named(new QComboBox, "EditObject");
+  EditFunction = widgets::Named(new QComboBox, "EditFunction");
+  for (const auto& f : kFunctions) EditFunction->addItem(LnStr(f[1]), QString(f[0]));
+  EditField = widgets::Named(new QComboBox, "EditField");
+  EditFormat = widgets::Named(new QComboBox, "EditFormat");
+  EditFormat->setEditable(true);
+  for (const char* f : kFormats) EditFormat->addItem(f);
+  filtersForm->addRow(LnStr("Object"), EditObject);
+  filtersForm->addRow(LnStr("Function"), EditFunction);
+  filtersForm->addRow(LnStr("Field"), EditField);
+  filtersForm->addRow(LnStr("Format"), EditFormat);
+  filtersLayout->addLayout(filtersForm);
+  GridFiltersView = widgets::Named(new QTableWidget(0, 2), "GridFiltersView");
+  GridFiltersView->setHorizontalHeaderLabels({LnStr("Field"), LnStr("Value")});
+  GridFiltersView->horizontalHeader()->setStretchLastSection(true);
+  GridFiltersView->verticalHeader()->hide();
+  filtersLayout->addWidget(GridFiltersView, 1);
+  PageControl->addTab(filters, LnStr("Filters"));
+
+  auto* condition = widgets::Named(new QWidget, "TabCondition");
+  auto* conditionForm = new QFormLayout(condition);
+  EditGreaterColor = widgets::Named(new QComboBox, "EditGreaterColor");
+  FillColors(*EditGreaterColor);
+  EditGreaterValue = ValueBox("EditGreaterValue");
+  EditLowerColor = widgets::Named(new QComboBox, "EditLowerColor");
+  FillColors(*EditLowerColor);
+  EditLowerValue = ValueBox("EditLowerValue");
+  conditionForm->addRow(LnStr("Greater Color"), EditGreaterColor);
+  conditionForm->addRow(LnStr("Greater Value"), EditGreaterValue);
+  conditionForm->addRow(LnStr("Lower Color"), EditLowerColor);
+  conditionForm->addRow(LnStr("Lower Value"), EditLowerValue);
+  PageControl->addTab(condition, LnStr("Condition"));
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  ButtonOK = widgets::Named(new QPushButton(LnStr("OK")), "ButtonOK");
+  ButtonCancel = widgets::Named(new QPushButton(LnStr("Cancel")), "ButtonCancel");
+  ButtonOK->setDefault(true);
+  bottom->addWidget(ButtonOK);
+  bottom->addWidget(ButtonCancel);
+  layout->addLayout(bottom);
+  connect(ButtonOK, &QPushButton::clicked, this, &TEditorFlowItemDirectForm::ButtonOKClick);
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ButtonFileName, &QPushButton::clicked, this, [this] {
+    QString path = EditFileName->text();
+    if (AskFile && AskFile(path)) EditFileName->setText(path);
+  });
+  auto rebuildAll = [this] {
+    if (!FLoading) Rebuild(EditField->currentText(), GridFilters(), false);
+  };
+  connect(EditObject, &QComboBox::currentIndexChanged, this, rebuildAll);
+  connect(EditField, &QComboBox::activated, this, rebuildAll);
+  connect(EditFunction, &QComboBox::currentIndexChanged, this, [this] {
+    if (!FLoading) Rebuild(EditField->currentText(), {}, true);
+  });
+  resize(460, 380);
+}
+
+const IDirectValueSource* TEditorFlowItemDirectForm::Source() const {
+  if (!FFlowChart) return nullptr;
+  auto* frame = qobject_cast<TFrame*>(FrameOf(FFlowChart->SourceFlowChart()));
+  TComponent* c = frame ? frame->FindComponent(EditObject->currentText().trimmed()) : nullptr;
+  return c ? DirectSourceOf(c) : nullptr;
+}
+
+QStringList TEditorFlowItemDirectForm::GridFilters() const {
+  QStringList lines;
+  for (int r = 0; r < GridFiltersView->rowCount(); ++r) {
+    const QString value = GridFiltersView->item(r, 1) ? GridFiltersView->item(r, 1)->text().trimmed() : QString();
+    if (!value.isEmpty()) lines << GridFiltersView->item(r, 0)->text() + "=" + value;
+  }
+  return lines;
+}
+
+void TEditorFlowItemDirectForm::Rebuild(const QString& iField, const QStringList& iFilters, bool iFieldsOnly) {
+  const IDirectValueSource* source = Source();
+  const bool sum = EditFunction->currentData().toString().startsWith("Sum");
+  QStringList kinds{"fkDouble", "fkCalcDouble"};
+  if (!sum) kinds << "fkString" << "fkCalcString";
+  const QStringList fields = source ? source->DirectFields(kinds) : QStringList();
+  EditField->clear();
+  EditField->addItems(fields);
+  EditField->setCurrentIndex(fields.isEmpty() ? -1 : std::max<int>(0, int(fields.indexOf(iField))));
+  if (iFieldsOnly) return;
+  const QStringList dimensions = source ? source->DirectFields({"fkDimension"}) : QStringList();
+  GridFiltersView->setRowCount(int(dimensions.size()));
+  for (int r = 0; r < int(dimensions.size()); ++r) {
+    auto* name = new QTableWidgetItem(dimensions[r]);
+    name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+    GridFiltersView->setItem(r, 0, name);
+    QString value;
+    for (const QString& line : iFilters)
+      if (line.section('=', 0, 0) == dimensions[r]) value = line.section('=', 1);
+    GridFiltersView->setItem(r, 1, new QTableWidgetItem(value));
+  }
+}
+
+void TEditorFlowItemDirectForm::LoadFlowItem(flow::TFlowBox& iFlowItem, TIntFlowChart& iFlowChart) {
+  FFlowItem = &iFlowItem;
+  FFlowChart = &iFlowChart;
+  FLoading = true;
+  auto setColor = [](QComboBox* b, TMainColor c) {
+    b->setCurrentIndex(std::max(0, b->findData(Str(client::MainColorToText(c)))));
+  };
+  EditCaption->setText(iFlowItem.Caption);
+  EditFileName->setText(iFlowItem.FileName);
+  setColor(EditColor, iFlowItem.Color);
+  QStringList names;
+  if (auto* frame = qobject_cast<TFrame*>(FrameOf(iFlowChart.SourceFlowChart())))
+    for (TComponent* c : frame->Tree())
+      if (c != frame && DirectSourceOf(c)) names << c->Name();
+  names.sort(Qt::CaseInsensitive);
+  EditObject->clear();
+  EditObject->addItems(names);
+  EditObject->setCurrentIndex(-1);
+  for (int i = 0; i < int(names.size()); ++i)
+    if (names[i].compare(iFlowItem.Name.trimmed(), Qt::CaseInsensitive) == 0) EditObject->setCurrentIndex(i);
+  EditFunction->setCurrentIndex(
+      std::max(0, EditFunction->findData(model::DirectFieldName(iFlowItem.Kind, iFlowItem.UseName))));
+  EditFormat->setCurrentText(iFlowItem.Format);
+  setColor(EditGreaterColor, iFlowItem.GreaterColor);
+  EditGreaterValue->setValue(iFlowItem.GreaterValue);
+  setColor(EditLowerColor, iFlowItem.LowerColor);
+  EditLowerValue->setValue(iFlowItem.LowerValue);
+  Rebuild(iFlowItem.Field, iFlowItem.Filters, false);
+  FLoading = false;
+}
+
+void TEditorFlowItemDirectForm::ButtonOKClick() {
+  if (FFlowItem) {
+    flow::TFlowBox& b = *FFlowItem;
+    auto color = [](QComboBox* c) { return client::TextToMainColor(c->currentData().toString().toStdString()); };
+    b.Caption = EditCaption->text();
+    b.Color = color(EditColor);
+    b.FileName = EditFileName->text();
+    b.Name = EditObject->currentText();
+    b.Field = EditField->currentText();
+    b.Format = EditFormat->currentText();
+    bool raw = true;
+    model::ParseDirectFieldName(EditFunction->currentData().toString(), b.Kind, raw);
+    b.UseName = raw;
+    b.Filters = GridFilters();
+    b.GreaterColor = color(EditGreaterColor);
+    b.GreaterValue = EditGreaterValue->value();
+    b.LowerColor = color(EditLowerColor);
+    b.LowerValue = EditLowerValue->value();
   }
   accept();
 }

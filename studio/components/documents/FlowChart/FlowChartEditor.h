@@ -14,6 +14,9 @@
 
 class QAction;
 class QComboBox;
+class QDoubleSpinBox;
+class QTabWidget;
+class QTableWidget;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -90,6 +93,45 @@ public:
 private:
   void ButtonOKClick();
   flow::TFlowBox* FFlowItem = nullptr;
+};
+
+// The bound box dialog TEditorFlowItemDirectForm ("Item"): the plain box's caption, worksheet
+// and colour, the binding (data component, function, field, format, filters) and the
+// condition colours. The field list and the filter grid follow the chosen component.
+class TEditorFlowItemDirectForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TEditorFlowItemDirectForm(QWidget* iParent = nullptr);
+  // iFlowChart: the chart whose worksheet holds the data components.
+  void LoadFlowItem(flow::TFlowBox& iFlowItem, TIntFlowChart& iFlowChart);
+  std::function<bool(QString&)> AskFile;
+  QTabWidget* PageControl;
+  QLineEdit* EditCaption;
+  QLineEdit* EditFileName;
+  QPushButton* ButtonFileName;
+  QComboBox* EditColor;
+  QComboBox* EditObject;
+  QComboBox* EditFunction;
+  QComboBox* EditField;
+  QComboBox* EditFormat;
+  QTableWidget* GridFiltersView;
+  QComboBox* EditGreaterColor;
+  QDoubleSpinBox* EditGreaterValue;
+  QComboBox* EditLowerColor;
+  QDoubleSpinBox* EditLowerValue;
+  QPushButton* ButtonOK;
+  QPushButton* ButtonCancel;
+
+private:
+  void ButtonOKClick();
+  // The field list (keeping iField when offered, else the first) and, unless iFieldsOnly, the
+  // filter grid from iFilters.
+  void Rebuild(const QString& iField, const QStringList& iFilters, bool iFieldsOnly);
+  QStringList GridFilters() const;
+  const model::IDirectValueSource* Source() const;
+  flow::TFlowBox* FFlowItem = nullptr;
+  QPointer<TIntFlowChart> FFlowChart;
+  bool FLoading = false;
 };
 
 // The colours of the box dialogs' colour boxes, in their order.

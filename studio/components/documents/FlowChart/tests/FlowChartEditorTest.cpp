@@ -82,12 +82,13 @@ private slots:
   // Every text the editor and the box dialog show has its German text, but for those that
   // are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK", "Text", "X:", "Y:", "+", "-", "...", "Kind", "Magenta", "Orange"};
+    const std::set<QString> same{"OK", "Text", "X:", "Y:", "+", "-", "...", "Kind", "Magenta", "Orange", "Format", "1"};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TWorld w;
       std::map<QString, QString> all = widgets::testing::ShownTexts(*w.Editor);
       widgets::testing::MergeShownTexts(all, new TEditorFlowItemForm);
+      widgets::testing::MergeShownTexts(all, new TEditorFlowItemDirectForm);
       return all;
     };
     const auto english = texts(-1);

@@ -5,7 +5,14 @@
 #include <QtTest>
 
 #include "Button/ButtonActions.h"
-#include "FlowChart/FlowChart.h"
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "FlowChart/FlowChartEditor.h"
 #include "ScriptedServer.h"
 #include "Table/Table.h"
 #include "zelq/model/DesignHost.h"
@@ -165,6 +172,59 @@ private slots:
     chart->SetValue("Items", QByteArray("garbage"));
     QVERIFY(chart->Diagram().Empty());
     QCOMPARE(chart->Value("Items").toByteArray(), QByteArray("garbage"));
+  }
+
+  // The bound box dialog: the worksheet's data components, the fields the function allows
+  // (a field no longer offered gives the first), the filter grid by dimension, and OK storing
+  // the binding; Cancel nothing.
+  void boundBoxDialog() {
+    TWorld w;
+    w.View->AddColumn(client::fkString, client::fcSum, "Note", QString());
+    flow::TFlowBox box = Bound("North", " " + w.View->Name().toUpper() + " ", client::dkValue, {"Region=North"});
+    box.Field = "Gone";
+    box.UseName = false;
+    box.GreaterColor = client::mcGreen;
+    box.GreaterValue = 100;
+    TEditorFlowItemDirectForm dialog;
+    dialog.LoadFlowItem(box, *w.Chart);
+    QStringList objects;
+    for (int i = 0; i < dialog.EditObject->count(); ++i) objects << dialog.EditObject->itemText(i);
+    QCOMPARE(objects, QStringList{w.View->Name()});
+    QCOMPARE(dialog.EditObject->currentText(), w.View->Name());
+    QCOMPARE(dialog.EditFunction->currentData().toString(), QString("ValueFormat"));
+    QStringList fields;
+    for (int i = 0; i < dialog.EditField->count(); ++i) fields << dialog.EditField->itemText(i);
+    QCOMPARE(fields, (QStringList{"Amount", "Note"}));
+    QCOMPARE(dialog.EditField->currentText(), QString("Amount"));
+    QCOMPARE(dialog.GridFiltersView->rowCount(), 1);
+    QCOMPARE(dialog.GridFiltersView->item(0, 0)->text(), QString("Region"));
+    QCOMPARE(dialog.GridFiltersView->item(0, 1)->text(), QString("North"));
+    QVERIFY(!(dialog.GridFiltersView->item(0, 0)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(dialog.EditGreaterColor->currentData().toString(), QString("Green"));
+    // A sum offers number fields only.
+    dialog.EditFunction->setCurrentIndex(dialog.EditFunction->findData("Sum"));
+    QCOMPARE(dialog.EditField->count(), 1);
+    dialog.GridFiltersView->item(0, 1)->setText("  South ");
+    dialog.EditLowerColor->setCurrentIndex(dialog.EditLowerColor->findData("Red"));
+    dialog.EditLowerValue->setValue(-5.5);
+    dialog.show();
+    dialog.PageControl->setCurrentIndex(1);
+    dialog.grab().save(ShotPath("flowchart-item-direct"));
+    dialog.ButtonOK->click();
+    QCOMPARE(box.Kind, client::dkSum);
+    QVERIFY(box.UseName);
+    QCOMPARE(box.Name, w.View->Name());
+    QCOMPARE(box.Field, QString("Amount"));
+    QCOMPARE(box.Filters, QStringList{"Region=South"});
+    QCOMPARE(box.LowerColor, client::mcRed);
+    QCOMPARE(box.LowerValue, -5.5);
+    QCOMPARE(box.GreaterValue, 100.0);
+    flow::TFlowBox kept = box;
+    TEditorFlowItemDirectForm cancelled;
+    cancelled.LoadFlowItem(box, *w.Chart);
+    cancelled.EditCaption->setText("Lost");
+    cancelled.ButtonCancel->click();
+    QCOMPARE(box.Caption, kept.Caption);
   }
 
   // Fills by threshold, white text on colour, the frame, the expand mark; a click on a linked

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -307,6 +309,42 @@ QRect TFlowChartView::BoxRect(int iIndex) const {
   const QRect r = FChart->Diagram().Boxes[std::size_t(iIndex)].Rect;
   const QPoint at = viewport()->mapTo(window(), mapFromScene(r.topLeft()));
   return QRect(at, r.size());
+}
+
+QJsonObject TFlowChartView::ShownData() const {
+  QJsonObject o;
+  if (!FChart) return o;
+  const QPoint scroll = ScrollOffset();
+  o["scroll"] = QJsonArray{scroll.x(), scroll.y()};
+  const flow::TFlowDiagram& d = FChart->Diagram();
+  QJsonArray boxes, links;
+  for (const flow::TFlowBox& b : d.Boxes) {
+    const client::TMainColor fill = flow::FillColor(b);
+    const QColor color = fill == client::mcDefault ? FlowPanelColor() : QColor::fromRgb(client::MainColorToRgb(fill));
+    const QPoint at = viewport()->mapTo(this, mapFromScene(b.Rect.topLeft()));
+    boxes.append(QJsonObject{{"caption", b.Caption},
+                             {"text", flow::BoxText(b)},
+                             {"color", color.name().toUpper()},
+                             {"left", b.Rect.x()},
+                             {"top", b.Rect.y()},
+                             {"width", b.Rect.width()},
+                             {"height", b.Rect.height()},
+                             {"rect", QJsonArray{at.x(), at.y(), b.Rect.width(), b.Rect.height()}},
+                             {"fileName", b.FileName},
+                             {"selected", b.Selected}});
+  }
+  for (const flow::TFlowLink& l : d.Links) {
+    const QPoint from = d.EndPoint(l.Source), to = d.EndPoint(l.Destination);
+    links.append(QJsonObject{{"source", l.Source.Box},
+                             {"destination", l.Destination.Box},
+                             {"sourceArrow", flow::ArrowTypeToText(l.Source.Arrow)},
+                             {"destinationArrow", flow::ArrowTypeToText(l.Destination.Arrow)},
+                             {"points", QJsonArray{QJsonArray{from.x(), from.y()}, QJsonArray{to.x(), to.y()}}},
+                             {"selected", l.Selected}});
+  }
+  o["boxes"] = boxes;
+  o["links"] = links;
+  return o;
 }
 
 void TFlowChartView::EditPress(QMouseEvent* iEvent) {

@@ -16,6 +16,7 @@
 #include "zelq/model/Direct.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/UiTestDriver.h"
 
 class QGraphicsScene;
 class QMenu;
@@ -69,14 +70,18 @@ private:
 
 // Paints the diagram of a flow chart on a diagram view: an item per box and per arrow (its line
 // under the boxes, its heads above them).
-class TFlowChartView : public diagram::TDiagramView {
+class TFlowChartView : public diagram::TDiagramView, public widgets::IShownData {
   Q_OBJECT
 public:
   TFlowChartView(TIntFlowChart& iChart, QWidget* iParent);
+  // The test driver's view of the drawing: the scroll offsets, every box (its caption, shown
+  // text, fill, place in diagram pixels and in widget coordinates, worksheet, selection) and
+  // every arrow (its boxes by index, -1 free, its heads and end points).
+  QJsonObject ShownData() const override;
   TIntFlowChart* Chart() const { return FChart; }
   // The scene again from the chart's diagram.
   void Rebuild();
-  // Box iIndex in widget coordinates.
+  // Box iIndex in the coordinates of the view's window.
   QRect BoxRect(int iIndex) const;
   // The worksheet pages: a click on a box that links opens its worksheet through here (the
   // program's action host when null).

@@ -6,6 +6,8 @@
 
 #include "Button/ButtonActions.h"
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,6 +292,21 @@ private slots:
     QCOMPARE(at(2, {121 - 12, 4}), text);
     QCOMPARE(at(2, {121 - 14, 4}), FlowPanelColor().rgb() & 0xFFFFFF);
     QCOMPARE(at(0, {121 - 12, 4}), client::MainColorToRgb(client::mcGreen));
+
+    // What the test driver reads of the drawing.
+    const QJsonObject shown = chartView->ShownData();
+    const QJsonArray boxes = shown["boxes"].toArray();
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes[0]["text"].toString(), QString("High\n160"));
+    QCOMPARE(boxes[0]["color"].toString(), QColor::fromRgb(client::MainColorToRgb(client::mcGreen)).name().toUpper());
+    QCOMPARE(boxes[2]["fileName"].toString(), QString("Studio\\Sales"));
+    QVERIFY(boxes[2]["selected"].toBool());
+    QCOMPARE(boxes[1]["top"].toInt(), 120);
+    const QJsonArray links = shown["links"].toArray();
+    QCOMPARE(links[0]["source"].toInt(), 0);
+    QCOMPARE(links[0]["destination"].toInt(), 2);
+    QCOMPARE(links[0]["destinationArrow"].toString(), QString("Arrow"));
+    QCOMPARE(links[0]["points"].toArray()[0].toArray(), (QJsonArray{144, 48}));
 
     THost* h = window.findChild<THost*>();
     QTest::mouseClick(chartView->viewport(), Qt::LeftButton, {}, chartView->mapFromScene(QPointF(60, 40)));

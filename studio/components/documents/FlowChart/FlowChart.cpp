@@ -14,11 +14,14 @@
 
 #include "Button/Button.h"
 #include "Button/ButtonActions.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/UserPrompt.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/DrawingPageSource.h"
 
 namespace zelq::studio {
 
@@ -233,6 +236,66 @@ bool TIntFlowChart::SetValue(const QString& iName, const QVariant& iValue) {
   const bool changed = TComponent::SetValue(iName, iValue);
   if (changed && iName == "Items" && !Reading()) emit ViewChanged();
   return changed;
+}
+
+QSize TIntFlowChart::DiagramSize() const {
+  QRect bounds;
+  const flow::TFlowDiagram& d = Diagram();
+  for (const flow::TFlowBox& b : d.Boxes) bounds |= b.Rect.adjusted(0, 0, 4, 4);
+  for (const flow::TFlowLink& l : d.Links)
+    bounds |= QRect(d.EndPoint(l.Source), d.EndPoint(l.Destination)).normalized().adjusted(-16, -16, 16, 16);
+  return QSize(std::max(1, bounds.right() + 1), std::max(1, bounds.bottom() + 1));
+}
+
+void TIntFlowChart::PaintDiagram(QPainter& iPainter) const {
+  QGraphicsScene scene;
+  const flow::TFlowDiagram& d = Diagram();
+  for (int i = 0; i < int(d.Links.size()); ++i) {
+    scene.addItem(new TLinkItem(*this, i, false));
+    scene.addItem(new TLinkItem(*this, i, true));
+  }
+  for (int i = 0; i < int(d.Boxes.size()); ++i) scene.addItem(new TBoxItem(*this, i));
+  const QRectF all(QPointF(0, 0), QSizeF(DiagramSize()));
+  scene.setSceneRect(all);
+  // The scene has no ground: a print shows the paper.
+  scene.render(&iPainter, all, all);
+}
+
+std::unique_ptr<widgets::IPageSource> TIntFlowChart::PrintPages() {
+  QPointer<TIntFlowChart> self(this);
+  return std::make_unique<widgets::TDrawingPageSource>(
+      QSizeF(DiagramSize()),
+      [self](QPainter& p) {
+        if (!self) return;
+        self->InPrint = true;
+        self->PaintDiagram(p);
+        self->InPrint = false;
+      },
+      Value("PrinterCaption").toString());
+}
+
+widgets::TPageSetup TIntFlowChart::PrintSetup() const {
+  widgets::TPageSetup setup;
+  setup.FromText(Value("Printer").toString().toStdString());
+  return setup;
+}
+
+void TIntFlowChart::PrintComponent(bool iDialog) {
+  Diagram();
+  FDiagram.ClearSelection();
+  emit ViewChanged();
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  widgets::Print(*pages, PrintSetup(), iDialog, DataHost().Window, widgets::ComponentPrintTexts(Name()));
+}
+
+bool TIntFlowChart::PDF(const QString& iFile, const QString& iOptions) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  QString error;
+  if (widgets::WritePdf(*pages, iFile, PrintSetup(), widgets::TPdfOptions::FromText(iOptions), &error,
+                        widgets::ComponentPrintTexts(Name())))
+    return true;
+  if (DataHost().Prompt) DataHost().Prompt->ShowMessage(error);
+  return false;
 }
 
 void TIntFlowChart::Messenger(const TMessenger& iNotice) {

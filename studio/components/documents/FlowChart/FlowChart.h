@@ -17,6 +17,7 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/UiTestDriver.h"
+#include "zelq/widgets/print/Printing.h"
 
 class QGraphicsScene;
 class QMenu;
@@ -25,9 +26,12 @@ namespace zelq::studio {
 
 enum TFlowMove { fmNone, fmItem, fmPoint, fmSelect };
 
-class TIntFlowChart : public model::TComponent, public model::IMessengerReceiver {
+class TIntFlowChart : public model::TComponent,
+                      public model::IMessengerReceiver,
+                      public model::IPrintable,
+                      public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver)
+  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::widgets::IPrintPages)
 public:
   TIntFlowChart(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -50,6 +54,16 @@ public:
   void UpdateValue(flow::TFlowBox& ioBox);
   // The diagram, default sizes and printer settings of another chart.
   void Assign(const TIntFlowChart& iSource);
+
+  // The drawing as one page, without ground and grid; Print clears the selection first. PDF
+  // shows a failure and gives false.
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override;
+  void PrintComponent(bool iDialog) override;
+  bool PDF(const QString& iFile, const QString& iOptions);
+  // Paints the diagram from (0, 0) as the view shows it, without ground and grid.
+  void PaintDiagram(QPainter& iPainter) const;
+  QSize DiagramSize() const;
 
   void Messenger(const model::TMessenger& iNotice) override;
   void Init(model::IDesignHost& iHost) override;

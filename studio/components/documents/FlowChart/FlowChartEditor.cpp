@@ -185,10 +185,7 @@ void TEditorFlowChartForm::BuildBar() {
     return menu;
   };
   QMenu* file = menuButton("MenuFile", "File");
-  AddAction(file, "MenuFilePrint", "Print", [this] {
-    // The print kit takes the drawing without its ground; the selection is not printed.
-    Edit([](flow::TFlowDiagram& d) { d.ClearSelection(); });
-  }, QKeySequence("Ctrl+P"));
+  AddAction(file, "MenuFilePrint", "Print", [this] { FFlowChart->PrintComponent(true); }, QKeySequence("Ctrl+P"));
 
   QMenu* edit = menuButton("MenuEdit", "Edit");
   auto copy = [this] {

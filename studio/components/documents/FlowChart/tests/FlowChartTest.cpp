@@ -2,6 +2,8 @@
 // (answered by a scripted server), their paint, a click that opens a linked worksheet, and the
 // worksheet text it is kept in.
 #include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Button/ButtonActions.h"
@@ -174,6 +176,46 @@ private slots:
     chart->SetValue("Items", QByteArray("garbage"));
     QVERIFY(chart->Diagram().Empty());
     QCOMPARE(chart->Value("Items").toByteArray(), QByteArray("garbage"));
+  }
+
+  // The PDF holds the drawing as one page: the boxes' fills, never the chart's ground.
+  void printsWithoutGround() {
+    TWorld w;
+    w.Chart->SetValue("Color", qlonglong(client::SwapRGB(0xFFFF00)));  // yellow ground
+    flow::TFlowDiagram d;
+    flow::TFlowBox b;
+    b.Rect = QRect(24, 24, 240, 96);
+    b.Color = client::mcBlue;
+    b.Caption = "Plan";
+    b.Selected = true;
+    d.Boxes = {b};
+    w.Chart->SetDiagram(d);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chart.pdf");
+    QVERIFY(w.Chart->PDF(pdf, "Title=Plan"));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished());
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\b")));
+    QProcess render;
+    render.start("pdftoppm", {"-r", "48", "-png", "-singlefile", pdf, dir.filePath("page")});
+    QVERIFY(render.waitForFinished());
+    const QImage page(dir.filePath("page.png"));
+    QVERIFY(!page.isNull());
+    page.save(ShotPath("flowchart-pdf"));
+    int blue = 0, yellow = 0;
+    const QColor want = QColor::fromRgb(client::MainColorToRgb(client::mcBlue));
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        blue += qAbs(c.red() - want.red()) + qAbs(c.green() - want.green()) + qAbs(c.blue() - want.blue()) < 30;
+        yellow += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+      }
+    QVERIFY(blue > 100);
+    QCOMPARE(yellow, 0);
+    // A file that cannot be written is reported, not taken for printed.
+    QVERIFY(!w.Chart->PDF(dir.filePath("missing/chart.pdf"), {}));
+    QVERIFY(!w.Server.Prompt.Messages.isEmpty());
   }
 
   // The bound box dialog: the worksheet's data components, the fields the function allows

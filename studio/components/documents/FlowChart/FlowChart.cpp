@@ -161,6 +161,22 @@ private:
   QPointF FFrom, FTo;
 };
 
+// The drawing's viewport: in design mode the designer leaves it a plain press on a box that
+// links to a worksheet, so that the click opens it there too.
+class TFlowViewport : public QWidget, public widgets::IOwnPress {
+public:
+  explicit TFlowViewport(TFlowChartView& iView) : FView(iView) {}
+  bool OwnsPress(const QPoint& iAt) const override {
+    const TIntFlowChart* chart = FView.Chart();
+    if (!chart || chart->Editor) return false;
+    const int box = chart->Diagram().BoxAt(FView.mapToScene(iAt).toPoint());
+    return box >= 0 && !chart->Diagram().Boxes[std::size_t(box)].FileName.isEmpty();
+  }
+
+private:
+  TFlowChartView& FView;
+};
+
 }  // namespace
 
 // ---- the component ----
@@ -333,6 +349,7 @@ bool TIntFlowChart::DropComponent(TComponent& iDropped, int iX, int iY) {
 TFlowChartView::TFlowChartView(TIntFlowChart& iChart, QWidget* iParent)
     : TDiagramView(iParent), FChart(&iChart), FScene(new QGraphicsScene(this)) {
   setObjectName(iChart.Name());
+  setViewport(new TFlowViewport(*this));
   setScene(FScene);
   FScene->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
   // The chart's colour, the window's base colour while it has none of its own.

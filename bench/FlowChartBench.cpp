@@ -22,11 +22,12 @@ namespace {
 
 const QSize kSize(1600, 900);
 
-flow::TFlowDiagram Diagram(int iBoxes) {
+// iColumns boxes a row; 20 or more fill the 1600 × 900 view.
+flow::TFlowDiagram Diagram(int iBoxes, int iColumns = 40) {
   flow::TFlowDiagram d;
   for (int i = 0; i < iBoxes; ++i) {
     flow::TFlowBox b;
-    b.Rect = QRect(24 + (i % 40) * 168, 24 + (i / 40) * 96, 120, 48);
+    b.Rect = QRect(24 + (i % iColumns) * 168, 24 + (i / iColumns) * 96, 120, 48);
     b.Caption = QString("Step %1\r\nplan\tcheck").arg(i + 1);
     b.Color = client::TMainColor(i % 9);
     if (i % 3 == 0) b.FileName = "Studio\\Sales";
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
 
   TIntFlowChart chart(FlowChartClass(), nullptr), small(FlowChartClass(), nullptr);
   chart.SetDiagram(big);
-  small.SetDiagram(Diagram(200));
+  // The same boxes in view: 200 on 20 columns cover the view as 2,000 on 40 do.
+  small.SetDiagram(Diagram(200, 20));
   const double paintMs = PaintView(chart, runs, false);
   const double allMs = PaintView(chart, runs, true);
   const double smallMs = PaintView(small, runs, false);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtMath>
 
 #include "Button/Button.h"
@@ -63,6 +64,9 @@ std::vector<TPropertyInfo> FlowChartProperties() {
 
 // ---- the scene's items ----
 
+// The scale below which boxes leave out their text and arrows their smoothing.
+constexpr double kDetailLevel = 0.4;
+
 class TBoxItem : public QGraphicsItem {
 public:
   TBoxItem(const TIntFlowChart& iChart, int iIndex) : FChart(&iChart), FIndex(iIndex) {
@@ -72,8 +76,11 @@ public:
   }
   const flow::TFlowBox& Box() const { return FChart->Diagram().Boxes[std::size_t(FIndex)]; }
   QRectF boundingRect() const override { return FRect.adjusted(-8, -8, 8, 8); }
-  void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+  void paint(QPainter* p, const QStyleOptionGraphicsItem* iOption, QWidget*) override {
     const flow::TFlowBox& b = Box();
+    // Far out (showing all of a large chart) a caption would be a few pixels high: the box
+    // shows its fill and frame only.
+    const bool detail = !iOption || iOption->levelOfDetailFromTransform(p->worldTransform()) >= kDetailLevel;
     const client::TMainColor fill = flow::FillColor(b);
     const QColor text = FlowTextColor();
     p->setRenderHint(QPainter::Antialiasing, false);
@@ -86,6 +93,7 @@ public:
     p->drawRect(QRectF(r.left(), r.bottom() - frame, r.width(), frame));
     p->drawRect(QRectF(r.left(), r.top(), frame, r.height()));
     p->drawRect(QRectF(r.right() - frame, r.top(), frame, r.height()));
+    if (!detail) return;
     p->setPen(fill == client::mcDefault ? text : QColor(Qt::white));
     p->setBrush(Qt::NoBrush);
     p->drawText(r.adjusted(frame + 2, frame + 1, -frame - 2, -frame - 1),
@@ -124,10 +132,11 @@ public:
     setZValue(iHeads ? 1e7 : 0);
   }
   QRectF boundingRect() const override { return QRectF(FFrom, FTo).normalized().adjusted(-16, -16, 16, 16); }
-  void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+  void paint(QPainter* p, const QStyleOptionGraphicsItem* iOption, QWidget*) override {
     const flow::TFlowLink& l = FChart->Diagram().Links[std::size_t(FIndex)];
     const QColor color = FlowTextColor();
-    p->setRenderHint(QPainter::Antialiasing, true);
+    const bool detail = !iOption || iOption->levelOfDetailFromTransform(p->worldTransform()) >= kDetailLevel;
+    p->setRenderHint(QPainter::Antialiasing, detail);
     if (!FHeads) {
       p->setPen(QPen(color, l.Selected ? 3 : 2));
       p->drawLine(FFrom, FTo);
@@ -187,7 +196,11 @@ const flow::TFlowDiagram& TIntFlowChart::Diagram() const {
   const QByteArray items = Value("Items").toByteArray();
   FDiagram.DefaultHeight = int(Value("DefaultItemHeight").toLongLong());
   FDiagram.DefaultWidth = int(Value("DefaultItemWidth").toLongLong());
-  if (!FHasParsed || items != FParsed) {
+  // The text is shared with what was parsed last while it stays the same: compare the bytes
+  // only when it is another text (paints ask for the diagram for every box).
+  const bool same = FHasParsed && ((items.constData() == FParsed.constData() && items.size() == FParsed.size()) ||
+                                   items == FParsed);
+  if (!same) {
     // A text that is no flow chart shows an empty diagram and stays as it was read.
     QString error;
     if (!FDiagram.ReadItems(items, error)) FDiagram = flow::TFlowDiagram();

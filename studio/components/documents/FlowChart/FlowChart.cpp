@@ -44,14 +44,14 @@ std::vector<TPropertyInfo> FlowChartProperties() {
   items.Kind = pkBinary;
   items.Default = QByteArray();
   items.Shown = false;
+  // Border is BorderStyle seen as a switch, never written itself.
+  TPropertyInfo border = ComputedProperty(
+      "Border", pkBool, "Boolean", [](const TComponent& c) { return c.Value("BorderStyle").toString() == "bsSingle"; },
+      [](TComponent& c, const QVariant& v) { return c.SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone"); });
+  border.Stored = srNever;
   Append(p, {BoolProperty("Antialiasing", true),
              Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TBorderStyle"),
-             ComputedProperty(
-                 "Border", pkBool, "Boolean",
-                 [](const TComponent& c) { return c.Value("BorderStyle").toString() == "bsSingle"; },
-                 [](TComponent& c, const QVariant& v) {
-                   return c.SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone");
-                 }),
+             border,
              Typed(SetProperty("Options", {"fcoCanDelete", "fcoCanDrag", "fcoCanSelect", "fcoMultiSelect",
                                            "fcoHideSelection", "fcoDelOnClick", "fcoDynamicSizing",
                                            "fcoDynamicMoving", "fcoPreventAddingElbowConnections"}),

@@ -166,6 +166,9 @@ private slots:
     w.Chart->SetDiagram(d);
     QVERIFY(w.Frame->Modified());
     const QString text = w.Frame->ToText();
+    // Border only shows BorderStyle; IntOptions is the class's.
+    QVERIFY(!text.contains("Border =") && !text.contains("IntOptions"));
+    QVERIFY(text.contains("Items = {"));
     std::unique_ptr<TFrame> again = NewStudioFrame();
     QVERIFY(again->FromText(text));
     auto* chart = qobject_cast<TIntFlowChart*>(again->FindComponent("FlowChart"));

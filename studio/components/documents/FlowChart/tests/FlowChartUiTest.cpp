@@ -107,12 +107,37 @@ private slots:
     QCOMPARE(boxes[1].toObject()["color"].toString(),
              QColor::fromRgb(client::MainColorToRgb(client::mcRed)).name().toUpper());
     QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestFlowChart")));
+    // A double click on the ground opens the editor; a box dragged from its objects tree asks
+    // for its caption; OK writes it back to the worksheet.
+    QVERIFY(studio.Ok("click DesignPageControl/FlowChart 200 420 double"));
+    QVERIFY(studio.OkSoon("grab EditorFlowChartForm " + designer::test::ShotPath("UiTestFlowChartEditor")));
+    QVERIFY(studio.Ok("drag EditorFlowChartForm/TreeObjects 60 35 EditorFlowChartForm/WorkingCopy 300 300"));
+    QVERIFY(studio.OkSoon("type EditorStringForm/EditString Check"));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"caption\":\"Check\""));
+    QVERIFY(studio.Ok("click EditorFlowChartForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Node("FlowChart").value("data").toObject()["boxes"].toArray().size(), 4);
     const QJsonArray rect = boxes[2].toObject()["rect"].toArray();
     const int x = rect.at(0).toInt() + rect.at(2).toInt() / 2, y = rect.at(1).toInt() + rect.at(3).toInt() / 2;
     QVERIFY(studio.Ok(QString("click DesignPageControl/FlowChart %1 %2").arg(x).arg(y)));
     QVERIFY(studio.TreeHolds("Sales in detail"));
     QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestFlowChartLinked")));
-    QVERIFY(studio.Quit());
+    // The editor's OK marked the worksheet: quitting asks, Yes stores it; read back and written
+    // again it is the same text, the new box in it.
+    const QJsonObject quit = studio.Ask("quit");
+    QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(studio.Ok("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ended());
+    const QString stored = QString::fromStdString(FServer.Text("Studio\\Plan"));
+    auto again = NewStudioFrame();
+    QVERIFY(again->FromText(stored));
+    auto* read = qobject_cast<TIntFlowChart*>(again->FindComponent("FlowChart"));
+    QVERIFY(read);
+    QCOMPARE(int(read->Diagram().Boxes.size()), 4);
+    QCOMPARE(read->Diagram().Boxes[3].Caption, QString("Check"));
+    QCOMPARE(read->Diagram().Boxes[0].Name, view->Name());
+    QCOMPARE(again->ToText().section("\r\n", 1), stored.section("\r\n", 1));
   }
 };
 

@@ -22,9 +22,7 @@ void TDiagramView::FitScene() {
   setSceneRect(r);
 }
 
-QPoint TDiagramView::ScrollOffset() const {
-  return mapToScene(QPoint(0, 0)).toPoint();
-}
+QPoint TDiagramView::ScrollOffset() const { return mapToScene(QPoint(0, 0)).toPoint(); }
 
 void TDiagramView::drawBackground(QPainter* iPainter, const QRectF& iRect) {
   if (!Printing) iPainter->fillRect(iRect, Ground.isValid() ? Ground : palette().color(QPalette::Base));

@@ -1,12 +1,12 @@
 #include "FlowChart/FlowChart.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QContextMenuEvent>
-#include <QDragEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,9 +17,9 @@
 #include "Button/ButtonActions.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
-#include "zelq/model/UserPrompt.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/PropertyLists.h"
+#include "zelq/model/UserPrompt.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/DrawingPageSource.h"
@@ -50,11 +50,10 @@ std::vector<TPropertyInfo> FlowChartProperties() {
       [](TComponent& c, const QVariant& v) { return c.SetValue("BorderStyle", v.toBool() ? "bsSingle" : "bsNone"); });
   border.Stored = srNever;
   Append(p, {BoolProperty("Antialiasing", true),
-             Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TBorderStyle"),
-             border,
+             Typed(IdentProperty("BorderStyle", "bsSingle", {"bsNone", "bsSingle"}), "TBorderStyle"), border,
              Typed(SetProperty("Options", {"fcoCanDelete", "fcoCanDrag", "fcoCanSelect", "fcoMultiSelect",
-                                           "fcoHideSelection", "fcoDelOnClick", "fcoDynamicSizing",
-                                           "fcoDynamicMoving", "fcoPreventAddingElbowConnections"}),
+                                           "fcoHideSelection", "fcoDelOnClick", "fcoDynamicSizing", "fcoDynamicMoving",
+                                           "fcoPreventAddingElbowConnections"}),
                    "TdxFcOptions"),
              IntegerProperty("Zoom", 100), IntegerProperty("DefaultItemHeight", flow::kDefaultItemHeight),
              IntegerProperty("DefaultItemWidth", flow::kDefaultItemWidth), StringProperty("Printer"),
@@ -96,8 +95,8 @@ public:
     if (!detail) return;
     p->setPen(fill == client::mcDefault ? text : QColor(Qt::white));
     p->setBrush(Qt::NoBrush);
-    p->drawText(r.adjusted(frame + 2, frame + 1, -frame - 2, -frame - 1),
-                Qt::AlignCenter | Qt::TextWordWrap, flow::BoxText(b));
+    p->drawText(r.adjusted(frame + 2, frame + 1, -frame - 2, -frame - 1), Qt::AlignCenter | Qt::TextWordWrap,
+                flow::BoxText(b));
     if (!b.FileName.isEmpty()) {
       // The expand mark: a small plus box near the top right corner.
       const QRectF mark(r.right() - 12, r.top() + 4, 8, 8);
@@ -198,8 +197,8 @@ const flow::TFlowDiagram& TIntFlowChart::Diagram() const {
   FDiagram.DefaultWidth = int(Value("DefaultItemWidth").toLongLong());
   // The text is shared with what was parsed last while it stays the same: compare the bytes
   // only when it is another text (paints ask for the diagram for every box).
-  const bool same = FHasParsed && ((items.constData() == FParsed.constData() && items.size() == FParsed.size()) ||
-                                   items == FParsed);
+  const bool same =
+      FHasParsed && ((items.constData() == FParsed.constData() && items.size() == FParsed.size()) || items == FParsed);
   if (!same) {
     // A text that is no flow chart shows an empty diagram and stays as it was read.
     QString error;
@@ -261,7 +260,8 @@ void TIntFlowChart::Assign(const TIntFlowChart& iSource) {
 
 bool TIntFlowChart::SetValue(const QString& iName, const QVariant& iValue) {
   if (iName == "DefaultItemHeight" || iName == "DefaultItemWidth")
-    return TComponent::SetValue(iName, diagram::Clamp(int(iValue.toLongLong()), flow::kMinItemSize, flow::kMaxItemSize));
+    return TComponent::SetValue(iName,
+                                diagram::Clamp(int(iValue.toLongLong()), flow::kMinItemSize, flow::kMaxItemSize));
   const bool changed = TComponent::SetValue(iName, iValue);
   if (changed && iName == "Items" && !Reading()) emit ViewChanged();
   return changed;

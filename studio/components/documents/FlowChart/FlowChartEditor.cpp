@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +14,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -37,8 +37,8 @@ namespace {
 QString Str(const std::string& iText) { return QString::fromStdString(iText); }
 
 // The editor's menu colours, Green before Teal.
-const std::vector<TMainColor> kMenuColors{client::mcDefault, client::mcRed,  client::mcOrange,
-                                          client::mcYellow,  client::mcGreen, client::mcTeal,
+const std::vector<TMainColor> kMenuColors{client::mcDefault, client::mcRed,    client::mcOrange,
+                                          client::mcYellow,  client::mcGreen,  client::mcTeal,
                                           client::mcBlue,    client::mcPurple, client::mcMagenta};
 
 QIcon ColorIcon(TMainColor iColor) {
@@ -62,8 +62,8 @@ client::TIniStore LoadStore() { return DataHost().LoadStore ? DataHost().LoadSto
 
 const std::vector<TMainColor>& FlowColorChoices() {
   // The dialogs' order, Teal before Green.
-  static const std::vector<TMainColor> colors{client::mcDefault, client::mcRed,   client::mcOrange,
-                                              client::mcYellow,  client::mcTeal,  client::mcGreen,
+  static const std::vector<TMainColor> colors{client::mcDefault, client::mcRed,    client::mcOrange,
+                                              client::mcYellow,  client::mcTeal,   client::mcGreen,
                                               client::mcBlue,    client::mcPurple, client::mcMagenta};
   return colors;
 }
@@ -185,7 +185,8 @@ void TEditorFlowChartForm::BuildBar() {
     return menu;
   };
   QMenu* file = menuButton("MenuFile", "File");
-  AddAction(file, "MenuFilePrint", "Print", [this] { FFlowChart->PrintComponent(true); }, QKeySequence("Ctrl+P"));
+  AddAction(
+      file, "MenuFilePrint", "Print", [this] { FFlowChart->PrintComponent(true); }, QKeySequence("Ctrl+P"));
 
   QMenu* edit = menuButton("MenuEdit", "Edit");
   auto copy = [this] {
@@ -222,7 +223,8 @@ void TEditorFlowChartForm::BuildBar() {
   QMenu* color = menuButton("MenuColor", "Color");
   for (TMainColor c : kMenuColors) {
     const QString name = Str(client::MainColorToText(c));
-    QAction* a = AddAction(color, "MenuColor" + name, name, [this, c] { Edit([c](flow::TFlowDiagram& d) { d.DoColor(c); }); });
+    QAction* a =
+        AddAction(color, "MenuColor" + name, name, [this, c] { Edit([c](flow::TFlowDiagram& d) { d.DoColor(c); }); });
     a->setIcon(ColorIcon(c));
   }
 
@@ -251,8 +253,9 @@ void TEditorFlowChartForm::BuildBar() {
               [this, b = b, e = e] { Edit([b, e](flow::TFlowDiagram& d) { d.DoArrow(b, e); }); });
 
   QMenu* grid = menuButton("MenuGrid", "Grid");
-  AddAction(grid, "MenuGridAlign", "Align", [this] { Edit([](flow::TFlowDiagram& d) { d.AlignToGrid(false); }); },
-            QKeySequence("Ctrl+G"));
+  AddAction(
+      grid, "MenuGridAlign", "Align", [this] { Edit([](flow::TFlowDiagram& d) { d.AlignToGrid(false); }); },
+      QKeySequence("Ctrl+G"));
   FGridVisible = AddAction(grid, "MenuGridGridVisible", "Grid Visible", [this] {
     FView->GridVisible = FGridVisible->isChecked();
     FView->viewport()->update();
@@ -263,7 +266,8 @@ void TEditorFlowChartForm::BuildBar() {
 
   BarFlowChart->addSeparator();
   auto button = [this](const QString& iName, const QString& iCaption, const std::function<void()>& iDo) {
-    QAction* a = BarFlowChart->addAction(iCaption.startsWith('+') || iCaption.startsWith('-') ? iCaption : LnStr(iCaption));
+    QAction* a =
+        BarFlowChart->addAction(iCaption.startsWith('+') || iCaption.startsWith('-') ? iCaption : LnStr(iCaption));
     a->setObjectName(iName);
     connect(a, &QAction::triggered, this, [iDo] { iDo(); });
     return a;
@@ -278,14 +282,18 @@ void TEditorFlowChartForm::BuildBar() {
     button(iName + "Minus", "-", [this, iChange, iBy] { Edit([&](flow::TFlowDiagram& d) { iChange(d, -iBy); }); });
   };
   label("MenuSizeWidth", "Width");
-  step("MenuSizeWidth", [](flow::TFlowDiagram& d, int v) { d.DoSize(0, v); }, 8);
+  step(
+      "MenuSizeWidth", [](flow::TFlowDiagram& d, int v) { d.DoSize(0, v); }, 8);
   label("MenuSizeHeight", "Height");
-  step("MenuSizeHeight", [](flow::TFlowDiagram& d, int v) { d.DoSize(v, 0); }, 8);
+  step(
+      "MenuSizeHeight", [](flow::TFlowDiagram& d, int v) { d.DoSize(v, 0); }, 8);
   BarFlowChart->addSeparator();
   label("MenuPositionX", "X");
-  step("MenuPositionX", [](flow::TFlowDiagram& d, int v) { d.DoPosition(0, v); }, 1);
+  step(
+      "MenuPositionX", [](flow::TFlowDiagram& d, int v) { d.DoPosition(0, v); }, 1);
   label("MenuPositionY", "Y");
-  step("MenuPositionY", [](flow::TFlowDiagram& d, int v) { d.DoPosition(v, 0); }, 1);
+  step(
+      "MenuPositionY", [](flow::TFlowDiagram& d, int v) { d.DoPosition(v, 0); }, 1);
 
   // The pop-up of the working copy.
   PopupMenu->addSection(LnStr("Edit"));
@@ -465,9 +473,9 @@ void TEditorFlowItemForm::ButtonOKClick() {
 // ---- the bound box dialog ----
 
 namespace {
-const char* const kFunctions[][2] = {{"Value", "Value"},         {"ValueFormat", "Value by Format"},
-                                     {"Sum", "Sum"},             {"SumFormat", "Sum by Format"},
-                                     {"Count", "Count"},         {"CountFormat", "Count by Format"}};
+const char* const kFunctions[][2] = {{"Value", "Value"}, {"ValueFormat", "Value by Format"},
+                                     {"Sum", "Sum"},     {"SumFormat", "Sum by Format"},
+                                     {"Count", "Count"}, {"CountFormat", "Count by Format"}};
 const char* const kFormats[] = {"#,##0", "#,##0.0", "#,##0.00", "#,##0.0000", "#,##0 %", "#,##0.0 %", "#,##0.00 %"};
 
 QDoubleSpinBox* ValueBox(const QString& iName) {
@@ -583,7 +591,9 @@ void TEditorFlowItemDirectForm::Rebuild(const QString& iField, const QStringList
   const IDirectValueSource* source = Source();
   const bool sum = EditFunction->currentData().toString().startsWith("Sum");
   QStringList kinds{"fkDouble", "fkCalcDouble"};
-  if (!sum) kinds << "fkString" << "fkCalcString";
+  if (!sum)
+    kinds << "fkString"
+          << "fkCalcString";
   const QStringList fields = source ? source->DirectFields(kinds) : QStringList();
   EditField->clear();
   EditField->addItems(fields);

@@ -63,8 +63,8 @@ private:
   void ButtonOKClick();
   // A command on the working copy's diagram, then a repaint.
   void Edit(const std::function<void(flow::TFlowDiagram&)>& iChange);
-  QAction* AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption,
-                     const std::function<void()>& iDo, const QKeySequence& iKey = {});
+  QAction* AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption, const std::function<void()>& iDo,
+                     const QKeySequence& iKey = {});
   void BuildBar();
   void LoadSettings();
   void SaveSettings() const;

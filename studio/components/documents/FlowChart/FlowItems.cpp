@@ -123,7 +123,8 @@ QString BoxText(const TFlowBox& iBox) {
 }
 
 QPoint TFlowDiagram::EndPoint(const TFlowEnd& iEnd) const {
-  if (iEnd.Box >= 0 && iEnd.Box < int(Boxes.size())) return ConnectionPoint(Boxes[std::size_t(iEnd.Box)].Rect, iEnd.Point);
+  if (iEnd.Box >= 0 && iEnd.Box < int(Boxes.size()))
+    return ConnectionPoint(Boxes[std::size_t(iEnd.Box)].Rect, iEnd.Point);
   return iEnd.Free;
 }
 

@@ -54,13 +54,13 @@ struct TFlowBox {
 
 // The arrow types: 0 "None", 1 "Arrow", 2 "Ellipse", 3 "Rectangle".
 enum TArrowType { atNone, atArrow, atEllipse, atRectangle };
-QString ArrowTypeToText(int iType);  // "None" for any other number
+QString ArrowTypeToText(int iType);         // "None" for any other number
 int TextToArrowType(const QString& iText);  // exact; atNone for any other name
 
 struct TFlowEnd {
-  int Box = -1;    // the box's index, -1: free
-  int Point = 0;   // its connection point
-  QPoint Free;     // where a free end is
+  int Box = -1;   // the box's index, -1: free
+  int Point = 0;  // its connection point
+  QPoint Free;    // where a free end is
   int Arrow = atNone;
   int ArrowHeight = kDefaultArrowSize, ArrowWidth = kDefaultArrowSize;
 };

@@ -12,9 +12,9 @@
 
 #include "FlowChart/FlowChartEditor.h"
 #include "ShownTexts.h"
-#include "zelq/studio/StudioClasses.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -107,13 +107,34 @@ private slots:
     for (const char* name : {"PanelLeft", "BarObjects", "TreeObjects", "BarFlowChart", "ButtonOK", "ButtonCancel",
                              "WorkingCopy", "PopupMenu"})
       QVERIFY2(e.findChild<QWidget*>(name), name);
-    for (const char* name :
-         {"MenuFilePrint", "MenuEditCut", "MenuEditCopy", "MenuEditPaste", "MenuEditDuplicate", "MenuEditClear",
-          "MenuEditSelectAll", "MenuColorDefault", "MenuColorTeal", "MenuColorMagenta", "MenuAlignmentLeft",
-          "MenuAlignmentCenter", "MenuAlignmentBottom", "MenuAlignmentBringtoFront", "MenuAlignmentSendtoBack",
-          "MenuArrowNone", "MenuArrowDouble", "MenuGridAlign", "MenuGridGridVisible", "MenuGridAutomaticAlign",
-          "MenuDefaultSize", "MenuSizeWidthPlus", "MenuSizeWidthMinus", "MenuSizeHeightPlus", "MenuPositionXMinus",
-          "MenuPositionYPlus", "MenuObjectsExpand", "MenuObjectsCollapse"})
+    for (const char* name : {"MenuFilePrint",
+                             "MenuEditCut",
+                             "MenuEditCopy",
+                             "MenuEditPaste",
+                             "MenuEditDuplicate",
+                             "MenuEditClear",
+                             "MenuEditSelectAll",
+                             "MenuColorDefault",
+                             "MenuColorTeal",
+                             "MenuColorMagenta",
+                             "MenuAlignmentLeft",
+                             "MenuAlignmentCenter",
+                             "MenuAlignmentBottom",
+                             "MenuAlignmentBringtoFront",
+                             "MenuAlignmentSendtoBack",
+                             "MenuArrowNone",
+                             "MenuArrowDouble",
+                             "MenuGridAlign",
+                             "MenuGridGridVisible",
+                             "MenuGridAutomaticAlign",
+                             "MenuDefaultSize",
+                             "MenuSizeWidthPlus",
+                             "MenuSizeWidthMinus",
+                             "MenuSizeHeightPlus",
+                             "MenuPositionXMinus",
+                             "MenuPositionYPlus",
+                             "MenuObjectsExpand",
+                             "MenuObjectsCollapse"})
       QVERIFY2(e.Action(name), name);
     QCOMPARE(e.findChild<QLabel*>("MenuSizeWidth")->text(), QString("Width:"));
     QCOMPARE(e.findChild<QLabel*>("MenuPositionY")->text(), QString("Y:"));
@@ -180,12 +201,18 @@ private slots:
   void addsObjects_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("result");
-    QTest::newRow("text") << "Text" << "box 240,168 120x48 New";
-    QTest::newRow("line") << "ArrowNone" << "link 240,176 360,224 0 0";
-    QTest::newRow("begin") << "ArrowBegin" << "link 240,176 360,224 1 0";
-    QTest::newRow("end") << "ArrowEnd" << "link 240,176 360,224 0 1";
-    QTest::newRow("double") << "ArrowDouble" << "link 240,176 360,224 1 1";
-    QTest::newRow("header") << "Header" << "nothing";
+    QTest::newRow("text") << "Text"
+                          << "box 240,168 120x48 New";
+    QTest::newRow("line") << "ArrowNone"
+                          << "link 240,176 360,224 0 0";
+    QTest::newRow("begin") << "ArrowBegin"
+                           << "link 240,176 360,224 1 0";
+    QTest::newRow("end") << "ArrowEnd"
+                         << "link 240,176 360,224 0 1";
+    QTest::newRow("double") << "ArrowDouble"
+                            << "link 240,176 360,224 1 1";
+    QTest::newRow("header") << "Header"
+                            << "nothing";
   }
   void addsObjects() {
     QFETCH(QString, kind);
@@ -205,7 +232,12 @@ private slots:
     QString got = "nothing";
     if (d.Boxes.size() == 3) {
       const flow::TFlowBox& b = d.Boxes[2];
-      got = QString("box %1,%2 %3x%4 %5").arg(b.Rect.x()).arg(b.Rect.y()).arg(b.Rect.width()).arg(b.Rect.height()).arg(b.Caption);
+      got = QString("box %1,%2 %3x%4 %5")
+                .arg(b.Rect.x())
+                .arg(b.Rect.y())
+                .arg(b.Rect.width())
+                .arg(b.Rect.height())
+                .arg(b.Caption);
       QVERIFY(b.Selected && !d.Boxes[0].Selected);
     }
     if (d.Links.size() == 2) {
@@ -233,8 +265,8 @@ private slots:
                                      << "24,24 120x48 Default|240,24 120x56 Default";
     QTest::newRow("x and y") << QList<int>{0} << QStringList{"MenuPositionXPlus", "MenuPositionYMinus"}
                              << "25,23 120x48 Default|240,24 120x48 Default";
-    QTest::newRow("colour needs a selection") << QList<int>{} << QStringList{"MenuColorRed"}
-                                              << "24,24 120x48 Default|240,24 120x48 Default";
+    QTest::newRow("colour needs a selection")
+        << QList<int>{} << QStringList{"MenuColorRed"} << "24,24 120x48 Default|240,24 120x48 Default";
     QTest::newRow("colour") << QList<int>{1} << QStringList{"MenuColorTeal"}
                             << "24,24 120x48 Default|240,24 120x48 Teal";
     QTest::newRow("right") << QList<int>{} << QStringList{"MenuAlignmentRight"}
@@ -245,7 +277,8 @@ private slots:
     QTest::newRow("cut then paste") << QList<int>{0} << QStringList{"MenuEditCut", "MenuEditPaste"}
                                     << "240,24 120x48 Default|24,24 120x48 Default";
     QTest::newRow("clear all") << QList<int>{} << QStringList{"MenuEditSelectAll", "MenuEditClear"} << "";
-    QTest::newRow("grid align") << QList<int>{} << QStringList{"MenuPositionXPlus", "MenuPositionXPlus", "MenuGridAlign"}
+    QTest::newRow("grid align") << QList<int>{}
+                                << QStringList{"MenuPositionXPlus", "MenuPositionXPlus", "MenuGridAlign"}
                                 << "24,24 120x48 Default|240,24 120x48 Default";
     QTest::newRow("to back") << QList<int>{1} << QStringList{"MenuAlignmentSendtoBack"}
                              << "240,24 120x48 Default|24,24 120x48 Default";

@@ -6,15 +6,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Button/ButtonActions.h"
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include "Button/ButtonActions.h"
 
 #include "FlowChart/FlowChartEditor.h"
 #include "ScriptedServer.h"
@@ -120,12 +120,16 @@ private slots:
   void boxesTakeDirectValues() {
     TWorld w;
     flow::TFlowDiagram d;
-    d.Boxes = {Bound("Total", w.View->Name(), client::dkSum), Bound("North", " " + w.View->Name().toLower() + " ", client::dkValue, {"Region=North"}),
-               Bound("Count", w.View->Name(), client::dkCount), Bound("Lost", "Missing", client::dkSum),
-               Bound("Wrong", "Label", client::dkSum), flow::TFlowBox()};
+    d.Boxes = {Bound("Total", w.View->Name(), client::dkSum),
+               Bound("North", " " + w.View->Name().toLower() + " ", client::dkValue, {"Region=North"}),
+               Bound("Count", w.View->Name(), client::dkCount),
+               Bound("Lost", "Missing", client::dkSum),
+               Bound("Wrong", "Label", client::dkSum),
+               flow::TFlowBox()};
     w.Chart->SetDiagram(d);
     w.Chart->UpdateItems();
-    QCOMPARE(w.Values(), (QStringList{"#Inactive", "#Inactive", "#Inactive", "#NotFound: Missing", "#Invalid: Label", ""}));
+    QCOMPARE(w.Values(),
+             (QStringList{"#Inactive", "#Inactive", "#Inactive", "#NotFound: Missing", "#Invalid: Label", ""}));
     w.View->Connect();
     QCOMPARE(w.Server.TakeFirstLines(), QStringList{"CONSOLIDATE RECORDS"});
     QCOMPARE(w.Values(), (QStringList{"160", "120", "3", "#NotFound: Missing", "#Invalid: Label", ""}));

@@ -114,23 +114,44 @@ private slots:
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("expected");
     const QByteArray head = "FlowChart=1\r\n";
-    QTest::newRow("height no integer") << head + "Item\r\nHeight=tall\r\nWidth=x" << "size" << "120x48";
-    QTest::newRow("top no integer") << head + "Item\r\nTop=up\r\nLeft=7" << "corner" << "7,0";
-    QTest::newRow("lines before a record") << head + "Caption=Lost\r\nItem\r\nCaption=Kept" << "caption" << "Kept";
-    QTest::newRow("line without equals") << head + "Item\r\nCaption\r\nColor=Red" << "color" << "Red";
-    QTest::newRow("unknown colour") << head + "Item\r\nColor=Pink" << "color" << "Default";
-    QTest::newRow("use name by word") << head + "Item\r\nUseName= yes " << "usename" << "true";
-    QTest::newRow("threshold no number") << head + "Item\r\nGreaterValue=much" << "greater" << "0";
-    QTest::newRow("value after first equals") << head + "Item\r\nFilter=Region=A=B" << "filters" << "Region=A=B";
-    QTest::newRow("bare line feeds") << QByteArray("FlowChart=1\nItem\nCaption=LF") << "caption" << "LF";
+    QTest::newRow("height no integer") << head + "Item\r\nHeight=tall\r\nWidth=x"
+                                       << "size"
+                                       << "120x48";
+    QTest::newRow("top no integer") << head + "Item\r\nTop=up\r\nLeft=7"
+                                    << "corner"
+                                    << "7,0";
+    QTest::newRow("lines before a record") << head + "Caption=Lost\r\nItem\r\nCaption=Kept"
+                                           << "caption"
+                                           << "Kept";
+    QTest::newRow("line without equals") << head + "Item\r\nCaption\r\nColor=Red"
+                                         << "color"
+                                         << "Red";
+    QTest::newRow("unknown colour") << head + "Item\r\nColor=Pink"
+                                    << "color"
+                                    << "Default";
+    QTest::newRow("use name by word") << head + "Item\r\nUseName= yes "
+                                      << "usename"
+                                      << "true";
+    QTest::newRow("threshold no number") << head + "Item\r\nGreaterValue=much"
+                                         << "greater"
+                                         << "0";
+    QTest::newRow("value after first equals") << head + "Item\r\nFilter=Region=A=B"
+                                              << "filters"
+                                              << "Region=A=B";
+    QTest::newRow("bare line feeds") << QByteArray("FlowChart=1\nItem\nCaption=LF") << "caption"
+                                     << "LF";
     QTest::newRow("unknown destination")
         << head + "Item\r\nUID=1\r\nLink\r\nSourceUID=1\r\nSourcePoint=x\r\nDestinationUID=9\r\nDestinationX=50"
-        << "link" << "0:0 -1:50,0";
+        << "link"
+        << "0:0 -1:50,0";
     QTest::newRow("arrow sizes and types")
         << head + "Link\r\nSourceArrowTypen=Arrow\r\nSourceArrowHeight=big\r\nDestinationArrowType=Arrow"
-        << "arrows" << "1 12 0";
-    QTest::newRow("no flow chart") << QByteArray("Item\r\nCaption=A") << "error" << "Invalid flowchart.";
-    QTest::newRow("wrong version") << QByteArray("FlowChart=2\r\nItem") << "error" << "Invalid flowchart.";
+        << "arrows"
+        << "1 12 0";
+    QTest::newRow("no flow chart") << QByteArray("Item\r\nCaption=A") << "error"
+                                   << "Invalid flowchart.";
+    QTest::newRow("wrong version") << QByteArray("FlowChart=2\r\nItem") << "error"
+                                   << "Invalid flowchart.";
   }
   void readsBadLines() {
     QFETCH(QByteArray, text);
@@ -213,11 +234,16 @@ private slots:
     QTest::addColumn<client::TValue>("value");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
-    QTest::newRow("plain box") << "" << client::TValue(5.0) << "" << "Sales";
-    QTest::newRow("inactive") << "Table1" << client::TValue("#Inactive") << "0" << "Sales\n#Inactive";
-    QTest::newRow("no value yet") << "Table1" << client::TValue() << "" << "Sales";
-    QTest::newRow("number as text") << "Table1" << client::TValue(12.5) << "" << "Sales\n12.5";
-    QTest::newRow("formatted") << "Table1" << client::TValue(12.5) << "0.00" << "Sales\n" + QLocale().toString(12.5, 'f', 2);
+    QTest::newRow("plain box") << "" << client::TValue(5.0) << ""
+                               << "Sales";
+    QTest::newRow("inactive") << "Table1" << client::TValue("#Inactive") << "0"
+                              << "Sales\n#Inactive";
+    QTest::newRow("no value yet") << "Table1" << client::TValue() << ""
+                                  << "Sales";
+    QTest::newRow("number as text") << "Table1" << client::TValue(12.5) << ""
+                                    << "Sales\n12.5";
+    QTest::newRow("formatted") << "Table1" << client::TValue(12.5) << "0.00"
+                               << "Sales\n" + QLocale().toString(12.5, 'f', 2);
   }
   void boxTextShowsValue() {
     QFETCH(QString, name);
@@ -287,8 +313,7 @@ private slots:
     QTest::addColumn<QList<QPoint>>("after");
     QTest::newRow("36 to 48, 12 to 0") << QList<QPoint>{{36, 12}} << QList<QPoint>{{48, 0}};
     QTest::newRow("two on one corner") << QList<QPoint>{{20, 20}, {26, 26}} << QList<QPoint>{{24, 24}, {48, 48}};
-    QTest::newRow("onto a box left alone")
-        << QList<QPoint>{{48, 48}, {50, 47}} << QList<QPoint>{{48, 48}, {72, 72}};
+    QTest::newRow("onto a box left alone") << QList<QPoint>{{48, 48}, {50, 47}} << QList<QPoint>{{48, 48}, {72, 72}};
   }
   void alignsToGridAndOffTakenCorners() {
     QFETCH(QList<QPoint>, before);

@@ -5,9 +5,9 @@
 // (corners hashed, so placing many boxes stays linear), the rubber band's rectangle, and the
 // program-wide clipboard of text lines that copies items between diagrams without the system
 // clipboard. Pure functions and one list; user-interface thread only.
+#include <QHash>
 #include <QPoint>
 #include <QRect>
-#include <QHash>
 #include <QStringList>
 #include <vector>
 

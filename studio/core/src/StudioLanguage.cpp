@@ -1795,6 +1795,10 @@ cuGreater_Value="Wert größer"
 cuLower_Color="Farbe bei kleiner"
 cuLower_Value="Wert kleiner"
 cuFunction="Funktion"
+cuValue_by_Format="Wert nach Format"
+cuSum_by_Format="Summe nach Format"
+cuCount_by_Format="Anzahl nach Format"
+cuInvalid_flowchart="Ungültiges Flussdiagramm."
 [Custom Resource Strings]
 ; the flow chart editor and its box dialog
 cuFlowchart="Flowchart"
@@ -1820,6 +1824,10 @@ cuGreater_Value="Greater Value"
 cuLower_Color="Lower Color"
 cuLower_Value="Lower Value"
 cuFunction="Function"
+cuValue_by_Format="Value by Format"
+cuSum_by_Format="Sum by Format"
+cuCount_by_Format="Count by Format"
+cuInvalid_flowchart="Invalid flowchart."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -18,6 +18,7 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/model/Vocabulary.h"
@@ -201,8 +202,11 @@ const flow::TFlowDiagram& TIntFlowChart::Diagram() const {
       FHasParsed && ((items.constData() == FParsed.constData() && items.size() == FParsed.size()) || items == FParsed);
   if (!same) {
     // A text that is no flow chart shows an empty diagram and stays as it was read.
-    QString error;
-    if (!FDiagram.ReadItems(items, error)) FDiagram = flow::TFlowDiagram();
+    if (!FDiagram.ReadItems(items, FError)) {
+      FDiagram.Boxes.clear();
+      FDiagram.Links.clear();
+      FError = model::LnStr(FError);
+    }
     FParsed = items;
     FHasParsed = true;
   }
@@ -404,9 +408,22 @@ QRect TFlowChartView::BoxRect(int iIndex) const {
   return QRect(at, r.size());
 }
 
+void TFlowChartView::drawForeground(QPainter* iPainter, const QRectF& iRect) {
+  TDiagramView::drawForeground(iPainter, iRect);
+  const QString error = FChart ? FChart->ItemsError() : QString();
+  if (error.isEmpty()) return;
+  // What the worksheet holds stays as it was read; the view says why it shows nothing.
+  iPainter->save();
+  iPainter->resetTransform();
+  iPainter->setPen(FlowTextColor());
+  iPainter->drawText(viewport()->rect(), Qt::AlignCenter, error);
+  iPainter->restore();
+}
+
 QJsonObject TFlowChartView::ShownData() const {
   QJsonObject o;
   if (!FChart) return o;
+  if (!FChart->ItemsError().isEmpty()) o["error"] = FChart->ItemsError();
   const QPoint scroll = ScrollOffset();
   o["scroll"] = QJsonArray{scroll.x(), scroll.y()};
   const flow::TFlowDiagram& d = FChart->Diagram();

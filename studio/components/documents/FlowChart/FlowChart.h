@@ -37,6 +37,11 @@ public:
 
   // The diagram as "Items" holds it, with the values last fetched.
   const flow::TFlowDiagram& Diagram() const;
+  // Why "Items" shows no diagram ("Invalid flowchart."), empty while it reads.
+  QString ItemsError() const {
+    Diagram();
+    return FError;
+  }
   // The diagram into "Items" (one edit of the worksheet when it has one); its values kept.
   void SetDiagram(const flow::TFlowDiagram& iDiagram);
 
@@ -80,6 +85,7 @@ private:
   mutable flow::TFlowDiagram FDiagram;
   mutable QByteArray FParsed;
   mutable bool FHasParsed = false;
+  mutable QString FError;
 };
 
 // Paints the diagram of a flow chart on a diagram view: an item per box and per arrow (its line
@@ -111,6 +117,7 @@ signals:
   void BoxDoubleClicked(int iBox);
 
 protected:
+  void drawForeground(QPainter* iPainter, const QRectF& iRect) override;
   void mousePressEvent(QMouseEvent* iEvent) override;
   void mouseMoveEvent(QMouseEvent* iEvent) override;
   void mouseReleaseEvent(QMouseEvent* iEvent) override;

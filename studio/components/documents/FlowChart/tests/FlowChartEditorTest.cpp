@@ -93,6 +93,14 @@ private slots:
     };
     const auto english = texts(-1);
     const auto german = texts(0);
+    // The function box's entries and the drawing's refusal.
+    ApplyStudioLanguage(0);
+    TEditorFlowItemDirectForm direct;
+    QStringList functions;
+    for (int i = 0; i < direct.EditFunction->count(); ++i) functions << direct.EditFunction->itemText(i);
+    QCOMPARE(functions, (QStringList{"Wert", "Wert nach Format", "Summe", "Summe nach Format", "Anzahl",
+                                     "Anzahl nach Format"}));
+    QCOMPARE(model::LnStr("Invalid flowchart."), QString("Ungültiges Flussdiagramm."));
     ApplyStudioLanguage(-1);
     QStringList missing;
     for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);

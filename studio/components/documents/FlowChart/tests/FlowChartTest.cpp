@@ -180,9 +180,24 @@ private slots:
     QCOMPARE(chart->Diagram().Boxes.at(0).Caption, a.Caption);
     // The frame keeps its own name; all below it is the same text.
     QCOMPARE(again->ToText().section("\r\n", 1), text.section("\r\n", 1));
+    QVERIFY(chart->ItemsError().isEmpty());
     chart->SetValue("Items", QByteArray("garbage"));
     QVERIFY(chart->Diagram().Empty());
+    QCOMPARE(chart->ItemsError(), QString("Invalid flowchart."));
     QCOMPARE(chart->Value("Items").toByteArray(), QByteArray("garbage"));
+    // The view says so where the drawing would be.
+    TFlowChartView bad(*chart, nullptr);
+    bad.resize(300, 120);
+    QCOMPARE(bad.ShownData()["error"].toString(), QString("Invalid flowchart."));
+    const QImage shot = bad.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 100;
+    QVERIFY(dark > 20);
+    // The same text again, now readable, shows the drawing.
+    chart->SetValue("Items", QByteArray("FlowChart=1\r\nItem\r\nCaption=Back"));
+    QVERIFY(chart->ItemsError().isEmpty());
+    QCOMPARE(chart->Diagram().Boxes.at(0).Caption, QString("Back"));
   }
 
   // The PDF holds the drawing as one page: the boxes' fills, never the chart's ground.

@@ -460,6 +460,18 @@ QJsonObject TFlowChartView::ShownData() const {
 void TFlowChartView::EditPress(QMouseEvent* iEvent) {
   const QPoint at = mapToScene(iEvent->position().toPoint()).toPoint();
   flow::TFlowDiagram d = FChart->Diagram();
+  // An arrow's end near the press: it follows the mouse, and the boxes show their points.
+  bool destination = false;
+  const int end = d.EndAt(at, 6, destination);
+  if (end >= 0) {
+    d.ClearSelection();
+    d.Links[std::size_t(end)].Selected = true;
+    FEndLink = end;
+    FEndDestination = destination;
+    FChart->FlowMove = fmPoint;
+    FChart->SetDiagram(d);
+    return;
+  }
   const int box = d.BoxAt(at);
   if (box < 0) {
     // Empty ground: the rubber band.
@@ -477,6 +489,17 @@ void TFlowChartView::EditPress(QMouseEvent* iEvent) {
 }
 
 void TFlowChartView::mouseMoveEvent(QMouseEvent* iEvent) {
+  if (FChart && FChart->Editor && FChart->FlowMove == fmPoint) {
+    flow::TFlowDiagram d = FChart->Diagram();
+    if (FEndLink >= 0 && FEndLink < int(d.Links.size())) {
+      flow::TFlowEnd& e = FEndDestination ? d.Links[std::size_t(FEndLink)].Destination
+                                          : d.Links[std::size_t(FEndLink)].Source;
+      e.Box = -1;
+      e.Free = mapToScene(iEvent->position().toPoint()).toPoint();
+      FChart->SetDiagram(d);
+    }
+    return;
+  }
   if (!FChart || !FChart->Editor || FChart->FlowMove != fmItem) {
     TDiagramView::mouseMoveEvent(iEvent);
     return;
@@ -491,6 +514,14 @@ void TFlowChartView::mouseMoveEvent(QMouseEvent* iEvent) {
 }
 
 void TFlowChartView::mouseReleaseEvent(QMouseEvent* iEvent) {
+  if (FChart && FChart->Editor && FChart->FlowMove == fmPoint) {
+    flow::TFlowDiagram d = FChart->Diagram();
+    d.MoveEnd(FEndLink, FEndDestination, mapToScene(iEvent->position().toPoint()).toPoint());
+    FChart->FlowMove = fmNone;
+    FEndLink = -1;
+    FChart->SetDiagram(d);
+    return;
+  }
   if (FChart && FChart->Editor && FChart->FlowMove == fmItem) {
     if (AutomaticAlign && AutomaticAlign()) {
       flow::TFlowDiagram d = FChart->Diagram();

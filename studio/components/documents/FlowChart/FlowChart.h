@@ -132,6 +132,8 @@ private:
   QPointer<TIntFlowChart> FChart;
   QGraphicsScene* FScene;
   QPoint FDragFrom;  // where a box drag was last, in diagram pixels
+  int FEndLink = -1;  // the arrow whose end is dragged
+  bool FEndDestination = false;
 };
 
 // The colours a box is painted in.

@@ -490,4 +490,38 @@ int TFlowDiagram::BoxAt(const QPoint& iPoint) const {
   return -1;
 }
 
+int TFlowDiagram::EndAt(const QPoint& iPoint, int iReach, bool& oDestination) const {
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = int(Links.size()) - 1; i >= 0; --i) {
+      const TFlowLink& l = Links[std::size_t(i)];
+      if (l.Selected != (pass == 0)) continue;
+      for (bool destination : {true, false}) {
+        const QPoint d = EndPoint(destination ? l.Destination : l.Source) - iPoint;
+        if (d.manhattanLength() <= iReach) {
+          oDestination = destination;
+          return i;
+        }
+      }
+    }
+  return -1;
+}
+
+void TFlowDiagram::MoveEnd(int iLink, bool iDestination, const QPoint& iPoint) {
+  if (iLink < 0 || iLink >= int(Links.size())) return;
+  TFlowEnd& end = iDestination ? Links[std::size_t(iLink)].Destination : Links[std::size_t(iLink)].Source;
+  const int box = BoxAt(iPoint);
+  if (box < 0) {
+    end.Box = -1;
+    end.Free = QPoint(std::max(0, iPoint.x()), std::max(0, iPoint.y()));
+    return;
+  }
+  int best = 0;
+  for (int p = 1; p < 4; ++p)
+    if ((ConnectionPoint(Boxes[std::size_t(box)].Rect, p) - iPoint).manhattanLength() <
+        (ConnectionPoint(Boxes[std::size_t(box)].Rect, best) - iPoint).manhattanLength())
+      best = p;
+  end.Box = box;
+  end.Point = best;
+}
+
 }  // namespace zelq::studio::flow

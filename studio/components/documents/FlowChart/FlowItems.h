@@ -149,6 +149,11 @@ public:
   void CheckPosition();
   // The topmost box at iPoint, -1 when none.
   int BoxAt(const QPoint& iPoint) const;
+  // The arrow end within iReach pixels of iPoint (the selected arrows first): the arrow's index
+  // and true for its destination; -1 when none.
+  int EndAt(const QPoint& iPoint, int iReach, bool& oDestination) const;
+  // Puts an arrow's end at iPoint: on the box there, at its nearest connection point, else free.
+  void MoveEnd(int iLink, bool iDestination, const QPoint& iPoint);
 
 private:
   std::vector<int> Targets() const;  // the boxes the editing commands act on

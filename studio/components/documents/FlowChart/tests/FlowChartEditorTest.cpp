@@ -372,6 +372,30 @@ private slots:
     QTest::mouseMove(v->viewport(), at(400, 100));
     QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at(400, 100));
     QVERIFY(!w.Copy().Boxes[0].Selected && w.Copy().Boxes[1].Selected);
+    // An arrow's end dragged onto a box takes the box's nearest connection point; the boxes show
+    // their points while it is dragged; dropped on the ground it stays free there.
+    QTreeWidget* tree = w.Editor->TreeObjects;
+    tree->setCurrentItem(tree->topLevelItem(1)->child(2));
+    w.Editor->AddObject(500, 300);
+    const int arrow = int(w.Copy().Links.size()) - 1;
+    const QPoint end = w.Copy().EndPoint(w.Copy().Links[std::size_t(arrow)].Destination);
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, v->mapFromScene(QPointF(end)));
+    QCOMPARE(w.Editor->WorkingCopy()->FlowMove, fmPoint);
+    QTest::mouseMove(v->viewport(), at(120, 120));
+    const QImage points = v->viewport()->grab().toImage();
+    points.save(ShotPath("flowchart-editor-points"));
+    // Box 1 at (240, 24) shows its top point 3 pixels above the edge.
+    QCOMPARE(points.pixelColor(v->mapFromScene(QPointF(300, 21))).rgb() & 0xFFFFFF, FlowTextColor().rgb() & 0xFFFFFF);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at(250, 50));
+    QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Box, 1);
+    QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Point, 3);
+    QCOMPARE(w.Editor->WorkingCopy()->FlowMove, fmNone);
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, v->mapFromScene(QPointF(w.Copy().EndPoint(w.Copy().Links[std::size_t(arrow)].Destination))));
+    QTest::mouseMove(v->viewport(), at(150, 300));
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at(150, 300));
+    QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Box, -1);
+    QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Free, QPoint(150, 300));
+
     int opened = 0;
     QString shown;
     w.Editor->ShowDialog = [&](QDialog& iDialog) {

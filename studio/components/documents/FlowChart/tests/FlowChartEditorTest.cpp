@@ -12,6 +12,7 @@
 
 #include "FlowChart/FlowChartEditor.h"
 #include "ShownTexts.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioClasses.h"
@@ -311,6 +312,32 @@ private slots:
                  .arg(b.Rect.height())
                  .arg(QString::fromStdString(client::MainColorToText(b.Color)));
     QCOMPARE(got.join('|'), boxes);
+  }
+
+  // Grid Visible and Automatic Align (both on at first) and the left panel's width are kept in
+  // the settings store when the window closes in any way.
+  void keepsItsSettings() {
+    client::TIniStore kept;
+    model::DataHost().LoadStore = [&] { return kept; };
+    model::DataHost().SaveStore = [&](const client::TIniStore& iStore) { kept = iStore; };
+    {
+      TWorld w;
+      QVERIFY(w.Editor->Action("MenuGridGridVisible")->isChecked());
+      QVERIFY(w.Editor->Action("MenuGridAutomaticAlign")->isChecked());
+      w.Run("MenuGridGridVisible");
+      QVERIFY(!w.Editor->ChartView()->GridVisible);
+      w.Editor->ButtonCancel->click();
+    }
+    QVERIFY(!kept.ReadBool("Form\\EditorFlowChartForm\\EditorFlowChartForm", "GridVisible", true));
+    QVERIFY(kept.ReadBool("Form\\EditorFlowChartForm\\EditorFlowChartForm", "GridAutomatic", false));
+    QVERIFY(kept.ValueExists("Form\\EditorFlowChartForm\\PanelLeft", "Width"));
+    {
+      TWorld w;
+      QVERIFY(!w.Editor->Action("MenuGridGridVisible")->isChecked());
+      QVERIFY(!w.Editor->ChartView()->GridVisible);
+    }
+    model::DataHost().LoadStore = nullptr;
+    model::DataHost().SaveStore = nullptr;
   }
 
   void arrowsOfSelectedLinks() {

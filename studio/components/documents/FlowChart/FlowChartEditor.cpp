@@ -371,10 +371,12 @@ void TEditorFlowChartForm::EditItem(int iBox) {
   std::unique_ptr<QDialog> dialog;
   if (!box.Name.isEmpty()) {
     auto* direct = new TEditorFlowItemDirectForm(this);
+    direct->AskFile = AskFile;
     direct->LoadFlowItem(box, *FFlowChart);
     dialog.reset(direct);
   } else {
     auto* plain = new TEditorFlowItemForm(this);
+    plain->AskFile = AskFile;
     plain->LoadFlowItem(box);
     dialog.reset(plain);
   }
@@ -665,8 +667,9 @@ void TEditorFlowItemDirectForm::ButtonOKClick() {
   accept();
 }
 
-void OpenFlowChartEditor(TIntFlowChart& iChart, QWidget* iParent) {
+void OpenFlowChartEditor(TIntFlowChart& iChart, QWidget* iParent, std::function<bool(QString&)> iAskFile) {
   TEditorFlowChartForm editor(iParent ? iParent : QApplication::activeWindow());
+  editor.AskFile = std::move(iAskFile);
   editor.LoadFlowChart(iChart);
   editor.exec();
 }

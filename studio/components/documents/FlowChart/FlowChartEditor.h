@@ -42,6 +42,9 @@ public:
   std::function<bool(QString&)> AskCaption;
   // A box's dialog on a double click; its result (the dialog's unless a test says otherwise).
   std::function<int(QDialog&)> ShowDialog;
+  // The server file dialog of the box dialogs' worksheet button (the program's): false when
+  // cancelled, else the chosen path, empty after "None".
+  std::function<bool(QString&)> AskFile;
   // The named command of the bar or the pop-up ("MenuEditCopy", "MenuAlignmentCenter" ...).
   QAction* Action(const QString& iName) const;
   // Opens the box dialog on box iBox.
@@ -137,7 +140,7 @@ private:
 // The colours of the box dialogs' colour boxes, in their order.
 const std::vector<client::TMainColor>& FlowColorChoices();
 
-// Shows the editor of iChart modally.
-void OpenFlowChartEditor(TIntFlowChart& iChart, QWidget* iParent);
+// Shows the editor of iChart modally; iAskFile: the program's server file dialog.
+void OpenFlowChartEditor(TIntFlowChart& iChart, QWidget* iParent, std::function<bool(QString&)> iAskFile = {});
 
 }  // namespace zelq::studio

@@ -424,17 +424,19 @@ private slots:
     QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Free, QPoint(150, 300));
 
     int opened = 0;
-    QString shown;
+    QString shown, asked;
+    // The program's file dialog answers the worksheet button.
+    w.Editor->AskFile = [&](QString& ioPath) {
+      asked = ioPath;
+      ioPath = "Studio\\Sales";
+      return true;
+    };
     w.Editor->ShowDialog = [&](QDialog& iDialog) {
       ++opened;
       auto& item = static_cast<TEditorFlowItemForm&>(iDialog);
       shown = item.EditCaption->text();
       item.EditCaption->setText("Act");
       item.EditColor->setCurrentIndex(item.EditColor->findData("Orange"));
-      item.AskFile = [](QString& ioPath) {
-        ioPath = "Studio\\Sales";
-        return true;
-      };
       item.ButtonFileName->click();
       item.show();
       item.grab().save(ShotPath("flowchart-item"));
@@ -444,6 +446,7 @@ private slots:
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at(260, 40));
     QCOMPARE(opened, 1);
     QCOMPARE(shown, QString("Do"));
+    QCOMPARE(asked, QString());
     const flow::TFlowBox& b = w.Copy().Boxes[1];
     QCOMPARE(b.Caption, QString("Act"));
     QCOMPARE(b.Color, client::mcOrange);

@@ -70,14 +70,19 @@ constexpr double kDetailLevel = 0.4;
 class TBoxItem : public QGraphicsItem {
 public:
   TBoxItem(const TIntFlowChart& iChart, int iIndex) : FChart(&iChart), FIndex(iIndex) {
-    const flow::TFlowBox& b = Box();
-    FRect = QRectF(b.Rect.adjusted(0, 0, 1, 1));
+    if (const flow::TFlowBox* b = Box()) FRect = QRectF(b->Rect.adjusted(0, 0, 1, 1));
     setZValue(1 + iIndex);
   }
-  const flow::TFlowBox& Box() const { return FChart->Diagram().Boxes[std::size_t(FIndex)]; }
+  // Null once the diagram no longer holds it (read again before the scene is rebuilt).
+  const flow::TFlowBox* Box() const {
+    const flow::TFlowDiagram& d = FChart->Diagram();
+    return FIndex < int(d.Boxes.size()) ? &d.Boxes[std::size_t(FIndex)] : nullptr;
+  }
   QRectF boundingRect() const override { return FRect.adjusted(-8, -8, 8, 8); }
   void paint(QPainter* p, const QStyleOptionGraphicsItem* iOption, QWidget*) override {
-    const flow::TFlowBox& b = Box();
+    const flow::TFlowBox* box = Box();
+    if (!box) return;
+    const flow::TFlowBox& b = *box;
     // Far out (showing all of a large chart) a caption would be a few pixels high: the box
     // shows its fill and frame only.
     const bool detail = !iOption || iOption->levelOfDetailFromTransform(p->worldTransform()) >= kDetailLevel;
@@ -133,6 +138,7 @@ public:
   }
   QRectF boundingRect() const override { return QRectF(FFrom, FTo).normalized().adjusted(-16, -16, 16, 16); }
   void paint(QPainter* p, const QStyleOptionGraphicsItem* iOption, QWidget*) override {
+    if (FIndex >= int(FChart->Diagram().Links.size())) return;
     const flow::TFlowLink& l = FChart->Diagram().Links[std::size_t(FIndex)];
     const QColor color = FlowTextColor();
     const bool detail = !iOption || iOption->levelOfDetailFromTransform(p->worldTransform()) >= kDetailLevel;

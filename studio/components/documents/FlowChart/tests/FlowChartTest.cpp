@@ -194,6 +194,20 @@ private slots:
     for (int y = 0; y < shot.height(); ++y)
       for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 100;
     QVERIFY(dark > 20);
+    // A view whose chart reads a smaller diagram (as the reader does, without telling it)
+    // paints what is left until it is rebuilt.
+    {
+      flow::TFlowDiagram three;
+      three.Boxes = {flow::TFlowBox(), flow::TFlowBox(), flow::TFlowBox()};
+      three.Links = {flow::TFlowLink()};
+      chart->SetDiagram(three);
+      TFlowChartView stale(*chart, nullptr);
+      stale.resize(200, 100);
+      chart->SetReading(true);
+      chart->SetValue("Items", QByteArray("FlowChart=1\r\nItem"));
+      chart->SetReading(false);
+      QVERIFY(!stale.grab().isNull());
+    }
     // The same text again, now readable, shows the drawing.
     chart->SetValue("Items", QByteArray("FlowChart=1\r\nItem\r\nCaption=Back"));
     QVERIFY(chart->ItemsError().isEmpty());

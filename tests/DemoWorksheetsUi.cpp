@@ -354,8 +354,16 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The scheduler's page is the tour's last, one step back from the first: every day a region
-    // sold on as an all-day event, a row a region, shown from the first day of the sales.
+    // The flow chart's page is the tour's last, one step back from the first: its revenue box
+    // shows the table's total, green above its threshold, and a box links to the sales worksheet.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.TreeHolds(R"("text":"Revenue\n49,440,065")"));
+    QVERIFY(studio.TreeHolds(R"("color":"#107C10")"));
+    QVERIFY(studio.TreeHolds(R"("fileName":"Studio\\Sales")"));
+    QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioFlowChart")));
+    // The scheduler's page before it: every day a region sold on as an all-day event, a row a
+    // region, shown from the first day of the sales.
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QJsonObject days;
@@ -558,6 +566,7 @@ private slots:
         {"Map", "MapCities", nullptr, 0, nullptr},
         {"Pivot", "PivotSales", nullptr, 0, nullptr},
         {"Scheduler", "SchedulerSales", nullptr, 0, nullptr},
+        {"Flow Chart", "FlowChartPlan", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;

@@ -108,8 +108,8 @@ private slots:
                                    "Pivot",       "PivotChart",  "Map",
                                    "MapChart",    "Spark",       "Gauge",
                                    "Scheduler",   "Grid",        "PageControl",
-                                   "Label",       "Image",       "Button",
-                                   "Tiles"}));
+                                   "Label",       "Image",       "FlowChart",
+                                   "Button",      "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

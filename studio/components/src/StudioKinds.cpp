@@ -2,6 +2,7 @@
 
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
+#include "FlowChart/FlowChart.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
@@ -77,6 +78,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddLocalKinds(ioTable);
   // The imports from a dataset.
   AddImportKinds(ioTable);
+  // The flow chart.
+  ioTable.Add(FlowChartKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <map>
 
+#include "FlowChart/FlowChartEditor.h"
 #include "MultiChart/MultiChart.h"
+#include "zelq/files/FileDialogs.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/properties/CollectionItems.h"
@@ -20,6 +22,7 @@
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SchedulerEditor.h"
 #include "zelq/studio/SparkEditor.h"
+#include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TilesEditor.h"
 #include "zelq/studio/TreeEditor.h"
@@ -82,6 +85,26 @@ std::map<QString, TEditorRow>& Table() {
           TEditorMultiChartTypeForm dialog(QApplication::activeWindow());
           dialog.LoadChart(chart ? chart->ProposedType() : QString("Bar"));
           inspector::DialogResults().Text = dialog.exec() == QDialog::Accepted ? dialog.Answer() : QString();
+          return nullptr;
+        }}},
+      // The flow chart's, modal with OK and Cancel: no window stays.
+      {"TEditorFlowChartForm",
+       {"EditorFlowChartForm",
+        [](model::TComponent& c, const TEditorContext& x) -> TEditorForm* {
+          auto* chart = qobject_cast<TIntFlowChart*>(&c);
+          if (!chart) return nullptr;
+          // A box's worksheet: the server's file dialog at the current file, from the top
+          // folder, with its None button.
+          auto askFile = [x](QString& ioPath) {
+            if (!x.Connection || !x.Runner) return false;
+            files::TOpenFileDialog dialog(StudioFileRules(), {x.Connection, x.Runner, x.Prompt, {}, {}},
+                                          QApplication::activeWindow());
+            dialog.LoadFile(ioPath, true, true);
+            if (dialog.exec() != QDialog::Accepted) return false;
+            ioPath = dialog.Result();
+            return true;
+          };
+          OpenFlowChartEditor(*chart, QApplication::activeWindow(), askFile);
           return nullptr;
         }}},
       // The kind of a gauge's new scale, asked as the gauge is made: the kind's word is the

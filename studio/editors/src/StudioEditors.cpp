@@ -18,6 +18,7 @@
 #include "zelq/studio/MapChartEditor.h"
 #include "zelq/studio/MapEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
+#include "zelq/studio/PivotEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TilesEditor.h"
@@ -55,6 +56,7 @@ std::map<QString, TEditorRow>& Table() {
       // The data views.
       {"TEditorTableForm", Row("EditorTableForm", &TEditorTableForm::LoadTable)},
       {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
+      {"TEditorPivotForm", Row("EditorPivotForm", &TEditorPivotForm::LoadPivot)},
       // The spark grid's.
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
       // The grid chart's.

@@ -351,6 +351,21 @@ void TIntPivot::DeleteField(int iIndex) {
   MarkModified();
 }
 
+bool TIntPivot::MoveField(int iFrom, int iTo) {
+  TIntPivotField* field = PivotField(iFrom);
+  TIntPivotField* target = PivotField(iTo);
+  TFrame* frame = Frame();
+  if (!field || !target || !frame || iFrom == iTo) return false;
+  const std::vector<TComponent*> children = Children();
+  const int at = int(std::find(children.begin(), children.end(), target) - children.begin());
+  {
+    TEditScope edit(*this);
+    if (!frame->MoveComponent(*field, at)) return false;
+  }
+  emit ViewChanged();
+  return true;
+}
+
 void TIntPivot::ChangeDivision(client::TDivision iDivision) {
   const QString name = Q(client::DivisionNames()[std::size_t(iDivision)]);
   bool changed = false;
@@ -584,7 +599,9 @@ void TIntPivot::AfterDrop(IDesignHost& iHost, bool iData) {
   iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
 }
 
-bool TIntPivot::OpenEditor(IDesignHost&) { return false; }
+bool TIntPivot::OpenEditor(IDesignHost& iHost) {
+  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorPivotForm", *this);
+}
 
 bool TIntPivot::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   if (iCommand == "Expand" || iCommand == "Collapse") {

@@ -1,8 +1,9 @@
-// The pivot grid's editor against a scripted server: opened by a double click in design mode,
-// its switches (the one totals box setting both axes), fields made from the table's fields
-// (a dimension stays a dimension), as calculations, copied, deleted and moved, the lines each
-// sends to a connected pivot (a move none, and no area changed), a caption cell renaming the
-// field's visual script group, drops, filter references, its German texts and its pictures.
+// The pivot grid's editor against a scripted server: opened by a double click in design mode on
+// an unlocked worksheet, its switches (the one totals box setting both axes), fields made from
+// the table's fields (a dimension stays a dimension), as calculations, copied, deleted and
+// moved, the lines each sends to a connected pivot (a move none, and no area changed), a caption
+// cell renaming the field's visual script group, drops, filter references, its German texts and
+// its pictures.
 #include <QCheckBox>
 #include <QMenu>
 #include <QTabWidget>
@@ -101,6 +102,10 @@ private slots:
     QVERIFY(!w.Pivot->DoubleClick(w.Host));
     QVERIFY(!TEditorForm::FindEditor("EditorPivotForm", w.Pivot));
     w.Host.Design = true;
+    w.Frame->SetLocked(true);
+    QVERIFY(!w.Pivot->DoubleClick(w.Host));
+    QVERIFY(!TEditorForm::FindEditor("EditorPivotForm", w.Pivot));
+    w.Frame->SetLocked(false);
     QVERIFY(w.Pivot->DoubleClick(w.Host));
     auto* e = qobject_cast<TEditorPivotForm*>(TEditorForm::FindEditor("EditorPivotForm", w.Pivot));
     QVERIFY(e);

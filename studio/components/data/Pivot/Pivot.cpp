@@ -600,7 +600,8 @@ void TIntPivot::AfterDrop(IDesignHost& iHost, bool iData) {
 }
 
 bool TIntPivot::OpenEditor(IDesignHost& iHost) {
-  return iHost.DesignMode() && iHost.OpenEditorWindow("TEditorPivotForm", *this);
+  TFrame* f = Frame();
+  return iHost.DesignMode() && !(f && f->Locked()) && iHost.OpenEditorWindow("TEditorPivotForm", *this);
 }
 
 bool TIntPivot::DesignCommand(IDesignHost& iHost, const QString& iCommand) {

@@ -132,7 +132,7 @@ public:
   bool ConnectPicked() override;
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
-  // In design mode the pivot's editor (TEditorPivotForm).
+  // In design mode on a worksheet that is not locked: the pivot's editor (TEditorPivotForm).
   bool OpenEditor(model::IDesignHost& iHost) override;
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;

@@ -2,7 +2,7 @@
 // FILE holds a pivot of a sales table and a pivot chart of it; it opens with the server's sums in
 // its cells, and a header dragged from the columns to the rows totals again without a request,
 // the chart following. The pivot's editor, opened by a double click in design mode, moves fields
-// without a request, copies, deletes and renames them with one, the rename taking the visual
+// without a request, makes, copies, deletes and renames them with one, the rename taking the visual
 // script's group along; the shown cross table exports as CSV and prints as PDF, both read back.
 #include <QDir>
 #include <QFile>
@@ -278,34 +278,43 @@ private slots:
     QCOMPARE(moved.value("cells"), opened.value("cells"));
     QVERIFY(studio.Ok("grab EditorPivotForm " + ShotPath("UiTestEditorPivotForm")));
 
-    // Copy asks the caption and reruns the pivot with the copy.
-    QVERIFY(studio.Ok("select EditorPivotForm/GridFieldsView 1 0"));
-    QVERIFY(studio.Ok("trigger MenuFieldsCopy"));
-    QVERIFY(studio.OkSoon("type EditorStringForm/EditString Sales 2"));
-    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    // New from the table's number fields, then Delete: each reruns the pivot.
+    QVERIFY(studio.Ok("click EditorPivotForm/MenuFieldsNew"));
     QVERIFY(studio.Ok("idle"));
-    QCOMPARE(captions(), (QStringList{"Product", "Sales", "Region", "Sales 2"}));
+    QVERIFY(studio.Ok("trigger MenuFieldsNewDoubleList0"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(captions(), (QStringList{"Product", "Sales", "Region", "Amount"}));
     std::vector<QStringList> sent = Sent(studio);
     QVERIFY(!sent.empty());
-    QVERIFY2(sent.back().contains("SUM=[Amount].[Sales 2].[Default]") && sent.back().contains("VISUALGROUP=Sales 2"),
-             qPrintable(sent.back().join('|')));
+    QVERIFY2(sent.back().contains("SUM=[Amount].[Amount].[Default]"), qPrintable(sent.back().join('|')));
     QVERIFY(activeSoon().value("active").toBool());
-    // Delete the copy: asked again without it.
     QVERIFY(studio.Ok("select EditorPivotForm/GridFieldsView 3 0"));
     QVERIFY(studio.Ok("trigger MenuFieldsDelete"));
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(captions(), (QStringList{"Product", "Sales", "Region"}));
     sent = Sent(studio);
     QVERIFY(!sent.empty());
-    QVERIFY2(!sent.back().join('|').contains("Sales 2"), qPrintable(sent.back().join('|')));
+    QVERIFY2(!sent.back().contains("SUM=[Amount].[Amount].[Default]"), qPrintable(sent.back().join('|')));
+    // Copy asks the caption and reruns the pivot with the copy and a group of its own.
+    QVERIFY(studio.Ok("select EditorPivotForm/GridFieldsView 1 0"));
+    QVERIFY(studio.Ok("trigger MenuFieldsCopy"));
+    QVERIFY(studio.OkSoon("type EditorStringForm/EditString Sales 2"));
+    QVERIFY(studio.Ok("click EditorStringForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(captions(), (QStringList{"Product", "Sales", "Region", "Sales 2"}));
+    sent = Sent(studio);
+    QVERIFY(!sent.empty());
+    QVERIFY2(sent.back().contains("SUM=[Amount].[Sales 2].[Default]") && sent.back().contains("VISUALGROUP=Sales 2"),
+             qPrintable(sent.back().join('|')));
+    QVERIFY(activeSoon().value("active").toBool());
     // A Caption cell renames the field and its script group: the server takes both.
     QVERIFY(studio.Ok("edit EditorPivotForm/GridFieldsView 1 0 Revenue"));
     QVERIFY(studio.Ok("idle"));
-    QCOMPARE(captions(), (QStringList{"Product", "Revenue", "Region"}));
+    QCOMPARE(captions(), (QStringList{"Product", "Revenue", "Region", "Sales 2"}));
     sent = Sent(studio);
     QVERIFY(!sent.empty());
     QVERIFY2(sent.back().contains("SUM=[Amount].[Revenue].[Default]") && sent.back().contains("VISUALGROUP=Revenue") &&
-                 !sent.back().contains("VISUALGROUP=Sales"),
+                 !sent.back().contains("VISUALGROUP=Sales") && sent.back().contains("VISUALGROUP=Sales 2"),
              qPrintable(sent.back().join('|')));
     const QJsonObject renamed = activeSoon();
     QVERIFY(renamed.value("active").toBool());

@@ -116,11 +116,12 @@ TEditorPivotForm::TEditorPivotForm(TEditorContext iContext) : TFieldEditorForm("
   AddPopup(g, "PopupFields", {{"MenuPopupFieldsCopy", copy}, {"MenuPopupFieldsDelete", g.DeleteAction}});
   // A dimension, dragged from the database tree or the database manager's dimensions grid,
   // becomes a dimension field of the pivot.
-  SetFieldDrops(g,
-                {{"Dimension", client::fkDimension, client::fcSum},
-                 {"Double", client::fkDouble, client::fcSum},
-                 {"String", client::fkString, client::fcSum}},
-                [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewField(iKind, iField); });
+  SetFieldDrops(
+      g,
+      {{"Dimension", client::fkDimension, client::fcSum},
+       {"Double", client::fkDouble, client::fcSum},
+       {"String", client::fkString, client::fcSum}},
+      [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewField(iKind, iField); });
 
   // ---- Filters ----
   TabFilters = AddFiltersPage();

@@ -168,9 +168,9 @@ private slots:
     QCOMPARE(tabs, (QStringList{"Properties", "Fields", "Filters"}));
     QStringList checks;
     for (QCheckBox* c : e->Checks) checks << c->text();
-    QCOMPARE(checks, (QStringList{"Filter Fields", "Data Fields", "Column Fields", "Column Totals",
-                                  "Column Grand Totals", "Row Fields", "Row Totals", "Row Grand Totals", "Border",
-                                  "Show Nulls", "Totals Top/Left"}));
+    QCOMPARE(checks,
+             (QStringList{"Filter Fields", "Data Fields", "Column Fields", "Column Totals", "Column Grand Totals",
+                          "Row Fields", "Row Totals", "Row Grand Totals", "Border", "Show Nulls", "Totals Top/Left"}));
     // One row a field, in field order; no column of areas.
     QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewFieldCaption"), (QStringList{"Region", "Product", "Sales"}));
     QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewKind"), (QStringList{"Dimension", "Dimension", "Number"}));
@@ -245,7 +245,7 @@ private slots:
     TEditorPivotForm* e = w.Open();
     QVERIFY(e);
     e->PageControl->setCurrentWidget(e->TabFields);
-    const QStringList head{"CONSOLIDATE RECORDS", "TABLE=[Sales]",          "MAXRECORDS=500000",
+    const QStringList head{"CONSOLIDATE RECORDS", "TABLE=[Sales]",         "MAXRECORDS=500000",
                            "NULLS=True",          "GROUPSTOFILTERS=False", "THREADS=True"};
     w.Server.Take();
     struct TNew {
@@ -275,8 +275,7 @@ private slots:
       QVERIFY2(sent.mid(0, 6) == head && sent.last() == n.Line, qPrintable(sent.join('|')));
       QVERIFY(w.Pivot->IsActive());
     }
-    QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewKind").mid(3),
-             (QStringList{"Dimension", "Number", "Text"}));
+    QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewKind").mid(3), (QStringList{"Dimension", "Number", "Text"}));
     w.Answers << "Margin";
     Trigger(*e, "MenuFieldsNewCalcDouble");
     QVERIFY(w.Asked.contains("Caption|Calculated Number"));
@@ -380,8 +379,11 @@ private slots:
       const char* Node;
       const char* Kind;
     };
-    const TDrop drops[] = {{"Dimension", "fkDimension"}, {"Double", "fkDouble"}, {"String", "fkString"},
-                           {"Table", nullptr}, {"Subtable", nullptr}};
+    const TDrop drops[] = {{"Dimension", "fkDimension"},
+                           {"Double", "fkDouble"},
+                           {"String", "fkString"},
+                           {"Table", nullptr},
+                           {"Subtable", nullptr}};
     for (const TDrop& d : drops) {
       const int count = int(w.Pivot->PivotFields().size());
       const auto drag = NodeDrag(d.Node, "Year");
@@ -412,7 +414,8 @@ private slots:
     ApplyStudioLanguage(-1);
     QVERIFY(!english.empty());
     QStringList missing;
-    for (const QString& left : widgets::testing::Untranslated(english, german, {"Text", "Format", "Dimension", "Name", "PivotSales"}))
+    for (const QString& left :
+         widgets::testing::Untranslated(english, german, {"Text", "Format", "Dimension", "Name", "PivotSales"}))
       missing << left;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }

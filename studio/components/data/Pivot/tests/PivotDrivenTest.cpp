@@ -6,9 +6,9 @@
 // script's group along; the shown cross table exports as CSV and prints as PDF, both read back.
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -228,11 +228,11 @@ private slots:
     const QString pdf = FHome.path() + "/PivotEdits.pdf";
     qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
     designer::test::TUiProcess studio;
-    const bool started = studio.Start(ZELQ_STUDIO_PATH,
-                                      {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()),
-                                       "USER=Sys", QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo",
-                                       "WORKSHEET=PivotEdits"},
-                                      FHome.path() + "/ui-pivot-edits");
+    const bool started =
+        studio.Start(ZELQ_STUDIO_PATH,
+                     {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                      QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=PivotEdits"},
+                     FHome.path() + "/ui-pivot-edits");
     qunsetenv("ZELQ_PRINT_TO");
     QVERIFY(started);
     QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
@@ -245,7 +245,9 @@ private slots:
     };
     const QJsonObject opened = activeSoon();
     QVERIFY2(opened.value("active").toBool(), studio.Tree().constData());
-    auto grand = [](const QJsonObject& iData) { return iData.value("cells").toArray().last().toArray().last().toDouble(); };
+    auto grand = [](const QJsonObject& iData) {
+      return iData.value("cells").toArray().last().toArray().last().toDouble();
+    };
     QCOMPARE(grand(opened), 38.0);
 
     // The editor: a double click on the pivot in design mode.
@@ -327,8 +329,9 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     const QJsonObject shown = activeSoon();
     const QJsonArray firstRow = shown.value("rows").toArray().first().toObject().value("rect").toArray();
-    const QString cell = QString("%1 %2").arg(firstRow[0].toInt() + firstRow[2].toInt() + 20).arg(
-        firstRow[1].toInt() + firstRow[3].toInt() / 2);
+    const QString cell = QString("%1 %2")
+                             .arg(firstRow[0].toInt() + firstRow[2].toInt() + 20)
+                             .arg(firstRow[1].toInt() + firstRow[3].toInt() / 2);
     QVERIFY(studio.Ok("click DesignPageControl/PivotEdits " + cell + " right"));
     QVERIFY(studio.Ok("trigger MenuPopupObjectExport"));
     QVERIFY(studio.TreeHolds("\"name\":\"SaveDialog\""));

@@ -2,9 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 #include "Pivot/Pivot.h"
 #include "zelq/model/Frame.h"
@@ -12,7 +9,6 @@
 
 namespace zelq::studio {
 
-using model::LnStr;
 using model::TComponent;
 using model::TInspectorTarget;
 
@@ -85,45 +81,17 @@ TEditorPivotForm::TEditorPivotForm(TEditorContext iContext) : TFieldEditorForm("
   g.AddColumn(IntegerColumn(g, "GridFieldsViewDateOffset", "Date Offset", "DateOffset"));
   g.AddColumn(GroupsColumn(g, "GridFieldsViewGroups"));
 
-  auto list = [this](QStringList inspector::TTableFields::*iList) {
-    return [this, iList] { return TableFields().*iList; };
-  };
-  auto add = [this](client::TFieldKind iKind) {
-    return [this, iKind](const QString& iField) { NewField(iKind, iField); };
-  };
-  MenuFieldsNew = AddNewMenu(
-      BarFields, "MenuFieldsNew",
-      {{"MenuFieldsNewDimension", "Dimension", list(&inspector::TTableFields::Dimensions), add(client::fkDimension)},
-       {"MenuFieldsNewDouble", "Number", list(&inspector::TTableFields::Doubles), add(client::fkDouble)},
-       {"MenuFieldsNewString", "Text", list(&inspector::TTableFields::Strings), add(client::fkString)},
-       {"MenuFieldsNewConvert", "Convert", [this] { return ConvertList(); }, add(client::fkDimension), true}});
-  QMenu* calc = MenuFieldsNew->menu()->addMenu(LnStr("Calculation"));
-  calc->setObjectName("MenuFieldsNewCalc");
-  QAction* calcDouble = calc->addAction(LnStr("Number"), this, [this] { NewCalculation(true); });
-  calcDouble->setObjectName("MenuFieldsNewCalcDouble");
-  QAction* calcString = calc->addAction(LnStr("Text"), this, [this] { NewCalculation(false); });
-  calcString->setObjectName("MenuFieldsNewCalcString");
-  QAction* copy = AddCommand(BarFields, "MenuFieldsCopy", "Copy", [this] { CopyField(); });
-  g.DeleteAction = AddCommand(BarFields, "MenuFieldsDelete", "Delete", [this] { DeleteField(); });
-  BarFields->addSeparator();
-  AddCommand(BarFields, "MenuFieldsVisual", "Visual Script", [this] { VisualScript(*GridFieldsView); });
-  BarFields->addSeparator();
-  const std::pair<const char*, TMoveKind> moves[] = {
-      {"First", mvFirst}, {"Up", mvUp}, {"Down", mvDown}, {"Last", mvLast}};
-  for (const auto& [caption, kind] : moves)
-    AddCommand(BarFields, QString("MenuFields") + caption, caption,
-               [this, kind = kind] { Move(*GridFieldsView, kind); });
-  AddPopup(g, "PopupFields", {{"MenuPopupFieldsCopy", copy}, {"MenuPopupFieldsDelete", g.DeleteAction}});
   // A dimension, dragged from the database tree or the database manager's dimensions grid,
   // becomes a dimension field of the pivot.
-  SetFieldDrops(
-      g,
-      {{"Dimension", client::fkDimension, client::fcSum},
-       {"Double", client::fkDouble, client::fcSum},
-       {"String", client::fkString, client::fcSum}},
-      [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewField(iKind, iField); });
+  MenuFieldsNew = AddFieldItemsBar(
+      BarFields, g, "Fields",
+      {[this](client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
+         NewField(iKind, iField, iCaption);
+       },
+       [this] { CopyField(); }, [this] { DeleteField(); }});
 
   // ---- Filters ----
+  ViewFilters = true;
   TabFilters = AddFiltersPage();
   setMinimumSize(400, 300);
   resize(860, 380);
@@ -152,35 +120,12 @@ bool TEditorPivotForm::MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) {
   return pivot && pivot->MoveField(iFrom, iTo);
 }
 
-bool TEditorPivotForm::AddFilter(const QString& iName) {
-  TIntPivot* pivot = Pivot();
-  if (!pivot || iName.isEmpty()) return false;
-  const int index = pivot->AddFilter(iName);
-  if (index < 0) return false;
-  SelectNew(TInspectorTarget(pivot, "Filters", index));
-  return true;
-}
-
-bool TEditorPivotForm::DeleteFilter(int iIndex) {
-  TIntPivot* pivot = Pivot();
-  const int count = GridFiltersView ? CountOf(*GridFiltersView) : 0;
-  if (!pivot || iIndex < 0 || iIndex >= count) return false;
-  pivot->DeleteFilter(iIndex);
-  return CountOf(*GridFiltersView) < count;
-}
-
 TIntPivotField* TEditorPivotForm::NewField(client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
   TIntPivot* pivot = Pivot();
   if (!pivot || iField.isEmpty()) return nullptr;
   TIntPivotField* field = pivot->AddField(iKind, client::fcSum, iField, iCaption);
   if (field) SelectNew(TInspectorTarget(field));
   return field;
-}
-
-void TEditorPivotForm::NewCalculation(bool iNumber) {
-  QString caption;
-  if (!Pivot() || !AskCaption(LnStr(iNumber ? "Calculated Number" : "Calculated Text"), caption)) return;
-  NewField(iNumber ? client::fkCalcDouble : client::fkCalcString, LnStr("Calculated"), caption);
 }
 
 void TEditorPivotForm::CopyField() {

@@ -30,7 +30,6 @@ public:
 
   // The commands of the Fields bar, on the focused row.
   TIntPivotField* NewField(client::TFieldKind iKind, const QString& iField, const QString& iCaption = {});
-  void NewCalculation(bool iNumber);
   void CopyField();
   void DeleteField();
 
@@ -44,8 +43,6 @@ protected:
   model::TInspectorTarget TargetOf(const TEditorGrid& iGrid, int iRow) const override;
   int CountOf(const TEditorGrid& iGrid) const override;
   bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;
-  bool AddFilter(const QString& iName) override;
-  bool DeleteFilter(int iIndex) override;
 };
 
 }  // namespace zelq::studio

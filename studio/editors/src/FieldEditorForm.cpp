@@ -148,7 +148,7 @@ QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid,
 }
 
 QToolButton* TFieldEditorForm::AddFieldItemsBar(QToolBar* iBar, TEditorGrid& iGrid, const QString& iItems,
-                                              TFieldItemOps iOps) {
+                                                TFieldItemOps iOps) {
   const QString menu = "Menu" + iItems;
   auto list = [this](QStringList inspector::TTableFields::*iList) {
     return [this, iList] { return TableFields().*iList; };
@@ -183,13 +183,12 @@ QToolButton* TFieldEditorForm::AddFieldItemsBar(QToolBar* iBar, TEditorGrid& iGr
     AddCommand(iBar, menu + caption, caption, [this, &iGrid, kind = kind] { Move(iGrid, kind); });
   AddPopup(iGrid, "Popup" + iItems,
            {{"MenuPopup" + iItems + "Copy", copy}, {"MenuPopup" + iItems + "Delete", iGrid.DeleteAction}});
-  SetFieldDrops(iGrid,
-                {{"Dimension", client::fkDimension, client::fcSum},
-                 {"Double", client::fkDouble, client::fcSum},
-                 {"String", client::fkString, client::fcSum}},
-                [iOps](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) {
-                  iOps.New(iKind, iField, {});
-                });
+  SetFieldDrops(
+      iGrid,
+      {{"Dimension", client::fkDimension, client::fcSum},
+       {"Double", client::fkDouble, client::fcSum},
+       {"String", client::fkString, client::fcSum}},
+      [iOps](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { iOps.New(iKind, iField, {}); });
   return button;
 }
 

@@ -83,12 +83,11 @@ TEditorPivotForm::TEditorPivotForm(TEditorContext iContext) : TFieldEditorForm("
 
   // A dimension, dragged from the database tree or the database manager's dimensions grid,
   // becomes a dimension field of the pivot.
-  MenuFieldsNew = AddFieldItemsBar(
-      BarFields, g, "Fields",
-      {[this](client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
-         NewField(iKind, iField, iCaption);
-       },
-       [this] { CopyField(); }, [this] { DeleteField(); }});
+  MenuFieldsNew = AddFieldItemsBar(BarFields, g, "Fields",
+                                   {[this](client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
+                                      NewField(iKind, iField, iCaption);
+                                    },
+                                    [this] { CopyField(); }, [this] { DeleteField(); }});
 
   // ---- Filters ----
   ViewFilters = true;

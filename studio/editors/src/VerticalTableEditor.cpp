@@ -56,8 +56,9 @@ TEditorVerticalTableForm::TEditorVerticalTableForm(TEditorContext iContext)
 
   // A dimension field becomes a dimension row.
   MenuRowsNew = AddFieldItemsBar(BarRows, g, "Rows",
-                                 {[this](client::TFieldKind iKind, const QString& iField,
-                                         const QString& iCaption) { NewRow(iKind, iField, iCaption); },
+                                 {[this](client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
+                                    NewRow(iKind, iField, iCaption);
+                                  },
                                   [this] { CopyRow(); }, [this] { DeleteRow(); }});
 
   // ---- Filters ----

@@ -466,6 +466,8 @@ public:
     FHeads = std::max(FHeads, 1);
   }
   int ColumnCount() const override { return FHeads + int(FView.ColumnLines().size()); }
+  // The row headers' columns, before the column lines.
+  int Heads() const { return FHeads; }
   std::string Header(int iColumn) const override {
     if (iColumn < FHeads) return {};
     const pivot::TPivotLine& l = FView.ColumnLines()[std::size_t(iColumn - FHeads)];
@@ -505,19 +507,18 @@ private:
 };
 
 // The same table as the print kit reads it: the row headers' columns, then a column a column
-// line; total lines print as group rows.
+// line; total lines print as group rows. Widths are points: a table wider than its paper goes on
+// in bands of column lines, the row headers leading each.
 class TPivotReportGrid : public widgets::IReportGrid {
 public:
   TPivotReportGrid(const pivot::TPivotView& iView, QString iCaption, QStringList iFilterLines)
-      : FSource(iView), FView(iView), FCaption(std::move(iCaption)), FFilterLines(std::move(iFilterLines)) {}
+      : FSource(iView), FCaption(std::move(iCaption)), FFilterLines(std::move(iFilterLines)) {}
   QString Caption() const override { return FCaption; }
   QStringList FilterLines() const override { return FFilterLines; }
   int ColumnCount() const override { return FSource.ColumnCount(); }
   QString Header(int iColumn) const override { return Q(FSource.Header(iColumn)); }
-  double ColumnWidth(int iColumn) const override {
-    if (iColumn >= FSource.ColumnCount() - int(FView.ColumnLines().size())) return 80;
-    return 110;
-  }
+  double ColumnWidth(int iColumn) const override { return iColumn < FSource.Heads() ? 100 : 64; }
+  int Heads() const { return FSource.Heads(); }
   bool IsNumber(int iColumn) const override { return FSource.IsNumber(iColumn); }
   int RowCount() const override { return FSource.RowCount(); }
   bool IsGroupRow(int iRow) const override { return FSource.RowKind(iRow) != data::erData; }
@@ -533,7 +534,6 @@ public:
 
 private:
   TPivotExportSource FSource;
-  const pivot::TPivotView& FView;
   QString FCaption;
   QStringList FFilterLines;
 };
@@ -547,6 +547,7 @@ std::unique_ptr<widgets::IPageSource> TIntPivot::PrintPages() {
   struct TPages : widgets::TReportLink {
     std::unique_ptr<TPivotReportGrid> Grid;
     explicit TPages(std::unique_ptr<TPivotReportGrid> iGrid) : TReportLink(*iGrid), Grid(std::move(iGrid)) {}
+    int RepeatedColumns() const override { return Grid->Heads(); }
   };
   return std::make_unique<TPages>(std::make_unique<TPivotReportGrid>(*FShown, Value("PrinterCaption").toString(),
                                                                      PrintFilterLines(this, FilterNames())));

@@ -335,6 +335,15 @@ private slots:
       QCOMPARE(fields[1].Engine.Field, 0);
     }
 
+    // The display switches ask nothing; Show Nulls asks again.
+    w.Server.Take();
+    e->findChild<QCheckBox*>("EditRowTotals")->setChecked(false);
+    e->findChild<QCheckBox*>("EditTotalsNear")->setChecked(true);
+    QVERIFY(w.Server.Take().empty());
+    e->findChild<QCheckBox*>("EditNulls")->setChecked(false);
+    QVERIFY2(w.Server.TakeLast().contains("NULLS=False"), "Show Nulls reruns the pivot");
+    QVERIFY(w.Pivot->IsActive());
+
     // Delete the focused field: the script group goes, the pivot reruns without it.
     e->GridFieldsView->FocusRow(int(w.Pivot->PivotFields().size()) - 1);
     Trigger(*e, "MenuFieldsDelete");

@@ -222,7 +222,8 @@ private slots:
         QVERIFY2(shown == pages / bands, qPrintable(QString("K%1 on %2 of %3 pages").arg(k).arg(shown).arg(pages)));
       }
       if (!c.Bands) QCOMPARE(pages, 1);
-      if (c.Bands && c.Rows < 10) Run("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "2", pdf, Artifacts() + "/wide"});
+      if (c.Bands && c.Rows < 10)
+        Run("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "2", pdf, Artifacts() + "/wide"});
     }
   }
 

@@ -177,8 +177,8 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     double weights = 0;
     for (const int c : iBand) weights += std::max(0.0, iSource.ColumnWidth(c));
     const double points = scale * iDevice.logicalDpiX() / 72.0;
-    const double factor = bands.size() == 1 || weights * points > usableWidth ? (weights > 0 ? usableWidth / weights : 0)
-                                                                             : points;
+    const double factor =
+        bands.size() == 1 || weights * points > usableWidth ? (weights > 0 ? usableWidth / weights : 0) : points;
     std::fill(widths.begin(), widths.end(), 0.0);
     double x = 0;
     for (const int c : iBand) {

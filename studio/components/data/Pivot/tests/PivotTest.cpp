@@ -4,8 +4,8 @@
 // moves in the view that ask nothing, and the export of the shown table.
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
 #include <map>

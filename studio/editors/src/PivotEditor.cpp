@@ -75,7 +75,9 @@ TEditorPivotForm::TEditorPivotForm(TEditorContext iContext) : TFieldEditorForm("
   TEditorGrid& g = *GridFieldsView;
   g.AddColumn(TextColumn(g, "GridFieldsViewFieldCaption", "Caption", "FieldCaption"));
   g.AddColumn(TextColumn(g, "GridFieldsViewField", "Field", "Field"));
-  g.AddColumn(KindColumn(g, "GridFieldsViewKind"));
+  TGridColumn kind = KindColumn(g, "GridFieldsViewKind");
+  kind.Width = 130;  // "Calculated Number" whole
+  g.AddColumn(kind);
   g.AddColumn(FormatColumn(g, "GridFieldsViewFormat"));
   g.AddColumn(DateCalcColumn(g, "GridFieldsViewDateCalc"));
   g.AddColumn(IntegerColumn(g, "GridFieldsViewDateOffset", "Date Offset", "DateOffset"));
@@ -93,7 +95,7 @@ TEditorPivotForm::TEditorPivotForm(TEditorContext iContext) : TFieldEditorForm("
   ViewFilters = true;
   TabFilters = AddFiltersPage();
   setMinimumSize(400, 300);
-  resize(860, 380);
+  resize(880, 380);
 }
 
 void TEditorPivotForm::LoadPivot(TComponent* iPivot) { Bind(iPivot); }

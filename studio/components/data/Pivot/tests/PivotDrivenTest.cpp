@@ -2,8 +2,9 @@
 // FILE holds a pivot of a sales table and a pivot chart of it; it opens with the server's sums in
 // its cells, and a header dragged from the columns to the rows totals again without a request,
 // the chart following. The pivot's editor, opened by a double click in design mode, moves fields
-// without a request, makes, copies, deletes and renames them with one, the rename taking the visual
-// script's group along; the shown cross table exports as CSV and prints as PDF, both read back.
+// without a request, makes them (from its menu or a drop of the database pane), copies, deletes
+// and renames them with one, the rename taking the visual script's group along; the shown cross
+// table exports as CSV and prints as PDF, both read back.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -321,6 +322,21 @@ private slots:
     const QJsonObject renamed = activeSoon();
     QVERIFY(renamed.value("active").toBool());
     QCOMPARE(grand(renamed), 38.0);
+    // A number of the database pane dragged onto the Fields grid: a number field, asked for.
+    QVERIFY(studio.Ok("trigger MenuDatabaseExpand"));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint amount = studio.RowSoon("WorkDatabaseFrame", 0, "Amount", 30);
+    QVERIFY2(!amount.isNull(), studio.Ask("rows WorkDatabaseFrame").value("rows").toVariant().toString().toUtf8());
+    QVERIFY(studio.Ok(QString("drag WorkDatabaseFrame %1 %2 EditorPivotForm/GridFieldsView 100 60")
+                          .arg(amount.x())
+                          .arg(amount.y())));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(captions(), (QStringList{"Product", "Revenue", "Region", "Sales 2", "Amount"}));
+    sent = Sent(studio);
+    QVERIFY(!sent.empty());
+    QVERIFY2(sent.back().contains("SUM=[Amount].[Amount].[Default]"), qPrintable(sent.back().join('|')));
+    QVERIFY(activeSoon().value("active").toBool());
+    QVERIFY(studio.Ok("grab EditorPivotForm " + ShotPath("UiTestEditorPivotFormDrop")));
     QVERIFY(studio.Ok("click EditorPivotForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));
 

@@ -327,9 +327,8 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     const QPoint amount = studio.RowSoon("WorkDatabaseFrame", 0, "Amount", 30);
     QVERIFY2(!amount.isNull(), studio.Ask("rows WorkDatabaseFrame").value("rows").toVariant().toString().toUtf8());
-    QVERIFY(studio.Ok(QString("drag WorkDatabaseFrame %1 %2 EditorPivotForm/GridFieldsView 100 60")
-                          .arg(amount.x())
-                          .arg(amount.y())));
+    QVERIFY(studio.Ok(
+        QString("drag WorkDatabaseFrame %1 %2 EditorPivotForm/GridFieldsView 100 60").arg(amount.x()).arg(amount.y())));
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(captions(), (QStringList{"Product", "Revenue", "Region", "Sales 2", "Amount"}));
     sent = Sent(studio);

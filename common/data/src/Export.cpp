@@ -65,7 +65,8 @@ std::vector<TExportKind> ExportKinds(TExportRoutine iRoutine) {
     case erGridChartView: return {bmp, xlsx, txt, csv, xml, html};
     case erImage:
     case erMap: return {bmp};
-    case erPivot: return {xlsx, {"XLSX Pivot", ".xlsx"}, txt, csv, xml, html};
+    // The shown cross table as rows: no writer here makes a native pivot table of a workbook.
+    case erPivot: return {xlsx, txt, csv, xml, html};
     case erRichEdit: return {{"DOCX File", ".docx"}, {"RTF File", ".rtf"}, txt, html};
     case erSpreadSheet: return {xlsx, {"XLTX File", ".xltx"}, txt, csv, xml, html};
     case erGrid:

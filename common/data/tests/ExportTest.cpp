@@ -157,6 +157,10 @@ private slots:
          {data::erChart, data::erGrid, data::erGridChartView, data::erSpreadSheet, data::erPivot, data::erRichEdit})
       for (const data::TExportKind& k : data::ExportKinds(r))
         for (const char* dropped : {".xls", ".xlt", ".wmf", ".emf", ".doc"}) QVERIFY(k.Extension != dropped);
+    // The pivot writes the cross table it shows, one kind an extension.
+    QStringList pivot;
+    for (const data::TExportKind& k : data::ExportKinds(data::erPivot)) pivot << k.Name + k.Extension;
+    QCOMPARE(pivot, (QStringList{"XLSX File.xlsx", "Text File.txt", "CSV File.csv", "XML File.xml", "HTML File.html"}));
     QCOMPARE(data::ExportFilter(data::ExportKinds(data::erDataSet), {}), QString("Text File (*.txt)|*.txt"));
     QCOMPARE(
         data::ExportFilter({{"CSV File", ".csv"}, {"XML File", ".xml"}}, [](const QString& s) { return s.toUpper(); }),

@@ -37,6 +37,25 @@ private:
   int FRows;
 };
 
+// A cross table: the Region column heading every page, then n columns "K1" ... "Kn".
+class TWideSource : public widgets::IPageSource {
+public:
+  TWideSource(int iColumns, int iRows) : FColumns(iColumns), FRows(iRows) {}
+  int ColumnCount() const override { return 1 + FColumns; }
+  QString Header(int iColumn) const override { return iColumn ? QString("K%1").arg(iColumn) : "Region"; }
+  double ColumnWidth(int iColumn) const override { return iColumn ? 64 : 100; }
+  int RepeatedColumns() const override { return 1; }
+  bool IsNumber(int iColumn) const override { return iColumn > 0; }
+  int RowCount() const override { return FRows; }
+  bool IsGroupRow(int) const override { return false; }
+  QString Text(int iRow, int iColumn) const override {
+    return iColumn ? QString::number(iColumn * 1000 + iRow) : QString("Row %1").arg(iRow + 1);
+  }
+
+private:
+  int FColumns, FRows;
+};
+
 QString Run(const QString& iProgram, const QStringList& iArguments, int* oExit = nullptr) {
   QProcess p;
   p.start(iProgram, iArguments);
@@ -172,6 +191,40 @@ private slots:
     QVERIFY2(head > 0 && value > 0, qPrintable(lines.join('\n')));
     QVERIFY2(std::abs(head - value) <= 1, qPrintable(lines.join('\n')));
     QVERIFY2(std::abs(region - row) <= 1, qPrintable(lines.join('\n')));
+  }
+
+  // A table wider than its paper goes on in bands of columns, each page led by the repeated
+  // column and its rows; every other column is on the pages of one band only. One that fits
+  // fills the width of one band.
+  void wideTablesGoOnInBandsOfColumns() {
+    struct TCase {
+      int Columns, Rows;
+      bool Bands;
+    };
+    const TCase cases[] = {{4, 3, false}, {40, 3, true}, {40, 150, true}};
+    for (const TCase& c : cases) {
+      QTemporaryDir dir;
+      const QString pdf = dir.filePath("wide.pdf");
+      TWideSource source(c.Columns, c.Rows);
+      QVERIFY(widgets::WritePdf(source, pdf, TPageSetup(), {}, nullptr));
+      const int pages = Pages(pdf);
+      QStringList texts;
+      for (int p = 1; p <= pages; ++p)
+        texts << Run("pdftotext", {"-layout", "-f", QString::number(p), "-l", QString::number(p), pdf, "-"});
+      for (const QString& t : texts) QVERIFY2(t.contains("Region") && t.contains("Row "), qPrintable(t));
+      // The pages of a band: those that hold its last row.
+      const int bands = int(texts.filter(QString("Row %1 ").arg(c.Rows)).size());
+      QCOMPARE(bands > 1, c.Bands);
+      for (int k = 1; k <= c.Columns; ++k) {
+        const QRegularExpression head(QString("\\bK%1\\b").arg(k));
+        int shown = 0;
+        for (const QString& t : texts) shown += t.contains(head);
+        QVERIFY2(shown == pages / bands, qPrintable(QString("K%1 on %2 of %3 pages").arg(k).arg(shown).arg(pages)));
+      }
+      if (!c.Bands) QCOMPARE(pages, 1);
+      if (c.Bands && c.Rows < 10)
+        Run("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "2", pdf, Artifacts() + "/wide"});
+    }
   }
 
   void rowsThatFillAPageAreFollowedByAPageOfTheHead() {

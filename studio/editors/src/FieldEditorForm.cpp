@@ -11,6 +11,7 @@
 #include "zelq/model/FilterKinds.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/QueryComponent.h"
 #include "zelq/studio/FormatForm.h"
 #include "zelq/studio/GroupsForm.h"
 
@@ -144,6 +145,51 @@ QToolBar* TFieldEditorForm::AddValueItemsPage(TEditorGrid*& oGrid,
                      SelectNew(index >= 0 ? TInspectorTarget(owner, iItems, index) : TInspectorTarget());
                    });
   return bar;
+}
+
+QToolButton* TFieldEditorForm::AddFieldItemsBar(QToolBar* iBar, TEditorGrid& iGrid, const QString& iItems,
+                                                TFieldItemOps iOps) {
+  const QString menu = "Menu" + iItems;
+  auto list = [this](QStringList inspector::TTableFields::*iList) {
+    return [this, iList] { return TableFields().*iList; };
+  };
+  auto add = [iOps](client::TFieldKind iKind) {
+    return [iOps, iKind](const QString& iField) { iOps.New(iKind, iField, {}); };
+  };
+  QToolButton* button = AddNewMenu(
+      iBar, menu + "New",
+      {{menu + "NewDimension", "Dimension", list(&inspector::TTableFields::Dimensions), add(client::fkDimension)},
+       {menu + "NewDouble", "Number", list(&inspector::TTableFields::Doubles), add(client::fkDouble)},
+       {menu + "NewString", "Text", list(&inspector::TTableFields::Strings), add(client::fkString)},
+       {menu + "NewConvert", "Convert", [this] { return ConvertList(); }, add(client::fkDimension), true}});
+  QMenu* calc = button->menu()->addMenu(LnStr("Calculation"));
+  calc->setObjectName(menu + "NewCalc");
+  for (const bool number : {true, false}) {
+    QAction* a = calc->addAction(LnStr(number ? "Number" : "Text"), this, [this, iOps, number] {
+      QString caption;
+      if (AskCaption(LnStr(number ? "Calculated Number" : "Calculated Text"), caption))
+        iOps.New(number ? client::fkCalcDouble : client::fkCalcString, LnStr("Calculated"), caption);
+    });
+    a->setObjectName(menu + (number ? "NewCalcDouble" : "NewCalcString"));
+  }
+  QAction* copy = AddCommand(iBar, menu + "Copy", "Copy", iOps.Copy);
+  iGrid.DeleteAction = AddCommand(iBar, menu + "Delete", "Delete", iOps.Delete);
+  iBar->addSeparator();
+  AddCommand(iBar, menu + "Visual", "Visual Script", [this, &iGrid] { VisualScript(iGrid); });
+  iBar->addSeparator();
+  const std::pair<const char*, TMoveKind> moves[] = {
+      {"First", mvFirst}, {"Up", mvUp}, {"Down", mvDown}, {"Last", mvLast}};
+  for (const auto& [caption, kind] : moves)
+    AddCommand(iBar, menu + caption, caption, [this, &iGrid, kind = kind] { Move(iGrid, kind); });
+  AddPopup(iGrid, "Popup" + iItems,
+           {{"MenuPopup" + iItems + "Copy", copy}, {"MenuPopup" + iItems + "Delete", iGrid.DeleteAction}});
+  SetFieldDrops(
+      iGrid,
+      {{"Dimension", client::fkDimension, client::fcSum},
+       {"Double", client::fkDouble, client::fcSum},
+       {"String", client::fkString, client::fcSum}},
+      [iOps](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { iOps.New(iKind, iField, {}); });
+  return button;
 }
 
 QString TFieldEditorForm::TableName() const { return Component() ? Component()->Value("Table").toString() : QString(); }
@@ -447,6 +493,12 @@ QWidget* TFieldEditorForm::AddFiltersPage(const QString& iPrefix) {
 bool TFieldEditorForm::AddFilter(const QString& iName) {
   model::TFrame* frame = Frame();
   if (!frame || iName.isEmpty()) return false;
+  if (auto* view = qobject_cast<model::TQueryComponent*>(Component()); view && ViewFilters) {
+    const int index = view->AddFilter(iName);
+    if (index < 0) return false;
+    SelectNew(TInspectorTarget(view, "Filters", index));
+    return true;
+  }
   QVariantList items = Component()->Value("Filters").toList();
   if (model::FindFilterName(items, iName) >= 0) return false;
   model::AddFilterName(items, iName);
@@ -459,6 +511,10 @@ bool TFieldEditorForm::DeleteFilter(int iIndex) {
   model::TFrame* frame = Frame();
   QVariantList items = Component() ? Component()->Value("Filters").toList() : QVariantList();
   if (!frame || iIndex < 0 || iIndex >= items.size()) return false;
+  if (auto* view = qobject_cast<model::TQueryComponent*>(Component()); view && ViewFilters) {
+    view->DeleteFilter(iIndex);
+    return view->Value("Filters").toList().size() < items.size();
+  }
   items.removeAt(iIndex);
   return frame->SetProperty(*Component(), "Filters", items);
 }

@@ -21,6 +21,7 @@
 #include "zelq/studio/MapEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
 #include "zelq/studio/SchedulerEditor.h"
+#include "zelq/studio/PivotEditor.h"
 #include "zelq/studio/SparkEditor.h"
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/TableViewEditor.h"
@@ -59,6 +60,7 @@ std::map<QString, TEditorRow>& Table() {
       // The data views.
       {"TEditorTableForm", Row("EditorTableForm", &TEditorTableForm::LoadTable)},
       {"TEditorTreeForm", Row("EditorTreeForm", &TEditorTreeForm::LoadTree)},
+      {"TEditorPivotForm", Row("EditorPivotForm", &TEditorPivotForm::LoadPivot)},
       // The spark grid's.
       {"TEditorSparkForm", Row("EditorSparkForm", &TEditorSparkForm::LoadSpark)},
       // The grid chart's.

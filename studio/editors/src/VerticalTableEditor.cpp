@@ -2,9 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 #include "Vertical/VerticalTable.h"
 #include "zelq/model/Frame.h"
@@ -12,7 +9,6 @@
 
 namespace zelq::studio {
 
-using model::LnStr;
 using model::TComponent;
 using model::TInspectorTarget;
 
@@ -58,42 +54,15 @@ TEditorVerticalTableForm::TEditorVerticalTableForm(TEditorContext iContext)
   g.AddColumn(summary);
   g.AddColumn(GroupsColumn(g, "GridRowsViewGroups"));
 
-  auto list = [this](QStringList inspector::TTableFields::*iList) {
-    return [this, iList] { return TableFields().*iList; };
-  };
-  auto add = [this](client::TFieldKind iKind) {
-    return [this, iKind](const QString& iField) { NewRow(iKind, iField); };
-  };
-  MenuRowsNew = AddNewMenu(
-      BarRows, "MenuRowsNew",
-      {{"MenuRowsNewDimension", "Dimension", list(&inspector::TTableFields::Dimensions), add(client::fkDimension)},
-       {"MenuRowsNewDouble", "Number", list(&inspector::TTableFields::Doubles), add(client::fkDouble)},
-       {"MenuRowsNewString", "Text", list(&inspector::TTableFields::Strings), add(client::fkString)},
-       {"MenuRowsNewConvert", "Convert", [this] { return ConvertList(); }, add(client::fkDimension), true}});
-  QMenu* calc = MenuRowsNew->menu()->addMenu(LnStr("Calculation"));
-  calc->setObjectName("MenuRowsNewCalc");
-  QAction* calcDouble = calc->addAction(LnStr("Number"), this, [this] { NewCalculation(true); });
-  calcDouble->setObjectName("MenuRowsNewCalcDouble");
-  QAction* calcString = calc->addAction(LnStr("Text"), this, [this] { NewCalculation(false); });
-  calcString->setObjectName("MenuRowsNewCalcString");
-  QAction* copy = AddCommand(BarRows, "MenuRowsCopy", "Copy", [this] { CopyRow(); });
-  g.DeleteAction = AddCommand(BarRows, "MenuRowsDelete", "Delete", [this] { DeleteRow(); });
-  BarRows->addSeparator();
-  AddCommand(BarRows, "MenuRowsVisual", "Visual Script", [this] { VisualScript(*GridRowsView); });
-  BarRows->addSeparator();
-  const std::pair<const char*, TMoveKind> moves[] = {
-      {"First", mvFirst}, {"Up", mvUp}, {"Down", mvDown}, {"Last", mvLast}};
-  for (const auto& [caption, kind] : moves)
-    AddCommand(BarRows, QString("MenuRows") + caption, caption, [this, kind = kind] { Move(*GridRowsView, kind); });
-  AddPopup(g, "PopupRows", {{"MenuPopupRowsCopy", copy}, {"MenuPopupRowsDelete", g.DeleteAction}});
   // A dimension field becomes a dimension row.
-  SetFieldDrops(g,
-                {{"Dimension", client::fkDimension, client::fcSum},
-                 {"Double", client::fkDouble, client::fcSum},
-                 {"String", client::fkString, client::fcSum}},
-                [this](client::TFieldKind iKind, client::TFieldCalc, const QString& iField) { NewRow(iKind, iField); });
+  MenuRowsNew = AddFieldItemsBar(BarRows, g, "Rows",
+                                 {[this](client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
+                                    NewRow(iKind, iField, iCaption);
+                                  },
+                                  [this] { CopyRow(); }, [this] { DeleteRow(); }});
 
   // ---- Filters ----
+  ViewFilters = true;
   TabFilters = AddFiltersPage();
   setMinimumSize(400, 300);
   resize(980, 380);
@@ -124,35 +93,10 @@ bool TEditorVerticalTableForm::MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) 
   return table && table->MoveRow(iFrom, iTo);
 }
 
-bool TEditorVerticalTableForm::AddFilter(const QString& iName) {
-  TIntVerticalTable* table = VerticalTable();
-  if (!table || iName.isEmpty()) return false;
-  const int index = table->AddFilter(iName);
-  if (index < 0) return false;
-  SelectNew(TInspectorTarget(table, "Filters", index));
-  return true;
-}
-
-bool TEditorVerticalTableForm::DeleteFilter(int iIndex) {
-  TIntVerticalTable* table = VerticalTable();
-  const int count = GridFiltersView ? CountOf(*GridFiltersView) : 0;
-  if (!table || iIndex < 0 || iIndex >= count) return false;
-  table->DeleteFilter(iIndex);
-  return CountOf(*GridFiltersView) < count;
-}
-
-void TEditorVerticalTableForm::NewRow(client::TFieldKind iKind, const QString& iField) {
+void TEditorVerticalTableForm::NewRow(client::TFieldKind iKind, const QString& iField, const QString& iCaption) {
   TIntVerticalTable* table = VerticalTable();
   if (!table || iField.isEmpty()) return;
-  if (TIntVerticalTableRow* row = table->AddRow(iKind, client::fcSum, iField, {})) SelectNew(TInspectorTarget(row));
-}
-
-void TEditorVerticalTableForm::NewCalculation(bool iNumber) {
-  TIntVerticalTable* table = VerticalTable();
-  QString caption;
-  if (!table || !AskCaption(LnStr(iNumber ? "Calculated Number" : "Calculated Text"), caption)) return;
-  if (TIntVerticalTableRow* row = table->AddRow(iNumber ? client::fkCalcDouble : client::fkCalcString, client::fcSum,
-                                                LnStr("Calculated"), caption))
+  if (TIntVerticalTableRow* row = table->AddRow(iKind, client::fcSum, iField, iCaption))
     SelectNew(TInspectorTarget(row));
 }
 

@@ -118,8 +118,6 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   const QRectF page = iSetup.PageLayout().paintRectPixels(iDevice.logicalDpiX());
   const double usableWidth = page.width(), usableHeight = page.height();
   const int columns = iSource.ColumnCount();
-  double total = 0;
-  for (int c = 0; c < columns; ++c) total += std::max(0.0, iSource.ColumnWidth(c));
   QFont font("DejaVu Sans");
   double scale = std::clamp(iSetup.Scale, 10, 400) / 100.0;
   font.setPointSizeF(9 * scale);
@@ -147,13 +145,49 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   }
   QFont bold = font;
   bold.setBold(true);
-  std::vector<double> widths(static_cast<std::size_t>(columns), 0), lefts(static_cast<std::size_t>(columns), 0);
-  double x = 0;
-  for (int c = 0; c < columns; ++c) {
-    lefts[static_cast<std::size_t>(c)] = x;
-    widths[static_cast<std::size_t>(c)] = total > 0 ? std::max(0.0, iSource.ColumnWidth(c)) * usableWidth / total : 0;
-    x += widths[static_cast<std::size_t>(c)];
+  // The bands of columns: every column sharing the width, or, for a source whose first columns
+  // head every page, as many columns at their own width as fit beside those.
+  const int repeated = std::min(iSource.RepeatedColumns(), columns);
+  std::vector<std::vector<int>> bands(1);
+  if (repeated < 0) {
+    for (int c = 0; c < columns; ++c) bands[0].push_back(c);
+  } else {
+    const double points = scale * iDevice.logicalDpiX() / 72.0;
+    auto natural = [&](int iColumn) { return std::max(0.0, iSource.ColumnWidth(iColumn)) * points; };
+    double fixed = 0;
+    for (int c = 0; c < repeated; ++c) {
+      bands[0].push_back(c);
+      fixed += natural(c);
+    }
+    double w = fixed;
+    for (int c = repeated; c < columns; ++c) {
+      if (int(bands.back().size()) > repeated && w + natural(c) > usableWidth) {
+        bands.emplace_back(bands[0].begin(), bands[0].begin() + repeated);
+        w = fixed;
+      }
+      bands.back().push_back(c);
+      w += natural(c);
+    }
   }
+  std::vector<double> widths(static_cast<std::size_t>(columns), 0), lefts(static_cast<std::size_t>(columns), 0);
+  const std::vector<int>* shown = &bands[0];
+  // One band fills the width; of several, each keeps its widths unless it is wider than the page.
+  auto layBand = [&](const std::vector<int>& iBand) {
+    shown = &iBand;
+    double weights = 0;
+    for (const int c : iBand) weights += std::max(0.0, iSource.ColumnWidth(c));
+    const double points = scale * iDevice.logicalDpiX() / 72.0;
+    const double factor =
+        bands.size() == 1 || weights * points > usableWidth ? (weights > 0 ? usableWidth / weights : 0) : points;
+    std::fill(widths.begin(), widths.end(), 0.0);
+    double x = 0;
+    for (const int c : iBand) {
+      lefts[static_cast<std::size_t>(c)] = x;
+      widths[static_cast<std::size_t>(c)] = std::max(0.0, iSource.ColumnWidth(c)) * factor;
+      x += widths[static_cast<std::size_t>(c)];
+    }
+  };
+  layBand(bands[0]);
   auto newPage = [&] {
     if (iPaint) iDevice.newPage();
   };
@@ -205,7 +239,7 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
     }
     if (!filters.isEmpty()) y += T / 2;
     if (headerRow > 0) {
-      for (int c = 0; c < columns; ++c) cell(-1, c, y, T, true);
+      for (const int c : *shown) cell(-1, c, y, T, true);
       y += T;
     }
     p.setFont(font);
@@ -234,15 +268,25 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   const bool grid = iSource.HeaderRow();
   if (!grid) R = std::max(T, std::min(R, usableHeight - 1.5 * T - (y - top)));
   const int rows = iSource.RowCount();
-  for (int r = 0; r < rows; ++r) {
-    const bool group = iSource.IsGroupRow(r);
-    for (int c = 0; c < columns; ++c) cell(r, c, y, R, group);
-    y += R;
-    // After the last row too: a last row that fills the page is followed by a page of the head.
-    if (usableHeight - 1.5 * T < y + R && (grid || r + 1 < rows)) {
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    const bool last = b + 1 == bands.size();
+    // Every further band of columns starts a page of its own under its heads.
+    if (b > 0) {
+      layBand(bands[b]);
       newPage();
       ++pageNumber;
       y = head(0);
+    }
+    for (int r = 0; r < rows; ++r) {
+      const bool group = iSource.IsGroupRow(r);
+      for (const int c : *shown) cell(r, c, y, R, group);
+      y += R;
+      // After the last row too: a last row that fills the page is followed by a page of the head.
+      if (usableHeight - 1.5 * T < y + R && ((grid && last) || r + 1 < rows)) {
+        newPage();
+        ++pageNumber;
+        y = head(0);
+      }
     }
   }
   return y;

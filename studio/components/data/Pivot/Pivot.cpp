@@ -351,6 +351,21 @@ void TIntPivot::DeleteField(int iIndex) {
   MarkModified();
 }
 
+bool TIntPivot::MoveField(int iFrom, int iTo) {
+  TIntPivotField* field = PivotField(iFrom);
+  TIntPivotField* target = PivotField(iTo);
+  TFrame* frame = Frame();
+  if (!field || !target || !frame || iFrom == iTo) return false;
+  const std::vector<TComponent*> children = Children();
+  const int at = int(std::find(children.begin(), children.end(), target) - children.begin());
+  {
+    TEditScope edit(*this);
+    if (!frame->MoveComponent(*field, at)) return false;
+  }
+  emit ViewChanged();
+  return true;
+}
+
 void TIntPivot::ChangeDivision(client::TDivision iDivision) {
   const QString name = Q(client::DivisionNames()[std::size_t(iDivision)]);
   bool changed = false;
@@ -451,6 +466,8 @@ public:
     FHeads = std::max(FHeads, 1);
   }
   int ColumnCount() const override { return FHeads + int(FView.ColumnLines().size()); }
+  // The row headers' columns, before the column lines.
+  int Heads() const { return FHeads; }
   std::string Header(int iColumn) const override {
     if (iColumn < FHeads) return {};
     const pivot::TPivotLine& l = FView.ColumnLines()[std::size_t(iColumn - FHeads)];
@@ -490,19 +507,18 @@ private:
 };
 
 // The same table as the print kit reads it: the row headers' columns, then a column a column
-// line; total lines print as group rows.
+// line; total lines print as group rows. Widths are points: a table wider than its paper goes on
+// in bands of column lines, the row headers leading each.
 class TPivotReportGrid : public widgets::IReportGrid {
 public:
   TPivotReportGrid(const pivot::TPivotView& iView, QString iCaption, QStringList iFilterLines)
-      : FSource(iView), FView(iView), FCaption(std::move(iCaption)), FFilterLines(std::move(iFilterLines)) {}
+      : FSource(iView), FCaption(std::move(iCaption)), FFilterLines(std::move(iFilterLines)) {}
   QString Caption() const override { return FCaption; }
   QStringList FilterLines() const override { return FFilterLines; }
   int ColumnCount() const override { return FSource.ColumnCount(); }
   QString Header(int iColumn) const override { return Q(FSource.Header(iColumn)); }
-  double ColumnWidth(int iColumn) const override {
-    if (iColumn >= FSource.ColumnCount() - int(FView.ColumnLines().size())) return 80;
-    return 110;
-  }
+  double ColumnWidth(int iColumn) const override { return iColumn < FSource.Heads() ? 100 : 64; }
+  int Heads() const { return FSource.Heads(); }
   bool IsNumber(int iColumn) const override { return FSource.IsNumber(iColumn); }
   int RowCount() const override { return FSource.RowCount(); }
   bool IsGroupRow(int iRow) const override { return FSource.RowKind(iRow) != data::erData; }
@@ -518,7 +534,6 @@ public:
 
 private:
   TPivotExportSource FSource;
-  const pivot::TPivotView& FView;
   QString FCaption;
   QStringList FFilterLines;
 };
@@ -532,6 +547,7 @@ std::unique_ptr<widgets::IPageSource> TIntPivot::PrintPages() {
   struct TPages : widgets::TReportLink {
     std::unique_ptr<TPivotReportGrid> Grid;
     explicit TPages(std::unique_ptr<TPivotReportGrid> iGrid) : TReportLink(*iGrid), Grid(std::move(iGrid)) {}
+    int RepeatedColumns() const override { return Grid->Heads(); }
   };
   return std::make_unique<TPages>(std::make_unique<TPivotReportGrid>(*FShown, Value("PrinterCaption").toString(),
                                                                      PrintFilterLines(this, FilterNames())));
@@ -584,7 +600,10 @@ void TIntPivot::AfterDrop(IDesignHost& iHost, bool iData) {
   iHost.OpenEditorWindow("TEditorFieldReferenceForm", *this);
 }
 
-bool TIntPivot::OpenEditor(IDesignHost&) { return false; }
+bool TIntPivot::OpenEditor(IDesignHost& iHost) {
+  TFrame* f = Frame();
+  return iHost.DesignMode() && !(f && f->Locked()) && iHost.OpenEditorWindow("TEditorPivotForm", *this);
+}
 
 bool TIntPivot::DesignCommand(IDesignHost& iHost, const QString& iCommand) {
   if (iCommand == "Expand" || iCommand == "Collapse") {

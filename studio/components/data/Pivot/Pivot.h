@@ -102,6 +102,10 @@ public:
                            const QString& iCaption);
   TIntPivotField* CopyField(TIntPivotField* iField, const QString& iCaption);
   void DeleteField(int iIndex);
+  // The field at iFrom takes place iTo of the field list: the editor's order, one edit of the
+  // worksheet. The reply keeps each field's line (FieldIndex) and the area stays, so nothing
+  // is asked again.
+  bool MoveField(int iFrom, int iTo);
   void ChangeDivision(client::TDivision iDivision) override;
   // Every group of the view folded or opened (the designer's Expand and Collapse).
   void Expand() { emit FoldAll(false); }
@@ -128,7 +132,7 @@ public:
   bool ConnectPicked() override;
   void Init(model::IDesignHost& iHost) override;
   void AfterDrop(model::IDesignHost& iHost, bool iData) override;
-  // The pivot's editor window is not built yet: nothing opens.
+  // In design mode on a worksheet that is not locked: the pivot's editor (TEditorPivotForm).
   bool OpenEditor(model::IDesignHost& iHost) override;
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;

@@ -3,7 +3,9 @@
 // sum, zeros with Nulls off, the layout in the settings file, direct values, the worksheet text,
 // moves in the view that ask nothing, and the export of the shown table.
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
 #include <map>
@@ -576,6 +578,42 @@ private slots:
     QCOMPARE(ApplyStudioLanguage(0), 0);
     QCOMPARE(w.Pivot->PrintPages()->Text(2, 0), QString("Gesamtergebnis"));
     ApplyStudioLanguage(-1);
+  }
+
+  // A cross table wider than its paper prints in bands of products, the regions heading the rows
+  // of every page; each product is on one page.
+  void aWideTablePrintsInBandsUnderItsRowHeaders() {
+    TWorld w;
+    filters::test::TScriptedTable reply{{"Region:String", "Product:String", "Amount:Double"}, {}};
+    for (int p = 1; p <= 40; ++p)
+      for (const char* region : {"N=North", "S=South"})
+        reply.Records.push_back({region, QString("P%1=Product%1").arg(p, 2, 10, QChar('0')).toStdString(), "1"});
+    w.Server.Answer("CONSOLIDATE RECORDS", reply);
+    w.Standard();
+    w.Connect();
+    QVERIFY(w.Pivot->IsActive());
+    std::unique_ptr<pivot::TPivotView> view(NewPivotWidget(*w.Pivot, nullptr));
+    const QString pdf = ShotDir() + "/pivot-wide.pdf";
+    QVERIFY(w.Pivot->PDF(pdf, QString()));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info.readAllStandardOutput()).captured(1).toInt();
+    QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+    std::map<QString, int> seen;
+    for (int p = 1; p <= pages; ++p) {
+      QProcess text;
+      text.start("pdftotext", {"-layout", "-f", QString::number(p), "-l", QString::number(p), pdf, "-"});
+      QVERIFY(text.waitForFinished(30000));
+      const QString page = QString::fromUtf8(text.readAllStandardOutput());
+      QVERIFY2(page.contains("North") && page.contains("South") && page.contains("Grand Total"), qPrintable(page));
+      for (int k = 1; k <= 40; ++k) {
+        const QString product = QString("Product%1").arg(k, 2, 10, QChar('0'));
+        if (page.contains(product)) ++seen[product];
+      }
+    }
+    QCOMPARE(int(seen.size()), 40);
+    for (const auto& [product, count] : seen) QVERIFY2(count == 1, qPrintable(product));
   }
 };
 

@@ -118,6 +118,18 @@ public:
   // iLook the page has no column of its own.
   QToolBar* AddValueItemsPage(TEditorGrid*& oGrid, const std::function<TGridColumn(TEditorGrid&)>& iLook,
                               TValueItemOps iOps, const QString& iItems = "Values");
+  // The bar of a page of field items that a dimension joins as itself (a vertical table's rows,
+  // a pivot's fields): New from the table's dimensions, numbers and texts, Convert, Calculation
+  // (Number and Text, the caption asked for), Copy, Delete, Visual Script in a group of its own,
+  // the moves, the grid's popup of Copy and Delete, and the database tree's drops. The names
+  // come from iItems ("Rows": MenuRowsNew, MenuRowsNewCalcDouble, PopupRows,
+  // MenuPopupRowsCopy ...). Gives the New button.
+  struct TFieldItemOps {
+    // A new item of that kind and field (calculation fcSum) with the caption, empty for the field.
+    std::function<void(client::TFieldKind, const QString&, const QString&)> New;
+    std::function<void()> Copy, Delete;
+  };
+  QToolButton* AddFieldItemsBar(QToolBar* iBar, TEditorGrid& iGrid, const QString& iItems, TFieldItemOps iOps);
   // The focused item's Visual Script row opened in the inspector.
   void VisualScript(TEditorGrid& iGrid);
   // A new item from the text dialog: its caption asked for with iInitial; false when cancelled.
@@ -131,7 +143,9 @@ public:
   QWidget* AddFiltersPage(const QString& iPrefix = "Filters");
   TEditorGrid* GridFiltersView = nullptr;
   // A reference to the filter component of that name, unless the list holds it already; false
-  // when nothing was added. The new item goes through SelectNew.
+  // when nothing was added. The new item goes through SelectNew. With ViewFilters set the
+  // component's own AddFilter and DeleteFilter change the list (they rerun an active view).
+  bool ViewFilters = false;
   virtual bool AddFilter(const QString& iName);
   // The reference at that place goes; false when nothing went.
   virtual bool DeleteFilter(int iIndex);

@@ -26,8 +26,8 @@ public:
   TIntVerticalTable* VerticalTable() const;
 
   // The commands of the Rows bar.
-  void NewRow(client::TFieldKind iKind, const QString& iField);
-  void NewCalculation(bool iNumber);
+  // A new row of that kind and field (summed), the caption the field's when empty.
+  void NewRow(client::TFieldKind iKind, const QString& iField, const QString& iCaption = {});
   void CopyRow();
   void DeleteRow();
 
@@ -41,8 +41,6 @@ protected:
   model::TInspectorTarget TargetOf(const TEditorGrid& iGrid, int iRow) const override;
   int CountOf(const TEditorGrid& iGrid) const override;
   bool MoveItem(TEditorGrid& iGrid, int iFrom, int iTo) override;
-  bool AddFilter(const QString& iName) override;
-  bool DeleteFilter(int iIndex) override;
 };
 
 }  // namespace zelq::studio

@@ -40,6 +40,10 @@ public:
   virtual int ColumnCount() const = 0;
   virtual QString Header(int iColumn) const = 0;
   virtual double ColumnWidth(int iColumn) const = 0;  // weights: the columns share the width
+  // A table too wide for its paper (a cross table) says how many of its first columns head every
+  // page: its widths are then points at 100 %, and the columns that do not fit beside those go on
+  // to further pages, each band of columns with all its rows. Less than 0: no such columns.
+  virtual int RepeatedColumns() const { return -1; }
   virtual bool IsNumber(int iColumn) const = 0;
   virtual int RowCount() const = 0;
   virtual bool IsGroupRow(int iRow) const = 0;  // filled black, white text
@@ -71,6 +75,7 @@ public:
   int ColumnCount() const override { return FSource.ColumnCount(); }
   QString Header(int iColumn) const override { return FSource.Header(iColumn); }
   double ColumnWidth(int iColumn) const override { return FSource.ColumnWidth(iColumn); }
+  int RepeatedColumns() const override { return FSource.RepeatedColumns(); }
   bool IsNumber(int iColumn) const override { return FSource.IsNumber(iColumn); }
   int RowCount() const override { return FSource.RowCount(); }
   bool IsGroupRow(int iRow) const override { return FSource.IsGroupRow(iRow); }

@@ -1770,6 +1770,13 @@ cuDrop_Column_Fields_Here="Drop Column Fields Here"
 cuDrop_Row_Fields_Here="Drop Row Fields Here"
 cuStart_finish_wrong="Start/finish wrong."
 cuZoom_not_available_for_this_view="Zoom not available for this view."
+; The client scripts' library.
+[1031]
+cuThe_script_was_stoped="Das Skript wurde angehalten."
+cuS_is_switched_off_setting_ScriptShell="%S ist ausgeschaltet (Einstellung ScriptShell)."
+[Custom Resource Strings]
+cuThe_script_was_stoped="The script was stoped."
+cuS_is_switched_off_setting_ScriptShell="%S is switched off (setting ScriptShell)."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

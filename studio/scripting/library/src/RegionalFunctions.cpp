@@ -45,7 +45,9 @@ QString LongTimeFormat(const QLocale& iLocale) {
 QString ShortDate(const QLocale& iLocale, double iValue) {
   return iLocale.toString(DateOf(iValue), QLocale::ShortFormat);
 }
-QString LongTime(const QLocale& iLocale, double iValue) { return iLocale.toString(TimeOf(iValue), LongTimeFormat(iLocale)); }
+QString LongTime(const QLocale& iLocale, double iValue) {
+  return iLocale.toString(TimeOf(iValue), LongTimeFormat(iLocale));
+}
 
 TVariant Text(const QString& iText) { return TVariant(iText.toStdString()); }
 

@@ -36,7 +36,9 @@ QString ResolvedPath(const QString& iPath) {
   return canonical.isEmpty() ? iPath : canonical + rest;
 }
 
-bool SamePath(const QString& iOld, const QString& iNew) { return iOld.trimmed().compare(iNew.trimmed(), Qt::CaseInsensitive) == 0; }
+bool SamePath(const QString& iOld, const QString& iNew) {
+  return iOld.trimmed().compare(iNew.trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 // Old and New of a two-path function, both allowed; false when either is not.
 bool TwoPaths(const QStringList& iFolders, TScriptCall& iCall, QString& oOld, QString& oNew) {
@@ -64,7 +66,8 @@ bool CopyOne(const QString& iOld, const QString& iNew, bool iDelete) {
 bool CopyTree(const QString& iOld, const QString& iNew) {
   if (!QDir().mkpath(iNew)) return false;
   const QDir from(iOld);
-  for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& entry :
+       from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
     const QString target = iNew + "/" + entry.fileName();
     // Links are not followed: a link inside an allowed folder could lead out of it.
     if (entry.isSymLink()) continue;
@@ -110,7 +113,8 @@ void RegisterScriptFileFunctions(script::TScriptEngine& ioEngine, const QStringL
   ioEngine.AddFunction({"DeleteFile", 1, 1, [folders](TScriptCall& c) {
                           const QString path = AllowedPath(folders, QString::fromStdString(c.String(0)));
                           const QFileInfo info(path);
-                          return TVariant(!path.isEmpty() && (info.isFile() || info.isSymLink()) && QFile::remove(path));
+                          return TVariant(!path.isEmpty() && (info.isFile() || info.isSymLink()) &&
+                                          QFile::remove(path));
                         }});
   ioEngine.AddFunction({"FileExists", 1, 1, [folders](TScriptCall& c) {
                           const QString path = AllowedPath(folders, QString::fromStdString(c.String(0)));

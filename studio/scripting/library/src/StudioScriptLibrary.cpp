@@ -208,12 +208,9 @@ void RegisterSystemFunctions(TScriptEngine& ioEngine, IScriptHost& iHost) {
                             host->ShowInfo(text);
                           c.Engine().Halt();
                         }});
-  ioEngine.AddFunction({"EnvironmentVariable", 1, 1, [](TScriptCall& c) {
-                          return Text(qEnvironmentVariable(c.String(0).c_str()));
-                        }});
-  ioEngine.AddFunction({"GUID", 0, 0, [](TScriptCall&) {
-                          return TVariant(client::NewGUIDText());
-                        }});
+  ioEngine.AddFunction(
+      {"EnvironmentVariable", 1, 1, [](TScriptCall& c) { return Text(qEnvironmentVariable(c.String(0).c_str())); }});
+  ioEngine.AddFunction({"GUID", 0, 0, [](TScriptCall&) { return TVariant(client::NewGUIDText()); }});
   ioEngine.AddFunction({"Log", 1, 2, [host](TScriptCall& c) {
                           const QString first = QText(c, 0), second = QText(c, 1, {});
                           if (!second.isEmpty())

@@ -79,7 +79,9 @@ private:
 };
 
 const TScriptLanguage kLanguages[] = {TScriptLanguage::slPascal, TScriptLanguage::slBasic};
-const char* LanguageName(TScriptLanguage iLanguage) { return iLanguage == TScriptLanguage::slBasic ? "Basic" : "Pascal"; }
+const char* LanguageName(TScriptLanguage iLanguage) {
+  return iLanguage == TScriptLanguage::slBasic ? "Basic" : "Pascal";
+}
 
 // Texts are written in the table with apostrophes; Basic gets double quotes.
 QString InLanguage(TScriptLanguage iLanguage, QString iExpression) {
@@ -272,11 +274,11 @@ private slots:
       QDir().mkpath(FDir.path() + "/Log");
       TTestScriptHost host(FDir.path() + "/Log");
       host.BatchMode = true;
-      const TRun run = RunProgram(host, SettingsIn(FDir.path()), language,
-                                  {"a = DoubleInput('Amount', 5, 7)", "b = StringInput('Name', 'x', 'y')",
-                                   "c = OpenDialog('data.txt')", "d = SaveDialog('out.txt', 'Text|*.txt')",
-                                   "ShowMessage('Done' + NewLine + 'now')",
-                                   "r = FloatToStr(a) + '|' + b + '|' + c + '|' + d"});
+      const TRun run =
+          RunProgram(host, SettingsIn(FDir.path()), language,
+                     {"a = DoubleInput('Amount', 5, 7)", "b = StringInput('Name', 'x', 'y')",
+                      "c = OpenDialog('data.txt')", "d = SaveDialog('out.txt', 'Text|*.txt')",
+                      "ShowMessage('Done' + NewLine + 'now')", "r = FloatToStr(a) + '|' + b + '|' + c + '|' + d"});
       QVERIFY2(run.Done, qPrintable(run.Error));
       QCOMPARE(run.Result, QString("0|||"));
       QVERIFY(host.Calls.isEmpty());
@@ -313,7 +315,8 @@ private slots:
       }
   }
 
-  // Each case starts from old.txt ("old") and existing.txt ("existing") in the documents folder;
+  // Each case starts from old.txt ("old"), existing.txt ("existing"), folder/inner.txt ("inner"),
+  // an empty folder and a link to a folder outside in the documents folder;
   // a refused path leaves every file as it was.
   void FileFunctions() {
     struct TCase {
@@ -331,6 +334,10 @@ private slots:
         {"r = MoveFile(D + '/old.txt', D + '/existing.txt')", "False", {"old.txt=old", "existing.txt=existing"}},
         {"r = RenameFile(D + '/old.txt', D + '/existing.txt')", "False", {"old.txt=old", "existing.txt=existing"}},
         {"r = RenameFile(D + '/old.txt', D + '/renamed.txt')", "True", {"old.txt=<missing>", "renamed.txt=old"}},
+        {"r = RenameFile(D + '/folder', D + '/empty')", "False", {"folder/inner.txt=inner"}},
+        {"r = RenameFile(D + '/folder', D + '/moved')",
+         "True",
+         {"folder/inner.txt=<missing>", "moved/inner.txt=inner"}},
         {"r = DeleteFile(D + '/old.txt')", "True", {"old.txt=<missing>"}},
         {"r = DeleteFile(D + '/none.txt')", "False", {}},
         {"r = FileExists(D + '/old.txt')", "True", {}},
@@ -339,7 +346,9 @@ private slots:
         {"r = CopyFile(D + '/old.txt', D + '/../Outside/stolen.txt')", "False", {"../Outside/stolen.txt=<missing>"}},
         {"r = CopyFile(D + '/../Outside/secret.txt', D + '/got.txt')", "False", {"got.txt=<missing>"}},
         {"r = MoveFile(D + '/old.txt', '/tmp/../' + D + '/../Outside/x.txt')", "False", {"old.txt=old"}},
-        {"r = RenameFile(D + '/old.txt', D + '/../Outside/x.txt')", "False", {"old.txt=old", "../Outside/x.txt=<missing>"}},
+        {"r = RenameFile(D + '/old.txt', D + '/../Outside/x.txt')",
+         "False",
+         {"old.txt=old", "../Outside/x.txt=<missing>"}},
         {"r = FileExists(D + '/../Outside/secret.txt')", "False", {}},
         {"r = DeleteFile(D + '/../Outside/secret.txt')", "False", {"../Outside/secret.txt=secret"}},
         {"r = DeleteFile(D + '/link/secret.txt')", "False", {"../Outside/secret.txt=secret"}},
@@ -350,13 +359,16 @@ private slots:
         init();
         Write(Documents() + "/old.txt", "old");
         Write(Documents() + "/existing.txt", "existing");
+        QVERIFY(QDir().mkpath(Documents() + "/folder") && QDir().mkpath(Documents() + "/empty"));
+        Write(Documents() + "/folder/inner.txt", "inner");
         Write(FDir.path() + "/Outside/secret.txt", "secret");
         QVERIFY(QFile::link(FDir.path() + "/Outside", Documents() + "/link"));
         TTestScriptHost host(FDir.path() + "/Log");
         const QString folder = "'" + Documents() + "'";
         const TRun run = RunProgram(host, SettingsIn(FDir.path()), language, {"d = " + folder, c.Statement});
         QVERIFY2(run.Done, qPrintable(c.Statement + ": " + run.Error));
-        QVERIFY2(run.Result == c.Expected, qPrintable(QString(LanguageName(language)) + " " + c.Statement + ": " + run.Result));
+        QVERIFY2(run.Result == c.Expected,
+                 qPrintable(QString(LanguageName(language)) + " " + c.Statement + ": " + run.Result));
         for (const QString& file : c.Files) {
           const QString name = file.section('=', 0, 0), content = file.section('=', 1);
           QVERIFY2(Read(Documents() + "/" + name) == content.toUtf8(), qPrintable(c.Statement + " " + file));
@@ -400,7 +412,8 @@ private slots:
     QCOMPARE(defaults.MaxMemoryMiB, 256);
     QVERIFY(defaults.UserTempDirectory.endsWith('/'));
 
-    store.WriteString("Settings\\Script", "Folders", (FDir.path() + "/Outside/../Outside;  ;" + FDir.path() + "/Log").toStdString());
+    store.WriteString("Settings\\Script", "Folders",
+                      (FDir.path() + "/Outside/../Outside;  ;" + FDir.path() + "/Log").toStdString());
     store.WriteBool("Settings\\Script", "Shell", true);
     store.WriteString("Settings\\Script", "MaxSteps", "1000");
     store.WriteInteger("Settings\\Script", "MaxMemory", 1);
@@ -410,9 +423,9 @@ private slots:
 
     TTestScriptHost host(FDir.path() + "/Log");
     for (const TScriptLanguage language : kLanguages) {
-      const TRun run = RunProgram(host, set, language,
-                                  {language == TScriptLanguage::slBasic ? "While True\nr = r + 1\nWend"
-                                                                        : "while True do r := r + 1"});
+      const TRun run = RunProgram(
+          host, set, language,
+          {language == TScriptLanguage::slBasic ? "While True\nr = r + 1\nWend" : "while True do r := r + 1"});
       QVERIFY(!run.Done);
       QVERIFY2(run.Error.contains("step", Qt::CaseInsensitive), qPrintable(run.Error));
     }
@@ -421,7 +434,7 @@ private slots:
     for (const TScriptLanguage language : kLanguages) {
       const TRun run = RunProgram(host, memory, language,
                                   {"r = 'x'", language == TScriptLanguage::slBasic ? "While True\nr = r & r\nWend"
-                                                                                  : "while True do r := r + r"});
+                                                                                   : "while True do r := r + r"});
       QVERIFY(!run.Done);
       QVERIFY2(run.Error.contains("Memory limit"), qPrintable(run.Error));
     }
@@ -454,7 +467,11 @@ private slots:
         {false, false, {"BeginWait", "EndWait", "r = Run('Script2')"}, "True", {"Wait", "EndWait", "Run:Script2"}},
         {false, false, {"r = Run('None')"}, "False", {"Run:None"}},
         {false, false, {"Close", "r = 'after'"}, "after", {"Close"}},
-        {false, false, {"Open('/Sheets/A.xws', 'Start', True)", "r = 'after'"}, "after", {"Open:/Sheets/A.xws:Start:1"}},
+        {false,
+         false,
+         {"Open('/Sheets/A.xws', 'Start', True)", "r = 'after'"},
+         "after",
+         {"Open:/Sheets/A.xws:Start:1"}},
         {false, false, {"Open('/Sheets/A.xws', '')"}, "", {"Open:/Sheets/A.xws::0"}},
         {false, false, {"PDF('/tmp/a.pdf')", "Print", "Refresh"}, "", {"PDF:/tmp/a.pdf:", "Print", "Refresh"}},
         {false, true, {"r = 'before'", "CheckStop", "r = 'after'"}, "before", {"Info:The script was stoped."}},
@@ -473,11 +490,25 @@ private slots:
       }
   }
 
+  // The library's own texts follow the studio's language.
+  void TextsInGerman() {
+    ApplyStudioLanguage(0);
+    TTestScriptHost host(FDir.path() + "/Log");
+    host.Stop = true;
+    const TRun off = RunProgram(host, SettingsIn(FDir.path()), TScriptLanguage::slPascal, {"Shell('x')"});
+    const TRun stop = RunProgram(host, SettingsIn(FDir.path()), TScriptLanguage::slBasic, {"CheckStop"});
+    ApplyStudioLanguage(-1);
+    QVERIFY(stop.Done);
+    QCOMPARE(off.Error, QString("Shell ist ausgeschaltet (Einstellung ScriptShell)."));
+    QCOMPARE(host.Calls, QStringList{"Info:Das Skript wurde angehalten."});
+  }
+
   void EnvironmentVariables() {
     qputenv("ZELQ_SCRIPT_TEST", "here");
     TTestScriptHost host(FDir.path() + "/Log");
-    const TRun run = RunProgram(host, SettingsIn(FDir.path()), TScriptLanguage::slPascal,
-                                {"r := EnvironmentVariable('ZELQ_SCRIPT_TEST') + '|' + EnvironmentVariable('ZELQ_NOT_SET')"});
+    const TRun run =
+        RunProgram(host, SettingsIn(FDir.path()), TScriptLanguage::slPascal,
+                   {"r := EnvironmentVariable('ZELQ_SCRIPT_TEST') + '|' + EnvironmentVariable('ZELQ_NOT_SET')"});
     QCOMPARE(run.Result, QString("here|"));
   }
 

@@ -73,8 +73,7 @@ struct TScriptSettings {
   QString UserTempDirectory;  // with its trailing slash
 };
 // Folders is a ";"-list of folders; missing or empty: the documents and the temporary folder.
-TScriptSettings ReadScriptSettings(const client::TIniStore& iStore, const QString& iDocuments,
-                                   const QString& iTemp);
+TScriptSettings ReadScriptSettings(const client::TIniStore& iStore, const QString& iDocuments, const QString& iTemp);
 
 // Another part of the studio's library (the classes of the worksheet's components): registered
 // after the studio's functions, into every engine the studio makes.
@@ -82,8 +81,7 @@ using TScriptLibraryPart = std::function<void(script::TScriptEngine&, IScriptHos
 void AddScriptLibraryPart(TScriptLibraryPart iPart);
 
 // The general library with the regional functions, then the studio's own.
-void RegisterStudioScriptLibrary(script::TScriptEngine& ioEngine, IScriptHost& iHost,
-                                 const TScriptSettings& iSettings);
+void RegisterStudioScriptLibrary(script::TScriptEngine& ioEngine, IScriptHost& iHost, const TScriptSettings& iSettings);
 // A new engine for one run: budgets, the library above and the added parts.
 std::unique_ptr<script::TScriptEngine> MakeStudioScriptEngine(script::TScriptLanguage iLanguage, IScriptHost& iHost,
                                                               const TScriptSettings& iSettings);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -294,6 +295,46 @@ std::unique_ptr<TScriptEngine> MakeStudioScriptEngine(script::TScriptLanguage iL
   RegisterStudioScriptLibrary(*engine, iHost, iSettings);
   for (const auto& part : Parts()) part(*engine, iHost);
   return engine;
+}
+
+const std::vector<script::TScriptCatalogueEntry>& StudioScriptCatalogue() {
+  static const std::vector<script::TScriptCatalogueEntry> catalogue = [] {
+    std::vector<script::TScriptCatalogueEntry> rows = script::TScriptLibrary::GeneralCatalogue();
+    const script::TScriptCatalogueEntry own[] = {
+        {"BeginWait", "BeginWait", "System"},
+        {"CheckStop", "CheckStop", "System"},
+        {"Close", "Close", "Worksheet"},
+        {"CopyDirectory", "CopyDirectory(Old,New)", "File"},
+        {"CopyFile", "CopyFile(Old,New,[Delete])", "File"},
+        {"DeleteFile", "DeleteFile(File)", "File"},
+        {"DoubleInput", "DoubleInput(Caption,[Default],[Cancel])", "Dialog"},
+        {"EndWait", "EndWait", "System"},
+        {"EnvironmentVariable", "EnvironmentVariable(String)", "System"},
+        {"FileExists", "FileExists(File)", "File"},
+        {"GUID", "GUID", "System"},
+        {"Log", "Log(String,[String]])", "System"},
+        {"MoveFile", "MoveFile(Old,New,[Delete])", "File"},
+        {"Open", "Open(File,[Script],[Close])", "Worksheet"},
+        {"OpenDialog", "OpenDialog(File,[Filter])", "Dialog"},
+        {"PDF", "PDF(File,[Options])", "Worksheet"},
+        {"Print", "Print", "Worksheet"},
+        {"Refresh", "Refresh", "Worksheet"},
+        {"RenameFile", "RenameFile(Old,New)", "File"},
+        {"Run", "Run(Object)", "System"},
+        {"SaveDialog", "SaveDialog(File,[Filter])", "Dialog"},
+        {"ShowMessage", "ShowMessage(String)", "Dialog"},
+        {"StringInput", "StringInput(Caption,[Default],[Cancel])", "Dialog"},
+    };
+    for (const auto& row : own)
+      if (std::none_of(rows.begin(), rows.end(), [&row](const auto& r) { return r.Name == row.Name; }))
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return QString::fromUtf8(a.Name.data(), qsizetype(a.Name.size()))
+                 .compare(QString::fromUtf8(b.Name.data(), qsizetype(b.Name.size())), Qt::CaseInsensitive) < 0;
+    });
+    return rows;
+  }();
+  return catalogue;
 }
 
 TVariant& SharedScriptVariable(const QString& iName) {

@@ -503,6 +503,38 @@ private slots:
     QCOMPARE(host.Calls, QStringList{"Info:Das Skript wurde angehalten."});
   }
 
+  // What the source editor lists, a script can call, with some number of arguments; the
+  // catalogue is sorted and names each function once.
+  void EveryListedFunctionIsThere() {
+    TTestScriptHost host(FDir.path() + "/Log");
+    const auto& catalogue = StudioScriptCatalogue();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+      const QString name = QString::fromUtf8(catalogue[i].Name.data(), qsizetype(catalogue[i].Name.size()));
+      if (i > 0)
+        QVERIFY2(QString::fromUtf8(catalogue[i - 1].Name.data(), qsizetype(catalogue[i - 1].Name.size()))
+                         .compare(name, Qt::CaseInsensitive) < 0,
+                 qPrintable(name));
+      bool callable = false;
+      QString error;
+      for (int count = 0; count <= 5 && !callable; ++count) {
+        QStringList arguments;
+        for (int a = 0; a < count; ++a) arguments << "a";
+        auto engine = MakeStudioScriptEngine(TScriptLanguage::slPascal, host, SettingsIn(FDir.path()));
+        engine->SetSource(
+            ("var a; begin if False then " + name + (count ? "(" + arguments.join(", ") + ")" : "") + "; end.")
+                .toStdString());
+        callable = engine->Compile();
+        error = QString::fromStdString(engine->LastError().Message);
+      }
+      QVERIFY2(callable, qPrintable(name + ": " + error));
+    }
+    const QStringList ours{"CheckStop", "CopyDirectory", "DoubleInput", "Log", "Open", "Shell", "StrIn"};
+    for (const QString& name : ours)
+      QVERIFY2(std::any_of(catalogue.begin(), catalogue.end(),
+                           [&](const auto& row) { return name.toStdString() == row.Name; }),
+               qPrintable(name));
+  }
+
   void EnvironmentVariables() {
     qputenv("ZELQ_SCRIPT_TEST", "here");
     TTestScriptHost host(FDir.path() + "/Log");

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "zelq/script/ScriptEngine.h"
+#include "zelq/script/ScriptLibrary.h"
 
 namespace zelq::client {
 class TIniStore;
@@ -85,6 +86,10 @@ void RegisterStudioScriptLibrary(script::TScriptEngine& ioEngine, IScriptHost& i
 // A new engine for one run: budgets, the library above and the added parts.
 std::unique_ptr<script::TScriptEngine> MakeStudioScriptEngine(script::TScriptLanguage iLanguage, IScriptHost& iHost,
                                                               const TScriptSettings& iSettings);
+
+// Every function of the studio's library (the general ones included) with its syntax and its
+// group, sorted by name without regard to case: what the source editor lists.
+const std::vector<script::TScriptCatalogueEntry>& StudioScriptCatalogue();
 
 // The regional functions alone (FormatFloat, FormatDateTime, DateTimeToStr, DateToStr,
 // TimeToStr, StrToDate, StrToDateTime, StrToTime) on iLocale.

@@ -1774,9 +1774,11 @@ cuZoom_not_available_for_this_view="Zoom not available for this view."
 [1031]
 cuThe_script_was_stoped="Das Skript wurde angehalten."
 cuS_is_switched_off_setting_ScriptShell="%S ist ausgeschaltet (Einstellung ScriptShell)."
+cuScript_Error="Skriptfehler"
 [Custom Resource Strings]
 cuThe_script_was_stoped="The script was stoped."
 cuS_is_switched_off_setting_ScriptShell="%S is switched off (setting ScriptShell)."
+cuScript_Error="Script Error"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -297,6 +297,39 @@ std::unique_ptr<TScriptEngine> MakeStudioScriptEngine(script::TScriptLanguage iL
   return engine;
 }
 
+namespace {
+thread_local int tRunsUnderWay = 0;
+thread_local std::chrono::steady_clock::time_point tOutermostDeadline;
+}  // namespace
+
+bool RunStudioScript(TScriptEngine& ioEngine) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto own = ioEngine.TimeLimit();
+  if (tRunsUnderWay == 0) {
+    tOutermostDeadline = own.count() > 0 ? now + own : std::chrono::steady_clock::time_point::max();
+  } else if (tOutermostDeadline != std::chrono::steady_clock::time_point::max()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(tOutermostDeadline - now);
+    ioEngine.SetTimeLimit(std::max(std::chrono::milliseconds(1), own.count() > 0 ? std::min(own, left) : left));
+  }
+  ++tRunsUnderWay;
+  struct TUnderWay {
+    ~TUnderWay() { --tRunsUnderWay; }
+  } underWay;
+  return ioEngine.Run();
+}
+
+QString ScriptErrorText(const script::TScriptErrorInfo& iError) {
+  return model::LnStr("Script Error") + "\n\n" + QString::fromStdString(iError.Message) + "\n\n" + model::LnStr("Row") +
+         ": " + QString::number(iError.Row) + "\n" + model::LnStr("Column") + ": " + QString::number(iError.Column);
+}
+
+void ReportScriptError(IScriptHost& iHost, const script::TScriptErrorInfo& iError) {
+  if (iHost.Batch())
+    iHost.LogBlock("Message", ScriptErrorText(iError));
+  else
+    iHost.ShowOutput(ScriptErrorText(iError));
+}
+
 const std::vector<script::TScriptCatalogueEntry>& StudioScriptCatalogue() {
   static const std::vector<script::TScriptCatalogueEntry> catalogue = [] {
     std::vector<script::TScriptCatalogueEntry> rows = script::TScriptLibrary::GeneralCatalogue();

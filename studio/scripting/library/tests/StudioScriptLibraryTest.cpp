@@ -57,7 +57,9 @@ public:
   void KeepWaitCursor(bool iOn) override { Calls << (iOn ? "Wait" : "EndWait"); }
   bool StopPressed() override { return Stop; }
   bool ProcessEvents() override { return true; }
+  std::function<bool(const QString&)> OnRun;
   bool RunComponent(const QString& iName) override {
+    if (OnRun) return OnRun(iName);
     Calls << "Run:" + iName;
     return iName == "Script2";
   }
@@ -533,6 +535,56 @@ private slots:
       QVERIFY2(std::any_of(catalogue.begin(), catalogue.end(),
                            [&](const auto& row) { return name.toStdString() == row.Name; }),
                qPrintable(name));
+  }
+
+  // The report names the row and column in both languages; batch mode logs it.
+  void ErrorReports() {
+    for (const TScriptLanguage language : kLanguages)
+      for (const bool batch : {false, true}) {
+        QDir(FDir.path() + "/Log").removeRecursively();
+        QDir().mkpath(FDir.path() + "/Log");
+        TTestScriptHost host(FDir.path() + "/Log");
+        host.BatchMode = batch;
+        auto engine = MakeStudioScriptEngine(language, host, SettingsIn(FDir.path()));
+        engine->SetSource(Program(language, {"r = 1", "RaiseError('Broken')"}).toStdString());
+        QVERIFY(!RunStudioScript(*engine));
+        ReportScriptError(host, engine->LastError());
+        const QString row = QString::number(engine->LastError().Row),
+                      column = QString::number(engine->LastError().Column);
+        QCOMPARE(row, QString(language == TScriptLanguage::slBasic ? "3" : "4"));
+        if (batch) {
+          QCOMPARE(host.LogText(),
+                   "[Message]\r\n  Script Error\r\n  Broken\r\n  Row: " + row + "\r\n  Column: " + column + "\r\n");
+        } else {
+          QCOMPARE(host.Calls, QStringList{"Output:Script Error\n\nBroken\n\nRow: " + row + "\nColumn: " + column});
+        }
+      }
+  }
+
+  // A script that runs a script: the inner run ends by the outer run's deadline.
+  void NestedRunsShareTheOuterDeadline() {
+    TTestScriptHost host(FDir.path() + "/Log");
+    TScriptSettings outer = SettingsIn(FDir.path());
+    outer.TimeLimitSeconds = 30;
+    std::chrono::milliseconds innerLimit{0};
+    host.OnRun = [&](const QString&) {
+      auto inner = MakeStudioScriptEngine(TScriptLanguage::slBasic, host, SettingsIn(FDir.path()));
+      inner->SetSource("Dim x\nx = 1");
+      const bool done = RunStudioScript(*inner);
+      innerLimit = inner->TimeLimit();
+      return done;
+    };
+    auto engine = MakeStudioScriptEngine(TScriptLanguage::slPascal, host, outer);
+    engine->SetSource("var r; begin r := Run('Inner'); end.");
+    QVERIFY(RunStudioScript(*engine));
+    QCOMPARE(QString::fromStdString(engine->GlobalValue("r").AsString()), QString("True"));
+    QVERIFY2(innerLimit > std::chrono::milliseconds(0) && innerLimit <= std::chrono::seconds(30),
+             qPrintable(QString::number(innerLimit.count())));
+    // Alone, a run keeps its own limit.
+    auto alone = MakeStudioScriptEngine(TScriptLanguage::slBasic, host, SettingsIn(FDir.path()));
+    alone->SetSource("Dim x\nx = 1");
+    QVERIFY(RunStudioScript(*alone));
+    QCOMPARE(alone->TimeLimit(), std::chrono::milliseconds(std::chrono::seconds(120)));
   }
 
   void EnvironmentVariables() {

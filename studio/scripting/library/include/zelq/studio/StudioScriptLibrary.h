@@ -87,6 +87,14 @@ void RegisterStudioScriptLibrary(script::TScriptEngine& ioEngine, IScriptHost& i
 std::unique_ptr<script::TScriptEngine> MakeStudioScriptEngine(script::TScriptLanguage iLanguage, IScriptHost& iHost,
                                                               const TScriptSettings& iSettings);
 
+// Runs the engine's script. A run started by a call of another run on this thread (a script
+// running a script) ends no later than the outermost run's time limit.
+bool RunStudioScript(script::TScriptEngine& ioEngine);
+// A failed run as the studio reports it: "Script Error", the message, its row and column
+// (translated); shown in the message window, or logged under "Message" in batch mode.
+QString ScriptErrorText(const script::TScriptErrorInfo& iError);
+void ReportScriptError(IScriptHost& iHost, const script::TScriptErrorInfo& iError);
+
 // Every function of the studio's library (the general ones included) with its syntax and its
 // group, sorted by name without regard to case: what the source editor lists.
 const std::vector<script::TScriptCatalogueEntry>& StudioScriptCatalogue();

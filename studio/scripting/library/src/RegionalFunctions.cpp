@@ -94,9 +94,23 @@ bool ParseDateTime(const QLocale& iLocale, const QString& iText, double& oValue)
   return script::TryTextToDateTime(iText.toStdString(), oValue) || ParseDate(iLocale, iText, oValue);
 }
 
-// FormatFloat's patterns with the fixed separators, then the locale's put in their place.
+// FormatFloat's patterns with the fixed separators, then the locale's put in their place; a
+// quoted literal keeps its "." and "," (they pass the formatter as private-use characters).
+constexpr char16_t kLiteralPoint = 0xE000, kLiteralComma = 0xE001;
+
 QString RegionalFloat(const QLocale& iLocale, const std::string& iFormat, double iValue) {
-  const QString fixed = QString::fromStdString(script::TScriptLibrary::FormatFloat(iFormat, iValue));
+  QString format = QString::fromStdString(iFormat);
+  QChar quote;
+  for (QChar& c : format) {
+    if (quote.isNull() && (c == '"' || c == '\'')) {
+      quote = c;
+    } else if (!quote.isNull() && c == quote) {
+      quote = QChar();
+    } else if (!quote.isNull() && (c == '.' || c == ',')) {
+      c = c == '.' ? QChar(kLiteralPoint) : QChar(kLiteralComma);
+    }
+  }
+  const QString fixed = QString::fromStdString(script::TScriptLibrary::FormatFloat(format.toStdString(), iValue));
   QString out;
   out.reserve(fixed.size());
   for (const QChar c : fixed) {
@@ -104,6 +118,10 @@ QString RegionalFloat(const QLocale& iLocale, const std::string& iFormat, double
       out += iLocale.decimalPoint();
     else if (c == ',')
       out += iLocale.groupSeparator();
+    else if (c == kLiteralPoint)
+      out += '.';
+    else if (c == kLiteralComma)
+      out += ',';
     else
       out += c;
   }

@@ -221,6 +221,7 @@ private slots:
         {"FloatToStr(1.5)", "1.5"},
         {"StrToFloat('1.5') * 2", "3"},
         {"FormatFloat('#,##0.00', 1234.5)", "1.234,50"},
+        {"FormatFloat('0.0 \"p.c., net\"', 1.24)", "1,2 p.c., net"},
         {"DateToStr(EncodeDate(2024, 3, 5))", "05.03.24"},
         {"DateTimeToStr(EncodeDate(2024, 3, 5))", "05.03.24"},
         {"DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0))", "05.03.24 14:07:09"},
@@ -239,8 +240,8 @@ private slots:
     for (const TScriptLanguage language : kLanguages)
       for (const auto& [expression, expected] : cases) {
         QString statement = QString("r = ") + expression;
-        // The pattern's literal is quoted with the other quote of the language.
-        if (language == TScriptLanguage::slBasic) statement.replace("\"at\"", "\"\"at\"\"");
+        // The patterns' literals are in double quotes, doubled in a Basic text.
+        if (language == TScriptLanguage::slBasic) statement.replace("\"", "\"\"");
         const TRun run = RunProgram(host, settings, language, {statement});
         QVERIFY2(run.Done, qPrintable(QString(LanguageName(language)) + " " + expression + ": " + run.Error));
         QCOMPARE(run.Result, QString::fromUtf8(expected));

@@ -457,6 +457,11 @@ private slots:
     QVERIFY2(read.Done, qPrintable(read.Error));
     QCOMPARE(read.Result, QString("3keptTrue1.25vQ10"));
     QCOMPARE(QString::fromStdString(SharedScriptVariable("string50").AsString()), QString("kept"));
+    // An object does not outlive its run: a later run finds it freed, as a script error.
+    const TRun keep = RunProgram(host, settings, TScriptLanguage::slPascal, {"Variant9 := Exception.Create('gone')"});
+    QVERIFY2(keep.Done, qPrintable(keep.Error));
+    const TRun use = RunProgram(host, settings, TScriptLanguage::slPascal, {"r := Variant9.Message"});
+    QVERIFY(!use.Done);
   }
 
   // System and worksheet calls reach the host; a stop ends the run quietly.

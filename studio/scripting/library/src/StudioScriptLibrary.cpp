@@ -223,8 +223,9 @@ void RegisterSystemFunctions(TScriptEngine& ioEngine, IScriptHost& iHost) {
   ioEngine.AddFunction({"Run", 1, 1, [host](TScriptCall& c) { return TVariant(host->RunComponent(QText(c, 0))); }});
 }
 
-void RegisterWorksheetFunctions(TScriptEngine& ioEngine, IScriptHost& iHost) {
+void RegisterWorksheetFunctions(TScriptEngine& ioEngine, IScriptHost& iHost, const QStringList& iFolders) {
   IScriptHost* host = &iHost;
+  const QStringList folders = iFolders;
   ioEngine.AddFunction({"Close", 0, 0, [host](TScriptCall&) {
                           host->CloseFocused();
                           return TVariant();
@@ -233,10 +234,16 @@ void RegisterWorksheetFunctions(TScriptEngine& ioEngine, IScriptHost& iHost) {
                           host->Open(QText(c, 0), QText(c, 1), c.Boolean(2, false));
                           return TVariant();
                         }});
-  ioEngine.AddFunction({"PDF", 1, 2, [host](TScriptCall& c) {
-                          host->PDF(QText(c, 0), QText(c, 1, {}));
-                          return TVariant();
-                        }});
+  // A file written where the script names it: only inside the allowed folders.
+  ioEngine.AddFunction(
+      {"PDF", 1, 2, [host, folders](TScriptCall& c) {
+         const QString file = QText(c, 0), path = AllowedPath(folders, file);
+         if (path.isEmpty())
+           throw TScriptError(
+               model::LnFormat("File \"%S\" lies outside the folders scripts may use.", {file}).toStdString());
+         host->PDF(path, QText(c, 1, {}));
+         return TVariant();
+       }});
   ioEngine.AddFunction({"Print", 0, 0, [host](TScriptCall&) {
                           host->Print();
                           return TVariant();
@@ -281,7 +288,7 @@ void RegisterStudioScriptLibrary(TScriptEngine& ioEngine, IScriptHost& iHost, co
   RegisterDialogFunctions(ioEngine, iHost);
   RegisterScriptFileFunctions(ioEngine, iSettings.Folders);
   RegisterSystemFunctions(ioEngine, iHost);
-  RegisterWorksheetFunctions(ioEngine, iHost);
+  RegisterWorksheetFunctions(ioEngine, iHost, iSettings.Folders);
 }
 
 std::unique_ptr<TScriptEngine> MakeStudioScriptEngine(script::TScriptLanguage iLanguage, IScriptHost& iHost,

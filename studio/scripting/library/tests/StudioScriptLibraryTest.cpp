@@ -481,7 +481,11 @@ private slots:
          "after",
          {"Open:/Sheets/A.xws:Start:1"}},
         {false, false, {"Open('/Sheets/A.xws', '')"}, "", {"Open:/Sheets/A.xws::0"}},
-        {false, false, {"PDF('/tmp/a.pdf')", "Print", "Refresh"}, "", {"PDF:/tmp/a.pdf:", "Print", "Refresh"}},
+        {false,
+         false,
+         {"PDF(DocumentsDirectory + '/sub/../a.pdf', 'Landscape')", "Print", "Refresh"},
+         "",
+         {"PDF:<documents>/a.pdf:Landscape", "Print", "Refresh"}},
         {false, true, {"r = 'before'", "CheckStop", "r = 'after'"}, "before", {"Info:The script was stoped."}},
         {true, true, {"r = 'before'", "CheckStop", "r = 'after'"}, "before", {}},
         {false, false, {"CheckStop", "r = Length(GUID)"}, "38", {}},
@@ -494,8 +498,17 @@ private slots:
         const TRun run = RunProgram(host, SettingsIn(FDir.path()), language, c.Statements);
         QVERIFY2(run.Done, qPrintable(run.Error));
         QCOMPARE(run.Result, c.Result);
-        QCOMPARE(host.Calls, c.Calls);
+        QCOMPARE(host.Calls.replaceInStrings(Documents(), "<documents>"), c.Calls);
       }
+    // A PDF written outside the allowed folders stops the script before anything is written.
+    for (const TScriptLanguage language : kLanguages) {
+      TTestScriptHost host(FDir.path() + "/Log");
+      const TRun run =
+          RunProgram(host, SettingsIn(FDir.path()), language, {"PDF(DocumentsDirectory + '/../Outside/a.pdf')"});
+      QVERIFY(!run.Done);
+      QCOMPARE(run.Error, "File \"" + Documents() + "/../Outside/a.pdf\" lies outside the folders scripts may use.");
+      QVERIFY(host.Calls.isEmpty());
+    }
   }
 
   // The library's own texts follow the studio's language.

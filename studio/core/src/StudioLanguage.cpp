@@ -1872,6 +1872,17 @@ cuValue_by_Format="Value by Format"
 cuSum_by_Format="Sum by Format"
 cuCount_by_Format="Count by Format"
 cuInvalid_flowchart="Invalid flowchart."
+; The client scripts' library.
+[1031]
+cuThe_script_was_stoped="Das Skript wurde angehalten."
+cuS_is_switched_off_setting_ScriptShell="%S ist ausgeschaltet (Einstellung ScriptShell)."
+cuScript_Error="Skriptfehler"
+cuFile_S_lies_outside_the_folders_scripts_may_use="Die Datei "%S" liegt außerhalb der Ordner, die Skripte nutzen dürfen."
+[Custom Resource Strings]
+cuThe_script_was_stoped="The script was stoped."
+cuS_is_switched_off_setting_ScriptShell="%S is switched off (setting ScriptShell)."
+cuScript_Error="Script Error"
+cuFile_S_lies_outside_the_folders_scripts_may_use="File "%S" lies outside the folders scripts may use."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

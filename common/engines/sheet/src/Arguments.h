@@ -154,6 +154,10 @@ inline void AddReference(TFunctionRegistry& r, const char* iName, int iMin, int 
 
 inline TValue Checked(double x) { return std::isfinite(x) ? TValue(x) : TValue(TError::Num); }
 
+// Variance of a sample (iSample) or of a whole population, or its root; #DIV/0! when too
+// few values. SUBTOTAL shares it with the statistics.
+TValue Variance(const std::vector<double>& v, bool iSample, bool iRoot);
+
 // The groups of built-ins kept in their own files.
 void RegisterStatistics(TFunctionRegistry& ioRegistry);
 void RegisterFinancial(TFunctionRegistry& ioRegistry);

@@ -252,6 +252,10 @@ TValue Aggregate(int iKind, const std::vector<double>& v, std::size_t iCountA) {
       for (double x : v) p *= x;
       return Checked(p);
     }
+    case 7: return Variance(v, true, true);
+    case 8: return Variance(v, false, true);
+    case 10: return Variance(v, true, false);
+    case 11: return Variance(v, false, false);
     case 9: return Checked(std::accumulate(v.begin(), v.end(), 0.0));
     default: return TValue(TError::Value);
   }

@@ -21,13 +21,6 @@ double Squares(const std::vector<double>& v) {
   return s;
 }
 
-// Variance of a sample (iSample) or of a whole population; #DIV/0! when too few values.
-TValue Variance(const std::vector<double>& v, bool iSample, bool iRoot) {
-  const std::size_t least = iSample ? 2 : 1;
-  if (v.size() < least) return TValue(TError::Div0);
-  const double var = Squares(v) / double(v.size() - (iSample ? 1 : 0));
-  return Checked(iRoot ? std::sqrt(var) : var);
-}
 
 // The values of the "A" functions: in areas texts count as 0 and logicals as 1 or 0, while
 // direct texts must read as numbers.
@@ -319,6 +312,13 @@ TValue SumOfPairs(TReader& r) {
 }
 
 }  // namespace
+
+TValue Variance(const std::vector<double>& v, bool iSample, bool iRoot) {
+  const std::size_t least = iSample ? 2 : 1;
+  if (v.size() < least) return TValue(TError::Div0);
+  const double var = Squares(v) / double(v.size() - (iSample ? 1 : 0));
+  return Checked(iRoot ? std::sqrt(var) : var);
+}
 
 void RegisterStatistics(TFunctionRegistry& r) {
   Add(r, "STDEV", 1, -1, Spread<PlainValues, true, true>);

@@ -162,5 +162,7 @@ TValue Variance(const std::vector<double>& v, bool iSample, bool iRoot);
 void RegisterStatistics(TFunctionRegistry& ioRegistry);
 void RegisterFinancial(TFunctionRegistry& ioRegistry);
 void RegisterDistributions(TFunctionRegistry& ioRegistry);
+void RegisterArithmetic(TFunctionRegistry& ioRegistry);
+void RegisterWorkingDays(TFunctionRegistry& ioRegistry);
 
 }  // namespace zelq::sheet::detail

@@ -1514,6 +1514,8 @@ void RegisterBuiltins(TFunctionRegistry& ioRegistry) {
   detail::RegisterStatistics(ioRegistry);
   detail::RegisterFinancial(ioRegistry);
   detail::RegisterDistributions(ioRegistry);
+  detail::RegisterArithmetic(ioRegistry);
+  detail::RegisterWorkingDays(ioRegistry);
 }
 
 }  // namespace zelq::sheet

@@ -21,7 +21,6 @@ double Squares(const std::vector<double>& v) {
   return s;
 }
 
-
 // The values of the "A" functions: in areas texts count as 0 and logicals as 1 or 0, while
 // direct texts must read as numbers.
 bool AValues(TReader& r, std::vector<double>& o) {

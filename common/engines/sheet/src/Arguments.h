@@ -164,5 +164,6 @@ void RegisterFinancial(TFunctionRegistry& ioRegistry);
 void RegisterDistributions(TFunctionRegistry& ioRegistry);
 void RegisterArithmetic(TFunctionRegistry& ioRegistry);
 void RegisterWorkingDays(TFunctionRegistry& ioRegistry);
+void RegisterAreas(TFunctionRegistry& ioRegistry);
 
 }  // namespace zelq::sheet::detail

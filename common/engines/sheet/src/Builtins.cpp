@@ -1516,6 +1516,7 @@ void RegisterBuiltins(TFunctionRegistry& ioRegistry) {
   detail::RegisterDistributions(ioRegistry);
   detail::RegisterArithmetic(ioRegistry);
   detail::RegisterWorkingDays(ioRegistry);
+  detail::RegisterAreas(ioRegistry);
 }
 
 }  // namespace zelq::sheet

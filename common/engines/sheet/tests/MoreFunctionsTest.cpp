@@ -15,6 +15,21 @@ protected:
     F.Set("H2", "=DATE(2012,12,4)");
     F.Set("H3", "=DATE(2013,1,21)");
     F.Set("A1", "x");
+    // A 2×3 and a 3×2 matrix: B1:D2 1 2 3 / 4 5 6, F1:G3 7 8 / 9 10 / 11 12.
+    const char* cells[][2] = {{"B1", "1"},
+                              {"C1", "2"},
+                              {"D1", "3"},
+                              {"B2", "4"},
+                              {"C2", "5"},
+                              {"D2", "6"},
+                              {"F1", "7"},
+                              {"G1", "8"},
+                              {"F2", "9"},
+                              {"G2", "10"},
+                              {"F3", "11"},
+                              {"G3", "12"},
+                              {"J1", "=SUM(B1:D1)*2"}};
+    for (const auto& c : cells) F.Set(c[0], c[1]);
   }
   void Check(std::initializer_list<TCase> iCases) {
     for (const auto& c : iCases) EXPECT_EQ(F.Eval(c.Formula), c.Shown) << c.Formula;
@@ -126,6 +141,21 @@ TEST_F(MoreFunctions, DayCountsWeeksAndTimes) {
          {"=TIMEVALUE(\"13:00 PM\")", "#VALUE!"},
          {"=TIMEVALUE(\"noon\")", "#VALUE!"},
          {"=TIMEVALUE(\"1:30 x\")", "#VALUE!"}});
+}
+
+TEST_F(MoreFunctions, WholeAreas) {
+  Check({{"=MMULT(B1:D2,F1:G3)", "58"},
+         {"=MMULT(F1:G3,B1:D2)", "39"},
+         {"=MMULT(2,3)", "6"},
+         {"=MMULT(B1:D2,B1:D2)", "#VALUE!"},
+         {"=MMULT(A1,B1)", "#VALUE!"},
+         {"=MMULT(B1:D2,F1:G4)", "#VALUE!"},
+         {"=TRANSPOSE(F1:G3)", "7"},
+         {"=TRANSPOSE(\"a\")", "'a"},
+         {"=FORMULATEXT(J1)", "'=SUM(B1:D1)*2"},
+         {"=FORMULATEXT(J1:K2)", "'=SUM(B1:D1)*2"},
+         {"=FORMULATEXT(B1)", "#N/A"},
+         {"=FORMULATEXT(1)", "#N/A"}});
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ void RegisterArithmetic(TFunctionRegistry& r) {
   Add(r, "FACTDOUBLE", 1, 1, [](TReader& a) {
     double n;
     if (!a.Integer(0, n, 0)) return a.Error;
-    if (n < 0) return TValue(TError::Num);
+    // Past 400 the product is beyond any double; stopping there also bounds the loop.
+    if (n < 0 || n > 400) return TValue(TError::Num);
     double p = 1;
     for (double k = n; k > 1; k -= 2) p *= k;
     return Checked(p);
@@ -164,9 +165,13 @@ void RegisterArithmetic(TFunctionRegistry& r) {
     double n, k;
     if (!a.Integer(0, n, 0) || !a.Integer(1, k, 0)) return a.Error;
     if (n < 0 || k < 0 || (n < 1 && k > 0)) return TValue(TError::Num);
-    // C(n+k-1, k) as a product of k quotients, each exact for small figures.
+    // C(n+k-1, k) as a product of the smaller side's quotients, exact for small figures;
+    // past a thousand factors through the log-gamma function.
+    const double top = n + k - 1, side = std::min(k, n - 1);
+    if (side > 1000)
+      return Checked(std::round(std::exp(std::lgamma(top + 1) - std::lgamma(side + 1) - std::lgamma(top - side + 1))));
     double c = 1;
-    for (double i = 1; i <= k; ++i) c = c * (n + i - 1) / i;
+    for (double i = 1; i <= side; ++i) c = c * (top - side + i) / i;
     return Checked(std::round(c));
   });
   Add(r, "CEILING.MATH", 1, 3, MathMultiple<true>);

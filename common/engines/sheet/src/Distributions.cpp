@@ -244,8 +244,9 @@ TValue HypgeomDist(TReader& r) {
   if (!r.Integer(0, k, 0) || !r.Integer(1, sample, 0) || !r.Integer(2, successes, 0) || !r.Integer(3, population, 0))
     return r.Error;
   if (WithFlag && !r.Logical(4, cumulative, false)) return r.Error;
-  if (population <= 0 || sample <= 0 || sample > population || successes <= 0 || successes > population || k < 0 ||
-      k > std::min(sample, successes) || k < std::max(0.0, sample - population + successes))
+  if (population <= 0 || population > 2147483647.0 || sample <= 0 || sample > population || successes <= 0 ||
+      successes > population || k < 0 || k > std::min(sample, successes) ||
+      k < std::max(0.0, sample - population + successes))
     return TValue(TError::Num);
   return Safely([&] {
     const THypergeometric d(static_cast<unsigned>(successes), static_cast<unsigned>(sample),

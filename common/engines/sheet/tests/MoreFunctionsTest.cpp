@@ -69,6 +69,9 @@ TEST_F(MoreFunctions, HyperbolicAndReciprocal) {
          {"=COMBINA(4,3)", "20"},
          {"=COMBINA(10,3)", "220"},
          {"=COMBINA(0,0)", "1"},
+         {"=COMBINA(1,1E15)", "1"},
+         {"=COMBINA(2,2000)", "2001"},
+         {"=FACTDOUBLE(1E300)", "#NUM!"},
          {"=COMBINA(-1,2)", "#NUM!"}});
 }
 

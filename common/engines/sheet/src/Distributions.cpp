@@ -98,7 +98,8 @@ TValue TDist(TReader& r) {
   return Safely([&] { return DensityOrCumulative(TStudent(df), x, cumulative); });
 }
 
-// Tail probabilities of t: one tail right of x, or both tails beyond |x| (x must not be negative).
+// Tail probabilities of t: the tail right of x, or both tails beyond x; TDIST and the two
+// tails want x not negative.
 template <int Tails>  // 1 right, 2 both, 0 as the third argument says
 TValue TTail(TReader& r) {
   double x, df, tails = Tails;
@@ -107,8 +108,9 @@ TValue TTail(TReader& r) {
     if (!r.Integer(2, tails, 0)) return r.Error;
     if (tails != 1 && tails != 2) return TValue(TError::Num);
   }
-  if (x < 0 && (Tails == 0 || Tails == 2)) return TValue(TError::Num);
-  return Safely([&] { return tails * bm::cdf(bm::complement(TStudent(df), std::fabs(x))) + (x < 0 ? 1 - tails : 0); });
+  if (x < 0 && tails == 2) return TValue(TError::Num);
+  if (Tails == 0 && x < 0) return TValue(TError::Num);
+  return Safely([&] { return tails * bm::cdf(bm::complement(TStudent(df), tails == 2 ? std::fabs(x) : x)); });
 }
 
 TValue TInv(TReader& r) {

@@ -80,7 +80,8 @@ private:
 };
 
 // The built-in functions: math, logic, text, dates (the 1900 system, serial 60 is 29 Feb
-// 1900), lookup, information and the Sum family.
+// 1900), working days, lookup, information, the Sum family, statistics, annuities and the
+// probability distributions.
 void RegisterBuiltins(TFunctionRegistry& ioRegistry);
 
 // The program's own functions with their argument counts. Their values come from data

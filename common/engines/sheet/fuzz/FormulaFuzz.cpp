@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
          {"\x00=SUM(A1:B3,'My Sheet'!$C$2;Data)*-2^2%"sv, "\x01=R[-1]C+SUM(R1C1:R[2]C[1];C3;R2)"sv,
           "\x02=IF(ISERROR(VLOOKUP(\"a*\",A:B,2,FALSE)),#N/A,TEXT(DATE(1900,2,29),\"yyyy-mm-dd\"))"sv,
           "\x00=\"a\"\"b\"&A1&TRUE<>FALSE"sv, "\x30=Sheet1!A1:A1+$2:$5+XVALUE(\"T\",\"F\",1)+C3"sv, ")=Sh+et3"sv,
-          "0=Sheet1!A1:A$1+42:$5+3"sv})
+          "0=Sheet1!A1:A$1+42:$5+3"sv,
+          "\x00=CORREL(A:A,B1:B6)+COMBINA(1,1E15)+HYPGEOM.DIST(1,4,8,1E12,TRUE)+WORKDAY.INTL(1,9E5,\"1111110\",A:A)"sv,
+          "\x00=MMULT(A1:A6,TRANSPOSE(A1:A6))&FORMULATEXT(C3)&BASE(1E15,36,9)+PERCENTILE.EXC(A:A,1/7)"sv})
       iSeed(seed);
   });
   return 0;

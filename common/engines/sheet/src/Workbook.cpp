@@ -129,6 +129,10 @@ public:
     area.Right = std::min(area.Right, used->Right);
     return area;
   }
+  std::string FormulaText(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const override {
+    if (iSheet < 0 || iSheet >= FBook.SheetCount()) return std::string();
+    return FBook.FormulaText(iSheet, iRow, iColumn);
+  }
   bool ReadReference(std::string_view iText, bool iR1C1, TOperand& oArea) const override {
     TFormulaContext context = FBook.Context(FSheet, FHost);
     context.R1C1 = iR1C1;

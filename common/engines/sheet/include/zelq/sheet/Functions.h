@@ -45,6 +45,8 @@ public:
   // Reads a reference text ("B2", "'My Sheet'!A1:C3") as the formula language does, in A1 or
   // R1C1 seen from the host; false when it is none.
   virtual bool ReadReference(std::string_view iText, bool iR1C1, TOperand& oArea) const = 0;
+  // The formula of a cell as typed, with "=" (empty when the cell holds none), for FORMULATEXT.
+  virtual std::string FormulaText(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const = 0;
 
   // A single value of an operand: an area gives the cell it crosses in the host's row or
   // column (one cell gives itself), #VALUE! when it crosses none.
@@ -78,7 +80,8 @@ private:
 };
 
 // The built-in functions: math, logic, text, dates (the 1900 system, serial 60 is 29 Feb
-// 1900), lookup, information and the Sum family.
+// 1900), working days, lookup, information, the Sum family, statistics, annuities and the
+// probability distributions.
 void RegisterBuiltins(TFunctionRegistry& ioRegistry);
 
 // The program's own functions with their argument counts. Their values come from data

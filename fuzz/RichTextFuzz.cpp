@@ -17,8 +17,11 @@ namespace {
 void Stable(const QByteArray& iWritten, const char* iWhat) {
   zelq::richtext::TRichDocument again;
   const auto read = zelq::richtext::ReadRtf(iWritten, again);
-  if (!read.Ok || !read.Complete || zelq::richtext::WriteRtf(again) != iWritten) {
+  const QByteArray rewritten = zelq::richtext::WriteRtf(again);
+  if (!read.Ok || !read.Complete || rewritten != iWritten) {
     std::fprintf(stderr, "%s: what the writer wrote does not read back the same\n", iWhat);
+    if (std::getenv("ZELQ_FUZZ_SHOW"))
+      std::fprintf(stderr, "%s\n----\n%s\n", iWritten.constData(), rewritten.constData());
     std::abort();
   }
 }

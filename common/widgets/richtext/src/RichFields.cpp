@@ -30,6 +30,15 @@ QString FieldVariable(const QString& iCode) {
   return end < 0 ? rest : rest.left(end);
 }
 
+// The address of a HYPERLINK instruction: its first quoted text, a bookmark after \l.
+QString HyperlinkTarget(const QString& iCode) {
+  const int first = iCode.indexOf(QLatin1Char('"'));
+  if (first < 0) return iCode.trimmed().section(QLatin1Char(' '), 1, 1, QString::SectionSkipEmpty);
+  const int last = iCode.indexOf(QLatin1Char('"'), first + 1);
+  const QString target = iCode.mid(first + 1, last < 0 ? -1 : last - first - 1);
+  return iCode.left(first).contains(QLatin1String("\\l")) ? QLatin1Char('#') + target : target;
+}
+
 namespace {
 
 // The page a position lies on, counted from 1, as the layout pages the document.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "FormatNames.h"
 #include "zelq/richtext/RichFields.h"
 
 namespace zelq::richtext {
@@ -113,18 +114,6 @@ struct TState {
   int EntryNumber = -1;
   int OutlineLevel = -1;
 };
-
-QTextListFormat::Style ListStyleOf(int iLevelFormat) {
-  switch (iLevelFormat) {
-    case 0: return QTextListFormat::ListDecimal;
-    case 1: return QTextListFormat::ListUpperRoman;
-    case 2: return QTextListFormat::ListLowerRoman;
-    case 3: return QTextListFormat::ListUpperAlpha;
-    case 4: return QTextListFormat::ListLowerAlpha;
-    case 23: return QTextListFormat::ListDisc;
-    default: return QTextListFormat::ListDisc;
-  }
-}
 
 class TReader {
 public:
@@ -300,9 +289,12 @@ void TReader::Push() {
 void TReader::Pop() {
   TState ending = FStates.back();
   // A paragraph a header ends without \par still ends there.
-  if (FStates.size() >= 2 && ending.Target != FStates[FStates.size() - 2].Target && ending.Dest == dBody)
+  const bool targetEnds =
+      FStates.size() == 1 || (FStates.size() >= 2 && ending.Target != FStates[FStates.size() - 2].Target);
+  if (targetEnds && ending.Dest == dBody) {
+    if (!ending.Para.InTable) CloseTable(*ending.Target);
     ApplyParagraph(*ending.Target, ending.Para);
-  if (FStates.size() == 1 && ending.Dest == dBody) ApplyParagraph(*ending.Target, ending.Para);
+  }
   switch (ending.Dest) {
     case dFontTable:
       if (ending.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty()) FFonts[ending.EntryNumber] = FEntryText.trimmed();
@@ -352,6 +344,11 @@ void TReader::Flush() {
 
 void TReader::Char(QChar iChar) {
   TState& state = State();
+  // A destination's record may be gone where groups nest oddly: its text is then dropped.
+  if (((state.Dest == dFieldCode || state.Dest == dFieldResultText) && !state.Field) ||
+      (state.Dest == dPicture && !state.Picture) ||
+      ((state.Dest == dShapeName || state.Dest == dShapeValue) && !state.Shape))
+    return;
   switch (state.Dest) {
     case dBody: FText += iChar; return;
     case dFieldCode: state.Field->Code += iChar; return;
@@ -363,7 +360,7 @@ void TReader::Char(QChar iChar) {
       state.Field->Result += iChar;
       return;
     case dPicture:
-      if (std::isxdigit(iChar.unicode())) state.Picture->Hex += char(iChar.unicode());
+      if (iChar.unicode() < 128 && std::isxdigit(iChar.unicode())) state.Picture->Hex += char(iChar.unicode());
       return;
     case dShapeName: state.Shape->PropertyName += iChar; return;
     case dShapeValue: state.Shape->PropertyValue += iChar; return;
@@ -604,15 +601,6 @@ void TReader::EndField(TField& iField) {
   cursor.setCharFormat(keep);
 }
 
-// The address of a HYPERLINK instruction: its first quoted text, a bookmark after \l.
-QString HyperlinkTarget(const QString& iCode) {
-  const int first = iCode.indexOf(QLatin1Char('"'));
-  if (first < 0) return iCode.trimmed().section(QLatin1Char(' '), 1, 1, QString::SectionSkipEmpty);
-  const int last = iCode.indexOf(QLatin1Char('"'), first + 1);
-  const QString target = iCode.mid(first + 1, last < 0 ? -1 : last - first - 1);
-  return iCode.left(first).contains(QLatin1String("\\l")) ? QLatin1Char('#') + target : target;
-}
-
 void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   Flush();
   TState& state = State();
@@ -674,12 +662,14 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     const bool footer = iWord.startsWith("footer");
     const char variant = iWord.size() > 6 ? iWord.back() : 'r';
     const THeaderKind kind = THeaderKind((footer ? hkFooter : hkHeader) + (variant == 'f' ? 1 : variant == 'l' ? 2 : 0));
+    // A second header of a kind adds to the first, whose groups may still be open.
     auto& target = FHeaders[kind];
-    target = std::make_unique<TTarget>();
-    target->Document = FDocument.Header(kind);
-    target->Document->clear();
-    target->Document->setDefaultFont(FDocument.Body()->defaultFont());
-    target->Cursor = QTextCursor(target->Document);
+    if (!target) {
+      target = std::make_unique<TTarget>();
+      target->Document = FDocument.Header(kind);
+      target->Document->setDefaultFont(FDocument.Body()->defaultFont());
+      target->Cursor = QTextCursor(target->Document);
+    }
     state.Target = target.get();
     state.Dest = dBody;
     state.Para = TPara();
@@ -718,7 +708,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (starred || skipped.contains(iWord)) return SetDest(dSkip);
   if (iWord == "bin") {
     const int count = qBound(0, iParam, int(FIn.size()) - FPos);
-    if (state.Dest == dPicture) state.Picture->Binary += FIn.mid(FPos, count);
+    if (state.Dest == dPicture && state.Picture) state.Picture->Binary += FIn.mid(FPos, count);
     FPos += count;
     return;
   }
@@ -754,6 +744,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
       if (iWord == "outlinelevel") state.OutlineLevel = iParam;
       return;
     case dPicture: {
+      if (!state.Picture) return;
       TPicture& picture = *state.Picture;
       if (iWord == "pngblip") picture.Format = "png";
       else if (iWord == "jpegblip") picture.Format = "jpeg";

@@ -9,27 +9,12 @@
 #include <set>
 #include <vector>
 
+#include "FormatNames.h"
 #include "zelq/richtext/RichFields.h"
 
 namespace zelq::richtext {
 
 namespace {
-
-int ListLevelFormat(QTextListFormat::Style iStyle) {
-  switch (iStyle) {
-    case QTextListFormat::ListDecimal: return 0;
-    case QTextListFormat::ListUpperRoman: return 1;
-    case QTextListFormat::ListLowerRoman: return 2;
-    case QTextListFormat::ListUpperAlpha: return 3;
-    case QTextListFormat::ListLowerAlpha: return 4;
-    default: return 23;
-  }
-}
-
-QString FamilyOf(const QTextCharFormat& iFormat) {
-  const QStringList families = iFormat.property(QTextFormat::FontFamilies).toStringList();
-  return families.isEmpty() ? QString() : families.first();
-}
 
 QByteArray Number(long long iValue) { return QByteArray::number(iValue); }
 

@@ -13,10 +13,12 @@
 #include <QTextTable>
 #include <functional>
 
+#include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RichDocument.h"
 #include "zelq/richtext/RichFields.h"
 #include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
+#include "../src/ZipPackage.h"
 
 using namespace zelq::richtext;
 
@@ -71,7 +73,13 @@ private slots:
   // Foreign and broken RTF: what can be read is kept, the rest read over, nothing crashes.
   void foreignTextKeepsWhatIsKnown_data();
   void foreignTextKeepsWhatIsKnown();
-  void noRtfLeavesTheDocumentEmpty();
+  void unreadableBytesLeaveTheDocumentEmpty();
+  // Every construct's golden RTF written as DOCX is that construct's golden DOCX, and read
+  // back it writes the same RTF: the two formats carry the same documents.
+  void constructsCarriedByDocx_data();
+  void constructsCarriedByDocx();
+  void foreignDocxKeepsWhatIsKnown_data();
+  void foreignDocxKeepsWhatIsKnown();
   void fieldInstructions_data();
   void fieldInstructions();
   void updateTouchesOnlyChangedVariables();
@@ -325,7 +333,15 @@ void RichTextTest::foreignTextKeepsWhatIsKnown() {
   QCOMPARE(WriteRtf(again), written);
 }
 
-void RichTextTest::noRtfLeavesTheDocumentEmpty() {
+void RichTextTest::unreadableBytesLeaveTheDocumentEmpty() {
+  for (const QByteArray& input : {QByteArray(), QByteArray("PK\x03\x04broken"), QByteArray("{\\rtf1 A}"),
+                                  WriteZip({{"word/other.xml", "<x/>"}})}) {
+    TRichDocument document;
+    const TRtfReadResult read = ReadDocx(input, document);
+    QVERIFY(!read.Ok);
+    QCOMPARE(read.Error, QString("The file is no DOCX document."));
+    QVERIFY(document.Body()->isEmpty());
+  }
   for (const QByteArray& input : {QByteArray(), QByteArray("plain text"), QByteArray("{\\rtx1 A}"), QByteArray("{")}) {
     TRichDocument document;
     QTextCursor(document.Body()).insertText("old");
@@ -334,6 +350,96 @@ void RichTextTest::noRtfLeavesTheDocumentEmpty() {
     QCOMPARE(read.Error, QString("The text is no RTF."));
     QVERIFY(document.Body()->isEmpty());
   }
+}
+
+void RichTextTest::constructsCarriedByDocx_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* name : {"Characters", "Unicode", "Paragraphs", "Table", "Lists", "Pictures", "Fields", "Headers"})
+    QTest::newRow(name) << QString(name);
+}
+
+void RichTextTest::constructsCarriedByDocx() {
+  QFETCH(QString, name);
+  const QByteArray rtf = ReadFile(GoldenPath(name + ".rtf"));
+  QVERIFY(!rtf.isEmpty());
+  TRichDocument document;
+  QVERIFY(ReadRtf(rtf, document).Complete);
+  const QByteArray docx = WriteDocx(document);
+  QVERIFY(docx.startsWith("PK"));
+  const QString path = GoldenPath(name + ".docx");
+  if (qEnvironmentVariableIsSet("ZELQ_UPDATE_GOLDEN")) {
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(docx);
+  }
+  QCOMPARE(docx, ReadFile(path));
+  TRichDocument again;
+  const TRtfReadResult read = ReadDocx(docx, again);
+  QVERIFY2(read.Ok && read.Complete, qPrintable(read.Error));
+  QCOMPARE(QString::fromLatin1(WriteRtf(again)), QString::fromLatin1(rtf));
+  QCOMPARE(WriteDocx(again), docx);
+}
+
+namespace {
+// A package of the given parts around a body's XML.
+QByteArray Package(const QByteArray& iBody, const QByteArray& iRelations = {}) {
+  QByteArray document = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                        "wordprocessingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+                        "2006/relationships\"><w:body>" + iBody + "</w:body></w:document>";
+  QByteArray relations = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+                         "2006/relationships\">" + iRelations + "</Relationships>";
+  return WriteZip({{"word/document.xml", document}, {"word/_rels/document.xml.rels", relations}});
+}
+}  // namespace
+
+void RichTextTest::foreignDocxKeepsWhatIsKnown_data() {
+  QTest::addColumn<QByteArray>("package");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("complete");
+  QTest::newRow("runs and breaks") << Package("<w:p><w:r><w:t>A</w:t><w:tab/><w:t xml:space=\"preserve\"> B</w:t>"
+                                             "<w:br/><w:t>C</w:t></w:r></w:p><w:p><w:r><w:t>D</w:t></w:r></w:p>")
+                                   << "A\t B\u2028C\nD" << true;
+  QTest::newRow("marked fields") << Package("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>"
+                                            " DOCVARIABLE  Sales </w:instrText></w:r><w:r><w:fldChar w:fldCharType="
+                                            "\"separate\"/></w:r><w:r><w:t>12</w:t></w:r><w:r><w:fldChar "
+                                            "w:fldCharType=\"end\"/></w:r><w:r><w:t>x</w:t></w:r></w:p>")
+                                 << "\uFFFCx" << true;
+  QTest::newRow("other field keeps its result")
+      << Package("<w:p><w:fldSimple w:instr=\"DATE\"><w:r><w:t>2026</w:t></w:r></w:fldSimple></w:p>") << "2026" << true;
+  QTest::newRow("field without end") << Package("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>PAGE"
+                                                "</w:instrText></w:r></w:p>")
+                                     << "\uFFFC" << true;
+  QTest::newRow("picture outside the file is a placeholder")
+      << Package("<w:p><w:r><w:drawing><wp:inline xmlns:wp=\"x\"><wp:extent cx=\"95250\" cy=\"95250\"/><a:blip "
+                 "xmlns:a=\"y\" r:embed=\"rId5\"/></wp:inline></w:drawing></w:r></w:p>",
+                 "<Relationship Id=\"rId5\" Type=\"t\" Target=\"file:///etc/hostname\" TargetMode=\"External\"/>")
+      << "\uFFFC" << true;
+  QTest::newRow("broken XML keeps what was read") << Package("<w:p><w:r><w:t>A</w:t></w:r></w:p><w:p><w:r><w:t>B</w:x>")
+                                                  << "A\nB" << false;
+  QTest::newRow("table with more cells than its grid")
+      << Package("<w:tbl><w:tblGrid><w:gridCol w:w=\"1500\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p>"
+                 "</w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>z</w:t></w:r></w:p>")
+      << "\na\nb\nz" << true;
+}
+
+void RichTextTest::foreignDocxKeepsWhatIsKnown() {
+  QFETCH(QByteArray, package);
+  QFETCH(QString, text);
+  QFETCH(bool, complete);
+  TRichDocument document;
+  const TRtfReadResult read = ReadDocx(package, document);
+  QVERIFY(read.Ok);
+  QCOMPARE(read.Complete, complete);
+  QString shown = document.Body()->toRawText();
+  for (const QChar mark : {QChar(0x2029), QChar(0xFDD0), QChar(0xFDD1)}) shown.replace(mark, QLatin1Char('\n'));
+  QCOMPARE(shown, text);
+  for (const QTextImageFormat& image : Images(document.Body()))
+    QCOMPARE(qvariant_cast<QImage>(document.Body()->resource(QTextDocument::ImageResource, image.name())).size(),
+             QSize(10, 10));
+  const QByteArray written = WriteDocx(document);
+  TRichDocument again;
+  QVERIFY(ReadDocx(written, again).Complete);
+  QCOMPARE(WriteDocx(again), written);
 }
 
 void RichTextTest::fieldInstructions_data() {

@@ -35,6 +35,10 @@ std::optional<TFieldKind> FieldKindOf(const QString& iCode);
 // The variable a DOCVARIABLE instruction names, without quotes; empty for another kind.
 QString FieldVariable(const QString& iCode);
 
+// The address of a HYPERLINK instruction: its first quoted text, "#" and a bookmark after \l.
+// The address is only kept: nothing here opens it.
+QString HyperlinkTarget(const QString& iCode);
+
 // Registers the painter of field objects with the document's layout (once per document).
 void InstallFieldObjects(QTextDocument* iDocument);
 // Inserts a field at the cursor in the cursor's character format.

@@ -1,0 +1,75 @@
+#pragma once
+// What the exchange formats share: list kinds by RTF's level numbers and WordprocessingML's
+// names, a format's font family, and WordprocessingML's name spaces and part types.
+#include <QTextCharFormat>
+#include <QTextListFormat>
+
+namespace zelq::richtext {
+
+// RTF's \levelnfc: 0 decimal, 1 and 2 Roman, 3 and 4 letters, 23 bullets.
+inline int ListLevelFormat(QTextListFormat::Style iStyle) {
+  switch (iStyle) {
+    case QTextListFormat::ListDecimal: return 0;
+    case QTextListFormat::ListUpperRoman: return 1;
+    case QTextListFormat::ListLowerRoman: return 2;
+    case QTextListFormat::ListUpperAlpha: return 3;
+    case QTextListFormat::ListLowerAlpha: return 4;
+    default: return 23;
+  }
+}
+
+inline QTextListFormat::Style ListStyleOf(int iLevelFormat) {
+  switch (iLevelFormat) {
+    case 0: return QTextListFormat::ListDecimal;
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    default: return QTextListFormat::ListDisc;
+  }
+}
+
+// WordprocessingML's w:numFmt for a level number and back.
+inline const char* NumberFormatName(int iLevelFormat) {
+  switch (iLevelFormat) {
+    case 0: return "decimal";
+    case 1: return "upperRoman";
+    case 2: return "lowerRoman";
+    case 3: return "upperLetter";
+    case 4: return "lowerLetter";
+    default: return "bullet";
+  }
+}
+
+inline int LevelFormatOfName(QStringView iName) {
+  for (int format : {0, 1, 2, 3, 4})
+    if (iName == QLatin1String(NumberFormatName(format))) return format;
+  return 23;
+}
+
+inline QString FamilyOf(const QTextCharFormat& iFormat) {
+  const QStringList families = iFormat.property(QTextFormat::FontFamilies).toStringList();
+  return families.isEmpty() ? QString() : families.first();
+}
+
+namespace docx {
+constexpr const char* NsMain = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* NsRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* NsDrawing = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr const char* NsGraphic = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* NsPicture = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+constexpr const char* NsPackageRelations = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr const char* RelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr const char* RelHyperlink = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+constexpr const char* RelHeader = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
+constexpr const char* RelFooter = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer";
+constexpr const char* RelStyles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr const char* RelNumbering = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+constexpr const char* RelSettings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+constexpr const char* RelDocument =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+// Wrapping kinds in RTF's \shpwr numbers: 1 top and bottom, 2 square, 3 none, 4 tight, 5 through.
+constexpr const char* WrapNames[] = {"", "wrapTopAndBottom", "wrapSquare", "wrapNone", "wrapTight", "wrapThrough"};
+}  // namespace docx
+
+}  // namespace zelq::richtext

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RichDocument.h"
 #include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
@@ -22,6 +23,15 @@ void Stable(const QByteArray& iWritten, const char* iWhat) {
     std::fprintf(stderr, "%s: what the writer wrote does not read back the same\n", iWhat);
     if (std::getenv("ZELQ_FUZZ_SHOW"))
       std::fprintf(stderr, "%s\n----\n%s\n", iWritten.constData(), rewritten.constData());
+    std::abort();
+  }
+}
+
+void StableDocx(const QByteArray& iWritten) {
+  zelq::richtext::TRichDocument again;
+  const auto read = zelq::richtext::ReadDocx(iWritten, again);
+  if (!read.Ok || !read.Complete || zelq::richtext::WriteDocx(again) != iWritten) {
+    std::fprintf(stderr, "DOCX: what the writer wrote does not read back the same\n");
     std::abort();
   }
 }
@@ -51,6 +61,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSize) {
   const QByteArray bytes(reinterpret_cast<const char*>(iData), qsizetype(iSize));
   zelq::richtext::TRichDocument document;
-  if (zelq::richtext::ReadRtf(bytes, document).Ok) Stable(zelq::richtext::WriteRtf(document), "RTF");
+  if (bytes.startsWith("PK")) {
+    if (zelq::richtext::ReadDocx(bytes, document).Ok) StableDocx(zelq::richtext::WriteDocx(document));
+    return 0;
+  }
+  if (zelq::richtext::ReadRtf(bytes, document).Ok) {
+    Stable(zelq::richtext::WriteRtf(document), "RTF");
+    // What RTF holds DOCX carries as well.
+    StableDocx(zelq::richtext::WriteDocx(document));
+  }
   return 0;
 }

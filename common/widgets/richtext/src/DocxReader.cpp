@@ -263,7 +263,8 @@ void TDocxReader::ReadRunProperties(QXmlStreamReader& ioXml, QTextCharFormat& io
     const QStringView name = ioXml.name();
     if (name == QLatin1String("rFonts")) {
       const QString family = Attribute(ioXml, "ascii").toString();
-      if (!family.isEmpty() && family != FDocument.Body()->defaultFont().family()) ioFormat.setFontFamilies({family});
+      if (!family.isEmpty() && family != FDocument.Body()->defaultFont().family())
+        ioFormat.setFontFamilies({CleanText(family)});
     } else if (name == QLatin1String("b")) {
       ioFormat.setFontWeight(IsOn(ioXml) ? QFont::Bold : QFont::Normal);
     } else if (name == QLatin1String("i")) {
@@ -344,7 +345,7 @@ void TDocxReader::ReadDrawing(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   image.setWidth(width);
   image.setHeight(height);
   image.setProperty(fpPictureFormat, QString::fromLatin1(format));
-  if (!name.isEmpty()) image.setProperty(fpShapeName, name);
+  if (!CleanText(name).isEmpty()) image.setProperty(fpShapeName, CleanText(name));
   if (wrap >= 0) image.setProperty(fpShapeWrap, wrap);
   ioTarget.Cursor.insertImage(image);
 }
@@ -360,7 +361,9 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   QStringList bookmarks;
   // The field whose marks frame what is read, if any.
   const auto top = [&]() -> TField* { return fields.empty() ? nullptr : &fields.back(); };
-  const auto insert = [&](const QString& iText) {
+  const auto insert = [&](const QString& iRead) {
+    const QString iText = CleanText(iRead);
+    if (iText.isEmpty()) return;
     if (TField* field = top()) {
       if (!field->InResult) {
         return;
@@ -377,7 +380,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     QTextCharFormat format = run;
     QString link = href;
     for (const TField& field : fields)
-      if (field.Hyperlink && field.InResult) link = HyperlinkTarget(field.Code);
+      if (field.Hyperlink && field.InResult) link = CleanText(HyperlinkTarget(field.Code));
     if (!link.isEmpty()) {
       format.setAnchor(true);
       format.setAnchorHref(link);
@@ -413,7 +416,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     if (field.Object) {
       const QTextCharFormat keep = ioTarget.Cursor.charFormat();
       ioTarget.Cursor.setCharFormat(field.HaveFormat ? field.Format : run);
-      InsertField(ioTarget.Cursor, field.Code.trimmed(), field.Result);
+      InsertField(ioTarget.Cursor, CleanText(field.Code).trimmed(), field.Result);
       ioTarget.Cursor.setCharFormat(keep);
     }
   };
@@ -459,11 +462,11 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     } else if (name == QLatin1String("hyperlink")) {
       const QString anchor = Attribute(ioXml, "anchor").toString();
       const auto relation = FRelations.find(Attribute(ioXml, "id").toString());
-      href = !anchor.isEmpty()                                                    ? QLatin1Char('#') + anchor
+      href = CleanText(!anchor.isEmpty()                                                    ? QLatin1Char('#') + anchor
              : relation != FRelations.end() && relation->second.External ? relation->second.Target
-                                                                                  : QString();
+                                                                                  : QString());
     } else if (name == QLatin1String("bookmarkStart")) {
-      const QString bookmark = Attribute(ioXml, "name").toString();
+      const QString bookmark = CleanText(Attribute(ioXml, "name").toString());
       if (!bookmark.isEmpty() && bookmark != QLatin1String("_GoBack")) bookmarks << bookmark;
     } else if (name == QLatin1String("drawing")) {
       if (!top() || (top()->InResult && !top()->Object)) ReadDrawing(ioXml, ioTarget);

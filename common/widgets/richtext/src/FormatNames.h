@@ -52,6 +52,30 @@ inline QString FamilyOf(const QTextCharFormat& iFormat) {
   return families.isEmpty() ? QString() : families.first();
 }
 
+// Text as a document may hold it and every format can write it: no control characters but
+// the tab and the line break, no object or frame marks, no paragraph separator, no surrogate
+// without its pair.
+inline QString CleanText(const QString& iText) {
+  QString out;
+  out.reserve(iText.size());
+  for (qsizetype i = 0; i < iText.size(); ++i) {
+    const char16_t c = iText[i].unicode();
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 < iText.size() && QChar::isLowSurrogate(iText[i + 1].unicode())) {
+        out += iText[i];
+        out += iText[++i];
+      }
+      continue;
+    }
+    if (QChar::isLowSurrogate(c)) continue;
+    if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFC || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ||
+        c == 0xFFFE || c == 0xFFFF)
+      continue;
+    out += QChar(c);
+  }
+  return out;
+}
+
 namespace docx {
 constexpr const char* NsMain = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* NsRelations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

@@ -297,7 +297,7 @@ void TReader::Pop() {
   }
   switch (ending.Dest) {
     case dFontTable:
-      if (ending.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty()) FFonts[ending.EntryNumber] = FEntryText.trimmed();
+      if (ending.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty()) FFonts[ending.EntryNumber] = CleanText(FEntryText).trimmed();
       if (FStates.size() >= 2 && FStates[FStates.size() - 2].Dest != dFontTable) {
         const auto font = FFonts.find(FDefaultFont);
         if (font != FFonts.end())
@@ -310,7 +310,7 @@ void TReader::Pop() {
       break;
     case dBookmark:
       if (FStates.size() >= 2 && !FEntryText.trimmed().isEmpty())
-        FStates[FStates.size() - 2].Target->PendingBookmarks << FEntryText.trimmed();
+        FStates[FStates.size() - 2].Target->PendingBookmarks << CleanText(FEntryText).trimmed();
       break;
     case dStyleSheet:
       if (ending.EntryNumber >= 0 && ending.OutlineLevel >= 0) FStyleOutline[ending.EntryNumber] = ending.OutlineLevel;
@@ -367,7 +367,7 @@ void TReader::Char(QChar iChar) {
     case dBookmark: FEntryText += iChar; return;
     case dFontTable:
       if (iChar == QLatin1Char(';')) {
-        if (state.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty()) FFonts[state.EntryNumber] = FEntryText.trimmed();
+        if (state.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty()) FFonts[state.EntryNumber] = CleanText(FEntryText).trimmed();
         FEntryText.clear();
         state.EntryNumber = -1;
       } else {
@@ -417,9 +417,11 @@ void TReader::Symbol(char iSymbol) {
   }
 }
 
-void TReader::InsertText(const QString& iText) {
+void TReader::InsertText(const QString& iRead) {
   TState& state = State();
   if (state.Dest != dBody) return;
+  const QString iText = CleanText(iRead);
+  if (iText.isEmpty()) return;
   EnterContent();
   TTarget& target = *state.Target;
   QTextCharFormat format = state.Char;
@@ -582,7 +584,7 @@ void TReader::InsertImage(const QTextImageFormat& iFormat) {
 void TReader::EndShape(TShape& iShape) {
   if (!iShape.HasPicture || FStates.empty() || State().Dest != dBody) return;
   QTextImageFormat image = iShape.Picture;
-  if (!iShape.Name.isEmpty()) image.setProperty(fpShapeName, iShape.Name);
+  if (!CleanText(iShape.Name).isEmpty()) image.setProperty(fpShapeName, CleanText(iShape.Name));
   image.setProperty(fpShapeWrap, iShape.Wrap);
   if (iShape.Right > iShape.Left && iShape.Bottom > iShape.Top) {
     image.setWidth(TwipsToPixels(iShape.Right - iShape.Left));
@@ -597,12 +599,13 @@ void TReader::EndField(TField& iField) {
   QTextCursor& cursor = State().Target->Cursor;
   const QTextCharFormat keep = cursor.charFormat();
   cursor.setCharFormat(iField.HaveFormat ? iField.Format : State().Char);
-  InsertField(cursor, iField.Code.trimmed(), iField.Result);
+  InsertField(cursor, CleanText(iField.Code).trimmed(), CleanText(iField.Result));
   cursor.setCharFormat(keep);
 }
 
 void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
-  Flush();
+  // A character's two halves come as two \u words: they stay in one piece of text.
+  if (iWord != "u") Flush();
   TState& state = State();
   const bool starred = FStarred;
   FStarred = false;
@@ -628,7 +631,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     if (!state.Field) return SetDest(dSkip);
     if (FieldKindOf(state.Field->Code)) return SetDest(dFieldResultText);
     if (state.Field->Code.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
-      state.Href = HyperlinkTarget(state.Field->Code);
+      state.Href = CleanText(HyperlinkTarget(state.Field->Code));
     // Another field's result is its text, shown as it came.
     state.Field = nullptr;
     return;

@@ -60,7 +60,9 @@ public:
 
   QSizeF intrinsicSize(QTextDocument* iDocument, int, const QTextFormat& iFormat) override {
     QFontMetricsF metrics(FieldFont(iDocument, iFormat), iDocument->documentLayout()->paintDevice());
-    return {metrics.horizontalAdvance(SizingText(iDocument, iFormat)), metrics.height()};
+    // An object stands on the baseline: its height is the font's ascent, and the result's
+    // descenders reach into the line's descent like any other text's.
+    return {metrics.horizontalAdvance(SizingText(iDocument, iFormat)), metrics.ascent()};
   }
 
   void drawObject(QPainter* iPainter, const QRectF& iRect, QTextDocument* iDocument, int,
@@ -75,8 +77,7 @@ public:
     iPainter->setFont(font);
     if (format.foreground().style() != Qt::NoBrush) iPainter->setPen(format.foreground().color());
     if (format.background().style() != Qt::NoBrush) iPainter->fillRect(iRect, format.background());
-    QFontMetricsF metrics(font, iPainter->device());
-    iPainter->drawText(QPointF(iRect.left(), iRect.bottom() - metrics.descent()), text);
+    iPainter->drawText(QPointF(iRect.left(), iRect.bottom()), text);
     iPainter->restore();
   }
 
@@ -103,7 +104,6 @@ void InsertField(QTextCursor& ioCursor, const QString& iCode, const QString& iRe
   format.setObjectType(FieldObjectType);
   format.setProperty(fpCode, iCode);
   format.setProperty(fpResult, iResult);
-  format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
   ioCursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
 }
 

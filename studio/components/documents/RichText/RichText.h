@@ -1,0 +1,82 @@
+#pragma once
+// The studio's format text TIntRichEdit: a document kept as RTF in Text, whose DOCVARIABLE
+// fields show the values of the worksheet's data components through the items of Fields
+// (TIntRichEditItem: a component, a result field, value, sum or count, filters, a format). The
+// items' values are taken again on mkDirectRefresh (not while the worksheet is read) and are
+// written with the worksheet, so a document opened before its sources connect shows the last
+// ones. The worksheet shows the document read-only; exports write DOCX, RTF, ODT, HTML or text.
+// User-interface thread only.
+#include <QJsonObject>
+#include <QPointer>
+#include <QTextEdit>
+
+#include "zelq/model/Component.h"
+#include "zelq/model/Direct.h"
+#include "zelq/model/Messenger.h"
+#include "zelq/richtext/RichDocument.h"
+#include "zelq/widgets/KindTable.h"
+#include "zelq/widgets/UiTestDriver.h"
+
+namespace zelq::studio {
+
+class TIntRichEdit : public model::TComponent, public model::IMessengerReceiver {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IMessengerReceiver)
+public:
+  TIntRichEdit(const model::TComponentClass& iClass, QObject* iParent);
+
+  richtext::TRichDocument& Document() { return FDocument; }
+  QVariantList Fields() const { return Value("Fields").toList(); }
+  // The editing copy inside the document editor: field lookups use its source's worksheet.
+  bool Editor = false;
+  QPointer<TIntRichEdit> Source;
+  TIntRichEdit* SourceRichEdit() { return Editor && Source ? Source.data() : this; }
+
+  // Every item's Value again, in order (nothing while the worksheet is read).
+  void UpdateFields();
+  // The text of a document variable: its item's value as shown, "#NotFound" for none.
+  QString VariableText(const QString& iName) const;
+  // The document's fields ask for their texts again.
+  void UpdateDocumentFields();
+  // A DOCVARIABLE field of the item's name at the cursor.
+  void InsertDocumentField(QTextCursor& ioCursor, const QString& iName);
+  // The document as the file's suffix says (.docx, .rtf, .odt, .html or .htm, .txt); false,
+  // with the message shown, when it cannot be written.
+  bool Export(const QString& iFile);
+  // The document's text changed by an editor: Text again, as one edit of the worksheet.
+  void StoreDocument();
+
+  bool SetValue(const QString& iName, const QVariant& iValue) override;
+  void Messenger(const model::TMessenger& iNotice) override;
+  void Init(model::IDesignHost& iHost) override;
+
+signals:
+  void DocumentChanged();
+
+private:
+  void LoadText(const QString& iText);
+  richtext::TRichDocument FDocument;
+  QString FLoadedText;  // the Text the document was read from
+};
+
+// An item's value as the document shows it: a number by its Format (when it has one), any
+// other value as its text, nothing for none.
+QString RichEditItemText(const QVariantMap& iItem);
+// The first item of that name (any case, not trimmed) other than iExcept; -1 for none.
+int FindRichEditItem(const QVariantList& iItems, const QString& iName, int iExcept = -1);
+
+// The worksheet's view of a format text: the document, read-only, as the component holds it.
+class TRichEditView : public QTextEdit, public widgets::IShownData {
+  Q_OBJECT
+public:
+  TRichEditView(TIntRichEdit& iRichEdit, QWidget* iParent);
+  QJsonObject ShownData() const override;
+
+private:
+  QPointer<TIntRichEdit> FRichEdit;
+};
+
+void AddRichEditKinds(widgets::TKindTable& ioTable);
+extern const char* const kRichEditIntOptions;
+
+}  // namespace zelq::studio

@@ -1,0 +1,255 @@
+// The studio's format text: its file form, its fields' values from the worksheet's data
+// components with their markers, the document's variables, the notices it takes, its exports
+// read back, and the painted view.
+#include <QDir>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtTest>
+
+#include "RichText/RichText.h"
+#include "zelq/model/Frame.h"
+#include "zelq/richtext/DocxFile.h"
+#include "zelq/richtext/RichFields.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::model;
+using namespace zelq::studio;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+// A data component of fixed answers: a number for "Sales", a text for "Region", its marker
+// for anything else.
+class TSource : public TComponent, public IDirectValueSource {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IDirectValueSource)
+public:
+  using TComponent::TComponent;
+  mutable QStringList Asked;
+  client::TValue DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseName) const override {
+    Asked << QString("%1 %2 %3 %4").arg(int(iKind)).arg(iField, iFilters.join('|')).arg(iUseName);
+    if (iField == "Sales") return 1234.5;
+    if (iField == "Region") return std::string("North");
+    return std::string("#FieldNotFound: ") + iField.toStdString();
+  }
+  client::TValue DirectRecord(const QString&, int) const override { return {}; }
+  client::TValue DirectRecordCount() const override { return {}; }
+  QStringList DirectFields(const QStringList&) const override { return {}; }
+  QString DirectTable() const override { return {}; }
+  void OpenDirect(TDirectTarget, const QString&, int, int) override {}
+};
+
+const TComponentClass& SourceClass() {
+  static const TComponentClass c{"TIntValue", "Value", "", {}, nullptr};
+  return c;
+}
+
+QVariantMap Item(const QString& iName, const QString& iObject, const QString& iField, const QString& iFormat = {},
+                 const QString& iKind = "dkValue") {
+  return {{"Name", iName}, {"ObjectName", iObject}, {"Kind", iKind}, {"Field", iField}, {"Format", iFormat},
+          {"Filters", QStringList{"Region=North"}}};
+}
+
+const char* const Document =
+    "{\\rtf1 Sales {\\field{\\*\\fldinst DOCVARIABLE Sales}{\\fldrslt old}} in "
+    "{\\field{\\*\\fldinst DOCVARIABLE Region}{\\fldrslt old}}, "
+    "{\\field{\\*\\fldinst DOCVARIABLE Nothing}{\\fldrslt old}}}";
+
+struct TWorksheet {
+  std::unique_ptr<TFrame> Frame = NewStudioFrame();
+  TSource* Source = nullptr;
+  TIntRichEdit* RichEdit = nullptr;
+  TWorksheet() {
+    Source = new TSource(SourceClass(), Frame.get());
+    Source->setObjectName("Value1");
+    Frame->CreateComponent("TIntLabel", *Frame)->setObjectName("Label1");
+    RichEdit = qobject_cast<TIntRichEdit*>(Frame->CreateComponent("TIntRichEdit", *Frame));
+    RichEdit->setObjectName("RichEdit1");
+    RichEdit->SetValue("Text", QString(Document));
+  }
+  QStringList Results() const {
+    QStringList out;
+    for (const auto& f : richtext::FieldsOf(RichEdit->Document().Body())) out << f.Result;
+    return out;
+  }
+};
+
+}  // namespace
+
+class RichTextComponentTest : public QObject {
+  Q_OBJECT
+private slots:
+  void fieldsTakeTheirSourcesValues_data();
+  void fieldsTakeTheirSourcesValues();
+  void variablesAnswerTheFirstItemOfTheirName();
+  void fileFormKeepsTextAndValues();
+  void sameTextDoesNotReload();
+  void refreshWaitsWhileTheWorksheetIsRead();
+  void exportsHoldTheFieldResults_data();
+  void exportsHoldTheFieldResults();
+  void viewShowsTheDocument();
+};
+
+void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
+  QTest::addColumn<QVariantMap>("item");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("number by its format") << Item("Sales", "Value1", "Sales", "#,##0") << "1234.5" << "1,235";
+  QTest::newRow("number without format") << Item("Sales", "Value1", "Sales") << "1234.5" << "1234.5";
+  QTest::newRow("text ignores the format") << Item("Sales", "Value1", "Region", "#,##0") << "North" << "North";
+  QTest::newRow("the source's marker") << Item("Sales", "Value1", "Cost", "#,##0") << "#FieldNotFound: Cost"
+                                       << "#FieldNotFound: Cost";
+  QTest::newRow("a label gives no values") << Item("Sales", "Label1", "Sales") << "#Invalid: Label1" << "#Invalid: Label1";
+  QTest::newRow("no such component") << Item("Sales", "Gone", "Sales") << "#NotFound: Gone" << "#NotFound: Gone";
+  QTest::newRow("names compared without case") << Item("Sales", "VALUE1", "Sales", "0.00") << "1234.5" << "1234.50";
+}
+
+void RichTextComponentTest::fieldsTakeTheirSourcesValues() {
+  QFETCH(QVariantMap, item);
+  QFETCH(QString, value);
+  QFETCH(QString, text);
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{item});
+  w.RichEdit->UpdateFields();
+  const QVariantMap stored = w.RichEdit->Fields()[0].toMap();
+  QCOMPARE(stored.value("Value").toString(), value);
+  QCOMPARE(w.RichEdit->VariableText("sales"), text);
+  QCOMPARE(w.Results()[0], text);
+  if (item.value("ObjectName") == "Value1") QCOMPARE(w.Source->Asked.last().section(' ', 2), QString("Region=North 0"));
+}
+
+void RichTextComponentTest::variablesAnswerTheFirstItemOfTheirName() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0"), Item("SALES", "Value1", "Region"),
+                                              Item("Region", "Value1", "Region")});
+  w.RichEdit->UpdateFields();
+  QCOMPARE(w.Results(), (QStringList{"1,235", "North", "#NotFound"}));
+  QCOMPARE(FindRichEditItem(w.RichEdit->Fields(), "sales", 0), 1);
+  QCOMPARE(FindRichEditItem(w.RichEdit->Fields(), " Sales"), -1);
+  // A field inserted at the cursor shows its item's text at once.
+  QTextCursor cursor(w.RichEdit->Document().Body());
+  cursor.movePosition(QTextCursor::End);
+  w.RichEdit->InsertDocumentField(cursor, "Region");
+  QCOMPARE(w.Results().last(), QString("North"));
+}
+
+void RichTextComponentTest::fileFormKeepsTextAndValues() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  w.RichEdit->UpdateFields();
+  // The source would be another worksheet's: the document is alone in the file.
+  delete w.Source;
+  const QString text = w.Frame->ToText();
+  QVERIFY2(text.contains("RichEdit1: TIntRichEdit"), qPrintable(text));
+  QVERIFY2(text.contains("Value = '1234.5'"), qPrintable(text));
+  QVERIFY(!text.contains("IntOptions"));
+  QVERIFY(!text.contains("Border ="));
+  // Opened again before any source answers, the document shows the stored values.
+  std::unique_ptr<TFrame> again = NewStudioFrame();
+  QString error;
+  QVERIFY2(again->FromText(text, &error), qPrintable(error));
+  auto* richEdit = qobject_cast<TIntRichEdit*>(again->FindComponent("RichEdit1"));
+  QVERIFY(richEdit);
+  QCOMPARE(richEdit->Value("Text").toString(), QString(Document));
+  QStringList results;
+  for (const auto& f : richtext::FieldsOf(richEdit->Document().Body())) results << f.Result;
+  QCOMPARE(results, (QStringList{"1,235", "#NotFound", "#NotFound"}));
+  // The frame names itself anew; the rest is the same.
+  QCOMPARE(again->ToText().section("\r\n", 1), text.section("\r\n", 1));
+}
+
+void RichTextComponentTest::sameTextDoesNotReload() {
+  TWorksheet w;
+  int loads = 0;
+  connect(w.RichEdit, &TIntRichEdit::DocumentChanged, this, [&] { ++loads; });
+  w.RichEdit->SetValue("Text", QString(Document));
+  QCOMPARE(loads, 0);
+  w.RichEdit->SetValue("Text", QString("{\\rtf1 Other}"));
+  QCOMPARE(loads, 1);
+  QCOMPARE(w.RichEdit->Document().Body()->toPlainText(), QString("Other"));
+  // Text the reader cannot finish keeps its bytes and shows what was read.
+  w.RichEdit->SetValue("Text", QString("{\\rtf1 Cut {\\b here"));
+  QCOMPARE(w.RichEdit->Value("Text").toString(), QString("{\\rtf1 Cut {\\b here"));
+  QCOMPARE(w.RichEdit->Document().Body()->toPlainText(), QString("Cut here"));
+}
+
+void RichTextComponentTest::refreshWaitsWhileTheWorksheetIsRead() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  TMessenger notice;
+  notice.Kind = mkDirectRefresh;
+  w.Frame->SetLoading(true);
+  w.RichEdit->Messenger(notice);
+  QCOMPARE(w.RichEdit->Fields()[0].toMap().value("Value").toString(), QString());
+  w.Frame->SetLoading(false);
+  w.RichEdit->Messenger(notice);
+  QCOMPARE(w.RichEdit->Fields()[0].toMap().value("Value").toString(), QString("1234.5"));
+  // Renamed, the source is no longer found under the old name.
+  w.Source->setObjectName("Value2");
+  w.RichEdit->Messenger(notice);
+  QCOMPARE(w.Results()[0], QString("#NotFound: Value1"));
+}
+
+void RichTextComponentTest::exportsHoldTheFieldResults_data() {
+  QTest::addColumn<QString>("file");
+  for (const char* f : {"x.docx", "x.rtf", "x.odt", "x.html", "x.txt"}) QTest::newRow(f) << QString(f);
+}
+
+void RichTextComponentTest::exportsHoldTheFieldResults() {
+  QFETCH(QString, file);
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  w.RichEdit->UpdateFields();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(file);
+  QVERIFY(w.RichEdit->Export(path));
+  QByteArray content;
+  if (file.endsWith(".docx") || file.endsWith(".odt")) {
+    QProcess unzip;
+    unzip.start("unzip", {"-p", path, file.endsWith(".docx") ? "word/document.xml" : "content.xml"});
+    QVERIFY(unzip.waitForFinished());
+    content = unzip.readAllStandardOutput();
+  } else {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    content = f.readAll();
+  }
+  QVERIFY2(content.contains("1,235"), content.left(400).constData());
+  QVERIFY(content.contains("#NotFound"));
+  QVERIFY(!w.RichEdit->Export(dir.filePath("missing/folder/x.rtf")));
+}
+
+void RichTextComponentTest::viewShowsTheDocument() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  w.RichEdit->UpdateFields();
+  TRichEditView view(*w.RichEdit, nullptr);
+  view.resize(400, 120);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QVERIFY(view.isReadOnly());
+  QCOMPARE(view.objectName(), QString("RichEdit1"));
+  const QJsonObject data = view.ShownData();
+  QCOMPARE(data["fields"].toArray()[0].toObject()["text"].toString(), QString("1,235"));
+  QCOMPARE(data["docFields"].toArray()[1].toObject()["name"].toString(), QString("Region"));
+  QCOMPARE(data["docFields"].toArray()[2].toObject()["result"].toString(), QString("#NotFound"));
+  const QImage shot = view.grab().toImage();
+  QVERIFY(shot.save(ShotPath("RichEditView")));
+  // The field's result is painted: dark pixels right of "Sales ".
+  int dark = 0;
+  for (int x = 40; x < 120; ++x)
+    for (int y = 0; y < 30; ++y) dark += qGray(shot.pixel(x, y)) < 100;
+  QVERIFY(dark > 20);
+}
+
+QTEST_MAIN(RichTextComponentTest)
+#include "RichTextTest.moc"

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QTextObjectInterface>
@@ -77,7 +78,13 @@ public:
     iPainter->setFont(font);
     if (format.foreground().style() != Qt::NoBrush) iPainter->setPen(format.foreground().color());
     if (format.background().style() != Qt::NoBrush) iPainter->fillRect(iRect, format.background());
-    iPainter->drawText(QPointF(iRect.left(), iRect.bottom()), text);
+    // Laid out for the document's own device, as its other text is, so that a painter scaled
+    // onto a printer draws it in the same size.
+    QTextLayout layout(text, font, iDocument->documentLayout()->paintDevice());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) layout.draw(iPainter, QPointF(iRect.left(), iRect.bottom() - line.ascent()));
     iPainter->restore();
   }
 

@@ -16,6 +16,8 @@
 #include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/DocumentPageSource.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -193,6 +195,23 @@ bool TIntRichEdit::Export(const QString& iFile) {
   }
   QSaveFile file(iFile);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool TIntRichEdit::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
+  // The pages are laid out on a copy, so the worksheet's view keeps its own layout.
+  auto copy = std::make_shared<richtext::TRichDocument>();
+  copy->CopyFrom(FDocument);
+  const richtext::TPaper& paper = FDocument.Paper;
+  const QSizeF page(richtext::TwipsToPixels(paper.Width - paper.MarginLeft - paper.MarginRight),
+                    richtext::TwipsToPixels(paper.Height - paper.MarginTop - paper.MarginBottom));
+  const widgets::TDocumentPageSource source(*copy->Body(), page, copy);
+  widgets::TPageSetup setup;
+  setup.FromText(Value("Printer").toString().toStdString());
+  // Without settings of its own the print takes the document's paper.
+  if (Value("Printer").toString().isEmpty())
+    setup.Orientation = paper.Landscape ? widgets::TPageSetup::poLandscape : widgets::TPageSetup::poPortrait;
+  return widgets::WritePdf(source, iFile, setup, widgets::TPdfOptions::FromText(iOptions), oError,
+                           widgets::ComponentPrintTexts(Name()));
 }
 
 void TIntRichEdit::Messenger(const TMessenger& iNotice) {

@@ -43,6 +43,9 @@ public:
   // The document as the file's suffix says (.docx, .rtf, .odt, .html or .htm, .txt); false,
   // with the message shown, when it cannot be written.
   bool Export(const QString& iFile);
+  // The document's pages as a PDF file with the options' text (Author, Compress, Creator,
+  // Keywords, Password, Subject, Title); false, with oError, when it cannot be written.
+  bool PDF(const QString& iFile, const QString& iOptions, QString* oError = nullptr);
   // The document's text changed by an editor: Text again, as one edit of the worksheet.
   void StoreDocument();
 

@@ -97,6 +97,7 @@ private slots:
   void exportsHoldTheFieldResults_data();
   void exportsHoldTheFieldResults();
   void viewShowsTheDocument();
+  void pdfPrintsTheDocumentsPages();
 };
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
@@ -249,6 +250,35 @@ void RichTextComponentTest::viewShowsTheDocument() {
   for (int x = 40; x < 120; ++x)
     for (int y = 0; y < 30; ++y) dark += qGray(shot.pixel(x, y)) < 100;
   QVERIFY(dark > 20);
+}
+
+void RichTextComponentTest::pdfPrintsTheDocumentsPages() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  QString text = "{\\rtf1 Sales {\\field{\\*\\fldinst DOCVARIABLE Sales}{\\fldrslt old}}\\par";
+  for (int i = 0; i < 3; ++i) text += QString("\\pard\\pagebb Page %1\\par").arg(i + 2);
+  w.RichEdit->SetValue("Text", text + "}");
+  w.RichEdit->UpdateFields();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("RichEdit.pdf");
+  QString error;
+  QVERIFY2(w.RichEdit->PDF(file, "Title=Sales", &error), qPrintable(error));
+  QProcess info;
+  info.start("pdfinfo", {file});
+  QVERIFY(info.waitForFinished());
+  const QString shown = info.readAllStandardOutput();
+  QVERIFY2(shown.contains(QRegularExpression("Pages:\\s+5")), qPrintable(shown));
+  QVERIFY(shown.contains("Sales"));
+  QProcess pages;
+  pages.start("pdftotext", {file, "-"});
+  QVERIFY(pages.waitForFinished());
+  const QString words = pages.readAllStandardOutput();
+  QVERIFY2(words.contains("1,235") && words.contains("Page 4"), qPrintable(words));
+  QProcess picture;
+  picture.start("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", file, dir.filePath("page")});
+  QVERIFY(picture.waitForFinished());
+  QFile::remove(ShotPath("RichEditPdf"));
+  QFile::copy(dir.filePath("page-1.png"), ShotPath("RichEditPdf"));
 }
 
 QTEST_MAIN(RichTextComponentTest)

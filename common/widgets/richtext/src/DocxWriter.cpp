@@ -302,9 +302,8 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
   if (level > 0) Value(ioXml, "w:outlineLvl", Number(level - 1));
   ioXml.writeEndElement();
   QString href;
-  for (auto it = iBlock.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    const QTextCharFormat format = fragment.charFormat();
+  for (const TRun& run : RunsOf(iBlock)) {
+    const QTextCharFormat& format = run.Format;
     const QString nextHref = format.isAnchor() ? format.anchorHref() : QString();
     if (nextHref != href) {
       if (!href.isEmpty()) ioXml.writeEndElement();
@@ -324,11 +323,11 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
         ioXml.writeAttribute(QStringLiteral("w:id"), id);
       }
     if (format.isImageFormat()) {
-      for (int i = 0; i < fragment.length(); ++i) WritePicture(ioXml, iDocument, format.toImageFormat());
+      WritePicture(ioXml, iDocument, format.toImageFormat());
       continue;
     }
     if (format.objectType() == FieldObjectType) {
-      for (int i = 0; i < fragment.length(); ++i) {
+      {
         ioXml.writeStartElement(QStringLiteral("w:fldSimple"));
         ioXml.writeAttribute(QStringLiteral("w:instr"), format.stringProperty(fpCode));
         WriteRun(ioXml, format, format.stringProperty(fpResult));
@@ -336,7 +335,7 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
       }
       continue;
     }
-    WriteRun(ioXml, format, fragment.text());
+    if (!run.Object) WriteRun(ioXml, format, run.Text);
   }
   if (!href.isEmpty()) ioXml.writeEndElement();
   ioXml.writeEndElement();

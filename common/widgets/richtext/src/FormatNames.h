@@ -1,7 +1,9 @@
 #pragma once
 // What the exchange formats share: list kinds by RTF's level numbers and WordprocessingML's
 // names, a format's font family, and WordprocessingML's name spaces and part types.
+#include <QTextBlock>
 #include <QTextCharFormat>
+#include <vector>
 #include <QTextListFormat>
 
 namespace zelq::richtext {
@@ -74,6 +76,56 @@ inline QString CleanText(const QString& iText) {
     out += QChar(c);
   }
   return out;
+}
+
+// A text's format as the writers write it: only what they know, so that two texts side by side
+// that they would write alike are one run, and a document read back writes the same.
+inline QTextCharFormat WrittenFormat(const QTextCharFormat& iFormat) {
+  QTextCharFormat out;
+  if (const QString family = FamilyOf(iFormat); !family.isEmpty()) out.setFontFamilies({family});
+  out.setFontPointSize(iFormat.hasProperty(QTextFormat::FontPointSize) ? qRound(iFormat.fontPointSize() * 2) / 2.0 : 12.0);
+  if (iFormat.fontWeight() >= QFont::Bold) out.setFontWeight(QFont::Bold);
+  if (iFormat.fontItalic()) out.setFontItalic(true);
+  if (iFormat.fontUnderline()) out.setFontUnderline(true);
+  if (iFormat.fontStrikeOut()) out.setFontStrikeOut(true);
+  const auto align = iFormat.verticalAlignment();
+  if (align == QTextCharFormat::AlignSuperScript || align == QTextCharFormat::AlignSubScript)
+    out.setVerticalAlignment(align);
+  if (iFormat.foreground().style() != Qt::NoBrush) out.setForeground(QColor(iFormat.foreground().color().rgb()));
+  if (iFormat.background().style() != Qt::NoBrush) out.setBackground(QColor(iFormat.background().color().rgb()));
+  if (iFormat.isAnchor()) {
+    if (!iFormat.anchorHref().isEmpty()) out.setAnchorHref(iFormat.anchorHref());
+    if (!iFormat.anchorNames().isEmpty()) out.setAnchorNames(iFormat.anchorNames());
+    out.setAnchor(out.hasProperty(QTextFormat::AnchorHref) || out.hasProperty(QTextFormat::AnchorName));
+  }
+  return out;
+}
+
+// A paragraph's content as the writers walk it: texts of one written format joined, each
+// picture and field object a run of its own (Object) in its whole format.
+struct TRun {
+  QTextCharFormat Format;
+  QString Text;
+  bool Object = false;
+};
+
+inline std::vector<TRun> RunsOf(const QTextBlock& iBlock) {
+  std::vector<TRun> runs;
+  for (auto it = iBlock.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    const QTextCharFormat format = fragment.charFormat();
+    if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject) {
+      for (int i = 0; i < fragment.length(); ++i) runs.push_back({format, QString(QChar::ObjectReplacementCharacter), true});
+      continue;
+    }
+    const QTextCharFormat written = WrittenFormat(format);
+    // A bookmark belongs to the text that starts at it.
+    if (!runs.empty() && !runs.back().Object && runs.back().Format == written && written.anchorNames().isEmpty())
+      runs.back().Text += fragment.text();
+    else
+      runs.push_back({written, fragment.text(), false});
+  }
+  return runs;
 }
 
 namespace docx {

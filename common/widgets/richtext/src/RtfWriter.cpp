@@ -208,9 +208,8 @@ void TWriter::WriteBlock(const QTextDocument* iDocument, const QTextBlock& iBloc
   if (const QTextList* list = iBlock.textList())
     FOut += "\\ls" + Number(FLists[list]) + "\\ilvl" + Number(qBound(0, list->format().indent() - 1, 8));
   QString href;  // the hyperlink whose result is open
-  for (auto it = iBlock.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    const QTextCharFormat format = fragment.charFormat();
+  for (const TRun& run : RunsOf(iBlock)) {
+    const QTextCharFormat& format = run.Format;
     const QString nextHref = format.isAnchor() ? format.anchorHref() : QString();
     if (nextHref != href) {
       if (!href.isEmpty()) FOut += "}}";
@@ -229,24 +228,25 @@ void TWriter::WriteBlock(const QTextDocument* iDocument, const QTextBlock& iBloc
         FOut += "{\\*\\bkmkstart " + bookmark + "}{\\*\\bkmkend " + bookmark + "}";
       }
     if (format.isImageFormat()) {
-      for (int i = 0; i < fragment.length(); ++i) WritePicture(iDocument, format.toImageFormat());
+      WritePicture(iDocument, format.toImageFormat());
       continue;
     }
     if (format.objectType() == FieldObjectType) {
       QByteArray code, result;
       AppendText(code, format.stringProperty(fpCode));
       AppendText(result, format.stringProperty(fpResult));
-      for (int i = 0; i < fragment.length(); ++i) {
+      {
         FOut += "{\\field{\\*\\fldinst " + code + "}{\\fldrslt {";
         WriteCharFormat(format);
         FOut += " " + result + "}}}";
       }
       continue;
     }
+    if (run.Object) continue;
     FOut += "{";
     WriteCharFormat(format);
     FOut += " ";
-    AppendText(FOut, fragment.text());
+    AppendText(FOut, run.Text);
     FOut += "}";
   }
   if (!href.isEmpty()) FOut += "}}";

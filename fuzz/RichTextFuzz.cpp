@@ -14,7 +14,6 @@
 
 namespace {
 
-
 void Stable(const QByteArray& iWritten, const char* iWhat) {
   zelq::richtext::TRichDocument again;
   const auto read = zelq::richtext::ReadRtf(iWritten, again);
@@ -49,11 +48,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zelq::fuzz::WriteSeedsWhenAsked([](auto iAdd) {
     iAdd("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}\\pard\\qc{\\b\\cf1 A}\\par B}");
     iAdd("{\\rtf1\\trowd\\cellx100\\cellx200\\pard\\intbl a\\cell b\\cell\\row\\pard c}");
-    iAdd("{\\rtf1{\\field{\\*\\fldinst DOCVARIABLE X}{\\fldrslt 1}}{\\field{\\*\\fldinst HYPERLINK \"h\"}{\\fldrslt l}}}");
-    iAdd("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1}}{\\*\\listoverridetable{\\listoverride"
-         "\\listid1\\ls1}}\\pard\\ls1 a\\par\\pard\\ls1 b}");
-    iAdd("{\\rtf1{\\header h}{\\footerf f}\\paperw100\\viewkind4{\\shp{\\*\\shpinst{\\sp{\\sn wzName}{\\sv C=1,1}}"
-         "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}}{\\pict\\jpegblip\\bin2 ab}\\u-10179?\\u-8675?}");
+    iAdd(
+        "{\\rtf1{\\field{\\*\\fldinst DOCVARIABLE X}{\\fldrslt 1}}{\\field{\\*\\fldinst HYPERLINK \"h\"}{\\fldrslt "
+        "l}}}");
+    iAdd(
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid1}}{\\*\\listoverridetable{\\listoverride"
+        "\\listid1\\ls1}}\\pard\\ls1 a\\par\\pard\\ls1 b}");
+    iAdd(
+        "{\\rtf1{\\header h}{\\footerf f}\\paperw100\\viewkind4{\\shp{\\*\\shpinst{\\sp{\\sn wzName}{\\sv C=1,1}}"
+        "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}}{\\pict\\jpegblip\\bin2 ab}\\u-10179?\\u-8675?}");
   });
   return 0;
 }

@@ -67,7 +67,8 @@ int IntAttribute(const QXmlStreamReader& iXml, const char* iName, int iDefault =
 // On/off properties: absent value or anything but false and 0 is on.
 bool IsOn(const QXmlStreamReader& iXml) {
   const QStringView value = Attribute(iXml, "val");
-  return value.isEmpty() || !(value == QLatin1String("0") || value == QLatin1String("false") || value == QLatin1String("none"));
+  return value.isEmpty() ||
+         !(value == QLatin1String("0") || value == QLatin1String("false") || value == QLatin1String("none"));
 }
 
 class TDocxReader {
@@ -129,7 +130,8 @@ void TDocxReader::ReadStyles() {
   while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
-    if (xml.name() == QLatin1String("style")) style = Attribute(xml, "styleId").toString();
+    if (xml.name() == QLatin1String("style"))
+      style = Attribute(xml, "styleId").toString();
     else if (xml.name() == QLatin1String("outlineLvl") && !style.isEmpty())
       FStyleOutline[style] = qBound(0, IntAttribute(xml, "val"), 8);
     else if (xml.name() == QLatin1String("rFonts") && style.isEmpty()) {
@@ -216,11 +218,13 @@ void TDocxReader::ReadParagraphProperties(QXmlStreamReader& ioXml, TPara& ioPara
     if (ioXml.isEndElement() && ioXml.name() == QLatin1String("pPr")) return;
     if (!ioXml.isStartElement()) continue;
     const QStringView name = ioXml.name();
-    if (name == QLatin1String("rPr") || name == QLatin1String("sectPr")) SkipElement(ioXml);
+    if (name == QLatin1String("rPr") || name == QLatin1String("sectPr"))
+      SkipElement(ioXml);
     else if (name == QLatin1String("pStyle")) {
       const QString style = Attribute(ioXml, "val").toString();
       const auto outline = FStyleOutline.find(style);
-      if (outline != FStyleOutline.end()) block.setHeadingLevel(outline->second + 1);
+      if (outline != FStyleOutline.end())
+        block.setHeadingLevel(outline->second + 1);
       else if (style.startsWith(QLatin1String("Heading"), Qt::CaseInsensitive)) {
         bool ok = false;
         const int level = style.mid(7).toInt(&ok);
@@ -247,10 +251,14 @@ void TDocxReader::ReadParagraphProperties(QXmlStreamReader& ioXml, TPara& ioPara
       block.setTextIndent(TwipsToPixels(qBound(-100000, first, 100000)));
     } else if (name == QLatin1String("jc")) {
       const QStringView value = Attribute(ioXml, "val");
-      if (value == QLatin1String("center")) block.setAlignment(Qt::AlignHCenter);
-      else if (value == QLatin1String("right") || value == QLatin1String("end")) block.setAlignment(Qt::AlignRight);
-      else if (value == QLatin1String("both") || value == QLatin1String("distribute")) block.setAlignment(Qt::AlignJustify);
-      else block.setAlignment(Qt::AlignLeft);
+      if (value == QLatin1String("center"))
+        block.setAlignment(Qt::AlignHCenter);
+      else if (value == QLatin1String("right") || value == QLatin1String("end"))
+        block.setAlignment(Qt::AlignRight);
+      else if (value == QLatin1String("both") || value == QLatin1String("distribute"))
+        block.setAlignment(Qt::AlignJustify);
+      else
+        block.setAlignment(Qt::AlignLeft);
     }
   }
 }
@@ -277,8 +285,10 @@ void TDocxReader::ReadRunProperties(QXmlStreamReader& ioXml, QTextCharFormat& io
       ioFormat.setFontPointSize(qBound(1, IntAttribute(ioXml, "val", 24), 3276) / 2.0);
     } else if (name == QLatin1String("color")) {
       const QColor color(QLatin1Char('#') + Attribute(ioXml, "val").toString());
-      if (color.isValid()) ioFormat.setForeground(color);
-      else ioFormat.clearForeground();
+      if (color.isValid())
+        ioFormat.setForeground(color);
+      else
+        ioFormat.clearForeground();
     } else if (name == QLatin1String("shd") || name == QLatin1String("highlight")) {
       const QColor color(name == QLatin1String("shd") ? QLatin1Char('#') + Attribute(ioXml, "fill").toString()
                                                       : Attribute(ioXml, "val").toString());
@@ -307,7 +317,8 @@ void TDocxReader::ReadDrawing(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     if (ioXml.isEndElement() && ioXml.name() == QLatin1String("drawing")) break;
     if (!ioXml.isStartElement()) continue;
     const QStringView element = ioXml.name();
-    if (element == QLatin1String("anchor")) wrap = 0;
+    if (element == QLatin1String("anchor"))
+      wrap = 0;
     else if (element == QLatin1String("extent")) {
       width = qBound(1.0, Attribute(ioXml, "cx").toDouble() / EmuPerPixel, 20000.0);
       height = qBound(1.0, Attribute(ioXml, "cy").toDouble() / EmuPerPixel, 20000.0);
@@ -425,8 +436,10 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     const QStringView name = ioXml.name();
     if (ioXml.isEndElement()) {
       if (name == QLatin1String("p")) break;
-      if (name == QLatin1String("r")) run = PlainFormat();
-      else if (name == QLatin1String("hyperlink")) href.clear();
+      if (name == QLatin1String("r"))
+        run = PlainFormat();
+      else if (name == QLatin1String("hyperlink"))
+        href.clear();
       else if (name == QLatin1String("fldSimple") && simpleFields > 0) {
         --simpleFields;
         end();
@@ -434,8 +447,10 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
       continue;
     }
     if (!ioXml.isStartElement()) continue;
-    if (name == QLatin1String("pPr")) ReadParagraphProperties(ioXml, para);
-    else if (name == QLatin1String("rPr")) ReadRunProperties(ioXml, run);
+    if (name == QLatin1String("pPr"))
+      ReadParagraphProperties(ioXml, para);
+    else if (name == QLatin1String("rPr"))
+      ReadRunProperties(ioXml, run);
     else if (name == QLatin1String("t")) {
       insert(ioXml.readElementText(QXmlStreamReader::IncludeChildElements));
     } else if (name == QLatin1String("instrText")) {
@@ -444,17 +459,22 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     } else if (name == QLatin1String("tab")) {
       insert(QStringLiteral("\t"));
     } else if (name == QLatin1String("br") || name == QLatin1String("cr")) {
-      if (Attribute(ioXml, "type") == QLatin1String("page")) ioTarget.PendingPageBreak = true;
-      else insert(QString(QChar::LineSeparator));
+      if (Attribute(ioXml, "type") == QLatin1String("page"))
+        ioTarget.PendingPageBreak = true;
+      else
+        insert(QString(QChar::LineSeparator));
     } else if (name == QLatin1String("noBreakHyphen")) {
       insert(QString(QChar(0x2011)));
     } else if (name == QLatin1String("softHyphen")) {
       insert(QString(QChar(0x00AD)));
     } else if (name == QLatin1String("fldChar")) {
       const QStringView kind = Attribute(ioXml, "fldCharType");
-      if (kind == QLatin1String("begin") && fields.size() < MaxNesting) begin(QString());
-      else if (kind == QLatin1String("separate")) separate();
-      else if (kind == QLatin1String("end")) end();
+      if (kind == QLatin1String("begin") && fields.size() < MaxNesting)
+        begin(QString());
+      else if (kind == QLatin1String("separate"))
+        separate();
+      else if (kind == QLatin1String("end"))
+        end();
     } else if (name == QLatin1String("fldSimple") && fields.size() < MaxNesting) {
       begin(Attribute(ioXml, "instr").toString());
       separate();
@@ -462,15 +482,17 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     } else if (name == QLatin1String("hyperlink")) {
       const QString anchor = Attribute(ioXml, "anchor").toString();
       const auto relation = FRelations.find(Attribute(ioXml, "id").toString());
-      href = CleanText(!anchor.isEmpty()                                                    ? QLatin1Char('#') + anchor
-             : relation != FRelations.end() && relation->second.External ? relation->second.Target
-                                                                                  : QString());
+      href = CleanText(!anchor.isEmpty()                                           ? QLatin1Char('#') + anchor
+                       : relation != FRelations.end() && relation->second.External ? relation->second.Target
+                                                                                   : QString());
     } else if (name == QLatin1String("bookmarkStart")) {
       const QString bookmark = CleanText(Attribute(ioXml, "name").toString());
       if (!bookmark.isEmpty() && bookmark != QLatin1String("_GoBack")) bookmarks << bookmark;
     } else if (name == QLatin1String("drawing")) {
-      if (!top() || (top()->InResult && !top()->Object)) ReadDrawing(ioXml, ioTarget);
-      else SkipElement(ioXml);
+      if (!top() || (top()->InResult && !top()->Object))
+        ReadDrawing(ioXml, ioTarget);
+      else
+        SkipElement(ioXml);
     } else if (name == QLatin1String("pict") || name == QLatin1String("object") || name == QLatin1String("del") ||
                name == QLatin1String("moveFrom") || name == QLatin1String("footnoteReference")) {
       SkipElement(ioXml);
@@ -573,10 +595,14 @@ void TDocxReader::ReadBlocks(QXmlStreamReader& ioXml, TTarget& ioTarget, QString
     if (ioXml.isEndElement() && ioXml.name() == iEnd) return;
     if (!ioXml.isStartElement()) continue;
     const QStringView name = ioXml.name();
-    if (name == QLatin1String("p")) ReadParagraph(ioXml, ioTarget);
-    else if (name == QLatin1String("tbl")) ReadTable(ioXml, ioTarget);
-    else if (name == QLatin1String("sectPr")) ReadSection(ioXml);
-    else if (name == QLatin1String("tcPr") || name == QLatin1String("sdtPr")) SkipElement(ioXml);
+    if (name == QLatin1String("p"))
+      ReadParagraph(ioXml, ioTarget);
+    else if (name == QLatin1String("tbl"))
+      ReadTable(ioXml, ioTarget);
+    else if (name == QLatin1String("sectPr"))
+      ReadSection(ioXml);
+    else if (name == QLatin1String("tcPr") || name == QLatin1String("sdtPr"))
+      SkipElement(ioXml);
   }
 }
 

@@ -168,7 +168,8 @@ void TDocxWriter::WriteRun(QXmlStreamWriter& ioXml, const QTextCharFormat& iForm
   ioXml.writeEndElement();
 }
 
-void TDocxWriter::WritePicture(QXmlStreamWriter& ioXml, const QTextDocument* iDocument, const QTextImageFormat& iFormat) {
+void TDocxWriter::WritePicture(QXmlStreamWriter& ioXml, const QTextDocument* iDocument,
+                               const QTextImageFormat& iFormat) {
   QByteArray bytes = PictureBytes(iDocument, iFormat.name());
   QString format = iFormat.stringProperty(fpPictureFormat);
   if (bytes.isEmpty() || (format != QLatin1String("png") && format != QLatin1String("jpeg"))) {
@@ -217,7 +218,8 @@ void TDocxWriter::WritePicture(QXmlStreamWriter& ioXml, const QTextDocument* iDo
     ioXml.writeEmptyElement(QStringLiteral("wp:effectExtent"));
     Attributes(ioXml, {{"l", "0"}, {"t", "0"}, {"r", "0"}, {"b", "0"}});
     ioXml.writeEmptyElement(QLatin1String("wp:") + QLatin1String(docx::WrapNames[wrap == 0 ? 1 : wrap]));
-    if (wrap == 2 || wrap == 4 || wrap == 5) ioXml.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("bothSides"));
+    if (wrap == 2 || wrap == 4 || wrap == 5)
+      ioXml.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("bothSides"));
     if (wrap == 4 || wrap == 5) {
       // Tight and through wrapping name the outline: the picture's rectangle.
       ioXml.writeStartElement(QStringLiteral("wp:wrapPolygon"));
@@ -275,7 +277,8 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
   ioXml.writeStartElement(QStringLiteral("w:pPr"));
   const int level = qBound(0, block.headingLevel(), 9);
   if (level > 0) Value(ioXml, "w:pStyle", QStringLiteral("Heading") + Number(level));
-  if (block.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ioXml.writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
+  if (block.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+    ioXml.writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
   if (const QTextList* list = iBlock.textList()) {
     ioXml.writeStartElement(QStringLiteral("w:numPr"));
     Value(ioXml, "w:ilvl", Number(qBound(0, list->format().indent() - 1, 8)));
@@ -292,13 +295,18 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
     Attributes(ioXml, {{"w:left", Number(PixelsToTwips(block.leftMargin()))},
                        {"w:right", Number(PixelsToTwips(block.rightMargin()))}});
     const int indent = PixelsToTwips(block.textIndent());
-    if (indent >= 0) ioXml.writeAttribute(QStringLiteral("w:firstLine"), Number(indent));
-    else ioXml.writeAttribute(QStringLiteral("w:hanging"), Number(-indent));
+    if (indent >= 0)
+      ioXml.writeAttribute(QStringLiteral("w:firstLine"), Number(indent));
+    else
+      ioXml.writeAttribute(QStringLiteral("w:hanging"), Number(-indent));
   }
   const Qt::Alignment align = block.alignment() & Qt::AlignHorizontal_Mask;
-  if (align & Qt::AlignHCenter) Value(ioXml, "w:jc", QStringLiteral("center"));
-  else if (align & Qt::AlignRight) Value(ioXml, "w:jc", QStringLiteral("right"));
-  else if (align & Qt::AlignJustify) Value(ioXml, "w:jc", QStringLiteral("both"));
+  if (align & Qt::AlignHCenter)
+    Value(ioXml, "w:jc", QStringLiteral("center"));
+  else if (align & Qt::AlignRight)
+    Value(ioXml, "w:jc", QStringLiteral("right"));
+  else if (align & Qt::AlignJustify)
+    Value(ioXml, "w:jc", QStringLiteral("both"));
   if (level > 0) Value(ioXml, "w:outlineLvl", Number(level - 1));
   ioXml.writeEndElement();
   QString href;
@@ -310,8 +318,10 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
       href = nextHref;
       if (!href.isEmpty()) {
         ioXml.writeStartElement(QStringLiteral("w:hyperlink"));
-        if (href.startsWith(QLatin1Char('#'))) ioXml.writeAttribute(QStringLiteral("w:anchor"), href.mid(1));
-        else ioXml.writeAttribute(QStringLiteral("r:id"), AddRelation(QLatin1String(docx::RelHyperlink), href, true));
+        if (href.startsWith(QLatin1Char('#')))
+          ioXml.writeAttribute(QStringLiteral("w:anchor"), href.mid(1));
+        else
+          ioXml.writeAttribute(QStringLiteral("r:id"), AddRelation(QLatin1String(docx::RelHyperlink), href, true));
       }
     }
     if (format.isAnchor())
@@ -394,8 +404,10 @@ void TDocxWriter::WriteFrame(QXmlStreamWriter& ioXml, const QTextDocument* iDocu
                              bool iRoot) {
   for (QTextFrame::iterator it = iFrame->begin(); !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
-      if (const auto* table = qobject_cast<const QTextTable*>(child)) WriteTable(ioXml, iDocument, table);
-      else WriteFrame(ioXml, iDocument, child, false);
+      if (const auto* table = qobject_cast<const QTextTable*>(child))
+        WriteTable(ioXml, iDocument, table);
+      else
+        WriteFrame(ioXml, iDocument, child, false);
       continue;
     }
     QTextFrame::iterator next = it;
@@ -414,7 +426,9 @@ void TDocxWriter::WriteSection(QXmlStreamWriter& ioXml, const std::vector<std::p
     const bool footer = kind >= hkFooter;
     const int variant = footer ? kind - hkFooter : kind;
     ioXml.writeEmptyElement(QLatin1String(footer ? "w:footerReference" : "w:headerReference"));
-    Attributes(ioXml, {{"w:type", QLatin1String(variant == 1 ? "first" : variant == 2 ? "even" : "default")},
+    Attributes(ioXml, {{"w:type", QLatin1String(variant == 1   ? "first"
+                                                : variant == 2 ? "even"
+                                                               : "default")},
                        {"r:id", id}});
   }
   ioXml.writeEmptyElement(QStringLiteral("w:pgSz"));
@@ -432,7 +446,8 @@ void TDocxWriter::WriteSection(QXmlStreamWriter& ioXml, const std::vector<std::p
   ioXml.writeEndElement();
 }
 
-QByteArray TDocxWriter::WritePart(const QTextDocument* iDocument, const char* iRoot, std::vector<TRelation>& ioRelations,
+QByteArray TDocxWriter::WritePart(const QTextDocument* iDocument, const char* iRoot,
+                                  std::vector<TRelation>& ioRelations,
                                   const std::vector<std::pair<THeaderKind, QString>>* iSectionHeaders) {
   FRelations = &ioRelations;
   QByteArray out;
@@ -542,9 +557,11 @@ QByteArray TDocxWriter::Run() {
     const bool footer = k >= hkFooter;
     const QString part = QLatin1String(footer ? "footer" : "header") + Number(k + 1) + ".xml";
     std::vector<TRelation> relations;
-    const QByteArray xml = WritePart(FDocument.FindHeader(THeaderKind(k)), footer ? "w:ftr" : "w:hdr", relations, nullptr);
+    const QByteArray xml =
+        WritePart(FDocument.FindHeader(THeaderKind(k)), footer ? "w:ftr" : "w:hdr", relations, nullptr);
     headerParts.emplace_back(QStringLiteral("word/") + part, xml);
-    if (!relations.empty()) headerParts.emplace_back(QStringLiteral("word/_rels/") + part + ".rels", Relations(relations));
+    if (!relations.empty())
+      headerParts.emplace_back(QStringLiteral("word/_rels/") + part + ".rels", Relations(relations));
     FRelations = &documentRelations;
     sectionHeaders.emplace_back(THeaderKind(k),
                                 AddRelation(QLatin1String(footer ? docx::RelFooter : docx::RelHeader), part, false));
@@ -556,18 +573,19 @@ QByteArray TDocxWriter::Run() {
     QXmlStreamWriter xml(&types);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("Types"));
-    xml.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
-    for (const auto& [extension, type] :
-         {std::pair{"rels", "application/vnd.openxmlformats-package.relationships+xml"}, {"xml", "application/xml"},
-          {"png", "image/png"}, {"jpeg", "image/jpeg"}}) {
+    xml.writeAttribute(QStringLiteral("xmlns"),
+                       QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+    for (const auto& [extension, type] : {std::pair{"rels", "application/vnd.openxmlformats-package.relationships+xml"},
+                                          {"xml", "application/xml"},
+                                          {"png", "image/png"},
+                                          {"jpeg", "image/jpeg"}}) {
       xml.writeEmptyElement(QStringLiteral("Default"));
       Attributes(xml, {{"Extension", QLatin1String(extension)}, {"ContentType", QLatin1String(type)}});
     }
     const QString office = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.");
-    std::vector<std::pair<QString, QString>> overrides = {
-        {"/word/document.xml", office + "document.main+xml"},
-        {"/word/styles.xml", office + "styles+xml"},
-        {"/word/settings.xml", office + "settings+xml"}};
+    std::vector<std::pair<QString, QString>> overrides = {{"/word/document.xml", office + "document.main+xml"},
+                                                          {"/word/styles.xml", office + "styles+xml"},
+                                                          {"/word/settings.xml", office + "settings+xml"}};
     if (!FListOrder.empty()) overrides.emplace_back("/word/numbering.xml", office + "numbering+xml");
     for (const auto& [kind, id] : sectionHeaders) {
       const bool footer = kind >= hkFooter;

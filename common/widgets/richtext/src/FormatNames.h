@@ -3,8 +3,8 @@
 // names, a format's font family, and WordprocessingML's name spaces and part types.
 #include <QTextBlock>
 #include <QTextCharFormat>
-#include <vector>
 #include <QTextListFormat>
+#include <vector>
 
 namespace zelq::richtext {
 
@@ -83,7 +83,8 @@ inline QString CleanText(const QString& iText) {
 inline QTextCharFormat WrittenFormat(const QTextCharFormat& iFormat) {
   QTextCharFormat out;
   if (const QString family = FamilyOf(iFormat); !family.isEmpty()) out.setFontFamilies({family});
-  out.setFontPointSize(iFormat.hasProperty(QTextFormat::FontPointSize) ? qRound(iFormat.fontPointSize() * 2) / 2.0 : 12.0);
+  out.setFontPointSize(iFormat.hasProperty(QTextFormat::FontPointSize) ? qRound(iFormat.fontPointSize() * 2) / 2.0
+                                                                       : 12.0);
   if (iFormat.fontWeight() >= QFont::Bold) out.setFontWeight(QFont::Bold);
   if (iFormat.fontItalic()) out.setFontItalic(true);
   if (iFormat.fontUnderline()) out.setFontUnderline(true);
@@ -115,7 +116,8 @@ inline std::vector<TRun> RunsOf(const QTextBlock& iBlock) {
     const QTextFragment fragment = it.fragment();
     const QTextCharFormat format = fragment.charFormat();
     if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject) {
-      for (int i = 0; i < fragment.length(); ++i) runs.push_back({format, QString(QChar::ObjectReplacementCharacter), true});
+      for (int i = 0; i < fragment.length(); ++i)
+        runs.push_back({format, QString(QChar::ObjectReplacementCharacter), true});
       continue;
     }
     const QTextCharFormat written = WrittenFormat(format);

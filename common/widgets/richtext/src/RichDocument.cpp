@@ -23,8 +23,8 @@ constexpr int PictureLimitMB = 256;
 TSafeTextDocument::TSafeTextDocument(QObject* iParent) : QTextDocument(iParent) {}
 
 QString TSafeTextDocument::AddPicture(const QByteArray& iBytes) {
-  const QString name = PictureScheme + ":" +
-                       QString::fromLatin1(QCryptographicHash::hash(iBytes, QCryptographicHash::Sha1).toHex());
+  const QString name =
+      PictureScheme + ":" + QString::fromLatin1(QCryptographicHash::hash(iBytes, QCryptographicHash::Sha1).toHex());
   FPictures.insert(name, iBytes);
   return name;
 }

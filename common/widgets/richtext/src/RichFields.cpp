@@ -3,11 +3,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
 #include <QTextDocument>
-#include <QRegularExpression>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 
 namespace zelq::richtext {
@@ -115,7 +115,8 @@ void InsertField(QTextCursor& ioCursor, const QString& iCode, const QString& iRe
 }
 
 namespace {
-template <typename F> void ForEachField(const QTextDocument* iDocument, F&& iVisit) {
+template <typename F>
+void ForEachField(const QTextDocument* iDocument, F&& iVisit) {
   for (QTextBlock block = iDocument->begin(); block.isValid(); block = block.next())
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();

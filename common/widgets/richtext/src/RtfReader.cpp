@@ -20,10 +20,10 @@ namespace {
 constexpr int MaxDepth = 256;
 
 // Code page 1252's characters 0x80-0x9F; the rest of the page is Latin-1.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QChar FromCp1252(unsigned char iByte) {
   if (iByte >= 0x80 && iByte < 0xA0) return QChar(Cp1252High[iByte - 0x80]);
@@ -31,8 +31,8 @@ QChar FromCp1252(unsigned char iByte) {
 }
 
 enum TDest {
-  dBody,       // text of the body, a header, a table cell or a hyperlink's result
-  dSkip,       // read over
+  dBody,  // text of the body, a header, a table cell or a hyperlink's result
+  dSkip,  // read over
   dFontTable,
   dColorTable,
   dStyleSheet,
@@ -297,7 +297,8 @@ void TReader::Pop() {
   }
   switch (ending.Dest) {
     case dFontTable:
-      if (ending.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty()) FFonts[ending.EntryNumber] = CleanText(FEntryText).trimmed();
+      if (ending.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty())
+        FFonts[ending.EntryNumber] = CleanText(FEntryText).trimmed();
       if (FStates.size() >= 2 && FStates[FStates.size() - 2].Dest != dFontTable) {
         const auto font = FFonts.find(FDefaultFont);
         if (font != FFonts.end())
@@ -367,7 +368,8 @@ void TReader::Char(QChar iChar) {
     case dBookmark: FEntryText += iChar; return;
     case dFontTable:
       if (iChar == QLatin1Char(';')) {
-        if (state.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty()) FFonts[state.EntryNumber] = CleanText(FEntryText).trimmed();
+        if (state.EntryNumber >= 0 && !FEntryText.trimmed().isEmpty())
+          FFonts[state.EntryNumber] = CleanText(FEntryText).trimmed();
         FEntryText.clear();
         state.EntryNumber = -1;
       } else {
@@ -473,7 +475,8 @@ void TReader::EnterContent() {
 void TReader::EnterCell() {
   TTarget& target = *State().Target;
   target.CellPending = false;
-  if (target.Column >= target.Table->columns()) target.Table->appendColumns(target.Column - target.Table->columns() + 1);
+  if (target.Column >= target.Table->columns())
+    target.Table->appendColumns(target.Column - target.Table->columns() + 1);
   target.Cursor = target.Table->cellAt(target.Row, target.Column).firstCursorPosition();
 }
 
@@ -543,7 +546,8 @@ void TReader::EndPicture(TPicture& iPicture) {
   if (!format.isEmpty()) {
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, format);
-    if (!reader.canRead() || !reader.size().isValid()) format.clear();
+    if (!reader.canRead() || !reader.size().isValid())
+      format.clear();
     else if (iPicture.Width <= 0 || iPicture.Height <= 0) {
       iPicture.Width = reader.size().width();
       iPicture.Height = reader.size().height();
@@ -664,7 +668,9 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
       iWord == "footerr" || iWord == "footerl" || iWord == "footerf") {
     const bool footer = iWord.startsWith("footer");
     const char variant = iWord.size() > 6 ? iWord.back() : 'r';
-    const THeaderKind kind = THeaderKind((footer ? hkFooter : hkHeader) + (variant == 'f' ? 1 : variant == 'l' ? 2 : 0));
+    const THeaderKind kind = THeaderKind((footer ? hkFooter : hkHeader) + (variant == 'f'   ? 1
+                                                                           : variant == 'l' ? 2
+                                                                                            : 0));
     // A second header of a kind adds to the first, whose groups may still be open.
     auto& target = FHeaders[kind];
     if (!target) {
@@ -704,10 +710,11 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   }
   // Destinations read over: the starred ones the kit does not know and these.
   static const QByteArrayList skipped = {
-      "info", "listtext", "pntext", "pn", "leveltext", "levelnumbers", "listname", "nonshppict", "shprslt",
-      "footnote", "annotation", "xe", "tc", "filetbl", "revtbl", "rsidtbl", "generator", "objdata", "objclass",
-      "themedata", "colorschememapping", "latentstyles", "datastore", "pgdsctbl", "bkmkend", "fldtype", "txe",
-      "atnid", "atnauthor", "comment", "pnseclvl", "userprops", "docvar", "xmlnstbl", "mmathPr"};
+      "info",         "listtext",  "pntext",    "pn",         "leveltext", "levelnumbers", "listname",
+      "nonshppict",   "shprslt",   "footnote",  "annotation", "xe",        "tc",           "filetbl",
+      "revtbl",       "rsidtbl",   "generator", "objdata",    "objclass",  "themedata",    "colorschememapping",
+      "latentstyles", "datastore", "pgdsctbl",  "bkmkend",    "fldtype",   "txe",          "atnid",
+      "atnauthor",    "comment",   "pnseclvl",  "userprops",  "docvar",    "xmlnstbl",     "mmathPr"};
   if (starred || skipped.contains(iWord)) return SetDest(dSkip);
   if (iWord == "bin") {
     const int count = qBound(0, iParam, int(FIn.size()) - FPos);
@@ -734,7 +741,8 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
       return;
     case dColorTable:
       if (iWord == "red" || iWord == "green" || iWord == "blue") {
-        QColor color = state.Char.foreground().style() == Qt::NoBrush ? QColor(0, 0, 0) : state.Char.foreground().color();
+        QColor color =
+            state.Char.foreground().style() == Qt::NoBrush ? QColor(0, 0, 0) : state.Char.foreground().color();
         const int value = qBound(0, iParam, 255);
         if (iWord == "red") color.setRed(value);
         if (iWord == "green") color.setGreen(value);
@@ -749,17 +757,25 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     case dPicture: {
       if (!state.Picture) return;
       TPicture& picture = *state.Picture;
-      if (iWord == "pngblip") picture.Format = "png";
-      else if (iWord == "jpegblip") picture.Format = "jpeg";
+      if (iWord == "pngblip")
+        picture.Format = "png";
+      else if (iWord == "jpegblip")
+        picture.Format = "jpeg";
       else if (iWord == "wmetafile" || iWord == "emfblip" || iWord == "macpict" || iWord == "dibitmap" ||
                iWord == "wbitmap")
         picture.Format.clear();
-      else if (iWord == "picwgoal") picture.GoalWidth = qBound(0, iParam, 1000000);
-      else if (iWord == "pichgoal") picture.GoalHeight = qBound(0, iParam, 1000000);
-      else if (iWord == "picw") picture.Width = qBound(0, iParam, 100000);
-      else if (iWord == "pich") picture.Height = qBound(0, iParam, 100000);
-      else if (iWord == "picscalex") picture.ScaleX = qBound(1, iParam, 1000);
-      else if (iWord == "picscaley") picture.ScaleY = qBound(1, iParam, 1000);
+      else if (iWord == "picwgoal")
+        picture.GoalWidth = qBound(0, iParam, 1000000);
+      else if (iWord == "pichgoal")
+        picture.GoalHeight = qBound(0, iParam, 1000000);
+      else if (iWord == "picw")
+        picture.Width = qBound(0, iParam, 100000);
+      else if (iWord == "pich")
+        picture.Height = qBound(0, iParam, 100000);
+      else if (iWord == "picscalex")
+        picture.ScaleX = qBound(1, iParam, 1000);
+      else if (iWord == "picscaley")
+        picture.ScaleY = qBound(1, iParam, 1000);
       return;
     }
     default: break;
@@ -802,16 +818,21 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "f") {
     // The default font is the document's own, which a format leaves unnamed.
     const auto font = FFonts.find(iParam);
-    if (iParam == FDefaultFont || font == FFonts.end()) format.clearProperty(QTextFormat::FontFamilies);
-    else format.setFontFamilies({font->second});
+    if (iParam == FDefaultFont || font == FFonts.end())
+      format.clearProperty(QTextFormat::FontFamilies);
+    else
+      format.setFontFamilies({font->second});
     return;
   }
   if (iWord == "cf" || iWord == "highlight" || iWord == "cb" || iWord == "chcbpat") {
     const QColor color = iParam > 0 && iParam < int(FColors.size()) ? FColors[iParam] : QColor();
     const bool ground = iWord == "cf";
-    if (!color.isValid()) ground ? format.clearForeground() : format.clearBackground();
-    else if (ground) format.setForeground(color);
-    else format.setBackground(color);
+    if (!color.isValid())
+      ground ? format.clearForeground() : format.clearBackground();
+    else if (ground)
+      format.setForeground(color);
+    else
+      format.setBackground(color);
     return;
   }
   if (state.Dest != dBody) return;

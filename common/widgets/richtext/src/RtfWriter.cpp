@@ -35,8 +35,10 @@ void AppendText(QByteArray& ioOut, const QString& iText) {
       case 0xFFFC: continue;
       default: break;
     }
-    if (u >= 0x20 && u < 0x7F) ioOut += char(u);
-    else if (u >= 0x80) ioOut += "\\u" + Number(qint16(u)) + "?";
+    if (u >= 0x20 && u < 0x7F)
+      ioOut += char(u);
+    else if (u >= 0x80)
+      ioOut += "\\u" + Number(qint16(u)) + "?";
   }
 }
 
@@ -197,9 +199,12 @@ void TWriter::WriteBlock(const QTextDocument* iDocument, const QTextBlock& iBloc
     FOut += "\\s" + Number(qBound(1, level, 9)) + "\\outlinelevel" + Number(qBound(1, level, 9) - 1);
   if (block.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) FOut += "\\pagebb";
   const Qt::Alignment align = block.alignment() & Qt::AlignHorizontal_Mask;
-  if (align & Qt::AlignHCenter) FOut += "\\qc";
-  else if (align & Qt::AlignRight) FOut += "\\qr";
-  else if (align & Qt::AlignJustify) FOut += "\\qj";
+  if (align & Qt::AlignHCenter)
+    FOut += "\\qc";
+  else if (align & Qt::AlignRight)
+    FOut += "\\qr";
+  else if (align & Qt::AlignJustify)
+    FOut += "\\qj";
   if (block.leftMargin() != 0) FOut += "\\li" + Number(PixelsToTwips(block.leftMargin()));
   if (block.rightMargin() != 0) FOut += "\\ri" + Number(PixelsToTwips(block.rightMargin()));
   if (block.textIndent() != 0) FOut += "\\fi" + Number(PixelsToTwips(block.textIndent()));
@@ -263,9 +268,10 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
   for (int column = 0; column < iTable->columns(); ++column) {
     const bool fixed = column < widths.size() && widths[column].type() == QTextLength::FixedLength;
     right += fixed ? PixelsToTwips(widths[column].rawValue()) : room / iTable->columns();
-    definition += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
-                  "\\cellx" +
-                  Number(right);
+    definition +=
+        "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
+        "\\cellx" +
+        Number(right);
   }
   for (int row = 0; row < iTable->rows(); ++row) {
     FOut += definition + "\n";
@@ -279,7 +285,8 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
       for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
         QTextFrame::iterator next = it;
         ++next;
-        if (it.currentBlock().isValid()) WriteBlock(iDocument, it.currentBlock(), true, next.atEnd() ? "\\cell" : "\\par");
+        if (it.currentBlock().isValid())
+          WriteBlock(iDocument, it.currentBlock(), true, next.atEnd() ? "\\cell" : "\\par");
       }
     }
     FOut += "\\row\n";
@@ -289,8 +296,10 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
 void TWriter::WriteFrame(const QTextDocument* iDocument, const QTextFrame* iFrame, bool iRoot) {
   for (QTextFrame::iterator it = iFrame->begin(); !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
-      if (const auto* table = qobject_cast<const QTextTable*>(child)) WriteTable(iDocument, table);
-      else WriteFrame(iDocument, child, false);
+      if (const auto* table = qobject_cast<const QTextTable*>(child))
+        WriteTable(iDocument, table);
+      else
+        WriteFrame(iDocument, child, false);
       continue;
     }
     QTextFrame::iterator next = it;
@@ -317,7 +326,8 @@ QByteArray TWriter::Run() {
   FOut += "\\viewkind" + Number(FDocument.ViewKind);
   if (FDocument.TitlePage) FOut += "\\titlepg";
   FOut += "\n";
-  static const char* const headerWords[HeaderKindCount] = {"header", "headerf", "headerl", "footer", "footerf", "footerl"};
+  static const char* const headerWords[HeaderKindCount] = {"header", "headerf", "headerl",
+                                                           "footer", "footerf", "footerl"};
   for (int k = 0; k < HeaderKindCount; ++k) {
     if (!FDocument.HasHeader(THeaderKind(k))) continue;
     const QTextDocument* header = FDocument.FindHeader(THeaderKind(k));

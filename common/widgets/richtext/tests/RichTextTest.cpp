@@ -13,12 +13,12 @@
 #include <QTextTable>
 #include <functional>
 
+#include "../src/ZipPackage.h"
 #include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RichDocument.h"
 #include "zelq/richtext/RichFields.h"
 #include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
-#include "../src/ZipPackage.h"
 
 using namespace zelq::richtext;
 
@@ -94,10 +94,11 @@ void RichTextTest::constructsReadAndWrittenAsGolden_data() {
   QTest::addColumn<TCheck>("check");
 
   QTest::newRow("characters") << "Characters.rtf"
-                              << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New "
-                                            "Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                                            "\\pard Plain {\\b bold} {\\i italic} {\\ul under} {\\strike gone} "
-                                            "{\\f1\\fs36 big} {\\cf1 red} {\\chcbpat2 on blue} x{\\super 2} H{\\sub 2}O}")
+                              << QByteArray(
+                                     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New "
+                                     "Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                                     "\\pard Plain {\\b bold} {\\i italic} {\\ul under} {\\strike gone} "
+                                     "{\\f1\\fs36 big} {\\cf1 red} {\\chcbpat2 on blue} x{\\super 2} H{\\sub 2}O}")
                               << TCheck([](TRichDocument& d) {
                                    QCOMPARE(d.Body()->toPlainText(),
                                             QString("Plain bold italic under gone big red on blue x2 H2O"));
@@ -117,18 +118,20 @@ void RichTextTest::constructsReadAndWrittenAsGolden_data() {
                                    QCOMPARE(d.Body()->defaultFont().family(), QString("Arial"));
                                  });
   QTest::newRow("unicode and code page") << "Unicode.rtf"
-                                         << QByteArray("{\\rtf1\\ansi\\ansicpg1252 Gr\\'fc\\'dfe \\'80 \\uc1\\u8364?"
-                                                       " \\u-10179?\\u-8675? tab\\tab x\\line y\\~z \\{\\}\\\\ "
-                                                       "\\ldblquote q\\rdblquote}")
+                                         << QByteArray(
+                                                "{\\rtf1\\ansi\\ansicpg1252 Gr\\'fc\\'dfe \\'80 \\uc1\\u8364?"
+                                                " \\u-10179?\\u-8675? tab\\tab x\\line y\\~z \\{\\}\\\\ "
+                                                "\\ldblquote q\\rdblquote}")
                                          << TCheck([](TRichDocument& d) {
                                               QCOMPARE(d.Body()->toRawText(),
                                                        QString::fromUtf8("Grüße € € \xF0\x9F\x98\x9D tab\tx\u2028y"
                                                                          "\u00A0z {}\\ \u201Cq\u201D"));
                                             });
   QTest::newRow("paragraphs") << "Paragraphs.rtf"
-                              << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\outlinelevel0 heading 1;}}"
-                                            "\\pard\\s1 Title\\par\\pard\\qc\\li720\\ri360\\fi-180\\sb120\\sa240 Centred"
-                                            "\\par\\pard\\qr Right\\page\\pard\\qj Justified\\par\\pard\\outlinelevel2 Third}")
+                              << QByteArray(
+                                     "{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\outlinelevel0 heading 1;}}"
+                                     "\\pard\\s1 Title\\par\\pard\\qc\\li720\\ri360\\fi-180\\sb120\\sa240 Centred"
+                                     "\\par\\pard\\qr Right\\page\\pard\\qj Justified\\par\\pard\\outlinelevel2 Third}")
                               << TCheck([](TRichDocument& d) {
                                    QCOMPARE(d.Body()->blockCount(), 5);
                                    QCOMPARE(BlockAt(d.Body(), 0).blockFormat().headingLevel(), 1);
@@ -146,16 +149,18 @@ void RichTextTest::constructsReadAndWrittenAsGolden_data() {
                                    QCOMPARE(BlockAt(d.Body(), 4).blockFormat().headingLevel(), 3);
                                  });
   QTest::newRow("table") << "Table.rtf"
-                         << QByteArray("{\\rtf1 Before\\par\\trowd\\cellx1500\\cellx4500\\pard\\intbl Region\\cell\\pard"
-                                       "\\intbl Sales\\cell\\row\\trowd\\cellx1500\\cellx4500\\pard\\intbl North\\par "
-                                       "second line\\cell\\pard\\intbl 1,234\\cell\\row\\pard After}")
+                         << QByteArray(
+                                "{\\rtf1 Before\\par\\trowd\\cellx1500\\cellx4500\\pard\\intbl Region\\cell\\pard"
+                                "\\intbl Sales\\cell\\row\\trowd\\cellx1500\\cellx4500\\pard\\intbl North\\par "
+                                "second line\\cell\\pard\\intbl 1,234\\cell\\row\\pard After}")
                          << TCheck([](TRichDocument& d) {
                               QTextTable* table = FirstTable(d.Body());
                               QVERIFY(table);
                               QCOMPARE(table->rows(), 2);
                               QCOMPARE(table->columns(), 2);
                               QTextCursor c = table->cellAt(1, 0).firstCursorPosition();
-                              c.setPosition(table->cellAt(1, 0).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                              c.setPosition(table->cellAt(1, 0).lastCursorPosition().position(),
+                                            QTextCursor::KeepAnchor);
                               QCOMPARE(c.selectedText(), QString("North\u2029second line"));
                               const auto widths = table->format().columnWidthConstraints();
                               QCOMPARE(widths.size(), 2);
@@ -165,11 +170,12 @@ void RichTextTest::constructsReadAndWrittenAsGolden_data() {
                               QCOMPARE(d.Body()->lastBlock().text(), QString("After"));
                             });
   QTest::newRow("lists") << "Lists.rtf"
-                         << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}"
-                                       "}\\listid7}{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid9}}"
-                                       "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid9\\ls2}}"
-                                       "\\pard\\ls1{\\listtext\\'95\\tab}One\\par\\pard\\ls1 Two\\par\\pard Plain\\par"
-                                       "\\pard\\ls2\\ilvl1 Sub a\\par\\pard\\ls2\\ilvl1 Sub b}")
+                         << QByteArray(
+                                "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}"
+                                "}\\listid7}{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid9}}"
+                                "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid9\\ls2}}"
+                                "\\pard\\ls1{\\listtext\\'95\\tab}One\\par\\pard\\ls1 Two\\par\\pard Plain\\par"
+                                "\\pard\\ls2\\ilvl1 Sub a\\par\\pard\\ls2\\ilvl1 Sub b}")
                          << TCheck([](TRichDocument& d) {
                               QCOMPARE(d.Body()->toPlainText(), QString("One\nTwo\nPlain\nSub a\nSub b"));
                               QTextList* bullets = BlockAt(d.Body(), 0).textList();
@@ -200,18 +206,20 @@ void RichTextTest::constructsReadAndWrittenAsGolden_data() {
            QCOMPARE(images[1].intProperty(fpShapeWrap), 2);
            QCOMPARE(images[1].width(), 300.0);
            // A metafile is a placeholder of its size.
-           QImage placeholder = qvariant_cast<QImage>(d.Body()->resource(QTextDocument::ImageResource, images[2].name()));
+           QImage placeholder =
+               qvariant_cast<QImage>(d.Body()->resource(QTextDocument::ImageResource, images[2].name()));
            QCOMPARE(placeholder.size(), QSize(20, 20));
            QImage red = qvariant_cast<QImage>(d.Body()->resource(QTextDocument::ImageResource, images[0].name()));
            QCOMPARE(red.pixelColor(1, 1), QColor(255, 0, 0));
          });
   QTest::newRow("fields and bookmarks")
       << "Fields.rtf"
-      << QByteArray("{\\rtf1 Sales {\\field{\\*\\fldinst {DOCVARIABLE Total \\\\* MERGEFORMAT}}{\\fldrslt {\\b 1,234}}} "
-                    "page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 3}} "
-                    "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\"}{\\fldrslt {\\ul link}}} "
-                    "{\\*\\bkmkstart Top}{\\*\\bkmkend Top}Mark {\\field{\\*\\fldinst HYPERLINK \\\\l \"Top\"}{\\fldrslt "
-                    "up}} {\\field{\\*\\fldinst DATE \\\\@ \"yyyy\"}{\\fldrslt 2026}}}")
+      << QByteArray(
+             "{\\rtf1 Sales {\\field{\\*\\fldinst {DOCVARIABLE Total \\\\* MERGEFORMAT}}{\\fldrslt {\\b 1,234}}} "
+             "page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 3}} "
+             "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a\"}{\\fldrslt {\\ul link}}} "
+             "{\\*\\bkmkstart Top}{\\*\\bkmkend Top}Mark {\\field{\\*\\fldinst HYPERLINK \\\\l \"Top\"}{\\fldrslt "
+             "up}} {\\field{\\*\\fldinst DATE \\\\@ \"yyyy\"}{\\fldrslt 2026}}}")
       << TCheck([](TRichDocument& d) {
            const auto fields = FieldsOf(d.Body());
            QCOMPARE(fields.size(), size_t(3));
@@ -235,9 +243,10 @@ void RichTextTest::constructsReadAndWrittenAsGolden_data() {
          });
   QTest::newRow("headers, footers, paper and view")
       << "Headers.rtf"
-      << QByteArray("{\\rtf1\\paperw16838\\paperh11906\\margl1000\\margr900\\margt800\\margb700\\landscape\\viewkind1"
-                    "\\titlepg{\\header\\pard\\qc Report {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}{\\headerf\\pard "
-                    "First}{\\footerl\\pard Even}\\pard Body}")
+      << QByteArray(
+             "{\\rtf1\\paperw16838\\paperh11906\\margl1000\\margr900\\margt800\\margb700\\landscape\\viewkind1"
+             "\\titlepg{\\header\\pard\\qc Report {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}{\\headerf\\pard "
+             "First}{\\footerl\\pard Even}\\pard Body}")
       << TCheck([](TRichDocument& d) {
            QCOMPARE(d.Paper, (TPaper{16838, 11906, 1000, 900, 800, 700, true}));
            QCOMPARE(d.ViewKind, 1);
@@ -281,11 +290,11 @@ void RichTextTest::foreignTextKeepsWhatIsKnown_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("complete");
 
-  QTest::newRow("unknown starred groups") << QByteArray("{\\rtf1 A{\\*\\unknown B{C}}D{\\*\\generator x;}E}") << "ADE"
-                                          << true;
+  QTest::newRow("unknown starred groups")
+      << QByteArray("{\\rtf1 A{\\*\\unknown B{C}}D{\\*\\generator x;}E}") << "ADE" << true;
   QTest::newRow("unknown words are read over") << QByteArray("{\\rtf1\\frobnicate12 A\\qwerty B}") << "AB" << true;
-  QTest::newRow("known groups without text") << QByteArray("{\\rtf1{\\info{\\title T}{\\author M}}A{\\footnote F}B}")
-                                             << "AB" << true;
+  QTest::newRow("known groups without text")
+      << QByteArray("{\\rtf1{\\info{\\title T}{\\author M}}A{\\footnote F}B}") << "AB" << true;
   QByteArray binary("{\\rtf1 A{\\*\\blob\\bin6 }{\\}x}}B}");
   QTest::newRow("binary with braces") << binary << "AB" << true;
   QTest::newRow("binary in a picture") << QByteArray("{\\rtf1 A{\\pict\\pngblip\\bin4 {}}\\}B}") << "A\uFFFCB" << true;
@@ -294,8 +303,8 @@ void RichTextTest::foreignTextKeepsWhatIsKnown_data() {
   QTest::newRow("cut in a control word") << QByteArray("{\\rtf1 A\\") << "A" << false;
   QTest::newRow("cut in a hex character") << QByteArray("{\\rtf1 A\\'f") << "A" << false;
   QTest::newRow("unicode fallback of two") << QByteArray("{\\rtf1\\uc2 \\u8364\\'80\\'80x}") << "\u20ACx" << true;
-  QTest::newRow("field without result") << QByteArray("{\\rtf1 A{\\field{\\*\\fldinst DOCVARIABLE V}}B}")
-                                        << "A\uFFFCB" << true;
+  QTest::newRow("field without result") << QByteArray("{\\rtf1 A{\\field{\\*\\fldinst DOCVARIABLE V}}B}") << "A\uFFFCB"
+                                        << true;
   QTest::newRow("table of contents keeps its text")
       << QByteArray("{\\rtf1{\\field{\\*\\fldinst TOC \\\\o}{\\fldrslt One\\par Two}}}") << "One\nTwo" << true;
   QTest::newRow("linked picture stays a placeholder")
@@ -304,7 +313,8 @@ void RichTextTest::foreignTextKeepsWhatIsKnown_data() {
   QTest::newRow("row without definition")
       << QByteArray("{\\rtf1\\pard\\intbl a\\cell b\\cell\\row\\pard z}") << "\na\nb\nz" << true;
   QTest::newRow("cells beyond the definition")
-      << QByteArray("{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b\\cell\\row}") << "\na\nb\n" << true;
+      << QByteArray("{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b\\cell\\row}") << "\na\nb\n"
+      << true;
   QByteArray deep("{\\rtf1 A");
   for (int i = 0; i < 300; ++i) deep += "{x";
   for (int i = 0; i < 300; ++i) deep += "}";
@@ -383,11 +393,15 @@ void RichTextTest::constructsCarriedByDocx() {
 namespace {
 // A package of the given parts around a body's XML.
 QByteArray Package(const QByteArray& iBody, const QByteArray& iRelations = {}) {
-  QByteArray document = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
-                        "wordprocessingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
-                        "2006/relationships\"><w:body>" + iBody + "</w:body></w:document>";
-  QByteArray relations = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
-                         "2006/relationships\">" + iRelations + "</Relationships>";
+  QByteArray document =
+      "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+      "wordprocessingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+      "2006/relationships\"><w:body>" +
+      iBody + "</w:body></w:document>";
+  QByteArray relations =
+      "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+      "2006/relationships\">" +
+      iRelations + "</Relationships>";
   return WriteZip({{"word/document.xml", document}, {"word/_rels/document.xml.rels", relations}});
 }
 }  // namespace
@@ -396,29 +410,34 @@ void RichTextTest::foreignDocxKeepsWhatIsKnown_data() {
   QTest::addColumn<QByteArray>("package");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("complete");
-  QTest::newRow("runs and breaks") << Package("<w:p><w:r><w:t>A</w:t><w:tab/><w:t xml:space=\"preserve\"> B</w:t>"
-                                             "<w:br/><w:t>C</w:t></w:r></w:p><w:p><w:r><w:t>D</w:t></w:r></w:p>")
+  QTest::newRow("runs and breaks") << Package(
+                                          "<w:p><w:r><w:t>A</w:t><w:tab/><w:t xml:space=\"preserve\"> B</w:t>"
+                                          "<w:br/><w:t>C</w:t></w:r></w:p><w:p><w:r><w:t>D</w:t></w:r></w:p>")
                                    << "A\t B\u2028C\nD" << true;
-  QTest::newRow("marked fields") << Package("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>"
-                                            " DOCVARIABLE  Sales </w:instrText></w:r><w:r><w:fldChar w:fldCharType="
-                                            "\"separate\"/></w:r><w:r><w:t>12</w:t></w:r><w:r><w:fldChar "
-                                            "w:fldCharType=\"end\"/></w:r><w:r><w:t>x</w:t></w:r></w:p>")
+  QTest::newRow("marked fields") << Package(
+                                        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>"
+                                        " DOCVARIABLE  Sales </w:instrText></w:r><w:r><w:fldChar w:fldCharType="
+                                        "\"separate\"/></w:r><w:r><w:t>12</w:t></w:r><w:r><w:fldChar "
+                                        "w:fldCharType=\"end\"/></w:r><w:r><w:t>x</w:t></w:r></w:p>")
                                  << "\uFFFCx" << true;
   QTest::newRow("other field keeps its result")
       << Package("<w:p><w:fldSimple w:instr=\"DATE\"><w:r><w:t>2026</w:t></w:r></w:fldSimple></w:p>") << "2026" << true;
-  QTest::newRow("field without end") << Package("<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>PAGE"
-                                                "</w:instrText></w:r></w:p>")
+  QTest::newRow("field without end") << Package(
+                                            "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>PAGE"
+                                            "</w:instrText></w:r></w:p>")
                                      << "\uFFFC" << true;
   QTest::newRow("picture outside the file is a placeholder")
-      << Package("<w:p><w:r><w:drawing><wp:inline xmlns:wp=\"x\"><wp:extent cx=\"95250\" cy=\"95250\"/><a:blip "
-                 "xmlns:a=\"y\" r:embed=\"rId5\"/></wp:inline></w:drawing></w:r></w:p>",
-                 "<Relationship Id=\"rId5\" Type=\"t\" Target=\"file:///etc/hostname\" TargetMode=\"External\"/>")
+      << Package(
+             "<w:p><w:r><w:drawing><wp:inline xmlns:wp=\"x\"><wp:extent cx=\"95250\" cy=\"95250\"/><a:blip "
+             "xmlns:a=\"y\" r:embed=\"rId5\"/></wp:inline></w:drawing></w:r></w:p>",
+             "<Relationship Id=\"rId5\" Type=\"t\" Target=\"file:///etc/hostname\" TargetMode=\"External\"/>")
       << "\uFFFC" << true;
-  QTest::newRow("broken XML keeps what was read") << Package("<w:p><w:r><w:t>A</w:t></w:r></w:p><w:p><w:r><w:t>B</w:x>")
-                                                  << "A\nB" << false;
+  QTest::newRow("broken XML keeps what was read")
+      << Package("<w:p><w:r><w:t>A</w:t></w:r></w:p><w:p><w:r><w:t>B</w:x>") << "A\nB" << false;
   QTest::newRow("table with more cells than its grid")
-      << Package("<w:tbl><w:tblGrid><w:gridCol w:w=\"1500\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p>"
-                 "</w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>z</w:t></w:r></w:p>")
+      << Package(
+             "<w:tbl><w:tblGrid><w:gridCol w:w=\"1500\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p>"
+             "</w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>z</w:t></w:r></w:p>")
       << "\na\nb\nz" << true;
 }
 

@@ -46,19 +46,22 @@ std::vector<TPropertyInfo> RichEditProperties() {
   TPropertyInfo border = ComputedProperty(
       "Border", pkBool, "Boolean",
       [](const TComponent& c) { return QVariant(c.Value("BorderStyle").toString() == "cxcbsDefault"); },
-      [](TComponent& c, const QVariant& v) { return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone"); });
+      [](TComponent& c, const QVariant& v) {
+        return c.SetValue("BorderStyle", v.toBool() ? "cxcbsDefault" : "cxcbsNone");
+      });
   border.Stored = srNever;
   TPropertyInfo fields = CollectionProperty("Fields", ItemProperties());
   fields.ItemClass = "TIntRichEditItem";
   fields.TypeName = "TIntRichEditCollection";
-  Append(p, {Typed(IdentProperty("ActiveViewType", "vtSimple", {"vtSimple", "vtDraft", "vtPrintLayout"}),
-                   "TdxRichEditViewType"),
-             Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-             border,
-             Typed(IdentProperty("MeasurementUnit", "muInch", {"muInch", "muCentimeter", "muMillimeter", "muPoint"}),
-                   "TdxMeasurementUnit"),
-             BoolProperty("ReadOnly"), StringProperty("Text"), fields, StringProperty("Printer"),
-             StringsProperty("Help")});
+  Append(
+      p,
+      {Typed(IdentProperty("ActiveViewType", "vtSimple", {"vtSimple", "vtDraft", "vtPrintLayout"}),
+             "TdxRichEditViewType"),
+       Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
+       border,
+       Typed(IdentProperty("MeasurementUnit", "muInch", {"muInch", "muCentimeter", "muMillimeter", "muPoint"}),
+             "TdxMeasurementUnit"),
+       BoolProperty("ReadOnly"), StringProperty("Text"), fields, StringProperty("Printer"), StringsProperty("Help")});
   return p;
 }
 
@@ -106,8 +109,10 @@ bool TIntRichEdit::SetValue(const QString& iName, const QVariant& iValue) {
 void TIntRichEdit::StoreDocument() {
   const QString text = QString::fromUtf8(richtext::WriteRtf(FDocument));
   FLoadedText = text;
-  if (auto* frame = qobject_cast<TFrame*>(FrameOf(this))) frame->SetProperty(*this, "Text", text);
-  else TComponent::SetValue("Text", text);
+  if (auto* frame = qobject_cast<TFrame*>(FrameOf(this)))
+    frame->SetProperty(*this, "Text", text);
+  else
+    TComponent::SetValue("Text", text);
 }
 
 void TIntRichEdit::UpdateFields() {
@@ -126,8 +131,9 @@ void TIntRichEdit::UpdateFields() {
     } else if (const IDirectValueSource* data = DirectSourceOf(component); !data) {
       value = QStringLiteral("#Invalid: ") + object;
     } else {
-      value = StoredValue(data->DirectValue(DirectKindOfIdent(item.value("Kind").toString()), item.value("Field").toString(),
-                                            item.value("Filters").toStringList(), item.value("UseName").toBool()));
+      value = StoredValue(data->DirectValue(DirectKindOfIdent(item.value("Kind").toString()),
+                                            item.value("Field").toString(), item.value("Filters").toStringList(),
+                                            item.value("UseName").toBool()));
     }
     item["Value"] = value;
     entry = item;
@@ -182,8 +188,10 @@ bool TIntRichEdit::Export(const QString& iFile) {
     richtext::TRichDocument copy;
     copy.CopyFrom(FDocument);
     FlattenFields(copy.Body());
-    if (suffix == QLatin1String("txt")) bytes = copy.Body()->toPlainText().toUtf8();
-    else if (suffix != QLatin1String("odt")) bytes = copy.Body()->toHtml().toUtf8();
+    if (suffix == QLatin1String("txt"))
+      bytes = copy.Body()->toPlainText().toUtf8();
+    else if (suffix != QLatin1String("odt"))
+      bytes = copy.Body()->toHtml().toUtf8();
     else {
       QBuffer buffer(&bytes);
       buffer.open(QIODevice::WriteOnly);
@@ -230,8 +238,10 @@ void TIntRichEdit::Init(IDesignHost&) {
                                     {"BorderStyle", "cxcbsDefault"},
                                     {"MeasurementUnit", "muCentimeter"},
                                     {"ReadOnly", true}}) {
-    if (auto* frame = qobject_cast<TFrame*>(FrameOf(this))) frame->SetProperty(*this, name, value);
-    else SetValue(name, value);
+    if (auto* frame = qobject_cast<TFrame*>(FrameOf(this)))
+      frame->SetProperty(*this, name, value);
+    else
+      SetValue(name, value);
   }
 }
 

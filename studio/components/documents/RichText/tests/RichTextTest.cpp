@@ -55,8 +55,8 @@ const TComponentClass& SourceClass() {
 
 QVariantMap Item(const QString& iName, const QString& iObject, const QString& iField, const QString& iFormat = {},
                  const QString& iKind = "dkValue") {
-  return {{"Name", iName}, {"ObjectName", iObject}, {"Kind", iKind}, {"Field", iField}, {"Format", iFormat},
-          {"Filters", QStringList{"Region=North"}}};
+  return {{"Name", iName},   {"ObjectName", iObject}, {"Kind", iKind},
+          {"Field", iField}, {"Format", iFormat},     {"Filters", QStringList{"Region=North"}}};
 }
 
 const char* const Document =
@@ -104,14 +104,20 @@ void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
   QTest::addColumn<QVariantMap>("item");
   QTest::addColumn<QString>("value");
   QTest::addColumn<QString>("text");
-  QTest::newRow("number by its format") << Item("Sales", "Value1", "Sales", "#,##0") << "1234.5" << "1,235";
-  QTest::newRow("number without format") << Item("Sales", "Value1", "Sales") << "1234.5" << "1234.5";
-  QTest::newRow("text ignores the format") << Item("Sales", "Value1", "Region", "#,##0") << "North" << "North";
+  QTest::newRow("number by its format") << Item("Sales", "Value1", "Sales", "#,##0") << "1234.5"
+                                        << "1,235";
+  QTest::newRow("number without format") << Item("Sales", "Value1", "Sales") << "1234.5"
+                                         << "1234.5";
+  QTest::newRow("text ignores the format") << Item("Sales", "Value1", "Region", "#,##0") << "North"
+                                           << "North";
   QTest::newRow("the source's marker") << Item("Sales", "Value1", "Cost", "#,##0") << "#FieldNotFound: Cost"
                                        << "#FieldNotFound: Cost";
-  QTest::newRow("a label gives no values") << Item("Sales", "Label1", "Sales") << "#Invalid: Label1" << "#Invalid: Label1";
-  QTest::newRow("no such component") << Item("Sales", "Gone", "Sales") << "#NotFound: Gone" << "#NotFound: Gone";
-  QTest::newRow("names compared without case") << Item("Sales", "VALUE1", "Sales", "0.00") << "1234.5" << "1234.50";
+  QTest::newRow("a label gives no values") << Item("Sales", "Label1", "Sales") << "#Invalid: Label1"
+                                           << "#Invalid: Label1";
+  QTest::newRow("no such component") << Item("Sales", "Gone", "Sales") << "#NotFound: Gone"
+                                     << "#NotFound: Gone";
+  QTest::newRow("names compared without case") << Item("Sales", "VALUE1", "Sales", "0.00") << "1234.5"
+                                               << "1234.50";
 }
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues() {
@@ -130,8 +136,8 @@ void RichTextComponentTest::fieldsTakeTheirSourcesValues() {
 
 void RichTextComponentTest::variablesAnswerTheFirstItemOfTheirName() {
   TWorksheet w;
-  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0"), Item("SALES", "Value1", "Region"),
-                                              Item("Region", "Value1", "Region")});
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0"),
+                                              Item("SALES", "Value1", "Region"), Item("Region", "Value1", "Region")});
   w.RichEdit->UpdateFields();
   QCOMPARE(w.Results(), (QStringList{"1,235", "North", "#NotFound"}));
   QCOMPARE(FindRichEditItem(w.RichEdit->Fields(), "sales", 0), 1);

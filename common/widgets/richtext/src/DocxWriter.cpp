@@ -310,7 +310,7 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
   if (level > 0) Value(ioXml, "w:outlineLvl", Number(level - 1));
   ioXml.writeEndElement();
   QString href;
-  for (const TRun& run : RunsOf(iBlock)) {
+  for (const TRun& run : RunsOf(iBlock, FDocument.Body()->defaultFont().family())) {
     const QTextCharFormat& format = run.Format;
     const QString nextHref = format.isAnchor() ? format.anchorHref() : QString();
     if (nextHref != href) {

@@ -80,9 +80,11 @@ inline QString CleanText(const QString& iText) {
 
 // A text's format as the writers write it: only what they know, so that two texts side by side
 // that they would write alike are one run, and a document read back writes the same.
-inline QTextCharFormat WrittenFormat(const QTextCharFormat& iFormat) {
+// The document's default family is no family of its own.
+inline QTextCharFormat WrittenFormat(const QTextCharFormat& iFormat, const QString& iDefaultFamily) {
   QTextCharFormat out;
-  if (const QString family = FamilyOf(iFormat); !family.isEmpty()) out.setFontFamilies({family});
+  if (const QString family = FamilyOf(iFormat); !family.isEmpty() && family != iDefaultFamily)
+    out.setFontFamilies({family});
   out.setFontPointSize(iFormat.hasProperty(QTextFormat::FontPointSize) ? qRound(iFormat.fontPointSize() * 2) / 2.0
                                                                        : 12.0);
   if (iFormat.fontWeight() >= QFont::Bold) out.setFontWeight(QFont::Bold);
@@ -110,7 +112,7 @@ struct TRun {
   bool Object = false;
 };
 
-inline std::vector<TRun> RunsOf(const QTextBlock& iBlock) {
+inline std::vector<TRun> RunsOf(const QTextBlock& iBlock, const QString& iDefaultFamily) {
   std::vector<TRun> runs;
   for (auto it = iBlock.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();
@@ -120,7 +122,7 @@ inline std::vector<TRun> RunsOf(const QTextBlock& iBlock) {
         runs.push_back({format, QString(QChar::ObjectReplacementCharacter), true});
       continue;
     }
-    const QTextCharFormat written = WrittenFormat(format);
+    const QTextCharFormat written = WrittenFormat(format, iDefaultFamily);
     // A bookmark belongs to the text that starts at it.
     if (!runs.empty() && !runs.back().Object && runs.back().Format == written && written.anchorNames().isEmpty())
       runs.back().Text += fragment.text();

@@ -213,7 +213,7 @@ void TWriter::WriteBlock(const QTextDocument* iDocument, const QTextBlock& iBloc
   if (const QTextList* list = iBlock.textList())
     FOut += "\\ls" + Number(FLists[list]) + "\\ilvl" + Number(qBound(0, list->format().indent() - 1, 8));
   QString href;  // the hyperlink whose result is open
-  for (const TRun& run : RunsOf(iBlock)) {
+  for (const TRun& run : RunsOf(iBlock, FDocument.Body()->defaultFont().family())) {
     const QTextCharFormat& format = run.Format;
     const QString nextHref = format.isAnchor() ? format.anchorHref() : QString();
     if (nextHref != href) {

@@ -222,6 +222,15 @@ bool TIntRichEdit::PDF(const QString& iFile, const QString& iOptions, QString* o
                            widgets::ComponentPrintTexts(Name()));
 }
 
+bool TIntRichEdit::DropComponent(TComponent& iDropped, const QPoint& iAt) {
+  auto* frame = qobject_cast<TFrame*>(FrameOf(this));
+  if (Editor || (frame && frame->Locked()) || !iDropped.HasIntOption("DropToRichEdit")) return false;
+  IDirectValueSource* source = DirectSourceOf(&iDropped);
+  if (!source) return false;
+  source->OpenDirect(dtRichEdit, Name(), iAt.x(), iAt.y());
+  return true;
+}
+
 void TIntRichEdit::Messenger(const TMessenger& iNotice) {
   auto* frame = qobject_cast<TFrame*>(FrameOf(this));
   const bool loading = frame && frame->Loading();

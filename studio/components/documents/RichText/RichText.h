@@ -49,6 +49,11 @@ public:
   // The document's text changed by an editor: Text again, as one edit of the worksheet.
   void StoreDocument();
 
+  // A data component dropped on the document (its IntOptions hold "ioDropToRichEdit", and the
+  // worksheet is not locked) opens its cell window for the focused record, which makes the data
+  // field; false when it takes no such drop.
+  bool DropComponent(model::TComponent& iDropped, const QPoint& iAt);
+
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Messenger(const model::TMessenger& iNotice) override;
   void Init(model::IDesignHost& iHost) override;

@@ -45,11 +45,18 @@ public:
   client::TValue DirectRecordCount() const override { return {}; }
   QStringList DirectFields(const QStringList&) const override { return {}; }
   QString DirectTable() const override { return {}; }
-  void OpenDirect(TDirectTarget, const QString&, int, int) override {}
+  QStringList Opened;
+  void OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) override {
+    Opened << QString("%1 %2 %3,%4").arg(int(iTarget)).arg(iSender).arg(iX).arg(iY);
+  }
 };
 
 const TComponentClass& SourceClass() {
-  static const TComponentClass c{"TIntValue", "Value", "", {}, nullptr};
+  static const TComponentClass c = [] {
+    TComponentClass k{"TIntValue", "Value", "", {}, nullptr};
+    k.IntOptions = "ioData,ioDropToFlowChart,ioDropToRichEdit";
+    return k;
+  }();
   return c;
 }
 
@@ -98,6 +105,7 @@ private slots:
   void exportsHoldTheFieldResults();
   void viewShowsTheDocument();
   void pdfPrintsTheDocumentsPages();
+  void dropsOpenTheSourcesCellWindow();
 };
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
@@ -285,6 +293,20 @@ void RichTextComponentTest::pdfPrintsTheDocumentsPages() {
   QVERIFY(picture.waitForFinished());
   QFile::remove(ShotPath("RichEditPdf"));
   QFile::copy(dir.filePath("page-1.png"), ShotPath("RichEditPdf"));
+}
+
+void RichTextComponentTest::dropsOpenTheSourcesCellWindow() {
+  TWorksheet w;
+  QVERIFY(w.RichEdit->DropComponent(*w.Source, QPoint(12, 34)));
+  QCOMPARE(w.Source->Opened, QStringList{QString("%1 RichEdit1 12,34").arg(int(dtRichEdit))});
+  // A label takes no part; a locked worksheet and the editor's copy take no drops.
+  QVERIFY(!w.RichEdit->DropComponent(*w.Frame->FindComponent("Label1"), {}));
+  w.Frame->SetLocked(true);
+  QVERIFY(!w.RichEdit->DropComponent(*w.Source, {}));
+  w.Frame->SetLocked(false);
+  w.RichEdit->Editor = true;
+  QVERIFY(!w.RichEdit->DropComponent(*w.Source, {}));
+  QCOMPARE(w.Source->Opened.size(), 1);
 }
 
 QTEST_MAIN(RichTextComponentTest)

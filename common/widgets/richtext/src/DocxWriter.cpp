@@ -182,8 +182,8 @@ void TDocxWriter::WritePicture(QXmlStreamWriter& ioXml, const QTextDocument* iDo
     FParts.emplace_back(QStringLiteral("word/") + media, bytes);
   }
   const QString relation = AddRelation(QLatin1String(docx::RelImage), media, false);
-  const QString cx = Number(qRound64(iFormat.width() * EmuPerPixel));
-  const QString cy = Number(qRound64(iFormat.height() * EmuPerPixel));
+  const QString cx = Number(qRound64(PictureExtent(iFormat.width()) * EmuPerPixel));
+  const QString cy = Number(qRound64(PictureExtent(iFormat.height()) * EmuPerPixel));
   const QString name = iFormat.stringProperty(fpShapeName);
   const QString id = Number(++FDrawingNumber);
   const int wrap = iFormat.hasProperty(fpShapeWrap) ? qBound(0, iFormat.intProperty(fpShapeWrap), 5) : -1;

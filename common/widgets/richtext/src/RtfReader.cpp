@@ -108,7 +108,8 @@ struct TState {
   TField* Field = nullptr;
   TShape* Shape = nullptr;
   TPicture* Picture = nullptr;
-  bool OwnsField = false, OwnsShape = false, OwnsPicture = false, OwnsProperty = false;
+  TField* OwnedField = nullptr;  // the field this group began, which its end inserts
+  bool OwnsShape = false, OwnsPicture = false, OwnsProperty = false;
   bool OwnsList = false;
   // Table entries: the number being defined.
   int EntryNumber = -1;
@@ -278,7 +279,8 @@ void TReader::Push() {
     FStates.push_back(first);
   } else {
     TState next = FStates.back();
-    next.OwnsField = next.OwnsShape = next.OwnsPicture = next.OwnsProperty = next.OwnsList = false;
+    next.OwnedField = nullptr;
+    next.OwnsShape = next.OwnsPicture = next.OwnsProperty = next.OwnsList = false;
     next.EntryNumber = -1;
     next.OutlineLevel = -1;
     FStates.push_back(next);
@@ -332,7 +334,7 @@ void TReader::Pop() {
   FStates.pop_back();
   if (ending.OwnsPicture) EndPicture(*ending.Picture);
   if (ending.OwnsShape) EndShape(*ending.Shape);
-  if (ending.OwnsField) EndField(*ending.Field);
+  if (ending.OwnedField) EndField(*ending.OwnedField);
   FSkipChars = 0;
 }
 
@@ -591,8 +593,8 @@ void TReader::EndShape(TShape& iShape) {
   if (!CleanText(iShape.Name).isEmpty()) image.setProperty(fpShapeName, CleanText(iShape.Name));
   image.setProperty(fpShapeWrap, iShape.Wrap);
   if (iShape.Right > iShape.Left && iShape.Bottom > iShape.Top) {
-    image.setWidth(TwipsToPixels(iShape.Right - iShape.Left));
-    image.setHeight(TwipsToPixels(iShape.Bottom - iShape.Top));
+    image.setWidth(PictureExtent(TwipsToPixels(iShape.Right - iShape.Left)));
+    image.setHeight(PictureExtent(TwipsToPixels(iShape.Bottom - iShape.Top)));
   }
   InsertImage(image);
 }
@@ -627,7 +629,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "field") {
     FFields.push_back(std::make_unique<TField>());
     state.Field = FFields.back().get();
-    state.OwnsField = true;
+    state.OwnedField = state.Field;
     return;
   }
   if (iWord == "fldinst") return SetDest(state.Field ? dFieldCode : dSkip);

@@ -1,12 +1,15 @@
 #include "RichText.h"
 
 #include <QBuffer>
+#include <QTextBlock>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QTextDocumentWriter>
 
+#include "GridChart/GridChart.h"
+#include "MultiChart/MultiChart.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -157,6 +160,54 @@ void TIntRichEdit::UpdateDocumentFields() {
                              [this](const QString& iName) { return VariableText(iName); });
 }
 
+namespace {
+// A chart's picture of that size, or none for a component that is no chart.
+QImage ChartPictureOf(TComponent* iComponent, QSize iSize) {
+  if (auto* chart = qobject_cast<TIntChart*>(iComponent)) return chart->Picture(iSize);
+  if (auto* multi = qobject_cast<TIntMultiChart*>(iComponent)) return multi->Picture(iSize);
+  return {};
+}
+}  // namespace
+
+void TIntRichEdit::UpdateCharts(const QString& iName, bool iCheck) {
+  auto* frame = qobject_cast<TFrame*>(FrameOf(SourceRichEdit()));
+  if (!frame) return;
+  QTextDocument* body = FDocument.Body();
+  std::vector<std::pair<int, QTextImageFormat>> changes;
+  for (QTextBlock block = body->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QString shape = format.stringProperty(richtext::fpShapeName);
+      const QString chart = shape.section(QLatin1Char('='), 0, 0).trimmed();
+      if (chart.isEmpty() || (!iName.trimmed().isEmpty() && chart.compare(iName.trimmed(), Qt::CaseInsensitive) != 0))
+        continue;
+      QTextImageFormat image = format.toImageFormat();
+      const QSize size(qRound(richtext::PictureExtent(image.width())), qRound(richtext::PictureExtent(image.height())));
+      const QString named = QString("%1=%2,%3").arg(chart).arg(size.width()).arg(size.height());
+      if (iCheck && shape.section(QLatin1Char('='), 1).trimmed() == named.section(QLatin1Char('='), 1)) continue;
+      const QImage picture = ChartPictureOf(frame->FindComponent(chart), size);
+      if (picture.isNull()) continue;
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      picture.save(&buffer, "PNG");
+      image.setName(richtext::AddPicture(body, bytes));
+      image.setProperty(richtext::fpPictureFormat, QStringLiteral("png"));
+      image.setProperty(richtext::fpShapeName, named);
+      for (int i = 0; i < it.fragment().length(); ++i) changes.emplace_back(it.fragment().position() + i, image);
+    }
+  if (changes.empty()) return;
+  QTextCursor cursor(body);
+  cursor.beginEditBlock();
+  for (const auto& [position, image] : changes) {
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(image);
+  }
+  cursor.endEditBlock();
+}
+
 void TIntRichEdit::InsertDocumentField(QTextCursor& ioCursor, const QString& iName) {
   richtext::InsertField(ioCursor, QStringLiteral("DOCVARIABLE ") + iName, VariableText(iName));
 }
@@ -236,8 +287,18 @@ void TIntRichEdit::Messenger(const TMessenger& iNotice) {
   const bool loading = frame && frame->Loading();
   switch (iNotice.Kind) {
     case mkDirectRefresh:
-      if (!loading) UpdateFields();
+      if (loading) break;
+      UpdateFields();
+      UpdateCharts({}, false);
       break;
+    case mkChartChange:
+      if (!loading) UpdateCharts(iNotice.Parameter1, false);
+      break;
+    case mkSkinChange:
+      if (!loading) UpdateCharts({}, false);
+      break;
+    // The worksheet has been read: its charts are drawn, its values stay as stored.
+    case mkUpdateCharts: UpdateCharts({}, false); break;
     default: break;
   }
 }

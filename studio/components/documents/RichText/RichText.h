@@ -36,6 +36,11 @@ public:
   void UpdateFields();
   // The text of a document variable: its item's value as shown, "#NotFound" for none.
   QString VariableText(const QString& iName) const;
+  // The document's chart pictures drawn again from the worksheet's charts: every shape named
+  // "Chart=W,H" whose chart is iName (trimmed, any case; every chart when empty). With iCheck a
+  // picture of its size already is kept. The document changes, Text does not: the worksheet
+  // keeps the text as it was read.
+  void UpdateCharts(const QString& iName, bool iCheck);
   // The document's fields ask for their texts again.
   void UpdateDocumentFields();
   // A DOCVARIABLE field of the item's name at the cursor.

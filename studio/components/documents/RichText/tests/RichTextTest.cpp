@@ -5,10 +5,13 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QtTest>
 
+#include "GridChart/GridChart.h"
 #include "RichText/RichText.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RichFields.h"
@@ -106,6 +109,7 @@ private slots:
   void viewShowsTheDocument();
   void pdfPrintsTheDocumentsPages();
   void dropsOpenTheSourcesCellWindow();
+  void chartPicturesAreDrawnAgain();
 };
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
@@ -307,6 +311,53 @@ void RichTextComponentTest::dropsOpenTheSourcesCellWindow() {
   w.RichEdit->Editor = true;
   QVERIFY(!w.RichEdit->DropComponent(*w.Source, {}));
   QCOMPARE(w.Source->Opened.size(), 1);
+}
+
+void RichTextComponentTest::chartPicturesAreDrawnAgain() {
+  TWorksheet w;
+  TComponent* chart = w.Frame->CreateComponent("TIntChart", *w.Frame);
+  QVERIFY(chart);
+  chart->setObjectName("Chart1");
+  TRecordingDesignHost host;
+  chart->Init(host);
+  QVERIFY(!qobject_cast<TIntChart*>(chart)->Picture(QSize(40, 30)).isNull());
+  const QString text = QString("{\\rtf1 A{\\shp{\\*\\shpinst\\shpright600\\shpbottom450\\shpwr2{\\sp{\\sn wzName}"
+                               "{\\sv chart1=1,1}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip %1}}}}}B}")
+                           .arg(QString::fromLatin1(richtext::PlaceholderPicture(4, 4).toHex()));
+  w.RichEdit->SetValue("Text", text);
+  const auto image = [&] {
+    for (QTextBlock b = w.RichEdit->Document().Body()->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat()) return it.fragment().charFormat().toImageFormat();
+    return QTextImageFormat();
+  };
+  const QString before = image().name();
+  TMessenger notice;
+  notice.Kind = mkChartChange;
+  notice.Parameter1 = "Chart1";
+  // While the worksheet is read a change of the chart draws nothing; the worksheet's
+  // mkUpdateCharts does.
+  w.Frame->SetLoading(true);
+  w.RichEdit->Messenger(notice);
+  QCOMPARE(image().name(), before);
+  notice.Kind = mkUpdateCharts;
+  w.RichEdit->Messenger(notice);
+  w.Frame->SetLoading(false);
+  const QTextImageFormat drawn = image();
+  QVERIFY(drawn.name() != before);
+  QCOMPARE(drawn.stringProperty(richtext::fpShapeName), QString("chart1=40,30"));
+  const QImage picture =
+      qvariant_cast<QImage>(w.RichEdit->Document().Body()->resource(QTextDocument::ImageResource, drawn.name()));
+  QCOMPARE(picture.size(), QSize(40, 30));
+  // The worksheet keeps the text as read; a check of unchanged sizes draws nothing again.
+  QCOMPARE(w.RichEdit->Value("Text").toString(), text);
+  w.RichEdit->UpdateCharts({}, true);
+  QCOMPARE(image().name(), drawn.name());
+  // Another chart's change leaves it.
+  notice.Kind = mkChartChange;
+  notice.Parameter1 = "Chart2";
+  w.RichEdit->Messenger(notice);
+  QCOMPARE(image().name(), drawn.name());
 }
 
 QTEST_MAIN(RichTextComponentTest)

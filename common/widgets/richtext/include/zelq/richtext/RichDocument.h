@@ -89,5 +89,7 @@ QByteArray PlaceholderPicture(int iWidth, int iHeight);
 // Twips and pixels at 96 dpi, the measure of pictures and table columns on screen.
 inline double TwipsToPixels(int iTwips) { return iTwips / 15.0; }
 inline int PixelsToTwips(double iPixels) { return qRound(iPixels * 15.0); }
+// A picture's side in pixels as every format keeps it: 1 to 20,000.
+inline double PictureExtent(double iPixels) { return qBound(1.0, iPixels, 20000.0); }
 
 }  // namespace zelq::richtext

@@ -734,6 +734,16 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     state.Uc = qBound(0, iParam, 8);
     return;
   }
+  // Special characters, wherever text goes.
+  if (iWord == "line") return Char(QChar::LineSeparator);
+  if (iWord == "tab") return Char(QLatin1Char('\t'));
+  if (iWord == "emdash") return Char(QChar(0x2014));
+  if (iWord == "endash") return Char(QChar(0x2013));
+  if (iWord == "bullet") return Char(QChar(0x2022));
+  if (iWord == "lquote") return Char(QChar(0x2018));
+  if (iWord == "rquote") return Char(QChar(0x2019));
+  if (iWord == "ldblquote") return Char(QChar(0x201C));
+  if (iWord == "rdblquote") return Char(QChar(0x201D));
   switch (state.Dest) {
     case dFontTable:
       if (iWord == "f") {
@@ -868,15 +878,6 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   // Breaks and special characters.
   if (iWord == "par") return EndParagraph(false);
   if (iWord == "page" || iWord == "sect") return EndParagraph(iWord == "page");
-  if (iWord == "line") return Char(QChar::LineSeparator);
-  if (iWord == "tab") return Char(QLatin1Char('\t'));
-  if (iWord == "emdash") return Char(QChar(0x2014));
-  if (iWord == "endash") return Char(QChar(0x2013));
-  if (iWord == "bullet") return Char(QChar(0x2022));
-  if (iWord == "lquote") return Char(QChar(0x2018));
-  if (iWord == "rquote") return Char(QChar(0x2019));
-  if (iWord == "ldblquote") return Char(QChar(0x201C));
-  if (iWord == "rdblquote") return Char(QChar(0x201D));
   // Tables.
   TTarget& target = *state.Target;
   if (iWord == "trowd") {

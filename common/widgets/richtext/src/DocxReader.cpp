@@ -449,8 +449,14 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     if (!ioXml.isStartElement()) continue;
     if (name == QLatin1String("pPr"))
       ReadParagraphProperties(ioXml, para);
-    else if (name == QLatin1String("rPr"))
+    else if (name == QLatin1String("rPr")) {
       ReadRunProperties(ioXml, run);
+      // A result without text still gives the field its format.
+      if (TField* field = top(); field && field->InResult && field->Object && !field->HaveFormat) {
+        field->Format = run;
+        field->HaveFormat = true;
+      }
+    }
     else if (name == QLatin1String("t")) {
       insert(ioXml.readElementText(QXmlStreamReader::IncludeChildElements));
     } else if (name == QLatin1String("instrText")) {

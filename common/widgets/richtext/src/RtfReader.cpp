@@ -325,6 +325,11 @@ void TReader::Pop() {
     FListOverrides[FOverrideNumber] = FOverrideList;
     FOverrideNumber = 0;
   }
+  // A result without text still gives the field its format.
+  if (ending.Dest == dFieldResultText && ending.Field && !ending.Field->HaveFormat) {
+    ending.Field->Format = ending.Char;
+    ending.Field->HaveFormat = true;
+  }
   if (ending.OwnsProperty && ending.Shape) {
     TShape& shape = *ending.Shape;
     if (shape.PropertyName.trimmed() == QLatin1String("wzName")) shape.Name = shape.PropertyValue;

@@ -427,7 +427,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     if (field.Object) {
       const QTextCharFormat keep = ioTarget.Cursor.charFormat();
       ioTarget.Cursor.setCharFormat(field.HaveFormat ? field.Format : run);
-      InsertField(ioTarget.Cursor, CleanText(field.Code).trimmed(), field.Result);
+      InsertFieldObject(ioTarget.Cursor, CleanText(field.Code).trimmed(), field.Result);
       ioTarget.Cursor.setCharFormat(keep);
     }
   };
@@ -657,7 +657,9 @@ TRtfReadResult TDocxReader::Run() {
 
 TRtfReadResult ReadDocx(const QByteArray& iBytes, TRichDocument& ioDocument) {
   ioDocument.Clear();
-  return TDocxReader(iBytes, ioDocument).Run();
+  const TRtfReadResult result = TDocxReader(iBytes, ioDocument).Run();
+  ioDocument.InstallFieldPainters();
+  return result;
 }
 
 }  // namespace zelq::richtext

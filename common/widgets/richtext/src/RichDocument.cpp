@@ -74,7 +74,6 @@ std::unique_ptr<TSafeTextDocument> NewTextDocument() {
   auto document = std::make_unique<TSafeTextDocument>();
   document->setDefaultFont(DefaultDocumentFont());
   document->setDocumentMargin(0);
-  InstallFieldObjects(document.get());
   return document;
 }
 
@@ -129,6 +128,13 @@ void TRichDocument::CopyFrom(const TRichDocument& iSource) {
   TitlePage = iSource.TitlePage;
   Paper = iSource.Paper;
   ViewKind = iSource.ViewKind;
+  InstallFieldPainters();
+}
+
+void TRichDocument::InstallFieldPainters() {
+  InstallFieldObjects(FBody.get());
+  for (auto& header : FHeaders)
+    if (header) InstallFieldObjects(header.get());
 }
 
 }  // namespace zelq::richtext

@@ -107,6 +107,11 @@ void InstallFieldObjects(QTextDocument* iDocument) {
 }
 
 void InsertField(QTextCursor& ioCursor, const QString& iCode, const QString& iResult) {
+  InstallFieldObjects(ioCursor.document());
+  InsertFieldObject(ioCursor, iCode, iResult);
+}
+
+void InsertFieldObject(QTextCursor& ioCursor, const QString& iCode, const QString& iResult) {
   QTextCharFormat format = ioCursor.charFormat();
   format.setObjectType(FieldObjectType);
   format.setProperty(fpCode, iCode);

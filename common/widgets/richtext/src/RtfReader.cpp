@@ -610,7 +610,7 @@ void TReader::EndField(TField& iField) {
   QTextCursor& cursor = State().Target->Cursor;
   const QTextCharFormat keep = cursor.charFormat();
   cursor.setCharFormat(iField.HaveFormat ? iField.Format : State().Char);
-  InsertField(cursor, CleanText(iField.Code).trimmed(), CleanText(iField.Result));
+  InsertFieldObject(cursor, CleanText(iField.Code).trimmed(), CleanText(iField.Result));
   cursor.setCharFormat(keep);
 }
 
@@ -913,7 +913,16 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
 
 TRtfReadResult ReadRtf(const QByteArray& iBytes, TRichDocument& ioDocument) {
   ioDocument.Clear();
-  return TReader(iBytes, ioDocument).Run();
+  // One edit of the new document, without undo: its layout follows once, at the end.
+  QTextDocument* body = ioDocument.Body();
+  body->setUndoRedoEnabled(false);
+  QTextCursor edit(body);
+  edit.beginEditBlock();
+  const TRtfReadResult result = TReader(iBytes, ioDocument).Run();
+  edit.endEditBlock();
+  body->setUndoRedoEnabled(true);
+  ioDocument.InstallFieldPainters();
+  return result;
 }
 
 }  // namespace zelq::richtext

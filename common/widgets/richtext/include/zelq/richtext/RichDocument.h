@@ -69,13 +69,16 @@ public:
   void Clear();
   // Deep copy of body, headers and page facts.
   void CopyFrom(const TRichDocument& iSource);
+  // The painter of field objects in the body and every header (the readers install it when
+  // they are done, InsertField on its own).
+  void InstallFieldPainters();
 
 private:
   std::unique_ptr<TSafeTextDocument> FBody;
   std::array<std::unique_ptr<TSafeTextDocument>, HeaderKindCount> FHeaders;
 };
 
-// A document made for the kit: safe resources, field objects installed, fixed default font.
+// A document made for the kit: safe resources, fixed default font, no layout yet.
 std::unique_ptr<TSafeTextDocument> NewTextDocument();
 // The font a document starts with and the exchange formats take as their default.
 QFont DefaultDocumentFont();

@@ -41,8 +41,11 @@ QString HyperlinkTarget(const QString& iCode);
 
 // Registers the painter of field objects with the document's layout (once per document).
 void InstallFieldObjects(QTextDocument* iDocument);
-// Inserts a field at the cursor in the cursor's character format.
+// Inserts a field at the cursor in the cursor's character format, its painter installed.
 void InsertField(QTextCursor& ioCursor, const QString& iCode, const QString& iResult);
+// The same without the painter, for the readers: a document that has no layout yet fills
+// without one (a layout would follow every insertion), and gets the painter when read.
+void InsertFieldObject(QTextCursor& ioCursor, const QString& iCode, const QString& iResult);
 
 struct TFieldAt {
   int Position = 0;

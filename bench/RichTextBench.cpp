@@ -49,7 +49,8 @@ void Generate(TRichDocument& ioDocument, bool iFieldsAsText) {
       ++tables;
       QTextTable* table = cursor.insertTable(6, 4);
       for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 4; ++c) table->cellAt(r, c).firstCursorPosition().insertText(QString("Cell %1.%2").arg(r).arg(c));
+        for (int c = 0; c < 4; ++c)
+          table->cellAt(r, c).firstCursorPosition().insertText(QString("Cell %1.%2").arg(r).arg(c));
       cursor.movePosition(QTextCursor::End);
     }
     cursor.insertText(QString("Paragraph %1 of the commentary on the sales totals, with ").arg(paragraph));
@@ -57,8 +58,10 @@ void Generate(TRichDocument& ioDocument, bool iFieldsAsText) {
     cursor.insertText(QStringLiteral(" that the worksheet computes: "), QTextCharFormat());
     if (fields < 400 && paragraph % 8 == 0) {
       ++fields;
-      if (iFieldsAsText) cursor.insertText("1,234,567");
-      else InsertField(cursor, QString("DOCVARIABLE Total%1").arg(fields), "1,234,567");
+      if (iFieldsAsText)
+        cursor.insertText("1,234,567");
+      else
+        InsertField(cursor, QString("DOCVARIABLE Total%1").arg(fields), "1,234,567");
     }
     cursor.insertText(" and some more words to fill the line and the page as a report would.");
     if (pictures < 20 && paragraph % 160 == 80) {

@@ -456,8 +456,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
         field->Format = run;
         field->HaveFormat = true;
       }
-    }
-    else if (name == QLatin1String("t")) {
+    } else if (name == QLatin1String("t")) {
       insert(ioXml.readElementText(QXmlStreamReader::IncludeChildElements));
     } else if (name == QLatin1String("instrText")) {
       const QString code = ioXml.readElementText(QXmlStreamReader::IncludeChildElements);

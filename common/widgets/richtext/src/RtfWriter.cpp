@@ -174,7 +174,8 @@ void TWriter::WritePicture(const QTextDocument* iDocument, const QTextImageForma
     bytes = PlaceholderPicture(qRound(iFormat.width()), qRound(iFormat.height()));
     format = QStringLiteral("png");
   }
-  const int width = PixelsToTwips(PictureExtent(iFormat.width())), height = PixelsToTwips(PictureExtent(iFormat.height()));
+  const int width = PixelsToTwips(PictureExtent(iFormat.width())),
+            height = PixelsToTwips(PictureExtent(iFormat.height()));
   QByteArray pict = "{\\pict\\" + format.toLatin1() + "blip\\picwgoal" + Number(width) + "\\pichgoal" + Number(height);
   const QByteArray hex = bytes.toHex();
   for (qsizetype i = 0; i < hex.size(); i += 128) pict += "\n" + hex.mid(i, 128);

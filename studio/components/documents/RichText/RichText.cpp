@@ -1,11 +1,11 @@
 #include "RichText.h"
 
 #include <QBuffer>
-#include <QTextBlock>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocumentWriter>
 
 #include "GridChart/GridChart.h"

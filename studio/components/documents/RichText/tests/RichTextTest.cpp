@@ -321,8 +321,9 @@ void RichTextComponentTest::chartPicturesAreDrawnAgain() {
   TRecordingDesignHost host;
   chart->Init(host);
   QVERIFY(!qobject_cast<TIntChart*>(chart)->Picture(QSize(40, 30)).isNull());
-  const QString text = QString("{\\rtf1 A{\\shp{\\*\\shpinst\\shpright600\\shpbottom450\\shpwr2{\\sp{\\sn wzName}"
-                               "{\\sv chart1=1,1}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip %1}}}}}B}")
+  const QString text = QString(
+                           "{\\rtf1 A{\\shp{\\*\\shpinst\\shpright600\\shpbottom450\\shpwr2{\\sp{\\sn wzName}"
+                           "{\\sv chart1=1,1}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip %1}}}}}B}")
                            .arg(QString::fromLatin1(richtext::PlaceholderPicture(4, 4).toHex()));
   w.RichEdit->SetValue("Text", text);
   const auto image = [&] {

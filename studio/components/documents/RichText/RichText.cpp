@@ -256,20 +256,34 @@ bool TIntRichEdit::Export(const QString& iFile) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-bool TIntRichEdit::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
-  // The pages are laid out on a copy, so the worksheet's view keeps its own layout.
+std::unique_ptr<widgets::IPageSource> TIntRichEdit::PrintPages() {
   auto copy = std::make_shared<richtext::TRichDocument>();
   copy->CopyFrom(FDocument);
   const richtext::TPaper& paper = FDocument.Paper;
   const QSizeF page(richtext::TwipsToPixels(paper.Width - paper.MarginLeft - paper.MarginRight),
                     richtext::TwipsToPixels(paper.Height - paper.MarginTop - paper.MarginBottom));
-  const widgets::TDocumentPageSource source(*copy->Body(), page, copy);
+  QTextDocument& body = *copy->Body();
+  return std::make_unique<widgets::TDocumentPageSource>(body, page, copy);
+}
+
+widgets::TPageSetup TIntRichEdit::PrintSetup() const {
   widgets::TPageSetup setup;
   setup.FromText(Value("Printer").toString().toStdString());
   // Without settings of its own the print takes the document's paper.
   if (Value("Printer").toString().isEmpty())
-    setup.Orientation = paper.Landscape ? widgets::TPageSetup::poLandscape : widgets::TPageSetup::poPortrait;
-  return widgets::WritePdf(source, iFile, setup, widgets::TPdfOptions::FromText(iOptions), oError,
+    setup.Orientation =
+        FDocument.Paper.Landscape ? widgets::TPageSetup::poLandscape : widgets::TPageSetup::poPortrait;
+  return setup;
+}
+
+void TIntRichEdit::PrintComponent(bool iDialog) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  widgets::Print(*pages, PrintSetup(), iDialog, nullptr, widgets::ComponentPrintTexts(Name()));
+}
+
+bool TIntRichEdit::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  return widgets::WritePdf(*pages, iFile, PrintSetup(), widgets::TPdfOptions::FromText(iOptions), oError,
                            widgets::ComponentPrintTexts(Name()));
 }
 

@@ -10,18 +10,23 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "zelq/model/ClickTargets.h"
 #include "zelq/model/Component.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/Messenger.h"
 #include "zelq/richtext/RichDocument.h"
 #include "zelq/widgets/KindTable.h"
 #include "zelq/widgets/UiTestDriver.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
-class TIntRichEdit : public model::TComponent, public model::IMessengerReceiver {
+class TIntRichEdit : public model::TComponent,
+                     public model::IMessengerReceiver,
+                     public model::IPrintable,
+                     public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver)
+  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::widgets::IPrintPages)
 public:
   TIntRichEdit(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -51,6 +56,12 @@ public:
   // The document's pages as a PDF file with the options' text (Author, Compress, Creator,
   // Keywords, Password, Subject, Title); false, with oError, when it cannot be written.
   bool PDF(const QString& iFile, const QString& iOptions, QString* oError = nullptr);
+  // The document's pages, laid out on a copy (the view keeps its layout), in the settings of
+  // Printer, else on the document's paper.
+  std::unique_ptr<widgets::IPageSource> PrintPages() override;
+  widgets::TPageSetup PrintSetup() const override;
+  // The pages printed (with ZELQ_PRINT_TO into that PDF file).
+  void PrintComponent(bool iDialog) override;
   // The document's text changed by an editor: Text again, as one edit of the worksheet.
   void StoreDocument();
 

@@ -295,6 +295,15 @@ void RichTextComponentTest::pdfPrintsTheDocumentsPages() {
   QProcess picture;
   picture.start("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", file, dir.filePath("page")});
   QVERIFY(picture.waitForFinished());
+  // The print writes the same pages where ZELQ_PRINT_TO says.
+  const QString printed = dir.filePath("Printed.pdf");
+  qputenv("ZELQ_PRINT_TO", printed.toUtf8());
+  qobject_cast<model::IPrintable*>(w.RichEdit)->PrintComponent(false);
+  qunsetenv("ZELQ_PRINT_TO");
+  QProcess printedInfo;
+  printedInfo.start("pdfinfo", {printed});
+  QVERIFY(printedInfo.waitForFinished());
+  QVERIFY(QString(printedInfo.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+5")));
   QFile::remove(ShotPath("RichEditPdf"));
   QFile::copy(dir.filePath("page-1.png"), ShotPath("RichEditPdf"));
 }

@@ -10,6 +10,8 @@
 
 #include "GridChart/GridChart.h"
 #include "MultiChart/MultiChart.h"
+#include "zelq/data/Export.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -20,6 +22,7 @@
 #include "zelq/richtext/RtfWriter.h"
 #include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/DocumentPageSource.h"
+#include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
@@ -294,6 +297,17 @@ bool TIntRichEdit::DropComponent(TComponent& iDropped, const QPoint& iAt) {
   if (!source) return false;
   source->OpenDirect(dtRichEdit, Name(), iAt.x(), iAt.y());
   return true;
+}
+
+void TIntRichEdit::ExportWithDialog() {
+  std::vector<data::TExportKind> kinds = data::ExportKinds(data::erRichEdit);
+  // The open document stands in for the word processor's older format.
+  kinds.insert(kinds.begin() + 2, {"ODT File", ".odt"});
+  QPointer<TIntRichEdit> self(this);
+  widgets::ExportWithSaveDialog(
+      DataHost().Window, kinds, Name(),
+      [self](const QString& iFile) { return self && self->Export(iFile) ? data::esWritten : data::esWriteFailed; },
+      [](const QString& iMessage) { ShowDataMessage(iMessage); });
 }
 
 void TIntRichEdit::Messenger(const TMessenger& iNotice) {

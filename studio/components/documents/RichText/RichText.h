@@ -24,9 +24,11 @@ namespace zelq::studio {
 class TIntRichEdit : public model::TComponent,
                      public model::IMessengerReceiver,
                      public model::IPrintable,
+                     public model::IExportable,
                      public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::widgets::IPrintPages)
+  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::model::IExportable
+                   zelq::widgets::IPrintPages)
 public:
   TIntRichEdit(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -53,6 +55,8 @@ public:
   // The document as the file's suffix says (.docx, .rtf, .odt, .html or .htm, .txt); false,
   // with the message shown, when it cannot be written.
   bool Export(const QString& iFile);
+  // The save dialog over the kinds Export writes, then the export; a failure is shown.
+  void ExportWithDialog() override;
   // The document's pages as a PDF file with the options' text (Author, Compress, Creator,
   // Keywords, Password, Subject, Title); false, with oError, when it cannot be written.
   bool PDF(const QString& iFile, const QString& iOptions, QString* oError = nullptr);

@@ -1,7 +1,10 @@
 // The studio's format text: its file form, its fields' values from the worksheet's data
 // components with their markers, the document's variables, the notices it takes, its exports
 // read back, and the painted view.
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -110,6 +113,7 @@ private slots:
   void pdfPrintsTheDocumentsPages();
   void dropsOpenTheSourcesCellWindow();
   void chartPicturesAreDrawnAgain();
+  void exportDialogOffersTheDocumentsKinds();
 };
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
@@ -368,6 +372,32 @@ void RichTextComponentTest::chartPicturesAreDrawnAgain() {
   notice.Parameter1 = "Chart2";
   w.RichEdit->Messenger(notice);
   QCOMPARE(image().name(), drawn.name());
+}
+
+void RichTextComponentTest::exportDialogOffersTheDocumentsKinds() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  w.RichEdit->UpdateFields();
+  QTemporaryDir dir;
+  QStringList filters;
+  // The dialog is answered with an open document's name.
+  QTimer::singleShot(0, this, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->objectName() == "SaveDialog") {
+        filters = dialog->nameFilters();
+        dialog->grab().save(ShotPath("RichEditExportDialog"));
+        dialog->selectNameFilter(filters.value(2));
+        dialog->selectFile(dir.filePath("Commentary"));
+        QMetaObject::invokeMethod(dialog, "accept");
+      }
+  });
+  qobject_cast<IExportable*>(w.RichEdit)->ExportWithDialog();
+  QCOMPARE(filters, (QStringList{"DOCX File (*.docx)", "RTF File (*.rtf)", "ODT File (*.odt)", "Text File (*.txt)",
+                                 "HTML File (*.html)"}));
+  QProcess unzip;
+  unzip.start("unzip", {"-p", dir.filePath("Commentary.odt"), "content.xml"});
+  QVERIFY(unzip.waitForFinished());
+  QVERIFY(unzip.readAllStandardOutput().contains("1,235"));
 }
 
 QTEST_MAIN(RichTextComponentTest)

@@ -1,4 +1,6 @@
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -659,6 +661,25 @@ TRtfReadResult ReadDocx(const QByteArray& iBytes, TRichDocument& ioDocument) {
   const TRtfReadResult result = TDocxReader(iBytes, ioDocument).Run();
   ioDocument.InstallFieldPainters();
   return result;
+}
+
+bool ReadDocumentFile(const QString& iFile, TRichDocument& ioDocument) {
+  QFile file(iFile);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > TZipReader::MaxEntrySize) return false;
+  const QByteArray bytes = file.readAll();
+  const QString suffix = QFileInfo(iFile).suffix().toLower();
+  TRichDocument read;
+  if (suffix == QLatin1String("docx")) {
+    if (!ReadDocx(bytes, read).Ok) return false;
+  } else if (suffix == QLatin1String("rtf")) {
+    if (!ReadRtf(bytes, read).Ok) return false;
+  } else if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) {
+    read.Body()->setHtml(QString::fromUtf8(bytes));
+  } else {
+    read.Body()->setPlainText(QString::fromUtf8(bytes));
+  }
+  ioDocument.CopyFrom(read);
+  return true;
 }
 
 }  // namespace zelq::richtext

@@ -299,6 +299,17 @@ bool TIntRichEdit::DropComponent(TComponent& iDropped, const QPoint& iAt) {
   return true;
 }
 
+bool TIntRichEdit::Import(const QString& iFile) {
+  if (!richtext::ReadDocumentFile(iFile, FDocument)) {
+    ShowDataMessage(LnFormat("Unable to import file \"%S\".", {iFile}));
+    return false;
+  }
+  UpdateDocumentFields();
+  StoreDocument();
+  emit DocumentChanged();
+  return true;
+}
+
 void TIntRichEdit::ExportWithDialog() {
   std::vector<data::TExportKind> kinds = data::ExportKinds(data::erRichEdit);
   // The open document stands in for the word processor's older format.

@@ -55,6 +55,9 @@ public:
   // The document as the file's suffix says (.docx, .rtf, .odt, .html or .htm, .txt); false,
   // with the message shown, when it cannot be written.
   bool Export(const QString& iFile);
+  // A document file (.docx, .rtf, .html, .txt) as the new document, one edit of the worksheet;
+  // false, with "Unable to import file" shown and nothing changed, when it cannot be read.
+  bool Import(const QString& iFile);
   // The save dialog over the kinds Export writes, then the export; a failure is shown.
   void ExportWithDialog() override;
   // The document's pages as a PDF file with the options' text (Author, Compress, Creator,

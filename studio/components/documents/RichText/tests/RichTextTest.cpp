@@ -14,7 +14,9 @@
 
 #include "GridChart/GridChart.h"
 #include "RichText/RichText.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/UserPrompt.h"
 #include "zelq/model/Frame.h"
 #include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RichFields.h"
@@ -114,6 +116,7 @@ private slots:
   void dropsOpenTheSourcesCellWindow();
   void chartPicturesAreDrawnAgain();
   void exportDialogOffersTheDocumentsKinds();
+  void importsReplaceTheDocumentOrNothing();
 };
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
@@ -398,6 +401,41 @@ void RichTextComponentTest::exportDialogOffersTheDocumentsKinds() {
   unzip.start("unzip", {"-p", dir.filePath("Commentary.odt"), "content.xml"});
   QVERIFY(unzip.waitForFinished());
   QVERIFY(unzip.readAllStandardOutput().contains("1,235"));
+}
+
+void RichTextComponentTest::importsReplaceTheDocumentOrNothing() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  w.RichEdit->UpdateFields();
+  QTemporaryDir dir;
+  QVERIFY(w.RichEdit->Export(dir.filePath("x.docx")));
+  const auto write = [&](const QString& iName, const QByteArray& iBytes) {
+    QFile f(dir.filePath(iName));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(iBytes);
+  };
+  write("x.html", "<p>From <b>HTML</b><img src=\"/etc/hostname\"></p>");
+  write("x.txt", "Plain\ntext");
+  write("bad.docx", "PK\x03\x04 no zip");
+  write("bad.rtf", "no rtf");
+  TRecordingPrompt prompt;
+  DataHost().Prompt = &prompt;
+  // Each file read replaces the document and the worksheet's Text.
+  QVERIFY(w.RichEdit->Import(dir.filePath("x.html")));
+  QCOMPARE(w.RichEdit->Document().Body()->toPlainText(), QString("From HTML\uFFFC"));
+  QVERIFY(w.RichEdit->Value("Text").toString().contains("HTML"));
+  QVERIFY(w.RichEdit->Import(dir.filePath("x.txt")));
+  QCOMPARE(w.RichEdit->Document().Body()->toPlainText(), QString("Plain\ntext"));
+  QVERIFY(w.RichEdit->Import(dir.filePath("x.docx")));
+  QCOMPARE(w.Results(), (QStringList{"1,235", "#NotFound", "#NotFound"}));
+  const QString kept = w.RichEdit->Value("Text").toString();
+  for (const char* bad : {"bad.docx", "bad.rtf", "missing.rtf"}) {
+    QVERIFY(!w.RichEdit->Import(dir.filePath(bad)));
+    QCOMPARE(prompt.Messages.last(), QString("Unable to import file \"%1\".").arg(dir.filePath(bad)));
+    QCOMPARE(w.RichEdit->Value("Text").toString(), kept);
+    QCOMPARE(w.Results().size(), 3);
+  }
+  DataHost() = {};
 }
 
 QTEST_MAIN(RichTextComponentTest)

@@ -18,4 +18,9 @@ QByteArray WriteDocx(const TRichDocument& iDocument);
 // Replaces ioDocument's content; Ok false for bytes that are no DOCX package.
 TRtfReadResult ReadDocx(const QByteArray& iBytes, TRichDocument& ioDocument);
 
+// A document file by its suffix: .docx, .rtf, .htm or .html (no outside resource is loaded),
+// anything else as UTF-8 text. False, with ioDocument unchanged, when the file cannot be read
+// or is no such document.
+bool ReadDocumentFile(const QString& iFile, TRichDocument& ioDocument);
+
 }  // namespace zelq::richtext

@@ -88,6 +88,14 @@ QString RichEditItemText(const QVariantMap& iItem) {
   return number ? FormatDisplayNumber(format, d) : value;
 }
 
+void CopyRichEditContent(const TIntRichEdit& iSource, TIntRichEdit& iDest) {
+  for (const char* name : {"Fields", "ActiveViewType", "Text", "MeasurementUnit"})
+    if (auto* frame = qobject_cast<TFrame*>(FrameOf(&iDest)))
+      frame->SetProperty(iDest, name, iSource.Value(name));
+    else
+      iDest.SetValue(name, iSource.Value(name));
+}
+
 int FindRichEditItem(const QVariantList& iItems, const QString& iName, int iExcept) {
   for (int i = 0; i < iItems.size(); ++i)
     if (i != iExcept && iItems[i].toMap().value("Name").toString().compare(iName, Qt::CaseInsensitive) == 0) return i;

@@ -90,6 +90,10 @@ private:
   QString FLoadedText;  // the Text the document was read from
 };
 
+// iDest's Fields, ActiveViewType, Text and MeasurementUnit := iSource's: how the document
+// editor fills its editing copy and writes the result back.
+void CopyRichEditContent(const TIntRichEdit& iSource, TIntRichEdit& iDest);
+
 // An item's value as the document shows it: a number by its Format (when it has one), any
 // other value as its text, nothing for none.
 QString RichEditItemText(const QVariantMap& iItem);

@@ -117,6 +117,7 @@ private slots:
   void chartPicturesAreDrawnAgain();
   void exportDialogOffersTheDocumentsKinds();
   void importsReplaceTheDocumentOrNothing();
+  void editingCopyTakesTheContent();
 };
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
@@ -436,6 +437,25 @@ void RichTextComponentTest::importsReplaceTheDocumentOrNothing() {
     QCOMPARE(w.Results().size(), 3);
   }
   DataHost() = {};
+}
+
+void RichTextComponentTest::editingCopyTakesTheContent() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  w.RichEdit->SetValue("ActiveViewType", "vtPrintLayout");
+  w.RichEdit->SetValue("MeasurementUnit", "muPoint");
+  w.RichEdit->SetValue("Help", QStringList{"kept"});
+  // The editor's copy belongs to no worksheet; its lookups go to its source's.
+  TIntRichEdit copy(w.RichEdit->Class(), nullptr);
+  copy.Editor = true;
+  copy.Source = w.RichEdit;
+  CopyRichEditContent(*w.RichEdit, copy);
+  for (const char* name : {"Fields", "ActiveViewType", "Text", "MeasurementUnit"})
+    QCOMPARE(copy.Value(name), w.RichEdit->Value(name));
+  QVERIFY(copy.Value("Help").toStringList().isEmpty());
+  copy.UpdateFields();
+  QCOMPARE(copy.VariableText("Sales"), QString("1,235"));
+  QVERIFY(w.RichEdit->Fields()[0].toMap().value("Value").toString().isEmpty());
 }
 
 QTEST_MAIN(RichTextComponentTest)

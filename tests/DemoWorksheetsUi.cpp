@@ -538,6 +538,7 @@ private slots:
         {"Tiles", "TilesTour", nullptr, 0, nullptr},
         {"Map", "MapCities", nullptr, 0, nullptr},
         {"Pivot", "PivotSales", nullptr, 0, nullptr},
+        {"Commentary", "RichEditCommentary", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;
@@ -553,6 +554,15 @@ private slots:
         QVERIFY2(rows.size() > page.Row && rows.at(page.Row) == page.Texts, qPrintable(name + ": " + rows.join(" / ")));
       }
       QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
+      if (name == "Commentary") {
+        // The commentary's fields hold the sales table's sums and count, no marker.
+        const QJsonArray fields = studio.Node("RichEditCommentary").value("data").toObject().value("docFields").toArray();
+        QCOMPARE(fields.size(), 3);
+        for (const QJsonValue& f : fields) {
+          const QString result = f.toObject().value("result").toString();
+          QVERIFY2(!result.isEmpty() && result != "0" && !result.startsWith('#'), qPrintable(result));
+        }
+      }
       if (name == "Map") {
         // Every city of the demonstration at its place, all of them in view.
         const QJsonObject data = studio.Node("MapCities").value("data").toObject();

@@ -556,7 +556,8 @@ private slots:
       QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
       if (name == "Commentary") {
         // The commentary's fields hold the sales table's sums and count, no marker.
-        const QJsonArray fields = studio.Node("RichEditCommentary").value("data").toObject().value("docFields").toArray();
+        const QJsonArray fields =
+            studio.Node("RichEditCommentary").value("data").toObject().value("docFields").toArray();
         QCOMPARE(fields.size(), 3);
         for (const QJsonValue& f : fields) {
           const QString result = f.toObject().value("result").toString();

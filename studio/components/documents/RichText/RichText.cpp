@@ -282,8 +282,7 @@ widgets::TPageSetup TIntRichEdit::PrintSetup() const {
   setup.FromText(Value("Printer").toString().toStdString());
   // Without settings of its own the print takes the document's paper.
   if (Value("Printer").toString().isEmpty())
-    setup.Orientation =
-        FDocument.Paper.Landscape ? widgets::TPageSetup::poLandscape : widgets::TPageSetup::poPortrait;
+    setup.Orientation = FDocument.Paper.Landscape ? widgets::TPageSetup::poLandscape : widgets::TPageSetup::poPortrait;
   return setup;
 }
 

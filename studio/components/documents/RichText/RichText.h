@@ -27,8 +27,8 @@ class TIntRichEdit : public model::TComponent,
                      public model::IExportable,
                      public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::model::IExportable
-                   zelq::widgets::IPrintPages)
+  Q_INTERFACES(
+      zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::model::IExportable zelq::widgets::IPrintPages)
 public:
   TIntRichEdit(const model::TComponentClass& iClass, QObject* iParent);
 

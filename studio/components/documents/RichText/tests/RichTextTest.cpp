@@ -4,20 +4,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QTimer>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QtTest>
 
 #include "GridChart/GridChart.h"
 #include "RichText/RichText.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
-#include "zelq/model/UserPrompt.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
 #include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RichFields.h"
 #include "zelq/studio/StudioKinds.h"

@@ -51,8 +51,9 @@ private slots:
     QVERIFY(richEdit);
     richEdit->Init(host);
     const auto item = [&](const QString& iName, const QString& iKind, const QStringList& iFilters) {
-      return QVariantMap{{"Name", iName},   {"ObjectName", view->Name()}, {"Kind", iKind},    {"Field", "Amount"},
-                         {"Filters", iFilters}, {"UseName", true},          {"Format", "#,##0"}};
+      return QVariantMap{{"Name", iName},     {"ObjectName", view->Name()}, {"Kind", iKind},
+                         {"Field", "Amount"}, {"Filters", iFilters},        {"UseName", true},
+                         {"Format", "#,##0"}};
     };
     richEdit->SetValue("Fields", QVariantList{item("Total", "dkSum", {}), item("South", "dkValue", {"Region=South"})});
     richEdit->SetValue("Text", QString("{\\rtf1 Sales total {\\field{\\*\\fldinst DOCVARIABLE Total}{\\fldrslt ?}}, "

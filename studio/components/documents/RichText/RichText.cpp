@@ -387,6 +387,21 @@ QJsonObject TRichEditView::ShownData() const {
   for (const auto& field : richtext::FieldsOf(document()))
     docFields.append(QJsonObject{{"name", richtext::FieldVariable(field.Code)}, {"result", field.Result}});
   data["docFields"] = docFields;
+  // The pictures where the view shows them: a cursor before each gives its place.
+  QJsonArray pictures;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QTextImageFormat image = format.toImageFormat();
+      QTextCursor cursor(document());
+      cursor.setPosition(it.fragment().position());
+      const QRect at = cursorRect(cursor);
+      const QPoint corner = viewport()->mapTo(this, QPoint(at.left(), at.bottom() - qRound(image.height()) + 1));
+      pictures.append(QJsonObject{{"name", image.stringProperty(richtext::fpShapeName)},
+                                  {"rect", QJsonArray{corner.x(), corner.y(), qRound(image.width()), qRound(image.height())}}});
+    }
+  data["pictures"] = pictures;
   return data;
 }
 

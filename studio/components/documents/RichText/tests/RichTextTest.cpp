@@ -269,6 +269,7 @@ void RichTextComponentTest::viewShowsTheDocument() {
   QCOMPARE(data["fields"].toArray()[0].toObject()["text"].toString(), QString("1,235"));
   QCOMPARE(data["docFields"].toArray()[1].toObject()["name"].toString(), QString("Region"));
   QCOMPARE(data["docFields"].toArray()[2].toObject()["result"].toString(), QString("#NotFound"));
+  QVERIFY(data["pictures"].toArray().isEmpty());
   const QImage shot = view.grab().toImage();
   QVERIFY(shot.save(ShotPath("RichEditView")));
   // The field's result is painted: dark pixels right of "Sales ".
@@ -363,6 +364,21 @@ void RichTextComponentTest::chartPicturesAreDrawnAgain() {
   w.Frame->SetLoading(false);
   const QTextImageFormat drawn = image();
   QVERIFY(drawn.name() != before);
+  // The view tells where it shows the picture; its pixels there are the chart's, not the grey
+  // placeholder's.
+  TRichEditView view(*w.RichEdit, nullptr);
+  view.resize(300, 120);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  const QJsonArray pictures = view.ShownData()["pictures"].toArray();
+  QCOMPARE(pictures.size(), 1);
+  QCOMPARE(pictures[0].toObject()["name"].toString(), QString("chart1=40,30"));
+  const QJsonArray rect = pictures[0].toObject()["rect"].toArray();
+  QCOMPARE(rect[2].toInt(), 40);
+  QCOMPARE(rect[3].toInt(), 30);
+  const QImage shot = view.grab().toImage();
+  shot.save(ShotPath("RichEditChart"));
+  QVERIFY(shot.pixelColor(rect[0].toInt() + 20, rect[1].toInt() + 15) != QColor(0xE0, 0xE0, 0xE0));
   QCOMPARE(drawn.stringProperty(richtext::fpShapeName), QString("chart1=40,30"));
   const QImage picture =
       qvariant_cast<QImage>(w.RichEdit->Document().Body()->resource(QTextDocument::ImageResource, drawn.name()));

@@ -398,8 +398,9 @@ QJsonObject TRichEditView::ShownData() const {
       cursor.setPosition(it.fragment().position());
       const QRect at = cursorRect(cursor);
       const QPoint corner = viewport()->mapTo(this, QPoint(at.left(), at.bottom() - qRound(image.height()) + 1));
-      pictures.append(QJsonObject{{"name", image.stringProperty(richtext::fpShapeName)},
-                                  {"rect", QJsonArray{corner.x(), corner.y(), qRound(image.width()), qRound(image.height())}}});
+      pictures.append(
+          QJsonObject{{"name", image.stringProperty(richtext::fpShapeName)},
+                      {"rect", QJsonArray{corner.x(), corner.y(), qRound(image.width()), qRound(image.height())}}});
     }
   data["pictures"] = pictures;
   return data;

@@ -14,6 +14,7 @@
 
 #include "GridChart/GridChart.h"
 #include "RichText/RichText.h"
+#include "Table/Table.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
@@ -118,6 +119,7 @@ private slots:
   void exportDialogOffersTheDocumentsKinds();
   void importsReplaceTheDocumentOrNothing();
   void editingCopyTakesTheContent();
+  void anUnconnectedTableIsInactive();
 };
 
 void RichTextComponentTest::fieldsTakeTheirSourcesValues_data() {
@@ -472,6 +474,21 @@ void RichTextComponentTest::editingCopyTakesTheContent() {
   copy.UpdateFields();
   QCOMPARE(copy.VariableText("Sales"), QString("1,235"));
   QVERIFY(w.RichEdit->Fields()[0].toMap().value("Value").toString().isEmpty());
+}
+
+void RichTextComponentTest::anUnconnectedTableIsInactive() {
+  TWorksheet w;
+  TRecordingDesignHost host;
+  auto* table = qobject_cast<TIntTable*>(w.Frame->CreateComponent("TIntTable", *w.Frame));
+  QVERIFY(table);
+  table->Init(host);
+  TIntTableView* view = table->GetView();
+  view->SetValue("Table", "Sales");
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", view->Name(), "Amount", "#,##0", "dkSum")});
+  TMessenger notice;
+  notice.Kind = mkDirectRefresh;
+  w.RichEdit->Messenger(notice);
+  QCOMPARE(w.Results()[0], QString("#Inactive"));
 }
 
 QTEST_MAIN(RichTextComponentTest)

@@ -354,8 +354,12 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The flow chart's page is the tour's last, one step back from the first: its revenue box
-    // shows the table's total, green above its threshold, and a box links to the sales worksheet.
+    // The commentary's page is the tour's last, one step back from the first (the page walk
+    // checks its fields); the flow chart's before it: its revenue box shows the table's total,
+    // green above its threshold, and a box links to the sales worksheet.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Node("RichEditCommentary").contains("data"));
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.TreeHolds(R"("text":"Revenue\n49,440,065")"));
@@ -567,6 +571,7 @@ private slots:
         {"Pivot", "PivotSales", nullptr, 0, nullptr},
         {"Scheduler", "SchedulerSales", nullptr, 0, nullptr},
         {"Flow Chart", "FlowChartPlan", nullptr, 0, nullptr},
+        {"Commentary", "RichEditCommentary", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;
@@ -582,6 +587,16 @@ private slots:
         QVERIFY2(rows.size() > page.Row && rows.at(page.Row) == page.Texts, qPrintable(name + ": " + rows.join(" / ")));
       }
       QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioPage" + name)));
+      if (name == "Commentary") {
+        // The commentary's fields hold the sales table's sums and count, no marker.
+        const QJsonArray fields =
+            studio.Node("RichEditCommentary").value("data").toObject().value("docFields").toArray();
+        QCOMPARE(fields.size(), 3);
+        for (const QJsonValue& f : fields) {
+          const QString result = f.toObject().value("result").toString();
+          QVERIFY2(!result.isEmpty() && result != "0" && !result.startsWith('#'), qPrintable(result));
+        }
+      }
       if (name == "Map") {
         // Every city of the demonstration at its place, all of them in view.
         const QJsonObject data = studio.Node("MapCities").value("data").toObject();

@@ -19,6 +19,7 @@
 #include "PageControl/PageControl.h"
 #include "Pivot/Pivot.h"
 #include "Pivot/PivotChart.h"
+#include "RichText/RichText.h"
 #include "Scheduler/Scheduler.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
@@ -67,6 +68,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddGaugeKinds(ioTable);
   // The tile board and its tiles; a tile's detail worksheet gets the repairs of every loaded one.
   AddTilesKinds(ioTable);
+  AddRichEditKinds(ioTable);
   TIntTiles::SetDetailPrepare(PrepareLoadedFrame);
   // The geographic map.
   ioTable.Add(MapKind(ioTable));

@@ -2,6 +2,7 @@
 
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
+#include "Command/Command.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
@@ -69,6 +70,9 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(PivotKind(ioTable));
   ioTable.Add(PivotFieldKind());
   AddPivotChartKinds(ioTable);
+  // The non-visual components: server commands and containers.
+  ioTable.Add(CommandKind(ioTable));
+  ioTable.Add(ContainerKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

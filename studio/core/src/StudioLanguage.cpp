@@ -1684,6 +1684,8 @@ cuNew_Distribution="Neue Verteilung"
 cuEdit_Distribution="Verteilung bearbeiten"
 cuItems_already_exists="Element(e) bereits vorhanden:"
 cuFile_already_exists="Datei existiert bereits."
+; The non-visual components: server commands, containers, the system window and their editors.
+cuReplacement_S_holds_a_line_break="Ersetzung "%S" enthält einen Zeilenumbruch."
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1770,6 +1772,8 @@ cuDrop_Column_Fields_Here="Drop Column Fields Here"
 cuDrop_Row_Fields_Here="Drop Row Fields Here"
 cuStart_finish_wrong="Start/finish wrong."
 cuZoom_not_available_for_this_view="Zoom not available for this view."
+; The non-visual components: server commands, containers, the system window and their editors.
+cuReplacement_S_holds_a_line_break="Replacement "%S" holds a line break."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

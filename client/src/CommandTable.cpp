@@ -110,6 +110,12 @@ int TCommandTable::AddRecord(const TValueArray& iRecord) {
 
 void TRecordAppender::Empty(int) {}
 
+void TRecordAppender::Null(int iField) {
+  TCommandTable::TColumn& c = FTable.FColumns[static_cast<std::size_t>(iField)];
+  c.Data.resize(c.Data.size() + c.Width(), 0);
+  FTable.SetNull(c, FTable.FRecordCount, true);
+}
+
 TValue TCommandTable::Value(int iRecord, int iField) const {
   if (iRecord < 0 || iRecord >= RecordCount() || iField < 0 || iField >= FieldCount()) return {};
   const TColumn& c = FColumns[static_cast<std::size_t>(iField)];

@@ -167,6 +167,13 @@ public:
     Fixed(iField, &offset, sizeof offset);
   }
   void Empty(int iField);  // a field without type
+  // A text of any length, for sources that do not hold the wire's form.
+  void Text(int iField, std::string_view iText) {
+    const std::uint64_t offset = FTable.AddText(iText);
+    Fixed(iField, &offset, sizeof offset);
+  }
+  // A Null cell of a typed field.
+  void Null(int iField);
   void End() { FTable.FRecordIndex = FTable.FRecordCount++; }
 
 private:

@@ -3,6 +3,7 @@
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
 #include "Command/Command.h"
+#include "Database/Database.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
@@ -73,6 +74,11 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The non-visual components: server commands and containers.
   ioTable.Add(CommandKind(ioTable));
   ioTable.Add(ContainerKind(ioTable));
+  // The external databases: connections, queries, joins and commands.
+  ioTable.Add(ADODatabaseKind(ioTable));
+  ioTable.Add(ADOQueryKind(ioTable));
+  ioTable.Add(ADOJoinKind(ioTable));
+  ioTable.Add(ADOCommandKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

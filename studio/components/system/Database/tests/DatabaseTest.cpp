@@ -1,0 +1,259 @@
+// The external database components against a real SQLite file: statements and queries with
+// their replacements as parameters, the kinds of the fields, the sample designs' golden SQL run
+// and their rows compared, the schema lists, what closes a query, the password that never stays
+// in the connection text or the file, and the messages of what fails.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Database/Database.h"
+#include "JoinCases.h"
+#include "ScriptedServer.h"
+#include "zelq/client/TextHelpers.h"
+#include "zelq/model/Frame.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+
+namespace {
+
+QStringList Lines(const sqljoin::TLines& iLines) {
+  QStringList out;
+  for (const std::string& l : iLines) out << QString::fromStdString(l);
+  return out;
+}
+
+// The records as "a|b|c" lines, Null as "<null>".
+QStringList Rows(const client::TCommandTable& iTable) {
+  QStringList rows;
+  std::string scratch;
+  for (int r = 0; r < iTable.RecordCount(); ++r) {
+    QStringList cells;
+    for (int f = 0; f < iTable.FieldCount(); ++f)
+      cells << (iTable.IsNull(r, f) ? QString("<null>") : QString::fromStdString(std::string(iTable.AsText(r, f, scratch))));
+    rows << cells.join('|');
+  }
+  return rows;
+}
+
+struct TWorld {
+  filters::test::TScriptedServer Server;
+  std::unique_ptr<model::TFrame> Frame = NewStudioFrame();
+  QTemporaryDir Folder;
+  TIntADODatabase* Database = nullptr;
+
+  TWorld() {
+    Frame->SetName("Frame_1");
+    Database = static_cast<TIntADODatabase*>(Frame->CreateComponent("TIntADODatabase", *Frame));
+    Database->SetValue("ConnectionString", "Provider=SQLite;Database=" + Folder.filePath("sample.db"));
+  }
+  template <class T = TIntADOQuery>
+  T* Create(const char* iClass, const QStringList& iText, const QStringList& iReplaces = {}) {
+    auto* c = static_cast<T*>(Frame->CreateComponent(iClass, *Frame));
+    c->SetValue("Database", Database->Name());
+    c->SetValue("Text", iText);
+    c->SetValue("Replaces", iReplaces);
+    return c;
+  }
+  bool Execute(const QString& iSql, const QStringList& iReplaces = {}) {
+    return Create<TIntADOCommand>("TIntADOCommand", {iSql}, iReplaces)->Run();
+  }
+  void Sample() {
+    for (const std::string& s : sqljoin::cases::SampleStatements()) QVERIFY(Execute(QString::fromStdString(s)));
+  }
+};
+
+}  // namespace
+
+class DatabaseTest : public QObject {
+  Q_OBJECT
+private slots:
+  void replacementsAreBoundParameters() {
+    TWorld w;
+    QVERIFY(w.Execute("CREATE TABLE Sales (Year INTEGER, Region TEXT, Amount REAL, Note TEXT)"));
+    QVERIFY(w.Execute("INSERT INTO Sales VALUES (2019, 'North', 1.5, '%YEAR%'), (2019, 'South', NULL, 'x'), "
+                      "(2020, 'North', 4, NULL)"));
+    // A value that would end the statement is one parameter, not SQL.
+    QVERIFY(w.Execute("INSERT INTO Sales VALUES (2021, %R%, 0, '')", {"%R%='); DROP TABLE Sales; --"}));
+    struct Case {
+      const char* name;
+      QStringList text;
+      QStringList replaces;
+      QStringList rows;
+    };
+    const Case cases[] = {
+        {"a year", {"SELECT Region, Amount FROM Sales", "WHERE Year = %YEAR%", "ORDER BY Region"}, {"%YEAR%=2019"},
+         {"North|1.5", "South|<null>"}},
+        {"inside quotes not replaced", {"SELECT Note FROM Sales WHERE Note = '%YEAR%'"}, {"%YEAR%=2019"}, {"%YEAR%"}},
+        {"the hostile value is data", {"SELECT Region FROM Sales WHERE Year = 2021"}, {}, {"'); DROP TABLE Sales; --"}},
+        {"no replacements", {"SELECT COUNT(*) FROM Sales"}, {}, {"4"}},
+    };
+    for (const Case& c : cases) {
+      auto* q = w.Create("TIntADOQuery", c.text, c.replaces);
+      QVERIFY2(q->Run(), c.name);
+      QCOMPARE(Rows(q->DatasetTable()), c.rows);
+    }
+    QVERIFY2(w.Server.Prompt.Messages.isEmpty(), qPrintable(w.Server.Prompt.Messages.join('\n')));
+  }
+
+  void fieldKindsAndLimits() {
+    TWorld w;
+    QVERIFY(w.Execute("CREATE TABLE T (I INTEGER, B BOOLEAN, D DOUBLE, S VARCHAR(12), X BLOB)"));
+    QVERIFY(w.Execute("INSERT INTO T VALUES (5000000000, 1, 2.25, 'Grüße', x'4142'), (2, 0, -1, NULL, NULL), "
+                      "(3, 1, 0, 'c', NULL)"));
+    auto* q = w.Create("TIntADOQuery", {"SELECT * FROM T"});
+    q->SetValue("MaxRecords", 2);
+    QVERIFY(q->Run());
+    const std::vector<model::TDatasetField> fields = {{"I", "TLargeintField", 0},
+                                                      {"B", "TBooleanField", 0},
+                                                      {"D", "TFloatField", 0},
+                                                      {"S", "TWideStringField", 0},
+                                                      {"X", "TBlobField", 0}};
+    QCOMPARE(q->DatasetFields(), fields);
+    QCOMPARE(Rows(q->DatasetTable()), (QStringList{"5000000000|True|2.25|Grüße|AB", "2|False|-1|<null>|<null>"}));
+    // An empty result keeps its fields.
+    q->SetValue("Text", QStringList{"SELECT I FROM T WHERE I < 0"});
+    QVERIFY(q->Run());
+    QCOMPARE(q->DatasetTable().RecordCount(), 0);
+    QCOMPARE(q->DatasetFields().size(), std::size_t(1));
+  }
+
+  void goldenJoinsRunOnSQLite() {
+    TWorld w;
+    w.Sample();
+    int ran = 0;
+    for (const sqljoin::cases::TJoinCase& c : sqljoin::cases::JoinCases()) {
+      if (!(c.RunsOn & sqljoin::cases::kSQLite)) continue;
+      auto* join = w.Create<TIntADOJoin>("TIntADOJoin", Lines(sqljoin::cases::GoldenLines(c.Name)));
+      QVERIFY2(join->Run(), qPrintable(QString::fromStdString(c.Name) + ": " + w.Server.Prompt.Messages.join('\n')));
+      QStringList expected;
+      for (const std::string& row : c.Rows) expected << QString::fromStdString(row);
+      QCOMPARE(Rows(join->DatasetTable()), expected);
+      ++ran;
+    }
+    QVERIFY(ran > 0);
+  }
+
+  void whatClosesAQuery() {
+    TWorld w;
+    w.Sample();
+    auto* q = w.Create("TIntADOQuery", {"SELECT \"Id\" FROM \"Orders\" WHERE \"Amount\" > %MIN%"}, {"%MIN%=6"});
+    QVERIFY(q->Run());
+    QCOMPARE(q->DatasetTable().RecordCount(), 2);
+    // The same text keeps it open; other replacements apply at the next run only.
+    q->SetValue("Text", q->Value("Text"));
+    QVERIFY(q->DatasetActive());
+    q->SetValue("Replaces", QStringList{"%MIN%=4"});
+    QCOMPARE(q->DatasetTable().RecordCount(), 2);
+    QVERIFY(q->Run());
+    QCOMPARE(q->DatasetTable().RecordCount(), 4);
+    q->SetValue("Text", QStringList{"SELECT 1"});
+    QVERIFY(!q->DatasetActive());
+    QCOMPARE(q->DatasetTable().RecordCount(), 0);
+    // Disconnecting closes the queries of that connection.
+    QVERIFY(q->Run());
+    w.Database->SetValue("Active", false);
+    QVERIFY(!q->DatasetActive());
+    QVERIFY(!w.Database->Active());
+    // Activated through its row, it connects its database again.
+    QVERIFY(q->SetValue("Active", true));
+    QVERIFY(q->DatasetActive());
+    QVERIFY(w.Database->Active());
+  }
+
+  void schemaLists() {
+    TWorld w;
+    QVERIFY(w.Database->SchemaTableNames(false).isEmpty());  // nothing connects here
+    w.Sample();
+    QVERIFY(w.Execute("CREATE VIEW Big AS SELECT * FROM \"Orders\" WHERE \"Amount\" > 5"));
+    QStringList tables = w.Database->SchemaTableNames(false);
+    tables.sort();
+    QCOMPARE(tables, (QStringList{"Big", "Customers", "Orders"}));
+    QVERIFY(w.Database->SchemaTableNames(true).contains("sqlite_master"));
+    QCOMPARE(w.Database->SchemaFieldNames("Orders"), (QStringList{"Id", "CustomerId", "Amount"}));
+    QCOMPARE(w.Database->SchemaFieldNames("main.Customers"), (QStringList{"Id", "Name"}));
+    QVERIFY(w.Database->SchemaFieldNames("Missing").isEmpty());
+  }
+
+  void failuresAreShown() {
+    struct Case {
+      const char* name;
+      QString connection;
+      QStringList text;
+      bool connect;  // whether the database connects
+      QString message;
+    };
+    const Case cases[] = {
+        {"unknown provider", "Provider=Jet;Data Source=x.mdb", {"SELECT 1"}, false,
+         "Provider \"Jet\" not supported."},
+        {"bad SQL", "", {"SELEKT 1"}, true, "syntax error"},
+        {"missing table", "", {"SELECT * FROM Missing"}, true, "no such table"},
+        {"no PostgreSQL there", "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User=x", {"SELECT 1"}, false,
+         "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+      TWorld w;
+      if (!c.connection.isEmpty()) w.Database->SetValue("ConnectionString", c.connection);
+      auto* q = w.Create("TIntADOQuery", c.text);
+      QVERIFY2(!q->Run(), c.name);
+      QVERIFY(!q->DatasetActive());
+      QCOMPARE(w.Database->Active(), c.connect);
+      QCOMPARE(w.Server.Prompt.Messages.size(), 1);
+      QVERIFY2(w.Server.Prompt.Messages[0].contains(c.message), qPrintable(w.Server.Prompt.Messages[0]));
+    }
+    // Without a connection component.
+    TWorld w;
+    auto* command = w.Create<TIntADOCommand>("TIntADOCommand", {"DELETE FROM x"});
+    command->SetValue("Database", "Nothing");
+    QVERIFY(!command->Run());
+    QCOMPARE(w.Server.Prompt.Messages, QStringList{"No database connection."});
+  }
+
+  void passwordNeverInTheText() {
+    TWorld w;
+    w.Database->SetValue("ConnectionString", "Provider=PostgreSQL;Host=h;User=anna;Password={se;cret};Database=d");
+    QCOMPARE(w.Database->Value("ConnectionString").toString(), QString("Provider=PostgreSQL;Host=h;User=anna;Database=d"));
+    QCOMPARE(client::DecodePassword(w.Database->Value("Password").toString().toStdString()), std::string("se;cret"));
+    const QString text = w.Frame->ToText();
+    QVERIFY(!text.contains("se;cret"));
+    QVERIFY(!text.contains("cret"));
+    QVERIFY(text.contains("Password = '"));
+  }
+
+  void fileFormReadsBack() {
+    TWorld w;
+    w.Frame->CreateComponent("TIntLabel", *w.Frame);
+    auto* q = w.Create("TIntADOQuery", {"SELECT 1"}, {"%A%=1"});
+    auto* join = w.Create<TIntADOJoin>("TIntADOJoin", {"SELECT 2"});
+    join->SetValue("EscapeChars", "Quotes");
+    join->SetValue("Tables", QStringList{"begin", "  Table=Orders", "end"});
+    auto* command = w.Create<TIntADOCommand>("TIntADOCommand", {"DELETE FROM T"});
+    Q_UNUSED(command);
+    QVERIFY(q->Run());
+    const QString text = w.Frame->ToText();
+    for (const char* line : {"object ADODatabase: TIntADODatabase", "ConnectionString = ", "object ADOQuery: TIntADOQuery",
+                             "Connection = 'ADODatabase'", "EscapeChars = 'Quotes'", "Tables.Strings = (",
+                             "object ADOCommand: TIntADOCommand"})
+      QVERIFY2(text.contains(line), line);
+    for (const char* absent : {"Active", "Connected", "Database = ", "IntOptions"}) QVERIFY2(!text.contains(absent), absent);
+    auto back = NewStudioFrame();
+    back->SetName("Frame_1");
+    QVERIFY(back->FromText(text));
+    QCOMPARE(back->ToText(), text);
+    auto* read = qobject_cast<TIntADOQuery*>(back->FindComponent("ADOQuery"));
+    QVERIFY(read);
+    QVERIFY(!read->DatasetActive());
+    QCOMPARE(read->Database(), back->FindComponent("ADODatabase"));
+  }
+
+  void dropFindsTheOnlyConnection() {
+    TWorld w;
+    auto* q = static_cast<TIntADOQuery*>(w.Frame->CreateComponent("TIntADOQuery", *w.Frame));
+    QCOMPARE(FindADODatabase(q), w.Database);
+    w.Frame->CreateComponent("TIntADODatabase", *w.Frame);
+    QCOMPARE(FindADODatabase(q), nullptr);
+  }
+};
+
+QTEST_MAIN(DatabaseTest)
+#include "DatabaseTest.moc"

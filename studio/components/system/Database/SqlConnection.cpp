@@ -73,6 +73,15 @@ std::string TimeText(const QVariant& iValue, int iType) {
   }
 }
 
+// A statement without parameters runs as it stands: PostgreSQL prepares only queries and
+// changes of rows, not CREATE or other statements.
+bool Exec(QSqlQuery& ioQuery, const TSqlStatement& iStatement) {
+  if (iStatement.Values.isEmpty()) return ioQuery.exec(iStatement.Sql);
+  if (!ioQuery.prepare(iStatement.Sql)) return false;
+  for (const QString& v : iStatement.Values) ioQuery.addBindValue(v);
+  return ioQuery.exec();
+}
+
 std::atomic<int> gConnections{0};
 
 }  // namespace
@@ -274,12 +283,7 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
     QSqlDatabase db = QSqlDatabase::database(FName, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(iStatement.Sql)) {
-      oError = ErrorText(q.lastError());
-      return;
-    }
-    for (const QString& v : iStatement.Values) q.addBindValue(v);
-    if (!q.exec()) {
+    if (!Exec(q, iStatement)) {
       oError = ErrorText(q.lastError());
       return;
     }
@@ -364,12 +368,7 @@ bool TSqlConnection::Execute(const TSqlStatement& iStatement, QString& oError) {
   bool ok = false;
   Call([&] {
     QSqlQuery q(QSqlDatabase::database(FName, false));
-    if (!q.prepare(iStatement.Sql)) {
-      oError = ErrorText(q.lastError());
-      return;
-    }
-    for (const QString& v : iStatement.Values) q.addBindValue(v);
-    ok = q.exec();
+    ok = Exec(q, iStatement);
     if (!ok) oError = ErrorText(q.lastError());
   });
   return ok;

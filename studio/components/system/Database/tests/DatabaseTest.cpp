@@ -1,12 +1,14 @@
-// The external database components against a real SQLite file: statements and queries with
-// their replacements as parameters, the kinds of the fields, the sample designs' golden SQL run
-// and their rows compared, the schema lists, what closes a query, the password that never stays
-// in the connection text or the file, and the messages of what fails.
+// The external database components against a real SQLite file and a PostgreSQL server the test
+// starts: statements and queries with their replacements as parameters, the kinds of the fields,
+// the sample designs' golden SQL run and their rows compared, the schema lists, what closes a
+// query, the password that never stays in the connection text or the file, and the messages of
+// what fails.
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "Database/Database.h"
 #include "JoinCases.h"
+#include "PostgresServer.h"
 #include "ScriptedServer.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Frame.h"
@@ -244,6 +246,46 @@ private slots:
     QVERIFY(read);
     QVERIFY(!read->DatasetActive());
     QCOMPARE(read->Database(), back->FindComponent("ADODatabase"));
+  }
+
+  void postgresGoldenJoinsAndSchema() {
+    test::TPostgresServer server;
+    if (!server.Started()) QSKIP("no PostgreSQL server could be started");
+    TWorld w;
+    w.Database->SetValue("ConnectionString", server.ConnectionString());
+    w.Sample();
+    QVERIFY(w.Execute("CREATE SCHEMA shop"));
+    QVERIFY(w.Execute("CREATE TABLE shop.\"Orders\" (\"Code\" TEXT, \"Day\" DATE, \"Big\" BIGINT, \"Ok\" BOOLEAN)"));
+    QVERIFY(w.Execute("INSERT INTO shop.\"Orders\" VALUES (%C%, '2024-02-29', 9000000000, true)", {"%C%=a'b"}));
+    QVERIFY(w.Execute("CREATE VIEW \"Big\" AS SELECT * FROM \"Orders\" WHERE \"Amount\" > 5"));
+    int ran = 0;
+    for (const sqljoin::cases::TJoinCase& c : sqljoin::cases::JoinCases()) {
+      if (!(c.RunsOn & sqljoin::cases::kPostgres)) continue;
+      auto* join = w.Create<TIntADOJoin>("TIntADOJoin", Lines(sqljoin::cases::GoldenLines(c.Name)));
+      QVERIFY2(join->Run(), qPrintable(QString::fromStdString(c.Name) + ": " + w.Server.Prompt.Messages.join('\n')));
+      QStringList expected;
+      for (const std::string& row : c.Rows) expected << QString::fromStdString(row);
+      QCOMPARE(Rows(join->DatasetTable()), expected);
+      ++ran;
+    }
+    QVERIFY(ran > 0);
+    auto* q = w.Create("TIntADOQuery", {"SELECT * FROM shop.\"Orders\" WHERE \"Code\" = %C%"}, {"%C%=a'b"});
+    QVERIFY(q->Run());
+    const std::vector<model::TDatasetField> fields = {{"Code", "TWideStringField", 0},
+                                                      {"Day", "TDateField", 0},
+                                                      {"Big", "TLargeintField", 0},
+                                                      {"Ok", "TBooleanField", 0}};
+    QCOMPARE(q->DatasetFields(), fields);
+    QCOMPARE(Rows(q->DatasetTable()), QStringList{"a'b|2024-02-29|9000000000|True"});
+
+    const QStringList tables = w.Database->SchemaTableNames(false);
+    QCOMPARE(tables, (QStringList{"public.Big", "public.Customers", "public.Orders", "shop.Orders"}));
+    QVERIFY(w.Database->SchemaTableNames(true).contains("pg_catalog.pg_class"));
+    QCOMPARE(w.Database->SchemaFieldNames("shop.Orders"), (QStringList{"Code", "Day", "Big", "Ok"}));
+    // Without a schema: the table of that name in every schema.
+    QCOMPARE(w.Database->SchemaFieldNames("Orders"),
+             (QStringList{"Id", "CustomerId", "Amount", "Code", "Day", "Big", "Ok"}));
+    QVERIFY(w.Server.Prompt.Messages.isEmpty());
   }
 
   void dropFindsTheOnlyConnection() {

@@ -36,6 +36,14 @@ void TCommandTable::Reserve(std::size_t iRecords, std::size_t iTextBytes) {
   FArena.reserve(FArena.size() + iTextBytes);
 }
 
+void TCommandTable::Compact() {
+  for (TColumn& c : FColumns) {
+    c.Data.shrink_to_fit();
+    c.Nulls.shrink_to_fit();
+  }
+  FArena.shrink_to_fit();
+}
+
 int TCommandTable::AddField(TField iField) {
   TColumn c;
   c.Type = iField.FieldType;

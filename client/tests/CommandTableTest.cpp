@@ -102,6 +102,9 @@ TEST(CommandTableAppender, TextsAndNullsOfEveryType) {
     a.End();
   }
   ASSERT_EQ(t.RecordCount(), 130);
+  const std::size_t before = t.HeapBytes();
+  t.Compact();
+  EXPECT_LE(t.HeapBytes(), before);
   for (int r : {0, 1, 2, 64, 127, 129}) {
     if (r % 3 == 1) {
       for (int f = 0; f < 5; ++f) EXPECT_TRUE(t.Value(r, f).IsNull()) << r << " " << f;

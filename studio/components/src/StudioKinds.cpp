@@ -4,6 +4,7 @@
 #include "Catalogue/Catalogue.h"
 #include "Command/Command.h"
 #include "Database/Database.h"
+#include "Database/DatabaseDialogs.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
@@ -88,6 +89,7 @@ const widgets::TProgramKinds& StudioKinds() {
     RegisterStudioKinds(table);
     table.Install(widgets::prStudio, k.Classes, k.Gui);
     RegisterStudioEditors(k.Gui, k.Classes);
+    InstallDatabaseEditors(k.Gui);
     return k;
   }();
   return kinds;

@@ -1686,6 +1686,12 @@ cuItems_already_exists="Element(e) bereits vorhanden:"
 cuFile_already_exists="Datei existiert bereits."
 ; The non-visual components: server commands, containers, the system window and their editors.
 cuReplacement_S_holds_a_line_break="Ersetzung "%S" enthält einen Zeilenumbruch."
+; The external databases: connections, queries, joins, commands and their dialogs.
+cuConnectionString="Verbindungszeichenfolge"
+cuProvider="Anbieter"
+cuUnchanged="Unverändert"
+cuConnection_succeeded="Verbindung hergestellt."
+cuNo_database_connection="Keine Datenbankverbindung."
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1774,6 +1780,12 @@ cuStart_finish_wrong="Start/finish wrong."
 cuZoom_not_available_for_this_view="Zoom not available for this view."
 ; The non-visual components: server commands, containers, the system window and their editors.
 cuReplacement_S_holds_a_line_break="Replacement "%S" holds a line break."
+; The external databases: connections, queries, joins, commands and their dialogs.
+cuConnectionString="ConnectionString"
+cuProvider="Provider"
+cuUnchanged="Unchanged"
+cuConnection_succeeded="Connection succeeded."
+cuNo_database_connection="No database connection."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

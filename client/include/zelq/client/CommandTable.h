@@ -115,6 +115,10 @@ public:
   // Bytes held by the table's arrays (capacity), for the memory checks of the benchmarks.
   std::size_t HeapBytes() const;
 
+  // Gives back the room the arrays hold beyond their records (a table filled row by row whose
+  // size was not known before).
+  void Compact();
+
   // The reply reader's bulk path: reserves room for iCount more records.
   void Reserve(std::size_t iRecords, std::size_t iTextBytes);
 

@@ -10,6 +10,7 @@
 #include "zelq/data/Export.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/sqljoin/ConnectionString.h"
@@ -50,7 +51,7 @@ TSqlStatement StatementOf(const TComponent& iComponent) {
 // The connection of a query or command, connected; the reason when it is not.
 TIntADODatabase* ConnectedDatabase(TIntADODatabase* iDatabase, QString& oError) {
   if (!iDatabase) {
-    oError = "No database connection.";
+    oError = LnStr("No database connection.");
     return nullptr;
   }
   if (!iDatabase->Active() && !iDatabase->Connect(oError)) return nullptr;

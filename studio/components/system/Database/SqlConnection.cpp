@@ -41,8 +41,17 @@ struct TColumnKind {
   const char* ClassName;
 };
 
-TColumnKind KindOf(const QSqlField& iField, sqljoin::TProvider iProvider) {
-  switch (iField.metaType().id()) {
+int TypeOf(const QSqlField& iField, const QVariant& iFirst, sqljoin::TProvider iProvider) {
+  const int declared = iField.metaType().id();
+  // SQLite names only a few declared types to Qt (INTEGER, REAL ...): for the others (BIGINT,
+  // DOUBLE PRECISION, an expression) the first row's value tells how the column is held.
+  if (iProvider != sqljoin::cpSQLite || declared != QMetaType::QString || iFirst.isNull()) return declared;
+  const int held = iFirst.metaType().id();
+  return held == QMetaType::LongLong || held == QMetaType::Double || held == QMetaType::QByteArray ? held : declared;
+}
+
+TColumnKind KindOf(int iType, sqljoin::TProvider iProvider) {
+  switch (iType) {
     case QMetaType::Bool: return {client::ftBoolean, "TBooleanField"};
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -80,6 +89,36 @@ bool Exec(QSqlQuery& ioQuery, const TSqlStatement& iStatement) {
   if (!ioQuery.prepare(iStatement.Sql)) return false;
   for (const QString& v : iStatement.Values) ioQuery.addBindValue(v);
   return ioQuery.exec();
+}
+
+// UTF-16 to UTF-8 into a buffer kept from cell to cell: a million texts without a million
+// byte arrays. An unpaired surrogate becomes U+FFFD.
+void Utf8(const QString& iText, std::string& oText) {
+  oText.clear();
+  const char16_t* p = reinterpret_cast<const char16_t*>(iText.utf16());
+  const char16_t* const end = p + iText.size();
+  while (p < end) {
+    char32_t c = *p++;
+    if (c < 0x80) {
+      oText += char(c);
+      continue;
+    }
+    if (c >= 0xD800 && c < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+      c = 0xFFFD;
+    if (c < 0x800) {
+      oText += char(0xC0 | c >> 6);
+    } else if (c < 0x10000) {
+      oText += char(0xE0 | c >> 12);
+      oText += char(0x80 | (c >> 6 & 0x3F));
+    } else {
+      oText += char(0xF0 | c >> 18);
+      oText += char(0x80 | (c >> 12 & 0x3F));
+      oText += char(0x80 | (c >> 6 & 0x3F));
+    }
+    oText += char(0x80 | (c & 0x3F));
+  }
 }
 
 std::atomic<int> gConnections{0};
@@ -295,9 +334,10 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
     std::vector<int> types;
     for (int i = 0; i < record.count(); ++i) {
       const QSqlField f = record.field(i);
-      const TColumnKind k = KindOf(f, FProvider);
+      const int type = TypeOf(f, more ? q.value(i) : QVariant(), FProvider);
+      const TColumnKind k = KindOf(type, FProvider);
       kinds.push_back(k);
-      types.push_back(f.metaType().id());
+      types.push_back(type);
       const int size = k.Type == client::ftString && f.length() > 0 && std::string_view(k.ClassName) == "TWideStringField"
                            ? f.length()
                            : 0;
@@ -305,6 +345,7 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
       oResult.Table.AddField({f.name().toStdString(), k.Type});
     }
     client::TRecordAppender append(oResult.Table);
+    std::string utf8;
     const int columns = int(kinds.size());
     for (int row = 0; more && (iMaxRecords <= 0 || row < iMaxRecords); ++row, more = q.next()) {
       for (int c = 0; c < columns; ++c) {
@@ -325,13 +366,18 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
             break;
           }
           case client::ftInt64: {
-            const std::int64_t i = v.toLongLong();
-            append.Fixed(c, &i, 8);
+            // A text in a number column (SQLite keeps what it is given) is no number: Null.
+            bool ok = true;
+            const std::int64_t i = v.toLongLong(&ok);
+            if (ok) append.Fixed(c, &i, 8);
+            else append.Null(c);
             break;
           }
           case client::ftDouble: {
-            const double d = v.toDouble();
-            append.Fixed(c, &d, 8);
+            bool ok = true;
+            const double d = v.toDouble(&ok);
+            if (ok) append.Fixed(c, &d, 8);
+            else append.Null(c);
             break;
           }
           default: {
@@ -342,8 +388,8 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
               const QByteArray bytes = v.toByteArray();
               append.Text(c, std::string_view(bytes.constData(), std::size_t(bytes.size())));
             } else {
-              const QByteArray text = v.toString().toUtf8();
-              append.Text(c, std::string_view(text.constData(), std::size_t(text.size())));
+              Utf8(v.toString(), utf8);
+              append.Text(c, utf8);
             }
           }
         }
@@ -354,6 +400,7 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
       oError = ErrorText(q.lastError());
       return;
     }
+    oResult.Table.Compact();
     ok = true;
   });
   if (!ok) oResult = TSqlResult();

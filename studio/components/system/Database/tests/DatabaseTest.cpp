@@ -6,12 +6,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
 #include "Database/Database.h"
+#include "Database/DatabaseDialogs.h"
 #include "JoinCases.h"
 #include "PostgresServer.h"
 #include "ScriptedServer.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -36,6 +44,13 @@ QStringList Rows(const client::TCommandTable& iTable) {
     rows << cells.join('|');
   }
   return rows;
+}
+
+void Screenshot(QWidget& iWindow, const QString& iName) {
+  const QString folder = qEnvironmentVariable("ZELQ_ARTIFACTS", QDir::tempPath()) + "/nonvisual";
+  QDir().mkpath(folder);
+  iWindow.show();
+  QVERIFY(iWindow.grab().save(folder + "/" + iName + ".png"));
 }
 
 struct TWorld {
@@ -101,7 +116,7 @@ private slots:
   void fieldKindsAndLimits() {
     TWorld w;
     QVERIFY(w.Execute("CREATE TABLE T (I INTEGER, B BOOLEAN, D DOUBLE, S VARCHAR(12), X BLOB)"));
-    QVERIFY(w.Execute("INSERT INTO T VALUES (5000000000, 1, 2.25, 'Grüße', x'4142'), (2, 0, -1, NULL, NULL), "
+    QVERIFY(w.Execute("INSERT INTO T VALUES (5000000000, 1, 2.25, 'Grüße 日本😀', x'4142'), (2, 0, -1, NULL, NULL), "
                       "(3, 1, 0, 'c', NULL)"));
     auto* q = w.Create("TIntADOQuery", {"SELECT * FROM T"});
     q->SetValue("MaxRecords", 2);
@@ -112,7 +127,19 @@ private slots:
                                                       {"S", "TWideStringField", 0},
                                                       {"X", "TBlobField", 0}};
     QCOMPARE(q->DatasetFields(), fields);
-    QCOMPARE(Rows(q->DatasetTable()), (QStringList{"5000000000|True|2.25|Grüße|AB", "2|False|-1|<null>|<null>"}));
+    QCOMPARE(Rows(q->DatasetTable()), (QStringList{"5000000000|True|2.25|Grüße 日本😀|AB", "2|False|-1|<null>|<null>"}));
+    // Types SQLite does not name to Qt are taken from the first row's values; a text that a
+    // number column holds reads as Null, never as a made-up 0.
+    QVERIFY(w.Execute("CREATE TABLE U (N BIGINT, R DOUBLE PRECISION, E)"));
+    QVERIFY(w.Execute("INSERT INTO U VALUES (1, 0.5, 7), ('abc', 'x', 'y')"));
+    auto* u = w.Create("TIntADOQuery", {"SELECT N, R, E, N * 2 FROM U"});
+    QVERIFY(u->Run());
+    const std::vector<model::TDatasetField> held = {{"N", "TLargeintField", 0},
+                                                    {"R", "TFloatField", 0},
+                                                    {"E", "TLargeintField", 0},
+                                                    {"N * 2", "TLargeintField", 0}};
+    QCOMPARE(u->DatasetFields(), held);
+    QCOMPARE(Rows(u->DatasetTable()), (QStringList{"1|0.5|7|2", "<null>|<null>|<null>|0"}));
     // An empty result keeps its fields.
     q->SetValue("Text", QStringList{"SELECT I FROM T WHERE I < 0"});
     QVERIFY(q->Run());
@@ -286,6 +313,60 @@ private slots:
     QCOMPARE(w.Database->SchemaFieldNames("Orders"),
              (QStringList{"Id", "CustomerId", "Amount", "Code", "Day", "Big", "Ok"}));
     QVERIFY(w.Server.Prompt.Messages.isEmpty());
+  }
+
+  void connectionStringDialog() {
+    TWorld w;
+    model::TRecordingPrompt prompt;
+    w.Database->SetValue("ConnectionString", "Provider=PostgreSQL;Host=db.example;Port=5433;Database=shop;User=anna");
+    w.Database->SetValue("Password", QString::fromStdString(client::EncodePassword("old")));
+    TEditorConnectionStringForm dialog(prompt, nullptr);
+    QList<std::pair<QString, QVariant>> writes;
+    dialog.LoadComponent(*w.Database, [&](const QString& n, const QVariant& v) {
+      writes.append({n, v});
+      return w.Database->SetValue(n, v);
+    });
+    QCOMPARE(dialog.objectName(), QString("EditorConnectionStringForm"));
+    QCOMPARE(dialog.EditProvider->currentText(), QString("PostgreSQL"));
+    QCOMPARE(dialog.EditHost->text(), QString("db.example"));
+    QCOMPARE(dialog.EditPort->value(), 5433);
+    QCOMPARE(dialog.EditUser->text(), QString("anna"));
+    QVERIFY(dialog.EditPassword->text().isEmpty());  // the stored password never shows
+    Screenshot(dialog, "EditorConnectionStringForm");
+    QVERIFY(dialog.EditHost->isVisible());
+    QVERIFY(!dialog.EditOdbc->isVisible());
+
+    // SQLite: only the file; Test connects with what is typed.
+    dialog.EditProvider->setCurrentIndex(0);
+    QVERIFY(!dialog.EditHost->isVisible());
+    dialog.EditDatabase->setText(w.Folder.filePath("other.db"));
+    QVERIFY(dialog.Test());
+    QCOMPARE(prompt.Messages.takeLast(), QString("Connection succeeded."));
+    dialog.EditProvider->setCurrentIndex(1);
+    dialog.EditHost->setText("127.0.0.1");
+    dialog.EditPort->setValue(1);
+    QVERIFY(!dialog.Test());
+    QVERIFY(prompt.Messages.takeLast().contains("127.0.0.1"));
+
+    // OK with an empty password keeps the stored one; a typed one replaces it, hidden.
+    dialog.EditProvider->setCurrentIndex(0);
+    dialog.ButtonOK->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(w.Database->Value("ConnectionString").toString(), "Provider=SQLite;Database=" + w.Folder.filePath("other.db"));
+    QCOMPARE(client::DecodePassword(w.Database->Value("Password").toString().toStdString()), std::string("old"));
+    QCOMPARE(writes.size(), 1);
+    dialog.LoadComponent(*w.Database, [&](const QString& n, const QVariant& v) { return w.Database->SetValue(n, v); });
+    dialog.EditPassword->setText("new secret");
+    dialog.ButtonOK->click();
+    QCOMPARE(client::DecodePassword(w.Database->Value("Password").toString().toStdString()), std::string("new secret"));
+    QVERIFY(!w.Database->Value("ConnectionString").toString().contains("secret"));
+    QVERIFY(dialog.EditPassword->text().isEmpty());
+
+    // The inspector's row opens it.
+    const widgets::TEditorRow* row = StudioGui().FindEditor(w.Database->Class(), *w.Database->Class().Find("ConnectionString"));
+    QVERIFY(row && row->Open);
+    QCOMPARE(row->Editor, QString("TInspectorConnectionString"));
+    QVERIFY(DatabaseEditors().ConnectionString);
   }
 
   void dropFindsTheOnlyConnection() {

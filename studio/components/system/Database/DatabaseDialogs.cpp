@@ -1,5 +1,7 @@
 #include "DatabaseDialogs.h"
 
+#include "JoinEditor.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -23,11 +25,12 @@ using widgets::Named;
 namespace {
 const char* const kProviders[] = {"SQLite", "PostgreSQL", "ODBC"};
 
-struct TDefaultPrompt : model::IUserPrompt {
-  void ShowMessage(const QString& iText) override { model::ShowDataMessage(iText); }
-  int Ask(const QString&, bool) override { return 0; }
-  bool AskText(const QString&, const QString&, QString&) override { return false; }
-};
+// The program's prompt for the dialogs a designer step opens; without one (no program around
+// them) questions are answered No.
+model::IUserPrompt& DefaultPrompt() {
+  static model::TRecordingPrompt none;
+  return model::DataHost().Prompt ? *model::DataHost().Prompt : none;
+}
 }  // namespace
 
 std::function<int(QDialog&)>& ShowDatabaseDialog() {
@@ -178,9 +181,18 @@ void InstallDatabaseEditors(widgets::TGuiRegistry& ioGui) {
     return EditConnectionString(*database, *iCall.Prompt, iCall.Parent,
                                 [&target](const QString& n, const QVariant& v) { return target.Write(n, v); });
   });
+  open("TIntADOJoin", "Text", [](const widgets::TEditorCall& iCall) {
+    auto* join = qobject_cast<TIntADOJoin*>(iCall.Target.Component());
+    if (!join || !iCall.Prompt) return false;
+    const model::TInspectorTarget& target = iCall.Target;
+    return EditJoin(*join, *iCall.Prompt, iCall.Parent,
+                    [&target](const QString& n, const QVariant& v) { return target.Write(n, v); });
+  });
+  DatabaseEditors().Join = [](TIntADOJoin& iJoin) {
+    return EditJoin(iJoin, DefaultPrompt(), nullptr, [&iJoin](const QString& n, const QVariant& v) { return iJoin.SetValue(n, v); });
+  };
   DatabaseEditors().ConnectionString = [](TIntADODatabase& iDatabase) {
-    static TDefaultPrompt prompt;
-    return EditConnectionString(iDatabase, prompt, nullptr,
+    return EditConnectionString(iDatabase, DefaultPrompt(), nullptr,
                                 [&iDatabase](const QString& n, const QVariant& v) { return iDatabase.SetValue(n, v); });
   };
 }

@@ -14,6 +14,11 @@
 
 #include "Database/Database.h"
 #include "Database/DatabaseDialogs.h"
+#include "Database/JoinEditor.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
 #include "JoinCases.h"
 #include "PostgresServer.h"
 #include "ScriptedServer.h"
@@ -367,6 +372,86 @@ private slots:
     QVERIFY(row && row->Open);
     QCOMPARE(row->Editor, QString("TInspectorConnectionString"));
     QVERIFY(DatabaseEditors().ConnectionString);
+  }
+
+  void joinEditorBuildsTheWorkedExample() {
+    TWorld w;
+    w.Sample();
+    w.Database->SetValue("Tables", QStringList{"Orders", " ", "Customers"});
+    auto* join = w.Create<TIntADOJoin>("TIntADOJoin", {});
+    model::TRecordingPrompt prompt;
+    TEditorADOJoinForm dialog(prompt, nullptr);
+    dialog.LoadJoin(*join, [&](const QString& n, const QVariant& v) { return join->SetValue(n, v); });
+    dialog.show();
+    QCOMPARE(dialog.GridDatabaseTablesView->rowCount(), 2);
+    QCOMPARE(dialog.GridDatabaseTablesView->item(0, 0)->text(), QString("Customers"));  // sorted
+    // A double click on the list places a table; a second time it is refused.
+    emit dialog.GridDatabaseTablesView->itemDoubleClicked(dialog.GridDatabaseTablesView->item(1, 0));
+    QVERIFY(dialog.AddTable("Customers", "Left", 40, 200));
+    QVERIFY(!dialog.AddTable(" customers"));
+    QCOMPARE(prompt.Messages.takeLast(), QString("Table already exists."));
+    TEditorADOJoinTableForm* orders = dialog.TableWindow("Orders");
+    QVERIFY(orders);
+    QCOMPARE(orders->windowTitle(), QString("Orders"));
+    QCOMPARE(orders->LabelStatus->text(), QString("Fields: 3"));
+    // Fields by double clicks; a repeated one only when the designer says Yes.
+    emit orders->ListFields->itemDoubleClicked(orders->FindField("Id"));
+    dialog.AddField("Customers", "Name", true);
+    emit orders->ListFields->itemDoubleClicked(orders->FindField("Amount"));
+    prompt.Answer = 1;
+    dialog.AddField("Orders", "Id", true);
+    QCOMPARE(prompt.Questions.takeLast(), QString("Field already exists. Insert anyway?"));
+    QCOMPARE(dialog.GridFieldsView->rowCount(), 3);
+    dialog.GridFieldsView->item(1, 2)->setText("Customer Name");
+    qobject_cast<QComboBox*>(dialog.GridFieldsView->cellWidget(0, 4))->setCurrentIndex(1);  // Ascending
+    qobject_cast<QComboBox*>(dialog.GridFieldsView->cellWidget(2, 3))->setCurrentIndex(1);  // Sum
+    dialog.EditEscapeChars->setCurrentIndex(2);
+    // The join dragged from Orders onto Customers is kept with Customers first.
+    dialog.AddJoin("Orders", "CustomerId", "Customers", "Id");
+    QCOMPARE(dialog.GridJoinsView->item(0, 0)->text(), QString("Customers"));
+    QVERIFY(orders->FindField("CustomerId")->font().bold());
+    QCOMPARE(dialog.BuildSQL(), Lines(sqljoin::cases::GoldenLines("worked")));
+    Screenshot(dialog, "EditorADOJoinForm");
+
+    // The first row's outer join is always None; its editor offers nothing else.
+    QCOMPARE(qobject_cast<QComboBox*>(dialog.GridTablesView->cellWidget(0, 1))->count(), 1);
+    dialog.GridTablesView->setCurrentCell(1, 0);
+    dialog.MoveRow(dialog.GridTablesView, 0);
+    QCOMPARE(dialog.Design().Tables[0].Table, std::string("Customers"));
+    QCOMPARE(dialog.Design().Tables[0].OuterJoin, std::string("None"));
+    dialog.MoveRow(dialog.GridTablesView, 3);
+    qobject_cast<QComboBox*>(dialog.GridTablesView->cellWidget(1, 1))->setCurrentIndex(1);  // Left again
+    QCOMPARE(dialog.BuildSQL(), Lines(sqljoin::cases::GoldenLines("worked")));
+
+    // OK with a table that no join reaches asks first; No keeps the dialog open.
+    QVERIFY(dialog.AddTable("Refunds"));
+    prompt.Answer = 1;
+    dialog.ButtonOK->click();
+    QCOMPARE(prompt.Questions.takeLast(), QString("Some tables are not joined. Save anyway?"));
+    QVERIFY(dialog.isVisible());
+    dialog.GridTablesView->selectRow(2);
+    dialog.DeleteRows(dialog.GridTablesView);
+    QVERIFY(!dialog.TableWindow("Refunds"));
+    dialog.ButtonOK->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(join->Value("Text").toStringList(), Lines(sqljoin::cases::GoldenLines("worked")));
+    QCOMPARE(join->Value("EscapeChars").toString(), QString("SquareBrackets"));
+    const QStringList tables = join->Value("Tables").toStringList();
+    QCOMPARE(tables.mid(0, 3), (QStringList{"begin", "  Table=Orders", "  OuterJoin=None"}));
+    QVERIFY(tables.contains("  Top=40"));
+    QVERIFY(join->Run());
+    QCOMPARE(join->DatasetTable().RecordCount(), 5);
+
+    // Read back, the design builds the same SQL; deleting a table takes its fields and joins.
+    TEditorADOJoinForm again(prompt, nullptr);
+    again.LoadJoin(*join, [&](const QString& n, const QVariant& v) { return join->SetValue(n, v); });
+    again.show();
+    QCOMPARE(again.BuildSQL(), Lines(sqljoin::cases::GoldenLines("worked")));
+    QCOMPARE(again.TableWindow("Customers")->pos(), QPoint(200, 40));
+    again.GridTablesView->selectAll();
+    again.DeleteRows(again.GridTablesView);
+    QVERIFY(again.Design().Tables.empty() && again.Design().Fields.empty() && again.Design().Joins.empty());
+    QVERIFY(again.BuildSQL().isEmpty());
   }
 
   void dropFindsTheOnlyConnection() {

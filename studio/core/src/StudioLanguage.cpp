@@ -1714,6 +1714,9 @@ cuSquare_Brackets="Eckige Klammern"
 cuTable_already_exists="Tabelle existiert bereits."
 cuField_already_exists_Insert_anyway_="Feld existiert bereits. Trotzdem einfügen?"
 cuSome_tables_are_not_joined_Save_anyway_="Einige Tabellen sind nicht verknüpft. Trotzdem speichern?"
+cuADO_Text="ADO-Text"
+cuADO_Tables="ADO-Tabellen"
+cuUnable_to_open_file_S="Datei "%S" kann nicht geöffnet werden."
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1830,6 +1833,9 @@ cuSquare_Brackets="Square Brackets"
 cuTable_already_exists="Table already exists."
 cuField_already_exists_Insert_anyway_="Field already exists. Insert anyway?"
 cuSome_tables_are_not_joined_Save_anyway_="Some tables are not joined. Save anyway?"
+cuADO_Text="ADO Text"
+cuADO_Tables="ADO Tables"
+cuUnable_to_open_file_S="Unable to open file "%S"."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

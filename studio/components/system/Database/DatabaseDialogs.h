@@ -14,6 +14,10 @@
 #include "zelq/properties/ValueDialogs.h"
 
 class QComboBox;
+class QPlainTextEdit;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +50,55 @@ private:
   std::function<bool(const QString&, const QVariant&)> FWrite;
   std::vector<std::pair<QWidget*, QLabel*>> FRows;  // database, host, port, user, password, odbc
 };
+
+// "ADO Text" (TEditorADOTextForm): the SQL of a query or command in a memo beside a tree of the
+// connection's chosen tables, whose columns load when a table opens; a double click on a name
+// puts it at the caret. "Open" and "Save" read and write the text as a file. OK closes a query
+// and writes the memo's lines into Text.
+class TEditorADOTextForm : public inspector::TValueDialog {
+  Q_OBJECT
+public:
+  TEditorADOTextForm(model::IUserPrompt& iPrompt, QWidget* iParent);
+  void LoadComponent(model::TComponent& iComponent, std::function<bool(const QString&, const QVariant&)> iWrite);
+  // Reads a file into the memo (its byte-order mark decides the encoding) and writes the memo
+  // as UTF-8 with one; false when the file cannot be read or written.
+  bool OpenFile(const QString& iFile);
+  bool SaveFile(const QString& iFile);
+  void DoOK() override;
+  QTreeWidget* TreeTables;
+  QPlainTextEdit* MemoText;
+  QPushButton *MenuTablesExpand, *MenuTablesCollapse, *MenuFileOpen, *MenuFileSave;
+
+private:
+  void LoadColumns(QTreeWidgetItem* iTable);
+  model::TComponent* FComponent = nullptr;
+  TIntADODatabase* FDatabase = nullptr;
+  std::function<bool(const QString&, const QVariant&)> FWrite;
+  QString FFile;
+};
+
+// "ADO Tables" (TEditorADOTablesForm): the connection's Tables, the outside tables the text and
+// join editors offer. The grid lists the database's tables and views while it is connected; a
+// double click appends the selected ones to the memo unless it holds them (any case).
+class TEditorADOTablesForm : public inspector::TValueDialog {
+  Q_OBJECT
+public:
+  TEditorADOTablesForm(model::IUserPrompt& iPrompt, QWidget* iParent);
+  void LoadDatabase(TIntADODatabase& iDatabase, std::function<bool(const QString&, const QVariant&)> iWrite);
+  void AddSelected();
+  void Sort();
+  void DoOK() override;
+  QTableWidget* GridTablesView;
+  QPlainTextEdit* MemoTables;
+  QPushButton* MenuTablesSort;
+
+private:
+  TIntADODatabase* FDatabase = nullptr;
+  std::function<bool(const QString&, const QVariant&)> FWrite;
+};
+
+// The memo's text at the caret, replacing the selection; the caret after it.
+void InsertMemoText(QPlainTextEdit& ioMemo, const QString& iText);
 
 // The dialog over iParent for the component; true when it ended with OK.
 bool EditConnectionString(TIntADODatabase& iDatabase, model::IUserPrompt& iPrompt, QWidget* iParent,

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +17,8 @@
 #include "Database/DatabaseDialogs.h"
 #include "Database/JoinEditor.h"
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -452,6 +455,94 @@ private slots:
     again.DeleteRows(again.GridTablesView);
     QVERIFY(again.Design().Tables.empty() && again.Design().Fields.empty() && again.Design().Joins.empty());
     QVERIFY(again.BuildSQL().isEmpty());
+  }
+
+  void textDialogInsertsNamesAndKeepsFiles() {
+    TWorld w;
+    w.Sample();
+    w.Database->SetValue("Tables", QStringList{"Orders", "", "Customers"});
+    auto* q = w.Create("TIntADOQuery", {"SELECT 1"});
+    QVERIFY(q->Run());
+    model::TRecordingPrompt prompt;
+    TEditorADOTextForm dialog(prompt, nullptr);
+    dialog.LoadComponent(*q, [&](const QString& n, const QVariant& v) { return q->SetValue(n, v); });
+    QCOMPARE(dialog.windowTitle(), QString("ADO Text: ADOQuery"));
+    QCOMPARE(dialog.TreeTables->topLevelItemCount(), 2);
+    QTreeWidgetItem* orders = dialog.TreeTables->topLevelItem(0);
+    QCOMPARE(orders->childCount(), 1);  // a placeholder until it opens
+    orders->setExpanded(true);
+    QCOMPARE(orders->childCount(), 3);
+    QCOMPARE(orders->child(1)->text(0), QString("CustomerId"));
+    orders->setExpanded(false);
+    orders->setExpanded(true);
+    QCOMPARE(orders->childCount(), 3);
+    // A double click puts the name at the caret, over the selection.
+    dialog.MemoText->setPlainText("SELECT X FROM Orders");
+    QTextCursor c = dialog.MemoText->textCursor();
+    c.setPosition(7);
+    c.setPosition(8, QTextCursor::KeepAnchor);
+    dialog.MemoText->setTextCursor(c);
+    emit dialog.TreeTables->itemDoubleClicked(orders->child(2), 0);
+    QCOMPARE(dialog.MemoText->toPlainText(), QString("SELECT Amount FROM Orders"));
+    QCOMPARE(dialog.MemoText->textCursor().position(), 13);
+    dialog.MemoText->setPlainText("SELECT \"Amount\"\nFROM \"Orders\"");
+    Screenshot(dialog, "EditorADOTextForm");
+
+    // Saved as UTF-8 with its mark and CR LF; read back in the encoding the mark names.
+    const QString file = w.Folder.filePath("query.txt");
+    QVERIFY(dialog.SaveFile(file));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("\xEF\xBB\xBFSELECT \"Amount\"\r\nFROM \"Orders\"\r\n"));
+    QFile wide(w.Folder.filePath("wide.txt"));
+    QVERIFY(wide.open(QIODevice::WriteOnly));
+    wide.write(QByteArray("\xFF\xFE", 2) +
+               QByteArray(reinterpret_cast<const char*>(u"SELECT 'Grüße'\r\n"), 16 * 2));
+    wide.close();
+    QVERIFY(dialog.OpenFile(wide.fileName()));
+    QCOMPARE(dialog.MemoText->toPlainText(), QString("SELECT 'Grüße'\n"));
+    QVERIFY(dialog.OpenFile(file));
+    QVERIFY(!dialog.OpenFile(w.Folder.filePath("missing.txt")));
+
+    // OK closes the query and writes the lines; the next run reads them.
+    dialog.ButtonOK->click();
+    QCOMPARE(q->Value("Text").toStringList(), (QStringList{"SELECT \"Amount\"", "FROM \"Orders\""}));
+    QVERIFY(!q->DatasetActive());
+    QVERIFY(q->Run());
+    QCOMPARE(q->DatasetTable().RecordCount(), 5);
+    // Cancel writes nothing.
+    TEditorADOTextForm cancelled(prompt, nullptr);
+    cancelled.LoadComponent(*q, [&](const QString& n, const QVariant& v) { return q->SetValue(n, v); });
+    cancelled.MemoText->setPlainText("DELETE FROM x");
+    cancelled.ButtonCancel->click();
+    QCOMPARE(q->Value("Text").toStringList().size(), 2);
+  }
+
+  void tablesDialogChoosesTables() {
+    TWorld w;
+    model::TRecordingPrompt prompt;
+    {
+      // Disconnected: nothing listed, the memo still edits.
+      TEditorADOTablesForm dialog(prompt, nullptr);
+      dialog.LoadDatabase(*w.Database, [&](const QString& n, const QVariant& v) { return w.Database->SetValue(n, v); });
+      QCOMPARE(dialog.GridTablesView->rowCount(), 0);
+    }
+    w.Sample();
+    QVERIFY(w.Execute("CREATE VIEW Big AS SELECT * FROM \"Orders\""));
+    w.Database->SetValue("Tables", QStringList{"orders", "", "Zeta"});
+    TEditorADOTablesForm dialog(prompt, nullptr);
+    dialog.LoadDatabase(*w.Database, [&](const QString& n, const QVariant& v) { return w.Database->SetValue(n, v); });
+    QCOMPARE(dialog.GridTablesView->rowCount(), 3);
+    dialog.GridTablesView->selectAll();
+    dialog.AddSelected();  // "Orders" is there in another case
+    QStringList lines = dialog.MemoTables->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines.contains("Big") && lines.contains("Customers") && !lines.contains("Orders"));
+    Screenshot(dialog, "EditorADOTablesForm");
+    dialog.Sort();
+    QCOMPARE(dialog.MemoTables->toPlainText(), QString("Big\nCustomers\norders\nZeta"));
+    dialog.ButtonOK->click();
+    QCOMPARE(w.Database->Value("Tables").toStringList(), (QStringList{"Big", "Customers", "orders", "Zeta"}));
   }
 
   void dropFindsTheOnlyConnection() {

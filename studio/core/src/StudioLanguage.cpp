@@ -1717,6 +1717,7 @@ cuSome_tables_are_not_joined_Save_anyway_="Einige Tabellen sind nicht verknüpft
 cuADO_Text="ADO-Text"
 cuADO_Tables="ADO-Tabellen"
 cuUnable_to_open_file_S="Datei "%S" kann nicht geöffnet werden."
+cuCreate_import_="Import erstellen?"
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1836,6 +1837,7 @@ cuSome_tables_are_not_joined_Save_anyway_="Some tables are not joined. Save anyw
 cuADO_Text="ADO Text"
 cuADO_Tables="ADO Tables"
 cuUnable_to_open_file_S="Unable to open file "%S"."
+cuCreate_import_="Create import?"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -1,5 +1,6 @@
 #include "DatabaseDialogs.h"
 
+#include "DatasetForms.h"
 #include "JoinEditor.h"
 
 #include <QComboBox>
@@ -402,6 +403,7 @@ bool EditConnectionString(TIntADODatabase& iDatabase, model::IUserPrompt& iPromp
 }
 
 void InstallDatabaseEditors(widgets::TGuiRegistry& ioGui) {
+  InstallDatasetOpeners();
   // The rows the catalogue made for these kinds, each given its dialog.
   auto open = [&ioGui](const QString& iClass, const QString& iProperty, widgets::TEditorFactory iOpen) {
     for (const widgets::TEditorRow& row : ioGui.Editors()) {

@@ -16,6 +16,10 @@
 #include "Database/Database.h"
 #include "Database/DatabaseDialogs.h"
 #include "Database/JoinEditor.h"
+#include "Database/DatasetForms.h"
+#include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/WinItemFilterForm.h"
+#include <QTableView>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -543,6 +547,87 @@ private slots:
     QCOMPARE(dialog.MemoTables->toPlainText(), QString("Big\nCustomers\norders\nZeta"));
     dialog.ButtonOK->click();
     QCOMPARE(w.Database->Value("Tables").toStringList(), (QStringList{"Big", "Customers", "orders", "Zeta"}));
+  }
+
+  void newTableSendsTheseLines() {
+    TWorld w;
+    w.Sample();
+    w.Server.Answer("SHOW DIMENSIONS", {{"Dimension:String", "Fixed:Boolean"}, {{"Region", "0"}, {"CUSTOMERID", "0"}}});
+    auto* q = w.Create("TIntADOQuery", {"SELECT \"Id\", \"CustomerId\", \"Amount\", 'x' AS Note FROM \"Orders\""});
+    QVERIFY(q->Run());
+    model::TRecordingPrompt prompt;
+    TDatasetTableForm form(prompt, nullptr);
+    form.LoadDataset(*q);
+    QCOMPARE(w.Server.TakeFirstLines(), QStringList{"SHOW DIMENSIONS"});
+    QCOMPARE(form.EditTable->text(), QString("ADOQuery"));
+    QCOMPARE(form.GridFieldsView->rowCount(), 4);
+    const QString captions = "|CAPTION1=[]|CAPTION2=[]|CAPTION3=[]|CAPTION4=[]|CAPTION5=[]|CAPTION6=[]|CAPTION7=[]|"
+                             "CAPTION8=[]|CAPTION9=[]|CAPTION10=[]";
+    auto joined = [](const std::vector<std::string>& iLines) {
+      QStringList l;
+      for (const std::string& s : iLines) l << QString::fromStdString(s);
+      return l.join('|');
+    };
+    // A number proposes Double, a dimension of the field's name (spelt as listed) itself, a
+    // text nothing.
+    QCOMPARE(joined(form.CommandLines()),
+             "CREATE TABLE|TABLE=[ADOQuery]" + captions + "|DOUBLE=[Id]|DIMENSION=[CUSTOMERID]|DOUBLE=[Amount]");
+    // "=", "[" and "]" are not typed.
+    form.EditTable->clear();
+    QTest::keyClicks(form.EditTable, "Sa=l[e]s");
+    QCOMPARE(form.EditTable->text(), QString("Sales"));
+    form.EditCaptions[0]->setText("Umsatz");
+    auto* note = qobject_cast<QComboBox*>(form.GridFieldsView->cellWidget(3, 1));
+    note->setCurrentIndex(note->findData("<String>"));
+    form.GridFieldsView->setCurrentCell(3, 0);
+    form.MoveRow(-1);
+    QCOMPARE(form.GridFieldsView->currentRow(), 2);
+    QCOMPARE(joined(form.CommandLines()), QString("CREATE TABLE|TABLE=[Sales]|CAPTION1=[Umsatz]") + captions.mid(12) +
+                                              "|DOUBLE=[Id]|DIMENSION=[CUSTOMERID]|STRING=[Note]|DOUBLE=[Amount]");
+    Screenshot(form, "DatasetTableForm");
+
+    // A refused CREATE TABLE keeps the dialog open and asks nothing.
+    w.Server.Fail("CREATE TABLE", "Error: Table already exists.");
+    QVERIFY(!form.Create());
+    QVERIFY(prompt.Questions.isEmpty());
+    QCOMPARE(w.Server.Take().size(), std::size_t(1));
+    // Sent, then the import declined: OK with no import made.
+    w.Server.Answer("CREATE TABLE", {});
+    prompt.Answer = 1;
+    DialogResultText() = "stale";
+    QVERIFY(form.Create());
+    QCOMPARE(prompt.Questions.takeLast(), QString("Create import?"));
+    QCOMPARE(DialogResultText(), QString());
+    QCOMPARE(w.Server.TakeFirstLines(), QStringList{"CREATE TABLE"});
+    // All left out: the table and its captions only.
+    for (int r = 0; r < 4; ++r) qobject_cast<QComboBox*>(form.GridFieldsView->cellWidget(r, 1))->setCurrentIndex(0);
+    QCOMPARE(joined(form.CommandLines()), QString("CREATE TABLE|TABLE=[Sales]|CAPTION1=[Umsatz]") + captions.mid(12));
+  }
+
+  void previewShowsRecordsAndSums() {
+    TWorld w;
+    w.Sample();
+    auto* q = w.Create("TIntADOQuery", {"SELECT \"Id\", \"Amount\" * 250.5 AS \"Big\", 'x' AS Note FROM \"Orders\""});
+    QVERIFY(q->Run());
+    model::TRecordingPrompt prompt;
+    TDatasetPreviewForm form(prompt, nullptr);
+    form.LoadDataset(*q);
+    QCOMPARE(form.windowTitle(), QString("Preview: ADOQuery"));
+    QCOMPARE(form.LabelCount->text(), QString("Records: 5"));
+    QCOMPARE(form.GridRecordsView->model()->rowCount(), 5);
+    QCOMPARE(form.CellText(0, 0), QString("10"));
+    QCOMPARE(form.CellText(0, 1), QString("1,253"));  // 1,252.5 at no places, rounded
+    QCOMPARE(form.SumText(1), QString("7,515"));
+    QCOMPARE(form.SumText(2), QString());  // texts have no sum
+    form.EditDecimalPlaces->setCurrentIndex(3);  // 4 places
+    QCOMPARE(form.CellText(0, 1), QString("1,252.5000"));
+    QCOMPARE(form.SumText(1), QString("7,515.0000"));
+    QCOMPARE(DecimalFormat(4), QString("#,##0.0000"));
+    QCOMPARE(DecimalFormat(0), QString("#,##0"));
+    Screenshot(form, "DatasetPreviewForm");
+    // The system window reaches both through the opener table.
+    QVERIFY(HasOpener("DatasetPreviewForm.LoadDataset"));
+    QVERIFY(HasOpener("DatasetTableForm.LoadDataset"));
   }
 
   void dropFindsTheOnlyConnection() {

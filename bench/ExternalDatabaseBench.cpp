@@ -110,9 +110,11 @@ void QueryInto(const char* iWhat, QSqlDatabase& ioBare, const sqljoin::TConnecti
     if (!connection.Query({kSelect, {}}, 0, result, error)) std::printf("%s: %s\n", iWhat, qPrintable(error));
   });
   const double memory = double(result.Table.HeapBytes());
-  for (const model::TDatasetField& f : result.Fields) std::printf("  %s %s\n", qPrintable(f.Name), qPrintable(f.ClassName));
-  std::printf("%s, %d rows x 4: bare loop %.0f ms, into the result table %.0f ms (%d records), %.2f x, target 1.3 x: %s\n",
-              iWhat, iRows, bare, ours, result.Table.RecordCount(), ours / bare, ours <= 1.3 * bare ? "met" : "MISSED");
+  for (const model::TDatasetField& f : result.Fields)
+    std::printf("  %s %s\n", qPrintable(f.Name), qPrintable(f.ClassName));
+  std::printf(
+      "%s, %d rows x 4: bare loop %.0f ms, into the result table %.0f ms (%d records), %.2f x, target 1.3 x: %s\n",
+      iWhat, iRows, bare, ours, result.Table.RecordCount(), ours / bare, ours <= 1.3 * bare ? "met" : "MISSED");
   std::printf("%s: table %.1f MB for %.1f MB of values, %.2f x, target 1.5 x: %s\n", iWhat, memory / 1e6,
               valueBytes / 1e6, memory / valueBytes, memory <= 1.5 * valueBytes ? "met" : "MISSED");
   if (sum < 0) std::printf("%f\n", sum);

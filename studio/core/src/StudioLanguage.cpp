@@ -1718,6 +1718,7 @@ cuADO_Text="ADO-Text"
 cuADO_Tables="ADO-Tabellen"
 cuUnable_to_open_file_S="Datei "%S" kann nicht geöffnet werden."
 cuCreate_import_="Import erstellen?"
+cuInsert_All="Alle einfügen"
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1838,6 +1839,7 @@ cuADO_Text="ADO Text"
 cuADO_Tables="ADO Tables"
 cuUnable_to_open_file_S="Unable to open file "%S"."
 cuCreate_import_="Create import?"
+cuInsert_All="Insert All"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

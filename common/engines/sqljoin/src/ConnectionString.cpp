@@ -76,9 +76,12 @@ bool ParseConnectionString(std::string_view iText, TConnectionSettings& oSetting
   const std::vector<TConnectionPair> pairs = ParseConnectionPairs(iText);
   for (const TConnectionPair& p : pairs) {
     if (!SameTextNoTrim(p.Key, "Provider")) continue;
-    if (SameTextNoTrim(p.Value, "SQLite") || p.Value.empty()) oSettings.Provider = cpSQLite;
-    else if (SameTextNoTrim(p.Value, "PostgreSQL")) oSettings.Provider = cpPostgreSQL;
-    else if (SameTextNoTrim(p.Value, "ODBC")) oSettings.Provider = cpODBC;
+    if (SameTextNoTrim(p.Value, "SQLite") || p.Value.empty())
+      oSettings.Provider = cpSQLite;
+    else if (SameTextNoTrim(p.Value, "PostgreSQL"))
+      oSettings.Provider = cpPostgreSQL;
+    else if (SameTextNoTrim(p.Value, "ODBC"))
+      oSettings.Provider = cpODBC;
     else {
       oError = "Provider \"" + p.Value + "\" not supported.";
       return false;
@@ -110,9 +113,7 @@ bool ParseConnectionString(std::string_view iText, TConnectionSettings& oSetting
 std::string ConnectionStringOf(const TConnectionSettings& iSettings) {
   std::vector<TConnectionPair> pairs;
   switch (iSettings.Provider) {
-    case cpSQLite:
-      pairs = {{"Provider", "SQLite"}, {"Database", iSettings.Database}};
-      break;
+    case cpSQLite: pairs = {{"Provider", "SQLite"}, {"Database", iSettings.Database}}; break;
     case cpPostgreSQL:
       pairs = {{"Provider", "PostgreSQL"},
                {"Host", iSettings.Host},

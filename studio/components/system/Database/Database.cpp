@@ -177,8 +177,7 @@ bool TIntADODatabase::Connect(QString& oError) {
     oError = QString::fromStdString(error);
     return false;
   }
-  const QString password =
-      QString::fromStdString(client::DecodePassword(Std(Value("Password").toString())));
+  const QString password = QString::fromStdString(client::DecodePassword(Std(Value("Password").toString())));
   const bool ok = FConnection->Open(settings, password, int(Value("ConnectionTimeout").toLongLong()), oError);
   emit Changed("Active");
   return ok;

@@ -5,21 +5,21 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTreeWidget>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
 
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/DataHost.h"
@@ -72,9 +72,8 @@ TEditorConnectionStringForm::TEditorConnectionStringForm(model::IUserPrompt& iPr
   EditPassword->setEchoMode(QLineEdit::Password);
   EditPassword->setPlaceholderText(LnStr("Unchanged"));
   EditOdbc = Named(new QLineEdit, "EditOdbc", "ODBC");
-  const std::pair<QWidget*, const char*> rows[] = {{file, "Database"},  {EditHost, "Host"},
-                                                   {EditPort, "Port"},  {EditUser, "User"},
-                                                   {EditPassword, "Password"}, {EditOdbc, "ODBC"}};
+  const std::pair<QWidget*, const char*> rows[] = {{file, "Database"}, {EditHost, "Host"},         {EditPort, "Port"},
+                                                   {EditUser, "User"}, {EditPassword, "Password"}, {EditOdbc, "ODBC"}};
   for (const auto& [widget, caption] : rows) {
     auto* label = new QLabel(LnStr(caption));
     form->addRow(label, widget);
@@ -161,7 +160,8 @@ void TEditorConnectionStringForm::DoOK() {
       FWrite("Password", QString::fromStdString(client::EncodePassword(EditPassword->text().toStdString())));
       EditPassword->clear();
     }
-    if (ConnectionString() != FDatabase->Value("ConnectionString").toString()) FWrite("ConnectionString", ConnectionString());
+    if (ConnectionString() != FDatabase->Value("ConnectionString").toString())
+      FWrite("ConnectionString", ConnectionString());
   }
   accept();
 }
@@ -284,7 +284,8 @@ bool TEditorADOTextForm::OpenFile(const QString& iFile) {
   QFile file(iFile);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
-  const client::TFileEncoding encoding = client::EncodingOfBytes(std::string_view(bytes.constData(), std::size_t(std::min<qsizetype>(bytes.size(), 4))));
+  const client::TFileEncoding encoding =
+      client::EncodingOfBytes(std::string_view(bytes.constData(), std::size_t(std::min<qsizetype>(bytes.size(), 4))));
   QString text;
   switch (encoding) {
     case client::feUTF8: text = QString::fromUtf8(bytes.mid(3)); break;
@@ -449,11 +450,13 @@ void InstallDatabaseEditors(widgets::TGuiRegistry& ioGui) {
   });
   DatabaseEditors().Text = [](model::TComponent& iComponent) {
     TEditorADOTextForm dialog(DefaultPrompt(), nullptr);
-    dialog.LoadComponent(iComponent, [&iComponent](const QString& n, const QVariant& v) { return iComponent.SetValue(n, v); });
+    dialog.LoadComponent(iComponent,
+                         [&iComponent](const QString& n, const QVariant& v) { return iComponent.SetValue(n, v); });
     return ShowDatabaseDialog()(dialog) == QDialog::Accepted;
   };
   DatabaseEditors().Join = [](TIntADOJoin& iJoin) {
-    return EditJoin(iJoin, DefaultPrompt(), nullptr, [&iJoin](const QString& n, const QVariant& v) { return iJoin.SetValue(n, v); });
+    return EditJoin(iJoin, DefaultPrompt(), nullptr,
+                    [&iJoin](const QString& n, const QVariant& v) { return iJoin.SetValue(n, v); });
   };
   DatabaseEditors().ConnectionString = [](TIntADODatabase& iDatabase) {
     return EditConnectionString(iDatabase, DefaultPrompt(), nullptr,

@@ -35,9 +35,9 @@ namespace {
 const int kPlaces[] = {0, 1, 2, 4, 6, 8};
 
 bool IsNumberClass(const QString& iClass) {
-  static const QStringList numbers{"TIntegerField", "TLargeintField", "TSmallintField", "TWordField",
-                                   "TFloatField",   "TCurrencyField", "TBCDField",      "TFMTBCDField",
-                                   "TAutoIncField", "TShortintField", "TByteField",     "TLongWordField",
+  static const QStringList numbers{"TIntegerField",  "TLargeintField", "TSmallintField", "TWordField",
+                                   "TFloatField",    "TCurrencyField", "TBCDField",      "TFMTBCDField",
+                                   "TAutoIncField",  "TShortintField", "TByteField",     "TLongWordField",
                                    "TExtendedField", "TSingleField"};
   return numbers.contains(iClass);
 }
@@ -158,7 +158,9 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
       const TModel& M;
       explicit TSource(const TModel& iM) : M(iM) {}
       int ColumnCount() const override { return M.columnCount(); }
-      std::string Header(int c) const override { return Std(M.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()); }
+      std::string Header(int c) const override {
+        return Std(M.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+      }
       bool IsNumber(int c) const override { return M.Number(c); }
       int RowCount() const override { return M.rowCount(); }
       data::TExportRowKind RowKind(int) const override { return data::erData; }
@@ -171,7 +173,8 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
       }
     } source(*FModel);
     const data::TExportStatus status = data::ExportRows(source, file, FComponent->Name());
-    if (status != data::esWritten && status != data::esUnknownKind) FPrompt.ShowMessage(data::ExportMessage(status, file));
+    if (status != data::esWritten && status != data::esUnknownKind)
+      FPrompt.ShowMessage(data::ExportMessage(status, file));
   });
   resize(800, 500);
 }
@@ -215,7 +218,9 @@ void TDatasetPreviewForm::FillSums() {
   }
 }
 
-QString TDatasetPreviewForm::CellText(int iRow, int iColumn) const { return FModel ? FModel->Text(iRow, iColumn) : QString(); }
+QString TDatasetPreviewForm::CellText(int iRow, int iColumn) const {
+  return FModel ? FModel->Text(iRow, iColumn) : QString();
+}
 
 QString TDatasetPreviewForm::SumText(int iColumn) const {
   const QTableWidgetItem* item = GridSumsView->item(0, iColumn);
@@ -332,9 +337,12 @@ std::vector<std::string> TDatasetTableForm::CommandLines() const {
     const std::string field = Std(GridFieldsView->item(r, 0)->text());
     const QString value = static_cast<QComboBox*>(GridFieldsView->cellWidget(r, 1))->currentData().toString();
     if (value == "<None>") continue;
-    if (value == "<Double>") lines.push_back("DOUBLE=[" + field + "]");
-    else if (value == "<String>") lines.push_back("STRING=[" + field + "]");
-    else lines.push_back("DIMENSION=[" + Std(value) + "]");
+    if (value == "<Double>")
+      lines.push_back("DOUBLE=[" + field + "]");
+    else if (value == "<String>")
+      lines.push_back("STRING=[" + field + "]");
+    else
+      lines.push_back("DIMENSION=[" + Std(value) + "]");
   }
   return lines;
 }
@@ -370,8 +378,10 @@ bool TDatasetTableForm::Create() {
     const QString field = GridFieldsView->item(r, 0)->text();
     const QString value = static_cast<QComboBox*>(GridFieldsView->cellWidget(r, 1))->currentData().toString();
     if (value == "<None>") continue;
-    if (value == "<Double>" || value == "<String>") fields << field + '\t' + field;
-    else dimensions << value + '\t' + field;
+    if (value == "<Double>" || value == "<String>")
+      fields << field + '\t' + field;
+    else
+      dimensions << value + '\t' + field;
   }
   import->SetValue("Dataset", FComponent->Name());
   import->SetValue("Table", EditTable->text());

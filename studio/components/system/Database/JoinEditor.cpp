@@ -1,5 +1,6 @@
 #include "JoinEditor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -155,6 +156,19 @@ TEditorADOJoinTableForm::TEditorADOJoinTableForm(TEditorADOJoinForm& iForm, QWid
   resize(154, 211);
   connect(ListFields, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* i) { FForm.AddField(FTable, i->text(), true); });
+  // The window's menu: every field at once, or the list in name order.
+  ListFields->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* insertAll = new QAction(LnStr("Insert All"), this);
+  insertAll->setObjectName("MenuTableInsertAll");
+  auto* sort = new QAction(LnStr("Sort"), this);
+  sort->setObjectName("MenuTableSort");
+  ListFields->addActions({insertAll, sort});
+  connect(insertAll, &QAction::triggered, this, [this] {
+    QStringList fields;
+    for (int i = 0; i < ListFields->count(); ++i) fields << ListFields->item(i)->text();
+    FForm.AddFields(FTable, fields);
+  });
+  connect(sort, &QAction::triggered, this, [this] { ListFields->sortItems(); });
 }
 
 void TEditorADOJoinTableForm::LoadTable(TIntADODatabase* iDatabase, const QString& iTable) {
@@ -197,6 +211,7 @@ TJoinCanvas::TJoinCanvas(TEditorADOJoinForm& iForm) : FForm(iForm) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setBackground(palette().base());
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
 }
 
 void TJoinCanvas::paintEvent(QPaintEvent* iEvent) {
@@ -228,6 +243,20 @@ void TJoinCanvas::paintEvent(QPaintEvent* iEvent) {
     const QPoint pa = anchor(a, fa, b, outerA), pb = anchor(b, fb, a, outerB);
     p.drawPolyline(QPolygon{pa, outerA, outerB, pb});
   }
+}
+
+void TJoinCanvas::dragEnterEvent(QDragEnterEvent* iEvent) {
+  if (iEvent->source() == FForm.GridDatabaseTablesView) iEvent->acceptProposedAction();
+}
+
+void TJoinCanvas::dragMoveEvent(QDragMoveEvent* iEvent) {
+  if (iEvent->source() == FForm.GridDatabaseTablesView) iEvent->acceptProposedAction();
+}
+
+void TJoinCanvas::dropEvent(QDropEvent* iEvent) {
+  if (iEvent->source() != FForm.GridDatabaseTablesView) return;
+  FForm.DropTables(iEvent->position().toPoint());
+  iEvent->acceptProposedAction();
 }
 
 // ---- the dialog ----
@@ -347,7 +376,8 @@ void TEditorADOJoinForm::LoadJoin(TIntADOJoin& iJoin, std::function<bool(const Q
   FFilling = true;
   EditDistinct->setChecked(iJoin.Value("Distinct").toBool());
   EditFromBrackets->setChecked(iJoin.Value("FromBrackets").toBool());
-  const int escape = EditEscapeChars->findData(iJoin.Value("EscapeChars").toString(), Qt::UserRole, Qt::MatchFixedString);
+  const int escape =
+      EditEscapeChars->findData(iJoin.Value("EscapeChars").toString(), Qt::UserRole, Qt::MatchFixedString);
   EditEscapeChars->setCurrentIndex(escape);
   FFilling = false;
   TakeOptions();
@@ -387,9 +417,11 @@ bool TEditorADOJoinForm::AddTable(const QString& iTable, const QString& iOuterJo
   auto* window = new TEditorADOJoinTableForm(*this, nullptr);
   Canvas->addSubWindow(window);
   window->LoadTable(FDatabase, iTable);
-  const int x = placed.Left - Canvas->horizontalScrollBar()->value(), y = placed.Top - Canvas->verticalScrollBar()->value();
+  const int x = placed.Left - Canvas->horizontalScrollBar()->value(),
+            y = placed.Top - Canvas->verticalScrollBar()->value();
   window->move(x, y);
-  if (placed.Height != -1 && placed.Width != -1) window->resize(std::max(100, placed.Width), std::max(150, placed.Height));
+  if (placed.Height != -1 && placed.Width != -1)
+    window->resize(std::max(100, placed.Width), std::max(150, placed.Height));
   window->show();
   FillGrids();
   if (isVisible()) {
@@ -430,6 +462,15 @@ void TEditorADOJoinForm::AddFields(const QString& iTable, const QStringList& iFi
   PageControl->setCurrentIndex(1);
 }
 
+void TEditorADOJoinForm::DropTables(const QPoint& iAt) {
+  QStringList tables;
+  for (const QModelIndex& i : GridDatabaseTablesView->selectionModel()->selectedRows())
+    tables << GridDatabaseTablesView->item(i.row(), 0)->text();
+  // The window stands where the table fell, in the canvas's own coordinates.
+  for (const QString& t : tables)
+    AddTable(t, "None", iAt.y() + Canvas->verticalScrollBar()->value(), iAt.x() + Canvas->horizontalScrollBar()->value());
+}
+
 void TEditorADOJoinForm::AddJoin(const QString& iTableA, const QString& iFieldA, const QString& iTableB,
                                  const QString& iFieldB) {
   const int at = FDesign.AddJoin({Std(iTableA), Std(iFieldA), Std(iTableB), Std(iFieldB)});
@@ -447,9 +488,12 @@ void TEditorADOJoinForm::MoveRow(QTableWidget* iGrid, int iWhere) {
   if (row < 0 || count == 0) return;
   const int target = iWhere == 0 ? 0 : iWhere == 1 ? row - 1 : iWhere == 2 ? row + 1 : count - 1;
   if (target < 0 || target >= count) return;
-  if (iGrid == GridTablesView) FDesign.ExchangeTables(row, target);
-  else if (iGrid == GridFieldsView) FDesign.ExchangeFields(row, target);
-  else FDesign.ExchangeJoins(row, target);
+  if (iGrid == GridTablesView)
+    FDesign.ExchangeTables(row, target);
+  else if (iGrid == GridFieldsView)
+    FDesign.ExchangeFields(row, target);
+  else
+    FDesign.ExchangeJoins(row, target);
   FillGrids();
   iGrid->setCurrentCell(target, iGrid->currentColumn() < 0 ? 0 : iGrid->currentColumn());
 }
@@ -480,7 +524,8 @@ void TEditorADOJoinForm::TakeOptions() {
   if (FFilling) return;
   FDesign.Options.Distinct = EditDistinct->isChecked();
   FDesign.Options.FromBrackets = EditFromBrackets->isChecked();
-  FDesign.Options.EscapeChars = EditEscapeChars->currentIndex() < 0 ? "" : Std(EditEscapeChars->currentData().toString());
+  FDesign.Options.EscapeChars =
+      EditEscapeChars->currentIndex() < 0 ? "" : Std(EditEscapeChars->currentData().toString());
 }
 
 QStringList TEditorADOJoinForm::BuildSQL() const {
@@ -530,7 +575,8 @@ void TEditorADOJoinForm::FillTables() {
     QComboBox* box = ChoiceBox(kOuterJoins, Qs(t.OuterJoin), r == 0 ? 1 : std::size(kOuterJoins));
     box->setObjectName("EditOuterJoin");
     connect(box, &QComboBox::currentIndexChanged, this, [this, r, box] {
-      if (!FFilling && r < int(FDesign.Tables.size())) FDesign.Tables[std::size_t(r)].OuterJoin = Std(box->currentData().toString());
+      if (!FFilling && r < int(FDesign.Tables.size()))
+        FDesign.Tables[std::size_t(r)].OuterJoin = Std(box->currentData().toString());
     });
     GridTablesView->setCellWidget(r, 1, box);
   }
@@ -548,7 +594,8 @@ void TEditorADOJoinForm::FillFields() {
     GridFieldsView->setItem(r, 7, Cell(Qs(f.Filter), true));
     auto choice = [&](int iColumn, QComboBox* iBox, std::function<void(sqljoin::TJoinField&, const QString&)> iSet) {
       connect(iBox, &QComboBox::currentIndexChanged, this, [this, r, iBox, iSet] {
-        if (!FFilling && r < int(FDesign.Fields.size())) iSet(FDesign.Fields[std::size_t(r)], iBox->currentData().toString());
+        if (!FFilling && r < int(FDesign.Fields.size()))
+          iSet(FDesign.Fields[std::size_t(r)], iBox->currentData().toString());
       });
       GridFieldsView->setCellWidget(r, iColumn, iBox);
     };

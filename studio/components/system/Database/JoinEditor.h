@@ -58,6 +58,10 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* iEvent) override;
+  // Rows of the database tables list dropped here are placed where they fall.
+  void dragEnterEvent(QDragEnterEvent* iEvent) override;
+  void dragMoveEvent(QDragMoveEvent* iEvent) override;
+  void dropEvent(QDropEvent* iEvent) override;
 
 private:
   TEditorADOJoinForm& FForm;
@@ -78,6 +82,8 @@ public:
   void AddField(const QString& iTable, const QString& iField, bool iFind);
   void AddFields(const QString& iTable, const QStringList& iFields);
   void AddJoin(const QString& iTableA, const QString& iFieldA, const QString& iTableB, const QString& iFieldB);
+  // The selected database tables dropped at a point of the canvas's viewport.
+  void DropTables(const QPoint& iAt);
   // The grids' First/Up/Down/Last of a page's focused row: 0 first, 1 up, 2 down, 3 last.
   void MoveRow(QTableWidget* iGrid, int iWhere);
   // The selected rows of a grid go (tables with their windows, fields and joins).

@@ -172,7 +172,9 @@ void TSqlConnection::Call(const std::function<void()>& iWork) {
       }
       doneWake.notify_all();
       // Queued: the loop below may not run yet, and it quits once it does.
-      if (wait) QMetaObject::invokeMethod(&guard, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+      if (wait)
+        QMetaObject::invokeMethod(
+            &guard, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
   }
   FWake.notify_all();
@@ -254,8 +256,9 @@ bool TSqlConnection::Tables(bool iSystem, QStringList& oTables, QString& oError)
     if (FProvider == sqljoin::cpPostgreSQL) {
       QSqlQuery q(db);
       q.setForwardOnly(true);
-      ok = q.exec("SELECT table_schema, table_name, table_type FROM information_schema.tables "
-                  "ORDER BY table_schema, table_name");
+      ok = q.exec(
+          "SELECT table_schema, table_name, table_type FROM information_schema.tables "
+          "ORDER BY table_schema, table_name");
       if (!ok) {
         oError = ErrorText(q.lastError());
         return;
@@ -338,9 +341,10 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
       const TColumnKind k = KindOf(type, FProvider);
       kinds.push_back(k);
       types.push_back(type);
-      const int size = k.Type == client::ftString && f.length() > 0 && std::string_view(k.ClassName) == "TWideStringField"
-                           ? f.length()
-                           : 0;
+      const int size =
+          k.Type == client::ftString && f.length() > 0 && std::string_view(k.ClassName) == "TWideStringField"
+              ? f.length()
+              : 0;
       oResult.Fields.push_back({f.name(), k.ClassName, size});
       oResult.Table.AddField({f.name().toStdString(), k.Type});
     }
@@ -369,15 +373,19 @@ bool TSqlConnection::Query(const TSqlStatement& iStatement, int iMaxRecords, TSq
             // A text in a number column (SQLite keeps what it is given) is no number: Null.
             bool ok = true;
             const std::int64_t i = v.toLongLong(&ok);
-            if (ok) append.Fixed(c, &i, 8);
-            else append.Null(c);
+            if (ok)
+              append.Fixed(c, &i, 8);
+            else
+              append.Null(c);
             break;
           }
           case client::ftDouble: {
             bool ok = true;
             const double d = v.toDouble(&ok);
-            if (ok) append.Fixed(c, &d, 8);
-            else append.Null(c);
+            if (ok)
+              append.Fixed(c, &d, 8);
+            else
+              append.Null(c);
             break;
           }
           default: {

@@ -13,26 +13,27 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include "Database/Database.h"
 #include "Database/DatabaseDialogs.h"
-#include "Database/JoinEditor.h"
 #include "Database/DatasetForms.h"
-#include "zelq/studio/AdminOpeners.h"
-#include "zelq/studio/WinItemFilterForm.h"
-#include <QTableView>
-#include <QCheckBox>
-#include <QPlainTextEdit>
-#include <QTreeWidget>
-#include <QLabel>
-#include <QTabWidget>
-#include <QTableWidget>
+#include "Database/JoinEditor.h"
 #include "JoinCases.h"
 #include "PostgresServer.h"
 #include "ScriptedServer.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinItemFilterForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -52,7 +53,8 @@ QStringList Rows(const client::TCommandTable& iTable) {
   for (int r = 0; r < iTable.RecordCount(); ++r) {
     QStringList cells;
     for (int f = 0; f < iTable.FieldCount(); ++f)
-      cells << (iTable.IsNull(r, f) ? QString("<null>") : QString::fromStdString(std::string(iTable.AsText(r, f, scratch))));
+      cells << (iTable.IsNull(r, f) ? QString("<null>")
+                                    : QString::fromStdString(std::string(iTable.AsText(r, f, scratch))));
     rows << cells.join('|');
   }
   return rows;
@@ -100,8 +102,9 @@ private slots:
   void replacementsAreBoundParameters() {
     TWorld w;
     QVERIFY(w.Execute("CREATE TABLE Sales (Year INTEGER, Region TEXT, Amount REAL, Note TEXT)"));
-    QVERIFY(w.Execute("INSERT INTO Sales VALUES (2019, 'North', 1.5, '%YEAR%'), (2019, 'South', NULL, 'x'), "
-                      "(2020, 'North', 4, NULL)"));
+    QVERIFY(
+        w.Execute("INSERT INTO Sales VALUES (2019, 'North', 1.5, '%YEAR%'), (2019, 'South', NULL, 'x'), "
+                  "(2020, 'North', 4, NULL)"));
     // A value that would end the statement is one parameter, not SQL.
     QVERIFY(w.Execute("INSERT INTO Sales VALUES (2021, %R%, 0, '')", {"%R%='); DROP TABLE Sales; --"}));
     struct Case {
@@ -111,7 +114,9 @@ private slots:
       QStringList rows;
     };
     const Case cases[] = {
-        {"a year", {"SELECT Region, Amount FROM Sales", "WHERE Year = %YEAR%", "ORDER BY Region"}, {"%YEAR%=2019"},
+        {"a year",
+         {"SELECT Region, Amount FROM Sales", "WHERE Year = %YEAR%", "ORDER BY Region"},
+         {"%YEAR%=2019"},
          {"North|1.5", "South|<null>"}},
         {"inside quotes not replaced", {"SELECT Note FROM Sales WHERE Note = '%YEAR%'"}, {"%YEAR%=2019"}, {"%YEAR%"}},
         {"the hostile value is data", {"SELECT Region FROM Sales WHERE Year = 2021"}, {}, {"'); DROP TABLE Sales; --"}},
@@ -128,8 +133,9 @@ private slots:
   void fieldKindsAndLimits() {
     TWorld w;
     QVERIFY(w.Execute("CREATE TABLE T (I INTEGER, B BOOLEAN, D DOUBLE, S VARCHAR(12), X BLOB)"));
-    QVERIFY(w.Execute("INSERT INTO T VALUES (5000000000, 1, 2.25, 'Grüße 日本😀', x'4142'), (2, 0, -1, NULL, NULL), "
-                      "(3, 1, 0, 'c', NULL)"));
+    QVERIFY(
+        w.Execute("INSERT INTO T VALUES (5000000000, 1, 2.25, 'Grüße 日本😀', x'4142'), (2, 0, -1, NULL, NULL), "
+                  "(3, 1, 0, 'c', NULL)"));
     auto* q = w.Create("TIntADOQuery", {"SELECT * FROM T"});
     q->SetValue("MaxRecords", 2);
     QVERIFY(q->Run());
@@ -225,11 +231,13 @@ private slots:
       QString message;
     };
     const Case cases[] = {
-        {"unknown provider", "Provider=Jet;Data Source=x.mdb", {"SELECT 1"}, false,
-         "Provider \"Jet\" not supported."},
+        {"unknown provider", "Provider=Jet;Data Source=x.mdb", {"SELECT 1"}, false, "Provider \"Jet\" not supported."},
         {"bad SQL", "", {"SELEKT 1"}, true, "syntax error"},
         {"missing table", "", {"SELECT * FROM Missing"}, true, "no such table"},
-        {"no PostgreSQL there", "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User=x", {"SELECT 1"}, false,
+        {"no PostgreSQL there",
+         "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=x;User=x",
+         {"SELECT 1"},
+         false,
          "127.0.0.1"},
     };
     for (const Case& c : cases) {
@@ -253,7 +261,8 @@ private slots:
   void passwordNeverInTheText() {
     TWorld w;
     w.Database->SetValue("ConnectionString", "Provider=PostgreSQL;Host=h;User=anna;Password={se;cret};Database=d");
-    QCOMPARE(w.Database->Value("ConnectionString").toString(), QString("Provider=PostgreSQL;Host=h;User=anna;Database=d"));
+    QCOMPARE(w.Database->Value("ConnectionString").toString(),
+             QString("Provider=PostgreSQL;Host=h;User=anna;Database=d"));
     QCOMPARE(client::DecodePassword(w.Database->Value("Password").toString().toStdString()), std::string("se;cret"));
     const QString text = w.Frame->ToText();
     QVERIFY(!text.contains("se;cret"));
@@ -272,11 +281,12 @@ private slots:
     Q_UNUSED(command);
     QVERIFY(q->Run());
     const QString text = w.Frame->ToText();
-    for (const char* line : {"object ADODatabase: TIntADODatabase", "ConnectionString = ", "object ADOQuery: TIntADOQuery",
-                             "Connection = 'ADODatabase'", "EscapeChars = 'Quotes'", "Tables.Strings = (",
-                             "object ADOCommand: TIntADOCommand"})
+    for (const char* line : {"object ADODatabase: TIntADODatabase",
+                             "ConnectionString = ", "object ADOQuery: TIntADOQuery", "Connection = 'ADODatabase'",
+                             "EscapeChars = 'Quotes'", "Tables.Strings = (", "object ADOCommand: TIntADOCommand"})
       QVERIFY2(text.contains(line), line);
-    for (const char* absent : {"Active", "Connected", "Database = ", "IntOptions"}) QVERIFY2(!text.contains(absent), absent);
+    for (const char* absent : {"Active", "Connected", "Database = ", "IntOptions"})
+      QVERIFY2(!text.contains(absent), absent);
     auto back = NewStudioFrame();
     back->SetName("Frame_1");
     QVERIFY(back->FromText(text));
@@ -364,7 +374,8 @@ private slots:
     dialog.EditProvider->setCurrentIndex(0);
     dialog.ButtonOK->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(w.Database->Value("ConnectionString").toString(), "Provider=SQLite;Database=" + w.Folder.filePath("other.db"));
+    QCOMPARE(w.Database->Value("ConnectionString").toString(),
+             "Provider=SQLite;Database=" + w.Folder.filePath("other.db"));
     QCOMPARE(client::DecodePassword(w.Database->Value("Password").toString().toStdString()), std::string("old"));
     QCOMPARE(writes.size(), 1);
     dialog.LoadComponent(*w.Database, [&](const QString& n, const QVariant& v) { return w.Database->SetValue(n, v); });
@@ -375,7 +386,8 @@ private slots:
     QVERIFY(dialog.EditPassword->text().isEmpty());
 
     // The inspector's row opens it.
-    const widgets::TEditorRow* row = StudioGui().FindEditor(w.Database->Class(), *w.Database->Class().Find("ConnectionString"));
+    const widgets::TEditorRow* row =
+        StudioGui().FindEditor(w.Database->Class(), *w.Database->Class().Find("ConnectionString"));
     QVERIFY(row && row->Open);
     QCOMPARE(row->Editor, QString("TInspectorConnectionString"));
     QVERIFY(DatabaseEditors().ConnectionString);
@@ -449,12 +461,32 @@ private slots:
     QVERIFY(join->Run());
     QCOMPARE(join->DatasetTable().RecordCount(), 5);
 
+    // The export of the records: tab-separated with a header line.
+    const QString exported = w.Folder.filePath("join.txt");
+    QVERIFY(join->Export(false, exported));
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains("Id\tCustomer Name\tSUM(A.[Amount])\r\n"), qPrintable(text));
+    QVERIFY(text.contains("13\t\t6"));
+
     // Read back, the design builds the same SQL; deleting a table takes its fields and joins.
     TEditorADOJoinForm again(prompt, nullptr);
     again.LoadJoin(*join, [&](const QString& n, const QVariant& v) { return join->SetValue(n, v); });
     again.show();
     QCOMPARE(again.BuildSQL(), Lines(sqljoin::cases::GoldenLines("worked")));
     QCOMPARE(again.TableWindow("Customers")->pos(), QPoint(200, 40));
+    // "Insert All" of a window adds the fields not yet there; "Sort" orders its list.
+    TEditorADOJoinTableForm* customers = again.TableWindow("Customers");
+    customers->findChild<QAction*>("MenuTableInsertAll")->trigger();
+    QCOMPARE(again.Design().Fields.size(), std::size_t(4));
+    QCOMPARE(again.Design().Fields.back().Field, std::string("Id"));
+    again.TableWindow("Orders")->findChild<QAction*>("MenuTableSort")->trigger();
+    QCOMPARE(again.TableWindow("Orders")->ListFields->item(0)->text(), QString("Amount"));
+    // Tables dropped from the list stand where they fell; one already there is refused.
+    again.GridDatabaseTablesView->selectAll();
+    again.DropTables(QPoint(300, 120));
+    QCOMPARE(prompt.Messages.takeLast(), QString("Table already exists."));
     again.GridTablesView->selectAll();
     again.DeleteRows(again.GridTablesView);
     QVERIFY(again.Design().Tables.empty() && again.Design().Fields.empty() && again.Design().Joins.empty());
@@ -500,8 +532,7 @@ private slots:
     QCOMPARE(saved.readAll(), QByteArray("\xEF\xBB\xBFSELECT \"Amount\"\r\nFROM \"Orders\"\r\n"));
     QFile wide(w.Folder.filePath("wide.txt"));
     QVERIFY(wide.open(QIODevice::WriteOnly));
-    wide.write(QByteArray("\xFF\xFE", 2) +
-               QByteArray(reinterpret_cast<const char*>(u"SELECT 'Grüße'\r\n"), 16 * 2));
+    wide.write(QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"SELECT 'Grüße'\r\n"), 16 * 2));
     wide.close();
     QVERIFY(dialog.OpenFile(wide.fileName()));
     QCOMPARE(dialog.MemoText->toPlainText(), QString("SELECT 'Grüße'\n"));
@@ -561,8 +592,9 @@ private slots:
     QCOMPARE(w.Server.TakeFirstLines(), QStringList{"SHOW DIMENSIONS"});
     QCOMPARE(form.EditTable->text(), QString("ADOQuery"));
     QCOMPARE(form.GridFieldsView->rowCount(), 4);
-    const QString captions = "|CAPTION1=[]|CAPTION2=[]|CAPTION3=[]|CAPTION4=[]|CAPTION5=[]|CAPTION6=[]|CAPTION7=[]|"
-                             "CAPTION8=[]|CAPTION9=[]|CAPTION10=[]";
+    const QString captions =
+        "|CAPTION1=[]|CAPTION2=[]|CAPTION3=[]|CAPTION4=[]|CAPTION5=[]|CAPTION6=[]|CAPTION7=[]|"
+        "CAPTION8=[]|CAPTION9=[]|CAPTION10=[]";
     auto joined = [](const std::vector<std::string>& iLines) {
       QStringList l;
       for (const std::string& s : iLines) l << QString::fromStdString(s);
@@ -618,7 +650,7 @@ private slots:
     QCOMPARE(form.CellText(0, 0), QString("10"));
     QCOMPARE(form.CellText(0, 1), QString("1,253"));  // 1,252.5 at no places, rounded
     QCOMPARE(form.SumText(1), QString("7,515"));
-    QCOMPARE(form.SumText(2), QString());  // texts have no sum
+    QCOMPARE(form.SumText(2), QString());        // texts have no sum
     form.EditDecimalPlaces->setCurrentIndex(3);  // 4 places
     QCOMPARE(form.CellText(0, 1), QString("1,252.5000"));
     QCOMPARE(form.SumText(1), QString("7,515.0000"));

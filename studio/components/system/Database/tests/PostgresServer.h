@@ -3,12 +3,12 @@
 // free loopback port, stopped and removed with the object. Run as the user postgres when the
 // tests run as root (the server refuses root). Trust logins, user "postgres", database
 // "postgres".
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 namespace zelq::studio::test {
 

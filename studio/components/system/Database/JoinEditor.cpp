@@ -468,7 +468,8 @@ void TEditorADOJoinForm::DropTables(const QPoint& iAt) {
     tables << GridDatabaseTablesView->item(i.row(), 0)->text();
   // The window stands where the table fell, in the canvas's own coordinates.
   for (const QString& t : tables)
-    AddTable(t, "None", iAt.y() + Canvas->verticalScrollBar()->value(), iAt.x() + Canvas->horizontalScrollBar()->value());
+    AddTable(t, "None", iAt.y() + Canvas->verticalScrollBar()->value(),
+             iAt.x() + Canvas->horizontalScrollBar()->value());
 }
 
 void TEditorADOJoinForm::AddJoin(const QString& iTableA, const QString& iFieldA, const QString& iTableB,

@@ -167,7 +167,9 @@ void TSqlConnection::Call(const std::function<void()>& iWork) {
     FQueue.push_back([&] {
       iWork();
       // Queued: the loop below may not run yet, and it quits once it does.
-      if (wait) QMetaObject::invokeMethod(&guard, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+      if (wait)
+        QMetaObject::invokeMethod(
+            &guard, [&loop] { loop.quit(); }, Qt::QueuedConnection);
       // Told under the lock: the waiting side may return, and free all this, the moment it sees
       // the flag.
       std::lock_guard l(doneMutex);

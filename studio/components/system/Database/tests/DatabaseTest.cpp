@@ -385,12 +385,44 @@ private slots:
     QVERIFY(!w.Database->Value("ConnectionString").toString().contains("secret"));
     QVERIFY(dialog.EditPassword->text().isEmpty());
 
-    // The inspector's row opens it.
-    const widgets::TEditorRow* row =
-        StudioGui().FindEditor(w.Database->Class(), *w.Database->Class().Find("ConnectionString"));
-    QVERIFY(row && row->Open);
-    QCOMPARE(row->Editor, QString("TInspectorConnectionString"));
-    QVERIFY(DatabaseEditors().ConnectionString);
+    // The inspector's rows open the dialogs and write through the worksheet's edit API.
+    struct Row {
+      model::TComponent* component;
+      const char* property;
+      const char* editor;
+      std::function<void(QDialog&)> step;
+      QVariant value;
+    };
+    auto* query = w.Create("TIntADOQuery", {"SELECT 1"});
+    w.Frame->SetModified(false);
+    const Row rows[] = {
+        {w.Database, "ConnectionString", "TInspectorConnectionString",
+         [](QDialog& d) { static_cast<TEditorConnectionStringForm&>(d).EditDatabase->setText("third.db"); },
+         "Provider=SQLite;Database=third.db"},
+        {query, "Text", "TInspectorADOText",
+         [](QDialog& d) { static_cast<TEditorADOTextForm&>(d).MemoText->setPlainText("SELECT 2"); },
+         QStringList{"SELECT 2"}},
+        {w.Database, "Tables", "TInspectorADOTables",
+         [](QDialog& d) { static_cast<TEditorADOTablesForm&>(d).MemoTables->setPlainText("Orders"); },
+         QStringList{"Orders"}},
+    };
+    for (const Row& r : rows) {
+      const model::TPropertyInfo& info = *r.component->Class().Find(r.property);
+      const widgets::TEditorRow* row = StudioGui().FindEditor(r.component->Class(), info);
+      QVERIFY2(row && row->Open, r.property);
+      QCOMPARE(row->Editor, QString(r.editor));
+      ShowDatabaseDialog() = [&r](QDialog& d) {
+        r.step(d);
+        d.findChild<QPushButton*>("ButtonOK")->click();
+        return d.result();
+      };
+      const model::TInspectorTarget target(r.component);
+      QVERIFY2(row->Open({target, info, r.component->Value(r.property), nullptr, &prompt}), r.property);
+      QCOMPARE(r.component->Value(r.property), r.value);
+    }
+    ShowDatabaseDialog() = [](QDialog& d) { return d.exec(); };
+    QVERIFY(w.Frame->Modified());
+    QVERIFY(DatabaseEditors().ConnectionString && DatabaseEditors().Text && DatabaseEditors().Join);
   }
 
   void joinEditorBuildsTheWorkedExample() {

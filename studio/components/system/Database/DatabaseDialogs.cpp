@@ -194,7 +194,7 @@ QPushButton* BarButton(const char* iName, const char* iCaption) {
 
 TEditorADOTextForm::TEditorADOTextForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : TValueDialog(inspector::dpStudio, "EditorADOTextForm", "ADO Text", iPrompt, iParent),
-      FFile(LnStr("ADO") + ".txt") {
+      FFile("ADO.txt") {
   auto* split = Named(new QSplitter, "PanelLeft");
   auto* left = new QWidget;
   auto* leftLayout = new QVBoxLayout(left);

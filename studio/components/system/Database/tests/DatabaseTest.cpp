@@ -14,6 +14,8 @@
 #include <QSpinBox>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -462,6 +464,10 @@ private slots:
     QCOMPARE(dialog.GridJoinsView->item(0, 0)->text(), QString("Customers"));
     QVERIFY(orders->FindField("CustomerId")->font().bold());
     QCOMPARE(dialog.BuildSQL(), Lines(sqljoin::cases::GoldenLines("worked")));
+    // "Show SQL" shows what OK would write, and copies it.
+    dialog.MenuJoinShowSQL->click();
+    QCOMPARE(prompt.Messages.takeLast(), Lines(sqljoin::cases::GoldenLines("worked")).join('\n'));
+    QCOMPARE(QApplication::clipboard()->text(), Lines(sqljoin::cases::GoldenLines("worked")).join('\n'));
     Screenshot(dialog, "EditorADOJoinForm");
 
     // The first row's outer join is always None; its editor offers nothing else.

@@ -193,8 +193,7 @@ QPushButton* BarButton(const char* iName, const char* iCaption) {
 // ---- the SQL text ----
 
 TEditorADOTextForm::TEditorADOTextForm(model::IUserPrompt& iPrompt, QWidget* iParent)
-    : TValueDialog(inspector::dpStudio, "EditorADOTextForm", "ADO Text", iPrompt, iParent),
-      FFile("ADO.txt") {
+    : TValueDialog(inspector::dpStudio, "EditorADOTextForm", "ADO Text", iPrompt, iParent), FFile("ADO.txt") {
   auto* split = Named(new QSplitter, "PanelLeft");
   auto* left = new QWidget;
   auto* leftLayout = new QVBoxLayout(left);

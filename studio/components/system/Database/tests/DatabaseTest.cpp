@@ -34,6 +34,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/WinItemFilterForm.h"
 
@@ -698,6 +699,33 @@ private slots:
     // The system window reaches both through the opener table.
     QVERIFY(HasOpener("DatasetPreviewForm.LoadDataset"));
     QVERIFY(HasOpener("DatasetTableForm.LoadDataset"));
+  }
+
+  // The dialogs in German, as the studio shows them with its German texts.
+  void dialogsInGerman() {
+    TWorld w;
+    w.Sample();
+    w.Database->SetValue("Tables", QStringList{"Orders", "Customers"});
+    auto* join = w.Create<TIntADOJoin>("TIntADOJoin", {});
+    join->SetValue("Tables", QStringList{"begin", "  Table=Orders", "end", "begin", "  Table=Customers",
+                                         "  OuterJoin=Left", "  Left=200", "end"});
+    join->SetValue("Fields", QStringList{"begin", "  Table=Orders", "  Field=Amount", "  Kind=Sum", "end"});
+    ApplyStudioLanguage(0);
+    model::TRecordingPrompt prompt;
+    {
+      TEditorADOJoinForm dialog(prompt, nullptr);
+      dialog.LoadJoin(*join, [](const QString&, const QVariant&) { return true; });
+      dialog.PageControl->setCurrentIndex(1);
+      QCOMPARE(dialog.PageControl->tabText(2), QString("Verknüpfungen"));
+      Screenshot(dialog, "EditorADOJoinForm-de");
+      TEditorConnectionStringForm connection(prompt, nullptr);
+      connection.LoadComponent(*w.Database, [](const QString&, const QVariant&) { return true; });
+      Screenshot(connection, "EditorConnectionStringForm-de");
+      TDatasetTableForm table(prompt, nullptr);
+      table.LoadDataset(*join);
+      Screenshot(table, "DatasetTableForm-de");
+    }
+    ApplyStudioLanguage(-1);
   }
 
   void dropFindsTheOnlyConnection() {

@@ -36,6 +36,14 @@ void TCommandTable::Reserve(std::size_t iRecords, std::size_t iTextBytes) {
   FArena.reserve(FArena.size() + iTextBytes);
 }
 
+void TCommandTable::Compact() {
+  for (TColumn& c : FColumns) {
+    c.Data.shrink_to_fit();
+    c.Nulls.shrink_to_fit();
+  }
+  FArena.shrink_to_fit();
+}
+
 int TCommandTable::AddField(TField iField) {
   TColumn c;
   c.Type = iField.FieldType;
@@ -109,6 +117,12 @@ int TCommandTable::AddRecord(const TValueArray& iRecord) {
 }
 
 void TRecordAppender::Empty(int) {}
+
+void TRecordAppender::Null(int iField) {
+  TCommandTable::TColumn& c = FTable.FColumns[static_cast<std::size_t>(iField)];
+  c.Data.resize(c.Data.size() + c.Width(), 0);
+  FTable.SetNull(c, FTable.FRecordCount, true);
+}
 
 TValue TCommandTable::Value(int iRecord, int iField) const {
   if (iRecord < 0 || iRecord >= RecordCount() || iField < 0 || iField >= FieldCount()) return {};

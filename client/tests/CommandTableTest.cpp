@@ -71,3 +71,51 @@ TEST_F(ClientCommandTable, FieldsAddedAfterRecordsReadNullInOlderRecords) {
 
 }  // namespace
 }  // namespace zelq::client
+
+namespace zelq::client {
+
+// The appender's texts and Nulls of sources that hold no wire form (external databases): Nulls
+// among values of every type, past the first word of null bits.
+TEST(CommandTableAppender, TextsAndNullsOfEveryType) {
+  TCommandTable t;
+  t.AddField({"S", ftString});
+  t.AddField({"I", ftInteger});
+  t.AddField({"L", ftInt64});
+  t.AddField({"D", ftDouble});
+  t.AddField({"B", ftBoolean});
+  TRecordAppender a(t);
+  for (int r = 0; r < 130; ++r) {
+    const bool null = r % 3 == 1;
+    if (null) {
+      for (int f = 0; f < 5; ++f) a.Null(f);
+    } else {
+      a.Text(0, "row " + std::to_string(r));
+      const std::int32_t i = r;
+      const std::int64_t l = std::int64_t(r) << 40;
+      const double d = r / 4.0;
+      const std::uint8_t b = r % 2;
+      a.Fixed(1, &i, sizeof i);
+      a.Fixed(2, &l, sizeof l);
+      a.Fixed(3, &d, sizeof d);
+      a.Fixed(4, &b, sizeof b);
+    }
+    a.End();
+  }
+  ASSERT_EQ(t.RecordCount(), 130);
+  const std::size_t before = t.HeapBytes();
+  t.Compact();
+  EXPECT_LE(t.HeapBytes(), before);
+  for (int r : {0, 1, 2, 64, 127, 129}) {
+    if (r % 3 == 1) {
+      for (int f = 0; f < 5; ++f) EXPECT_TRUE(t.Value(r, f).IsNull()) << r << " " << f;
+      continue;
+    }
+    EXPECT_EQ(t.Text(r, 0), "row " + std::to_string(r));
+    EXPECT_EQ(t.Value(r, 1).AsInteger(), r);
+    EXPECT_EQ(t.Value(r, 2).AsInt64(), std::int64_t(r) << 40);
+    EXPECT_EQ(t.Number(r, 3), r / 4.0);
+    EXPECT_EQ(t.Value(r, 4).AsBoolean(), r % 2 == 1);
+  }
+}
+
+}  // namespace zelq::client

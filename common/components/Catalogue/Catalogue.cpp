@@ -347,6 +347,7 @@ const std::vector<TEditorOf>& StudioEditorRows() {
       {"TIntADOCommand", {"TStrings", "Replaces", "TInspectorReplaces"}},
       {"TIntADODatabase", {"TStrings", "Tables", "TInspectorADOTables"}},
       {"TIntADODatabase", {"WideString", "ConnectionString", "TInspectorConnectionString"}},
+      {"TIntADODatabase", {"string", "Password", "TInspectorPassword"}},
       {"TIntADOJoin", {"TADOConnection", "Database", "TInspectorADODatabaseReference"}},
       {"TIntADOJoin", {"TStrings", "Text", "TInspectorADOJoin"}},
       {"TIntADOJoin", {"TStrings", "Replaces", "TInspectorReplaces"}},

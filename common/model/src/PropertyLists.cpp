@@ -64,7 +64,7 @@ constexpr TInspectorListRow kStudio[] = {
     // 13: external database command
     {"TIntADOCommand", "CommandTimeout, Database, Replaces, Text", lcAlways, nullptr, nullptr},
     // 14: external database connection
-    {"TIntADODatabase", "ConnectionString, ConnectionTimeout, Tables", lcAlways, nullptr, nullptr},
+    {"TIntADODatabase", "ConnectionString, ConnectionTimeout, Password, Tables", lcAlways, nullptr, nullptr},
     // 15: external database join
     {"TIntADOJoin", "CommandTimeout, Database, MaxRecords, Replaces, Text", lcAlways, nullptr, nullptr},
     // 16: external database query

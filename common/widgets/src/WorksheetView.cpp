@@ -73,6 +73,8 @@ void TWorksheetView::LayOutChildren(TComponent& iOwner, QWidget* iHost) {
   auto* layout = new TAlignLayout(iHost);
   for (TComponent* child : iOwner.Children()) {
     QWidget* w = Build(*child, iHost);
+    // A non-visual component (a server command, a connection) has no widget.
+    if (!w) continue;
     const QPoint at(int(std::clamp<qlonglong>(child->Value("Left").toLongLong(), -100000, 100000)),
                     int(std::clamp<qlonglong>(child->Value("Top").toLongLong(), -100000, 100000)));
     layout->AddWidget(w, AlignOf(child->Value("Align").toString()), LayoutMargins(*child), at);

@@ -3,6 +3,9 @@
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
 #include "FlowChart/FlowChart.h"
+#include "Command/Command.h"
+#include "Database/Database.h"
+#include "Database/DatabaseDialogs.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
 #include "Grid/Grid.h"
@@ -82,6 +85,14 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddImportKinds(ioTable);
   // The flow chart.
   ioTable.Add(FlowChartKind(ioTable));
+  // The non-visual components: server commands and containers.
+  ioTable.Add(CommandKind(ioTable));
+  ioTable.Add(ContainerKind(ioTable));
+  // The external databases: connections, queries, joins and commands.
+  ioTable.Add(ADODatabaseKind(ioTable));
+  ioTable.Add(ADOQueryKind(ioTable));
+  ioTable.Add(ADOJoinKind(ioTable));
+  ioTable.Add(ADOCommandKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {
@@ -93,6 +104,7 @@ const widgets::TProgramKinds& StudioKinds() {
     RegisterStudioEditors(k.Gui, k.Classes);
     InstallLocalEditors(k.Gui, StudioGui);
     InstallImportEditors(k.Gui);
+    InstallDatabaseEditors(k.Gui);
     return k;
   }();
   return kinds;

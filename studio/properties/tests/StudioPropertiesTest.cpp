@@ -90,7 +90,7 @@ private slots:
       prints += !c->Print.ReportLink.isEmpty();
     }
     for (const auto& e : t.TypeEditors) editors.insert(e.Editor);
-    QCOMPARE(kindEditors + t.TypeEditors.size(), std::size_t(171));
+    QCOMPARE(kindEditors + t.TypeEditors.size(), std::size_t(172));
     QCOMPARE(editors.size(), 51);
     QCOMPARE(prints + 1, std::size_t(18));
     const model::TClassRegistry& classes = studio::StudioRegistry();
@@ -109,7 +109,7 @@ private slots:
     QVERIFY(studio::RegisterStudioEditors(gui, studio::StudioRegistry()));
     const std::size_t rows = gui.Editors().size();
     // Every row of the kinds and of the types made an editor, and the colour editor besides.
-    QCOMPARE(rows, std::size_t(168));
+    QCOMPARE(rows, std::size_t(169));
     QVERIFY(!studio::RegisterStudioEditors(gui, studio::StudioRegistry()));
     QCOMPARE(gui.Editors().size(), rows);
   }

@@ -115,6 +115,10 @@ public:
   // Bytes held by the table's arrays (capacity), for the memory checks of the benchmarks.
   std::size_t HeapBytes() const;
 
+  // Gives back the room the arrays hold beyond their records (a table filled row by row whose
+  // size was not known before).
+  void Compact();
+
   // The reply reader's bulk path: reserves room for iCount more records.
   void Reserve(std::size_t iRecords, std::size_t iTextBytes);
 
@@ -167,6 +171,13 @@ public:
     Fixed(iField, &offset, sizeof offset);
   }
   void Empty(int iField);  // a field without type
+  // A text of any length, for sources that do not hold the wire's form.
+  void Text(int iField, std::string_view iText) {
+    const std::uint64_t offset = FTable.AddText(iText);
+    Fixed(iField, &offset, sizeof offset);
+  }
+  // A Null cell of a typed field.
+  void Null(int iField);
   void End() { FTable.FRecordIndex = FTable.FRecordCount++; }
 
 private:

@@ -1,0 +1,13 @@
+SELECT
+  A."Id",
+  B."Name" AS "Customer Name",
+  SUM(A."Amount")
+FROM "Orders" A
+LEFT JOIN "Customers" B ON
+  (A."CustomerId" = B."Id"
+   AND B."Name" <> 'Anna')
+GROUP BY
+  A."Id",
+  B."Name"
+ORDER BY
+  1 ASC

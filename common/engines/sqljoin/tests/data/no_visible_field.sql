@@ -1,0 +1,3 @@
+FROM "Orders" A
+LEFT JOIN "Customers" B ON
+  (A."CustomerId" = B."Id")

@@ -1,0 +1,431 @@
+#include "DatasetForms.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "zelq/client/Command.h"
+#include "zelq/data/Export.h"
+#include "zelq/model/DataHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
+#include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/WinItemFilterForm.h"
+#include "zelq/widgets/WorksheetTabs.h"
+
+namespace zelq::studio {
+
+using model::LnStr;
+using widgets::Named;
+
+namespace {
+
+const int kPlaces[] = {0, 1, 2, 4, 6, 8};
+
+bool IsNumberClass(const QString& iClass) {
+  static const QStringList numbers{"TIntegerField",  "TLargeintField", "TSmallintField", "TWordField",
+                                   "TFloatField",    "TCurrencyField", "TBCDField",      "TFMTBCDField",
+                                   "TAutoIncField",  "TShortintField", "TByteField",     "TLongWordField",
+                                   "TExtendedField", "TSingleField"};
+  return numbers.contains(iClass);
+}
+
+QPushButton* Button(const char* iName, const char* iCaption) {
+  auto* b = Named(new QPushButton(LnStr(iCaption)), iName, iCaption);
+  b->setAutoDefault(false);
+  return b;
+}
+
+// "=", "[" and "]" would change the request's lines: they are not typed.
+class TNoBracketFilter : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override {
+    if (iEvent->type() == QEvent::KeyPress) {
+      const QString t = static_cast<QKeyEvent*>(iEvent)->text();
+      if (t == "=" || t == "[" || t == "]") return true;
+    }
+    return QObject::eventFilter(iObject, iEvent);
+  }
+};
+
+std::string Std(const QString& iText) { return iText.toStdString(); }
+
+}  // namespace
+
+QString DecimalFormat(int iPlaces) { return iPlaces <= 0 ? "#,##0" : "#,##0." + QString(iPlaces, '0'); }
+
+QString FormatNumber(double iValue, int iPlaces) {
+  // Thousands grouped as "#,##0" asks, whatever the locale's default.
+  QLocale locale = QLocale::system();
+  locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+  return locale.toString(iValue, 'f', std::max(0, iPlaces));
+}
+
+// ---- the preview ----
+
+class TDatasetPreviewForm::TModel : public QAbstractTableModel {
+public:
+  TModel(const client::TCommandTable& iTable, std::vector<model::TDatasetField> iFields)
+      : FTable(iTable), FFields(std::move(iFields)) {}
+  int rowCount(const QModelIndex& = {}) const override { return FTable.RecordCount(); }
+  int columnCount(const QModelIndex& = {}) const override { return FTable.FieldCount(); }
+  bool Number(int iColumn) const {
+    return iColumn < int(FFields.size()) && IsNumberClass(FFields[std::size_t(iColumn)].ClassName);
+  }
+  double Value(int iRow, int iColumn) const { return FTable.Number(iRow, iColumn); }
+  QString Text(int iRow, int iColumn) const {
+    if (FTable.IsNull(iRow, iColumn)) return {};
+    if (Number(iColumn)) return FormatNumber(FTable.Number(iRow, iColumn), Places);
+    std::string scratch;
+    return QString::fromStdString(std::string(FTable.AsText(iRow, iColumn, scratch)));
+  }
+  QVariant data(const QModelIndex& iIndex, int iRole) const override {
+    if (iRole == Qt::DisplayRole) return Text(iIndex.row(), iIndex.column());
+    if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()))
+      return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+  }
+  QVariant headerData(int iSection, Qt::Orientation iOrientation, int iRole) const override {
+    if (iRole != Qt::DisplayRole || iOrientation != Qt::Horizontal || iSection >= FTable.FieldCount()) return {};
+    return QString::fromStdString(FTable.Fields()[std::size_t(iSection)].Name);
+  }
+  void Refresh() {
+    beginResetModel();
+    endResetModel();
+  }
+  int Places = 0;
+
+private:
+  const client::TCommandTable& FTable;
+  std::vector<model::TDatasetField> FFields;
+};
+
+TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* iParent)
+    : QDialog(iParent), FPrompt(iPrompt) {
+  Named(this, "DatasetPreviewForm", "Preview");
+  setWindowTitle(LnStr("Preview"));
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  MenuExport = Button("MenuExport", "Export");
+  EditDecimalPlaces = Named(new QComboBox, "EditDecimalPlaces", "Decimal Places");
+  for (int p : kPlaces) EditDecimalPlaces->addItem(QString::number(p));
+  LabelCount = Named(new QLabel, "MenuRecordsCount", "Count");
+  bar->addWidget(MenuExport);
+  bar->addWidget(new QLabel(LnStr("Decimal Places")));
+  bar->addWidget(EditDecimalPlaces);
+  bar->addStretch(1);
+  bar->addWidget(LabelCount);
+  layout->addLayout(bar);
+  GridRecordsView = Named(new QTableView, "GridRecordsView");
+  GridRecordsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  GridRecordsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GridRecordsView->horizontalHeader()->setDefaultSectionSize(100);
+  layout->addWidget(GridRecordsView, 1);
+  GridSumsView = Named(new QTableWidget(1, 0), "GridSumsView");
+  GridSumsView->horizontalHeader()->setVisible(false);
+  GridSumsView->verticalHeader()->setVisible(false);
+  GridSumsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GridSumsView->setFixedHeight(GridSumsView->verticalHeader()->defaultSectionSize() + 4);
+  GridSumsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(GridSumsView);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
+  buttons->addWidget(ButtonClose);
+  layout->addLayout(buttons);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(EditDecimalPlaces, &QComboBox::currentIndexChanged, this, [this](int i) { SetDecimalPlaces(i); });
+  connect(GridRecordsView->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int i, int, int n) { GridSumsView->setColumnWidth(i, n); });
+  connect(MenuExport, &QPushButton::clicked, this, [this] {
+    if (!FDataset || !FComponent) return;
+    const QString file = QFileDialog::getSaveFileName(this, LnStr("Export"), FComponent->Name() + ".xlsx");
+    if (file.isEmpty()) return;
+    struct TSource : data::IExportSource {
+      const TModel& M;
+      explicit TSource(const TModel& iM) : M(iM) {}
+      int ColumnCount() const override { return M.columnCount(); }
+      std::string Header(int c) const override {
+        return Std(M.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+      }
+      bool IsNumber(int c) const override { return M.Number(c); }
+      int RowCount() const override { return M.rowCount(); }
+      data::TExportRowKind RowKind(int) const override { return data::erData; }
+      int RowLevel(int) const override { return 1; }
+      std::string_view Text(int r, int c, std::string& s) const override { return s = Std(M.Text(r, c)); }
+      bool Number(int r, int c, double& v) const override {
+        if (!M.Number(c) || M.Text(r, c).isEmpty()) return false;
+        v = M.Value(r, c);
+        return true;
+      }
+    } source(*FModel);
+    const data::TExportStatus status = data::ExportRows(source, file, FComponent->Name());
+    if (status != data::esWritten && status != data::esUnknownKind)
+      FPrompt.ShowMessage(data::ExportMessage(status, file));
+  });
+  resize(800, 500);
+}
+
+void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
+  FComponent = &iComponent;
+  FDataset = model::DatasetOf(&iComponent);
+  setWindowTitle(LnStr("Preview") + ": " + iComponent.Name());
+  if (!FDataset) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  delete FModel;
+  FModel = new TModel(FDataset->DatasetTable(), FDataset->DatasetFields());
+  FModel->setParent(this);
+  GridRecordsView->setModel(FModel);
+  GridSumsView->setColumnCount(FModel->columnCount());
+  LabelCount->setText(LnStr("Records") + ": " + QString::number(FDataset->DatasetTable().RecordCount()));
+  SetDecimalPlaces(EditDecimalPlaces->currentIndex());
+  QApplication::restoreOverrideCursor();
+}
+
+void TDatasetPreviewForm::SetDecimalPlaces(int iIndex) {
+  if (!FModel) return;
+  FModel->Places = kPlaces[std::clamp(iIndex, 0, int(std::size(kPlaces)) - 1)];
+  FModel->Refresh();
+  FillSums();
+}
+
+void TDatasetPreviewForm::FillSums() {
+  const client::TCommandTable& t = FDataset->DatasetTable();
+  for (int c = 0; c < FModel->columnCount(); ++c) {
+    QString text;
+    if (FModel->Number(c)) {
+      double sum = 0;
+      for (int r = 0; r < t.RecordCount(); ++r) sum += t.IsNull(r, c) ? 0 : t.Number(r, c);
+      text = FormatNumber(sum, FModel->Places);
+    }
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    GridSumsView->setItem(0, c, item);
+    GridSumsView->setColumnWidth(c, GridRecordsView->columnWidth(c));
+  }
+}
+
+QString TDatasetPreviewForm::CellText(int iRow, int iColumn) const {
+  return FModel ? FModel->Text(iRow, iColumn) : QString();
+}
+
+QString TDatasetPreviewForm::SumText(int iColumn) const {
+  const QTableWidgetItem* item = GridSumsView->item(0, iColumn);
+  return item ? item->text() : QString();
+}
+
+// ---- New Table ----
+
+TDatasetTableForm::TDatasetTableForm(model::IUserPrompt& iPrompt, QWidget* iParent)
+    : QDialog(iParent), FPrompt(iPrompt) {
+  Named(this, "DatasetTableForm", "New Table");
+  setWindowTitle(LnStr("New Table"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  auto* filter = new TNoBracketFilter(this);
+  EditTable = Named(new QLineEdit, "EditTable", "Table");
+  EditTable->installEventFilter(filter);
+  form->addRow(LnStr("Table"), EditTable);
+  for (int i = 1; i <= 10; ++i) {
+    auto* edit = Named(new QLineEdit, QString("EditCaption%1").arg(i), QString("Caption %1").arg(i));
+    edit->installEventFilter(filter);
+    form->addRow(LnStr("Caption") + QString(" %1").arg(i), edit);
+    EditCaptions.push_back(edit);
+  }
+  layout->addLayout(form);
+  auto* bar = new QHBoxLayout;
+  MenuFieldsUp = Button("MenuFieldsUp", "Up");
+  MenuFieldsDown = Button("MenuFieldsDown", "Down");
+  MenuShowCommand = Button("MenuShowCommand", "Show Command");
+  bar->addWidget(MenuFieldsUp);
+  bar->addWidget(MenuFieldsDown);
+  bar->addStretch(1);
+  bar->addWidget(MenuShowCommand);
+  layout->addLayout(bar);
+  GridFieldsView = Named(new QTableWidget(0, 2), "GridFieldsView");
+  GridFieldsView->setHorizontalHeaderLabels({LnStr("Field"), LnStr("Value")});
+  GridFieldsView->horizontalHeader()->setStretchLastSection(true);
+  GridFieldsView->verticalHeader()->setVisible(false);
+  GridFieldsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  GridFieldsView->setSelectionMode(QAbstractItemView::SingleSelection);
+  layout->addWidget(GridFieldsView, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  ButtonOK = Named(new QPushButton(LnStr("OK")), "ButtonOK", "OK");
+  ButtonCancel = Named(new QPushButton(LnStr("Cancel")), "ButtonCancel", "Cancel");
+  buttons->addWidget(ButtonOK);
+  buttons->addWidget(ButtonCancel);
+  layout->addLayout(buttons);
+  connect(ButtonOK, &QPushButton::clicked, this, [this] {
+    if (Create()) accept();
+  });
+  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(MenuFieldsUp, &QPushButton::clicked, this, [this] { MoveRow(-1); });
+  connect(MenuFieldsDown, &QPushButton::clicked, this, [this] { MoveRow(1); });
+  connect(MenuShowCommand, &QPushButton::clicked, this, [this] {
+    QStringList lines;
+    for (const std::string& l : CommandLines()) lines << QString::fromStdString(l);
+    QApplication::clipboard()->setText(lines.join('\n'));
+    FPrompt.ShowMessage(lines.join('\n'));
+  });
+  // The database's dimensions, for the choices.
+  client::TCommand dimensions = model::DataCommand();
+  dimensions.Input() = {"SHOW DIMENSIONS"};
+  const bool asked = model::RunDataRequest(dimensions, false, this);
+  if (asked) {
+    const client::TCommandTable& t = dimensions.Table();
+    const int f = t.FindIndex("Dimension");
+    for (int r = 0; f >= 0 && r < t.RecordCount(); ++r) FDimensions << QString::fromStdString(t.Value(r, f).AsString());
+    std::sort(FDimensions.begin(), FDimensions.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  }
+  resize(460, 620);
+}
+
+void TDatasetTableForm::FillChoices(QComboBox& ioBox, const QString& iValue) const {
+  ioBox.addItem("<" + LnStr("None") + ">", "<None>");
+  ioBox.addItem(LnStr("Number"), "<Double>");
+  ioBox.addItem(LnStr("Text"), "<String>");
+  for (const QString& d : FDimensions) ioBox.addItem(LnStr("Dimension") + ": " + d, d);
+  ioBox.setCurrentIndex(std::max(0, ioBox.findData(iValue)));
+}
+
+void TDatasetTableForm::LoadDataset(model::TComponent& iComponent) {
+  FComponent = &iComponent;
+  FDataset = model::DatasetOf(&iComponent);
+  setWindowTitle(LnStr("New Table") + ": " + iComponent.Name());
+  EditTable->setText(iComponent.Name());
+  GridFieldsView->setRowCount(0);
+  if (!FDataset) return;
+  const std::vector<model::TDatasetField> fields = FDataset->DatasetFields();
+  GridFieldsView->setRowCount(int(fields.size()));
+  for (int r = 0; r < int(fields.size()); ++r) {
+    const model::TDatasetField& f = fields[std::size_t(r)];
+    auto* name = new QTableWidgetItem(f.Name);
+    name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+    GridFieldsView->setItem(r, 0, name);
+    // The dimension of the field's name (spelt as the database spells it), else a number for
+    // a number field; texts are left out unless chosen.
+    QString value = IsNumberClass(f.ClassName) ? "<Double>" : "<None>";
+    for (const QString& d : FDimensions)
+      if (d.compare(f.Name, Qt::CaseInsensitive) == 0) value = d;
+    auto* box = Named(new QComboBox, "EditValue");
+    FillChoices(*box, value);
+    GridFieldsView->setCellWidget(r, 1, box);
+  }
+  if (!fields.empty()) GridFieldsView->setCurrentCell(0, 0);
+}
+
+std::vector<std::string> TDatasetTableForm::CommandLines() const {
+  std::vector<std::string> lines{"CREATE TABLE", "TABLE=[" + Std(EditTable->text()) + "]"};
+  for (int i = 0; i < 10; ++i)
+    lines.push_back("CAPTION" + std::to_string(i + 1) + "=[" + Std(EditCaptions[std::size_t(i)]->text()) + "]");
+  for (int r = 0; r < GridFieldsView->rowCount(); ++r) {
+    const std::string field = Std(GridFieldsView->item(r, 0)->text());
+    const QString value = static_cast<QComboBox*>(GridFieldsView->cellWidget(r, 1))->currentData().toString();
+    if (value == "<None>") continue;
+    if (value == "<Double>")
+      lines.push_back("DOUBLE=[" + field + "]");
+    else if (value == "<String>")
+      lines.push_back("STRING=[" + field + "]");
+    else
+      lines.push_back("DIMENSION=[" + Std(value) + "]");
+  }
+  return lines;
+}
+
+void TDatasetTableForm::MoveRow(int iStep) {
+  const int row = GridFieldsView->currentRow(), target = row + iStep;
+  if (row < 0 || target < 0 || target >= GridFieldsView->rowCount()) return;
+  auto* a = static_cast<QComboBox*>(GridFieldsView->cellWidget(row, 1));
+  auto* b = static_cast<QComboBox*>(GridFieldsView->cellWidget(target, 1));
+  const QString nameA = GridFieldsView->item(row, 0)->text(), nameB = GridFieldsView->item(target, 0)->text();
+  const int choiceA = a->currentIndex(), choiceB = b->currentIndex();
+  GridFieldsView->item(row, 0)->setText(nameB);
+  GridFieldsView->item(target, 0)->setText(nameA);
+  a->setCurrentIndex(choiceB);
+  b->setCurrentIndex(choiceA);
+  GridFieldsView->setCurrentCell(target, 0);
+}
+
+bool TDatasetTableForm::Create() {
+  client::TCommand command = model::DataCommand();
+  command.Input() = CommandLines();
+  if (!model::RunDataRequest(command, true, this)) return false;
+  DialogResultText().clear();
+  if (!FComponent || FPrompt.Ask(LnStr("Create import?"), false) != 0) return true;
+  model::TComponent* owner = FComponent->ParentComponent();
+  model::TFrame* frame = nullptr;
+  for (QObject* o = FComponent; o && !frame; o = o->parent()) frame = qobject_cast<model::TFrame*>(o);
+  if (!owner || !frame) return true;
+  model::TComponent* import = frame->CreateComponent("TIntImportTable", *owner, "Import" + FComponent->Name());
+  if (!import) return true;
+  QStringList dimensions, fields;
+  for (int r = 0; r < GridFieldsView->rowCount(); ++r) {
+    const QString field = GridFieldsView->item(r, 0)->text();
+    const QString value = static_cast<QComboBox*>(GridFieldsView->cellWidget(r, 1))->currentData().toString();
+    if (value == "<None>") continue;
+    if (value == "<Double>" || value == "<String>")
+      fields << field + '\t' + field;
+    else
+      dimensions << value + '\t' + field;
+  }
+  import->SetValue("Dataset", FComponent->Name());
+  import->SetValue("Table", EditTable->text());
+  import->SetValue("Dimensions", dimensions);
+  import->SetValue("Fields", fields);
+  DialogResultText() = import->Name();
+  return true;
+}
+
+// ---- the openers ----
+
+namespace {
+// The component of a worksheet shown in a view of the program, by the worksheet's file name.
+model::TComponent* OpenComponent(const QStringList& iNames) {
+  if (iNames.size() != 2) return nullptr;
+  for (QWidget* w : QApplication::allWidgets()) {
+    auto* view = qobject_cast<widgets::TWorksheetView*>(w);
+    if (!view || view->Frame().FileName().compare(iNames[0], Qt::CaseInsensitive) != 0) continue;
+    if (model::TComponent* c = view->Frame().FindComponent(iNames[1])) return c;
+  }
+  return nullptr;
+}
+
+model::IUserPrompt& Prompt() {
+  static model::TRecordingPrompt none;
+  return model::DataHost().Prompt ? *model::DataHost().Prompt : none;
+}
+}  // namespace
+
+void InstallDatasetOpeners() {
+  SetOpener("DatasetPreviewForm.LoadDataset", [](const QStringList& iNames, QWidget* iParent) {
+    model::TComponent* c = OpenComponent(iNames);
+    if (!c || !model::DatasetOf(c)) return false;
+    TDatasetPreviewForm form(Prompt(), iParent);
+    form.LoadDataset(*c);
+    return form.exec() == QDialog::Accepted;
+  });
+  SetOpener("DatasetTableForm.LoadDataset", [](const QStringList& iNames, QWidget* iParent) {
+    model::TComponent* c = OpenComponent(iNames);
+    if (!c || !model::DatasetOf(c)) return false;
+    TDatasetTableForm form(Prompt(), iParent);
+    form.LoadDataset(*c);
+    return form.exec() == QDialog::Accepted;
+  });
+}
+
+}  // namespace zelq::studio

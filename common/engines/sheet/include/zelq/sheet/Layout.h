@@ -23,6 +23,8 @@ public:
   std::int32_t Size(std::int32_t iIndex) const;
   bool Hidden(std::int32_t iIndex) const;
   bool Custom(std::int32_t iIndex) const;
+  // True while no index has a size, hidden state or level of its own.
+  bool Plain() const { return FSizes.empty() && FLevels.empty(); }
   void SetSize(std::int32_t iIndex, std::int32_t iSize);
   void SetHidden(std::int32_t iIndex, bool iHidden);
   // The shown size: 0 for a hidden one.

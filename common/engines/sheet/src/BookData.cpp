@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::string_view kHeader = "ZELQBOOK 1";
 constexpr std::int32_t kMaxSize = 65535;
+// Sheets and names are looked up one by one: beyond these a damaged text would take hours.
+constexpr std::int32_t kMaxSheets = 4096;
+constexpr std::size_t kMaxNames = 16384;
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 // Writing ------------------------------------------------------------------------------------
@@ -323,6 +326,8 @@ private:
   bool ColumnRecord(const TRecord& iRecord) { return SizeRecord(iRecord, false); }
   bool RowRecord(const TRecord& iRecord) { return SizeRecord(iRecord, true); }
   bool CellRecord(const TRecord& iRecord);
+  bool PutCell(std::int32_t iRow, std::int32_t iColumn, const TRecord& iRecord);
+  void PutCells();
   bool MergeRecord(const TRecord& iRecord);
   bool CommentRecord(const TRecord& iRecord);
   bool LinkRecord(const TRecord& iRecord);
@@ -369,6 +374,11 @@ private:
   std::unordered_map<std::int64_t, std::uint32_t> FStyles;  // number in the text → style index
   std::int32_t FSheet = -1;  // the sheet the records belong to, -1 while there is none
   std::int32_t FActive = 0;
+  struct TPendingCell {
+    std::int32_t Sheet, Row, Column;
+    const TRecord* Record;
+  };
+  std::vector<TPendingCell> FCells;
 };
 
 const TReader::TKind TReader::kKinds[] = {
@@ -424,6 +434,7 @@ void TReader::Read(std::string_view iBody) {
       taken ? ++FReport.Records : ++FReport.Skipped;
     }
   }
+  PutCells();
   FBook.Extras.Options.Active = FActive < FBook.SheetCount() ? FActive : 0;
 }
 
@@ -469,6 +480,7 @@ bool TReader::StyleRecord(const TRecord& iRecord) {
 }
 
 bool TReader::SheetRecord(const TRecord& iRecord) {
+  if (FBook.SheetCount() >= kMaxSheets) return false;
   const std::int32_t index = FBook.AddSheet(iRecord.Fields[1]);
   if (index < 0) return false;
   FSheet = index;
@@ -509,9 +521,52 @@ bool TReader::SizeRecord(const TRecord& iRecord, bool iRows) {
 bool TReader::CellRecord(const TRecord& iRecord) {
   const auto cell = ReadCell(iRecord.Fields[1]);
   if (!cell) return false;
+  FCells.push_back({FSheet, cell->Row, cell->Column, &iRecord});
+  return true;
+}
+
+// Cells go in column by column, each column from the top, so that every one lands at the end
+// of its column whatever order the text lists them in. Formulas come after all values, so that
+// no value wakes formulas that are not all there yet; their cells are made in the first round
+// (holding a zero), so that the second only fills them. A cell listed twice keeps its last record.
+void TReader::PutCells() {
+  std::stable_sort(FCells.begin(), FCells.end(), [](const TPendingCell& a, const TPendingCell& b) {
+    if (a.Sheet != b.Sheet) return a.Sheet < b.Sheet;
+    return a.Column != b.Column ? a.Column < b.Column : a.Row < b.Row;
+  });
+  std::vector<TPendingCell> last;
+  last.reserve(FCells.size());
+  for (const TPendingCell& c : FCells) {
+    if (!last.empty() && last.back().Sheet == c.Sheet && last.back().Row == c.Row && last.back().Column == c.Column)
+      last.back() = c;
+    else
+      last.push_back(c);
+  }
+  FCells.clear();
+  auto skip = [&] {
+    --FReport.Records;
+    ++FReport.Skipped;
+  };
+  for (const TPendingCell& c : last) {
+    FSheet = c.Sheet;
+    if (c.Record->Fields[2] != "f") {
+      if (!PutCell(c.Row, c.Column, *c.Record)) skip();
+      continue;
+    }
+    FBook.SetValue(FSheet, c.Row, c.Column, TValue(0));
+    FBook.SetStyle(FSheet, c.Row, c.Column, StyleKey(*c.Record));
+  }
+  for (const TPendingCell& c : last) {
+    const std::string& text = c.Record->Fields[3];
+    // A formula this version cannot read stays as its text, so nothing typed is lost.
+    if (c.Record->Fields[2] == "f" && !FBook.SetFormula(c.Sheet, c.Row, c.Column, text))
+      FBook.SetValue(c.Sheet, c.Row, c.Column, TValue(text));
+  }
+}
+
+bool TReader::PutCell(std::int32_t r, std::int32_t c, const TRecord& iRecord) {
   const std::string& kind = iRecord.Fields[2];
   const std::string& text = iRecord.Fields[3];
-  const std::int32_t r = cell->Row, c = cell->Column;
   if (kind == "n") {
     double number = 0;
     if (!ReadDouble(text, number)) return false;
@@ -525,9 +580,6 @@ bool TReader::CellRecord(const TRecord& iRecord) {
     TError error;
     if (!ParseError(text, error)) return false;
     FBook.SetValue(FSheet, r, c, TValue(error));
-  } else if (kind == "f") {
-    // A formula this version cannot read stays as its text, so nothing typed is lost.
-    if (!FBook.SetFormula(FSheet, r, c, text)) FBook.SetValue(FSheet, r, c, TValue(text));
   } else if (kind.empty()) {
     if (!text.empty()) return false;
     FBook.Clear(FSheet, r, c);
@@ -570,6 +622,7 @@ bool TReader::PictureRecord(const TRecord& iRecord) {
 }
 
 bool TReader::NameRecord(const TRecord& iRecord) {
+  if (FBook.Names().size() >= kMaxNames) return false;
   std::int32_t scope = kOwnSheet;
   std::string text;
   if (iRecord.Key("Scope", text)) {

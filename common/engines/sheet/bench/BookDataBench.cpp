@@ -1,31 +1,16 @@
 // The workbook's stored text of 100,000 cells: 40,000 numbers, 20,000 texts, 10,000 logicals
 // and 30,000 formulas over four columns, a few styles. Read (which works out the formulas and
 // writes once to know later whether anything changed) and written, each the best of five runs.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "BenchTiming.h"
 #include "zelq/sheet/BookData.h"
 
 using namespace zelq::sheet;
+using zelq::bench::Best;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point iStart) { return std::chrono::duration<double, std::milli>(Clock::now() - iStart).count(); }
-
-template <typename F>
-double Best(int iRuns, F&& iWork) {
-  double best = 1e300;
-  for (int i = 0; i < iRuns; ++i) {
-    const auto start = Clock::now();
-    iWork();
-    best = std::min(best, Ms(start));
-  }
-  return best;
-}
 
 constexpr int kRows = 25000;
 
@@ -69,6 +54,7 @@ int main() {
   std::printf("read:              %8.2f ms\n", read);
   std::printf("write:             %8.2f ms\n", write);
   std::printf("read and write:    %8.2f ms  (target <= 300 ms)\n", read + write);
+  std::printf("machine load %.1f\n", zelq::bench::MachineLoad());
   std::printf("%s\n", read + write <= 300 ? "targets met" : "TARGETS MISSED");
   return 0;
 }

@@ -24,17 +24,17 @@ void Fail(const char* iWhat, const std::string& iText, const std::string& iOther
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace std::literals;
   zelq::fuzz::WriteSeedsWhenAsked([](auto iSeed) {
-    for (std::string_view seed : {
-             "ZELQBOOK 1\r\nBook\tR1C1=1\tGridLines=0\tAutoCalc=0\tActive=1\r\n"
-             "Style\t1\t#,##0.00\tFontName=Arial\tBold=1\tFillColor=FF00B050\tBorderTop=2\r\n"
-             "Sheet\tSheet1\tZoom=150\tFreeze=B2\r\nColumn\tB\tSize=90\tHidden=1\tLevel=1\tStyle=1\r\n"
-             "Row\t3\tSize=40\r\nCell\tA1\tn\t0.1\tStyle=1\r\nCell\tB1\ts\ta\\tb\\\\c\r\n"
-             "Cell\tA2\tf\t=SUM(A1:A1)+Total\r\nCell\tB2\tb\tTRUE\r\nCell\tC2\te\t#N/A\r\nMerge\tD4:E5\r\n"
-             "Comment\tA1\tnote\tVisible=1\r\nLink\tB1\thttps://example.org\r\n"
-             "Picture\tB2:C3\tLogo\t89504E470D0A1A0A\r\nSheet\tIt's\r\nCell\tA1\tf\t=Sheet1!A1*2\r\n"
-             "Name\tTotal\t='It''s'!$A$1\r\nName\tLocal\t='Sheet1'!$A:$A\tScope=Sheet1\r\n"sv,
-             "ZELQBOOK 1\nSheet\tA\nCell\tXFD1048576\tn\t1e308\nCell\tA1\tf\t=A1\nCell\tA1\tn\t2\n"sv,
-             "ZELQBOOK 1\r\nSheet\tS\r\nCell\tA1\ts\tbad\\q\r\nCell\tA2\tf\t=SUM(1,\r\nCell\tA3\tn"sv})
+    for (std::string_view seed :
+         {"ZELQBOOK 1\r\nBook\tR1C1=1\tGridLines=0\tAutoCalc=0\tActive=1\r\n"
+          "Style\t1\t#,##0.00\tFontName=Arial\tBold=1\tFillColor=FF00B050\tBorderTop=2\r\n"
+          "Sheet\tSheet1\tZoom=150\tFreeze=B2\r\nColumn\tB\tSize=90\tHidden=1\tLevel=1\tStyle=1\r\n"
+          "Row\t3\tSize=40\r\nCell\tA1\tn\t0.1\tStyle=1\r\nCell\tB1\ts\ta\\tb\\\\c\r\n"
+          "Cell\tA2\tf\t=SUM(A1:A1)+Total\r\nCell\tB2\tb\tTRUE\r\nCell\tC2\te\t#N/A\r\nMerge\tD4:E5\r\n"
+          "Comment\tA1\tnote\tVisible=1\r\nLink\tB1\thttps://example.org\r\n"
+          "Picture\tB2:C3\tLogo\t89504E470D0A1A0A\r\nSheet\tIt's\r\nCell\tA1\tf\t=Sheet1!A1*2\r\n"
+          "Name\tTotal\t='It''s'!$A$1\r\nName\tLocal\t='Sheet1'!$A:$A\tScope=Sheet1\r\n"sv,
+          "ZELQBOOK 1\nSheet\tA\nCell\tXFD1048576\tn\t1e308\nCell\tA1\tf\t=A1\nCell\tA1\tn\t2\n"sv,
+          "ZELQBOOK 1\r\nSheet\tS\r\nCell\tA1\ts\tbad\\q\r\nCell\tA2\tf\t=SUM(1,\r\nCell\tA3\tn"sv})
       iSeed(seed);
   });
   return 0;

@@ -15,7 +15,7 @@ constexpr std::string_view kHeader = "ZELQBOOK 1";
 constexpr std::int32_t kMaxSize = 65535;
 // Sheets and names are looked up one by one: beyond these a damaged text would take hours.
 constexpr std::int32_t kMaxSheets = 4096;
-constexpr std::size_t kMaxNames = 16384;
+constexpr std::size_t kMaxNames = 8192;
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 // Writing ------------------------------------------------------------------------------------
@@ -173,9 +173,8 @@ void WriteCells(TLineWriter& ioLine, const TWorkbook& iBook, std::int32_t iSheet
   std::vector<TCellRef> cells;
   cells.reserve(sheet.CellCount());
   sheet.ForEach(*used, [&](std::int32_t r, std::int32_t c, const TCellData& d) { cells.push_back({r, c, &d}); });
-  std::sort(cells.begin(), cells.end(), [](const TCellRef& a, const TCellRef& b) {
-    return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column;
-  });
+  std::sort(cells.begin(), cells.end(),
+            [](const TCellRef& a, const TCellRef& b) { return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column; });
   for (const TCellRef& cell : cells) {
     ioLine.Begin("Cell").Field(CellText(cell.Row, cell.Column));
     const TValue& value = cell.Data->Value;
@@ -372,7 +371,7 @@ private:
   TBookReadReport& FReport;
   bool FAutoCalc = true;
   std::unordered_map<std::int64_t, std::uint32_t> FStyles;  // number in the text → style index
-  std::int32_t FSheet = -1;  // the sheet the records belong to, -1 while there is none
+  std::int32_t FSheet = -1;                                 // the sheet the records belong to, -1 while there is none
   std::int32_t FActive = 0;
   struct TPendingCell {
     std::int32_t Sheet, Row, Column;
@@ -382,11 +381,11 @@ private:
 };
 
 const TReader::TKind TReader::kKinds[] = {
-    {"Book", 0, 1, true, &TReader::BookRecord},        {"Style", 2, 1, true, &TReader::StyleRecord},
-    {"Sheet", 1, 0, false, &TReader::SheetRecord},     {"Column", 1, 2, false, &TReader::ColumnRecord},
-    {"Row", 1, 2, false, &TReader::RowRecord},         {"Cell", 3, 2, false, &TReader::CellRecord},
-    {"Merge", 1, 2, false, &TReader::MergeRecord},     {"Comment", 2, 2, false, &TReader::CommentRecord},
-    {"Link", 2, 2, false, &TReader::LinkRecord},       {"Picture", 3, 2, false, &TReader::PictureRecord},
+    {"Book", 0, 1, true, &TReader::BookRecord},    {"Style", 2, 1, true, &TReader::StyleRecord},
+    {"Sheet", 1, 0, false, &TReader::SheetRecord}, {"Column", 1, 2, false, &TReader::ColumnRecord},
+    {"Row", 1, 2, false, &TReader::RowRecord},     {"Cell", 3, 2, false, &TReader::CellRecord},
+    {"Merge", 1, 2, false, &TReader::MergeRecord}, {"Comment", 2, 2, false, &TReader::CommentRecord},
+    {"Link", 2, 2, false, &TReader::LinkRecord},   {"Picture", 3, 2, false, &TReader::PictureRecord},
     {"Name", 2, 1, true, &TReader::NameRecord},
 };
 
@@ -707,7 +706,11 @@ std::string BookDataText(const TWorkbook& iBook) {
               [](const TArea& a, const TArea& b) { return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left; });
     for (const TArea& m : merges) line.Begin("Merge").Field(PlainArea(m)).End();
     for (const auto& [at, comment] : x.Comments)
-      line.Begin("Comment").Field(CellText(at.first, at.second)).Field(comment.Text).Flag("Visible", comment.Visible, false).End();
+      line.Begin("Comment")
+          .Field(CellText(at.first, at.second))
+          .Field(comment.Text)
+          .Flag("Visible", comment.Visible, false)
+          .End();
     for (const auto& [at, address] : x.Links)
       line.Begin("Link").Field(CellText(at.first, at.second)).Field(address).End();
     for (const TPicture& p : x.Pictures)

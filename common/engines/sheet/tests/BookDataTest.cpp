@@ -159,7 +159,8 @@ TEST(BookData, FormulasSeeSheetsAndNamesWrittenLater) {
 
 // Unknown records and keys of a later version are skipped; the rest reads as if they were not there.
 TEST(BookData, SkipsWhatItDoesNotKnow) {
-  const std::string known = Text({"ZELQBOOK 1", "Style\t1\t0.0", "Sheet\tSheet1\tZoom=80", "Cell\tA1\tn\t1\tStyle=1", "Cell\tA2\ts\tx"});
+  const std::string known =
+      Text({"ZELQBOOK 1", "Style\t1\t0.0", "Sheet\tSheet1\tZoom=80", "Cell\tA1\tn\t1\tStyle=1", "Cell\tA2\ts\tx"});
   const std::string withMore =
       Text({"ZELQBOOK 1", "Theme\tDark", "Style\t1\t0.0\tGlow=3", "Sheet\tSheet1\tTabColor=FF00FF00\tZoom=80",
             "Cell\tA1\tn\t1\tStyle=1\tSpill=1", "Sparkline\tA1:A5", "Cell\tA2\ts\tx\textra field"});
@@ -174,7 +175,8 @@ TEST(BookData, SkipsWhatItDoesNotKnow) {
   book.RecalculateAll();
   EXPECT_EQ(WriteBookData(book), withMore);
   book.SetValue(0, 0, 0, TValue(2));
-  EXPECT_EQ(WriteBookData(book), Text({"ZELQBOOK 1", "Style\t1\t0.0", "Sheet\tSheet1\tZoom=80", "Cell\tA1\tn\t2\tStyle=1", "Cell\tA2\ts\tx"}));
+  EXPECT_EQ(WriteBookData(book), Text({"ZELQBOOK 1", "Style\t1\t0.0", "Sheet\tSheet1\tZoom=80",
+                                       "Cell\tA1\tn\t2\tStyle=1", "Cell\tA2\ts\tx"}));
 }
 
 struct TBadCase {
@@ -191,11 +193,11 @@ std::string Sheet1(std::initializer_list<std::string> iCells) {
 
 // Damaged texts read as far as they are sound: the bad record goes, the rest stays.
 const TBadCase kBadCases[] = {
-    {"truncated inside a record", "ZELQBOOK 1\r\nSheet\tSheet1\r\nCell\tA1\tn\t1\r\nCell\tA2\tn", Sheet1({"Cell\tA1\tn\t1"})},
+    {"truncated inside a record", "ZELQBOOK 1\r\nSheet\tSheet1\r\nCell\tA1\tn\t1\r\nCell\tA2\tn",
+     Sheet1({"Cell\tA1\tn\t1"})},
     {"truncated inside an escape", Sheet1({"Cell\tA1\tn\t1"}) + "Cell\tA2\ts\tab\\", Sheet1({"Cell\tA1\tn\t1"})},
     {"unknown escape", Sheet1({"Cell\tA1\ts\ta\\qb", "Cell\tA2\tn\t2"}), Sheet1({"Cell\tA2\tn\t2"})},
-    {"number too large", Sheet1({"Cell\tA1\tn\t1e999", "Cell\tA2\tn\t-1e-999", "Cell\tA3\tn\t1x"}),
-     Sheet1({})},
+    {"number too large", Sheet1({"Cell\tA1\tn\t1e999", "Cell\tA2\tn\t-1e-999", "Cell\tA3\tn\t1x"}), Sheet1({})},
     {"not a number", Sheet1({"Cell\tA1\tn\tnan", "Cell\tA2\tn\tinf", "Cell\tA3\tn\t"}), Sheet1({})},
     {"row past the last", Sheet1({"Cell\tA1048577\tn\t1", "Row\t1048577\tSize=30", "Row\t0\tSize=30"}), Sheet1({})},
     {"column past XFD", Sheet1({"Cell\tXFE1\tn\t1", "Column\tXFE\tSize=30", "Merge\tA1:XFE2"}), Sheet1({})},
@@ -205,10 +207,11 @@ const TBadCase kBadCases[] = {
      Text({"ZELQBOOK 1", "Style\t1\t\tBold=yes\tFontColor=red\tItalic=1", "Sheet\tSheet1\tHidden=2\tZoom=5000",
            "Cell\tA1\tb\tTRUE\tStyle=1"}),
      Text({"ZELQBOOK 1", "Style\t1\t\tItalic=1", "Sheet\tSheet1", "Cell\tA1\tb\tTRUE\tStyle=1"})},
-    {"bad values of other kinds", Sheet1({"Cell\tA1\tb\ttrue", "Cell\tA2\te\t#WHAT!", "Cell\tA3\tq\t1", "Cell\tA4\t\tx"}),
-     Sheet1({})},
+    {"bad values of other kinds",
+     Sheet1({"Cell\tA1\tb\ttrue", "Cell\tA2\te\t#WHAT!", "Cell\tA3\tq\t1", "Cell\tA4\t\tx"}), Sheet1({})},
     {"unknown style numbers", Sheet1({"Cell\tA1\tn\t1\tStyle=9", "Cell\tB1\t\t\tStyle=9"}), Sheet1({"Cell\tA1\tn\t1"})},
-    {"absolute or area cell addresses", Sheet1({"Cell\t$A$1\tn\t1", "Cell\tA1:B2\tn\t1", "Comment\tA:A\tx"}), Sheet1({})},
+    {"absolute or area cell addresses", Sheet1({"Cell\t$A$1\tn\t1", "Cell\tA1:B2\tn\t1", "Comment\tA:A\tx"}),
+     Sheet1({})},
     {"an unreadable formula stays as its text", Sheet1({"Cell\tA1\tf\t=SUM(1,"}), Sheet1({"Cell\tA1\ts\t=SUM(1,"})},
     {"records before any sheet", Text({"ZELQBOOK 1", "Cell\tA1\tn\t1", "Merge\tA1:B2", "Sheet\tSheet1"}), Sheet1({})},
     {"a refused sheet takes its records along",
@@ -240,11 +243,64 @@ TEST_P(BookDataBad, ReadsAsFarAsSound) {
 INSTANTIATE_TEST_SUITE_P(Texts, BookDataBad, testing::ValuesIn(kBadCases),
                          [](const auto& iInfo) { return "Bad" + std::to_string(iInfo.index); });
 
+// Names read in any form a reference takes and are written quoted, absolute and in A1.
+TEST(BookData, NamesReadAnyReferenceAndWriteOne) {
+  struct TNameCase {
+    const char* Reference;
+    const char* Written;
+  };
+  const TNameCase cases[] = {
+      {"=Sheet1!B2", "='Sheet1'!$B$2"},
+      {"=sheet1!$b$2:c$3", "='Sheet1'!$B$2:$C$3"},
+      {"='It''s'!R2C3:R4C5", "='It''s'!$C$2:$E$4"},
+      {"=' It''s '!C2", "='It''s'!$C$2"},
+      {"=Sheet1!A:C", "='Sheet1'!$A:$C"},
+      {"='Sheet1'!$2:$5", "='Sheet1'!$2:$5"},
+      {"=Sheet1!R1C1", "='Sheet1'!$A$1"},
+  };
+  for (const TNameCase& c : cases) {
+    const std::string text =
+        Text({"ZELQBOOK 1", "Sheet\tSheet1", "Sheet\tIt's", std::string("Name\tN\t") + c.Reference});
+    EXPECT_EQ(Reread(text), Text({"ZELQBOOK 1", "Sheet\tSheet1", "Sheet\tIt's", std::string("Name\tN\t") + c.Written}))
+        << c.Reference;
+  }
+}
+
+// The order of the records does not matter for cells: listed upwards or twice, they read the same.
+TEST(BookData, CellsInAnyOrderAndTwice) {
+  TWorkbook book;
+  ASSERT_TRUE(
+      ReadBookData(Text({"ZELQBOOK 1", "Sheet\tSheet1", "Cell\tB3\tf\t=A3*2", "Cell\tA3\tn\t3", "Cell\tB1\tf\t=1/0",
+                         "Cell\tA1\tf\t=A3+1", "Cell\tA1\tn\t5", "Cell\tB1\ts\tkept", "Cell\tA3\tf\t=A1+1"}),
+                   book));
+  EXPECT_EQ(BookDataText(book), Text({"ZELQBOOK 1", "Sheet\tSheet1", "Cell\tA1\tn\t5", "Cell\tB1\ts\tkept",
+                                      "Cell\tA3\tf\t=A1+1", "Cell\tB3\tf\t=A3*2"}));
+  EXPECT_EQ(book.Value(0, 2, 1), TValue(12));
+}
+
+// A damaged text with endless sheets or names stops taking them at a bound instead of working for hours.
+TEST(BookData, SheetsAndNamesAreBounded) {
+  std::string sheets = "ZELQBOOK 1\r\n";
+  for (int i = 0; i < 4100; ++i) sheets += "Sheet\tS" + std::to_string(i) + "\r\n";
+  std::string names = "ZELQBOOK 1\r\nSheet\tS0\r\n";
+  for (int i = 0; i < 8200; ++i) names += "Name\tRate_" + std::to_string(i) + "\t=S0!A1\r\n";
+  TWorkbook book;
+  TBookReadReport report;
+  ASSERT_TRUE(ReadBookData(sheets, book, &report));
+  EXPECT_EQ(book.SheetCount(), 4096);
+  EXPECT_EQ(report.Skipped, 4u);
+  TWorkbook other;
+  ASSERT_TRUE(ReadBookData(names, other, &report));
+  EXPECT_EQ(other.Names().size(), 8192u);
+  EXPECT_EQ(report.Skipped, 8u);
+}
+
 TEST(BookData, RefusesTextsOfAnotherKindAndKeepsTheWorkbook) {
   TWorkbook book;
   book.AddSheet("Kept");
   book.SetValue(0, 0, 0, TValue(5));
-  for (const char* text : {"", "ZELQBOOK 2\r\nSheet\tA\r\n", "zelqbook 1\r\n", "ZELQBOOK 10\r\n", "\xEF\xBB\xBFZELQBOOK 1\r\n"}) {
+  for (const char* text :
+       {"", "ZELQBOOK 2\r\nSheet\tA\r\n", "zelqbook 1\r\n", "ZELQBOOK 10\r\n", "\xEF\xBB\xBFZELQBOOK 1\r\n"}) {
     EXPECT_FALSE(ReadBookData(text, book)) << text;
     ASSERT_EQ(book.SheetCount(), 1);
     EXPECT_EQ(book.Value(0, 0, 0), TValue(5));

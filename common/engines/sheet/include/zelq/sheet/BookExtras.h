@@ -19,7 +19,7 @@ struct TBookOptions {
   bool GridLines = true;
   bool Tabs = true;
   bool ZeroValues = true;
-  bool Formulas = false;   // formulas shown in place of their results
+  bool Formulas = false;    // formulas shown in place of their results
   std::int32_t Active = 0;  // index of the active sheet
 };
 

@@ -98,7 +98,8 @@ void WriteStyle(TLineWriter& ioLine, std::uint32_t iNumber, const TStyle& iStyle
       .Number("VerticalAlign", iStyle.VerticalAlign, kDefault.VerticalAlign)
       .Flag("WrapText", iStyle.WrapText, kDefault.WrapText)
       .Flag("Locked", iStyle.Locked, kDefault.Locked)
-      .Flag("HideFormula", iStyle.HideFormula, kDefault.HideFormula);
+      .Flag("HideFormula", iStyle.HideFormula, kDefault.HideFormula)
+      .Number("Indent", iStyle.Indent, kDefault.Indent);
   for (int i = 0; i < 4; ++i) ioLine.Number(kBorderKeys[i], iStyle.Borders[i], kDefault.Borders[i]);
   for (int i = 0; i < 4; ++i) ioLine.Color(kBorderColorKeys[i], iStyle.BorderColors[i], kDefault.BorderColors[i]);
   ioLine.End();
@@ -470,6 +471,7 @@ bool TReader::StyleRecord(const TRecord& iRecord) {
   FlagKey(iRecord, "WrapText", style.WrapText);
   FlagKey(iRecord, "Locked", style.Locked);
   FlagKey(iRecord, "HideFormula", style.HideFormula);
+  IntKey(iRecord, "Indent", 0, 15, [&](std::int64_t n) { style.Indent = static_cast<std::uint8_t>(n); });
   for (int i = 0; i < 4; ++i) {
     IntKey(iRecord, kBorderKeys[i], 0, 255, [&](std::int64_t n) { style.Borders[i] = static_cast<std::uint8_t>(n); });
     ColorKey(iRecord, kBorderColorKeys[i], style.BorderColors[i]);

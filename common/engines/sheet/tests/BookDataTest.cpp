@@ -40,10 +40,11 @@ const TGolden kGoldens[] = {
      Text({"ZELQBOOK 1",
            "Style\t1\t#,##0.00\tFontName=Arial Narrow\tFontSize=14\tBold=1\tItalic=1\tUnderline=1\tStrikeOut=1"
            "\tFontColor=FFFF0000\tFillColor=FF00B050\tHorizontalAlign=3\tVerticalAlign=1\tWrapText=1\tLocked=0"
-           "\tHideFormula=1\tBorderLeft=1\tBorderTop=2\tBorderRight=3\tBorderBottom=4\tBorderLeftColor=FF000001"
+           "\tHideFormula=1\tIndent=2\tBorderLeft=1\tBorderTop=2\tBorderRight=3\tBorderBottom=4\tBorderLeftColor="
+           "FF000001"
            "\tBorderTopColor=FF000002\tBorderRightColor=FF000003\tBorderBottomColor=FF000004",
-           "Style\t2\t0%", "Style\t3\t\tBold=1", "Sheet\tSheet1", "Column\tB\tStyle=2", "Row\t3\tStyle=3",
-           "Cell\tA1\tn\t0.5\tStyle=1", "Cell\tC2\t\t\tStyle=3"})},
+           "Style\t2\t0%", "Style\t3\t\tBold=1", "Style\t4\t\tBold=1\tIndent=1", "Sheet\tSheet1", "Column\tB\tStyle=2",
+           "Row\t3\tStyle=3", "Cell\tA1\tn\t0.5\tStyle=1", "Cell\tC2\t\t\tStyle=3", "Cell\tD2\ts\tindented\tStyle=4"})},
     {"sheet settings, sizes and groups",
      Text({"ZELQBOOK 1", "Sheet\tPlan\tHidden=1\tZoom=150\tFreeze=B3\tProtected=1", "Column\tA\tSize=120",
            "Column\tC\tHidden=1\tLevel=2", "Column\tXFD\tSize=0", "Row\t2\tSize=35\tHidden=1\tLevel=1",
@@ -98,6 +99,7 @@ TEST(BookData, ReadsIntoTheModel) {
   EXPECT_FALSE(style.Locked);
   EXPECT_EQ(style.FillColor, 0xFF00B050u);
   EXPECT_EQ(style.HorizontalAlign, 3);
+  EXPECT_EQ(style.Indent, 2);
   EXPECT_EQ(style.Borders[3], 4);
   EXPECT_EQ(style.BorderColors[2], 0xFF000003u);
   const TSheet& sheet = book.Sheet(0);

@@ -67,6 +67,7 @@ struct TStyle {
   bool HideFormula = false;
   std::uint8_t Borders[4] = {0, 0, 0, 0};  // left, top, right, bottom: 0 none
   std::uint32_t BorderColors[4] = {0, 0, 0, 0};
+  std::uint8_t Indent = 0;  // steps of the text from its aligned edge
   bool operator==(const TStyle& iOther) const;
 };
 

@@ -702,7 +702,10 @@ TNameResult TWorkbook::AddName(std::string_view iCaption, std::string_view iRefe
   std::int32_t sheet = -1;
   if (ParseSheetReference(iReference, sheet, name.Area)) {
     name.SheetId = FSheets[sheet]->Id();
-  } else if (Trimmed(iReference).rfind("=#REF!", 0) != 0) {
+  } else if (const std::string lost = Trimmed(iReference); lost.rfind("=#REF!", 0) == 0) {
+    // The area stays, so that the name reads back as it was written.
+    if (auto area = ParseArea(std::string_view(lost).substr(6))) name.Area = Absolute(*area);
+  } else {
     return TNameResult::InvalidReference;
   }
   FNames.push_back(std::move(name));

@@ -61,7 +61,8 @@ const TGolden kGoldens[] = {
            "Link\tC3\t#Sheet1!A1", std::string("Picture\tB2:D6\tLogo\t") + kPng, "Picture\tF1\t\t89504E470D0A1A0A"})},
     {"names of the workbook and of a sheet, quoted",
      Text({"ZELQBOOK 1", "Sheet\tIt's mine", "Sheet\tSheet2", "Name\tData\t='It''s mine'!$A$1:$C$10",
-           "Name\tRows\t='Sheet2'!$2:$5\tScope=It's mine", "Name\tCols\t='Sheet2'!$A:$C", "Name\tLost\t=#REF!$A$1"})},
+           "Name\tRows\t='Sheet2'!$2:$5\tScope=It's mine", "Name\tCols\t='Sheet2'!$A:$C",
+           "Name\tLost\t=#REF!$B$2:$C$9"})},
 };
 
 class BookDataGolden : public testing::TestWithParam<TGolden> {};

@@ -565,29 +565,29 @@ void TReader::PutCells() {
   }
 }
 
-bool TReader::PutCell(std::int32_t r, std::int32_t c, const TRecord& iRecord) {
+bool TReader::PutCell(std::int32_t iRow, std::int32_t iColumn, const TRecord& iRecord) {
   const std::string& kind = iRecord.Fields[2];
   const std::string& text = iRecord.Fields[3];
   if (kind == "n") {
     double number = 0;
     if (!ReadDouble(text, number)) return false;
-    FBook.SetValue(FSheet, r, c, TValue(number));
+    FBook.SetValue(FSheet, iRow, iColumn, TValue(number));
   } else if (kind == "s") {
-    FBook.SetValue(FSheet, r, c, TValue(text));
+    FBook.SetValue(FSheet, iRow, iColumn, TValue(text));
   } else if (kind == "b") {
     if (text != "TRUE" && text != "FALSE") return false;
-    FBook.SetValue(FSheet, r, c, TValue(text == "TRUE"));
+    FBook.SetValue(FSheet, iRow, iColumn, TValue(text == "TRUE"));
   } else if (kind == "e") {
     TError error;
     if (!ParseError(text, error)) return false;
-    FBook.SetValue(FSheet, r, c, TValue(error));
+    FBook.SetValue(FSheet, iRow, iColumn, TValue(error));
   } else if (kind.empty()) {
     if (!text.empty()) return false;
-    FBook.Clear(FSheet, r, c);
+    FBook.Clear(FSheet, iRow, iColumn);
   } else {
     return false;
   }
-  FBook.SetStyle(FSheet, r, c, StyleKey(iRecord));
+  FBook.SetStyle(FSheet, iRow, iColumn, StyleKey(iRecord));
   return true;
 }
 

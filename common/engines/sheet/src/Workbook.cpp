@@ -597,6 +597,7 @@ bool TWorkbook::InsertCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t
   for (TName& n : FNames)
     if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
   sheet.FMerges.Shift(iRow, iCount, iLeft, iRight);
+  sheet.Extras.Shift(iRow, iCount, iLeft, iRight);
   if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, iCount);
   AfterStructureChange();
   return true;
@@ -636,6 +637,7 @@ void TWorkbook::DeleteCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t
   for (TName& n : FNames)
     if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, -iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
   sheet.FMerges.Shift(iRow, -iCount, iLeft, iRight);
+  sheet.Extras.Shift(iRow, -iCount, iLeft, iRight);
   if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, -iCount);
   AfterStructureChange();
 }

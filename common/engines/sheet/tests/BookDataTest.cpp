@@ -298,6 +298,51 @@ TEST(BookData, SheetsAndNamesAreBounded) {
   EXPECT_EQ(report.Skipped, 8u);
 }
 
+// Comments, links, pictures and row styles follow inserted and deleted cells as the cells do.
+TEST(BookData, SheetObjectsFollowInsertedAndDeletedCells) {
+  const std::string png = "89504E470D0A1A0A";
+  const auto sheet = [&](std::initializer_list<std::string> iLines) {
+    std::string text = Text({"ZELQBOOK 1"});
+    for (const std::string& l : iLines) text += l + "\r\n";
+    return text;
+  };
+  const std::string start = sheet({"Style\t1\t0%", "Sheet\tSheet1", "Row\t5\tStyle=1", "Cell\tB2\ts\ta",
+                                   "Comment\tB2\ttwo", "Comment\tB5\tfive", "Comment\tD5\tright", "Link\tB6\thttps://x",
+                                   "Picture\tB4:C6\tp\t" + png, "Picture\tE1:F2\tq\t" + png});
+  struct TShiftCase {
+    const char* What;
+    bool Insert;
+    const char* Band;  // rows and columns, as "B3:C4" inserts or deletes rows 3..4 in B..C
+    std::string After;
+  };
+  const TShiftCase cases[] = {
+      {"insert in a band", true, "B3:C4",
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Row\t5\tStyle=1", "Cell\tB2\ts\ta", "Comment\tB2\ttwo",
+              "Comment\tD5\tright", "Comment\tB7\tfive", "Link\tB8\thttps://x", "Picture\tB6:C8\tp\t" + png,
+              "Picture\tE1:F2\tq\t" + png})},
+      {"delete in a band", false, "B4:C5",
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Row\t5\tStyle=1", "Cell\tB2\ts\ta", "Comment\tB2\ttwo",
+              "Comment\tD5\tright", "Link\tB4\thttps://x", "Picture\tB4:C4\tp\t" + png, "Picture\tE1:F2\tq\t" + png})},
+      {"insert across the width", true, "1:1",
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Row\t6\tStyle=1", "Cell\tB3\ts\ta", "Comment\tB3\ttwo",
+              "Comment\tB6\tfive", "Comment\tD6\tright", "Link\tB7\thttps://x", "Picture\tB5:C7\tp\t" + png,
+              "Picture\tE2:F3\tq\t" + png})},
+      {"delete across the width", false, "1:10",
+       sheet({"Sheet\tSheet1", "Picture\tB1:C1\tp\t" + png, "Picture\tE1:F1\tq\t" + png})},
+  };
+  for (const TShiftCase& c : cases) {
+    TWorkbook book;
+    ASSERT_TRUE(ReadBookData(start, book));
+    const TArea band = *ParseAreaA1(c.Band);
+    const std::int32_t count = band.Bottom - band.Top + 1;
+    if (c.Insert)
+      ASSERT_TRUE(book.InsertCells(0, band.Top, count, band.Left, band.Right)) << c.What;
+    else
+      book.DeleteCells(0, band.Top, count, band.Left, band.Right);
+    EXPECT_EQ(BookDataText(book), c.After) << c.What;
+  }
+}
+
 TEST(BookData, RefusesTextsOfAnotherKindAndKeepsTheWorkbook) {
   TWorkbook book;
   book.AddSheet("Kept");

@@ -47,6 +47,11 @@ struct TSheetExtras {
   std::map<TCellKey, TComment> Comments;
   std::map<TCellKey, std::string> Links;  // cell → address
   std::vector<TPicture> Pictures;
+
+  // Follows iCount cells inserted (or, negative, deleted) at iRow in the columns iLeft..iRight:
+  // comments and links move with their cells and go with deleted ones; pictures over the band
+  // move and stretch, never vanish; row styles move when the band is the whole width.
+  void Shift(std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight);
 };
 
 // The stored text a workbook was read from, and the text its model wrote right after the read:

@@ -1,6 +1,7 @@
 // The workbook's stored text from outside bytes. Whatever reads must write a text that reads
 // back to the same text: the first write is the model's own, so a second round may change
 // nothing. The kept bytes are bypassed, or the check would compare the input with itself.
+// The same holds after cells are inserted and deleted.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,5 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   if (!ReadBookData(first, again)) Fail("a written text is refused", first, "");
   const std::string second = BookDataText(again);
   if (second != first) Fail("a written text reads as another", first, second);
+  // Cells inserted and deleted in a band and across the width move the sheet's objects along;
+  // what they make must be a sound text too.
+  if (book.SheetCount() == 0) return 0;
+  const std::int32_t at = iSize > 0 ? iData[iSize - 1] % 8 : 0;
+  book.InsertCells(0, at, 3, 1, 2);
+  book.DeleteCells(0, at / 2, 2, 0, 1);
+  book.InsertCells(0, at, 1, 0, kLastColumn);
+  book.DeleteCells(0, kLastRow - at, 4, 0, kLastColumn);
+  const std::string moved = BookDataText(book);
+  TWorkbook third;
+  if (!ReadBookData(moved, third) || BookDataText(third) != moved)
+    Fail("a text written after moving cells reads as another", moved, BookDataText(third));
   return 0;
 }

@@ -130,7 +130,8 @@ bool TStyle::operator==(const TStyle& o) const {
          Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut && FontColor == o.FontColor &&
          FillColor == o.FillColor && HorizontalAlign == o.HorizontalAlign && VerticalAlign == o.VerticalAlign &&
          WrapText == o.WrapText && Locked == o.Locked && HideFormula == o.HideFormula &&
-         std::equal(Borders, Borders + 4, o.Borders) && std::equal(BorderColors, BorderColors + 4, o.BorderColors);
+         std::equal(Borders, Borders + 4, o.Borders) && std::equal(BorderColors, BorderColors + 4, o.BorderColors) &&
+         Indent == o.Indent;
 }
 
 namespace {
@@ -142,7 +143,7 @@ std::size_t HashOf(const TStyle& s) {
       s.HideFormula << 6);
   mix(s.FontColor);
   mix(s.FillColor);
-  mix(s.HorizontalAlign * 8 + s.VerticalAlign);
+  mix(s.HorizontalAlign * 8 + s.VerticalAlign + s.Indent * 64u);
   for (int i = 0; i < 4; ++i) mix(s.Borders[i] * 0x100000000ull + s.BorderColors[i]);
   return h;
 }

@@ -601,6 +601,7 @@ bool TWorkbook::InsertCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t
   for (TName& n : FNames)
     if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
   sheet.FMerges.Shift(iRow, iCount, iLeft, iRight);
+  sheet.Extras.Shift(iRow, iCount, iLeft, iRight);
   if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, iCount);
   AfterStructureChange();
   return true;
@@ -640,6 +641,7 @@ void TWorkbook::DeleteCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t
   for (TName& n : FNames)
     if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, -iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
   sheet.FMerges.Shift(iRow, -iCount, iLeft, iRight);
+  sheet.Extras.Shift(iRow, -iCount, iLeft, iRight);
   if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, -iCount);
   AfterStructureChange();
 }
@@ -706,7 +708,10 @@ TNameResult TWorkbook::AddName(std::string_view iCaption, std::string_view iRefe
   std::int32_t sheet = -1;
   if (ParseSheetReference(iReference, sheet, name.Area)) {
     name.SheetId = FSheets[sheet]->Id();
-  } else if (Trimmed(iReference).rfind("=#REF!", 0) != 0) {
+  } else if (const std::string lost = Trimmed(iReference); lost.rfind("=#REF!", 0) == 0) {
+    // The area stays, so that the name reads back as it was written.
+    if (auto area = ParseArea(std::string_view(lost).substr(6))) name.Area = Absolute(*area);
+  } else {
     return TNameResult::InvalidReference;
   }
   FNames.push_back(std::move(name));

@@ -23,6 +23,8 @@ public:
   std::int32_t Size(std::int32_t iIndex) const;
   bool Hidden(std::int32_t iIndex) const;
   bool Custom(std::int32_t iIndex) const;
+  // True while no index has a size, hidden state or level of its own.
+  bool Plain() const { return FSizes.empty() && FLevels.empty(); }
   void SetSize(std::int32_t iIndex, std::int32_t iSize);
   void SetHidden(std::int32_t iIndex, bool iHidden);
   // The shown size: 0 for a hidden one.
@@ -65,6 +67,7 @@ struct TStyle {
   bool HideFormula = false;
   std::uint8_t Borders[4] = {0, 0, 0, 0};  // left, top, right, bottom: 0 none
   std::uint32_t BorderColors[4] = {0, 0, 0, 0};
+  std::uint8_t Indent = 0;  // steps of the text from its aligned edge
   bool operator==(const TStyle& iOther) const;
 };
 

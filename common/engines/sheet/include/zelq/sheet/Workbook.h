@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "zelq/sheet/BookExtras.h"
 #include "zelq/sheet/Formula.h"
 #include "zelq/sheet/Functions.h"
 #include "zelq/sheet/Layout.h"
@@ -31,6 +32,7 @@ public:
   std::int32_t Id() const { return FId; }
   const std::string& Caption() const { return FCaption; }
   bool Hidden = false;
+  TSheetExtras Extras;
 
   TSizeTree& Rows() { return FRows; }
   TSizeTree& Columns() { return FColumns; }
@@ -166,6 +168,8 @@ public:
   std::vector<TCell> Evaluated;
 
   TStyleTable& Styles() { return FStyles; }
+  const TStyleTable& Styles() const { return FStyles; }
+  TBookExtras Extras;
   const TFunctionRegistry& Functions() const { return *FFunctions; }
   TFormulaContext Context(std::int32_t iSheet, TCell iHost) const;
   // The current time for TODAY and NOW; tests pin it.

@@ -1686,6 +1686,9 @@ cuItems_already_exists="Element(e) bereits vorhanden:"
 cuFile_already_exists="Datei existiert bereits."
 ; The non-visual components: server commands, containers, the system window and their editors.
 cuReplacement_S_holds_a_line_break="Ersetzung "%S" enthält einen Zeilenumbruch."
+cuFrame="Arbeitsblatt"
+cuInvalid_Name="Ungültiger Name."
+cuA_component_named_S_already_exists="Eine Komponente namens %S existiert bereits."
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1774,6 +1777,9 @@ cuStart_finish_wrong="Start/finish wrong."
 cuZoom_not_available_for_this_view="Zoom not available for this view."
 ; The non-visual components: server commands, containers, the system window and their editors.
 cuReplacement_S_holds_a_line_break="Replacement "%S" holds a line break."
+cuFrame="Frame"
+cuInvalid_Name="Invalid Name."
+cuA_component_named_S_already_exists="A component named %S already exists."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -112,6 +113,7 @@ TEditorSystemForm::TEditorSystemForm(TSystemEditorContext iContext, QWidget* iPa
   FSplitter = new QSplitter(this);
   FSplitter->setObjectName("Splitter");
   setCentralWidget(FSplitter);
+  statusBar()->setObjectName("StatusBar");
 
   PanelLeft = new QWidget(FSplitter);
   PanelLeft->setObjectName("PanelLeft");
@@ -237,8 +239,12 @@ void TEditorSystemForm::BuildGrid() {
   };
   connect(GridFrameView, &TEditorGrid::FocusedRowChanged, this, [this] { FocusChanged(); });
   connect(GridFrameView, &TEditorGrid::CellDoubleClicked, this, [this](int iRow, int) { DoubleClicked(iRow); });
+  // A refused name stands in the status bar while its cell is in editing.
   connect(GridFrameView, &TEditorGrid::CellMessage, this, [this](const QString& iMessage) {
-    if (!iMessage.isEmpty()) ShowMessage(iMessage);
+    if (iMessage.isEmpty())
+      statusBar()->clearMessage();
+    else
+      statusBar()->showMessage(iMessage);
   });
   // A kind dragged from the tree makes a component, once the drop has ended.
   GridFrameView->SetDrops([this](const QMimeData& iData, bool iDrop) {

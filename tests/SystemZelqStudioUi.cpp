@@ -1,0 +1,119 @@
+// The studio's system window driven from outside (--ui-test) against the demonstration
+// database: View > System lists the start worksheet's command and container, Run sends the
+// command's request with its replacement to the real server (the container's run the same), a
+// kind double-clicked in the tree makes a component, its name cell refuses a bad name and takes
+// a good one. Pictures under test-artifacts/nonvisual.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DemoUi.h"
+#include "E2E.h"
+#include "UiProcess.h"
+
+using namespace zelq;
+using namespace designer::test;
+
+namespace {
+
+bool Shows(TUiProcess& iProgram, const QString& iName, bool iShown = true) {
+  for (int i = 0; i < 100; ++i) {
+    if (iProgram.Node(iName).value("visible").toBool() == iShown) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+// The row of the list whose first cell is iText; -1 for none.
+int RowOf(TUiProcess& iProgram, const QString& iList, const QString& iText) {
+  const QStringList rows = RowTexts(iProgram, iList);
+  for (int r = 0; r < rows.size(); ++r)
+    if (rows[r].section('|', 0, 0) == iText) return r;
+  return -1;
+}
+
+// The requests sent until the program settles.
+QByteArray SentSoon(TUiProcess& iProgram) {
+  QByteArray all;
+  for (int i = 0; i < 50; ++i) {
+    const QByteArray sent = Sent(iProgram);
+    if (sent.contains("[[")) all += sent;
+    if (!all.isEmpty() && !sent.contains("[[")) break;
+    QTest::qWait(100);
+  }
+  return all;
+}
+
+}  // namespace
+
+class SystemZelqStudioUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FRoot;
+  std::unique_ptr<e2e::TServerProcess> FServer;
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FRoot.isValid());
+    QString error;
+    FServer = ServeDemo(FRoot.path(), error);
+    QVERIFY2(FServer, qPrintable(error));
+  }
+  void cleanupTestCase() { FServer.reset(); }
+
+  void theSystemWindowRunsAndMakesComponents() {
+    TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys", "PASSWORD=mork",
+                          "DATABASE=Demo", "WORKSHEET=Start"},
+                         FRoot.path() + "/system"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"FilterRegion\""));
+    QVERIFY(Settled(studio));
+    QVERIFY(studio.Ok("trigger MenuViewSystem"));
+    QVERIFY(Shows(studio, "EditorSystemForm"));
+    const QString grid = "EditorSystemForm/GridFrameView";
+    QCOMPARE(RowTexts(studio, grid),
+             (QStringList{"CommandRegions|Command||Default", "ContainerStart|Container||Default"}));
+    QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowStart")));
+
+    // Run: the command's request with its replacement, answered by the server.
+    for (const char* name : {"CommandRegions", "ContainerStart"}) {
+      QVERIFY(studio.Ok(QString("select %1 %2 0").arg(grid).arg(RowOf(studio, grid, name))));
+      Sent(studio);
+      QVERIFY(studio.Ok("trigger MenuSystemRun"));
+      const QByteArray sent = SentSoon(studio);
+      QVERIFY2(sent.contains("[\"SHOW ITEMS\",\"DIMENSION=[Region]\""), sent.constData());
+      QVERIFY2(!studio.Tree().contains("\"name\":\"WinMessageForm\""), "the run failed");
+    }
+
+    // A kind double-clicked in the tree makes a component, focused in the grid.
+    const QJsonArray kinds = studio.Ask("rows EditorSystemForm/TreeObjects").value("rows").toArray();
+    QJsonArray at;
+    for (const QJsonValue& r : kinds)
+      if (r.toObject().value("texts").toArray().first().toString() == "Container")
+        at = r.toObject().value("rect").toArray();
+    QVERIFY2(!at.isEmpty(), "no Container kind in the tree");
+    QVERIFY(studio.Ok(QString("click EditorSystemForm/TreeObjects %1 %2 double")
+                          .arg(at[0].toInt() + 20)
+                          .arg(at[1].toInt() + at[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    const int made = RowOf(studio, grid, "Container");
+    QVERIFY2(made >= 0, qPrintable(RowTexts(studio, grid).join(" / ")));
+
+    // The name cell: a bad name stays in editing with its message, a good one is taken.
+    QVERIFY(studio.Ok(QString("edit %1 %2 0 Two words").arg(grid).arg(made)));
+    QVERIFY(studio.TreeHolds("Invalid Name."));
+    QVERIFY(studio.Ok("key " + grid + " Escape"));
+    QVERIFY(studio.Ok(QString("edit %1 %2 0 ContainerNight").arg(grid).arg(RowOf(studio, grid, "Container"))));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(RowOf(studio, grid, "ContainerNight") >= 0, qPrintable(RowTexts(studio, grid).join(" / ")));
+    QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowMade")));
+    QVERIFY(studio.Ok("trigger MenuSystemClose"));
+    QVERIFY(Shows(studio, "EditorSystemForm", false));
+    studio.Ask("quit");
+  }
+};
+
+QTEST_MAIN(SystemZelqStudioUi)
+#include "SystemZelqStudioUi.moc"

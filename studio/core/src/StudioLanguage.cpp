@@ -1689,6 +1689,9 @@ cuReplacement_S_holds_a_line_break="Ersetzung "%S" enthält einen Zeilenumbruch.
 cuFrame="Arbeitsblatt"
 cuInvalid_Name="Ungültiger Name."
 cuA_component_named_S_already_exists="Eine Komponente namens %S existiert bereits."
+cuReplaces="Ersetzungen"
+cuAttachments="Anhänge"
+cuCommand="Befehl"
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1780,6 +1783,9 @@ cuReplacement_S_holds_a_line_break="Replacement "%S" holds a line break."
 cuFrame="Frame"
 cuInvalid_Name="Invalid Name."
 cuA_component_named_S_already_exists="A component named %S already exists."
+cuReplaces="Replaces"
+cuAttachments="Attachments"
+cuCommand="Command"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -45,6 +45,13 @@ QByteArray SentSoon(TUiProcess& iProgram) {
   return all;
 }
 
+// The rectangle of the list's row whose first cell is iText (empty for none).
+QJsonArray RectOf(TUiProcess& iProgram, const QString& iList, const QString& iText) {
+  for (const QJsonValue& r : iProgram.Ask("rows " + iList).value("rows").toArray())
+    if (r.toObject().value("texts").toArray().first().toString() == iText) return r.toObject().value("rect").toArray();
+  return {};
+}
+
 }  // namespace
 
 class SystemZelqStudioUi : public QObject {
@@ -86,6 +93,62 @@ private slots:
       QVERIFY2(sent.contains("[\"SHOW ITEMS\",\"DIMENSION=[Region]\""), sent.constData());
       QVERIFY2(!studio.Tree().contains("\"name\":\"WinMessageForm\""), "the run failed");
     }
+
+    // A double click on a row opens its main editor: the command's with the server's catalogue.
+    const QString dialogs[][2] = {{"CommandRegions", "EditorCommandForm"}, {"ContainerStart", "EditorContainerForm"}};
+    for (const auto& [name, dialog] : dialogs) {
+      const QJsonArray row = RectOf(studio, grid, name);
+      QVERIFY(row.size() == 4);
+      Sent(studio);
+      QVERIFY(studio.Ok(QString("click %1 %2 %3 double").arg(grid).arg(row[0].toInt() + 200).arg(row[1].toInt() + 8)));
+      QVERIFY(Shows(studio, dialog));
+      QVERIFY(studio.Ok("grab " + dialog + " " + ScreenshotPath("nonvisual", dialog)));
+      if (dialog == QString("EditorCommandForm")) {
+        QVERIFY2(Sent(studio).contains("\"SHOW COMMANDS\""), "no catalogue asked");
+        std::vector<int> levels;
+        const QStringList commands = RowTexts(studio, "EditorCommandForm/TreeCommands", &levels);
+        QVERIFY2(commands.size() > 1, qPrintable(commands.join(" / ")));
+        const QJsonArray group = studio.Ask("rows EditorCommandForm/TreeCommands")
+                                     .value("rows")
+                                     .toArray()[0]
+                                     .toObject()
+                                     .value("rect")
+                                     .toArray();
+        QVERIFY(studio.Ok(QString("click EditorCommandForm/TreeCommands %1 %2")
+                              .arg(group[0].toInt() + 40)
+                              .arg(group[1].toInt() + group[3].toInt() / 2)));
+        QVERIFY(studio.Ok("key EditorCommandForm/TreeCommands Right"));
+        QVERIFY(studio.Ok("idle"));
+        const QJsonArray first = studio.Ask("rows EditorCommandForm/TreeCommands").value("rows").toArray();
+        QVERIFY(first.size() > 1);
+        const QJsonArray at = first[1].toObject().value("rect").toArray();
+        QVERIFY(studio.Ok(QString("click EditorCommandForm/TreeCommands %1 %2 double")
+                              .arg(at[0].toInt() + 40)
+                              .arg(at[1].toInt() + at[3].toInt() / 2)));
+        QVERIFY(studio.Ok("idle"));
+        const QByteArray asked = Sent(studio);
+        QVERIFY2(asked.contains("[\"SHOW COMMAND\",\"COMMAND=["), asked.constData());
+        QVERIFY2(studio.Node("MemoInput").value("text").toString().contains("="), "no parameters inserted");
+        QVERIFY(studio.Ok("grab EditorCommandForm " + ScreenshotPath("nonvisual", "EditorCommandFormInserted")));
+      } else {
+        QCOMPARE(RowTexts(studio, "EditorContainerForm/GridObjectsView"), QStringList{"CommandRegions|Command"});
+      }
+      QVERIFY(studio.Ok("click " + dialog + "/ButtonCancel"));
+      QVERIFY(Shows(studio, dialog, false));
+    }
+    // The replacements through the inspector's row of the focused command.
+    QVERIFY(studio.Ok(QString("select %1 %2 1").arg(grid).arg(RowOf(studio, grid, "CommandRegions"))));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonArray replaces = RectOf(studio, "EditorSystemForm/InspectorTree", "Replaces");
+    QVERIFY2(replaces.size() == 4, qPrintable(RowTexts(studio, "EditorSystemForm/InspectorTree").join(" / ")));
+    QVERIFY(studio.Ok(QString("click EditorSystemForm/InspectorTree %1 %2")
+                          .arg(replaces[0].toInt() + replaces[2].toInt() - 8)
+                          .arg(replaces[1].toInt() + replaces[3].toInt() / 2)));
+    QVERIFY(Shows(studio, "EditorReplacesForm"));
+    QCOMPARE(RowTexts(studio, "EditorReplacesForm/GridReplacesView"), QStringList{"<Dimension>|Region"});
+    QVERIFY(studio.Ok("grab EditorReplacesForm " + ScreenshotPath("nonvisual", "EditorReplacesForm")));
+    QVERIFY(studio.Ok("click EditorReplacesForm/ButtonCancel"));
+    QVERIFY(Shows(studio, "EditorReplacesForm", false));
 
     // A kind double-clicked in the tree makes a component, focused in the grid.
     const QJsonArray kinds = studio.Ask("rows EditorSystemForm/TreeObjects").value("rows").toArray();

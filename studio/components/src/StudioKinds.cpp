@@ -9,6 +9,7 @@
 #include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Label/Label.h"
+#include "Mail/Mail.h"
 #include "Map/Map.h"
 #include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
@@ -73,6 +74,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The non-visual components: server commands and containers.
   ioTable.Add(CommandKind(ioTable));
   ioTable.Add(ContainerKind(ioTable));
+  ioTable.Add(MailKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

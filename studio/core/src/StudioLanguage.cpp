@@ -1692,6 +1692,9 @@ cuA_component_named_S_already_exists="Eine Komponente namens %S existiert bereit
 cuReplaces="Ersetzungen"
 cuAttachments="Anhänge"
 cuCommand="Befehl"
+cuMemo="Textfeld"
+cuNo_Recipients="Keine Empfänger."
+cuTLS_is_required_for_the_password="Für das Kennwort ist TLS erforderlich."
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1786,6 +1789,9 @@ cuA_component_named_S_already_exists="A component named %S already exists."
 cuReplaces="Replaces"
 cuAttachments="Attachments"
 cuCommand="Command"
+cuMemo="Memo"
+cuNo_Recipients="No Recipients."
+cuTLS_is_required_for_the_password="TLS is required for the password."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -330,7 +330,7 @@ private slots:
     const auto english = texts(-1);
     const auto german = texts(0);
     const QStringList missing =
-        widgets::testing::MissingGerman(english, german, {"OK", "Name", "Container: Nightly", "Memo"},
+        widgets::testing::MissingGerman(english, german, {"OK", "Name", "Container: Nightly"},
                                         {ZELQ_SOURCE_DIR "/studio/dialogs/src/NonVisualForms.cpp"});
     ApplyStudioLanguage(-1);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));

@@ -171,6 +171,23 @@ private slots:
     QVERIFY(studio.Ok(QString("edit %1 %2 0 ContainerNight").arg(grid).arg(RowOf(studio, grid, "Container"))));
     QVERIFY(studio.Ok("idle"));
     QVERIFY2(RowOf(studio, grid, "ContainerNight") >= 0, qPrintable(RowTexts(studio, grid).join(" / ")));
+    // A mail component, and its attachments through the inspector's row.
+    const QJsonArray mailKind = RectOf(studio, "EditorSystemForm/TreeObjects", "Mail");
+    QVERIFY(mailKind.size() == 4);
+    QVERIFY(studio.Ok(QString("click EditorSystemForm/TreeObjects %1 %2 double")
+                          .arg(mailKind[0].toInt() + 20)
+                          .arg(mailKind[1].toInt() + mailKind[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(RowOf(studio, grid, "Mail") >= 0);
+    const QJsonArray attachments = RectOf(studio, "EditorSystemForm/InspectorTree", "Attachments");
+    QVERIFY2(attachments.size() == 4, qPrintable(RowTexts(studio, "EditorSystemForm/InspectorTree").join(" / ")));
+    QVERIFY(studio.Ok(QString("click EditorSystemForm/InspectorTree %1 %2")
+                          .arg(attachments[0].toInt() + attachments[2].toInt() - 8)
+                          .arg(attachments[1].toInt() + attachments[3].toInt() / 2)));
+    QVERIFY(Shows(studio, "EditorAttachmentsForm"));
+    QVERIFY(studio.Ok("grab EditorAttachmentsForm " + ScreenshotPath("nonvisual", "EditorAttachmentsForm")));
+    QVERIFY(studio.Ok("click EditorAttachmentsForm/ButtonCancel"));
+    QVERIFY(Shows(studio, "EditorAttachmentsForm", false));
     QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowMade")));
     QVERIFY(studio.Ok("trigger MenuSystemClose"));
     QVERIFY(Shows(studio, "EditorSystemForm", false));

@@ -157,21 +157,14 @@ TEditorReplacesForm::TEditorReplacesForm(model::IUserPrompt& iPrompt, QWidget* i
     GridReplacesView->AddColumn(c);
   }
   row->addWidget(GridReplacesView, 1);
-  auto* buttons = new QVBoxLayout;
-  auto button = [&](const QString& iName, const QString& iCaption) {
-    auto* b = Named(new QPushButton(LnStr(iCaption)), iName, iCaption);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
-  };
-  ButtonNew = button("ButtonNew", "New");
-  ButtonDelete = button("ButtonDelete", "Delete");
-  ButtonFirst = button("ButtonFirst", "First");
-  ButtonUp = button("ButtonUp", "Up");
-  ButtonDown = button("ButtonDown", "Down");
-  ButtonLast = button("ButtonLast", "Last");
-  buttons->insertSpacing(2, 12);
-  buttons->addStretch(1);
+  TListButtons b{};
+  QVBoxLayout* buttons = ListButtons("ButtonNew", "New", b);
+  ButtonNew = b.Add;
+  ButtonDelete = b.Delete;
+  ButtonFirst = b.First;
+  ButtonUp = b.Up;
+  ButtonDown = b.Down;
+  ButtonLast = b.Last;
   row->addLayout(buttons);
   layout()->addWidget(body);
   AddDialogButtons(*this, {ButtonOK, ButtonCancel}, false);

@@ -2,7 +2,7 @@
 
 usage: smtp_server.py MODE PORT OUTDIR CERT KEY
 MODE: starttls (STARTTLS required, AUTH after it), implicit (TLS from the first byte), plain (no
-TLS offered). Each message is written to OUTDIR as N.eml with N.json beside it (envelope and the
+TLS offered; CERT and KEY are not read). Each message is written to OUTDIR as N.eml with N.json beside it (envelope and the
 log-in). Prints READY once it listens; ends when its standard input closes.
 """
 import json
@@ -42,7 +42,8 @@ def authenticate(server, session, envelope, mechanism, auth_data):
 
 
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(cert, key)
+if mode != "plain":
+    context.load_cert_chain(cert, key)
 kwargs = {"authenticator": authenticate, "auth_required": False}
 if mode == "starttls":
     kwargs.update(tls_context=context, require_starttls=True)

@@ -418,6 +418,8 @@ void TEditorSystemForm::UpdateFrame(const QString& iFocusName) {
   GridFrameView->clearSelection();
   GridFrameView->FocusRow(focus);
   FocusChanged();
+  // The same component stays loaded: its rows are read again (a run's output, a new state).
+  if (TComponent* c = Focused()) Inspector->CheckRefresh(c);
 }
 
 void TEditorSystemForm::FocusChanged() {

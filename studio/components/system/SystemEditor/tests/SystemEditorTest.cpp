@@ -17,10 +17,14 @@
 #include "ScriptedServer.h"
 #include "ShownTexts.h"
 #include "SystemEditor/SystemEditorForm.h"
+#include "zelq/model/Dataset.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/Vocabulary.h"
+#include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/EditorGrid.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinItemFilterForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -73,6 +77,43 @@ struct TWorld {
     return g.model()->index(iRow, g.ColumnOf(iColumn)).data().toString();
   }
 };
+
+// A dataset as the external databases and memory tables are: opened on demand, refusing to open
+// while Fail says so; its Active is the published property the grid shows.
+class TFakeDataset : public model::TComponent, public model::IDataset {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IDataset)
+public:
+  using TComponent::TComponent;
+  bool Fail = false;
+  int Opened = 0;
+  bool DatasetActive() const override { return Value("Active").toBool(); }
+  bool OpenDataset(QString& oError) override {
+    ++Opened;
+    if (Fail) {
+      oError = "Unable to connect.";
+      return false;
+    }
+    SetValue("Active", true);
+    return true;
+  }
+  void CloseDataset() override { SetValue("Active", false); }
+  std::vector<model::TDatasetField> DatasetFields() const override { return {}; }
+  const client::TCommandTable& DatasetTable() const override { return FTable; }
+
+private:
+  client::TCommandTable FTable;
+};
+
+model::TComponentClass FakeDatasetClass() {
+  model::TComponentClass c;
+  c.ClassName = "TTestDataset";
+  c.Caption = "Test Dataset";
+  c.IntOptions = "ioActive,ioObject,ioObjectRun,ioObjectPreview,ioObjectNewTable,ioSystem";
+  c.Properties = model::ComponentVocabulary();
+  c.Properties.push_back(model::BoolProperty("Active"));
+  return c;
+}
 
 QString Shots() {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/nonvisual");
@@ -265,6 +306,52 @@ private slots:
     form->UpdateObjectActions();
     QVERIFY(!form->MenuSystemRun->isVisible() && !form->MenuSystemObject->isVisible());
     delete second;
+  }
+
+  void datasetsOpenBeforeTheirPreview() {
+    TWorld w;
+    const model::TComponentClass cls = FakeDatasetClass();
+    auto* dataset = new TFakeDataset(cls, w.Frame.get());
+    dataset->SetName("Query1");
+    TEditorSystemForm* form = w.Open();
+    QCOMPARE(w.Cell(*form, 0, "GridFrameViewActive"), QString("No"));
+    // Without the preview window nothing is offered to open.
+    form->UpdateObjectActions();
+    QVERIFY(form->MenuSystemPreview->isVisible() && !form->MenuSystemPreview->isEnabled());
+    QVERIFY(form->MenuSystemNewTable->isVisible() && !form->MenuSystemNewTable->isEnabled());
+    QStringList opened;
+    SetOpener("DatasetPreviewForm.LoadDataset", [&](const QStringList& iNames, QWidget*) {
+      opened << "preview " + iNames.join("|");
+      return true;
+    });
+    SetOpener("DatasetTableForm.LoadDataset", [&](const QStringList& iNames, QWidget*) {
+      opened << "table " + iNames.join("|");
+      DialogResultText() = "ImportTable1";
+      return true;
+    });
+    form->UpdateObjectActions();
+    QVERIFY(form->MenuSystemPreview->isEnabled() && form->MenuSystemNewTable->isEnabled());
+    // A dataset that does not open shows why, and no preview.
+    dataset->Fail = true;
+    form->MenuSystemPreview->trigger();
+    QCOMPARE(dataset->Opened, 1);
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(w.Server.Prompt.Messages, QStringList{"Unable to connect."});
+    dataset->Fail = false;
+    form->MenuSystemPreview->trigger();
+    QCOMPARE(opened, QStringList{"preview Studio\\Sales|Query1"});
+    QCOMPARE(w.Cell(*form, 0, "GridFrameViewActive"), QString("Yes"));
+    // Open already: straight to the preview.
+    form->MenuSystemPreview->trigger();
+    QCOMPARE(dataset->Opened, 2);
+    form->MenuSystemNewTable->trigger();
+    QCOMPARE(opened.last(), QString("table Studio\\Sales|Query1"));
+    // The Active cell switches it through the published property.
+    QVERIFY(form->GridFrameView->Commit(0, 2, "No"));
+    QVERIFY(!dataset->DatasetActive());
+    SetOpener("DatasetPreviewForm.LoadDataset", nullptr);
+    SetOpener("DatasetTableForm.LoadDataset", nullptr);
+    delete dataset;
   }
 
   void settingsAreKept() {

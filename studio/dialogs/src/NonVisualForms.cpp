@@ -273,11 +273,11 @@ TEditorContainerForm::TEditorContainerForm(model::IUserPrompt& iPrompt, QWidget*
   BarMemo = Named(new QToolBar(LnStr("Memo"), right), "BarMemo");
   rightLayout->addWidget(BarMemo);
   MemoObjects = NewMemo(right, "MemoObjects");
-  MemoObjects->installEventFilter(this);
+  MemoObjects->viewport()->installEventFilter(this);
   rightLayout->addWidget(MemoObjects, 1);
   AddMemoEdit(this, BarMenu(BarMemo, "MenuMemoEdit", "Edit"), MemoObjects, "MenuMemo");
   // Only the grid's rows are taken: their names become lines.
-  MemoObjects->setAcceptDrops(false);
+  MemoObjects->setAcceptDrops(true);
   GridObjectsView->setDragEnabled(true);
   connect(GridObjectsView, &TEditorGrid::CellDoubleClicked, this, [this](int r) { AddObject(FCandidates.value(r)); });
   Splitter->addWidget(GridObjectsView);
@@ -315,6 +315,28 @@ void TEditorContainerForm::AddObject(const QString& iName) {
   QStringList lines = MemoLines(*MemoObjects);
   lines << iName;
   MemoObjects->setPlainText(lines.join('\n'));
+}
+
+bool TEditorContainerForm::eventFilter(QObject* iObject, QEvent* iEvent) {
+  const QEvent::Type type = iEvent->type();
+  if (iObject == MemoObjects->viewport() &&
+      (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+    auto* e = static_cast<QDropEvent*>(iEvent);
+    // The grid's rows travel as their names: a text whose every line is a candidate.
+    const QStringList names =
+        e->mimeData()->hasText() ? e->mimeData()->text().split('\n', Qt::SkipEmptyParts) : QStringList();
+    bool candidates = !names.isEmpty();
+    for (const QString& n : names) candidates = candidates && FCandidates.contains(n.trimmed());
+    if (!candidates) {
+      e->ignore();
+      return true;
+    }
+    e->acceptProposedAction();
+    if (type == QEvent::Drop)
+      for (const QString& n : names) AddObject(n.trimmed());
+    return true;
+  }
+  return TValueDialog::eventFilter(iObject, iEvent);
 }
 
 void TEditorContainerForm::DoOK() {
@@ -480,11 +502,16 @@ void TEditorCommandForm::InsertCommandNode(const QModelIndex& iIndex) {
 
 bool TEditorCommandForm::eventFilter(QObject* iObject, QEvent* iEvent) {
   if (iObject == MemoInput->viewport() || iObject == MemoInput) {
+    // A node of one of the two trees, known by its drag's source, or by the kind of its model's
+    // data when the drag names no source (a drag the test driver hands over).
     auto from = [this](const QDropEvent* e) -> QTreeView* {
       QObject* source = e->source();
-      for (QTreeView* tree : {TreeDatabase, TreeCommands})
-        if (source == tree || source == tree->viewport())
-          if (tree->currentIndex().isValid() && tree->currentIndex().parent().isValid()) return tree;
+      const std::pair<QTreeView*, const char*> trees[] = {{TreeDatabase, "application/x-qabstractitemmodeldatalist"},
+                                                          {TreeCommands, "application/x-qstandarditemmodeldatalist"}};
+      for (const auto& [tree, format] : trees) {
+        const bool ours = source ? source == tree || source == tree->viewport() : e->mimeData()->hasFormat(format);
+        if (ours && tree->currentIndex().isValid() && tree->currentIndex().parent().isValid()) return tree;
+      }
       return nullptr;
     };
     if (iEvent->type() == QEvent::DragEnter || iEvent->type() == QEvent::DragMove) {

@@ -2,8 +2,11 @@
 // the separator they are written back with, the container's candidates and its once-only lines,
 // the command editor's catalogue requests and what a node inserts, its files, the attachments'
 // check, the two memo operations; Cancel changes nothing; German texts and pictures.
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -63,6 +66,17 @@ QStringList ModelTexts(const QAbstractItemModel& iModel, const QModelIndex& iPar
     for (const QString& child : ModelTexts(iModel, i)) out << "  " + child;
   }
   return out;
+}
+
+// A drop of iData on the widget as a drag without a source hands it over; whether it was taken.
+bool Drop(QWidget* iTarget, QMimeData* iData) {
+  const QPoint at(10, 10);
+  QDragEnterEvent enter(at, Qt::CopyAction, iData, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(iTarget, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, iData, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(iTarget, &drop);
+  return drop.isAccepted();
 }
 
 }  // namespace
@@ -148,6 +162,13 @@ private slots:
     d.AddObject("Weekly");
     d.AddObject("Weekly");
     QCOMPARE(d.MemoObjects->toPlainText(), QString("// first\nloadsales\nSaveAll\nWeekly"));
+    // Dragged rows arrive as their names; a text that names no candidate is not taken.
+    QMimeData stranger, rows;
+    stranger.setText("Nightly");
+    rows.setText("Weekly\nSaveAll");
+    QVERIFY(!Drop(d.MemoObjects->viewport(), &stranger));
+    QVERIFY(Drop(d.MemoObjects->viewport(), &rows));
+    QCOMPARE(d.MemoObjects->toPlainText(), QString("// first\nloadsales\nSaveAll\nWeekly"));
     QVERIFY(d.grab().save(Shots() + "/container-editor.png"));
     d.ButtonOK->click();
     QCOMPARE(w.Container->Value("Objects").toStringList(), (QStringList{"// first", "loadsales", "SaveAll", "Weekly"}));
@@ -194,6 +215,15 @@ private slots:
     widgets::InsertMemoText(*d.MemoInput, "\n--\n");
     d.InsertCommandNode(d.CommandsModel->index(1, 0, d.CommandsModel->index(0, 0)));
     QCOMPARE(w.Server.TakeJoined(), QStringList{"SHOW COMMAND|COMMAND=[SET ITEM]"});
+    // A node dropped on the memo inserts as a double click does; a group node is not taken.
+    const QModelIndex showItems = d.CommandsModel->index(0, 0, d.CommandsModel->index(0, 0));
+    for (const QModelIndex& node : {d.CommandsModel->index(0, 0), showItems}) {
+      d.TreeCommands->setCurrentIndex(node);
+      std::unique_ptr<QMimeData> data(d.CommandsModel->mimeData({node}));
+      QCOMPARE(Drop(d.MemoInput->viewport(), data.get()), node == showItems);
+    }
+    QCOMPARE(w.Server.TakeJoined(), QStringList{"SHOW COMMAND|COMMAND=[SHOW ITEMS]"});
+    d.MemoInput->undo();
     d.InsertDatabaseNode(d.DatabaseModel->index(0, 0, d.DatabaseModel->index(0, 0)));
     QCOMPARE(d.MemoInput->toPlainText(),
              QString("SHOW TABLES\n--\nSET ITEM\nDIMENSION=[Needed]\nITEM=[Needed]\nCAPTION=\n[Sales]"));

@@ -79,6 +79,7 @@ public:
 
 protected:
   void done(int iResult) override;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
   QPointer<model::TComponent> FContainer;

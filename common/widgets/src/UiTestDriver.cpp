@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QSpinBox>
@@ -172,6 +173,7 @@ QString TextOf(QWidget* w) {
   if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) return s->text();
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
   return w->windowTitle();
 }
 

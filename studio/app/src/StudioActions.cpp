@@ -82,6 +82,7 @@ std::vector<TActionRow> StudioActionRows(TWinStartForm& w) {
       {akMenu, "MenuView", "", "View"},
       {akCommand, "MenuViewObjects", "MenuView", "Objects", {}, 60, {}, kDesign, kOn,
        w.DesignerWindow(&D::ShowObjects)},
+      {akCommand, "MenuViewSystem", "MenuView", "System", {}, 207, {}, kDesign, kOn, [&w] { w.CommandViewSystem(); }},
       {akCommand, "MenuViewOverview", "MenuView", "Overview", "F8", 22, {}, kDesign, kOn,
        w.DesignerWindow(&D::ShowOverview)},
       {akCommand, "MenuViewDesigner", "MenuView", "Designer", "F9", 23, {}, kOn | sfDesigner, kOn,

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Command/Command.h"
+#include "SystemEditor/SystemEditorForm.h"
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/data/KeychainStore.h"
@@ -32,6 +34,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/ColorThemeForm.h"
+#include "zelq/studio/CommandPreviewForm.h"
 #include "zelq/studio/DataCopyForm.h"
 #include "zelq/studio/DataInputForm.h"
 #include "zelq/studio/DataPreviewForm.h"
@@ -386,7 +389,37 @@ files::TServerAccess TWinStartForm::FilesAccess() {
 
 void TWinStartForm::FilesChanged() { FFilesPane->UpdateFiles(); }
 
+void TWinStartForm::CommandViewSystem() {
+  WithWorksheet([this](model::TFrame& iFrame) {
+    auto& g = Globals();
+    TSystemEditorContext context;
+    context.Gui = &StudioGui();
+    context.Prompt = g.Prompt;
+    context.Host = &FDesignHost;
+    context.MainInspector = FInspectorPane->Inspector;
+    context.LoadStore = [&g] { return g.LoadStore(); };
+    context.SaveStore = [&g](const client::TIniStore& s) { g.SaveStore(s); };
+    context.PreviewCommand = [&g](const client::TCommand& iCommand, QWidget* iParent) {
+      auto* preview = new TCommandPreviewForm(
+          {[&g] { return g.LoadStore(); }, [&g](const client::TIniStore& s) { g.SaveStore(s); }}, g.Prompt,
+          QString::fromStdString(g.Connection.User), iParent);
+      preview->setWindowFlag(Qt::Window);
+      preview->setWindowModality(Qt::ApplicationModal);
+      preview->LoadCommand(iCommand);
+      preview->show();
+    };
+    OpenSystemEditor(iFrame, context, this);
+  });
+}
+
 void TWinStartForm::InstallWorksheetWindows() {
+  // A component names another one of an open worksheet by its file ("[Studio\Sales].[Command1]").
+  SetOpenWorksheets([this] {
+    std::vector<model::TFrame*> frames;
+    for (int i = 0; i < FPages->count(); ++i)
+      if (model::TFrame* f = FPages->FrameAt(i)) frames.push_back(f);
+    return frames;
+  });
   auto& g = Globals();
   auto picture = [](int i) { return widgets::Picture(widgets::plStudioMenus, i); };
   // The chosen component: the pages that hold it in front.
@@ -429,6 +462,7 @@ void TWinStartForm::InstallActionHost() {
 }
 
 TWinStartForm::~TWinStartForm() {
+  SetOpenWorksheets({});
   // The editors' and dialogs' places are kept in this window's store, which goes with it.
   inspector::SetEditorStore({});
   inspector::SetFormPlacement({});

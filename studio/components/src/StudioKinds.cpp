@@ -16,6 +16,7 @@
 #include "Label/Label.h"
 #include "Local/LocalDialogs.h"
 #include "Local/LocalKinds.h"
+#include "Mail/Mail.h"
 #include "Map/Map.h"
 #include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
@@ -93,6 +94,7 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(ADOQueryKind(ioTable));
   ioTable.Add(ADOJoinKind(ioTable));
   ioTable.Add(ADOCommandKind(ioTable));
+  ioTable.Add(MailKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

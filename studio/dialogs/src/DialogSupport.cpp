@@ -10,7 +10,9 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
+#include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
 
@@ -60,6 +62,21 @@ QHeaderView* ColumnsOf(QAbstractItemView* iView) {
 }
 
 }  // namespace
+
+QVBoxLayout* ListButtons(const QString& iAddName, const QString& iAddCaption, TListButtons& oButtons) {
+  auto* column = new QVBoxLayout;
+  auto button = [column](const QString& iName, const QString& iCaption) {
+    auto* b = widgets::Named(new QPushButton(model::LnStr(iCaption)), iName, iCaption);
+    b->setAutoDefault(false);
+    column->addWidget(b);
+    return b;
+  };
+  oButtons = {button(iAddName, iAddCaption), button("ButtonDelete", "Delete"), button("ButtonFirst", "First"),
+              button("ButtonUp", "Up"),      button("ButtonDown", "Down"),     button("ButtonLast", "Last")};
+  column->insertSpacing(2, 12);
+  column->addStretch(1);
+  return column;
+}
 
 QStatusBar* AddDialogButtons(QWidget& iDialog, const std::vector<QPushButton*>& iButtons, bool iStatusBar) {
   auto* body = static_cast<QBoxLayout*>(iDialog.layout());

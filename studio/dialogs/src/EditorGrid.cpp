@@ -126,7 +126,13 @@ QVariant TEditorGridModel::data(const QModelIndex& iIndex, int iRole) const {
         default: return v.toString();
       }
     case Qt::EditRole: return v;
-    case Qt::DecorationRole: return c.Kind == ckColor ? QVariant(QIcon(Swatch(v.toLongLong()))) : QVariant();
+    case Qt::DecorationRole:
+      if (c.Picture) return c.Picture(iIndex.row());
+      return c.Kind == ckColor ? QVariant(QIcon(Swatch(v.toLongLong()))) : QVariant();
+    case Qt::BackgroundRole: {
+      const QColor color = FGrid.RowColor ? FGrid.RowColor(iIndex.row()) : QColor();
+      return color.isValid() ? QVariant(color) : QVariant();
+    }
     case Qt::CheckStateRole: return c.Kind == ckCheck ? QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::TextAlignmentRole:
       return c.Kind == ckSpin || c.Kind == ckFloat ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
@@ -146,7 +152,7 @@ Qt::ItemFlags TEditorGridModel::flags(const QModelIndex& iIndex) const {
   if (FGrid.DragText()) f |= Qt::ItemIsDragEnabled;
   if (FGrid.ReadOnly()) return f;
   const TGridColumn& c = FGrid.Column(iIndex.column());
-  if (!c.Set) return f;
+  if (!c.Set || (c.ReadOnlyRow && c.ReadOnlyRow(iIndex.row()))) return f;
   if (c.Kind == ckCheck) return f | Qt::ItemIsUserCheckable;
   if (c.Kind != ckReadOnly && c.Kind != ckButton) f |= Qt::ItemIsEditable;
   return f;

@@ -55,21 +55,14 @@ TEditorSparkFieldsForm::TEditorSparkFieldsForm(model::IUserPrompt& iPrompt, QWid
   auto* rightLayout = new QHBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   // The commands in a column between the two lists.
-  auto* buttons = new QVBoxLayout;
-  auto button = [&](const QString& iName, const QString& iCaption) {
-    auto* b = Named(new QPushButton(LnStr(iCaption)), iName, iCaption);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
-  };
-  ButtonAll = button("ButtonAll", "All");
-  ButtonDelete = button("ButtonDelete", "Delete");
-  ButtonFirst = button("ButtonFirst", "First");
-  ButtonUp = button("ButtonUp", "Up");
-  ButtonDown = button("ButtonDown", "Down");
-  ButtonLast = button("ButtonLast", "Last");
-  buttons->insertSpacing(2, 12);
-  buttons->addStretch(1);
+  TListButtons b{};
+  QVBoxLayout* buttons = ListButtons("ButtonAll", "All", b);
+  ButtonAll = b.Add;
+  ButtonDelete = b.Delete;
+  ButtonFirst = b.First;
+  ButtonUp = b.Up;
+  ButtonDown = b.Down;
+  ButtonLast = b.Last;
   rightLayout->addLayout(buttons);
   GridSparkFieldsView = new TEditorGrid("GridSparkFieldsView", right);
   GridSparkFieldsView->SetReadOnly(true);

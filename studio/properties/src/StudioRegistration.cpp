@@ -16,6 +16,7 @@
 #include "zelq/studio/DirectLinkForm.h"
 #include "zelq/studio/FormatForm.h"
 #include "zelq/studio/GroupsForm.h"
+#include "zelq/studio/NonVisualForms.h"
 #include "zelq/studio/SchedulerFieldsForm.h"
 #include "zelq/studio/SparkFieldsForm.h"
 #include "zelq/studio/StylesForm.h"
@@ -366,6 +367,26 @@ bool OpenTilesSpark(const TEditorCall& iCall) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+// The non-visual components' list dialogs; each writes its lines back on OK.
+template <class TForm>
+bool OpenComponentDialog(const TEditorCall& iCall, void (TForm::*iLoad)(model::TComponent*)) {
+  if (!IsComponent(iCall)) return false;
+  TForm dialog(*iCall.Prompt, iCall.Parent);
+  (dialog.*iLoad)(iCall.Target.Component());
+  return dialog.exec() == QDialog::Accepted;
+}
+bool OpenReplaces(const TEditorCall& iCall) { return OpenComponentDialog(iCall, &TEditorReplacesForm::LoadComponent); }
+bool OpenCommand(const TEditorCall& iCall) { return OpenComponentDialog(iCall, &TEditorCommandForm::LoadCommand); }
+bool OpenContainer(const TEditorCall& iCall) {
+  return OpenComponentDialog(iCall, &TEditorContainerForm::LoadContainer);
+}
+bool OpenAttachments(const TEditorCall& iCall) {
+  if (!IsComponent(iCall)) return false;
+  TEditorAttachmentsForm dialog(*iCall.Prompt, iCall.Parent);
+  dialog.LoadFiles(iCall.Target.Component(), iCall.Info.Name);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 struct TEditorKind {
   const char* Editor;
   widgets::TValueText Text;
@@ -383,11 +404,11 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorADOText", Details, nullptr, false},
       {"TInspectorAlphaColor", [](const TEditorCall& c) { return QString::number(qint32(c.Value.toLongLong())); },
        OpenAlphaColor, true},
-      {"TInspectorAttachments", Details, nullptr, false},
+      {"TInspectorAttachments", Details, OpenAttachments, false},
       {"TInspectorCollection", Details, inspector::OpenCollectionEditor, false},
-      {"TInspectorCommand", Details, nullptr, false},
+      {"TInspectorCommand", Details, OpenCommand, false},
       {"TInspectorConnectionString", Stored, nullptr, true},
-      {"TInspectorContainer", Details, nullptr, false},
+      {"TInspectorContainer", Details, OpenContainer, false},
       {"TInspectorDatasetReference", Stored, nullptr, false},
       {"TInspectorDefinedNameReference", [](const TEditorCall& c) { return inspector::InspectorValueText(Stored(c)); },
        nullptr, false},
@@ -410,7 +431,7 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorPassword", PasswordStars, OpenPassword, false},
       {"TInspectorPattern", Stored, OpenPattern, false},
       {"TInspectorPivotReference", Stored, nullptr, false},
-      {"TInspectorReplaces", Details, nullptr, false},
+      {"TInspectorReplaces", Details, OpenReplaces, false},
       {"TInspectorSchedulerFields", Stored, OpenSchedulerFields, false},
       {"TInspectorScriptReference", Stored, nullptr, false},
       {"TInspectorSortedFieldReference", Stored, nullptr, false},

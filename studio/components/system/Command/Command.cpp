@@ -137,16 +137,19 @@ void SetOpenWorksheets(std::function<std::vector<TFrame*>()> iOpen) { OpenWorksh
 TComponent* FindObjectByName(const TComponent* iComponent, const QString& iName) {
   client::TStringArray parts;
   if (!iComponent || !client::ParseDotList(Std(iName), parts)) return nullptr;
-  auto find = [](TFrame* iFrame, const std::string& iPart) -> TComponent* {
-    const QString name = QString::fromStdString(iPart);
-    if (!iFrame || name.isEmpty()) return nullptr;
-    return iFrame->FindComponent(name);
-  };
-  if (parts.size() == 1) return find(FrameOfComponent(iComponent), parts[0]);
-  if (parts.size() != 2 || !OpenWorksheets()) return nullptr;
-  const QString file = QString::fromStdString(parts[0]).trimmed();
+  if (parts.size() == 1) {
+    TFrame* frame = FrameOfComponent(iComponent);
+    return frame && !parts[0].empty() ? frame->FindComponent(QString::fromStdString(parts[0])) : nullptr;
+  }
+  if (parts.size() != 2) return nullptr;
+  return FindWorksheetComponent(QString::fromStdString(parts[0]), QString::fromStdString(parts[1]));
+}
+
+TComponent* FindWorksheetComponent(const QString& iFile, const QString& iName) {
+  if (!OpenWorksheets() || iName.trimmed().isEmpty()) return nullptr;
   for (TFrame* frame : OpenWorksheets()())
-    if (frame && frame->FileName().trimmed().compare(file, Qt::CaseInsensitive) == 0) return find(frame, parts[1]);
+    if (frame && frame->FileName().trimmed().compare(iFile.trimmed(), Qt::CaseInsensitive) == 0)
+      return frame->FindComponent(iName.trimmed());
   return nullptr;
 }
 

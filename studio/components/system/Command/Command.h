@@ -24,9 +24,22 @@ namespace zelq::studio {
 inline constexpr const char* kCommandIntOptions = "ioObject,ioObjectRun,ioObjectPreview,ioSystem";
 inline constexpr const char* kContainerIntOptions = "ioObject,ioObjectRun,ioSystem";
 
-class TIntCommand : public model::TComponent, public model::IRunnable {
+// A component that keeps the request of its last run (its preview shows it).
+class IRequestHolder {
+public:
+  virtual ~IRequestHolder() = default;
+  virtual const client::TCommand& Request() const = 0;
+};
+
+}  // namespace zelq::studio
+
+Q_DECLARE_INTERFACE(zelq::studio::IRequestHolder, "zelq.studio.IRequestHolder")
+
+namespace zelq::studio {
+
+class TIntCommand : public model::TComponent, public model::IRunnable, public IRequestHolder {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IRunnable)
+  Q_INTERFACES(zelq::model::IRunnable zelq::studio::IRequestHolder)
 public:
   TIntCommand(const model::TComponentClass& iClass, QObject* iParent);
   ~TIntCommand() override;
@@ -40,7 +53,7 @@ public:
   bool Run(bool iMessage);
   bool Run() override { return Run(true); }
   // The request of the last run: its input, output, statistic and result table.
-  const client::TCommand& Request() const;
+  const client::TCommand& Request() const override;
 
 signals:
   // After every run, whatever its outcome (the inspector's Output and Statistic rows).
@@ -77,6 +90,9 @@ model::TComponent* FindObjectByName(const model::TComponent* iComponent, const Q
 // The worksheets open in the program's pages, for the second form; the program's main window
 // installs it (none: no other worksheet is found).
 void SetOpenWorksheets(std::function<std::vector<model::TFrame*>()> iOpen);
+// The component iName of the open worksheet whose server file name is iFile (both without regard
+// to case): how the windows opened by name (the dataset preview, New Table) find their dataset.
+model::TComponent* FindWorksheetComponent(const QString& iFile, const QString& iName);
 
 widgets::TKindDescriptor CommandKind(const widgets::TKindTable& iTable);
 widgets::TKindDescriptor ContainerKind(const widgets::TKindTable& iTable);

@@ -70,6 +70,8 @@ public:
   void CommandLogoff();
   // Tools > Manager: the database manager.
   void CommandManager();
+  // View > System: the system window of the focused worksheet ("No worksheet." without one).
+  void CommandViewSystem();
   void CommandTest();
   // The Edit commands of the selection run once the current event has been handled: they post
   // the private messages 11031 to 11035.

@@ -13,6 +13,7 @@
 class QPushButton;
 class QSplitter;
 class QStatusBar;
+class QVBoxLayout;
 class QAbstractItemView;
 class QWidget;
 
@@ -34,6 +35,14 @@ bool IsNumberKind(const QString& iKind);
 // The dialog's buttons at its bottom right, in this order: in its status bar ("StatusBar",
 // with the size grip) when iStatusBar, else in a row of their own below its body.
 QStatusBar* AddDialogButtons(QWidget& iDialog, const std::vector<QPushButton*>& iButtons, bool iStatusBar);
+
+// The commands beside a list, top to bottom: the adding one (iAddName, iAddCaption) and
+// "Delete", a gap, then "First", "Up", "Down", "Last"; none is a default button. The column ends
+// in a stretch.
+struct TListButtons {
+  QPushButton *Add, *Delete, *First, *Up, *Down, *Last;
+};
+QVBoxLayout* ListButtons(const QString& iAddName, const QString& iAddCaption, TListButtons& oButtons);
 
 // iSave false restores, true keeps: the window's place and size, the column widths of the
 // grids (each under its own name) and the splitter's first width (section "Left", "Width").

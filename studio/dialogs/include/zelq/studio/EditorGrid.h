@@ -13,6 +13,7 @@
 // as the editor names the column (GridPagesViewPage ...), and its header is its translated
 // caption. The Delete key clicks the grid's Delete command; the context menu is its popup.
 // User-interface thread only.
+#include <QIcon>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -46,6 +47,10 @@ struct TGridColumn {
   std::function<void(int iRow)> Button{};
   // ckFloat: shown with this many decimals (1: the format "0.0"); -1: the shortest text.
   int ShownDecimals = -1;
+  // Rows whose cell of this column takes no edit (none: every row takes one).
+  std::function<bool(int iRow)> ReadOnlyRow{};
+  // The picture before a cell's text (none: no picture).
+  std::function<QIcon(int iRow)> Picture{};
 };
 
 // The value of the first item whose description (translated) equals iText; iDefault for none.
@@ -152,6 +157,8 @@ public:
 
   QMenu* Popup = nullptr;
   QAction* DeleteAction = nullptr;  // the Delete key's command
+  // The background of a row (an invalid colour: the grid's own).
+  std::function<QColor(int iRow)> RowColor;
 
 signals:
   void FocusedRowChanged(int iRow);

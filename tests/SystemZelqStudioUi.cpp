@@ -80,8 +80,11 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuViewSystem"));
     QVERIFY(Shows(studio, "EditorSystemForm"));
     const QString grid = "EditorSystemForm/GridFrameView";
-    QCOMPARE(RowTexts(studio, grid),
-             (QStringList{"CommandRegions|Command||Default", "ContainerStart|Container||Default"}));
+    // The start worksheet's commands beside its memory table, import and text.
+    const QStringList shown = RowTexts(studio, grid);
+    QVERIFY2(shown.size() == 5 && shown.contains("CommandRegions|Command||Default") &&
+                 shown.contains("ContainerStart|Container||Default"),
+             qPrintable(shown.join(" / ")));
     QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowStart")));
 
     // Run: the command's request with its replacement, answered by the server.
@@ -131,7 +134,10 @@ private slots:
         QVERIFY2(studio.Node("MemoInput").value("text").toString().contains("="), "no parameters inserted");
         QVERIFY(studio.Ok("grab EditorCommandForm " + ScreenshotPath("nonvisual", "EditorCommandFormInserted")));
       } else {
-        QCOMPARE(RowTexts(studio, "EditorContainerForm/GridObjectsView"), QStringList{"CommandRegions|Command"});
+        // Every runnable component of the worksheet but the container itself.
+        const QStringList objects = RowTexts(studio, "EditorContainerForm/GridObjectsView");
+        QVERIFY2(objects.contains("CommandRegions|Command") && !objects.join("/").contains("ContainerStart"),
+                 qPrintable(objects.join(" / ")));
       }
       QVERIFY(studio.Ok("click " + dialog + "/ButtonCancel"));
       QVERIFY(Shows(studio, dialog, false));

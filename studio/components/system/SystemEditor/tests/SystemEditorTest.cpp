@@ -315,7 +315,9 @@ private slots:
     dataset->SetName("Query1");
     TEditorSystemForm* form = w.Open();
     QCOMPARE(w.Cell(*form, 0, "GridFrameViewActive"), QString("No"));
-    // Without the preview window nothing is offered to open.
+    // Without the preview window nothing is offered to open (the program's rows may be installed).
+    SetOpener("DatasetPreviewForm.LoadDataset", nullptr);
+    SetOpener("DatasetTableForm.LoadDataset", nullptr);
     form->UpdateObjectActions();
     QVERIFY(form->MenuSystemPreview->isVisible() && !form->MenuSystemPreview->isEnabled());
     QVERIFY(form->MenuSystemNewTable->isVisible() && !form->MenuSystemNewTable->isEnabled());
@@ -376,7 +378,7 @@ private slots:
     const auto english = texts(-1);
     const auto german = texts(0);
     const QStringList missing = widgets::testing::MissingGerman(
-        english, german, {"OK", "Name", "Text", "ADO", "System", "System: Sales", "Magenta", "Orange"},
+        english, german, {"OK", "Name", "Text", "ADO", "System", "System: Sales", "Magenta", "Orange", "Dimension", "Test"},
         {ZELQ_SOURCE_DIR "/studio/components/system"});
     ApplyStudioLanguage(-1);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));

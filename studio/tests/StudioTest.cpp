@@ -592,7 +592,7 @@ private slots:
     const std::set<QString> same{"OK",       "Filter",  "Designer",    "Infos",           "Host",          "Port",
                                  "TLS",      "Test",    "Studio",      "Calverin Studio", "Version 3.9.0", "Zelq",
                                  "Name",     "Deutsch", "Parameter 1", "Parameter 2",     "Parameter 3",   "Text",
-                                 "Standard", "in",      "Dimension",   "Format", "System", "Container"};
+                                 "Standard", "in",      "Dimension",   "Format",          "System",        "Container"};
     const std::string ini = (FHome.path() + "/config/CalverinStudio/CalverinStudio.ini").toStdString();
     auto texts = [&](int iLanguage) {
       client::TIniStore store;

@@ -498,8 +498,8 @@ void TFlowChartView::mouseMoveEvent(QMouseEvent* iEvent) {
   if (FChart && FChart->Editor && FChart->FlowMove == fmPoint) {
     flow::TFlowDiagram d = FChart->Diagram();
     if (FEndLink >= 0 && FEndLink < int(d.Links.size())) {
-      flow::TFlowEnd& e = FEndDestination ? d.Links[std::size_t(FEndLink)].Destination
-                                          : d.Links[std::size_t(FEndLink)].Source;
+      flow::TFlowEnd& e =
+          FEndDestination ? d.Links[std::size_t(FEndLink)].Destination : d.Links[std::size_t(FEndLink)].Source;
       e.Box = -1;
       e.Free = mapToScene(iEvent->position().toPoint()).toPoint();
       FChart->SetDiagram(d);

@@ -131,7 +131,7 @@ private:
   void EditPress(QMouseEvent* iEvent);
   QPointer<TIntFlowChart> FChart;
   QGraphicsScene* FScene;
-  QPoint FDragFrom;  // where a box drag was last, in diagram pixels
+  QPoint FDragFrom;   // where a box drag was last, in diagram pixels
   int FEndLink = -1;  // the arrow whose end is dragged
   bool FEndDestination = false;
 };

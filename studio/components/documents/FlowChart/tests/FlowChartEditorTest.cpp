@@ -99,8 +99,8 @@ private slots:
     TEditorFlowItemDirectForm direct;
     QStringList functions;
     for (int i = 0; i < direct.EditFunction->count(); ++i) functions << direct.EditFunction->itemText(i);
-    QCOMPARE(functions, (QStringList{"Wert", "Wert nach Format", "Summe", "Summe nach Format", "Anzahl",
-                                     "Anzahl nach Format"}));
+    QCOMPARE(functions,
+             (QStringList{"Wert", "Wert nach Format", "Summe", "Summe nach Format", "Anzahl", "Anzahl nach Format"}));
     QCOMPARE(model::LnStr("Invalid flowchart."), QString("Ungültiges Flussdiagramm."));
     ApplyStudioLanguage(-1);
     QStringList missing;
@@ -417,7 +417,8 @@ private slots:
     QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Box, 1);
     QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Point, 3);
     QCOMPARE(w.Editor->WorkingCopy()->FlowMove, fmNone);
-    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, v->mapFromScene(QPointF(w.Copy().EndPoint(w.Copy().Links[std::size_t(arrow)].Destination))));
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {},
+                      v->mapFromScene(QPointF(w.Copy().EndPoint(w.Copy().Links[std::size_t(arrow)].Destination))));
     QTest::mouseMove(v->viewport(), at(150, 300));
     QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at(150, 300));
     QCOMPARE(w.Copy().Links[std::size_t(arrow)].Destination.Box, -1);

@@ -378,7 +378,8 @@ private slots:
     const auto english = texts(-1);
     const auto german = texts(0);
     const QStringList missing = widgets::testing::MissingGerman(
-        english, german, {"OK", "Name", "Text", "ADO", "System", "System: Sales", "Magenta", "Orange", "Dimension", "Test"},
+        english, german,
+        {"OK", "Name", "Text", "ADO", "System", "System: Sales", "Magenta", "Orange", "Dimension", "Test"},
         {ZELQ_SOURCE_DIR "/studio/components/system"});
     ApplyStudioLanguage(-1);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));

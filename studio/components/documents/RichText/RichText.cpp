@@ -12,6 +12,7 @@
 #include "MultiChart/MultiChart.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -359,6 +360,12 @@ void TIntRichEdit::Init(IDesignHost&) {
     else
       SetValue(name, value);
   }
+}
+
+bool TIntRichEdit::OpenEditor(IDesignHost& iHost) {
+  auto* frame = qobject_cast<TFrame*>(FrameOf(this));
+  return !Editor && iHost.DesignMode() && !(frame && frame->Locked()) &&
+         iHost.OpenEditorWindow("TEditorRichEditForm", *this);
 }
 
 TRichEditView::TRichEditView(TIntRichEdit& iRichEdit, QWidget* iParent) : QTextEdit(iParent), FRichEdit(&iRichEdit) {

@@ -80,6 +80,9 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Messenger(const model::TMessenger& iNotice) override;
   void Init(model::IDesignHost& iHost) override;
+  // The document editor, in design mode on a worksheet that is not locked; the editing copy
+  // opens none.
+  bool OpenEditor(model::IDesignHost& iHost) override;
 
 signals:
   void DocumentChanged();

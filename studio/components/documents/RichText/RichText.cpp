@@ -109,6 +109,7 @@ void TIntRichEdit::LoadText(const QString& iText) {
   if (iText == FLoadedText) return;
   FLoadedText = iText;
   // A text the reader cannot finish shows what it read; Text keeps its bytes.
+  emit DocumentReplacing();
   richtext::ReadRtf(iText.toUtf8(), FDocument);
   UpdateDocumentFields();
   emit DocumentChanged();
@@ -308,7 +309,9 @@ bool TIntRichEdit::DropComponent(TComponent& iDropped, const QPoint& iAt) {
 }
 
 bool TIntRichEdit::Import(const QString& iFile) {
+  emit DocumentReplacing();
   if (!richtext::ReadDocumentFile(iFile, FDocument)) {
+    emit DocumentChanged();
     ShowDataMessage(LnFormat("Unable to import file \"%S\".", {iFile}));
     return false;
   }
@@ -372,6 +375,12 @@ TRichEditView::TRichEditView(TIntRichEdit& iRichEdit, QWidget* iParent) : QTextE
   setObjectName(iRichEdit.Name());
   setReadOnly(true);
   setDocument(iRichEdit.Document().Body());
+  // The shown document is about to be freed: an empty one of the view's own stands in until
+  // the new one is there.
+  connect(&iRichEdit, &TIntRichEdit::DocumentReplacing, this, [this] {
+    if (!FPlaceholder) FPlaceholder = new QTextDocument(this);
+    setDocument(FPlaceholder);
+  });
   connect(&iRichEdit, &TIntRichEdit::DocumentChanged, this, [this] {
     if (FRichEdit) setDocument(FRichEdit->Document().Body());
   });

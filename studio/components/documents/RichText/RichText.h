@@ -85,6 +85,9 @@ public:
   bool OpenEditor(model::IDesignHost& iHost) override;
 
 signals:
+  // Before the document's texts are replaced by new ones (their QTextDocuments are freed), and
+  // after.
+  void DocumentReplacing();
   void DocumentChanged();
 
 private:
@@ -112,6 +115,7 @@ public:
 
 private:
   QPointer<TIntRichEdit> FRichEdit;
+  QTextDocument* FPlaceholder = nullptr;
 };
 
 void AddRichEditKinds(widgets::TKindTable& ioTable);

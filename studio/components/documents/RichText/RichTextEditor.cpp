@@ -191,10 +191,7 @@ void TEditorRichEditForm::BuildMenus() {
     if (name.isEmpty()) return;
     EditHeader(-1);
     FUpdate = true;
-    if (FRichEdit->Import(name)) {
-      FView->setDocument(FRichEdit->Document().Body());
-      FChanged = true;
-    }
+    if (FRichEdit->Import(name)) FChanged = true;
     FUpdate = false;
   });
   Add(file, "MenuFileExport", "Export", [this] { FRichEdit->ExportWithDialog(); });
@@ -1016,11 +1013,18 @@ void TEditorRichEditForm::LoadRichEdit(TIntRichEdit& iSource) {
   CopyRichEditContent(iSource, *FRichEdit);
   FRichEdit->SetValue("ReadOnly", false);
   FView->setDocument(FRichEdit->Document().Body());
+  auto* placeholder = new QTextDocument(FView);
+  connect(FRichEdit, &TIntRichEdit::DocumentReplacing, this, [this, placeholder] {
+    FHeader = -1;
+    FView->setDocument(placeholder);
+  });
   connect(FRichEdit, &TIntRichEdit::DocumentChanged, this, [this] {
-    if (FHeader < 0) FView->setDocument(FRichEdit->Document().Body());
+    FView->setDocument(FRichEdit->Document().Body());
+    UpdateCommands();
   });
   FRichEdit->UpdateFields();
   FRichEdit->UpdateDocumentFields();
+  FillFieldsMenu();
   FChanged = false;
   UpdateCommands();
   RefreshFontBoxes();

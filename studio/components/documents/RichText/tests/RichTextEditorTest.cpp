@@ -109,7 +109,7 @@ private slots:
 
   void everyTextIsGerman() {
     const std::set<QString> same{"OK", "Text", "1.0", "1.5", "2.0", "Normal", "Layout", "Zoom", "Format", "Orange",
-                                 "RichEdit1", "Hello world", "Center", "Symbol", "1"};
+                                 "RichEdit1", "Hello world", "Center", "Symbol", "1", "Sales\t1,235"};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TWorld w;

@@ -114,7 +114,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorRichEditForm",
        {"EditorRichEditForm",
         [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
-          if (auto* richEdit = qobject_cast<TIntRichEdit*>(&c)) OpenRichEditEditor(*richEdit, QApplication::activeWindow());
+          if (auto* richEdit = qobject_cast<TIntRichEdit*>(&c))
+            OpenRichEditEditor(*richEdit, QApplication::activeWindow());
           return nullptr;
         }}},
       // The kind of a gauge's new scale, asked as the gauge is made: the kind's word is the

@@ -80,7 +80,7 @@ QIcon GlyphIcon(const QString& iLabel, const QFont& iFont) {
 // The colours of the two colour buttons' drop-downs, with their names as the menus show them.
 const std::vector<std::pair<const char*, QColor>>& GalleryColors() {
   static const std::vector<std::pair<const char*, QColor>> colors{
-      {"Yellow", QColor(255, 255, 0)}, {"Green", QColor(0, 255, 0)},   {"Red", QColor(255, 0, 0)},
+      {"Yellow", QColor(255, 255, 0)}, {"Green", QColor(0, 255, 0)},    {"Red", QColor(255, 0, 0)},
       {"Blue", QColor(0, 0, 255)},     {"Orange", QColor(255, 165, 0)}, {"Purple", QColor(128, 0, 128)},
       {"Black", QColor(0, 0, 0)},      {"White", QColor(255, 255, 255)}};
   return colors;
@@ -184,7 +184,8 @@ void TEditorRichEditForm::BuildMenus() {
 
   QMenu* file = menu(nullptr, "MenuFile", "File");
   Unavailable(file, "MenuFilePageSetup", "Page Setup", kLaterHint);
-  Add(file, "MenuFilePrint", "Print", [this] { FRichEdit->PrintComponent(true); }, QKeySequence("Ctrl+P"));
+  Add(
+      file, "MenuFilePrint", "Print", [this] { FRichEdit->PrintComponent(true); }, QKeySequence("Ctrl+P"));
   file->addSeparator();
   Add(file, "MenuFileImport", "Import", [this] {
     const QString name = AskFile ? AskFile("*.docx *.rtf *.html *.htm *.txt") : QString();
@@ -197,13 +198,19 @@ void TEditorRichEditForm::BuildMenus() {
   Add(file, "MenuFileExport", "Export", [this] { FRichEdit->ExportWithDialog(); });
 
   QMenu* edit = menu(nullptr, "MenuEdit", "Edit");
-  Add(edit, "MenuEditUndo", "Undo", [this] { FView->undo(); }, QKeySequence("Ctrl+Z"));
-  Add(edit, "MenuEditRedo", "Redo", [this] { FView->redo(); }, QKeySequence("Ctrl+Y"));
+  Add(
+      edit, "MenuEditUndo", "Undo", [this] { FView->undo(); }, QKeySequence("Ctrl+Z"));
+  Add(
+      edit, "MenuEditRedo", "Redo", [this] { FView->redo(); }, QKeySequence("Ctrl+Y"));
   edit->addSeparator();
-  Add(edit, "MenuEditCut", "Cut", [this] { FView->cut(); }, QKeySequence("Ctrl+X"));
-  Add(edit, "MenuEditCopy", "Copy", [this] { FView->copy(); }, QKeySequence("Ctrl+C"));
-  Add(edit, "MenuEditPaste", "Paste", [this] { FView->paste(); }, QKeySequence("Ctrl+V"));
-  Add(edit, "MenuEditSelectAll", "Select All", [this] { FView->selectAll(); }, QKeySequence("Ctrl+A"));
+  Add(
+      edit, "MenuEditCut", "Cut", [this] { FView->cut(); }, QKeySequence("Ctrl+X"));
+  Add(
+      edit, "MenuEditCopy", "Copy", [this] { FView->copy(); }, QKeySequence("Ctrl+C"));
+  Add(
+      edit, "MenuEditPaste", "Paste", [this] { FView->paste(); }, QKeySequence("Ctrl+V"));
+  Add(
+      edit, "MenuEditSelectAll", "Select All", [this] { FView->selectAll(); }, QKeySequence("Ctrl+A"));
   edit->addSeparator();
   Add(
       edit, "MenuEditFindandReplace", "Find and Replace",
@@ -222,10 +229,8 @@ void TEditorRichEditForm::BuildMenus() {
       QKeySequence("F3"));
   edit->addSeparator();
   QMenu* changeCase = menu(edit, "MenuEditChangeCase", "Change Case");
-  Add(changeCase, "MenuEditUpper", "Upper Case", [this] { ChangeCase(true); })
-      ->setText(LnStr("Upper Case").toUpper());
-  Add(changeCase, "MenuEditLower", "Lower Case", [this] { ChangeCase(false); })
-      ->setText(LnStr("Lower Case").toLower());
+  Add(changeCase, "MenuEditUpper", "Upper Case", [this] { ChangeCase(true); })->setText(LnStr("Upper Case").toUpper());
+  Add(changeCase, "MenuEditLower", "Lower Case", [this] { ChangeCase(false); })->setText(LnStr("Lower Case").toLower());
 
   QMenu* insert = menu(nullptr, "MenuInsert", "Insert");
   QMenu* breaks = menu(insert, "MenuInsertBreak", "Insert Break");
@@ -235,9 +240,7 @@ void TEditorRichEditForm::BuildMenus() {
   Add(breaks, "MenuInsertNextPage", "Next Page", [this] { InsertPageBreak(); });
   Add(breaks, "MenuInsertEvenPage", "Even Page", [this] { InsertPageBreak(); });
   Add(breaks, "MenuInsertOddPage", "Odd Page", [this] { InsertPageBreak(); });
-  QAction* field = Add(insert, "MenuInsertField", "Insert Field", [this] {
-    PopupFields->popup(QCursor::pos());
-  });
+  QAction* field = Add(insert, "MenuInsertField", "Insert Field", [this] { PopupFields->popup(QCursor::pos()); });
   field->setMenu(PopupFields);
   insert->addSeparator();
   Unavailable(insert, "MenuInsertSymbol", "Insert Symbol", kLaterHint);
@@ -314,7 +317,8 @@ void TEditorRichEditForm::BuildMenus() {
   QMenu* format = menu(nullptr, "MenuFormat", "Format");
   Unavailable(format, "MenuFormatFont", "Font", kLaterHint);
   Unavailable(format, "MenuFormatParagraph", "Paragraph", kLaterHint);
-  Add(format, "MenuFormatBulletsandNumbering", "Bullets and Numbering", [this] { ApplyList(QTextListFormat::ListDecimal); });
+  Add(format, "MenuFormatBulletsandNumbering", "Bullets and Numbering",
+      [this] { ApplyList(QTextListFormat::ListDecimal); });
   Unavailable(format, "MenuFormatStylesandFormatting", "Styles and Formatting", kLaterHint);
   format->addSeparator();
   QMenu* columns = menu(format, "MenuColumns", "Columns");
@@ -369,9 +373,8 @@ void TEditorRichEditForm::BuildMenus() {
       UpdateCommands();
     };
   };
-  Add(table, "MenuTableDeleteTable", "Delete Table", withTable([](QTextTable& t, const QTextTableCell&) {
-        t.removeRows(0, t.rows());
-      }));
+  Add(table, "MenuTableDeleteTable", "Delete Table",
+      withTable([](QTextTable& t, const QTextTableCell&) { t.removeRows(0, t.rows()); }));
   Unavailable(table, "MenuTableProperties", "Properties", kLaterHint);
   table->addSection(LnStr("Cells"));
   QMenu* tableInsert = menu(table, "MenuTableInsert", "Insert");
@@ -389,8 +392,7 @@ void TEditorRichEditForm::BuildMenus() {
   QMenu* tableDelete = menu(table, "MenuTableDelete", "Delete");
   Unavailable(tableDelete, "MenuTableDeleteCells", "Delete Cells", kLaterHint);
   tableDelete->addSeparator();
-  Add(tableDelete, "MenuTableDeleteRows", "Delete Rows",
-      withTable([this](QTextTable& t, const QTextTableCell& c) {
+  Add(tableDelete, "MenuTableDeleteRows", "Delete Rows", withTable([this](QTextTable& t, const QTextTableCell& c) {
         const int row = c.row(), column = c.column();
         t.removeRows(row, 1);
         if (t.rows() > 0) FView->setTextCursor(t.cellAt(qMin(row, t.rows() - 1), column).firstCursorPosition());
@@ -446,9 +448,8 @@ void TEditorRichEditForm::BuildMenus() {
     QTextCursor c = FView->textCursor();
     if (QTextTable* t = c.currentTable()) t->mergeCells(c);
   });
-  Add(merge, "MenuTableSplitCells", "Split Cells", withTable([](QTextTable& t, const QTextTableCell& c) {
-        t.splitCell(c.row(), c.column(), 1, 1);
-      }));
+  Add(merge, "MenuTableSplitCells", "Split Cells",
+      withTable([](QTextTable& t, const QTextTableCell& c) { t.splitCell(c.row(), c.column(), 1, 1); }));
   merge->addSeparator();
   Unavailable(merge, "MenuTableSplitTable", "Split Table", kLaterHint);
   QMenu* fit = menu(table, "MenuTableAutoFit", "Auto Fit");
@@ -477,7 +478,8 @@ void TEditorRichEditForm::BuildMenus() {
         QTextTableFormat f = t.format();
         f.setBorder(Action("MenuTableShowGridLines")->isChecked() ? 1 : 0);
         t.setFormat(f);
-      }))->setCheckable(true);
+      }))
+      ->setCheckable(true);
 
   QMenu* object = menu(nullptr, "MenuObject", "Object");
   QMenu* front = menu(object, "MenuObjectBringToFront", "Bring To Front");
@@ -493,8 +495,8 @@ void TEditorRichEditForm::BuildMenus() {
   QMenu* wrap = menu(object, "MenuObjectTextWrap", "Text Wrap");
   // RTF's wrapping numbers: square 2, tight 4, through 5 float the picture, top and bottom 1
   // keeps it in the flow.
-  for (const auto& [caption, value] : {std::pair<const char*, int>{"Square", 2}, {"Tight", 4}, {"Through", 5},
-                                       {"Top and Bottom", 1}})
+  for (const auto& [caption, value] :
+       {std::pair<const char*, int>{"Square", 2}, {"Tight", 4}, {"Through", 5}, {"Top and Bottom", 1}})
     Add(wrap, "MenuObjectWrap" + QString(caption).remove(' '), caption, [this, v = value] {
       QTextCursor c = FView->textCursor();
       if (!PictureSelected()) return;
@@ -515,9 +517,8 @@ void TEditorRichEditForm::BuildMenus() {
   for (const auto& [caption, value] : {std::pair<const char*, const char*>{"Full Screen Reading", "vtSimple"},
                                        {"Draft", "vtDraft"},
                                        {"Print Layout", "vtPrintLayout"}}) {
-    QAction* a = Add(view, "MenuView" + QString(caption).remove(' '), caption, [this, v = QString(value)] {
-      FRichEdit->SetValue("ActiveViewType", v);
-    });
+    QAction* a = Add(view, "MenuView" + QString(caption).remove(' '), caption,
+                     [this, v = QString(value)] { FRichEdit->SetValue("ActiveViewType", v); });
     a->setCheckable(true);
     a->setProperty("viewType", value);
     views->addAction(a);
@@ -590,7 +591,8 @@ void TEditorRichEditForm::BuildBars() {
   MenuFontName = widgets::Named(new QFontComboBox, "MenuFontName");
   MenuFontSize = widgets::Named(new QComboBox, "MenuFontSize");
   MenuFontSize->setEditable(true);
-  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) MenuFontSize->addItem(QString::number(size));
+  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    MenuFontSize->addItem(QString::number(size));
   BarIcons->addWidget(MenuFontName);
   BarIcons->addWidget(MenuFontSize);
   connect(MenuFontName, &QComboBox::currentTextChanged, this, [this](const QString& iName) {
@@ -627,7 +629,8 @@ void TEditorRichEditForm::BuildBars() {
     a->setCheckable(true);
     BarIcons->addAction(a);
   };
-  toggle("MenuFormatBold", "Bold", [](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+  toggle("MenuFormatBold", "Bold",
+         [](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
   toggle("MenuFormatItalic", "Italic", [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
   toggle("MenuFormatUnderline", "Underline", [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
   toggle("MenuFormatStrikeout", "Strikeout", [](QTextCharFormat& f, bool on) { f.setFontStrikeOut(on); });
@@ -639,9 +642,10 @@ void TEditorRichEditForm::BuildBars() {
     f.setVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
   });
   BarIcons->addSeparator();
-  for (const auto& [caption, alignment] :
-       {std::pair<const char*, Qt::Alignment>{"Left", Qt::AlignLeft}, {"Center", Qt::AlignHCenter},
-        {"Right", Qt::AlignRight}, {"Justify", Qt::AlignJustify}})
+  for (const auto& [caption, alignment] : {std::pair<const char*, Qt::Alignment>{"Left", Qt::AlignLeft},
+                                           {"Center", Qt::AlignHCenter},
+                                           {"Right", Qt::AlignRight},
+                                           {"Justify", Qt::AlignJustify}})
     BarIcons->addAction(Add(nullptr, QString("MenuFormat") + caption, caption, [this, a = alignment] {
       SetBlockFormat([a](QTextBlockFormat& b) { b.setAlignment(a); });
     }));
@@ -684,12 +688,10 @@ void TEditorRichEditForm::BuildBars() {
   BarIcons->addAction(Add(nullptr, "MenuFormatDecreaseIndent", "Decrease Indent", [this] {
     SetBlockFormat([](QTextBlockFormat& b) { b.setIndent(qMax(0, b.indent() - 1)); });
   }));
-  BarIcons->addAction(Add(nullptr, "MenuFormatIncreaseIndent", "Increase Indent", [this] {
-    SetBlockFormat([](QTextBlockFormat& b) { b.setIndent(b.indent() + 1); });
-  }));
+  BarIcons->addAction(Add(nullptr, "MenuFormatIncreaseIndent", "Increase Indent",
+                          [this] { SetBlockFormat([](QTextBlockFormat& b) { b.setIndent(b.indent() + 1); }); }));
   auto* spacing = widgets::Named(new QMenu(this), "MenuFormatLineSpacing");
-  for (const auto& [caption, height] :
-       {std::pair<const char*, int>{"1.0", 100}, {"1.5", 150}, {"2.0", 200}})
+  for (const auto& [caption, height] : {std::pair<const char*, int>{"1.0", 100}, {"1.5", 150}, {"2.0", 200}})
     Add(spacing, "MenuFormatLineSpacing" + QString(caption).remove('.'), caption, [this, h = height] {
       SetBlockFormat([h](QTextBlockFormat& b) { b.setLineHeight(h, QTextBlockFormat::ProportionalHeight); });
     });
@@ -717,16 +719,29 @@ void TEditorRichEditForm::BuildBars() {
   if (auto* button = qobject_cast<QToolButton*>(BarIcons->widgetForAction(Action("MenuInsertField"))))
     button->setPopupMode(QToolButton::InstantPopup);
 
-  const std::vector<std::pair<const char*, const char*>> glyphs{
-      {"MenuFormatIncreaseFontSize", "A+"}, {"MenuFormatDecreaseFontSize", "A-"}, {"MenuFormatBold", "B"},
-      {"MenuFormatItalic", "I"}, {"MenuFormatUnderline", "U"}, {"MenuFormatStrikeout", "S"},
-      {"MenuFormatSubscript", "x₂"}, {"MenuFormatSuperscript", "x²"}, {"MenuFormatLeft", "≡L"},
-      {"MenuFormatCenter", "≡C"}, {"MenuFormatRight", "≡R"}, {"MenuFormatJustify", "≡J"},
-      {"MenuFormatBullets", "•"}, {"MenuFormatNumbering", "1."}, {"MenuFormatMultiLevel", "1.1"},
-      {"MenuFormatDecreaseIndent", "⇤"}, {"MenuFormatIncreaseIndent", "⇥"},
-      {"MenuFormatLineandParagraphSpacing", "↕"}, {"MenuFormatHiddenText", "¶"},
-      {"MenuInsertPageBreak", "↵"}, {"MenuInsertField", "{x}"}, {"MenuFieldsManage", "{…}"},
-      {"MenuFieldsRecalc", "↻"}};
+  const std::vector<std::pair<const char*, const char*>> glyphs{{"MenuFormatIncreaseFontSize", "A+"},
+                                                                {"MenuFormatDecreaseFontSize", "A-"},
+                                                                {"MenuFormatBold", "B"},
+                                                                {"MenuFormatItalic", "I"},
+                                                                {"MenuFormatUnderline", "U"},
+                                                                {"MenuFormatStrikeout", "S"},
+                                                                {"MenuFormatSubscript", "x₂"},
+                                                                {"MenuFormatSuperscript", "x²"},
+                                                                {"MenuFormatLeft", "≡L"},
+                                                                {"MenuFormatCenter", "≡C"},
+                                                                {"MenuFormatRight", "≡R"},
+                                                                {"MenuFormatJustify", "≡J"},
+                                                                {"MenuFormatBullets", "•"},
+                                                                {"MenuFormatNumbering", "1."},
+                                                                {"MenuFormatMultiLevel", "1.1"},
+                                                                {"MenuFormatDecreaseIndent", "⇤"},
+                                                                {"MenuFormatIncreaseIndent", "⇥"},
+                                                                {"MenuFormatLineandParagraphSpacing", "↕"},
+                                                                {"MenuFormatHiddenText", "¶"},
+                                                                {"MenuInsertPageBreak", "↵"},
+                                                                {"MenuInsertField", "{x}"},
+                                                                {"MenuFieldsManage", "{…}"},
+                                                                {"MenuFieldsRecalc", "↻"}};
   for (const auto& [name, label] : glyphs) {
     QFont f = font();
     if (QString(name) == "MenuFormatBold") f.setBold(true);
@@ -864,14 +879,14 @@ void TEditorRichEditForm::UpdateCommands() {
   enable("MenuInsertPageCount", inHeader || inFooter);
   enable("MenuHeaderFooterEditHeader", !inHeader);
   enable("MenuHeaderFooterEditFooter", !inFooter);
-  for (const char* name : {"MenuHeaderFooterCloseHeaderFooter", "MenuHeaderFooterDifferentFirstPage",
-                           "MenuHeaderFooterDifferentEvenOdd"})
+  for (const char* name :
+       {"MenuHeaderFooterCloseHeaderFooter", "MenuHeaderFooterDifferentFirstPage", "MenuHeaderFooterDifferentEvenOdd"})
     enable(name, inHeader || inFooter);
   enable("MenuInsertTable", !inTable);
   enable("MenuTableDeleteTable", inTable);
   enable("MenuTableShowGridLines", inTable);
-  for (const char* name :
-       {"MenuTableInsert", "MenuTableDelete", "MenuTableAlign", "MenuTableBorder", "MenuTableMerge", "MenuTableAutoFit"})
+  for (const char* name : {"MenuTableInsert", "MenuTableDelete", "MenuTableAlign", "MenuTableBorder", "MenuTableMerge",
+                           "MenuTableAutoFit"})
     enableMenu(name, inTable);
   enableMenu("MenuObjectTextWrap", picture);
   if (inTable) {
@@ -896,7 +911,7 @@ void TEditorRichEditForm::RefreshFontBoxes() {
     for (int at = c.selectionStart() + 1; at <= c.selectionEnd() && one; ++at) {
       walk.setPosition(at);
       const qreal s = walk.charFormat().fontPointSize() > 0 ? walk.charFormat().fontPointSize()
-                                                           : FView->document()->defaultFont().pointSizeF();
+                                                            : FView->document()->defaultFont().pointSizeF();
       one = qFuzzyCompare(s, size);
     }
   }
@@ -992,8 +1007,8 @@ bool TEditorRichEditForm::InsertChart(const QString& iName) {
 void TEditorRichEditForm::EditHeader(int iKind) {
   if (!FRichEdit || iKind == FHeader) return;
   FHeader = iKind;
-  QTextDocument* d = iKind < 0 ? FRichEdit->Document().Body()
-                               : FRichEdit->Document().Header(richtext::THeaderKind(iKind));
+  QTextDocument* d =
+      iKind < 0 ? FRichEdit->Document().Body() : FRichEdit->Document().Header(richtext::THeaderKind(iKind));
   richtext::InstallFieldObjects(d);
   FView->setDocument(d);
   connect(d, &QTextDocument::contentsChanged, this, &TEditorRichEditForm::MarkChanged, Qt::UniqueConnection);

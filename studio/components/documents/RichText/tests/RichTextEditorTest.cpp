@@ -108,8 +108,9 @@ private slots:
   void initTestCase() { QLocale::setDefault(QLocale::c()); }
 
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK", "Text", "1.0", "1.5", "2.0", "Normal", "Layout", "Zoom", "Format", "Orange",
-                                 "RichEdit1", "Hello world", "Center", "Symbol", "1", "Sales\t1,235"};
+    const std::set<QString> same{"OK",     "Text",   "1.0",    "1.5",         "2.0",       "Normal",
+                                 "Layout", "Zoom",   "Format", "Orange",      "RichEdit1", "Hello world",
+                                 "Center", "Symbol", "1",      "Sales\t1,235"};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TWorld w;
@@ -134,26 +135,27 @@ private slots:
     TWorld w;
     TEditorRichEditForm& e = *w.Editor;
     QCOMPARE(e.windowTitle(), QString("RichEdit1"));
-    for (const char* name : {"BarRichEdit", "BarIcons", "BarStyle", "MenuFontName", "MenuFontSize", "WorkingCopy",
-                             "StatusBar", "ButtonClose", "ButtonCancel", "PopupText", "PopupTable", "PopupObject",
-                             "PopupFields", "PopupCharts", "MenuFile", "MenuEdit", "MenuInsert", "MenuFormat",
-                             "MenuHeaderFooter", "MenuReference", "MenuTable", "MenuObject", "MenuView"})
+    for (const char* name :
+         {"BarRichEdit",      "BarIcons",      "BarStyle",     "MenuFontName", "MenuFontSize", "WorkingCopy",
+          "StatusBar",        "ButtonClose",   "ButtonCancel", "PopupText",    "PopupTable",   "PopupObject",
+          "PopupFields",      "PopupCharts",   "MenuFile",     "MenuEdit",     "MenuInsert",   "MenuFormat",
+          "MenuHeaderFooter", "MenuReference", "MenuTable",    "MenuObject",   "MenuView"})
       QVERIFY2(e.findChild<QWidget*>(name), name);
     QCOMPARE(e.BarRichEdit->actions().size(), 9);
     QCOMPARE(e.MenuFontSize->count(), 16);
     // The bar's commands with their shortcuts, and the entries kept for their place.
     const std::vector<std::pair<const char*, const char*>> keys{
-        {"MenuFilePrint", "Ctrl+P"},     {"MenuEditUndo", "Ctrl+Z"},      {"MenuEditRedo", "Ctrl+Y"},
-        {"MenuEditCut", "Ctrl+X"},       {"MenuEditCopy", "Ctrl+C"},      {"MenuEditPaste", "Ctrl+V"},
+        {"MenuFilePrint", "Ctrl+P"},     {"MenuEditUndo", "Ctrl+Z"},           {"MenuEditRedo", "Ctrl+Y"},
+        {"MenuEditCut", "Ctrl+X"},       {"MenuEditCopy", "Ctrl+C"},           {"MenuEditPaste", "Ctrl+V"},
         {"MenuEditSelectAll", "Ctrl+A"}, {"MenuEditFindandReplace", "Ctrl+F"}, {"MenuEditFindNext", "F3"},
         {"MenuFieldsManage", "Ctrl+M"}};
     for (const auto& [name, key] : keys) {
       QVERIFY2(e.Action(name), name);
       QCOMPARE(e.Action(name)->shortcut(), QKeySequence(key));
     }
-    for (const char* name : {"MenuInsertColumn", "MenuInsertTextBox", "MenuColumnsTwoColumns",
-                             "MenuLineNumbersContinuous", "MenuObjectWrapBehindText", "MenuObjectWrapInFrontofText",
-                             "MenuFieldsManage"}) {
+    for (const char* name :
+         {"MenuInsertColumn", "MenuInsertTextBox", "MenuColumnsTwoColumns", "MenuLineNumbersContinuous",
+          "MenuObjectWrapBehindText", "MenuObjectWrapInFrontofText", "MenuFieldsManage"}) {
       QVERIFY2(e.Action(name) && !e.Action(name)->isEnabled(), name);
       QVERIFY2(!e.Action(name)->toolTip().isEmpty() && e.Action(name)->toolTip() != e.Action(name)->text(), name);
     }
@@ -176,8 +178,7 @@ private slots:
         {"MenuFormatIncreaseFontSize", [](TWorld& w) { return w.FirstFormat().fontPointSize() > 11; }},
         {"MenuBackColor", [](TWorld& w) { return w.FirstFormat().background().color() == QColor(Qt::yellow); }},
         {"MenuFontColor", [](TWorld& w) { return w.FirstFormat().foreground().color() == QColor(Qt::red); }},
-        {"MenuFontColorSelectBlue",
-         [](TWorld& w) { return w.FirstFormat().foreground().color() == QColor(Qt::blue); }},
+        {"MenuFontColorSelectBlue", [](TWorld& w) { return w.FirstFormat().foreground().color() == QColor(Qt::blue); }},
         {"MenuEditUpper", [](TWorld& w) { return w.Body()->toPlainText() == "HELLO WORLD"; }},
         {"MenuEditLower", [](TWorld& w) { return w.Body()->toPlainText() == "hello world"; }},
         {"MenuFormatCenter", [](TWorld& w) { return w.Body()->begin().blockFormat().alignment() == Qt::AlignHCenter; }},

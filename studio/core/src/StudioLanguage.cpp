@@ -2002,6 +2002,8 @@ cuZoom_Out="Verkleinern"
 cuAddress="Adresse"
 cuInvalid_address="Ungültige Adresse."
 cuNo_fields="Keine Felder."
+cuTable_of_Contents="Inhaltsverzeichnis"
+cuHyperlink="Link"
 [Custom Resource Strings]
 cuSubscript="Subscript"
 cuSuperscript="Superscript"
@@ -2120,6 +2122,8 @@ cuZoom_Out="Zoom Out"
 cuAddress="Address"
 cuInvalid_address="Invalid address."
 cuNo_fields="No fields."
+cuTable_of_Contents="Table of Contents"
+cuHyperlink="Hyperlink"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

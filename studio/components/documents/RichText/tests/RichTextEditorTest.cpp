@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTemporaryDir>
 #include <QTextTable>
 #include <QToolBar>
 #include <QtTest>
@@ -368,6 +369,42 @@ private slots:
     QVERIFY2(shape.startsWith("Chart1="), qPrintable(shape));
     w.Editor->ButtonClose->click();
     QVERIFY(w.RichEdit->Value("Text").toString().contains("Chart1="));
+  }
+
+  // A picture file goes in at its size with its own bytes; a file that is no picture is refused
+  // with the file named and the document stays as it was.
+  void picturesFromFiles() {
+    QTemporaryDir dir;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(dir.filePath("green.png")));
+    QFile text(dir.filePath("notes.png"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    for (const auto& [file, taken] :
+         {std::pair<QString, bool>{dir.filePath("green.png"), true}, {dir.filePath("notes.png"), false},
+          {dir.filePath("missing.png"), false}}) {
+      TWorld w;
+      TRecordingPrompt prompt;
+      DataHost().Prompt = &prompt;
+      w.Editor->AskFile = [f = file](const QString&) { return f; };
+      w.Run("MenuInsertPicture");
+      QTextImageFormat image;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+          if (it.fragment().charFormat().isImageFormat()) image = it.fragment().charFormat().toImageFormat();
+      QCOMPARE(!image.name().isEmpty(), taken);
+      if (taken) {
+        QCOMPARE(QSizeF(image.width(), image.height()), QSizeF(30, 20));
+        QCOMPARE(image.stringProperty(richtext::fpPictureFormat), QString("png"));
+        QVERIFY(!richtext::PictureBytes(w.Body(), image.name()).isEmpty());
+      } else {
+        QCOMPARE(prompt.Messages, QStringList{QString("Unable to import file \"%1\".").arg(file)});
+        QCOMPARE(w.Body()->toPlainText(), QString("Hello world"));
+      }
+      DataHost().Prompt = nullptr;
+    }
   }
 
   void hyperlinksOnlyForSafeAddresses() {

@@ -140,6 +140,8 @@ TEditorRichEditForm::TEditorRichEditForm(QWidget* iParent) : QDialog(iParent) {
     UpdateCommands();
     RefreshFontBoxes();
   });
+  // A selection that grows over a picture leaves the caret where it was.
+  connect(FView, &QTextEdit::selectionChanged, this, &TEditorRichEditForm::UpdateCommands);
   connect(FView, &QTextEdit::textChanged, this, [this] { FChanged = true; });
   LoadSettings();
   resize(960, 680);
@@ -1059,15 +1061,17 @@ void TEditorRichEditForm::ButtonCloseClick() {
   accept();
 }
 
-void TEditorRichEditForm::ShowPopup(const QPoint& iAt) {
+QMenu* TEditorRichEditForm::ContextPopup() {
   const QTextCursor c = FView->textCursor();
   QMenu* popup = c.currentTable() ? PopupTable : PictureSelected() ? PopupObject : PopupText;
   const bool link = c.charFormat().isAnchor();
   for (QMenu* m : {PopupText, PopupTable})
     for (QAction* a : m->actions())
       if (a->objectName().startsWith("MenuHyperlink") || a->objectName() == "SeparatorHyperlink") a->setVisible(link);
-  popup->popup(FView->viewport()->mapToGlobal(iAt));
+  return popup;
 }
+
+void TEditorRichEditForm::ShowPopup(const QPoint& iAt) { ContextPopup()->popup(FView->viewport()->mapToGlobal(iAt)); }
 
 void TEditorRichEditForm::LoadSettings() {
   const client::TIniStore store = LoadStore();

@@ -49,6 +49,10 @@ public:
   // The font size box's text as a size: 11 for no number, held to 1 … 256.
   static int FontSizeOf(const QString& iText);
 
+  // The pop-up a right click opens where the caret is (the table's, a selected picture's, else
+  // the text's), its hyperlink group shown only on a hyperlink.
+  QMenu* ContextPopup();
+
   // A line of text asked of the designer (find, hyperlink); false when cancelled.
   std::function<bool(const QString& iLabel, QString& ioText)> AskText;
   // A file to read (pictures, import); empty when cancelled.

@@ -407,6 +407,48 @@ private slots:
     }
   }
 
+  void popupFollowsTheCaret() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    const auto linkShown = [&](QMenu* iMenu) { return e.Action("MenuHyperlinkOpen")->isVisible() && iMenu; };
+    QCOMPARE(e.ContextPopup(), e.PopupText);
+    QVERIFY(!linkShown(e.PopupText));
+    w.Editor->AskText = [](const QString&, QString& ioText) {
+      ioText = "https://example.org";
+      return true;
+    };
+    w.SelectAll();
+    w.Run("MenuInsertHyperlink");
+    QTextCursor c = e.View()->textCursor();
+    c.setPosition(3);
+    e.View()->setTextCursor(c);
+    QCOMPARE(e.ContextPopup(), e.PopupText);
+    QVERIFY(linkShown(e.PopupText));
+    c.movePosition(QTextCursor::End);
+    e.View()->setTextCursor(c);
+    e.View()->textCursor().insertText(" ", QTextCharFormat());
+    w.Run("MenuInsertTable");
+    QCOMPARE(e.ContextPopup(), e.PopupTable);
+    QVERIFY(!linkShown(e.PopupTable));
+    TWorld p;
+    QVERIFY(!p.Editor->Action("MenuObjectWrapSquare")->isEnabled());
+    QTextImageFormat image;
+    image.setName(richtext::AddPicture(p.Body(), richtext::PlaceholderPicture(4, 4)));
+    image.setWidth(4);
+    image.setHeight(4);
+    QTextCursor at(p.Body());
+    at.insertImage(image);
+    at.setPosition(0);
+    at.setPosition(1, QTextCursor::KeepAnchor);
+    p.Editor->View()->setTextCursor(at);
+    QCOMPARE(p.Editor->ContextPopup(), p.Editor->PopupObject);
+    // A selected picture takes the wrapping that floats it.
+    p.Run("MenuObjectWrapSquare");
+    QTextCursor first(p.Body());
+    first.setPosition(1);
+    QCOMPARE(first.charFormat().intProperty(richtext::fpShapeWrap), 2);
+  }
+
   void hyperlinksOnlyForSafeAddresses() {
     for (const auto& [address, taken] : {std::pair<const char*, bool>{"https://example.org", true},
                                          {"mailto:a@example.org", true},

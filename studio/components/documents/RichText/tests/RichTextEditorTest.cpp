@@ -7,11 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
-#include <QTemporaryDir>
 #include <QTextTable>
 #include <QToolBar>
 #include <QtTest>
@@ -300,6 +300,14 @@ private slots:
     QCOMPARE(fields[0].Code, QString("DOCVARIABLE Sales"));
     QCOMPARE(fields[0].Result, QString("1,235"));
     QVERIFY(!w.Frame->Modified());
+    // Recalc shows the values the fields hold, asking no data component.
+    QVariantList items = e.WorkingCopy()->Fields();
+    QVariantMap item = items[0].toMap();
+    item["Value"] = 99;
+    items[0] = item;
+    e.WorkingCopy()->SetValue("Fields", items);
+    w.Run("MenuFieldsRecalc");
+    QCOMPARE(richtext::FieldsOf(w.Body())[0].Result, QString("99"));
     e.ButtonClose->click();
     QVERIFY(w.Frame->Modified());
     const QString written = w.RichEdit->Value("Text").toString();
@@ -382,9 +390,9 @@ private slots:
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
-    for (const auto& [file, taken] :
-         {std::pair<QString, bool>{dir.filePath("green.png"), true}, {dir.filePath("notes.png"), false},
-          {dir.filePath("missing.png"), false}}) {
+    for (const auto& [file, taken] : {std::pair<QString, bool>{dir.filePath("green.png"), true},
+                                      {dir.filePath("notes.png"), false},
+                                      {dir.filePath("missing.png"), false}}) {
       TWorld w;
       TRecordingPrompt prompt;
       DataHost().Prompt = &prompt;

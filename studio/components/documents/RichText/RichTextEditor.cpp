@@ -182,7 +182,6 @@ void TEditorRichEditForm::BuildMenus() {
     m->setToolTipsVisible(true);
     return m;
   };
-  auto cursor = [this] { return FView->textCursor(); };
 
   QMenu* file = menu(nullptr, "MenuFile", "File");
   Unavailable(file, "MenuFilePageSetup", "Page Setup", kLaterHint);
@@ -561,7 +560,7 @@ void TEditorRichEditForm::BuildMenus() {
       f.setAnchor(false);
       f.setAnchorHref({});
       f.setFontUnderline(false);
-      f.setForeground(FView->document()->defaultTextOption().flags() ? QColor(Qt::black) : QColor(Qt::black));
+      f.setForeground(FView->palette().text().color());
       c.mergeCharFormat(f);
     });
   };
@@ -586,7 +585,6 @@ void TEditorRichEditForm::BuildMenus() {
   PopupObject->addMenu(wrap);
   PopupObject->addSeparator();
   PopupObject->addAction(Action("MenuObjectLayout"));
-  (void)cursor;
 }
 
 void TEditorRichEditForm::BuildBars() {

@@ -5,6 +5,7 @@
 
 #include "FlowChart/FlowChartEditor.h"
 #include "MultiChart/MultiChart.h"
+#include "RichText/RichTextEditor.h"
 #include "zelq/files/FileDialogs.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
@@ -107,6 +108,14 @@ std::map<QString, TEditorRow>& Table() {
             return true;
           };
           OpenFlowChartEditor(*chart, QApplication::activeWindow(), askFile);
+          return nullptr;
+        }}},
+      // The format text's, modal: no window stays.
+      {"TEditorRichEditForm",
+       {"EditorRichEditForm",
+        [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
+          if (auto* richEdit = qobject_cast<TIntRichEdit*>(&c))
+            OpenRichEditEditor(*richEdit, QApplication::activeWindow());
           return nullptr;
         }}},
       // The kind of a gauge's new scale, asked as the gauge is made: the kind's word is the

@@ -12,6 +12,7 @@
 #include "MultiChart/MultiChart.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
@@ -108,6 +109,7 @@ void TIntRichEdit::LoadText(const QString& iText) {
   if (iText == FLoadedText) return;
   FLoadedText = iText;
   // A text the reader cannot finish shows what it read; Text keeps its bytes.
+  emit DocumentReplacing();
   richtext::ReadRtf(iText.toUtf8(), FDocument);
   UpdateDocumentFields();
   emit DocumentChanged();
@@ -307,7 +309,9 @@ bool TIntRichEdit::DropComponent(TComponent& iDropped, const QPoint& iAt) {
 }
 
 bool TIntRichEdit::Import(const QString& iFile) {
+  emit DocumentReplacing();
   if (!richtext::ReadDocumentFile(iFile, FDocument)) {
+    emit DocumentChanged();
     ShowDataMessage(LnFormat("Unable to import file \"%S\".", {iFile}));
     return false;
   }
@@ -361,10 +365,22 @@ void TIntRichEdit::Init(IDesignHost&) {
   }
 }
 
+bool TIntRichEdit::OpenEditor(IDesignHost& iHost) {
+  auto* frame = qobject_cast<TFrame*>(FrameOf(this));
+  return !Editor && iHost.DesignMode() && !(frame && frame->Locked()) &&
+         iHost.OpenEditorWindow("TEditorRichEditForm", *this);
+}
+
 TRichEditView::TRichEditView(TIntRichEdit& iRichEdit, QWidget* iParent) : QTextEdit(iParent), FRichEdit(&iRichEdit) {
   setObjectName(iRichEdit.Name());
   setReadOnly(true);
   setDocument(iRichEdit.Document().Body());
+  // The shown document is about to be freed: an empty one of the view's own stands in until
+  // the new one is there.
+  connect(&iRichEdit, &TIntRichEdit::DocumentReplacing, this, [this] {
+    if (!FPlaceholder) FPlaceholder = new QTextDocument(this);
+    setDocument(FPlaceholder);
+  });
   connect(&iRichEdit, &TIntRichEdit::DocumentChanged, this, [this] {
     if (FRichEdit) setDocument(FRichEdit->Document().Body());
   });

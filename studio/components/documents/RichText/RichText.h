@@ -80,8 +80,14 @@ public:
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Messenger(const model::TMessenger& iNotice) override;
   void Init(model::IDesignHost& iHost) override;
+  // The document editor, in design mode on a worksheet that is not locked; the editing copy
+  // opens none.
+  bool OpenEditor(model::IDesignHost& iHost) override;
 
 signals:
+  // Before the document's texts are replaced by new ones (their QTextDocuments are freed), and
+  // after.
+  void DocumentReplacing();
   void DocumentChanged();
 
 private:
@@ -109,6 +115,7 @@ public:
 
 private:
   QPointer<TIntRichEdit> FRichEdit;
+  QTextDocument* FPlaceholder = nullptr;
 };
 
 void AddRichEditKinds(widgets::TKindTable& ioTable);

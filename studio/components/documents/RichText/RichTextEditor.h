@@ -1,0 +1,116 @@
+#pragma once
+// The format text's modal editor TEditorRichEditForm ("Edit"): the word-processor bars (menu
+// bar "Text", tool bars "Icons" and "Style"), the working copy (a second format text with Editor
+// set, shown editable) and, below, Close and Cancel. Every command works on the copy; only
+// Close writes it back, as one edit of the worksheet, and only when the document changed.
+// The header and footer are edited in the same view, one at a time; layouts QTextDocument has
+// no model for (columns, line numbers, text boxes, objects before or behind the text) stay in
+// the menus, disabled, with a hint saying why.
+//
+// User-interface thread only.
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+#include "RichText/RichText.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QTextEdit;
+class QToolBar;
+
+namespace zelq::studio {
+
+class TEditorRichEditForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TEditorRichEditForm(QWidget* iParent = nullptr);
+  void LoadRichEdit(TIntRichEdit& iSource);
+
+  TIntRichEdit* WorkingCopy() const { return FRichEdit; }
+  QTextEdit* View() const { return FView; }
+  // The named command of the bars and menus ("MenuInsertField", "MenuTableDeleteRows" ...).
+  QAction* Action(const QString& iName) const;
+  // Enables the commands by where the caret is (done after every move).
+  void UpdateCommands();
+  // A DOCVARIABLE field of that document field at the caret, its value shown at once.
+  void InsertField(const QString& iName);
+  // The worksheet's charts and multi charts by name, and one of them as a picture at the caret;
+  // false when there is no chart of that name.
+  QStringList ChartNames() const;
+  bool InsertChart(const QString& iName);
+  // The header or footer of that kind in the view instead of the body; -1 back to the body.
+  void EditHeader(int iKind);
+  int EditedHeader() const { return FHeader; }
+  // The font size box's text as a size: 11 for no number, held to 1 … 256.
+  static int FontSizeOf(const QString& iText);
+
+  // The pop-up a right click opens where the caret is (the table's, a selected picture's, else
+  // the text's), its hyperlink group shown only on a hyperlink.
+  QMenu* ContextPopup();
+
+  // A line of text asked of the designer (find, hyperlink); false when cancelled.
+  std::function<bool(const QString& iLabel, QString& ioText)> AskText;
+  // A file to read (pictures, import); empty when cancelled.
+  std::function<QString(const QString& iFilter)> AskFile;
+
+  QMenuBar* BarRichEdit;
+  QToolBar* BarIcons;
+  QToolBar* BarStyle;
+  QComboBox* MenuFontName;
+  QComboBox* MenuFontSize;
+  QMenu* PopupText;
+  QMenu* PopupTable;
+  QMenu* PopupObject;
+  QMenu* PopupFields;
+  QMenu* PopupCharts;
+  QStatusBar* StatusBar;
+  QPushButton* ButtonClose;
+  QPushButton* ButtonCancel;
+
+protected:
+  void done(int iResult) override;
+
+private:
+  QAction* Add(QMenu* iMenu, const QString& iName, const QString& iCaption, const std::function<void()>& iDo,
+               const QKeySequence& iKey = {});
+  // An entry kept for its place, never enabled, its hint in the tool tip and the status bar.
+  QAction* Unavailable(QMenu* iMenu, const QString& iName, const QString& iCaption, const char* iHint);
+  void BuildMenus();
+  void BuildBars();
+  void ButtonCloseClick();
+  void MarkChanged();
+  void ShowPopup(const QPoint& iAt);
+  void RefreshFontBoxes();
+  void MergeFormat(const QTextCharFormat& iFormat);
+  void SetBlockFormat(const std::function<void(QTextBlockFormat&)>& iChange);
+  void ApplyList(int iStyle);
+  void InsertPageBreak();
+  void ChangeCase(bool iUpper);
+  void FillFieldsMenu();
+  void FillChartsMenu();
+  bool PictureSelected() const;
+  void LoadSettings();
+  void SaveSettings() const;
+
+  QPointer<TIntRichEdit> FSource;
+  TIntRichEdit* FRichEdit = nullptr;
+  QTextEdit* FView = nullptr;
+  int FHeader = -1;
+  bool FUpdate = false;
+  bool FChanged = false;
+  QColor FBackColor = Qt::yellow;
+  QColor FFontColor = Qt::red;
+  QString FFind;
+  int FZoom = 0;
+  QSet<QString> FUnavailable;
+};
+
+// Shows the editor of iRichEdit modally.
+void OpenRichEditEditor(TIntRichEdit& iRichEdit, QWidget* iParent);
+
+}  // namespace zelq::studio

@@ -1,0 +1,482 @@
+// The format text's editor: its window and names, the commands on the working copy, the
+// commands enabled by where the caret is, fields with their live values, charts' pictures, the
+// header, and Close and Cancel on the worksheet.
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextList>
+#include <QTextTable>
+#include <QToolBar>
+#include <QtTest>
+
+#include "GridChart/GridChart.h"
+#include "RichText/RichTextEditor.h"
+#include "ShownTexts.h"
+#include "zelq/model/DataHost.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/richtext/RichFields.h"
+#include "zelq/richtext/RtfWriter.h"
+#include "zelq/studio/StudioClasses.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::model;
+using namespace zelq::studio;
+
+namespace {
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+// A data component answering 1234.5 for "Sales".
+class TSource : public TComponent, public IDirectValueSource {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IDirectValueSource)
+public:
+  using TComponent::TComponent;
+  client::TValue DirectValue(TDirectKind, const QString& iField, const QStringList&, bool) const override {
+    if (iField == "Sales") return 1234.5;
+    return std::string("#FieldNotFound: ") + iField.toStdString();
+  }
+  client::TValue DirectRecord(const QString&, int) const override { return {}; }
+  client::TValue DirectRecordCount() const override { return {}; }
+  QStringList DirectFields(const QStringList&) const override { return {}; }
+  QString DirectTable() const override { return {}; }
+  void OpenDirect(TDirectTarget, const QString&, int, int) override {}
+};
+
+const TComponentClass& SourceClass() {
+  static const TComponentClass c{"TIntValue", "Value", "", {}, nullptr};
+  return c;
+}
+
+const char* const kDocument = "{\\rtf1 Hello world}";
+
+struct TWorld {
+  std::unique_ptr<TFrame> Frame = NewStudioFrame();
+  TIntRichEdit* RichEdit = nullptr;
+  std::unique_ptr<TEditorRichEditForm> Editor;
+  QString Original;
+  TWorld() {
+    auto* source = new TSource(SourceClass(), Frame.get());
+    source->setObjectName("Value1");
+    RichEdit = qobject_cast<TIntRichEdit*>(Frame->CreateComponent("TIntRichEdit", *Frame, "RichEdit1"));
+    RichEdit->setObjectName("RichEdit1");
+    RichEdit->SetValue("Text", QString(kDocument));
+    RichEdit->SetValue("Fields", QVariantList{QVariantMap{{"Name", "Sales"},
+                                                          {"ObjectName", "Value1"},
+                                                          {"Kind", "dkValue"},
+                                                          {"Field", "Sales"},
+                                                          {"Format", "#,##0"}}});
+    Original = RichEdit->Value("Text").toString();
+    Frame->SetModified(false);
+    Editor = std::make_unique<TEditorRichEditForm>();
+    Editor->LoadRichEdit(*RichEdit);
+  }
+  QTextDocument* Body() const { return Editor->WorkingCopy()->Document().Body(); }
+  void SelectAll() { Editor->View()->selectAll(); }
+  void Run(const QString& iAction) {
+    QAction* a = Editor->Action(iAction);
+    QVERIFY2(a, qPrintable(iAction));
+    QVERIFY2(a->isEnabled(), qPrintable(iAction));
+    a->trigger();
+  }
+  // The caret's character format at the first letter.
+  QTextCharFormat FirstFormat() const {
+    QTextCursor c(Body());
+    c.setPosition(1);
+    return c.charFormat();
+  }
+};
+
+}  // namespace
+
+class RichTextEditorTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK",     "Text",   "1.0",    "1.5",         "2.0",       "Normal",
+                                 "Layout", "Zoom",   "Format", "Orange",      "RichEdit1", "Hello world",
+                                 "Center", "Symbol", "1",      "Sales\t1,235"};
+    auto texts = [](int iLanguage) {
+      ApplyStudioLanguage(iLanguage);
+      TWorld w;
+      return widgets::testing::ShownTexts(*w.Editor);
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    QStringList missing;
+    for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+    ApplyStudioLanguage(0);
+    {
+      TWorld w;
+      QCOMPARE(w.Editor->Action("MenuEditUpper")->text(), QString("GROSSBUCHSTABEN"));
+      QCOMPARE(w.Editor->ButtonClose->text(), QString("Schließen"));
+    }
+    ApplyStudioLanguage(-1);
+  }
+
+  void windowAndNames() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    QCOMPARE(e.windowTitle(), QString("RichEdit1"));
+    for (const char* name :
+         {"BarRichEdit",      "BarIcons",      "BarStyle",     "MenuFontName", "MenuFontSize", "WorkingCopy",
+          "StatusBar",        "ButtonClose",   "ButtonCancel", "PopupText",    "PopupTable",   "PopupObject",
+          "PopupFields",      "PopupCharts",   "MenuFile",     "MenuEdit",     "MenuInsert",   "MenuFormat",
+          "MenuHeaderFooter", "MenuReference", "MenuTable",    "MenuObject",   "MenuView"})
+      QVERIFY2(e.findChild<QWidget*>(name), name);
+    QCOMPARE(e.BarRichEdit->actions().size(), 9);
+    QCOMPARE(e.MenuFontSize->count(), 16);
+    // The bar's commands with their shortcuts, and the entries kept for their place.
+    const std::vector<std::pair<const char*, const char*>> keys{
+        {"MenuFilePrint", "Ctrl+P"},     {"MenuEditUndo", "Ctrl+Z"},           {"MenuEditRedo", "Ctrl+Y"},
+        {"MenuEditCut", "Ctrl+X"},       {"MenuEditCopy", "Ctrl+C"},           {"MenuEditPaste", "Ctrl+V"},
+        {"MenuEditSelectAll", "Ctrl+A"}, {"MenuEditFindandReplace", "Ctrl+F"}, {"MenuEditFindNext", "F3"},
+        {"MenuFieldsManage", "Ctrl+M"}};
+    for (const auto& [name, key] : keys) {
+      QVERIFY2(e.Action(name), name);
+      QCOMPARE(e.Action(name)->shortcut(), QKeySequence(key));
+    }
+    for (const char* name :
+         {"MenuInsertColumn", "MenuInsertTextBox", "MenuColumnsTwoColumns", "MenuLineNumbersContinuous",
+          "MenuObjectWrapBehindText", "MenuObjectWrapInFrontofText", "MenuFieldsManage"}) {
+      QVERIFY2(e.Action(name) && !e.Action(name)->isEnabled(), name);
+      QVERIFY2(!e.Action(name)->toolTip().isEmpty() && e.Action(name)->toolTip() != e.Action(name)->text(), name);
+    }
+    QCOMPARE(e.Action("MenuEditUpper")->text(), QString("UPPER CASE"));
+    QCOMPARE(e.Action("MenuEditLower")->text(), QString("lower case"));
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QVERIFY(e.grab().save(ShotPath("rich-text-editor")));
+  }
+
+  // Each command on the whole text, and what it leaves in the working copy's document.
+  void commandsChangeTheDocument() {
+    const std::vector<std::pair<const char*, std::function<bool(TWorld&)>>> cases{
+        {"MenuFormatBold", [](TWorld& w) { return w.FirstFormat().fontWeight() == QFont::Bold; }},
+        {"MenuFormatItalic", [](TWorld& w) { return w.FirstFormat().fontItalic(); }},
+        {"MenuFormatUnderline", [](TWorld& w) { return w.FirstFormat().fontUnderline(); }},
+        {"MenuFormatStrikeout", [](TWorld& w) { return w.FirstFormat().fontStrikeOut(); }},
+        {"MenuFormatSuperscript",
+         [](TWorld& w) { return w.FirstFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript; }},
+        {"MenuFormatIncreaseFontSize", [](TWorld& w) { return w.FirstFormat().fontPointSize() > 11; }},
+        {"MenuBackColor", [](TWorld& w) { return w.FirstFormat().background().color() == QColor(Qt::yellow); }},
+        {"MenuFontColor", [](TWorld& w) { return w.FirstFormat().foreground().color() == QColor(Qt::red); }},
+        {"MenuFontColorSelectBlue", [](TWorld& w) { return w.FirstFormat().foreground().color() == QColor(Qt::blue); }},
+        {"MenuEditUpper", [](TWorld& w) { return w.Body()->toPlainText() == "HELLO WORLD"; }},
+        {"MenuEditLower", [](TWorld& w) { return w.Body()->toPlainText() == "hello world"; }},
+        {"MenuFormatCenter", [](TWorld& w) { return w.Body()->begin().blockFormat().alignment() == Qt::AlignHCenter; }},
+        {"MenuFormatJustify",
+         [](TWorld& w) { return w.Body()->begin().blockFormat().alignment() == Qt::AlignJustify; }},
+        {"MenuFormatBullets",
+         [](TWorld& w) {
+           return w.Body()->begin().textList() &&
+                  w.Body()->begin().textList()->format().style() == QTextListFormat::ListDisc;
+         }},
+        {"MenuFormatNumbering",
+         [](TWorld& w) {
+           return w.Body()->begin().textList() &&
+                  w.Body()->begin().textList()->format().style() == QTextListFormat::ListDecimal;
+         }},
+        {"MenuFormatIncreaseIndent", [](TWorld& w) { return w.Body()->begin().blockFormat().indent() == 1; }},
+        {"MenuFormatLineSpacing15", [](TWorld& w) { return w.Body()->begin().blockFormat().lineHeight() == 150; }},
+        {"MenuStyleHeading2",
+         [](TWorld& w) {
+           return w.Body()->begin().blockFormat().headingLevel() == 2 &&
+                  richtext::WriteRtf(w.Editor->WorkingCopy()->Document()).contains("\\outlinelevel1");
+         }},
+        {"MenuInsertPageBreak",
+         [](TWorld& w) {
+           return w.Body()->blockCount() == 2 &&
+                  (w.Body()->lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+         }},
+        {"MenuInsertNextPage", [](TWorld& w) { return w.Body()->blockCount() == 2; }},
+        {"MenuInsertTable",
+         [](TWorld& w) {
+           QTextCursor c(w.Body());
+           c.movePosition(QTextCursor::End);
+           for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+             if (QTextCursor(b).currentTable()) return QTextCursor(b).currentTable()->rows() == 3;
+           return false;
+         }},
+        {"MenuEditSelectAll", [](TWorld& w) { return w.Editor->View()->textCursor().selectedText() == "Hello world"; }},
+    };
+    for (const auto& [action, holds] : cases) {
+      TWorld w;
+      if (QString(action).startsWith("MenuInsert")) {
+        QTextCursor c = w.Editor->View()->textCursor();
+        c.movePosition(QTextCursor::End);
+        w.Editor->View()->setTextCursor(c);
+      } else if (QString(action) != "MenuEditSelectAll") {
+        w.SelectAll();
+      }
+      w.Run(action);
+      QVERIFY2(holds(w), action);
+      // The source is the same until Close.
+      QCOMPARE(w.RichEdit->Value("Text").toString(), w.Original);
+    }
+  }
+
+  void fontSizeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("size");
+    QTest::newRow("no number") << "abc" << 11;
+    QTest::newRow("below one") << "0" << 1;
+    QTest::newRow("above the largest") << "300" << 256;
+    QTest::newRow("in range") << "14" << 14;
+  }
+  void fontSizeText() {
+    QFETCH(QString, text);
+    QFETCH(int, size);
+    QCOMPARE(TEditorRichEditForm::FontSizeOf(text), size);
+    TWorld w;
+    w.SelectAll();
+    w.Editor->MenuFontSize->setCurrentText(text);
+    emit w.Editor->MenuFontSize->lineEdit()->editingFinished();
+    QCOMPARE(qRound(w.FirstFormat().fontPointSize()), size);
+    QCOMPARE(w.Editor->MenuFontSize->currentText(), QString::number(size));
+  }
+
+  // With the caret in a table the table's commands run and Insert Table waits; outside the
+  // reverse.
+  void tableCommandsFollowTheCaret() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    QVERIFY(!e.Action("MenuTableDeleteRows")->isEnabled());
+    QVERIFY(!e.Action("MenuTableDeleteTable")->isEnabled());
+    w.Run("MenuInsertTable");
+    QTextTable* table = e.View()->textCursor().currentTable();
+    QVERIFY(table);
+    QVERIFY(!e.Action("MenuInsertTable")->isEnabled());
+    QVERIFY(!e.Action("MenuInsertPageBreak")->isEnabled());
+    const std::vector<std::tuple<const char*, int, int>> steps{{"MenuTableInsertRowsBelow", 4, 3},
+                                                               {"MenuTableInsertColumnsRight", 4, 4},
+                                                               {"MenuTableDeleteRows", 3, 4},
+                                                               {"MenuTableDeleteColumns", 3, 3}};
+    for (const auto& [action, rows, columns] : steps) {
+      w.Run(action);
+      QCOMPARE(table->rows(), rows);
+      QCOMPARE(table->columns(), columns);
+    }
+    w.Run("MenuTableAlignBottomRight");
+    QCOMPARE(table->cellAt(e.View()->textCursor()).format().verticalAlignment(), QTextCharFormat::AlignBottom);
+    QCOMPARE(e.View()->textCursor().blockFormat().alignment(), Qt::AlignRight);
+    w.Run("MenuTableBorderNone");
+    QCOMPARE(table->format().border(), 0.0);
+    w.Run("MenuTableDeleteTable");
+    QVERIFY(!e.View()->textCursor().currentTable());
+    QVERIFY(e.Action("MenuInsertTable")->isEnabled());
+    QVERIFY(!e.Action("MenuTableInsertRowsBelow")->isEnabled());
+  }
+
+  // The fields' list shows each field's value as it is now; a field inserted shows it at once,
+  // and Close writes the text with the field as one undo step.
+  void fieldsShowTheirValuesAndCloseWritesBack() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    emit e.PopupFields->aboutToShow();
+    QCOMPARE(e.PopupFields->actions().size(), 1);
+    QCOMPARE(e.PopupFields->actions().first()->text(), QString("Sales\t1,235"));
+    e.PopupFields->actions().first()->trigger();
+    const auto fields = richtext::FieldsOf(w.Body());
+    QCOMPARE(int(fields.size()), 1);
+    QCOMPARE(fields[0].Code, QString("DOCVARIABLE Sales"));
+    QCOMPARE(fields[0].Result, QString("1,235"));
+    QVERIFY(!w.Frame->Modified());
+    // Recalc shows the values the fields hold, asking no data component.
+    QVariantList items = e.WorkingCopy()->Fields();
+    QVariantMap item = items[0].toMap();
+    item["Value"] = 99;
+    items[0] = item;
+    e.WorkingCopy()->SetValue("Fields", items);
+    w.Run("MenuFieldsRecalc");
+    QCOMPARE(richtext::FieldsOf(w.Body())[0].Result, QString("99"));
+    e.ButtonClose->click();
+    QVERIFY(w.Frame->Modified());
+    const QString written = w.RichEdit->Value("Text").toString();
+    QVERIFY2(written.contains("DOCVARIABLE Sales"), qPrintable(written));
+    QCOMPARE(richtext::FieldsOf(w.RichEdit->Document().Body()).size(), std::size_t(1));
+    QVERIFY(w.Frame->Undo());
+    QCOMPARE(w.Frame->FindComponent("RichEdit1")->Value("Text").toString(), w.Original);
+  }
+
+  // Cancel, and Close with nothing changed, leave the text byte for byte.
+  void cancelAndUnchangedCloseWriteNothing() {
+    for (bool change : {true, false}) {
+      TWorld w;
+      if (change) w.Editor->View()->textCursor().insertText("more ");
+      w.Editor->ButtonCancel->click();
+      QCOMPARE(w.RichEdit->Value("Text").toString(), w.Original);
+      QVERIFY(!w.Frame->Modified());
+    }
+    TWorld w;
+    w.Editor->ButtonClose->click();
+    QCOMPARE(w.RichEdit->Value("Text").toString(), w.Original);
+    QVERIFY(!w.Frame->Modified());
+  }
+
+  // The header is edited in the view; page number and count only there, breaks only outside.
+  void headerTakesPageFields() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    QVERIFY(!e.Action("MenuInsertPageNumber")->isEnabled());
+    QVERIFY(!e.Action("MenuHeaderFooterCloseHeaderFooter")->isEnabled());
+    w.Run("MenuHeaderFooterEditHeader");
+    QCOMPARE(e.EditedHeader(), int(richtext::hkHeader));
+    QVERIFY(!e.Action("MenuHeaderFooterEditHeader")->isEnabled());
+    QVERIFY(!e.Action("MenuInsertPageBreak")->isEnabled());
+    e.View()->textCursor().insertText("Page ");
+    w.Run("MenuInsertPageNumber");
+    e.View()->textCursor().insertText(" of ");
+    w.Run("MenuInsertPageCount");
+    w.Run("MenuHeaderFooterDifferentFirstPage");
+    w.Run("MenuHeaderFooterCloseHeaderFooter");
+    QCOMPARE(e.EditedHeader(), -1);
+    QCOMPARE(e.View()->document(), w.Body());
+    e.ButtonClose->click();
+    QVERIFY(w.RichEdit->Document().HasHeader(richtext::hkHeader));
+    QVERIFY(w.RichEdit->Document().TitlePage);
+    QStringList codes;
+    for (const auto& f : richtext::FieldsOf(w.RichEdit->Document().FindHeader(richtext::hkHeader))) codes << f.Code;
+    QCOMPARE(codes, (QStringList{"PAGE", "NUMPAGES"}));
+    QCOMPARE(w.RichEdit->Document().Body()->toPlainText(), QString("Hello world"));
+  }
+
+  // A chart of the worksheet goes in as its picture, named by the chart and its size.
+  void chartsGoInAsTheirPictures() {
+    TWorld w;
+    TComponent* chart = w.Frame->CreateComponent("TIntChart", *w.Frame);
+    chart->setObjectName("Chart1");
+    TRecordingDesignHost host;
+    chart->Init(host);
+    QCOMPARE(w.Editor->ChartNames(), QStringList{"Chart1"});
+    QVERIFY(!w.Editor->InsertChart("Label1"));
+    QVERIFY(w.Editor->InsertChart("Chart1"));
+    QString shape;
+    for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+          shape = it.fragment().charFormat().stringProperty(richtext::fpShapeName);
+    QVERIFY2(shape.startsWith("Chart1="), qPrintable(shape));
+    w.Editor->ButtonClose->click();
+    QVERIFY(w.RichEdit->Value("Text").toString().contains("Chart1="));
+  }
+
+  // A picture file goes in at its size with its own bytes; a file that is no picture is refused
+  // with the file named and the document stays as it was.
+  void picturesFromFiles() {
+    QTemporaryDir dir;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(dir.filePath("green.png")));
+    QFile text(dir.filePath("notes.png"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    for (const auto& [file, taken] : {std::pair<QString, bool>{dir.filePath("green.png"), true},
+                                      {dir.filePath("notes.png"), false},
+                                      {dir.filePath("missing.png"), false}}) {
+      TWorld w;
+      TRecordingPrompt prompt;
+      DataHost().Prompt = &prompt;
+      w.Editor->AskFile = [f = file](const QString&) { return f; };
+      w.Run("MenuInsertPicture");
+      QTextImageFormat image;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+          if (it.fragment().charFormat().isImageFormat()) image = it.fragment().charFormat().toImageFormat();
+      QCOMPARE(!image.name().isEmpty(), taken);
+      if (taken) {
+        QCOMPARE(QSizeF(image.width(), image.height()), QSizeF(30, 20));
+        QCOMPARE(image.stringProperty(richtext::fpPictureFormat), QString("png"));
+        QVERIFY(!richtext::PictureBytes(w.Body(), image.name()).isEmpty());
+      } else {
+        QCOMPARE(prompt.Messages, QStringList{QString("Unable to import file \"%1\".").arg(file)});
+        QCOMPARE(w.Body()->toPlainText(), QString("Hello world"));
+      }
+      DataHost().Prompt = nullptr;
+    }
+  }
+
+  void popupFollowsTheCaret() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    const auto linkShown = [&](QMenu* iMenu) { return e.Action("MenuHyperlinkOpen")->isVisible() && iMenu; };
+    QCOMPARE(e.ContextPopup(), e.PopupText);
+    QVERIFY(!linkShown(e.PopupText));
+    w.Editor->AskText = [](const QString&, QString& ioText) {
+      ioText = "https://example.org";
+      return true;
+    };
+    w.SelectAll();
+    w.Run("MenuInsertHyperlink");
+    QTextCursor c = e.View()->textCursor();
+    c.setPosition(3);
+    e.View()->setTextCursor(c);
+    QCOMPARE(e.ContextPopup(), e.PopupText);
+    QVERIFY(linkShown(e.PopupText));
+    c.movePosition(QTextCursor::End);
+    e.View()->setTextCursor(c);
+    e.View()->textCursor().insertText(" ", QTextCharFormat());
+    w.Run("MenuInsertTable");
+    QCOMPARE(e.ContextPopup(), e.PopupTable);
+    QVERIFY(!linkShown(e.PopupTable));
+    TWorld p;
+    QVERIFY(!p.Editor->Action("MenuObjectWrapSquare")->isEnabled());
+    QTextImageFormat image;
+    image.setName(richtext::AddPicture(p.Body(), richtext::PlaceholderPicture(4, 4)));
+    image.setWidth(4);
+    image.setHeight(4);
+    QTextCursor at(p.Body());
+    at.insertImage(image);
+    at.setPosition(0);
+    at.setPosition(1, QTextCursor::KeepAnchor);
+    p.Editor->View()->setTextCursor(at);
+    QCOMPARE(p.Editor->ContextPopup(), p.Editor->PopupObject);
+    // A selected picture takes the wrapping that floats it.
+    p.Run("MenuObjectWrapSquare");
+    QTextCursor first(p.Body());
+    first.setPosition(1);
+    QCOMPARE(first.charFormat().intProperty(richtext::fpShapeWrap), 2);
+  }
+
+  void hyperlinksOnlyForSafeAddresses() {
+    for (const auto& [address, taken] : {std::pair<const char*, bool>{"https://example.org", true},
+                                         {"mailto:a@example.org", true},
+                                         {"file:///etc/passwd", false},
+                                         {"javascript:alert(1)", false}}) {
+      TWorld w;
+      TRecordingPrompt prompt;
+      DataHost().Prompt = &prompt;
+      w.Editor->AskText = [a = QString(address)](const QString&, QString& ioText) {
+        ioText = a;
+        return true;
+      };
+      w.SelectAll();
+      w.Run("MenuInsertHyperlink");
+      QCOMPARE(w.FirstFormat().anchorHref() == address, taken);
+      QCOMPARE(prompt.Messages.isEmpty(), taken);
+      DataHost().Prompt = nullptr;
+    }
+  }
+};
+
+QTEST_MAIN(RichTextEditorTest)
+#include "RichTextEditorTest.moc"

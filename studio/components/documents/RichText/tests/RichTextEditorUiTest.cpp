@@ -1,0 +1,101 @@
+// The format text's editor driven from outside (--ui-test) against a real server: a double
+// click on the document opens it, a field of the worksheet's table goes in with its value, Close
+// writes it back, and the stored worksheet read again holds the field.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DesignDesk.h"
+#include "DesignerServer.h"
+#include "RichText/RichText.h"
+#include "Table/Table.h"
+#include "UiProcess.h"
+#include "zelq/client/Requests.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/richtext/RichFields.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+
+class RichTextEditorUiTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir FHome;
+  designer::test::TDesignerServer FServer;
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FHome.isValid());
+    QVERIFY(FServer.StartIn(FHome.path()));
+    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
+    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount"}));
+    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000]",
+                          "RECORD=I.[Region].[South],V.[Amount].[500]"}));
+  }
+  void cleanupTestCase() { FServer.Stop(); }
+
+  void editorInsertsAFieldThatIsStored() {
+    auto sheet = NewStudioFrame();
+    model::TRecordingDesignHost host;
+    auto* table = qobject_cast<TIntTable*>(sheet->CreateComponent("TIntTable", *sheet, "Table1"));
+    table->Init(host);
+    table->SetValue("Align", "alLeft");
+    table->SetValue("Width", 220);
+    TIntTableView* view = table->GetView();
+    view->SetValue("Table", "Sales");
+    view->AddColumn(client::fkDimension, client::fcSum, "Region", QString());
+    view->AddColumn(client::fkDouble, client::fcSum, "Amount", QString());
+    auto* richEdit = qobject_cast<TIntRichEdit*>(sheet->CreateComponent("TIntRichEdit", *sheet, "RichEdit"));
+    QVERIFY(richEdit);
+    richEdit->Init(host);
+    richEdit->SetValue("Fields", QVariantList{QVariantMap{{"Name", "Total"},
+                                                          {"ObjectName", view->Name()},
+                                                          {"Kind", "dkSum"},
+                                                          {"Field", "Amount"},
+                                                          {"UseName", true},
+                                                          {"Format", "#,##0"}}});
+    richEdit->SetValue("Text", QString("{\\rtf1 is the sales total.}"));
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Commentary", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Commentary"},
+                         FHome.path() + "/ui-richtext-editor"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("is the sales total."));
+    QVERIFY(studio.Ok("click DesignPageControl/" + richEdit->Name() + " 60 20 double"));
+    QVERIFY(studio.OkSoon("grab EditorRichEditForm " + designer::test::ShotPath("UiTestRichEditEditor")));
+    // The fields' list names each field with the value the table has now; one goes in.
+    QVERIFY(studio.Ok("trigger MenuInsertFieldTotal"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click EditorRichEditForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonObject data = studio.Node(richEdit->Name()).value("data").toObject();
+    QCOMPARE(data["text"].toString(), QString("\uFFFCis the sales total."));
+    const QJsonArray docFields = data["docFields"].toArray();
+    QCOMPARE(docFields.size(), 1);
+    QCOMPARE(docFields[0].toObject()["result"].toString(), QString("12,500"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestRichEditAfterEditor")));
+    // Close marked the worksheet: quitting asks, Yes stores it with the field.
+    const QJsonObject quit = studio.Ask("quit");
+    QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(studio.Ok("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ended());
+    const QString stored = QString::fromStdString(FServer.Text("Studio\\Commentary"));
+    auto again = NewStudioFrame();
+    QVERIFY(again->FromText(stored));
+    auto* read = qobject_cast<TIntRichEdit*>(again->FindComponent(richEdit->Name()));
+    QVERIFY(read);
+    const auto fields = richtext::FieldsOf(read->Document().Body());
+    QCOMPARE(int(fields.size()), 1);
+    QCOMPARE(fields[0].Code, QString("DOCVARIABLE Total"));
+    QCOMPARE(read->Document().Body()->toPlainText(), QString("\uFFFCis the sales total."));
+  }
+};
+
+QTEST_MAIN(RichTextEditorUiTest)
+#include "RichTextEditorUiTest.moc"

@@ -165,6 +165,9 @@ private slots:
     const QRect c3 = QRect(between, whole.top(), whole.right() - between, whole.height());
     QCOMPARE(QColor(shot.pixel(c3.center().x(), whole.top() + f.Book.Sheet(0).Rows().DefaultSize() - 1)),
              QColor(Qt::white));
+    // Its own edges keep their lines.
+    QCOMPARE(QColor(shot.pixel(whole.right(), whole.center().y())), QColor(0xD4, 0xD4, 0xD4));
+    QCOMPARE(QColor(shot.pixel(whole.center().x(), whole.bottom())), QColor(0xD4, 0xD4, 0xD4));
     // A click anywhere in it focuses its first cell; a step right leaves it.
     QTest::mouseClick(f.View->viewport(), Qt::LeftButton, {}, QPoint(whole.right() - 3, whole.bottom() - 3) -
                                                                   f.View->viewport()->pos());

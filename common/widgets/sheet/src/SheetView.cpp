@@ -135,8 +135,38 @@ void TSheetView::SetReadOnly(bool iReadOnly) {
 
 void TSheetView::SetNewSheetButton(bool iShown) {
   FNewSheetButton = iShown;
-  FNewSheet->setVisible(iShown);
+  FNewSheet->setVisible(iShown && FTabsShown);
   resizeEvent(nullptr);
+}
+
+void TSheetView::SetTabs(bool iShown) {
+  FTabsShown = iShown;
+  FTabs->setVisible(iShown);
+  FNewSheet->setVisible(iShown && FNewSheetButton);
+  setViewportMargins(0, 0, 0, iShown ? kTabHeight : 0);
+  resizeEvent(nullptr);
+}
+
+void TSheetView::SetZeroValues(bool iShown) {
+  FZeroValues = iShown;
+  viewport()->update();
+}
+
+void TSheetView::SetShowFormulas(bool iShown) {
+  FShowFormulas = iShown;
+  viewport()->update();
+}
+
+void TSheetView::SetR1C1(bool iR1C1) {
+  FR1C1 = iR1C1;
+  viewport()->update();
+}
+
+QString TSheetView::CellText(std::int32_t iRow, std::int32_t iColumn, const TValue& iValue, bool iFormula,
+                             const QLocale& iLocale) const {
+  if (iFormula && FShowFormulas) return QString::fromStdString(FBook->FormulaText(FSheet, iRow, iColumn, FR1C1));
+  if (!FZeroValues && iValue.IsNumber() && iValue.Number() == 0) return {};
+  return ShownText(iValue, iLocale);
 }
 
 void TSheetView::SetGridLines(bool iShown) {
@@ -249,7 +279,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     const TValue formulaResult = iData.Formula ? FBook->Value(FSheet, iRow, iColumn) : TValue();
     const TValue& value = iData.Formula ? formulaResult : iData.Value;
     if (style.FillColor != 0xFF000000u) ioPainter.fillRect(iRect.adjusted(0, 0, -1, -1), StyleColor(style.FillColor));
-    const QString text = ShownText(value, locale);
+    const QString text = CellText(iRow, iColumn, value, iData.Formula != nullptr, locale);
     if (text.isEmpty()) return;
     int h = Qt::AlignLeft;
     if (style.HorizontalAlign == 2) h = Qt::AlignHCenter;
@@ -323,7 +353,8 @@ void TSheetView::PaintHeaders(QPainter& ioPainter, const std::vector<TPane>& iPa
         ioPainter.drawLine(r.right(), r.top(), r.right(), r.bottom());
         ioPainter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         ioPainter.setPen(Qt::black);
-        ioPainter.drawText(r, Qt::AlignCenter, QString::fromStdString(ColumnLetters(c.Index)));
+        ioPainter.drawText(r, Qt::AlignCenter,
+                           FR1C1 ? QString::number(c.Index + 1) : QString::fromStdString(ColumnLetters(c.Index)));
       }
     if (p.Columns.front().Start == iPanes.front().Columns.front().Start)
       for (const TLine& row : p.Rows) {
@@ -514,6 +545,12 @@ void TSheetView::ExtendTo(std::int32_t iRow, std::int32_t iColumn) {
   emit SelectionChanged();
 }
 
+void TSheetView::FocusInPlace(std::int32_t iRow, std::int32_t iColumn) {
+  const std::int32_t top = FTop, left = FLeft;
+  Focus(iRow, iColumn);
+  if (top != FTop || left != FLeft) ScrollTo(top, left);
+}
+
 bool TSheetView::SelectShownCell(int iRow, int iColumn, bool iAdd) {
   if (iRow < 0 || iRow > kLastRow || iColumn < 0 || iColumn > kLastColumn) return false;
   Focus(iRow, iColumn, iAdd);
@@ -648,7 +685,7 @@ bool TSheetView::StartEdit(const QString& iFirst) {
     // A formula as typed; a number with the user's decimal separator, as it is shown.
     const TValue value = FBook->Value(FSheet, FFocus.Row, FFocus.Column);
     if (FBook->HasFormula(FSheet, FFocus.Row, FFocus.Column))
-      FEditor->setText(QString::fromStdString(FBook->FormulaText(FSheet, FFocus.Row, FFocus.Column)));
+      FEditor->setText(QString::fromStdString(FBook->FormulaText(FSheet, FFocus.Row, FFocus.Column, FR1C1)));
     else if (value.IsNumber())
       FEditor->setText(QLocale().toString(value.Number(), 'g', 17).remove(QLocale().groupSeparator()));
     else
@@ -667,7 +704,18 @@ bool TSheetView::CommitEdit() {
   const double d = QLocale().toDouble(text.trimmed(), &number);
   if (number && !text.startsWith('=')) text = QString::fromStdString(RoundTripText(d));
   TParseError error;
-  if (!FBook->SetInput(FSheet, FFocus.Row, FFocus.Column, text.toStdString(), &error)) {
+  if (FR1C1 && text.startsWith('=')) {
+    // Read as R1C1 from this cell, stored in the workbook's A1 form.
+    TFormulaContext context = FBook->Context(FSheet, FFocus);
+    context.R1C1 = true;
+    TFormula formula;
+    if (TFormula::Parse(text.toStdString(), context, formula, &error)) {
+      context.R1C1 = false;
+      text = QString::fromStdString(formula.Text(context));
+    }
+  }
+  if (!error.Message.empty() ||
+      !FBook->SetInput(FSheet, FFocus.Row, FFocus.Column, text.toStdString(), &error)) {
     const QString message = QString::fromStdString(error.Message);
     FEditor->setToolTip(message);
     emit EditFailed(message);
@@ -817,6 +865,7 @@ void TSheetView::mouseDoubleClickEvent(QMouseEvent* iEvent) {
   TCell cell;
   if (iEvent->button() == Qt::LeftButton && CellAt(iEvent->position().toPoint(), cell)) {
     Focus(cell.Row, cell.Column);
+    emit CellDoubleClicked(cell.Row, cell.Column);
     StartEdit();
   }
 }
@@ -862,7 +911,7 @@ QJsonObject TSheetView::ShownData() const {
       QJsonValue place;
       if (!rect.isEmpty()) place = QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
       cells.append(QJsonObject{{"ref", QString::fromStdString(ColumnLetters(c) + std::to_string(r + 1))},
-                               {"text", ShownText(value, locale)},
+                               {"text", CellText(r, c, value, d.Formula != nullptr, locale)},
                                {"formula", QString::fromStdString(FBook->FormulaText(FSheet, r, c))},
                                {"format", QString::fromStdString(FBook->Styles().At(d.Style).Format)},
                                {"comment", QString()},

@@ -350,6 +350,64 @@ private slots:
     QCOMPARE(f.View->Editor()->text(), QString("2,5"));
   }
 
+  void ViewOptionsChangeTheShownTexts_data() {
+    QTest::addColumn<bool>("zeros");
+    QTest::addColumn<bool>("formulas");
+    QTest::addColumn<bool>("r1c1");
+    QTest::addColumn<QStringList>("texts");  // A1, A2, B1
+    QTest::newRow("plain") << true << false << false << QStringList{"0", "3", "text"};
+    QTest::newRow("no zeros") << false << false << false << QStringList{"", "3", "text"};
+    QTest::newRow("formulas") << true << true << false << QStringList{"0", "=A1+3", "text"};
+    QTest::newRow("formulas in R1C1") << true << true << true << QStringList{"0", "=R[-1]C+3", "text"};
+  }
+  void ViewOptionsChangeTheShownTexts() {
+    QFETCH(bool, zeros);
+    QFETCH(bool, formulas);
+    QFETCH(bool, r1c1);
+    QFETCH(QStringList, texts);
+    TFixture f;
+    f.Book.SetValue(0, 0, 0, 0);
+    QVERIFY(f.Book.SetFormula(0, 1, 0, "=A1+3"));
+    f.Book.SetValue(0, 0, 1, "text");
+    f.View->SetZeroValues(zeros);
+    f.View->SetShowFormulas(formulas);
+    f.View->SetR1C1(r1c1);
+    QCOMPARE((QStringList{f.CellData("A1")["text"].toString(), f.CellData("A2")["text"].toString(),
+                          f.CellData("B1")["text"].toString()}),
+             texts);
+  }
+
+  void R1C1FormulasAreTypedAndStoredInA1() {
+    TFixture f;
+    f.Book.SetValue(0, 0, 0, 4);
+    f.View->SetR1C1(true);
+    f.View->Focus(1, 1);
+    QVERIFY(f.View->StartEdit("=R[-1]C[-1]*2"));
+    QVERIFY(f.View->CommitEdit());
+    QCOMPARE(f.CellData("B2")["formula"].toString(), QString("=A1*2"));
+    QCOMPARE(f.CellData("B2")["text"].toString(), QString("8"));
+    QVERIFY(f.View->StartEdit());
+    QCOMPARE(f.View->Editor()->text(), QString("=R[-1]C[-1]*2"));
+    f.View->CancelEdit();
+    // Without tabs the viewport takes their strip.
+    const int before = f.View->viewport()->height();
+    f.View->SetTabs(false);
+    QVERIFY(f.View->viewport()->height() > before);
+    QVERIFY(!f.View->findChild<QTabBar*>("SheetTabs")->isVisible());
+  }
+
+  void ADragPointsAtCellsWithoutScrolling() {
+    TFixture f;
+    f.View->ScrollTo(10, 2);
+    f.View->FocusInPlace(500, 40);
+    QCOMPARE(f.Data()["focused"].toString(), QString("AO501"));
+    QCOMPARE(f.View->TopRow(), 10);
+    QCOMPARE(f.View->LeftColumn(), 2);
+    f.View->Focus(500, 40);
+    QVERIFY(f.View->TopRow() > 400);
+    QVERIFY(!f.View->CellRect(500, 40).isEmpty());
+  }
+
   void TheTableFollowsTheSheet() {
     TFixture f;
     f.Book.SetValue(0, 0, 0, 1);

@@ -62,6 +62,12 @@ public:
   void SetNewSheetButton(bool iShown);
   void SetGridLines(bool iShown);
   void SetHeaders(bool iShown);
+  // The workbook's view options: the sheet tabs, zeros (off: a zero shows empty), formulas in
+  // place of their results, and R1C1 (numbered column headers, formulas edited in R1C1).
+  void SetTabs(bool iShown);
+  void SetZeroValues(bool iShown);
+  void SetShowFormulas(bool iShown);
+  void SetR1C1(bool iR1C1);
 
   // The first scrolling row and column (the frozen ones stay above and to the left).
   void ScrollTo(std::int32_t iTopRow, std::int32_t iLeftColumn);
@@ -72,6 +78,8 @@ public:
   void Focus(std::int32_t iRow, std::int32_t iColumn, bool iAdd = false);
   // Stretches the last area from its anchor to the cell, the focus staying at the anchor.
   void ExtendTo(std::int32_t iRow, std::int32_t iColumn);
+  // Focuses a cell in sight without scrolling (a drag over the sheet points at cells so).
+  void FocusInPlace(std::int32_t iRow, std::int32_t iColumn);
   sheet::TCell Focused() const { return FFocus; }
   const std::vector<sheet::TArea>& Selection() const { return FAreas; }
   bool SelectShownCell(int iRow, int iColumn, bool iAdd) override;
@@ -102,6 +110,8 @@ signals:
   void ActiveSheetChanged(int iIndex);
   void EditFailed(const QString& iMessage);
   void NewSheetRequested();
+  // A double click on a cell; a read-only view leaves it to its owner (the designer opens its editor).
+  void CellDoubleClicked(std::int32_t iRow, std::int32_t iColumn);
 
 protected:
   void paintEvent(QPaintEvent* iEvent) override;
@@ -153,7 +163,11 @@ private:
   int FSheet = 0;
   std::unordered_map<std::int32_t, TFreeze> FFreezes;  // by sheet id
   int FZoom = 100;
-  bool FReadOnly = false, FGridLines = true, FHeaders = true, FNewSheetButton = true;
+  bool FReadOnly = false, FGridLines = true, FHeaders = true, FNewSheetButton = true, FTabsShown = true;
+  bool FZeroValues = true, FShowFormulas = false, FR1C1 = false;
+  // The text a cell shows under the view options.
+  QString CellText(std::int32_t iRow, std::int32_t iColumn, const sheet::TValue& iValue, bool iFormula,
+                   const QLocale& iLocale) const;
   std::int32_t FTop = 0, FLeft = 0;
   sheet::TCell FFocus, FEnd;  // the focus stays where an area starts, FEnd is its moving corner
   std::vector<sheet::TArea> FAreas;

@@ -273,6 +273,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
   const TArea shown{iPane.Rows.front().Index, iPane.Columns.front().Index, iPane.Rows.back().Index,
                     iPane.Columns.back().Index};
   const QFont base = font();
+  const auto& merges = sheet.Merges();
   auto drawCell = [&](QRect iRect, std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {
     const TStyle& style = styles.At(iData.Style);
     // A formula keeps its result out of the cell entry.
@@ -301,6 +302,17 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
       ioPainter.setFont(base);
       ioPainter.setPen(Qt::black);
     }
+    // A left-aligned text too long for its cell runs on over the empty cells to its right.
+    if (h == Qt::AlignLeft && value.IsText() && !style.WrapText && !merges.At(iRow, iColumn)) {
+      const int need = ioPainter.fontMetrics().horizontalAdvance(text) + 6;
+      auto it = std::lower_bound(iPane.Columns.begin(), iPane.Columns.end(), iColumn,
+                                 [](const TLine& l, std::int32_t i) { return l.Index < i; });
+      while (iRect.width() < need && it != iPane.Columns.end() && ++it != iPane.Columns.end() &&
+             !sheet.Find(iRow, it->Index) && !merges.At(iRow, it->Index)) {
+        iRect.setRight(it->Start + it->Size - 1);
+        ioPainter.fillRect(QRect(it->Start - 1, iRect.top(), 1, iRect.height() - 1), Qt::white);
+      }
+    }
     ioPainter.drawText(iRect.adjusted(3, 1, -3, -2), h | v | (style.WrapText ? Qt::TextWordWrap : 0), text);
   };
   // Fills first, then the grid over them, then the texts.
@@ -313,7 +325,6 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     for (const TLine& c : iPane.Columns)
       ioPainter.drawLine(c.Start + c.Size - 1, iPane.Rows.front().Start, c.Start + c.Size - 1, bottom);
   }
-  const auto& merges = sheet.Merges();
   sheet.ForEach(shown, [&](std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {
     if (!merges.Areas().empty() && merges.At(iRow, iColumn)) return;
     const TLine* r = FindLine(iPane.Rows, iRow);

@@ -98,6 +98,28 @@ private slots:
     QCOMPARE(f.CellData("B2")["rect"].toArray(), (QJsonArray{n.x(), n.y(), n.width(), n.height()}));
   }
 
+  void LongTextsRunOnOverEmptyCells() {
+    TFixture f;
+    f.Book.SetValue(0, 2, 0, "a text far too long for one cell");
+    f.Book.SetValue(0, 3, 0, "a text far too long for one cell");
+    f.Book.SetValue(0, 3, 1, 1);
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "overflow");
+    auto inkIn = [&](std::int32_t iRow, std::int32_t iColumn) {
+      const QRect r = f.View->CellRect(iRow, iColumn);
+      for (int x = r.left(); x < r.left() + r.width() / 2; ++x)
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+          if (qGray(shot.pixel(x, y)) < 128) return true;
+      return false;
+    };
+    QVERIFY(inkIn(2, 1));   // over the empty B3
+    QVERIFY(!inkIn(3, 1));  // B4 holds a number: the text stops at its own cell
+    // No grid line under the running text.
+    const QRect b3 = f.View->CellRect(2, 1);
+    QCOMPARE(QColor(shot.pixel(b3.left() - 1, b3.top() + 2)), QColor(Qt::white));
+  }
+
   void NumbersShowInTheUsersLocale_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<double>("value");

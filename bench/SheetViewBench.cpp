@@ -20,8 +20,10 @@ void Fill(sheet::TWorkbook& ioBook, std::int32_t iTop) {
   for (std::int32_t r = iTop; r < iTop + 60; ++r)
     for (std::int32_t c = 0; c < 30; ++c) {
       // The same texts in both places, so only the place differs.
-      if (c % 3 == 0) ioBook.SetValue(0, r, c, "Item " + std::to_string(r - iTop));
-      else ioBook.SetValue(0, r, c, (r - iTop) * 0.5 + c);
+      if (c % 3 == 0)
+        ioBook.SetValue(0, r, c, "Item " + std::to_string(r - iTop));
+      else
+        ioBook.SetValue(0, r, c, (r - iTop) * 0.5 + c);
     }
 }
 

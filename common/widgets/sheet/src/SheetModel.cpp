@@ -34,8 +34,8 @@ QVariant TSheetModel::data(const QModelIndex& iIndex, int iRole) const {
       return value.IsNumber() ? QString::fromStdString(RoundTripText(value.Number())) : ShownText(value, QLocale());
     }
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(Qt::Alignment(value.IsNumber() ? Qt::AlignRight | Qt::AlignVCenter
-                                                                : Qt::AlignLeft | Qt::AlignVCenter));
+      return QVariant::fromValue(
+          Qt::Alignment(value.IsNumber() ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter));
     default: return {};
   }
 }

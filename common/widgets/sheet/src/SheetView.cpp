@@ -30,15 +30,14 @@ const QColor kFocusPen(0x21, 0x73, 0x46);
 // The line holding the index, or nullptr (hidden or out of sight).
 template <typename Lines>
 auto FindLine(const Lines& iLines, std::int32_t iIndex) -> decltype(&iLines.front()) {
-  auto it = std::lower_bound(iLines.begin(), iLines.end(), iIndex,
-                             [](const auto& l, std::int32_t i) { return l.Index < i; });
+  auto it =
+      std::lower_bound(iLines.begin(), iLines.end(), iIndex, [](const auto& l, std::int32_t i) { return l.Index < i; });
   return it != iLines.end() && it->Index == iIndex ? &*it : nullptr;
 }
 
 template <typename Lines>
 auto LineAt(const Lines& iLines, int iPosition) -> decltype(&iLines.front()) {
-  auto it = std::upper_bound(iLines.begin(), iLines.end(), iPosition,
-                             [](int p, const auto& l) { return p < l.Start; });
+  auto it = std::upper_bound(iLines.begin(), iLines.end(), iPosition, [](int p, const auto& l) { return p < l.Start; });
   if (it == iLines.begin()) return nullptr;
   --it;
   return iPosition < it->Start + it->Size ? &*it : nullptr;
@@ -89,8 +88,8 @@ TSheetView::TSheetView(TWorkbook* iBook, QWidget* iParent) : QAbstractScrollArea
 TSheetView::~TSheetView() = default;
 
 void TSheetView::SetActiveSheet(int iIndex) {
-  if (iIndex < 0 || iIndex >= FBook->SheetCount() || (iIndex == FSheet && FTabs->count() > 0 &&
-                                                      FTabs->tabData(FTabs->currentIndex()).toInt() == iIndex))
+  if (iIndex < 0 || iIndex >= FBook->SheetCount() ||
+      (iIndex == FSheet && FTabs->count() > 0 && FTabs->tabData(FTabs->currentIndex()).toInt() == iIndex))
     return;
   CancelEdit();
   FSheet = iIndex;
@@ -283,11 +282,17 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     const QString text = CellText(iRow, iColumn, value, iData.Formula != nullptr, locale);
     if (text.isEmpty()) return;
     int h = Qt::AlignLeft;
-    if (style.HorizontalAlign == 2) h = Qt::AlignHCenter;
-    else if (style.HorizontalAlign == 3) h = Qt::AlignRight;
-    else if (style.HorizontalAlign == 0 && value.IsNumber()) h = Qt::AlignRight;
-    else if (style.HorizontalAlign == 0 && (value.IsLogical() || value.IsError())) h = Qt::AlignHCenter;
-    const int v = style.VerticalAlign == 0 ? Qt::AlignTop : style.VerticalAlign == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
+    if (style.HorizontalAlign == 2)
+      h = Qt::AlignHCenter;
+    else if (style.HorizontalAlign == 3)
+      h = Qt::AlignRight;
+    else if (style.HorizontalAlign == 0 && value.IsNumber())
+      h = Qt::AlignRight;
+    else if (style.HorizontalAlign == 0 && (value.IsLogical() || value.IsError()))
+      h = Qt::AlignHCenter;
+    const int v = style.VerticalAlign == 0   ? Qt::AlignTop
+                  : style.VerticalAlign == 1 ? Qt::AlignVCenter
+                                             : Qt::AlignBottom;
     if (iData.Style != 0) {
       QFont f = base;
       if (!style.FontName.empty()) f.setFamily(QString::fromStdString(style.FontName));
@@ -525,8 +530,10 @@ void TSheetView::Focus(std::int32_t iRow, std::int32_t iColumn, bool iAdd) {
   FFocus = FEnd = {iRow, iColumn};
   const TArea* m = Sheet().Merges().At(iRow, iColumn);
   const TArea area = m ? *m : CellArea(iRow, iColumn);
-  if (iAdd) FAreas.push_back(area);
-  else FAreas = {area};
+  if (iAdd)
+    FAreas.push_back(area);
+  else
+    FAreas = {area};
   MakeVisible(FFocus);
   viewport()->update();
   emit SelectionChanged();
@@ -549,8 +556,10 @@ void TSheetView::ExtendTo(std::int32_t iRow, std::int32_t iColumn) {
       }
     }
   }
-  if (FAreas.empty()) FAreas.push_back(a);
-  else FAreas.back() = a;
+  if (FAreas.empty())
+    FAreas.push_back(a);
+  else
+    FAreas.back() = a;
   MakeVisible(FEnd);
   viewport()->update();
   emit SelectionChanged();
@@ -595,8 +604,10 @@ void TSheetView::Move(int iRows, int iColumns, bool iExtend) {
     if (next < 0 || next > kLastColumn) break;
     at.Column = next;
   }
-  if (iExtend) ExtendTo(at.Row, at.Column);
-  else Focus(at.Row, at.Column);
+  if (iExtend)
+    ExtendTo(at.Row, at.Column);
+  else
+    Focus(at.Row, at.Column);
 }
 
 void TSheetView::MakeVisible(TCell iCell) {
@@ -725,8 +736,7 @@ bool TSheetView::CommitEdit() {
       text = QString::fromStdString(formula.Text(context));
     }
   }
-  if (!error.Message.empty() ||
-      !FBook->SetInput(FSheet, FFocus.Row, FFocus.Column, text.toStdString(), &error)) {
+  if (!error.Message.empty() || !FBook->SetInput(FSheet, FFocus.Row, FFocus.Column, text.toStdString(), &error)) {
     const QString message = QString::fromStdString(error.Message);
     FEditor->setToolTip(message);
     emit EditFailed(message);
@@ -792,8 +802,8 @@ bool TSheetView::eventFilter(QObject* iObject, QEvent* iEvent) {
 void TSheetView::keyPressEvent(QKeyEvent* iEvent) {
   const bool shift = iEvent->modifiers() & Qt::ShiftModifier;
   const bool ctrl = iEvent->modifiers() & Qt::ControlModifier;
-  const int page = std::max(1, static_cast<int>(viewport()->height() / Scale() - Origin().y()) /
-                                   std::max(1, Sheet().Rows().DefaultSize()));
+  const int page = std::max(
+      1, static_cast<int>(viewport()->height() / Scale() - Origin().y()) / std::max(1, Sheet().Rows().DefaultSize()));
   switch (iEvent->key()) {
     case Qt::Key_Up: Move(-1, 0, shift); return;
     case Qt::Key_Down: Move(1, 0, shift); return;
@@ -806,9 +816,12 @@ void TSheetView::keyPressEvent(QKeyEvent* iEvent) {
     case Qt::Key_Return:
     case Qt::Key_Enter: Move(shift ? -1 : 1, 0, false); return;
     case Qt::Key_Home:
-      if (ctrl) Focus(0, 0);
-      else if (shift) ExtendTo(FEnd.Row, 0);
-      else Focus(FFocus.Row, 0);
+      if (ctrl)
+        Focus(0, 0);
+      else if (shift)
+        ExtendTo(FEnd.Row, 0);
+      else
+        Focus(FFocus.Row, 0);
       return;
     case Qt::Key_End:
       if (ctrl) {
@@ -847,19 +860,24 @@ void TSheetView::mousePressEvent(QMouseEvent* iEvent) {
     const QPoint inside(p.x() < o.x() ? o.x() : p.x(), p.y() < o.y() ? o.y() : p.y());
     if (!CellAt(QPoint(qRound(inside.x() * Scale()), qRound(inside.y() * Scale())), cell)) return;
     const bool column = p.y() < o.y();
-    const TArea whole = column ? TArea{0, cell.Column, kLastRow, cell.Column} : TArea{cell.Row, 0, cell.Row, kLastColumn};
+    const TArea whole =
+        column ? TArea{0, cell.Column, kLastRow, cell.Column} : TArea{cell.Row, 0, cell.Row, kLastColumn};
     if (FEditor) CommitEdit();
     FFocus = column ? TCell{FTop, cell.Column} : TCell{cell.Row, FLeft};
     FEnd = column ? TCell{kLastRow, cell.Column} : TCell{cell.Row, kLastColumn};
-    if (ctrl) FAreas.push_back(whole);
-    else FAreas = {whole};
+    if (ctrl)
+      FAreas.push_back(whole);
+    else
+      FAreas = {whole};
     viewport()->update();
     emit SelectionChanged();
     return;
   }
   if (!CellAt(at, cell)) return;
-  if (iEvent->modifiers() & Qt::ShiftModifier) ExtendTo(cell.Row, cell.Column);
-  else Focus(cell.Row, cell.Column, ctrl);
+  if (iEvent->modifiers() & Qt::ShiftModifier)
+    ExtendTo(cell.Row, cell.Column);
+  else
+    Focus(cell.Row, cell.Column, ctrl);
   FDragging = true;
 }
 

@@ -158,7 +158,7 @@ private slots:
     QCOMPARE(QColor(shot.pixel(k101.center())), QColor(0, 0xFF, 0));
     QCOMPARE(k101.top(), a2.bottom() + 1);
     QCOMPARE(k101.left(), a1.right() + 1);
-    QCOMPARE(f.View->CellRect(0, 10).top(), a1.top());   // frozen row over a scrolled column
+    QCOMPARE(f.View->CellRect(0, 10).top(), a1.top());     // frozen row over a scrolled column
     QCOMPARE(f.View->CellRect(100, 0).left(), a1.left());  // scrolled row in the frozen column
     QVERIFY(f.View->CellRect(5, 5).isEmpty());             // scrolled off
     QVERIFY(f.CellData("D1")["rect"].isNull());            // column D is scrolled off too
@@ -191,8 +191,8 @@ private slots:
     QCOMPARE(QColor(shot.pixel(whole.right(), whole.center().y())), QColor(0xD4, 0xD4, 0xD4));
     QCOMPARE(QColor(shot.pixel(whole.center().x(), whole.bottom())), QColor(0xD4, 0xD4, 0xD4));
     // A click anywhere in it focuses its first cell; a step right leaves it.
-    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, {}, QPoint(whole.right() - 3, whole.bottom() - 3) -
-                                                                  f.View->viewport()->pos());
+    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, {},
+                      QPoint(whole.right() - 3, whole.bottom() - 3) - f.View->viewport()->pos());
     QCOMPARE(f.Data()["focused"].toString(), QString("B2"));
     QCOMPARE(f.Selection(), QStringList{"B2:C3"});
     QTest::keyClick(f.View, Qt::Key_Right);
@@ -237,10 +237,12 @@ private slots:
     QVERIFY(f.View->CellRect(0, 0).left() > plainTop);  // the bars take a strip of their own
     const QRect grouped = f.View->CellRect(2, 0);
     bool bar = false;
-    for (int x = 0; x < plainTop / 2 + 12; ++x) bar = bar || QColor(shot.pixel(x, grouped.center().y())) == QColor(Qt::darkGray);
+    for (int x = 0; x < plainTop / 2 + 12; ++x)
+      bar = bar || QColor(shot.pixel(x, grouped.center().y())) == QColor(Qt::darkGray);
     QVERIFY(bar);
     bool none = false;
-    for (int x = 0; x < 12; ++x) none = none || QColor(shot.pixel(x, f.View->CellRect(6, 0).center().y())) == QColor(Qt::darkGray);
+    for (int x = 0; x < 12; ++x)
+      none = none || QColor(shot.pixel(x, f.View->CellRect(6, 0).center().y())) == QColor(Qt::darkGray);
     QVERIFY(!none);
   }
 
@@ -253,8 +255,8 @@ private slots:
     QTest::newRow("stops at the top") << "A1" << QList<int>{Qt::Key_Up, Qt::Key_Left} << "A1" << QStringList{"A1"};
     QTest::newRow("shift extends") << "B2" << QList<int>{-Qt::Key_Right, -Qt::Key_Right, -Qt::Key_Down} << "B2"
                                    << QStringList{"B2:D3"};
-    QTest::newRow("shift back past the anchor") << "C3" << QList<int>{-Qt::Key_Left, -Qt::Key_Left, -Qt::Key_Left}
-                                                << "C3" << QStringList{"A3:C3"};
+    QTest::newRow("shift back past the anchor")
+        << "C3" << QList<int>{-Qt::Key_Left, -Qt::Key_Left, -Qt::Key_Left} << "C3" << QStringList{"A3:C3"};
     QTest::newRow("tab and enter") << "B2" << QList<int>{Qt::Key_Tab, Qt::Key_Return} << "C3" << QStringList{"C3"};
     QTest::newRow("home") << "E7" << QList<int>{Qt::Key_Home} << "A7" << QStringList{"A7"};
     QTest::newRow("page down") << "A1" << QList<int>{Qt::Key_PageDown} << "A23" << QStringList{"A23"};

@@ -10,6 +10,9 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cstring>
+
+#include "zelq/client/DataLines.h"
 
 namespace zelq::sheetview {
 
@@ -44,6 +47,21 @@ auto LineAt(const Lines& iLines, int iPosition) -> decltype(&iLines.front()) {
 }
 
 QColor StyleColor(std::uint32_t iColor) { return QColor::fromRgb(iColor & 0xFFFFFFu); }
+
+// A number under its cell's number format: digit patterns with the user's separators, "%"
+// outside quotes scaling by 100. Date and time formats are shown as general numbers for now.
+QString FormattedNumber(const std::string& iFormat, double iNumber, const QLocale& iLocale) {
+  bool quoted = false, percent = false;
+  for (char ch : iFormat) {
+    if (ch == '"') quoted = !quoted;
+    else if (!quoted && ch == '%') percent = true;
+    else if (!quoted && std::strchr("dmyhsDMYHS", ch)) return ShownText(iNumber, iLocale);
+  }
+  const QString decimal = iLocale.decimalPoint(), group = iLocale.groupSeparator();
+  return QString::fromStdString(client::FormatFloat(iFormat, percent ? iNumber * 100 : iNumber,
+                                                    decimal.isEmpty() ? U'.' : decimal.at(0).unicode(),
+                                                    group.isEmpty() ? U',' : group.at(0).unicode()));
+}
 
 }  // namespace
 
@@ -165,6 +183,11 @@ QString TSheetView::CellText(std::int32_t iRow, std::int32_t iColumn, const TVal
                              const QLocale& iLocale) const {
   if (iFormula && FShowFormulas) return QString::fromStdString(FBook->FormulaText(FSheet, iRow, iColumn, FR1C1));
   if (!FZeroValues && iValue.IsNumber() && iValue.Number() == 0) return {};
+  if (iValue.IsNumber()) {
+    const TCellData* d = Sheet().Find(iRow, iColumn);
+    const std::string& format = d ? FBook->Styles().At(d->Style).Format : std::string();
+    if (!format.empty()) return FormattedNumber(format, iValue.Number(), iLocale);
+  }
   return ShownText(iValue, iLocale);
 }
 

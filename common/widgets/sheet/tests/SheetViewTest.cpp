@@ -143,6 +143,33 @@ private slots:
     QCOMPARE(f.View->Model(0)->data(f.View->Model(0)->index(0, 0), Qt::DisplayRole).toString(), shown);
   }
 
+  void NumberFormatsShape_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("two decimals") << "C" << "0.00" << 3.14159 << "3.14";
+    QTest::newRow("thousands") << "C" << "#,##0" << 1234567.0 << "1,234,567";
+    QTest::newRow("German thousands") << "de_DE" << "#,##0.0" << 1234.56 << "1.234,6";
+    QTest::newRow("percent") << "C" << "0%" << 0.25 << "25%";
+    QTest::newRow("negative section") << "C" << "0;(0)" << -5.0 << "(5)";
+    QTest::newRow("dates stay general") << "C" << "dd.mm.yyyy" << 45000.0 << "45000";
+  }
+  void NumberFormatsShape() {
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(locale));
+    TFixture f;
+    TStyle s;
+    s.Format = format.toStdString();
+    f.Book.SetValue(0, 0, 0, value);
+    f.Book.SetStyle(0, 0, 0, f.Book.Styles().Intern(s));
+    QCOMPARE(f.CellData("A1")["text"].toString(), shown);
+    QCOMPARE(f.CellData("A1")["format"].toString(), format);
+  }
+
   void FrozenPanesStayWhileTheRestScrolls() {
     TFixture f;
     f.Book.SetStyle(0, 0, 0, Fill(f.Book, 0x0000FF));

@@ -98,6 +98,7 @@ TSheetView::TSheetView(TWorkbook* iBook, QWidget* iParent) : QAbstractScrollArea
     }
   });
   setViewportMargins(0, 0, 0, kTabHeight);
+  FSheetId = FBook->Sheet(0).Id();
   FAreas = {CellArea(0, 0)};
   UpdateTabs();
   UpdateScrollBars();
@@ -111,6 +112,7 @@ void TSheetView::SetActiveSheet(int iIndex) {
     return;
   CancelEdit();
   FSheet = iIndex;
+  FSheetId = Sheet().Id();
   FTop = Freeze().Rows;
   FLeft = Freeze().Columns;
   FFocus = FEnd = {0, 0};
@@ -785,6 +787,26 @@ void TSheetView::AfterEdit() {
     if (model) model->Changed();
   viewport()->update();
   emit CellsChanged();
+}
+
+void TSheetView::WorkbookChanged() {
+  CancelEdit();
+  if (FBook->SheetCount() == 0) FBook->AddSheet("Sheet1");
+  const int kept = FBook->SheetIndexOfId(FSheetId);
+  if (kept >= 0) {
+    FSheet = kept;
+  } else {
+    FSheet = 0;
+    FSheetId = Sheet().Id();
+    FTop = Freeze().Rows;
+    FLeft = Freeze().Columns;
+    FFocus = FEnd = {0, 0};
+    FAreas = {CellArea(0, 0)};
+    emit ActiveSheetChanged(FSheet);
+  }
+  UpdateTabs();
+  UpdateScrollBars();
+  AfterEdit();
 }
 
 TSheetModel* TSheetView::Model(int iSheet) {

@@ -502,6 +502,20 @@ private slots:
     f.View->SetReadOnly(true);
     f.View->findChild<QToolButton*>("NewSheetButton")->click();
     QCOMPARE(f.Book.SheetCount(), 4);
+    // The active sheet removed behind the view: the first one takes its place.
+    f.View->SetActiveSheet(3);
+    auto* model = f.View->Model(3);
+    f.Book.RemoveSheet(3);
+    f.View->WorkbookChanged();
+    QCOMPARE(f.View->ActiveSheet(), 0);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(model->rowCount(), 1);
+    QVERIFY(!f.Grab().isNull());
+    // A sheet removed before the active one: the view stays on its sheet.
+    f.View->SetActiveSheet(2);
+    f.Book.RemoveSheet(0);
+    f.View->WorkbookChanged();
+    QCOMPARE(f.Data()["sheet"].toString(), QString("Data"));
   }
 
   void TheDriverSelectsAndReadsCells() {

@@ -97,6 +97,10 @@ public:
   void CancelEdit();
   QLineEdit* Editor() const { return FEditor; }
 
+  // The workbook changed behind the view (sheets added, removed or renamed, cells set): the
+  // tabs, tables and picture follow; an active sheet that is gone gives way to the first one.
+  void WorkbookChanged();
+
   // The table of a sheet (made once, kept in step with the view's edits).
   TSheetModel* Model(int iSheet);
 
@@ -161,6 +165,7 @@ private:
 
   sheet::TWorkbook* FBook;
   int FSheet = 0;
+  std::int32_t FSheetId = 0;  // the active sheet's id, to find it again after the tabs moved
   std::unordered_map<std::int32_t, TFreeze> FFreezes;  // by sheet id
   int FZoom = 100;
   bool FReadOnly = false, FGridLines = true, FHeaders = true, FNewSheetButton = true, FTabsShown = true;

@@ -304,6 +304,19 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     const TValue formulaResult = iData.Formula ? FBook->Value(FSheet, iRow, iColumn) : TValue();
     const TValue& value = iData.Formula ? formulaResult : iData.Value;
     if (style.FillColor != 0xFF000000u) ioPainter.fillRect(iRect.adjusted(0, 0, -1, -1), StyleColor(style.FillColor));
+    // Borders over the grid: left, top, right, bottom, thicker for the higher kinds.
+    for (int side = 0; side < 4; ++side) {
+      if (!style.Borders[side]) continue;
+      const int width = std::min<int>(style.Borders[side], 3);
+      const QColor color = StyleColor(style.BorderColors[side]);
+      const QRect& r = iRect;
+      switch (side) {
+        case 0: ioPainter.fillRect(QRect(r.left() - 1, r.top() - 1, width, r.height() + 1), color); break;
+        case 1: ioPainter.fillRect(QRect(r.left() - 1, r.top() - 1, r.width() + 1, width), color); break;
+        case 2: ioPainter.fillRect(QRect(r.right() - width + 1, r.top() - 1, width, r.height() + 1), color); break;
+        default: ioPainter.fillRect(QRect(r.left() - 1, r.bottom() - width + 1, r.width() + 1, width), color); break;
+      }
+    }
     const QString text = CellText(iRow, iColumn, value, iData.Formula != nullptr, locale);
     if (text.isEmpty()) return;
     int h = Qt::AlignLeft;
@@ -345,7 +358,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     }
     ioPainter.drawText(iRect.adjusted(3, 1, -3, -2), h | v | (style.WrapText ? Qt::TextWordWrap : 0), text);
   };
-  // Fills first, then the grid over them, then the texts.
+  // The grid first: a fill stops short of its cell's lines, borders and running texts go over them.
   if (FGridLines) {
     ioPainter.setPen(kGrid);
     const int right = iPane.Columns.back().Start + iPane.Columns.back().Size;

@@ -98,6 +98,24 @@ private slots:
     QCOMPARE(f.CellData("B2")["rect"].toArray(), (QJsonArray{n.x(), n.y(), n.width(), n.height()}));
   }
 
+  void BordersDrawOverTheGrid() {
+    TFixture f;
+    TStyle s;
+    s.Borders[2] = 1;                // a thin right edge
+    s.BorderColors[2] = 0xFF0000;
+    s.Borders[3] = 3;                // a thick bottom
+    s.BorderColors[3] = 0x0000FF;
+    f.Book.SetStyle(0, 4, 2, f.Book.Styles().Intern(s));
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "borders");
+    const QRect c = f.View->CellRect(4, 2);
+    QCOMPARE(QColor(shot.pixel(c.right(), c.top() + 3)), QColor(0xFF, 0, 0));
+    QCOMPARE(QColor(shot.pixel(c.center().x(), c.bottom() - 2)), QColor(0, 0, 0xFF));
+    QCOMPARE(QColor(shot.pixel(c.center().x(), c.bottom() - 3)), QColor(Qt::white));
+    QCOMPARE(QColor(shot.pixel(c.left() - 1, c.center().y())), QColor(0xD4, 0xD4, 0xD4));  // no left border
+  }
+
   void LongTextsRunOnOverEmptyCells() {
     TFixture f;
     f.Book.SetValue(0, 2, 0, "a text far too long for one cell");

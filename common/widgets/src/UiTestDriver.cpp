@@ -718,6 +718,13 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
       c->setCurrentIndex(row);
       return {{"ok", true}, {"text", c->currentText()}};
     }
+    if (auto* cells = dynamic_cast<ISelectsCells*>(w)) {
+      const bool add = words.size() > 2 && words[2] == "+";
+      bool okRow = false, okColumn = false;
+      const int row = words.value(0).toInt(&okRow), column = words.value(1).toInt(&okColumn);
+      if (!okRow || !okColumn || !cells->SelectShownCell(row, column, add)) return Fail("No such cell");
+      return {{"ok", true}};
+    }
     // The rows as "rows" lists them, of the list itself or of the one a component holds.
     QAbstractItemView* v = ViewOf(w);
     if (!v) return Fail(path + " is no list");

@@ -73,6 +73,14 @@ public:
   virtual QJsonObject ShownData() const = 0;
 };
 
+// A widget that keeps cells of its own instead of a model's (a sheet): "select PATH ROW COL [+]"
+// focuses its cell (rows and columns from 0), a last "+" starting another area with it.
+class ISelectsCells {
+public:
+  virtual ~ISelectsCells() = default;
+  virtual bool SelectShownCell(int iRow, int iColumn, bool iAdd) = 0;
+};
+
 class TUiTestDriver : public QObject {
   Q_OBJECT
 public:

@@ -1,0 +1,61 @@
+// The sheet widget's paint far down a sheet: a 1600 × 900 picture with the top row at
+// 1,000,000 of a sheet whose rows have custom heights (every seventh) and hidden ones (every
+// eleventh), beside the same picture at row 1. Both show a filled screen of numbers and texts.
+// The targets: the far paint ≤ 1.2 × the paint at row 1 and ≤ 16 ms.
+// Run on the release build, offscreen:  zelq_bench_sheet_view
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+
+#include "BenchTiming.h"
+#include "zelq/sheetview/SheetView.h"
+
+using namespace zelq;
+using bench::Best;
+
+namespace {
+
+void Fill(sheet::TWorkbook& ioBook, std::int32_t iTop) {
+  for (std::int32_t r = iTop; r < iTop + 60; ++r)
+    for (std::int32_t c = 0; c < 30; ++c) {
+      // The same texts in both places, so only the place differs.
+      if (c % 3 == 0)
+        ioBook.SetValue(0, r, c, "Item " + std::to_string(r - iTop));
+      else
+        ioBook.SetValue(0, r, c, (r - iTop) * 0.5 + c);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  sheet::TWorkbook book;
+  book.AddSheet("Sheet1");
+  auto& rows = book.Sheet(0).Rows();
+  for (std::int32_t r = 0; r < sheet::kRowCount; ++r) {
+    if (r % 7 == 0) rows.SetSize(r, 30);
+    if (r % 11 == 0) rows.SetHidden(r, true);
+  }
+  Fill(book, 0);
+  Fill(book, 1000000);
+  sheetview::TSheetView view(&book);
+  view.resize(1600, 900);
+  QImage image(1600, 900, QImage::Format_ARGB32_Premultiplied);
+  auto paint = [&](std::int32_t iTop) {
+    view.ScrollTo(iTop, 0);
+    return Best(30, [&] {
+      QPainter painter(&image);
+      view.Paint(painter, image.size());
+    });
+  };
+  const double near = paint(0), far = paint(1000000);
+  std::printf("load %.2f\n", bench::MachineLoad());
+  std::printf("paint at row 1:         %7.2f ms\n", near);
+  std::printf("paint at row 1,000,000: %7.2f ms  (target <= 16 ms: %s)\n", far, far <= 16 ? "met" : "NOT met");
+  std::printf("ratio far / near:       %7.2f     (target <= 1.2: %s)\n", far / near,
+              far <= 1.2 * near ? "met" : "NOT met");
+  return 0;
+}

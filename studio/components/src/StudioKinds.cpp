@@ -2,6 +2,7 @@
 
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
+#include "Direct/DirectForms.h"
 #include "FlowChart/FlowChart.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
@@ -93,6 +94,8 @@ const widgets::TProgramKinds& StudioKinds() {
     RegisterStudioEditors(k.Gui, k.Classes);
     InstallLocalEditors(k.Gui, StudioGui);
     InstallImportEditors(k.Gui);
+    // The data views hand their focused record to the documents' cell windows.
+    InstallDirectWindows();
     return k;
   }();
   return kinds;

@@ -1883,6 +1883,15 @@ cuThe_script_was_stoped="The script was stoped."
 cuS_is_switched_off_setting_ScriptShell="%S is switched off (setting ScriptShell)."
 cuScript_Error="Script Error"
 cuFile_S_lies_outside_the_folders_scripts_may_use="File "%S" lies outside the folders scripts may use."
+; The cell windows of the documents.
+[1031]
+cuTarget="Ziel"
+cuInvalid_text="Ungültiger Text."
+cuInvalid_spreadsheet="Ungültiges Tabellenblatt."
+[Custom Resource Strings]
+cuTarget="Target"
+cuInvalid_text="Invalid text."
+cuInvalid_spreadsheet="Invalid spreadsheet."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

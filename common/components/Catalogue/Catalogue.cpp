@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "zelq/model/Direct.h"
 #include "zelq/model/PropertyLists.h"
 
 namespace zelq::components {
@@ -210,6 +211,19 @@ struct TDropRow {
   int Size;
   const char* Base;
   const char* FollowUp;
+};
+
+// The documents a table, tree or vertical table is dropped on: it opens the document's cell
+// window for its focused record.
+struct TDirectDropRow {
+  const char* Class;
+  const char* Option;
+  model::TDirectTarget Target;
+};
+constexpr TDirectDropRow kStudioDirectDrops[] = {
+    {"TIntFlowChart", "DropToFlowChart", model::dtFlowChart},
+    {"TIntRichEdit", "DropToRichEdit", model::dtRichEdit},
+    {"TIntSpreadSheet", "DropToSpreadSheet", model::dtSpreadSheet},
 };
 
 constexpr TDropRow kStudioDrops[] = {
@@ -677,6 +691,13 @@ bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iCl
   return false;
 }
 
+std::vector<std::pair<QString, int>> DirectDrops(widgets::TProgram iProgram) {
+  std::vector<std::pair<QString, int>> drops;
+  if (iProgram == widgets::prStudio)
+    for (const TDirectDropRow& d : kStudioDirectDrops) drops.emplace_back(d.Class, int(d.Target));
+  return drops;
+}
+
 std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram) {
   std::vector<model::TDatabaseDrop> drops;
   for (const TNodeRow& r : iProgram == widgets::prStudio ? StudioNodeRows() : PresenterNodeRows()) {
@@ -700,6 +721,8 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::StudioListColumn(c.ClassName);
     AddDrop(c.Palette, kStudioDrops);
+    for (const TDirectDropRow& d : kStudioDirectDrops)
+      if (c.ClassName == QLatin1String(d.Class)) c.Drops = {d.Option, false, false};
     c.Fields = FieldRuleOf(c.ClassName, kStudioFields);
     c.Editors = EditorsOf(c.ClassName, StudioEditorRows());
     c.Print = PrintOf(c.ClassName);

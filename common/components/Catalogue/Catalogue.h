@@ -22,5 +22,8 @@ bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iCl
 // What a node of the database tree dropped on a grid makes, as the catalogue rows of the program's
 // classes name the node kinds they are made from: the designers list no classes.
 std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram);
+// The documents that take a dropped data component's focused record through their cell windows:
+// class and document kind (a model::TDirectTarget), as the catalogue rows name them.
+std::vector<std::pair<QString, int>> DirectDrops(widgets::TProgram iProgram);
 
 }  // namespace zelq::components

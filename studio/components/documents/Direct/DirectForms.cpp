@@ -169,9 +169,9 @@ bool TEditorRichEditDirectForm::Apply() {
   }
   TFrame* frame = ViewFrame(FObject);
   TFrameEdit edit(*frame);
-  items << QVariantMap{{"Name", name},          {"ObjectName", BindingName(*FObject)},
-                       {"Kind", "dkValue"},     {"Field", EditField->currentText()},
-                       {"Filters", FFilters},   {"UseName", false},
+  items << QVariantMap{{"Name", name},        {"ObjectName", BindingName(*FObject)},
+                       {"Kind", "dkValue"},   {"Field", EditField->currentText()},
+                       {"Filters", FFilters}, {"UseName", false},
                        {"Format", "#,##0"}};
   frame->SetProperty(*target, "Fields", items);
   if (EditInsert->isChecked()) {
@@ -233,8 +233,7 @@ bool TEditorFlowChartDirectForm::Apply() {
   } else {
     QPoint scroll;
     for (QWidget* w : QApplication::allWidgets())
-      if (auto* view = qobject_cast<TFlowChartView*>(w); view && view->Chart() == target)
-        scroll = view->ScrollOffset();
+      if (auto* view = qobject_cast<TFlowChartView*>(w); view && view->Chart() == target) scroll = view->ScrollOffset();
     topLeft = QPoint(std::max(0, FX + scroll.x() - diagram.DefaultWidth / 2),
                      std::max(0, FY + scroll.y() - diagram.DefaultHeight / 2));
   }

@@ -90,7 +90,8 @@ struct TWorld {
     DataHost().SaveStore = nullptr;
   }
   QString Setting(const QString& iForm, const QString& iKey) const {
-    return QString::fromStdString(Store.ReadString(("Form\\" + iForm + "\\Edit").toStdString(), iKey.toStdString(), ""));
+    return QString::fromStdString(
+        Store.ReadString(("Form\\" + iForm + "\\Edit").toStdString(), iKey.toStdString(), ""));
   }
   QStringList Messages() { return Server.Prompt.Messages; }
 };
@@ -175,11 +176,16 @@ private slots:
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("insert");
     QTest::addColumn<QString>("message");
-    QTest::newRow("added") << "North East" << "Report" << false << "";
-    QTest::newRow("added and inserted") << "North East" << "Report" << true << "";
-    QTest::newRow("empty name") << "" << "Report" << true << "Name is empty.";
-    QTest::newRow("name in another case") << "TOTAL" << "Report" << true << "Name already exists.";
-    QTest::newRow("no target") << "North" << "" << true << "Invalid text.";
+    QTest::newRow("added") << "North East"
+                           << "Report" << false << "";
+    QTest::newRow("added and inserted") << "North East"
+                                        << "Report" << true << "";
+    QTest::newRow("empty name") << ""
+                                << "Report" << true << "Name is empty.";
+    QTest::newRow("name in another case") << "TOTAL"
+                                          << "Report" << true << "Name already exists.";
+    QTest::newRow("no target") << "North"
+                               << "" << true << "Invalid text.";
   }
   void richEditOK() {
     QFETCH(QString, name);

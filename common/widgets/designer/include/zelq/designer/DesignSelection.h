@@ -62,6 +62,10 @@ struct TDesignProgram {
   // The classes told mkDirectRefresh after a paste or a delete.
   QStringList DirectRefreshClasses;
   std::vector<TDatabaseDrop> DatabaseDrops;
+  // The documents a data component dropped on them hands its focused record to, through their
+  // cell windows, instead of taking it in: class and document kind (a model::TDirectTarget;
+  // components::DirectDrops).
+  std::vector<std::pair<QString, int>> DirectDrops;
   // A file of the files tree dropped on a grid: the class made and its settings ("{Caption}",
   // "{Path}" for the file's).
   QString FileClass;

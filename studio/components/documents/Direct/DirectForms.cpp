@@ -42,7 +42,8 @@ QString DirectSheetFormula(const QString& iObject, const QString& iField, const 
     if (!iTree) args << Quoted(FilterName(line));
     args << Quoted(FilterValue(line));
   }
-  return '=' + LnStr("XVALUEFORMAT") + '(' + args.join(';') + ')';
+  // The workbook engine knows its functions by their English names only, in every language.
+  return QStringLiteral("=XVALUEFORMAT(") + args.join(';') + ')';
 }
 
 // ---- the shared window ----

@@ -30,8 +30,8 @@ public:
   virtual void WriteFocusedCell(const QString& iFormula) = 0;
 };
 
-// The formula the spreadsheet window writes: "=", the function's name in the user's language,
-// and quoted arguments separated by ";": the view's name, the field, then each filter line's
+// The formula the spreadsheet window writes: "=", the function's name XVALUEFORMAT and quoted
+// arguments separated by ";": the view's name, the field, then each filter line's
 // name and value (a tree's value only).
 QString DirectSheetFormula(const QString& iObject, const QString& iField, const QStringList& iFilters, bool iTree);
 

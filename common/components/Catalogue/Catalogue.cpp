@@ -218,12 +218,13 @@ struct TDropRow {
 struct TDirectDropRow {
   const char* Class;
   const char* Option;
+  const char* Command;  // the data component's pop-up command for the same window
   model::TDirectTarget Target;
 };
 constexpr TDirectDropRow kStudioDirectDrops[] = {
-    {"TIntFlowChart", "DropToFlowChart", model::dtFlowChart},
-    {"TIntRichEdit", "DropToRichEdit", model::dtRichEdit},
-    {"TIntSpreadSheet", "DropToSpreadSheet", model::dtSpreadSheet},
+    {"TIntFlowChart", "DropToFlowChart", "InsertFlowChart", model::dtFlowChart},
+    {"TIntRichEdit", "DropToRichEdit", "InsertRichEdit", model::dtRichEdit},
+    {"TIntSpreadSheet", "DropToSpreadSheet", "InsertSpreadSheet", model::dtSpreadSheet},
 };
 
 constexpr TDropRow kStudioDrops[] = {
@@ -691,10 +692,10 @@ bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iCl
   return false;
 }
 
-std::vector<std::pair<QString, int>> DirectDrops(widgets::TProgram iProgram) {
-  std::vector<std::pair<QString, int>> drops;
+std::vector<model::TDirectDrop> DirectDrops(widgets::TProgram iProgram) {
+  std::vector<model::TDirectDrop> drops;
   if (iProgram == widgets::prStudio)
-    for (const TDirectDropRow& d : kStudioDirectDrops) drops.emplace_back(d.Class, int(d.Target));
+    for (const TDirectDropRow& d : kStudioDirectDrops) drops.push_back({d.Class, d.Command, int(d.Target)});
   return drops;
 }
 

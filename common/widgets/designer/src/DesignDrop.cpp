@@ -212,11 +212,11 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
       TComponent* moved = Dragged(iData);
       if (!moved) return false;
       // A document takes a data component's focused record through its cell window.
-      for (const auto& [documentClass, kind] : FProgram.DirectDrops) {
-        if (!target->Class().Is(documentClass)) continue;
+      for (const TDirectDrop& d : FProgram.DirectDrops) {
+        if (!target->Class().Is(d.ClassName)) continue;
         if (model::IDirectValueSource* source = model::DirectSourceOf(model::HeldViewOf(moved))) {
           const QPoint at = InWidgetOf(*target, iAt);
-          source->OpenDirect(model::TDirectTarget(kind), target->Name(), at.x(), at.y());
+          source->OpenDirect(model::TDirectTarget(d.Target), target->Name(), at.x(), at.y());
         }
         return true;
       }

@@ -1,7 +1,7 @@
 // The studio driven from outside (--ui-test) against a real server: a table Ctrl-dragged onto a
 // flow chart and onto a format text of its worksheet opens their cell windows for its focused
-// record; OK adds a box and a document field that show the server's value, as one edit of the
-// worksheet that is stored when the studio quits. Pictures of both windows.
+// record, and so does the table's pop-up command; OK adds a box and a document field that show the server's value, as
+// one edit of the worksheet that is stored when the studio quits. Pictures of both windows.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +89,17 @@ private slots:
     QVERIFY(studio.Ok("grab EditorRichEditDirectForm " + designer::test::ShotPath("UiTestRichEditDirect")));
     QVERIFY(studio.Ok("click EditorRichEditDirectForm/ButtonOK"));
     QVERIFY(studio.TreeHolds("\"result\":\"12,000\""));
+    // The table's pop-up "Insert In Flow Chart": no drop point, the box goes to the first free
+    // default place.
+    QVERIFY(studio.Ok("click DesignPageControl/Table 60 10 right"));
+    QVERIFY(studio.Ok("trigger MenuPopupDataFlowChart"));
+    QVERIFY(studio.TreeHolds("\"name\":\"EditorFlowChartDirectForm\""));
+    QVERIFY(studio.Ok("click EditorFlowChartDirectForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonArray two = studio.Node("FlowChart").value("data").toObject()["boxes"].toArray();
+    QCOMPARE(two.size(), 2);
+    QCOMPARE(two[1].toObject()["left"].toInt(), 24);
+    QCOMPARE(two[1].toObject()["top"].toInt(), 24);
     QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestDirectDrops")));
     // Nothing was asked of the server for either.
     const QJsonArray sent = studio.Ask("sent").value("requests").toArray();
@@ -103,7 +114,7 @@ private slots:
     auto* readChart = qobject_cast<TIntFlowChart*>(again->FindComponent("FlowChart"));
     auto* readText = qobject_cast<TIntRichEdit*>(again->FindComponent("Report"));
     QVERIFY(readChart && readText);
-    QCOMPARE(int(readChart->Diagram().Boxes.size()), 1);
+    QCOMPARE(int(readChart->Diagram().Boxes.size()), 2);
     QCOMPARE(readChart->Diagram().Boxes[0].Filters, QStringList{"Region=North"});
     QCOMPARE(readText->Fields().size(), 1);
     QCOMPARE(readText->Fields()[0].toMap()["Name"].toString(), QString("North"));

@@ -31,9 +31,6 @@ QString FilterName(const QString& iLine) { return iLine.section('=', 0, 0); }
 
 TFrame* ViewFrame(TComponent* iObject) { return iObject ? qobject_cast<TFrame*>(FrameOf(iObject)) : nullptr; }
 
-// The name a new binding keeps: a table's view is named by its holder's name when it is held.
-QString BindingName(const TComponent& iObject) { return iObject.Name(); }
-
 }  // namespace
 
 QString DirectSheetFormula(const QString& iObject, const QString& iField, const QStringList& iFilters, bool iTree) {
@@ -170,7 +167,7 @@ bool TEditorRichEditDirectForm::Apply() {
   }
   TFrame* frame = ViewFrame(FObject);
   TFrameEdit edit(*frame);
-  items << QVariantMap{{"Name", name},        {"ObjectName", BindingName(*FObject)},
+  items << QVariantMap{{"Name", name},        {"ObjectName", FObject->Name()},
                        {"Kind", "dkValue"},   {"Field", EditField->currentText()},
                        {"Filters", FFilters}, {"UseName", false},
                        {"Format", "#,##0"}};
@@ -222,7 +219,7 @@ bool TEditorFlowChartDirectForm::Apply() {
   flow::TFlowDiagram diagram = target->Diagram();
   flow::TFlowBox box;
   box.Caption = EditCaption->text();
-  box.Name = BindingName(*FObject);
+  box.Name = FObject->Name();
   box.Kind = client::dkValue;
   box.UseName = false;
   box.Field = EditField->currentText();
@@ -268,7 +265,7 @@ bool TEditorSpreadSheetDirectForm::Apply() {
     return false;
   }
   TFrameEdit edit(*ViewFrame(FObject));
-  cells->WriteFocusedCell(DirectSheetFormula(BindingName(*FObject), EditField->currentText(), FFilters,
+  cells->WriteFocusedCell(DirectSheetFormula(FObject->Name(), EditField->currentText(), FFilters,
                                              FObject->ClassName() == "TIntTree"));
   return true;
 }

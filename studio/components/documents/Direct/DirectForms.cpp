@@ -265,8 +265,8 @@ bool TEditorSpreadSheetDirectForm::Apply() {
     return false;
   }
   TFrameEdit edit(*ViewFrame(FObject));
-  cells->WriteFocusedCell(DirectSheetFormula(FObject->Name(), EditField->currentText(), FFilters,
-                                             FObject->ClassName() == "TIntTree"));
+  cells->WriteFocusedCell(
+      DirectSheetFormula(FObject->Name(), EditField->currentText(), FFilters, FObject->ClassName() == "TIntTree"));
   return true;
 }
 

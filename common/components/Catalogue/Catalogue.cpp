@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "zelq/model/Direct.h"
 #include "zelq/model/PropertyLists.h"
 
 namespace zelq::components {
@@ -210,6 +211,20 @@ struct TDropRow {
   int Size;
   const char* Base;
   const char* FollowUp;
+};
+
+// The documents a table, tree or vertical table is dropped on: it opens the document's cell
+// window for its focused record.
+struct TDirectDropRow {
+  const char* Class;
+  const char* Option;
+  const char* Command;  // the data component's pop-up command for the same window
+  model::TDirectTarget Target;
+};
+constexpr TDirectDropRow kStudioDirectDrops[] = {
+    {"TIntFlowChart", "DropToFlowChart", "InsertFlowChart", model::dtFlowChart},
+    {"TIntRichEdit", "DropToRichEdit", "InsertRichEdit", model::dtRichEdit},
+    {"TIntSpreadSheet", "DropToSpreadSheet", "InsertSpreadSheet", model::dtSpreadSheet},
 };
 
 constexpr TDropRow kStudioDrops[] = {
@@ -678,6 +693,13 @@ bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iCl
   return false;
 }
 
+std::vector<model::TDirectDrop> DirectDrops(widgets::TProgram iProgram) {
+  std::vector<model::TDirectDrop> drops;
+  if (iProgram == widgets::prStudio)
+    for (const TDirectDropRow& d : kStudioDirectDrops) drops.push_back({d.Class, d.Command, int(d.Target)});
+  return drops;
+}
+
 std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram) {
   std::vector<model::TDatabaseDrop> drops;
   for (const TNodeRow& r : iProgram == widgets::prStudio ? StudioNodeRows() : PresenterNodeRows()) {
@@ -701,6 +723,8 @@ void AddCatalogue(widgets::TKindTable& ioTable) {
     TComponentClass c = ClassOf(r);
     c.InspectorList = model::StudioListColumn(c.ClassName);
     AddDrop(c.Palette, kStudioDrops);
+    for (const TDirectDropRow& d : kStudioDirectDrops)
+      if (c.ClassName == QLatin1String(d.Class)) c.Drops = {d.Option, false, false};
     c.Fields = FieldRuleOf(c.ClassName, kStudioFields);
     c.Editors = EditorsOf(c.ClassName, StudioEditorRows());
     c.Print = PrintOf(c.ClassName);

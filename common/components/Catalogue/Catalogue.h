@@ -3,6 +3,7 @@
 // palette entry and the columns the notices read. A kind that is built replaces its row here
 // with its own (TKindTable::Add); until then the row has no factory, so the reader skips its
 // blocks and the palette shows its entry disabled.
+#include "zelq/model/DirectDrop.h"
 #include "zelq/widgets/KindTable.h"
 
 namespace zelq::components {
@@ -22,5 +23,8 @@ bool AnswersAction(widgets::TProgram iProgram, const model::TComponentClass& iCl
 // What a node of the database tree dropped on a grid makes, as the catalogue rows of the program's
 // classes name the node kinds they are made from: the designers list no classes.
 std::vector<model::TDatabaseDrop> DatabaseDrops(widgets::TProgram iProgram);
+// The documents that take a dropped data component's focused record through their cell windows:
+// class and document kind (a model::TDirectTarget), as the catalogue rows name them.
+std::vector<model::TDirectDrop> DirectDrops(widgets::TProgram iProgram);
 
 }  // namespace zelq::components

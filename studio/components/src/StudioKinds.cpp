@@ -5,6 +5,7 @@
 #include "Command/Command.h"
 #include "Database/Database.h"
 #include "Database/DatabaseDialogs.h"
+#include "Direct/DirectForms.h"
 #include "FlowChart/FlowChart.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
@@ -107,6 +108,8 @@ const widgets::TProgramKinds& StudioKinds() {
     InstallLocalEditors(k.Gui, StudioGui);
     InstallImportEditors(k.Gui);
     InstallDatabaseEditors(k.Gui);
+    // The data views hand their focused record to the documents' cell windows.
+    InstallDirectWindows();
     return k;
   }();
   return kinds;

@@ -2212,6 +2212,15 @@ cuInvalid_address="Invalid address."
 cuNo_fields="No fields."
 cuTable_of_Contents="Table of Contents"
 cuHyperlink="Hyperlink"
+; The cell windows of the documents.
+[1031]
+cuTarget="Ziel"
+cuInvalid_text="Ungültiger Text."
+cuInvalid_spreadsheet="Ungültiges Tabellenblatt."
+[Custom Resource Strings]
+cuTarget="Target"
+cuInvalid_text="Invalid text."
+cuInvalid_spreadsheet="Invalid spreadsheet."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -130,6 +130,7 @@ TStudioDesigner::TStudioDesigner(TStudioDesignerContext iContext, QObject* iPare
   program.AskGridSize = [this] { return AskGridSize(); };
   program.DirectRefreshClasses = StudioDirectClasses();
   program.DatabaseDrops = StudioDatabaseDrops();
+  program.DirectDrops = components::DirectDrops(widgets::prStudio);
   program.FileClass = "TIntButton";
   program.FileSettings = {{"Action", "baOpen"}, {"Caption", "{Caption}"}, {"Parameter1", "{Path}"}};
   program.OpenPopup = [this](model::TComponent& iControl, const QPoint& iAt) { FPopup->OpenPopup(iControl, iAt); };

@@ -1,6 +1,7 @@
 // Drops on a worksheet page: what the component under the point takes, and what a drop makes.
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/designer/GridGeometry.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/Messenger.h"
 
 namespace zelq::designer {
@@ -210,6 +211,15 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
     case dgComponent: {
       TComponent* moved = Dragged(iData);
       if (!moved) return false;
+      // A document takes a data component's focused record through its cell window.
+      for (const TDirectDrop& d : FProgram.DirectDrops) {
+        if (!target->Class().Is(d.ClassName)) continue;
+        if (model::IDirectValueSource* source = model::DirectSourceOf(model::HeldViewOf(moved))) {
+          const QPoint at = InWidgetOf(*target, iAt);
+          source->OpenDirect(model::TDirectTarget(d.Target), target->Name(), at.x(), at.y());
+        }
+        return true;
+      }
       {
         model::TFrameEdit edit(*frame);
         if (TComponent* old = moved->ParentComponent(); old && HasCells(*old))

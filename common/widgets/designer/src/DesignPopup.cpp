@@ -2,6 +2,7 @@
 
 #include "zelq/designer/DesignSelection.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/Direct.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/Messenger.h"
 
@@ -115,6 +116,13 @@ void TDesignPopup::Run(const QString& iCommand) {
     zoomable->OpenZoom();
     return;
   }
+  // "Insert In ...": the data component's focused record into a document it chooses there.
+  for (const TDirectDrop& d : FSelection.Program().DirectDrops)
+    if (d.Command == iCommand) {
+      if (model::IDirectValueSource* source = model::DirectSourceOf(model::HeldViewOf(c)))
+        source->OpenDirect(model::TDirectTarget(d.Target), {}, -1, -1);
+      return;
+    }
   if (FSelection.Program().Host) c->DesignCommand(*FSelection.Program().Host, iCommand);
 }
 

@@ -29,6 +29,7 @@
 #include "zelq/designer/DragData.h"
 #include "zelq/designer/GridCells.h"
 #include "zelq/model/DesignHost.h"
+#include "zelq/model/DirectDrop.h"
 #include "zelq/model/Frame.h"
 #include "zelq/widgets/DesignerCommands.h"
 #include "zelq/widgets/Shell.h"
@@ -43,6 +44,7 @@ class TDesignSelection;
 
 // What one database tree node kind creates when it is dropped.
 using model::TDatabaseDrop;  // the kinds' rows give them (components::DatabaseDrops)
+using model::TDirectDrop;
 
 struct TDesignProgram {
   bool Presenter = false;  // the presenter's rules (its handles, its paste, its drops)
@@ -62,6 +64,10 @@ struct TDesignProgram {
   // The classes told mkDirectRefresh after a paste or a delete.
   QStringList DirectRefreshClasses;
   std::vector<TDatabaseDrop> DatabaseDrops;
+  // The documents a data component hands its focused record to, through their cell windows,
+  // when it is dropped on one (instead of moving into it) or its pop-up's command runs
+  // (components::DirectDrops).
+  std::vector<TDirectDrop> DirectDrops;
   // A file of the files tree dropped on a grid: the class made and its settings ("{Caption}",
   // "{Path}" for the file's).
   QString FileClass;

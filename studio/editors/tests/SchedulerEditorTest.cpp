@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorsSupport.h"
 #include "Scheduler/Scheduler.h"
 #include "ScriptedEditorWorld.h"
 #include "zelq/designer/DragData.h"
@@ -17,6 +18,7 @@
 
 using namespace zelq;
 using namespace zelq::studio;
+using testing::ColumnTexts;
 using testing::Pick;
 using testing::Trigger;
 
@@ -55,13 +57,6 @@ struct TWorld : testing::TScriptedEditorWorld {
   }
 };
 
-QStringList Column(const TEditorGrid& iGrid, const QString& iName) {
-  QStringList texts;
-  const int c = iGrid.ColumnOf(iName);
-  for (int r = 0; r < iGrid.RowCount(); ++r) texts << iGrid.model()->index(r, c).data().toString();
-  return texts;
-}
-
 QString Shot(const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
   QDir().mkpath(dir);
@@ -73,10 +68,7 @@ QString Shot(const QString& iName) {
 class SchedulerEditorTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
-  }
+  void initTestCase() { testing::StartEditorTests(); }
 
   void opensInDesignModeWithItsControls() {
     TWorld w;
@@ -142,9 +134,10 @@ private slots:
     QCOMPARE(w.Scheduler->Value("BorderStyle").toString(), QString("cxcbsDefault"));
     e->PageControl->setCurrentWidget(e->TabFields);
     QCOMPARE(e->GridFieldsView->FocusedRow(), 0);
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewFieldCaption"), (QStringList{"Start", "Finish", "Caption"}));
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewKind"), (QStringList{"Dimension", "Dimension", "Text"}));
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewGroups"), (QStringList{"No", "No", "No"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewFieldCaption"),
+             (QStringList{"Start", "Finish", "Caption"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewKind"), (QStringList{"Dimension", "Dimension", "Text"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewGroups"), (QStringList{"No", "No", "No"}));
     e->resize(820, 360);
     QVERIFY(e->grab().save(Shot("EditorSchedulerFormFields")));
     e->PageControl->setCurrentWidget(e->TabProperties);
@@ -240,7 +233,7 @@ private slots:
       e->GridFieldsView->FocusRow(m.Row);
       Trigger(*e, m.Command);
       QCOMPARE(w.Items("FieldCaption"), m.Order);
-      QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewFieldCaption"), m.Order);
+      QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewFieldCaption"), m.Order);
       QCOMPARE(e->GridFieldsView->FocusedRow(), m.Focused);
     }
     QCOMPARE(w.Sent(), QStringList());
@@ -268,7 +261,7 @@ private slots:
     QVERIFY(w.Items("DateCalc")[day] != "dcYear");
     e->GridFieldsView->Commit(0, e->GridFieldsView->ColumnOf("GridFieldsViewDateOffset"), "3");
     QCOMPARE(w.Items("DateOffset")[0], QString("3"));
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewDateOffset")[0], QString("3"));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewDateOffset")[0], QString("3"));
   }
 
   // Database nodes dropped on the Fields grid add fields of their kind; a filter component

@@ -1,6 +1,7 @@
 #pragma once
 // What the editors' tests do to an editor window as its user would: an entry picked from one of
-// its menus, one of its actions triggered, and the texts a column of one of its grids shows.
+// its menus, one of its actions triggered, and the texts a column of one of its grids shows; the
+// controls the field editors share.
 #include <QAction>
 #include <QMenu>
 #include <QStringList>
@@ -34,6 +35,54 @@ inline QStringList ColumnTexts(const TEditorGrid& iGrid, int iColumn) {
 }
 inline QStringList ColumnTexts(const TEditorGrid& iGrid, const QString& iColumn) {
   return ColumnTexts(iGrid, iGrid.ColumnOf(iColumn));
+}
+
+// The controls every data component's field editor has: its pages, the Fields page's menus and
+// the Fields grid's columns.
+inline const QStringList& FieldEditorControls() {
+  static const QStringList kControls = {
+      "PageControl",
+      "TabProperties",
+      "TabFields",
+      "TabFilters",
+      "BarFields",
+      "BarFilters",
+      "PopupFields",
+      "PopupFilters",
+      "GridFieldsView",
+      "GridFiltersView",
+      "EditBorder",
+      "ButtonClose",
+      "MenuFieldsNew",
+      "MenuFieldsNewDimension",
+      "MenuFieldsNewDimensionList",
+      "MenuFieldsNewDouble",
+      "MenuFieldsNewDoubleList",
+      "MenuFieldsNewString",
+      "MenuFieldsNewStringList",
+      "MenuFieldsNewConvert",
+      "MenuFieldsNewConvertList",
+      "MenuFieldsNewCalc",
+      "MenuFieldsNewCalcDouble",
+      "MenuFieldsNewCalcString",
+      "MenuFieldsCopy",
+      "MenuFieldsDelete",
+      "MenuFieldsVisual",
+      "MenuFieldsFirst",
+      "MenuFieldsUp",
+      "MenuFieldsDown",
+      "MenuFieldsLast",
+      "MenuPopupFieldsCopy",
+      "MenuPopupFieldsDelete",
+      "GridFieldsViewFieldCaption",
+      "GridFieldsViewField",
+      "GridFieldsViewKind",
+      "GridFieldsViewFormat",
+      "GridFieldsViewDateCalc",
+      "GridFieldsViewDateOffset",
+      "GridFieldsViewGroups",
+  };
+  return kControls;
 }
 
 }  // namespace zelq::studio::testing

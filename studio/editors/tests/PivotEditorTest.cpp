@@ -87,57 +87,11 @@ private slots:
     QVERIFY(e);
     QVERIFY(w.Pivot->DoubleClick(w.Host));  // the open one comes to the front
     QCOMPARE(w.Runner.Take().filter("SHOW TABLE FIELDS").size(), 1);
-    for (const char* name : {"PageControl",
-                             "TabProperties",
-                             "TabFields",
-                             "TabFilters",
-                             "BarFields",
-                             "BarFilters",
-                             "PopupFields",
-                             "PopupFilters",
-                             "ButtonClose",
-                             "GridFieldsView",
-                             "GridFiltersView",
-                             "EditFilterFields",
-                             "EditDataFields",
-                             "EditColumnFields",
-                             "EditColumnTotals",
-                             "EditColumnGrandTotals",
-                             "EditRowFields",
-                             "EditRowTotals",
-                             "EditRowGrandTotals",
-                             "EditBorder",
-                             "EditNulls",
-                             "EditTotalsNear",
-                             "MenuFieldsNew",
-                             "MenuFieldsNewDimension",
-                             "MenuFieldsNewDimensionList",
-                             "MenuFieldsNewDouble",
-                             "MenuFieldsNewDoubleList",
-                             "MenuFieldsNewString",
-                             "MenuFieldsNewStringList",
-                             "MenuFieldsNewConvert",
-                             "MenuFieldsNewConvertList",
-                             "MenuFieldsNewCalc",
-                             "MenuFieldsNewCalcDouble",
-                             "MenuFieldsNewCalcString",
-                             "MenuFieldsCopy",
-                             "MenuFieldsDelete",
-                             "MenuFieldsVisual",
-                             "MenuFieldsFirst",
-                             "MenuFieldsUp",
-                             "MenuFieldsDown",
-                             "MenuFieldsLast",
-                             "MenuPopupFieldsCopy",
-                             "MenuPopupFieldsDelete",
-                             "GridFieldsViewFieldCaption",
-                             "GridFieldsViewField",
-                             "GridFieldsViewKind",
-                             "GridFieldsViewFormat",
-                             "GridFieldsViewDateCalc",
-                             "GridFieldsViewDateOffset",
-                             "GridFieldsViewGroups"})
-      QVERIFY2(e->findChild<QObject*>(name), name);
+    for (const QString& name :
+         FieldEditorControls() + QStringList{"EditFilterFields", "EditDataFields", "EditColumnFields",
+                                             "EditColumnTotals", "EditColumnGrandTotals", "EditRowFields",
+                                             "EditRowTotals", "EditRowGrandTotals", "EditNulls", "EditTotalsNear"})
+      QVERIFY2(e->findChild<QObject*>(name), qPrintable(name));
     QCOMPARE(e->windowTitle(), QString("PivotSales"));
     QStringList tabs;
     for (int i = 0; i < e->PageControl->count(); ++i) tabs << e->PageControl->tabText(i);

@@ -19,6 +19,7 @@
 using namespace zelq;
 using namespace zelq::studio;
 using testing::ColumnTexts;
+using testing::FieldEditorControls;
 using testing::Pick;
 using testing::Trigger;
 
@@ -81,50 +82,9 @@ private slots:
     QVERIFY(w.Scheduler->DoubleClick(w.Host));
     QCOMPARE(w.Host.Editors.filter("TEditorSchedulerForm").size(), 2);
     QCOMPARE(e->windowTitle(), QString("SchedulerSales"));
-    for (const char* name : {"PageControl",
-                             "TabProperties",
-                             "TabFields",
-                             "TabFilters",
-                             "BarFields",
-                             "BarFilters",
-                             "GridFieldsView",
-                             "GridFiltersView",
-                             "PopupFields",
-                             "PopupFilters",
-                             "EditBorder",
-                             "MenuFieldsNew",
-                             "MenuFieldsNewDimension",
-                             "MenuFieldsNewDimensionList",
-                             "MenuFieldsNewDouble",
-                             "MenuFieldsNewDoubleList",
-                             "MenuFieldsNewString",
-                             "MenuFieldsNewStringList",
-                             "MenuFieldsNewConvert",
-                             "MenuFieldsNewConvertList",
-                             "MenuFieldsNewCalc",
-                             "MenuFieldsNewCalcDouble",
-                             "MenuFieldsNewCalcString",
-                             "MenuFieldsCopy",
-                             "MenuFieldsDelete",
-                             "MenuFieldsVisual",
-                             "MenuFieldsFirst",
-                             "MenuFieldsUp",
-                             "MenuFieldsDown",
-                             "MenuFieldsLast",
-                             "MenuPopupFieldsCopy",
-                             "MenuPopupFieldsDelete",
-                             "MenuFiltersNew",
-                             "MenuFiltersDelete",
-                             "MenuFiltersFind",
-                             "GridFieldsViewFieldCaption",
-                             "GridFieldsViewField",
-                             "GridFieldsViewKind",
-                             "GridFieldsViewFormat",
-                             "GridFieldsViewDateCalc",
-                             "GridFieldsViewDateOffset",
-                             "GridFieldsViewGroups",
-                             "ButtonClose"})
-      QVERIFY2(e->findChild<QObject*>(name), name);
+    for (const QString& name :
+         FieldEditorControls() + QStringList{"MenuFiltersNew", "MenuFiltersDelete", "MenuFiltersFind"})
+      QVERIFY2(e->findChild<QObject*>(name), qPrintable(name));
     // The Border switch writes BorderStyle both ways.
     auto* border = e->findChild<QCheckBox*>("EditBorder");
     QVERIFY(border->isChecked());

@@ -12,6 +12,7 @@
 
 #include "../../../common/widgets/filters/tests/ScriptedServer.h"
 #include "../../../common/widgets/tests/ShownTexts.h"
+#include "EditorActions.h"
 #include "EditorsSupport.h"
 #include "Pivot/Pivot.h"
 #include "zelq/studio/PivotEditor.h"
@@ -64,31 +65,6 @@ struct TWorld : TEditorWorld {
   }
 };
 
-QStringList Texts(const TEditorGrid& iGrid, const QString& iColumn) {
-  QStringList texts;
-  const int c = iGrid.ColumnOf(iColumn);
-  for (int r = 0; r < iGrid.RowCount(); ++r) texts << iGrid.model()->index(r, c).data().toString();
-  return texts;
-}
-
-void Pick(QWidget& iEditor, const QString& iMenu, const QString& iEntry) {
-  auto* menu = iEditor.findChild<QMenu*>(iMenu);
-  QVERIFY2(menu, qPrintable(iMenu));
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions())
-    if (a->text() == iEntry) {
-      a->trigger();
-      return;
-    }
-  QFAIL(qPrintable("no entry " + iEntry + " in " + iMenu));
-}
-
-void Trigger(QWidget& iEditor, const char* iName) {
-  auto* a = iEditor.findChild<QAction*>(iName);
-  QVERIFY2(a, iName);
-  a->trigger();
-}
-
 }  // namespace
 
 class PivotEditorTest : public QObject {
@@ -111,57 +87,11 @@ private slots:
     QVERIFY(e);
     QVERIFY(w.Pivot->DoubleClick(w.Host));  // the open one comes to the front
     QCOMPARE(w.Runner.Take().filter("SHOW TABLE FIELDS").size(), 1);
-    for (const char* name : {"PageControl",
-                             "TabProperties",
-                             "TabFields",
-                             "TabFilters",
-                             "BarFields",
-                             "BarFilters",
-                             "PopupFields",
-                             "PopupFilters",
-                             "ButtonClose",
-                             "GridFieldsView",
-                             "GridFiltersView",
-                             "EditFilterFields",
-                             "EditDataFields",
-                             "EditColumnFields",
-                             "EditColumnTotals",
-                             "EditColumnGrandTotals",
-                             "EditRowFields",
-                             "EditRowTotals",
-                             "EditRowGrandTotals",
-                             "EditBorder",
-                             "EditNulls",
-                             "EditTotalsNear",
-                             "MenuFieldsNew",
-                             "MenuFieldsNewDimension",
-                             "MenuFieldsNewDimensionList",
-                             "MenuFieldsNewDouble",
-                             "MenuFieldsNewDoubleList",
-                             "MenuFieldsNewString",
-                             "MenuFieldsNewStringList",
-                             "MenuFieldsNewConvert",
-                             "MenuFieldsNewConvertList",
-                             "MenuFieldsNewCalc",
-                             "MenuFieldsNewCalcDouble",
-                             "MenuFieldsNewCalcString",
-                             "MenuFieldsCopy",
-                             "MenuFieldsDelete",
-                             "MenuFieldsVisual",
-                             "MenuFieldsFirst",
-                             "MenuFieldsUp",
-                             "MenuFieldsDown",
-                             "MenuFieldsLast",
-                             "MenuPopupFieldsCopy",
-                             "MenuPopupFieldsDelete",
-                             "GridFieldsViewFieldCaption",
-                             "GridFieldsViewField",
-                             "GridFieldsViewKind",
-                             "GridFieldsViewFormat",
-                             "GridFieldsViewDateCalc",
-                             "GridFieldsViewDateOffset",
-                             "GridFieldsViewGroups"})
-      QVERIFY2(e->findChild<QObject*>(name), name);
+    for (const QString& name :
+         FieldEditorControls() + QStringList{"EditFilterFields", "EditDataFields", "EditColumnFields",
+                                             "EditColumnTotals", "EditColumnGrandTotals", "EditRowFields",
+                                             "EditRowTotals", "EditRowGrandTotals", "EditNulls", "EditTotalsNear"})
+      QVERIFY2(e->findChild<QObject*>(name), qPrintable(name));
     QCOMPARE(e->windowTitle(), QString("PivotSales"));
     QStringList tabs;
     for (int i = 0; i < e->PageControl->count(); ++i) tabs << e->PageControl->tabText(i);
@@ -172,9 +102,10 @@ private slots:
              (QStringList{"Filter Fields", "Data Fields", "Column Fields", "Column Totals", "Column Grand Totals",
                           "Row Fields", "Row Totals", "Row Grand Totals", "Border", "Show Nulls", "Totals Top/Left"}));
     // One row a field, in field order; no column of areas.
-    QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewFieldCaption"), (QStringList{"Region", "Product", "Sales"}));
-    QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewKind"), (QStringList{"Dimension", "Dimension", "Number"}));
-    QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewGroups"), (QStringList{"No", "No", "No"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewFieldCaption"),
+             (QStringList{"Region", "Product", "Sales"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewKind"), (QStringList{"Dimension", "Dimension", "Number"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewGroups"), (QStringList{"No", "No", "No"}));
     QCOMPARE(e->GridFieldsView->FocusedRow(), 0);
   }
 
@@ -275,7 +206,8 @@ private slots:
       QVERIFY2(sent.mid(0, 6) == head && sent.last() == n.Line, qPrintable(sent.join('|')));
       QVERIFY(w.Pivot->IsActive());
     }
-    QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewKind").mid(3), (QStringList{"Dimension", "Number", "Text"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewKind").mid(3),
+             (QStringList{"Dimension", "Number", "Text"}));
     w.Answers << "Margin";
     Trigger(*e, "MenuFieldsNewCalcDouble");
     QVERIFY(w.Asked.contains("Caption|Calculated Number"));
@@ -317,7 +249,7 @@ private slots:
     Trigger(*e, "MenuFieldsFirst");
     Trigger(*e, "MenuFieldsDown");
     QCOMPARE(w.Captions().mid(0, 3), (QStringList{"Product", "Region", "Sales"}));
-    QCOMPARE(Texts(*e->GridFieldsView, "GridFieldsViewFieldCaption"), w.Captions());
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewFieldCaption"), w.Captions());
     QVERIFY(w.Frame->Modified());
     QVERIFY(w.Server.Take().empty());
     QVERIFY(w.Pivot->IsActive());

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorsSupport.h"
 #include "Scheduler/Scheduler.h"
 #include "ScriptedEditorWorld.h"
 #include "zelq/designer/DragData.h"
@@ -17,6 +18,8 @@
 
 using namespace zelq;
 using namespace zelq::studio;
+using testing::ColumnTexts;
+using testing::FieldEditorControls;
 using testing::Pick;
 using testing::Trigger;
 
@@ -55,13 +58,6 @@ struct TWorld : testing::TScriptedEditorWorld {
   }
 };
 
-QStringList Column(const TEditorGrid& iGrid, const QString& iName) {
-  QStringList texts;
-  const int c = iGrid.ColumnOf(iName);
-  for (int r = 0; r < iGrid.RowCount(); ++r) texts << iGrid.model()->index(r, c).data().toString();
-  return texts;
-}
-
 QString Shot(const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
   QDir().mkpath(dir);
@@ -73,10 +69,7 @@ QString Shot(const QString& iName) {
 class SchedulerEditorTest : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    inspector::SetEditorStore({});
-  }
+  void initTestCase() { testing::StartEditorTests(); }
 
   void opensInDesignModeWithItsControls() {
     TWorld w;
@@ -89,50 +82,9 @@ private slots:
     QVERIFY(w.Scheduler->DoubleClick(w.Host));
     QCOMPARE(w.Host.Editors.filter("TEditorSchedulerForm").size(), 2);
     QCOMPARE(e->windowTitle(), QString("SchedulerSales"));
-    for (const char* name : {"PageControl",
-                             "TabProperties",
-                             "TabFields",
-                             "TabFilters",
-                             "BarFields",
-                             "BarFilters",
-                             "GridFieldsView",
-                             "GridFiltersView",
-                             "PopupFields",
-                             "PopupFilters",
-                             "EditBorder",
-                             "MenuFieldsNew",
-                             "MenuFieldsNewDimension",
-                             "MenuFieldsNewDimensionList",
-                             "MenuFieldsNewDouble",
-                             "MenuFieldsNewDoubleList",
-                             "MenuFieldsNewString",
-                             "MenuFieldsNewStringList",
-                             "MenuFieldsNewConvert",
-                             "MenuFieldsNewConvertList",
-                             "MenuFieldsNewCalc",
-                             "MenuFieldsNewCalcDouble",
-                             "MenuFieldsNewCalcString",
-                             "MenuFieldsCopy",
-                             "MenuFieldsDelete",
-                             "MenuFieldsVisual",
-                             "MenuFieldsFirst",
-                             "MenuFieldsUp",
-                             "MenuFieldsDown",
-                             "MenuFieldsLast",
-                             "MenuPopupFieldsCopy",
-                             "MenuPopupFieldsDelete",
-                             "MenuFiltersNew",
-                             "MenuFiltersDelete",
-                             "MenuFiltersFind",
-                             "GridFieldsViewFieldCaption",
-                             "GridFieldsViewField",
-                             "GridFieldsViewKind",
-                             "GridFieldsViewFormat",
-                             "GridFieldsViewDateCalc",
-                             "GridFieldsViewDateOffset",
-                             "GridFieldsViewGroups",
-                             "ButtonClose"})
-      QVERIFY2(e->findChild<QObject*>(name), name);
+    for (const QString& name :
+         FieldEditorControls() + QStringList{"MenuFiltersNew", "MenuFiltersDelete", "MenuFiltersFind"})
+      QVERIFY2(e->findChild<QObject*>(name), qPrintable(name));
     // The Border switch writes BorderStyle both ways.
     auto* border = e->findChild<QCheckBox*>("EditBorder");
     QVERIFY(border->isChecked());
@@ -142,9 +94,10 @@ private slots:
     QCOMPARE(w.Scheduler->Value("BorderStyle").toString(), QString("cxcbsDefault"));
     e->PageControl->setCurrentWidget(e->TabFields);
     QCOMPARE(e->GridFieldsView->FocusedRow(), 0);
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewFieldCaption"), (QStringList{"Start", "Finish", "Caption"}));
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewKind"), (QStringList{"Dimension", "Dimension", "Text"}));
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewGroups"), (QStringList{"No", "No", "No"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewFieldCaption"),
+             (QStringList{"Start", "Finish", "Caption"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewKind"), (QStringList{"Dimension", "Dimension", "Text"}));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewGroups"), (QStringList{"No", "No", "No"}));
     e->resize(820, 360);
     QVERIFY(e->grab().save(Shot("EditorSchedulerFormFields")));
     e->PageControl->setCurrentWidget(e->TabProperties);
@@ -240,7 +193,7 @@ private slots:
       e->GridFieldsView->FocusRow(m.Row);
       Trigger(*e, m.Command);
       QCOMPARE(w.Items("FieldCaption"), m.Order);
-      QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewFieldCaption"), m.Order);
+      QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewFieldCaption"), m.Order);
       QCOMPARE(e->GridFieldsView->FocusedRow(), m.Focused);
     }
     QCOMPARE(w.Sent(), QStringList());
@@ -268,7 +221,7 @@ private slots:
     QVERIFY(w.Items("DateCalc")[day] != "dcYear");
     e->GridFieldsView->Commit(0, e->GridFieldsView->ColumnOf("GridFieldsViewDateOffset"), "3");
     QCOMPARE(w.Items("DateOffset")[0], QString("3"));
-    QCOMPARE(Column(*e->GridFieldsView, "GridFieldsViewDateOffset")[0], QString("3"));
+    QCOMPARE(ColumnTexts(*e->GridFieldsView, "GridFieldsViewDateOffset")[0], QString("3"));
   }
 
   // Database nodes dropped on the Fields grid add fields of their kind; a filter component

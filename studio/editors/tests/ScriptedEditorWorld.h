@@ -3,9 +3,9 @@
 // the studio's editors, and a scripted server that knows the fields and dimensions of the table
 // "Sales" (Region, Day by Date; Amount, Units). The text dialog is answered with Answer (empty:
 // cancelled) and records what it was asked.
-#include <QMenu>
 #include <QtTest>
 
+#include "EditorActions.h"
 #include "ScriptedServer.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioEditors.h"
@@ -57,21 +57,5 @@ struct TScriptedEditorWorld {
   // The requests since the last call, without their session lines, by their first lines.
   QStringList Sent() { return Server.TakeFirstLines(); }
 };
-
-// Shows iMenu as its button would and triggers its entry iEntry.
-inline void Pick(QWidget& iEditor, const QString& iMenu, const QString& iEntry) {
-  QMenu* menu = iEditor.findChild<QMenu*>(iMenu);
-  QVERIFY2(menu, qPrintable(iMenu));
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions())
-    if (a->text() == iEntry) return a->trigger();
-  QFAIL(qPrintable("no entry " + iEntry + " in " + iMenu));
-}
-
-inline void Trigger(QWidget& iEditor, const QString& iAction) {
-  QAction* a = iEditor.findChild<QAction*>(iAction);
-  QVERIFY2(a, qPrintable(iAction));
-  a->trigger();
-}
 
 }  // namespace zelq::studio::testing

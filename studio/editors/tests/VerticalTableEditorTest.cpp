@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "EditorActions.h"
 #include "EditorsSupport.h"
 #include "Vertical/VerticalTable.h"
 #include "zelq/studio/VerticalTableEditor.h"
@@ -45,24 +46,6 @@ struct TWorld : TEditorWorld {
     return l;
   }
 };
-
-QStringList Texts(const TEditorGrid& iGrid, int iColumn) {
-  QStringList texts;
-  for (int r = 0; r < iGrid.RowCount(); ++r) texts << iGrid.model()->index(r, iColumn).data().toString();
-  return texts;
-}
-
-void Pick(QWidget& iEditor, const QString& iMenu, const QString& iEntry) {
-  auto* menu = iEditor.findChild<QMenu*>(iMenu);
-  QVERIFY2(menu, qPrintable(iMenu));
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions())
-    if (a->text() == iEntry) {
-      a->trigger();
-      return;
-    }
-  QFAIL(qPrintable("no entry " + iEntry + " in " + iMenu));
-}
 
 }  // namespace
 
@@ -135,7 +118,7 @@ private slots:
     TEditorVerticalTableForm* e = w.Open();
     QVERIFY(e);
     e->PageControl->setCurrentWidget(e->TabRows);
-    QCOMPARE(Texts(*e->GridRowsView, 0), (QStringList{"Region", "Sales"}));
+    QCOMPARE(ColumnTexts(*e->GridRowsView, 0), (QStringList{"Region", "Sales"}));
     // New: a dimension field is a dimension row, a number a sum, the calculation asks a caption.
     Pick(*e, "MenuRowsNewDimension", "Month");
     Pick(*e, "MenuRowsNewString", "Note");
@@ -237,7 +220,7 @@ private slots:
     QVERIFY(e);
     Pick(*e, "MenuFiltersNewMenu", "FilterRegion (Region)");
     QCOMPARE(w.Table->FilterNames(), QStringList{"FilterRegion"});
-    QCOMPARE(Texts(*e->GridFiltersView, 1), QStringList{"Region"});
+    QCOMPARE(ColumnTexts(*e->GridFiltersView, 1), QStringList{"Region"});
     e->findChild<QAction*>("MenuFiltersDelete")->trigger();
     QVERIFY(w.Table->FilterNames().isEmpty());
   }

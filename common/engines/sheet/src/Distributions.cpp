@@ -280,50 +280,50 @@ TValue Gauss(TReader& r) {
 }  // namespace
 
 void RegisterDistributions(TFunctionRegistry& r) {
-  Add(r, "NORM.DIST", 4, 4, NormDist);
-  Add(r, "NORMDIST", 4, 4, NormDist);
-  Add(r, "NORM.INV", 3, 3, NormInv);
-  Add(r, "NORMINV", 3, 3, NormInv);
-  Add(r, "NORM.S.DIST", 2, 2, StandardNormal<true>);
-  Add(r, "NORMSDIST", 1, 1, StandardNormal<false>);
-  Add(r, "NORM.S.INV", 1, 1, StandardNormalInv);
-  Add(r, "NORMSINV", 1, 1, StandardNormalInv);
-  Add(r, "GAUSS", 1, 1, Gauss);
-  Add(r, "T.DIST", 3, 3, TDist);
-  Add(r, "T.DIST.RT", 2, 2, TTail<1>);
-  Add(r, "T.DIST.2T", 2, 2, TTail<2>);
-  Add(r, "TDIST", 3, 3, TTail<0>);
-  Add(r, "T.INV", 2, 2, TInv);
-  Add(r, "T.INV.2T", 2, 2, TInvTwoTailed);
-  Add(r, "TINV", 2, 2, TInvTwoTailed);
-  Add(r, "CHISQ.DIST", 3, 3, ChiDist);
-  Add(r, "CHISQ.DIST.RT", 2, 2, ChiRight);
-  Add(r, "CHIDIST", 2, 2, ChiRight);
-  Add(r, "CHISQ.INV", 2, 2, ChiInv<false>);
-  Add(r, "CHISQ.INV.RT", 2, 2, ChiInv<true>);
-  Add(r, "CHIINV", 2, 2, ChiInv<true>);
-  Add(r, "EXPON.DIST", 3, 3, ExponDist);
-  Add(r, "EXPONDIST", 3, 3, ExponDist);
-  Add(r, "GAMMA.DIST", 4, 4, GammaDist);
-  Add(r, "GAMMADIST", 4, 4, GammaDist);
-  Add(r, "GAMMA.INV", 3, 3, GammaInv);
-  Add(r, "GAMMAINV", 3, 3, GammaInv);
-  Add(r, "GAMMA", 1, 1, Gamma);
-  Add(r, "GAMMALN", 1, 1, GammaLn);
-  Add(r, "GAMMALN.PRECISE", 1, 1, GammaLn);
-  Add(r, "BETA.DIST", 4, 6, BetaDist<true>);
-  Add(r, "BETADIST", 3, 5, BetaDist<false>);
-  Add(r, "BETA.INV", 3, 5, BetaInv);
-  Add(r, "BETAINV", 3, 5, BetaInv);
-  Add(r, "BINOM.DIST", 4, 4, BinomDist);
-  Add(r, "BINOMDIST", 4, 4, BinomDist);
-  Add(r, "BINOM.DIST.RANGE", 3, 4, BinomRange);
-  Add(r, "POISSON.DIST", 3, 3, PoissonDist);
-  Add(r, "POISSON", 3, 3, PoissonDist);
-  Add(r, "WEIBULL.DIST", 4, 4, WeibullDist);
-  Add(r, "WEIBULL", 4, 4, WeibullDist);
-  Add(r, "HYPGEOM.DIST", 5, 5, HypgeomDist<true>);
-  Add(r, "HYPGEOMDIST", 4, 4, HypgeomDist<false>);
+  // Most functions answer to a second name too (the older or the precise one), with the same
+  // arguments and the same body.
+  struct TDistribution {
+    const char* Name;
+    const char* Alias;
+    int Min, Max;
+    TValue (*Body)(TReader&);
+  };
+  static constexpr TDistribution kDistributions[] = {
+      {"NORM.DIST", "NORMDIST", 4, 4, NormDist},
+      {"NORM.INV", "NORMINV", 3, 3, NormInv},
+      {"NORM.S.DIST", nullptr, 2, 2, StandardNormal<true>},
+      {"NORMSDIST", nullptr, 1, 1, StandardNormal<false>},
+      {"NORM.S.INV", "NORMSINV", 1, 1, StandardNormalInv},
+      {"GAUSS", nullptr, 1, 1, Gauss},
+      {"T.DIST", nullptr, 3, 3, TDist},
+      {"T.DIST.RT", nullptr, 2, 2, TTail<1>},
+      {"T.DIST.2T", nullptr, 2, 2, TTail<2>},
+      {"TDIST", nullptr, 3, 3, TTail<0>},
+      {"T.INV", nullptr, 2, 2, TInv},
+      {"T.INV.2T", "TINV", 2, 2, TInvTwoTailed},
+      {"CHISQ.DIST", nullptr, 3, 3, ChiDist},
+      {"CHISQ.DIST.RT", "CHIDIST", 2, 2, ChiRight},
+      {"CHISQ.INV", nullptr, 2, 2, ChiInv<false>},
+      {"CHISQ.INV.RT", "CHIINV", 2, 2, ChiInv<true>},
+      {"EXPON.DIST", "EXPONDIST", 3, 3, ExponDist},
+      {"GAMMA.DIST", "GAMMADIST", 4, 4, GammaDist},
+      {"GAMMA.INV", "GAMMAINV", 3, 3, GammaInv},
+      {"GAMMA", nullptr, 1, 1, Gamma},
+      {"GAMMALN", "GAMMALN.PRECISE", 1, 1, GammaLn},
+      {"BETA.DIST", nullptr, 4, 6, BetaDist<true>},
+      {"BETADIST", nullptr, 3, 5, BetaDist<false>},
+      {"BETA.INV", "BETAINV", 3, 5, BetaInv},
+      {"BINOM.DIST", "BINOMDIST", 4, 4, BinomDist},
+      {"BINOM.DIST.RANGE", nullptr, 3, 4, BinomRange},
+      {"POISSON.DIST", "POISSON", 3, 3, PoissonDist},
+      {"WEIBULL.DIST", "WEIBULL", 4, 4, WeibullDist},
+      {"HYPGEOM.DIST", nullptr, 5, 5, HypgeomDist<true>},
+      {"HYPGEOMDIST", nullptr, 4, 4, HypgeomDist<false>},
+  };
+  for (const TDistribution& d : kDistributions) {
+    Add(r, d.Name, d.Min, d.Max, d.Body);
+    if (d.Alias) Add(r, d.Alias, d.Min, d.Max, d.Body);
+  }
 }
 
 }  // namespace zelq::sheet::detail

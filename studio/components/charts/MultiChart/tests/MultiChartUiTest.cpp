@@ -10,9 +10,8 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
-#include "DesignerServer.h"
 #include "MultiChart/MultiChart.h"
-#include "UiProcess.h"
+#include "StudioUiFixture.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -98,11 +97,7 @@ private slots:
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Charts", sheet->ToText().toStdString())));
     designer::test::TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Charts"},
-                         FHome.path() + "/ui-charts"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Charts", FHome.path() + "/ui-charts"));
     const QString path = "DesignPageControl/" + chart->Name();
     QVERIFY(studio.TreeHolds(("\"name\":\"" + chart->Name() + "\"").toUtf8()));
     // The frame's load connected the chart: one bar a region.

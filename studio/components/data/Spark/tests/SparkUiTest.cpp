@@ -8,9 +8,8 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
-#include "DesignerServer.h"
 #include "Spark/Spark.h"
-#include "UiProcess.h"
+#include "StudioUiFixture.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -71,11 +70,7 @@ private slots:
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Sparks", sheet->ToText().toStdString())));
     designer::test::TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Sparks"},
-                         FHome.path() + "/ui-sparks"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Sparks", FHome.path() + "/ui-sparks"));
     const QString path = "DesignPageControl/" + spark->Name();
     QVERIFY(studio.TreeHolds(("\"name\":\"" + spark->Name() + "\"").toUtf8()));
     // The frame's load activated the view: one row a region, the months' sums in the chart cell.

@@ -9,8 +9,7 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
-#include "DesignerServer.h"
-#include "UiProcess.h"
+#include "StudioUiFixture.h"
 #include "Value/Value.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/DesignHost.h"
@@ -69,11 +68,7 @@ private slots:
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Values", sheet->ToText().toStdString())));
     designer::test::TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Values"},
-                         FHome.path() + "/ui-values"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Values", FHome.path() + "/ui-values"));
     // The frame's load connected the value: the total above the greater threshold, green arrow.
     QVERIFY(studio.TreeHolds(R"("data":{"arrow":"arUp","arrowColor":"#00B050","text":"Amount\r\n12,500.0")"));
     const QString path = "DesignPageControl/" + value->Name();

@@ -9,10 +9,8 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
-#include "DesignerServer.h"
 #include "FlowChart/FlowChart.h"
-#include "Table/Table.h"
-#include "UiProcess.h"
+#include "StudioUiFixture.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -28,12 +26,7 @@ class FlowChartUiTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    QVERIFY(FServer.StartIn(FHome.path()));
-    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount"}));
-    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000]",
-                          "RECORD=I.[Region].[South],V.[Amount].[500]"}));
+    QVERIFY(designer::test::StartWithRegionSales(FServer, FHome.path()));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
@@ -48,14 +41,8 @@ private slots:
 
     auto sheet = NewStudioFrame();
     model::TRecordingDesignHost host;
-    auto* table = qobject_cast<TIntTable*>(sheet->CreateComponent("TIntTable", *sheet, "Table1"));
-    table->Init(host);
-    table->SetValue("Align", "alLeft");
-    table->SetValue("Width", 220);
-    TIntTableView* view = table->GetView();
-    view->SetValue("Table", "Sales");
-    view->AddColumn(client::fkDimension, client::fcSum, "Region", QString());
-    view->AddColumn(client::fkDouble, client::fcSum, "Amount", QString());
+    TIntTableView* view = designer::test::AddRegionSalesTable(*sheet, host);
+    QVERIFY(view);
     auto* chart = qobject_cast<TIntFlowChart*>(sheet->CreateComponent("TIntFlowChart", *sheet, "FlowChart"));
     chart->Init(host);
     flow::TFlowDiagram d;
@@ -92,11 +79,7 @@ private slots:
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Plan", sheet->ToText().toStdString())));
 
     designer::test::TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Plan"},
-                         FHome.path() + "/ui-flowchart"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Plan", FHome.path() + "/ui-flowchart"));
     // The view connects after the worksheet is read; then the boxes take the sums.
     QVERIFY(studio.TreeHolds("\"text\":\"Total\\n12500\""));
     QVERIFY(studio.TreeHolds("\"text\":\"South\\n500\""));

@@ -9,10 +9,8 @@
 #include <QtTest>
 
 #include "DesignDesk.h"
-#include "DesignerServer.h"
-#include "Table/Table.h"
+#include "StudioUiFixture.h"
 #include "Tiles/Tiles.h"
-#include "UiProcess.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -30,12 +28,7 @@ class TilesUiTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    QVERIFY(FServer.StartIn(FHome.path()));
-    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount"}));
-    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000]",
-                          "RECORD=I.[Region].[South],V.[Amount].[500]"}));
+    QVERIFY(designer::test::StartWithRegionSales(FServer, FHome.path()));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
@@ -50,14 +43,8 @@ private slots:
     // The board's worksheet: a table of the sales beside the board.
     auto sheet = NewStudioFrame();
     model::TRecordingDesignHost host;
-    auto* table = qobject_cast<TIntTable*>(sheet->CreateComponent("TIntTable", *sheet, "Table1"));
-    table->Init(host);
-    table->SetValue("Align", "alLeft");
-    table->SetValue("Width", 220);
-    TIntTableView* view = table->GetView();
-    view->SetValue("Table", "Sales");
-    view->AddColumn(client::fkDimension, client::fcSum, "Region", QString());
-    view->AddColumn(client::fkDouble, client::fcSum, "Amount", QString());
+    TIntTableView* view = designer::test::AddRegionSalesTable(*sheet, host);
+    QVERIFY(view);
     auto* tiles = qobject_cast<TIntTiles*>(sheet->CreateComponent("TIntTiles", *sheet, "Tiles"));
     tiles->Init(host);
     TIntTilesItem* tile = tiles->AddItem("Sales", "Studio\\Reports\\Sales");
@@ -79,11 +66,7 @@ private slots:
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Tiles", sheet->ToText().toStdString())));
     designer::test::TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Tiles"},
-                         FHome.path() + "/ui-tiles"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Tiles", FHome.path() + "/ui-tiles"));
     const QLocale english(QLocale::English);
     const QString texts = QString("\"texts\":[\"Sales\",\"%1\",\"%2\",\"\"]")
                               .arg(english.toString(FNorth + FSouth, 'f', 0), english.toString(FSouth, 'f', 0));

@@ -138,7 +138,7 @@ TIntImport* CreateTableImport(TComponent& iDataset, const QString& iTable, const
   if (!frame) return nullptr;
   auto lines = [](const QStringList& iNames) {
     QStringList list;
-    for (const QString& n : iNames) list << n + "\t" + n;
+    for (const QString& n : iNames) list << (n.contains('\t') ? n : n + "\t" + n);
     return list;
   };
   TFrameEdit edit(*frame);

@@ -4,11 +4,11 @@
 
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
-#include "FlowChart/FlowChart.h"
 #include "Command/Command.h"
 #include "Database/Database.h"
 #include "Database/DatabaseDialogs.h"
 #include "Database/DatasetForms.h"
+#include "FlowChart/FlowChart.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
 #include "Grid/Grid.h"

@@ -84,7 +84,7 @@ void InstallDatasetOpeners();
 // "dimension or field<Tab>dataset field"), the import made on the dataset's worksheet as one
 // edit, or null. The imports set it when they join the kinds; unset, New Table makes no import.
 using TTableImportMaker = std::function<model::TComponent*(model::TComponent& iDataset, const QString& iTable,
-                                                          const QStringList& iDimensions, const QStringList& iFields)>;
+                                                           const QStringList& iDimensions, const QStringList& iFields)>;
 TTableImportMaker& TableImportMaker();
 
 }  // namespace zelq::studio

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "Command/Command.h"
 #include "ImportChecks.h"
 #include "Local/LocalKinds.h"
 #include "zelq/client/Requests.h"
@@ -159,7 +160,7 @@ constexpr const char* kImportOptions = "ioObject,ioObjectRun,ioSystem";
 
 std::vector<TPropertyInfo> Head() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {IntegerProperty("Tag"), NonVisualMainColor()});
+  Append(p, {IntegerProperty("Tag"), MainColorProperty()});
   return p;
 }
 

@@ -16,6 +16,7 @@
 
 #include "DriveDialogs.h"
 #include "E2E.h"
+#include "Local/LocalTable.h"
 #include "MenuRules.h"
 #include "ServerFilesE2E.h"
 #include "ShownTexts.h"
@@ -104,6 +105,51 @@ private slots:
     QFile golden(dir.filePath("New.txt"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
     QCOMPARE(fresh->ToText(), QString::fromUtf8(golden.readAll()));
+  }
+
+  // The external databases, the memory table and the imports are written as the golden file and
+  // read back as written; the memory table's records stay in the studio, its fields do not.
+  void dataComponentsWriteAsTheGoldenFile() {
+    auto frame = studio::NewStudioFrame();
+    frame->SetName("Frame_0123456789ABCDEF0123456789ABCDEF");
+    model::TComponent* database = frame->CreateComponent("TIntADODatabase", *frame, "DatabaseShop");
+    frame->SetProperty(*database, "ConnectionString", "Provider=SQLite;Database=/srv/shop.db");
+    frame->SetProperty(*database, "Tables", QStringList{"Orders", "Goods"});
+    const std::vector<std::pair<const char*, const char*>> linked{
+        {"TIntADOQuery", "QueryOrders"}, {"TIntADOJoin", "JoinOrders"}, {"TIntADOCommand", "CommandClean"}};
+    for (const auto& [cls, name] : linked) {
+      model::TComponent* c = frame->CreateComponent(cls, *frame, name);
+      frame->SetProperty(*c, "Database", database->Name());
+      frame->SetProperty(*c, "Text", QStringList{"SELECT Goods, Amount FROM Orders WHERE Year = %Y%"});
+      frame->SetProperty(*c, "Replaces", QStringList{"%Y%=2019"});
+    }
+    auto* table = static_cast<studio::TIntLocalTable*>(frame->CreateComponent("TIntLocalTable", *frame, "TableGoods"));
+    for (const char* cls : {"TStringField", "TFloatField"}) {
+      model::TComponent* f = frame->CreateComponent(cls, *table, QString("TableGoods") + cls);
+      frame->SetProperty(*f, "FieldName", QString(cls) == "TStringField" ? "Code" : "Amount");
+    }
+    QVERIFY(table->Run());
+    QVERIFY(table->AppendRecord({"G1", 1.5}));
+    QCOMPARE(table->DatasetTable().RecordCount(), 1);
+    for (const char* cls : {"TIntImportDimension", "TIntImportTable", "TIntImportTree"}) {
+      model::TComponent* i = frame->CreateComponent(cls, *frame, QString(cls).replace("TInt", ""));
+      frame->SetProperty(*i, "Dataset", table->Name());
+    }
+    QFile golden(ZELQ_SOURCE_DIR "/tests/data/worksheets/studio/DataComponents.txt");
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(golden.readAll());
+    QCOMPARE(frame->ToText(), text);
+
+    auto reopened = studio::NewStudioFrame();
+    reopened->SetName(RootName(text));
+    QVERIFY(reopened->FromText(text));
+    auto* again = qobject_cast<studio::TIntLocalTable*>(reopened->FindComponent("TableGoods"));
+    QVERIFY(again);
+    QCOMPARE(again->Fields().size(), std::size_t(2));
+    QVERIFY(again->FindField("Code") && again->FindField("Amount"));
+    QVERIFY(!again->DatasetActive());
+    QVERIFY(again->Run());
+    QCOMPARE(again->DatasetTable().RecordCount(), 0);
   }
 
   void commandLineAndLogNames() {

@@ -1,11 +1,14 @@
 #include "zelq/studio/StudioKinds.h"
 
+#include "zelq/model/DesignHost.h"
+
 #include "Button/Button.h"
 #include "Catalogue/Catalogue.h"
 #include "Command/Command.h"
 #include "Database/Database.h"
 #include "Database/DatabaseDialogs.h"
 #include "Direct/DirectForms.h"
+#include "Database/DatasetForms.h"
 #include "FlowChart/FlowChart.h"
 #include "Frame/Frame.h"
 #include "Gauge/Gauge.h"
@@ -85,6 +88,12 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   AddLocalKinds(ioTable);
   // The imports from a dataset.
   AddImportKinds(ioTable);
+  // New Table's import; the table import's Init asks nothing of its host.
+  TableImportMaker() = [](model::TComponent& iDataset, const QString& iTable, const QStringList& iDimensions,
+                          const QStringList& iFields) -> model::TComponent* {
+    model::TRecordingDesignHost host;
+    return CreateTableImport(iDataset, iTable, iDimensions, iFields, host);
+  };
   // The flow chart.
   ioTable.Add(FlowChartKind(ioTable));
   // The non-visual components: server commands and containers.

@@ -367,12 +367,7 @@ bool TDatasetTableForm::Create() {
   if (!model::RunDataRequest(command, true, this)) return false;
   DialogResultText().clear();
   if (!FComponent || FPrompt.Ask(LnStr("Create import?"), false) != 0) return true;
-  model::TComponent* owner = FComponent->ParentComponent();
-  model::TFrame* frame = nullptr;
-  for (QObject* o = FComponent; o && !frame; o = o->parent()) frame = qobject_cast<model::TFrame*>(o);
-  if (!owner || !frame) return true;
-  model::TComponent* import = frame->CreateComponent("TIntImportTable", *owner, "Import" + FComponent->Name());
-  if (!import) return true;
+  if (!TableImportMaker()) return true;
   QStringList dimensions, fields;
   for (int r = 0; r < GridFieldsView->rowCount(); ++r) {
     const QString field = GridFieldsView->item(r, 0)->text();
@@ -383,12 +378,15 @@ bool TDatasetTableForm::Create() {
     else
       dimensions << value + '\t' + field;
   }
-  import->SetValue("Dataset", FComponent->Name());
-  import->SetValue("Table", EditTable->text());
-  import->SetValue("Dimensions", dimensions);
-  import->SetValue("Fields", fields);
+  model::TComponent* import = TableImportMaker()(*FComponent, EditTable->text(), dimensions, fields);
+  if (!import) return true;
   DialogResultText() = import->Name();
   return true;
+}
+
+TTableImportMaker& TableImportMaker() {
+  static TTableImportMaker maker;
+  return maker;
 }
 
 // ---- the openers ----

@@ -9,6 +9,7 @@
 // sending to reply.
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <functional>
 
 #include "zelq/client/CommandTable.h"
 #include "zelq/model/Component.h"
@@ -78,5 +79,12 @@ private:
 };
 
 void InstallDatasetOpeners();
+
+// The maker of New Table's import: for the dataset, the new table and its mappings (each line
+// "dimension or field<Tab>dataset field"), the import made on the dataset's worksheet as one
+// edit, or null. The imports set it when they join the kinds; unset, New Table makes no import.
+using TTableImportMaker = std::function<model::TComponent*(model::TComponent& iDataset, const QString& iTable,
+                                                           const QStringList& iDimensions, const QStringList& iFields)>;
+TTableImportMaker& TableImportMaker();
 
 }  // namespace zelq::studio

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "Command/Command.h"
 #include "ImportChecks.h"
 #include "Local/LocalKinds.h"
 #include "zelq/client/Requests.h"
@@ -138,7 +139,7 @@ TIntImport* CreateTableImport(TComponent& iDataset, const QString& iTable, const
   if (!frame) return nullptr;
   auto lines = [](const QStringList& iNames) {
     QStringList list;
-    for (const QString& n : iNames) list << n + "\t" + n;
+    for (const QString& n : iNames) list << (n.contains('\t') ? n : n + "\t" + n);
     return list;
   };
   TFrameEdit edit(*frame);
@@ -159,7 +160,7 @@ constexpr const char* kImportOptions = "ioObject,ioObjectRun,ioSystem";
 
 std::vector<TPropertyInfo> Head() {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, {IntegerProperty("Tag"), NonVisualMainColor()});
+  Append(p, {IntegerProperty("Tag"), MainColorProperty()});
   return p;
 }
 

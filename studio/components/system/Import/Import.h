@@ -84,7 +84,7 @@ void AddImportKinds(widgets::TKindTable& ioTable);
 // The import New Table makes for a server table it created from a dataset: a table import on
 // the dataset's worksheet named "Import" and the dataset's name (made unique), its Init run,
 // with the dataset, the table and the mappings of the new table's dimensions and fields (each
-// fed by the dataset field of its name), as one edit. Null outside a worksheet.
+// fed by the dataset field of its name, or by the field after a tab), as one edit. Null outside a worksheet.
 TIntImport* CreateTableImport(model::TComponent& iDataset, const QString& iTable, const QStringList& iDimensions,
                               const QStringList& iFields, model::IDesignHost& iHost);
 

@@ -1,5 +1,6 @@
 #include "LocalKinds.h"
 
+#include "Command/Command.h"
 #include "LocalTable.h"
 #include "Text.h"
 #include "zelq/model/Frame.h"
@@ -10,13 +11,6 @@
 namespace zelq::studio {
 
 using namespace zelq::model;
-
-TPropertyInfo NonVisualMainColor() {
-  return Typed(IdentProperty("MainColor", "mcDefault",
-                             {"mcDefault", "mcBlue", "mcGreen", "mcMagenta", "mcOrange", "mcPurple", "mcRed", "mcTeal",
-                              "mcYellow"}),
-               "TMainColor");
-}
 
 namespace {
 
@@ -65,7 +59,7 @@ std::vector<TPropertyInfo> LocalTableProperties() {
   active.Stored = srNever;
   TPropertyInfo fields =
       ComputedProperty("Fields", pkString, "TFields", [](const TComponent&) { return QVariant(QString("(Fields)")); });
-  Append(p, {active, fields, NonVisualMainColor(), StringProperty("SortedField"),
+  Append(p, {active, fields, MainColorProperty(), StringProperty("SortedField"),
              SetProperty("SortOptions", {"soCaseInsensitive", "soDesc"})});
   return p;
 }
@@ -86,7 +80,7 @@ std::vector<TPropertyInfo> TextProperties() {
     info.Stored = srNever;
     return info;
   };
-  Append(p, {NonVisualMainColor(), flag("CaseSensitive", &TIntText::CaseSensitive, &TIntText::SetCaseSensitive),
+  Append(p, {MainColorProperty(), flag("CaseSensitive", &TIntText::CaseSensitive, &TIntText::SetCaseSensitive),
              flag("Sorted", &TIntText::Sorted, &TIntText::SetSorted), StringsProperty("Text")});
   return p;
 }

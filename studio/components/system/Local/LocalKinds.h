@@ -5,8 +5,6 @@
 namespace zelq::studio {
 
 void AddLocalKinds(widgets::TKindTable& ioTable);
-// The colour mark of the non-visual kinds (TMainColor, mcDefault).
-model::TPropertyInfo NonVisualMainColor();
 // What a non-visual component shows on its worksheet: nothing (a hidden widget of no size).
 QWidget* MakeNonVisualView(model::TComponent& iComponent, widgets::TWorksheetView& iView, QWidget* iParent);
 

@@ -670,6 +670,20 @@ private slots:
     QCOMPARE(prompt.Questions.takeLast(), QString("Create import?"));
     QCOMPARE(DialogResultText(), QString());
     QCOMPARE(w.Server.TakeFirstLines(), QStringList{"CREATE TABLE"});
+    // Accepted: a table import on the worksheet, fed by the dataset, each new dimension and
+    // field mapped from the dataset field that made it.
+    w.Server.Answer("CREATE TABLE", {});
+    prompt.Answer = 0;
+    QVERIFY(form.Create());
+    model::TComponent* import = w.Frame->FindComponent(DialogResultText());
+    QVERIFY(import);
+    QCOMPARE(import->ClassName(), QString("TIntImportTable"));
+    QCOMPARE(import->Value("Dataset").toString(), q->Name());
+    QCOMPARE(import->Value("Table").toString(), QString("Sales"));
+    QCOMPARE(import->Value("Dimensions").toStringList(), QStringList{"CUSTOMERID\tCustomerId"});
+    QCOMPARE(import->Value("Fields").toStringList(), (QStringList{"Id\tId", "Note\tNote", "Amount\tAmount"}));
+    QCOMPARE(import->Value("EmptyItem").toString(), QString("Empty"));
+    QCOMPARE(w.Server.TakeFirstLines(), QStringList{"CREATE TABLE"});
     // All left out: the table and its captions only.
     for (int r = 0; r < 4; ++r) qobject_cast<QComboBox*>(form.GridFieldsView->cellWidget(r, 1))->setCurrentIndex(0);
     QCOMPARE(joined(form.CommandLines()), QString("CREATE TABLE|TABLE=[Sales]|CAPTION1=[Umsatz]") + captions.mid(12));

@@ -1,15 +1,18 @@
 // The imports against a real server, from memory tables: items with their captions, a tree's
 // nodes and a table's records, read back with SHOW ITEMS, SHOW TREE ITEMS and CONSOLIDATE
 // RECORDS, and no transfer file left in the repository's Temp folder afterwards, also when the
-// server refused the import.
+// server refused the import; and New Table from a SQLite query, with the import it makes.
 #include <QtTest>
 
 #include "../../../data/tests/SalesServer.h"
+#include "Database/Database.h"
+#include "Database/DatasetForms.h"
 #include "Import/Import.h"
 #include "Local/LocalTable.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/WinItemFilterForm.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -111,6 +114,47 @@ private slots:
     // A refused import leaves no file either.
     records->SetValue("Table", "NoSuchTable");
     QVERIFY(!records->Run());
+    QCOMPARE(TempFiles(), QStringList());
+  }
+
+  // New Table from a SQLite query: the server's table made from the dataset's fields, and the
+  // import New Table made with it filling the table from the same query.
+  void newTableFromQueryWithItsImport() {
+    QTemporaryDir folder;
+    std::unique_ptr<model::TFrame> frame = NewStudioFrame();
+    frame->SetName("Frame_1");
+    model::TComponent* database = frame->CreateComponent("TIntADODatabase", *frame);
+    database->SetValue("ConnectionString", "Provider=SQLite;Database=" + folder.filePath("shop.db"));
+    auto linked = [&](const char* iClass, const QString& iSql) {
+      model::TComponent* c = frame->CreateComponent(iClass, *frame);
+      c->SetValue("Database", database->Name());
+      c->SetValue("Text", QStringList{iSql});
+      return c;
+    };
+    for (const char* sql :
+         {"CREATE TABLE Orders (Goods TEXT, Amount REAL)", "INSERT INTO Orders VALUES ('G2', 4), ('G1', 1.5)"})
+      QVERIFY(static_cast<TIntADOCommand*>(linked("TIntADOCommand", sql))->Run());
+    auto* query = static_cast<TIntADOQuery*>(linked("TIntADOQuery", "SELECT Goods, Amount FROM Orders"));
+    QVERIFY(query->Run());
+
+    model::TRecordingPrompt prompt;
+    prompt.Answer = 0;
+    TDatasetTableForm form(prompt, nullptr);
+    form.LoadDataset(*query);
+    form.EditTable->setText("Orders");
+    QVERIFY2(form.Create(), qPrintable(FSales.Prompt.Messages.join('|')));
+    QCOMPARE(prompt.Questions.value(0), QString("Create import?"));
+    auto* import = qobject_cast<TIntImport*>(frame->FindComponent(DialogResultText()));
+    QVERIFY(import);
+    QCOMPARE(import->Value("Dimensions").toStringList(), QStringList{"Goods\tGoods"});
+    QCOMPARE(import->Value("Fields").toStringList(), QStringList{"Amount\tAmount"});
+    QVERIFY2(import->Run(), qPrintable(FSales.Prompt.Messages.join('|')));
+    QCOMPARE(Rows({"SHOW ITEMS", "DIMENSION=[Goods]"}, {"Item"}).filter(QRegularExpression("^G[12]$")),
+             (QStringList{"G1", "G2"}));
+    QCOMPARE(Rows({"CONSOLIDATE RECORDS", "TABLE=[Orders]", "DIMENSION=[Goods].[Goods].[]",
+                   "SUM=[Amount].[Amount].[Default]", "SORT=[Goods].[Asc]"},
+                  {"Goods", "Amount"}),
+             (QStringList{"G1|1.5", "G2|4"}));
     QCOMPARE(TempFiles(), QStringList());
   }
 };

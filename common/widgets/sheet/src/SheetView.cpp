@@ -53,9 +53,12 @@ QColor StyleColor(std::uint32_t iColor) { return QColor::fromRgb(iColor & 0xFFFF
 QString FormattedNumber(const std::string& iFormat, double iNumber, const QLocale& iLocale) {
   bool quoted = false, percent = false;
   for (char ch : iFormat) {
-    if (ch == '"') quoted = !quoted;
-    else if (!quoted && ch == '%') percent = true;
-    else if (!quoted && std::strchr("dmyhsDMYHS", ch)) return ShownText(iNumber, iLocale);
+    if (ch == '"')
+      quoted = !quoted;
+    else if (!quoted && ch == '%')
+      percent = true;
+    else if (!quoted && std::strchr("dmyhsDMYHS", ch))
+      return ShownText(iNumber, iLocale);
   }
   const QString decimal = iLocale.decimalPoint(), group = iLocale.groupSeparator();
   return QString::fromStdString(client::FormatFloat(iFormat, percent ? iNumber * 100 : iNumber,

@@ -101,9 +101,9 @@ private slots:
   void BordersDrawOverTheGrid() {
     TFixture f;
     TStyle s;
-    s.Borders[2] = 1;                // a thin right edge
+    s.Borders[2] = 1;  // a thin right edge
     s.BorderColors[2] = 0xFF0000;
-    s.Borders[3] = 3;                // a thick bottom
+    s.Borders[3] = 3;  // a thick bottom
     s.BorderColors[3] = 0x0000FF;
     f.Book.SetStyle(0, 4, 2, f.Book.Styles().Intern(s));
     f.View->viewport()->update();
@@ -166,12 +166,18 @@ private slots:
     QTest::addColumn<QString>("format");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("two decimals") << "C" << "0.00" << 3.14159 << "3.14";
-    QTest::newRow("thousands") << "C" << "#,##0" << 1234567.0 << "1,234,567";
-    QTest::newRow("German thousands") << "de_DE" << "#,##0.0" << 1234.56 << "1.234,6";
-    QTest::newRow("percent") << "C" << "0%" << 0.25 << "25%";
-    QTest::newRow("negative section") << "C" << "0;(0)" << -5.0 << "(5)";
-    QTest::newRow("dates stay general") << "C" << "dd.mm.yyyy" << 45000.0 << "45000";
+    QTest::newRow("two decimals") << "C"
+                                  << "0.00" << 3.14159 << "3.14";
+    QTest::newRow("thousands") << "C"
+                               << "#,##0" << 1234567.0 << "1,234,567";
+    QTest::newRow("German thousands") << "de_DE"
+                                      << "#,##0.0" << 1234.56 << "1.234,6";
+    QTest::newRow("percent") << "C"
+                             << "0%" << 0.25 << "25%";
+    QTest::newRow("negative section") << "C"
+                                      << "0;(0)" << -5.0 << "(5)";
+    QTest::newRow("dates stay general") << "C"
+                                        << "dd.mm.yyyy" << 45000.0 << "45000";
   }
   void NumberFormatsShape() {
     QFETCH(QString, locale);

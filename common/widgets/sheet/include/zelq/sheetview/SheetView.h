@@ -165,7 +165,7 @@ private:
 
   sheet::TWorkbook* FBook;
   int FSheet = 0;
-  std::int32_t FSheetId = 0;  // the active sheet's id, to find it again after the tabs moved
+  std::int32_t FSheetId = 0;                           // the active sheet's id, to find it again after the tabs moved
   std::unordered_map<std::int32_t, TFreeze> FFreezes;  // by sheet id
   int FZoom = 100;
   bool FReadOnly = false, FGridLines = true, FHeaders = true, FNewSheetButton = true, FTabsShown = true;

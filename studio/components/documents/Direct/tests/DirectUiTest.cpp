@@ -12,6 +12,7 @@
 #include "DesignerServer.h"
 #include "FlowChart/FlowChart.h"
 #include "RichText/RichText.h"
+#include "StudioUiFixture.h"
 #include "Table/Table.h"
 #include "UiProcess.h"
 #include "zelq/client/Requests.h"
@@ -29,26 +30,15 @@ class DirectUiTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    QVERIFY(FServer.StartIn(FHome.path()));
-    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount"}));
-    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000]",
-                          "RECORD=I.[Region].[South],V.[Amount].[500]"}));
+    QVERIFY(designer::test::StartWithRegionSales(FServer, FHome.path()));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
   void droppedTableAddsBoxAndField() {
     auto sheet = NewStudioFrame();
     model::TRecordingDesignHost host;
-    auto* table = qobject_cast<TIntTable*>(sheet->CreateComponent("TIntTable", *sheet, "Table1"));
-    table->Init(host);
-    table->SetValue("Align", "alLeft");
-    table->SetValue("Width", 220);
-    TIntTableView* view = table->GetView();
-    view->SetValue("Table", "Sales");
-    view->AddColumn(client::fkDimension, client::fcSum, "Region", QString());
-    view->AddColumn(client::fkDouble, client::fcSum, "Amount", QString());
+    TIntTableView* view = designer::test::AddRegionSalesTable(*sheet, host);
+    QVERIFY(view);
     auto* text = qobject_cast<TIntRichEdit*>(sheet->CreateComponent("TIntRichEdit", *sheet, "Report"));
     text->Init(host);
     text->SetValue("Align", "alTop");
@@ -60,11 +50,7 @@ private slots:
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Cells", sheet->ToText().toStdString())));
 
     designer::test::TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Cells"},
-                         FHome.path() + "/ui-direct"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Cells", FHome.path() + "/ui-direct"));
     QPoint north;
     for (int i = 0; i < 50 && north.isNull(); ++i, QTest::qWait(100))
       north = studio.Row("DesignPageControl/Table", 0, "North", 10);

@@ -10,6 +10,7 @@
 #include "DesignDesk.h"
 #include "DesignerServer.h"
 #include "RichText/RichText.h"
+#include "StudioUiFixture.h"
 #include "Table/Table.h"
 #include "UiProcess.h"
 #include "zelq/client/Requests.h"
@@ -28,26 +29,15 @@ class RichTextEditorUiTest : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY(FHome.isValid());
-    QVERIFY(FServer.StartIn(FHome.path()));
-    QVERIFY(FServer.Send({"CREATE DIMENSIONS", "DIMENSION=Region"}));
-    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=North,South"}));
-    QVERIFY(FServer.Send({"CREATE TABLE", "TABLE=Sales", "DIMENSION=Region", "DOUBLE=Amount"}));
-    QVERIFY(FServer.Send({"SET RECORDS", "TABLE=Sales", "RECORD=I.[Region].[North],V.[Amount].[12000]",
-                          "RECORD=I.[Region].[South],V.[Amount].[500]"}));
+    QVERIFY(designer::test::StartWithRegionSales(FServer, FHome.path()));
   }
   void cleanupTestCase() { FServer.Stop(); }
 
   void editorInsertsAFieldThatIsStored() {
     auto sheet = NewStudioFrame();
     model::TRecordingDesignHost host;
-    auto* table = qobject_cast<TIntTable*>(sheet->CreateComponent("TIntTable", *sheet, "Table1"));
-    table->Init(host);
-    table->SetValue("Align", "alLeft");
-    table->SetValue("Width", 220);
-    TIntTableView* view = table->GetView();
-    view->SetValue("Table", "Sales");
-    view->AddColumn(client::fkDimension, client::fcSum, "Region", QString());
-    view->AddColumn(client::fkDouble, client::fcSum, "Amount", QString());
+    TIntTableView* view = designer::test::AddRegionSalesTable(*sheet, host);
+    QVERIFY(view);
     auto* richEdit = qobject_cast<TIntRichEdit*>(sheet->CreateComponent("TIntRichEdit", *sheet, "RichEdit"));
     QVERIFY(richEdit);
     richEdit->Init(host);
@@ -61,11 +51,7 @@ private slots:
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Commentary", sheet->ToText().toStdString())));
     designer::test::TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Commentary"},
-                         FHome.path() + "/ui-richtext-editor"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Commentary", FHome.path() + "/ui-richtext-editor"));
     QVERIFY(studio.TreeHolds("is the sales total."));
     QVERIFY(studio.Ok("click DesignPageControl/" + richEdit->Name() + " 60 20 double"));
     QVERIFY(studio.OkSoon("grab EditorRichEditForm " + designer::test::ShotPath("UiTestRichEditEditor")));

@@ -195,8 +195,10 @@ QWidget* TEditorCellDelegate::createEditor(QWidget* iParent, const QStyleOptionV
     case ckColor: {
       auto* combo = new QComboBox(iParent);
       combo->setObjectName(c.Kind == ckCombo ? "EditorCombo" : "EditorColor");
-      if (c.Kind == ckCombo)
+      if (c.Kind == ckCombo) {
+        combo->setEditable(c.Editable);
         for (const QString& d : c.Descriptions) combo->addItem(LnStr(d));
+      }
       else
         FillColorCombo(*combo);
       // A choice is taken at once.
@@ -240,9 +242,10 @@ void TEditorCellDelegate::setEditorData(QWidget* iEditor, const QModelIndex& iIn
   if (auto* combo = qobject_cast<QComboBox*>(iEditor)) {
     if (c.Kind == ckColor)
       SelectColor(*combo, v.toLongLong());
+    else if (const QString text = FGrid.FRefused.isValid() ? v.toString() : ComboText(c, v.toString()); c.Editable)
+      combo->setCurrentText(text);
     else
-      combo->setCurrentIndex(
-          std::max(0, combo->findText(FGrid.FRefused.isValid() ? v.toString() : ComboText(c, v.toString()))));
+      combo->setCurrentIndex(std::max(0, combo->findText(text)));
   } else if (auto* spin = qobject_cast<QSpinBox*>(iEditor)) {
     spin->setValue(int(v.toLongLong()));
   } else if (auto* dspin = qobject_cast<QDoubleSpinBox*>(iEditor)) {

@@ -25,11 +25,14 @@
 #include <QVBoxLayout>
 
 #include "GridChart/GridChart.h"
+#include "RichText/RichTextDialogs.h"
+#include "RichText/RichTextFieldForms.h"
 #include "MultiChart/MultiChart.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/richtext/RichFields.h"
+#include "zelq/studio/ColorThemeForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -143,8 +146,55 @@ TEditorRichEditForm::TEditorRichEditForm(QWidget* iParent) : QDialog(iParent) {
   // A selection that grows over a picture leaves the caret where it was.
   connect(FView, &QTextEdit::selectionChanged, this, &TEditorRichEditForm::UpdateCommands);
   connect(FView, &QTextEdit::textChanged, this, [this] { FChanged = true; });
+  ConnectDialogs();
   LoadSettings();
   resize(960, 680);
+}
+
+void TEditorRichEditForm::ConnectDialogs() {
+  // The entries that open a dialog take it over from the place they were kept in.
+  auto open = [this](const QString& iName, const std::function<void()>& iDo) {
+    QAction* a = Action(iName);
+    FUnavailable.remove(iName);
+    a->setEnabled(true);
+    a->setToolTip(a->text());
+    a->setStatusTip({});
+    connect(a, &QAction::triggered, this, [iDo] { iDo(); });
+  };
+  open("MenuFilePageSetup", [this] {
+    TRichEditPageSetupForm form(this);
+    form.LoadPaper(FRichEdit->Document().Paper);
+    if (ShowRichEditDialog(form) != QDialog::Accepted || form.Paper() == FRichEdit->Document().Paper) return;
+    FRichEdit->Document().Paper = form.Paper();
+    FChanged = true;
+  });
+  open("MenuFormatFont", [this] {
+    TRichEditFontForm form(this);
+    form.LoadFormat(FView->textCursor().charFormat(), FView->document()->defaultFont());
+    if (ShowRichEditDialog(form) != QDialog::Accepted) return;
+    MergeFormat(form.Format());
+    RefreshFontBoxes();
+  });
+  auto paragraph = [this] {
+    TRichEditParagraphForm form(this);
+    form.LoadFormat(FView->textCursor().blockFormat());
+    if (ShowRichEditDialog(form) != QDialog::Accepted) return;
+    SetBlockFormat([&form](QTextBlockFormat& b) { form.Apply(b); });
+    RefreshFontBoxes();
+  };
+  open("MenuFormatParagraph", paragraph);
+  open("MenuFormatLineSpacingDialog", paragraph);
+  open("MenuInsertSymbol", [this] {
+    TRichEditSymbolForm form(this);
+    if (ShowRichEditDialog(form) != QDialog::Accepted) return;
+    QTextCharFormat f = FView->textCursor().charFormat();
+    f.setFontFamilies({form.EditFontName->currentFont().family()});
+    FView->textCursor().insertText(form.Symbol(), f);
+  });
+  for (const char* name : {"MenuBackColorColorTheme", "MenuFontColorColorTheme"})
+    open(name, [this] {
+      if (DataHost().Prompt) EditThemeColors(*DataHost().Prompt, this);
+    });
 }
 
 QAction* TEditorRichEditForm::Add(QMenu* iMenu, const QString& iName, const QString& iCaption,
@@ -241,8 +291,7 @@ void TEditorRichEditForm::BuildMenus() {
   Add(breaks, "MenuInsertNextPage", "Next Page", [this] { InsertPageBreak(); });
   Add(breaks, "MenuInsertEvenPage", "Even Page", [this] { InsertPageBreak(); });
   Add(breaks, "MenuInsertOddPage", "Odd Page", [this] { InsertPageBreak(); });
-  QAction* field = Add(insert, "MenuInsertField", "Insert Field", [this] { PopupFields->popup(QCursor::pos()); });
-  field->setMenu(PopupFields);
+  Add(insert, "MenuInsertField", "Insert Field", [this] { MenuInsertFieldClick(); });
   insert->addSeparator();
   Unavailable(insert, "MenuInsertSymbol", "Insert Symbol", kLaterHint);
   Add(insert, "MenuInsertHyperlink", "Insert Hyperlink", [this] {
@@ -359,8 +408,8 @@ void TEditorRichEditForm::BuildMenus() {
   Unavailable(reference, "MenuReferenceUpdateTableofContents", "Update Table of Contents", kLaterHint);
   Unavailable(reference, "MenuReferenceEditTableofContents", "Edit Table of Contents", kLaterHint);
   reference->addSection(LnStr("Fields"));
-  // The field dialogs come with the document fields' own editor.
-  Unavailable(reference, "MenuFieldsManage", "Manage Fields", kLaterHint)->setShortcut(QKeySequence("Ctrl+M"));
+  Add(
+      reference, "MenuFieldsManage", "Manage Fields", [this] { MenuFieldsManageClick(); }, QKeySequence("Ctrl+M"));
   Add(reference, "MenuFieldsRecalc", "Recalc", [this] {
     FRichEdit->UpdateDocumentFields();
     FRichEdit->UpdateCharts({}, false);
@@ -960,6 +1009,38 @@ void TEditorRichEditForm::InsertField(const QString& iName) {
   QTextCursor c = FView->textCursor();
   FRichEdit->InsertDocumentField(c, iName);
   FView->setTextCursor(c);
+  FRichEdit->UpdateDocumentFields();
+}
+
+namespace {
+
+// The document fields as the designer edits them: the values fetched are no edit.
+QVariantList EditedFields(const TIntRichEdit& iRichEdit) {
+  QVariantList items = iRichEdit.Fields();
+  for (QVariant& entry : items) {
+    QVariantMap item = entry.toMap();
+    item.remove("Value");
+    entry = item;
+  }
+  return items;
+}
+
+}  // namespace
+
+void TEditorRichEditForm::MenuInsertFieldClick() {
+  if (!FRichEdit) return;
+  TEditorRichEditInsertForm form(this);
+  form.LoadRichEdit(*FRichEdit);
+  if (ShowRichEditDialog(form) == QDialog::Accepted) FRichEdit->UpdateDocumentFields();
+}
+
+void TEditorRichEditForm::MenuFieldsManageClick() {
+  if (!FRichEdit) return;
+  const QVariantList before = EditedFields(*FRichEdit);
+  TEditorRichEditFieldsForm form(this);
+  form.LoadRichEdit(*FRichEdit);
+  ShowRichEditDialog(form);
+  if (EditedFields(*FRichEdit) != before) FChanged = true;
   FRichEdit->UpdateDocumentFields();
 }
 

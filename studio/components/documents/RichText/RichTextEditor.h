@@ -82,7 +82,10 @@ private:
   QAction* Unavailable(QMenu* iMenu, const QString& iName, const QString& iCaption, const char* iHint);
   void BuildMenus();
   void BuildBars();
+  void ConnectDialogs();
   void ButtonCloseClick();
+  void MenuInsertFieldClick();
+  void MenuFieldsManageClick();
   void MarkChanged();
   void ShowPopup(const QPoint& iAt);
   void RefreshFontBoxes();

@@ -156,7 +156,7 @@ private slots:
     }
     for (const char* name :
          {"MenuInsertColumn", "MenuInsertTextBox", "MenuColumnsTwoColumns", "MenuLineNumbersContinuous",
-          "MenuObjectWrapBehindText", "MenuObjectWrapInFrontofText", "MenuFieldsManage"}) {
+          "MenuObjectWrapBehindText", "MenuObjectWrapInFrontofText"}) {
       QVERIFY2(e.Action(name) && !e.Action(name)->isEnabled(), name);
       QVERIFY2(!e.Action(name)->toolTip().isEmpty() && e.Action(name)->toolTip() != e.Action(name)->text(), name);
     }

@@ -51,6 +51,8 @@ struct TGridColumn {
   std::function<bool(int iRow)> ReadOnlyRow{};
   // The picture before a cell's text (none: no picture).
   std::function<QIcon(int iRow)> Picture{};
+  // ckCombo: any text may be typed besides the items (it is handed over as typed).
+  bool Editable = false;
 };
 
 // The value of the first item whose description (translated) equals iText; iDefault for none.

@@ -1,0 +1,115 @@
+#pragma once
+// The format text editor's own formatting dialogs: the selection's character format ("Font"),
+// its paragraphs' format ("Paragraph", also behind "Line spacing"), the document's paper
+// ("Page Setup") and a character to insert ("Symbol"). Each loads what it edits, and after OK
+// hands back only what the designer set, for the editor to apply as one step of the document's
+// undo; Cancel changes nothing. The colours are chosen in the inspector's colour dialog. Tests
+// call the handlers (Load…, DoOK, the results) without showing anything. User-interface thread
+// only.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+#include "zelq/richtext/RichDocument.h"
+
+class QDoubleSpinBox;
+class QFontComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace zelq::studio {
+
+class TRichEditFontForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRichEditFontForm(QWidget* iParent = nullptr);
+  // The selection's format; iDefault gives what an unset property shows.
+  void LoadFormat(const QTextCharFormat& iFormat, const QFont& iDefault);
+  // The format to merge into the selection: every property of the dialog.
+  QTextCharFormat Format() const;
+  void DoOK();
+  // The colour buttons' choice (the colour dialog's answer, tests).
+  void SetFontColor(const QColor& iColor);
+  void SetBackColor(const QColor& iColor);
+
+  QFontComboBox* EditFontName;
+  QComboBox* EditFontSize;
+  QCheckBox *CheckBold, *CheckItalic, *CheckUnderline, *CheckStrikeout;
+  QComboBox* EditScript;  // normal, subscript, superscript
+  QPushButton *ButtonFontColor, *ButtonBackColor;
+  QLabel* LabelPreview;
+  QPushButton *ButtonOK, *ButtonCancel;
+
+private:
+  void ShowPreview();
+  QColor FFontColor, FBackColor;
+};
+
+class TRichEditParagraphForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRichEditParagraphForm(QWidget* iParent = nullptr);
+  void LoadFormat(const QTextBlockFormat& iFormat);
+  // The format the selected paragraphs take (their other properties kept).
+  void Apply(QTextBlockFormat& ioFormat) const;
+  void DoOK();
+
+  QComboBox* EditAlignment;
+  QComboBox* EditOutlineLevel;
+  QDoubleSpinBox *EditIndentLeft, *EditIndentRight, *EditIndentFirst;
+  QDoubleSpinBox *EditSpacingBefore, *EditSpacingAfter;
+  QComboBox* EditLineSpacing;  // single, 1.5 lines, double, multiple, at least, exactly
+  QDoubleSpinBox* EditLineSpacingAt;
+  QPushButton *ButtonOK, *ButtonCancel;
+};
+
+// The paper sizes offered by name, in twips; "Custom" for any other.
+struct TPaperSize {
+  const char* Name;
+  int Width, Height;
+};
+const std::vector<TPaperSize>& RichEditPaperSizes();
+
+class TRichEditPageSetupForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRichEditPageSetupForm(QWidget* iParent = nullptr);
+  void LoadPaper(const richtext::TPaper& iPaper);
+  // The paper as set (portrait sizes turned for landscape); margins that leave no room for the
+  // text are refused with a message and keep the dialog open.
+  richtext::TPaper Paper() const;
+  void DoOK();
+
+  QComboBox* EditPaperSize;
+  QDoubleSpinBox *EditPaperWidth, *EditPaperHeight;
+  QRadioButton *RadioPortrait, *RadioLandscape;
+  QDoubleSpinBox *EditMarginTop, *EditMarginBottom, *EditMarginLeft, *EditMarginRight;
+  QPushButton *ButtonOK, *ButtonCancel;
+
+private:
+  bool FUpdate = false;
+};
+
+class TRichEditSymbolForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRichEditSymbolForm(QWidget* iParent = nullptr);
+  // The character chosen (after OK), or none.
+  QString Symbol() const { return FSymbol; }
+  void Choose(int iRow, int iColumn);
+  void DoOK();
+
+  QFontComboBox* EditFontName;
+  QTableWidget* GridSymbols;
+  QPushButton *ButtonOK, *ButtonCancel;
+
+private:
+  void FillSymbols();
+  QString FSymbol;
+};
+
+}  // namespace zelq::studio

@@ -268,6 +268,8 @@ TEditorRichEditFieldsForm::TEditorRichEditFieldsForm(QWidget* iParent) : QDialog
   GridFieldsView->DeleteAction = remove;
 
   StatusBar = AddDialogButtons(*this, {ButtonClose = Button("ButtonClose", "Close")}, true);
+  // Return ends a cell's edit; it must not close the dialog as well.
+  ButtonClose->setAutoDefault(false);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(GridFieldsView, &TEditorGrid::CellMessage, this, [this](const QString& iMessage) {
     if (iMessage.isEmpty())
@@ -286,7 +288,7 @@ void TEditorRichEditFieldsForm::LoadRichEdit(TIntRichEdit& iRichEdit) {
   object->Column.Values = objects;
   object->Column.Descriptions = objects;
   FNewObject = objects.size() == 1 ? objects.first() : QString();
-  FillGrid(0);
+  FillGrid(-1);
 }
 
 QVariantMap TEditorRichEditFieldsForm::Item(int iRow) const {

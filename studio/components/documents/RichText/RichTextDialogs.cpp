@@ -7,6 +7,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextTable>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -460,5 +469,230 @@ void TRichEditSymbolForm::DoOK() {
   }
   accept();
 }
+
+// ---- Bookmarks ----
+
+namespace {
+
+// Every fragment carrying bookmark names, with its position.
+template <typename TVisit>
+void EachBookmarked(const QTextDocument& iDocument, TVisit iVisit) {
+  for (QTextBlock block = iDocument.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.charFormat().isAnchor() && !fragment.charFormat().anchorNames().isEmpty())
+        iVisit(fragment);
+    }
+}
+
+}  // namespace
+
+QStringList BookmarkNames(const QTextDocument& iDocument) {
+  QStringList names;
+  EachBookmarked(iDocument, [&names](const QTextFragment& iFragment) { names << iFragment.charFormat().anchorNames(); });
+  return names;
+}
+
+int BookmarkPosition(const QTextDocument& iDocument, const QString& iName) {
+  int at = -1;
+  EachBookmarked(iDocument, [&](const QTextFragment& iFragment) {
+    if (at < 0 && iFragment.charFormat().anchorNames().contains(iName, Qt::CaseInsensitive)) at = iFragment.position();
+  });
+  return at;
+}
+
+bool AddBookmark(QTextCursor iCursor, const QString& iName) {
+  QTextDocument* d = iCursor.document();
+  int at = iCursor.selectionStart();
+  // The last position is the document's end, past every character.
+  if (at >= d->characterCount() - 1) at = d->characterCount() - 2;
+  if (at < 0) return false;
+  QTextCursor one(d);
+  one.setPosition(at);
+  one.setPosition(at + 1, QTextCursor::KeepAnchor);
+  if (one.selectedText() == QString(QChar::ParagraphSeparator)) {
+    if (at == 0) return false;
+    one.setPosition(at - 1);
+    one.setPosition(at, QTextCursor::KeepAnchor);
+  }
+  QTextCharFormat f;
+  f.setAnchor(true);
+  f.setAnchorNames(one.charFormat().anchorNames() << iName);
+  one.mergeCharFormat(f);
+  return true;
+}
+
+void RemoveBookmark(QTextDocument& iDocument, const QString& iName) {
+  std::vector<std::pair<int, int>> spans;
+  EachBookmarked(iDocument, [&](const QTextFragment& iFragment) {
+    if (iFragment.charFormat().anchorNames().contains(iName, Qt::CaseInsensitive))
+      spans.emplace_back(iFragment.position(), iFragment.length());
+  });
+  for (const auto& [at, length] : spans) {
+    QTextCursor c(&iDocument);
+    c.setPosition(at);
+    c.setPosition(at + length, QTextCursor::KeepAnchor);
+    QTextCharFormat f = c.charFormat();
+    QStringList names = f.anchorNames();
+    names.removeIf([&iName](const QString& n) { return n.compare(iName, Qt::CaseInsensitive) == 0; });
+    f.setAnchorNames(names);
+    // A link keeps its anchor; a bookmark alone leaves none.
+    if (names.isEmpty() && f.anchorHref().isEmpty()) f.setAnchor(false);
+    c.setCharFormat(f);
+  }
+}
+
+TRichEditBookmarkForm::TRichEditBookmarkForm(QWidget* iParent) : QDialog(iParent) {
+  setObjectName("RichEditBookmarkForm");
+  setWindowTitle(LnStr("Bookmark"));
+  auto* layout = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel(LnStr("Name")));
+  EditName = widgets::Named(new QLineEdit, "EditName");
+  left->addWidget(EditName);
+  ListBookmarks = widgets::Named(new QListWidget, "ListBookmarks");
+  left->addWidget(ListBookmarks, 1);
+  layout->addLayout(left, 1);
+  auto* right = new QVBoxLayout;
+  ButtonAdd = Button("ButtonAdd", "Add");
+  ButtonDelete = Button("ButtonDelete", "Delete");
+  ButtonGoTo = Button("ButtonGoTo", "Go To");
+  ButtonClose = Button("ButtonCancel", "Close");
+  for (QPushButton* b : {ButtonAdd, ButtonDelete, ButtonGoTo}) right->addWidget(b);
+  right->addStretch(1);
+  right->addWidget(ButtonClose);
+  layout->addLayout(right);
+  ButtonAdd->setDefault(true);
+  connect(ButtonAdd, &QPushButton::clicked, this, &TRichEditBookmarkForm::DoAdd);
+  connect(ButtonDelete, &QPushButton::clicked, this, &TRichEditBookmarkForm::DoDelete);
+  connect(ButtonGoTo, &QPushButton::clicked, this, &TRichEditBookmarkForm::DoGoTo);
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ListBookmarks, &QListWidget::currentTextChanged, EditName, &QLineEdit::setText);
+  connect(ListBookmarks, &QListWidget::itemDoubleClicked, this, &TRichEditBookmarkForm::DoGoTo);
+  resize(360, 300);
+}
+
+void TRichEditBookmarkForm::LoadView(QTextEdit& iView) {
+  FView = &iView;
+  Fill({});
+}
+
+void TRichEditBookmarkForm::Fill(const QString& iCurrent) {
+  ListBookmarks->clear();
+  if (!FView) return;
+  QStringList names = BookmarkNames(*FView->document());
+  names.sort(Qt::CaseInsensitive);
+  ListBookmarks->addItems(names);
+  const auto found = ListBookmarks->findItems(iCurrent, Qt::MatchFixedString);
+  if (!found.isEmpty()) ListBookmarks->setCurrentItem(found.first());
+  ButtonDelete->setEnabled(!names.isEmpty());
+  ButtonGoTo->setEnabled(!names.isEmpty());
+}
+
+void TRichEditBookmarkForm::DoAdd() {
+  if (!FView) return;
+  const QString name = EditName->text().trimmed();
+  // Word and the RTF readers take names of letters, digits and "_" only.
+  static const QRegularExpression valid("^[A-Za-z_][A-Za-z0-9_]*$");
+  if (name.isEmpty()) {
+    ShowDataMessage(LnStr("Name is empty."));
+  } else if (!valid.match(name).hasMatch()) {
+    ShowDataMessage(LnStr("Invalid Name."));
+  } else if (BookmarkPosition(*FView->document(), name) >= 0) {
+    ShowDataMessage(LnStr("Name already exists."));
+  } else if (AddBookmark(FView->textCursor(), name)) {
+    Fill(name);
+  }
+}
+
+void TRichEditBookmarkForm::DoDelete() {
+  if (!FView || !ListBookmarks->currentItem()) {
+    ShowDataMessage(LnStr("Nothing selected."));
+    return;
+  }
+  RemoveBookmark(*FView->document(), ListBookmarks->currentItem()->text());
+  Fill({});
+}
+
+void TRichEditBookmarkForm::DoGoTo() {
+  const int at = FView && ListBookmarks->currentItem()
+                     ? BookmarkPosition(*FView->document(), ListBookmarks->currentItem()->text())
+                     : -1;
+  if (at < 0) {
+    ShowDataMessage(LnStr("Nothing selected."));
+    return;
+  }
+  QTextCursor c(FView->document());
+  c.setPosition(at);
+  FView->setTextCursor(c);
+  accept();
+}
+
+// ---- Table ----
+
+TRichEditTableForm::TRichEditTableForm(QWidget* iParent) : QDialog(iParent) {
+  setObjectName("RichEditTableForm");
+  setWindowTitle(LnStr("Table"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  EditWidth = widgets::Named(new QSpinBox, "EditWidth");
+  EditWidth->setRange(0, 100);
+  EditWidth->setSuffix(QStringLiteral(" %"));
+  EditWidth->setSpecialValueText(LnStr("Auto"));
+  EditAlignment = Choices("EditAlignment", {"Left", "Center", "Right"});
+  const QString pt = QStringLiteral(" pt");
+  EditBorder = Spin("EditBorder", 0, 20, 0.5, pt);
+  EditCellPadding = Spin("EditCellPadding", 0, 100, 1, pt);
+  EditCellSpacing = Spin("EditCellSpacing", 0, 100, 1, pt);
+  form->addRow(LnStr("Width"), EditWidth);
+  form->addRow(LnStr("Alignment"), EditAlignment);
+  form->addRow(LnStr("Border"), EditBorder);
+  form->addRow(LnStr("Cell Padding"), EditCellPadding);
+  form->addRow(LnStr("Cell Spacing"), EditCellSpacing);
+  layout->addLayout(form);
+  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  setMinimumWidth(300);
+}
+
+void TRichEditTableForm::LoadFormat(const QTextTableFormat& iFormat) {
+  const QTextLength width = iFormat.width();
+  EditWidth->setValue(width.type() == QTextLength::PercentageLength ? qRound(width.rawValue()) : 0);
+  const Qt::Alignment a = iFormat.alignment() & Qt::AlignHorizontal_Mask;
+  EditAlignment->setCurrentIndex(a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : 0);
+  EditBorder->setValue(iFormat.border());
+  EditCellPadding->setValue(iFormat.cellPadding());
+  EditCellSpacing->setValue(iFormat.cellSpacing());
+}
+
+void TRichEditTableForm::Apply(QTextTableFormat& ioFormat) const {
+  ioFormat.setWidth(EditWidth->value() > 0 ? QTextLength(QTextLength::PercentageLength, EditWidth->value())
+                                           : QTextLength());
+  static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  ioFormat.setAlignment(aligns[qBound(0, EditAlignment->currentIndex(), 2)]);
+  ioFormat.setBorder(EditBorder->value());
+  ioFormat.setCellPadding(EditCellPadding->value());
+  ioFormat.setCellSpacing(EditCellSpacing->value());
+}
+
+// ---- Styles ----
+
+TRichEditStylesForm::TRichEditStylesForm(QWidget* iParent) : QDialog(iParent) {
+  setObjectName("RichEditStylesForm");
+  setWindowTitle(LnStr("Styles and Formatting"));
+  auto* layout = new QVBoxLayout(this);
+  ListStyles = widgets::Named(new QListWidget, "ListStyles");
+  ListStyles->addItem(LnStr("Normal"));
+  for (int i = 1; i <= 9; ++i) ListStyles->addItem(LnStr("Heading %1").arg(i));
+  layout->addWidget(ListStyles, 1);
+  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ListStyles, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  resize(260, 320);
+}
+
+void TRichEditStylesForm::LoadLevel(int iLevel) { ListStyles->setCurrentRow(qBound(0, iLevel, 9)); }
+
+int TRichEditStylesForm::Level() const { return qMax(0, ListStyles->currentRow()); }
 
 }  // namespace zelq::studio

@@ -19,7 +19,13 @@ class QFontComboBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QListWidget;
+class QLineEdit;
+class QSpinBox;
 class QTableWidget;
+class QTextDocument;
+class QTextEdit;
+class QTextTableFormat;
 
 namespace zelq::studio {
 
@@ -110,6 +116,63 @@ public:
 private:
   void FillSymbols();
   QString FSymbol;
+};
+
+// The document's bookmarks: names on the characters they mark, in the document's order.
+QStringList BookmarkNames(const QTextDocument& iDocument);
+// Where a bookmark is; -1 for none.
+int BookmarkPosition(const QTextDocument& iDocument, const QString& iName);
+// A bookmark on the selection's first character (the one after the caret, or before it at the
+// end); false for a document without text.
+bool AddBookmark(QTextCursor iCursor, const QString& iName);
+void RemoveBookmark(QTextDocument& iDocument, const QString& iName);
+
+// The bookmarks of the view's document: added at the caret under a name of letters, digits and
+// "_" that no other carries (any case), deleted, or gone to; each at once.
+class TRichEditBookmarkForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRichEditBookmarkForm(QWidget* iParent = nullptr);
+  void LoadView(QTextEdit& iView);
+  void DoAdd();
+  void DoDelete();
+  void DoGoTo();
+
+  QLineEdit* EditName;
+  QListWidget* ListBookmarks;
+  QPushButton *ButtonAdd, *ButtonDelete, *ButtonGoTo, *ButtonClose;
+
+private:
+  void Fill(const QString& iCurrent);
+  QTextEdit* FView = nullptr;
+};
+
+// The table at the caret: its width (0: as wide as its content), alignment, border, padding
+// and spacing.
+class TRichEditTableForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRichEditTableForm(QWidget* iParent = nullptr);
+  void LoadFormat(const QTextTableFormat& iFormat);
+  void Apply(QTextTableFormat& ioFormat) const;
+
+  QSpinBox* EditWidth;
+  QComboBox* EditAlignment;
+  QDoubleSpinBox *EditBorder, *EditCellPadding, *EditCellSpacing;
+  QPushButton *ButtonOK, *ButtonCancel;
+};
+
+// The paragraph styles: body text and the nine headings, the one of the caret's paragraph
+// chosen.
+class TRichEditStylesForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TRichEditStylesForm(QWidget* iParent = nullptr);
+  void LoadLevel(int iLevel);
+  int Level() const;
+
+  QListWidget* ListStyles;
+  QPushButton *ButtonOK, *ButtonCancel;
 };
 
 }  // namespace zelq::studio

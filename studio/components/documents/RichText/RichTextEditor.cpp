@@ -191,6 +191,28 @@ void TEditorRichEditForm::ConnectDialogs() {
     f.setFontFamilies({form.EditFontName->currentFont().family()});
     FView->textCursor().insertText(form.Symbol(), f);
   });
+  open("MenuInsertBookmark", [this] {
+    TRichEditBookmarkForm form(this);
+    form.LoadView(*FView);
+    ShowRichEditDialog(form);
+  });
+  open("MenuTableProperties", [this] {
+    QTextTable* table = FView->textCursor().currentTable();
+    if (!table) return;
+    TRichEditTableForm form(this);
+    form.LoadFormat(table->format());
+    if (ShowRichEditDialog(form) != QDialog::Accepted) return;
+    QTextTableFormat f = table->format();
+    form.Apply(f);
+    table->setFormat(f);
+  });
+  open("MenuFormatStylesandFormatting", [this] {
+    TRichEditStylesForm form(this);
+    form.LoadLevel(FView->textCursor().blockFormat().headingLevel());
+    if (ShowRichEditDialog(form) == QDialog::Accepted)
+      SetBlockFormat([level = form.Level()](QTextBlockFormat& b) { b.setHeadingLevel(level); });
+    RefreshFontBoxes();
+  });
   for (const char* name : {"MenuBackColorColorTheme", "MenuFontColorColorTheme"})
     open(name, [this] {
       if (DataHost().Prompt) EditThemeColors(*DataHost().Prompt, this);
@@ -933,6 +955,7 @@ void TEditorRichEditForm::UpdateCommands() {
     enable(name, inHeader || inFooter);
   enable("MenuInsertTable", !inTable);
   enable("MenuTableDeleteTable", inTable);
+  enable("MenuTableProperties", inTable);
   enable("MenuTableShowGridLines", inTable);
   for (const char* name : {"MenuTableInsert", "MenuTableDelete", "MenuTableAlign", "MenuTableBorder", "MenuTableMerge",
                            "MenuTableAutoFit"})

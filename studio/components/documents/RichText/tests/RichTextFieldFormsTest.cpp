@@ -6,6 +6,9 @@
 #include <QFontComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTextTable>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -577,6 +580,66 @@ private slots:
     QCOMPARE(s.RichEdit->Document().Paper, p);
   }
 
+  // Bookmarks: added at the caret under a name no other carries, refused names told, deleted
+  // and gone to; the table's properties and the paragraph styles reach the document.
+  void bookmarksTableAndStyles() {
+    TSheet s;
+    QTextEdit& view = *s.Editor->View();
+    view.moveCursor(QTextCursor::End);
+    TRichEditBookmarkForm form;
+    form.LoadView(view);
+    const std::vector<std::pair<QString, QString>> names{
+        {"End", ""}, {"", "Name is empty."}, {"end", "Name already exists."}, {"two words", "Invalid Name."},
+        {"Start_1", ""}};
+    for (const auto& [name, message] : names) {
+      s.Prompt.Messages.clear();
+      if (name == "Start_1") view.moveCursor(QTextCursor::Start);
+      form.EditName->setText(name);
+      form.DoAdd();
+      QCOMPARE(s.Prompt.Messages, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+    QCOMPARE(BookmarkNames(*view.document()), QStringList({"Start_1", "End"}));
+    // At the end the last character carries it.
+    QCOMPARE(BookmarkPosition(*view.document(), "end"), 5);
+    QCOMPARE(form.ListBookmarks->count(), 2);
+    Grab(form, "rich-text-bookmark");
+    form.ListBookmarks->setCurrentRow(1);
+    form.DoDelete();
+    QCOMPARE(BookmarkNames(*view.document()), QStringList({"End"}));
+    form.ListBookmarks->setCurrentRow(0);
+    form.DoGoTo();
+    QCOMPARE(view.textCursor().position(), 5);
+    s.Editor->ButtonClose->click();
+    QVERIFY(QString::fromUtf8(s.RichEdit->Value("Text").toByteArray()).contains("\\bkmkstart End"));
+
+    TSheet t;
+    int shownLevel = -1;
+    SetRichEditDialogHook([&shownLevel](QDialog& iDialog) {
+      if (auto* table = qobject_cast<TRichEditTableForm*>(&iDialog)) {
+        table->EditWidth->setValue(50);
+        table->EditAlignment->setCurrentIndex(1);
+        table->EditBorder->setValue(2);
+      } else if (auto* styles = qobject_cast<TRichEditStylesForm*>(&iDialog)) {
+        shownLevel = styles->Level();
+        styles->ListStyles->setCurrentRow(3);
+      }
+      iDialog.accept();
+      return int(QDialog::Accepted);
+    });
+    QVERIFY(!t.Editor->Action("MenuTableProperties")->isEnabled());
+    t.Editor->Action("MenuFormatStylesandFormatting")->trigger();
+    QCOMPARE(shownLevel, 0);
+    QCOMPARE(t.Copy().Document().Body()->begin().blockFormat().headingLevel(), 3);
+    QVERIFY(t.Editor->Action("MenuStyleHeading3")->isChecked());
+    t.Editor->Action("MenuInsertTable")->trigger();
+    QVERIFY(t.Editor->Action("MenuTableProperties")->isEnabled());
+    t.Editor->Action("MenuTableProperties")->trigger();
+    const QTextTableFormat f = t.Editor->View()->textCursor().currentTable()->format();
+    QCOMPARE(f.width(), QTextLength(QTextLength::PercentageLength, 50));
+    QCOMPARE(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(f.border(), 2.0);
+  }
+
   // The paper: named sizes fill the measures, turning swaps them, measures of a named size name
   // it; margins that leave no page are refused.
   void pageSetupMeasures() {
@@ -659,6 +722,9 @@ private slots:
       merge(new TRichEditParagraphForm);
       merge(new TRichEditPageSetupForm);
       merge(new TRichEditSymbolForm);
+      merge(new TRichEditBookmarkForm);
+      merge(new TRichEditTableForm);
+      merge(new TRichEditStylesForm);
       for (const QString& t : RichEditFunctionCaptions()) all["function/" + t] = LnStr(t);
       for (const char* t : {"Name is empty.", "Name already exists.", "Nothing selected.",
                             "The margins leave no room for the text."})
@@ -751,6 +817,9 @@ private slots:
                                                             {"MenuFormatFont", "RichEditFontForm", "Font"},
                                                             {"MenuFormatParagraph", "RichEditParagraphForm", "Paragraph"},
                                                             {"MenuInsertSymbol", "RichEditSymbolForm", "Symbol"},
+                                                            {"MenuInsertBookmark", "RichEditBookmarkForm", "Bookmark"},
+                                                            {"MenuFormatStylesandFormatting", "RichEditStylesForm",
+                                                             "Styles"},
                                                             {"MenuFontColorColorTheme", "EditorColorThemeForm",
                                                              "ThemeColors"}}) {
       QVERIFY2(studio.Ok("trigger " + action), qPrintable(action));
@@ -758,6 +827,12 @@ private slots:
       QVERIFY2(studio.Ok("click " + form + "/ButtonCancel"), qPrintable(form));
       QVERIFY(studio.Ok("idle"));
     }
+    // The table's properties, with the caret in a new table.
+    QVERIFY(studio.Ok("trigger MenuInsertTable"));
+    QVERIFY(studio.Ok("trigger MenuTableProperties"));
+    QVERIFY(studio.OkSoon("grab RichEditTableForm " + Shot("UiTestRichEditTable")));
+    QVERIFY(studio.Ok("click RichEditTableForm/ButtonCancel"));
+    QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("trigger MenuFormatFont"));
     QVERIFY(studio.OkSoon("click RichEditFontForm/ButtonFontColor"));
     QVERIFY(studio.OkSoon("grab EditorColorForm " + Shot("UiTestRichEditFontColor")));

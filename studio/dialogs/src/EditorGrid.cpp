@@ -198,9 +198,9 @@ QWidget* TEditorCellDelegate::createEditor(QWidget* iParent, const QStyleOptionV
       if (c.Kind == ckCombo) {
         combo->setEditable(c.Editable);
         for (const QString& d : c.Descriptions) combo->addItem(LnStr(d));
-      }
-      else
+      } else {
         FillColorCombo(*combo);
+      }
       // A choice is taken at once.
       connect(combo, &QComboBox::activated, this, [combo, commit] { commit(combo); });
       return combo;

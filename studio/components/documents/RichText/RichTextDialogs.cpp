@@ -9,16 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "zelq/model/DataHost.h"
@@ -33,23 +33,6 @@ using namespace zelq::model;
 namespace {
 
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
-
-QPushButton* Button(const QString& iName, const QString& iCaption) {
-  return widgets::Named(new QPushButton(LnStr(iCaption)), iName);
-}
-
-// OK and Cancel below the body, at the right.
-void AddOkCancel(QDialog& iDialog, QVBoxLayout& ioLayout, QPushButton*& oOK, QPushButton*& oCancel) {
-  oOK = Button("ButtonOK", "OK");
-  oCancel = Button("ButtonCancel", "Cancel");
-  oOK->setDefault(true);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(oOK);
-  row->addWidget(oCancel);
-  ioLayout.addLayout(row);
-  QObject::connect(oCancel, &QPushButton::clicked, &iDialog, &QDialog::reject);
-}
 
 QDoubleSpinBox* Spin(const QString& iName, double iMinimum, double iMaximum, double iStep, const QString& iSuffix) {
   auto* s = widgets::Named(new QDoubleSpinBox, iName);
@@ -73,6 +56,22 @@ QIcon Swatch(const QColor& iColor) {
 }
 
 }  // namespace
+
+QPushButton* RichEditButton(const QString& iName, const QString& iCaption) {
+  return widgets::Named(new QPushButton(LnStr(iCaption)), iName);
+}
+
+void AddRichEditOkCancel(QDialog& iDialog, QVBoxLayout& ioLayout, QPushButton*& oOK, QPushButton*& oCancel) {
+  oOK = RichEditButton("ButtonOK", "OK");
+  oCancel = RichEditButton("ButtonCancel", "Cancel");
+  oOK->setDefault(true);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(oOK);
+  row->addWidget(oCancel);
+  ioLayout.addLayout(row);
+  QObject::connect(oCancel, &QPushButton::clicked, &iDialog, &QDialog::reject);
+}
 
 // ---- Font ----
 
@@ -98,8 +97,8 @@ TRichEditFontForm::TRichEditFontForm(QWidget* iParent) : QDialog(iParent) {
   form->addRow(styles);
   EditScript = Choices("EditScript", {"Normal", "Subscript", "Superscript"});
   form->addRow(LnStr("Position"), EditScript);
-  ButtonFontColor = Button("ButtonFontColor", "Font Color");
-  ButtonBackColor = Button("ButtonBackColor", "Back Color");
+  ButtonFontColor = RichEditButton("ButtonFontColor", "Font Color");
+  ButtonBackColor = RichEditButton("ButtonBackColor", "Back Color");
   auto* colors = new QHBoxLayout;
   colors->addWidget(ButtonFontColor);
   colors->addWidget(ButtonBackColor);
@@ -112,14 +111,13 @@ TRichEditFontForm::TRichEditFontForm(QWidget* iParent) : QDialog(iParent) {
   LabelPreview->setFrameShape(QFrame::StyledPanel);
   LabelPreview->setAutoFillBackground(true);
   layout->addWidget(LabelPreview);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TRichEditFontForm::DoOK);
   connect(ButtonFontColor, &QPushButton::clicked, this, [this] {
     if (const QColor c = inspector::PickColor(FFontColor, this); c.isValid()) SetFontColor(c);
   });
   connect(ButtonBackColor, &QPushButton::clicked, this, [this] {
-    if (const QColor c = inspector::PickColor(FBackColor.isValid() ? FBackColor : QColor(Qt::white), this);
-        c.isValid())
+    if (const QColor c = inspector::PickColor(FBackColor.isValid() ? FBackColor : QColor(Qt::white), this); c.isValid())
       SetBackColor(c);
   });
   connect(EditFontName, &QFontComboBox::currentFontChanged, this, &TRichEditFontForm::ShowPreview);
@@ -230,7 +228,7 @@ TRichEditParagraphForm::TRichEditParagraphForm(QWidget* iParent) : QDialog(iPare
   spacingForm->addRow(LnStr("Line Spacing"), EditLineSpacing);
   spacingForm->addRow(LnStr("At"), EditLineSpacingAt);
   layout->addWidget(spacing);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TRichEditParagraphForm::DoOK);
   // "At" means a factor for Multiple, points for At Least and Exactly, nothing for the rest.
   connect(EditLineSpacing, &QComboBox::currentIndexChanged, this, [this](int iIndex) {
@@ -335,7 +333,7 @@ TRichEditPageSetupForm::TRichEditPageSetupForm(QWidget* iParent) : QDialog(iPare
   marginsForm->addRow(LnStr("Left"), EditMarginLeft);
   marginsForm->addRow(LnStr("Right"), EditMarginRight);
   layout->addWidget(margins);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TRichEditPageSetupForm::DoOK);
   // A named size fills the measures; a measure typed makes the size "Custom" unless it is one.
   connect(EditPaperSize, &QComboBox::activated, this, [this](int iIndex) {
@@ -429,7 +427,7 @@ TRichEditSymbolForm::TRichEditSymbolForm(QWidget* iParent) : QDialog(iParent) {
   GridSymbols->setSelectionMode(QAbstractItemView::SingleSelection);
   GridSymbols->setMinimumSize(16 * 26 + 24, 8 * 26);
   layout->addWidget(GridSymbols, 1);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TRichEditSymbolForm::DoOK);
   connect(GridSymbols, &QTableWidget::cellClicked, this, &TRichEditSymbolForm::Choose);
   connect(GridSymbols, &QTableWidget::cellDoubleClicked, this, [this](int iRow, int iColumn) {
@@ -480,8 +478,7 @@ void EachBookmarked(const QTextDocument& iDocument, TVisit iVisit) {
   for (QTextBlock block = iDocument.begin(); block.isValid(); block = block.next())
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
-      if (fragment.charFormat().isAnchor() && !fragment.charFormat().anchorNames().isEmpty())
-        iVisit(fragment);
+      if (fragment.charFormat().isAnchor() && !fragment.charFormat().anchorNames().isEmpty()) iVisit(fragment);
     }
 }
 
@@ -489,7 +486,8 @@ void EachBookmarked(const QTextDocument& iDocument, TVisit iVisit) {
 
 QStringList BookmarkNames(const QTextDocument& iDocument) {
   QStringList names;
-  EachBookmarked(iDocument, [&names](const QTextFragment& iFragment) { names << iFragment.charFormat().anchorNames(); });
+  EachBookmarked(iDocument,
+                 [&names](const QTextFragment& iFragment) { names << iFragment.charFormat().anchorNames(); });
   return names;
 }
 
@@ -554,10 +552,10 @@ TRichEditBookmarkForm::TRichEditBookmarkForm(QWidget* iParent) : QDialog(iParent
   left->addWidget(ListBookmarks, 1);
   layout->addLayout(left, 1);
   auto* right = new QVBoxLayout;
-  ButtonAdd = Button("ButtonAdd", "Add");
-  ButtonDelete = Button("ButtonDelete", "Delete");
-  ButtonGoTo = Button("ButtonGoTo", "Go To");
-  ButtonClose = Button("ButtonCancel", "Close");
+  ButtonAdd = RichEditButton("ButtonAdd", "Add");
+  ButtonDelete = RichEditButton("ButtonDelete", "Delete");
+  ButtonGoTo = RichEditButton("ButtonGoTo", "Go To");
+  ButtonClose = RichEditButton("ButtonCancel", "Close");
   for (QPushButton* b : {ButtonAdd, ButtonDelete, ButtonGoTo}) right->addWidget(b);
   right->addStretch(1);
   right->addWidget(ButtonClose);
@@ -650,7 +648,7 @@ TRichEditTableForm::TRichEditTableForm(QWidget* iParent) : QDialog(iParent) {
   form->addRow(LnStr("Cell Padding"), EditCellPadding);
   form->addRow(LnStr("Cell Spacing"), EditCellSpacing);
   layout->addLayout(form);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   setMinimumWidth(300);
 }
@@ -685,7 +683,7 @@ TRichEditStylesForm::TRichEditStylesForm(QWidget* iParent) : QDialog(iParent) {
   ListStyles->addItem(LnStr("Normal"));
   for (int i = 1; i <= 9; ++i) ListStyles->addItem(LnStr("Heading %1").arg(i));
   layout->addWidget(ListStyles, 1);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ListStyles, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   resize(260, 320);

@@ -26,8 +26,14 @@ class QTableWidget;
 class QTextDocument;
 class QTextEdit;
 class QTextTableFormat;
+class QVBoxLayout;
 
 namespace zelq::studio {
+
+// A named button of a translated caption, and OK (the default) and Cancel (which rejects) at the
+// bottom right of the editor's small dialogs.
+QPushButton* RichEditButton(const QString& iName, const QString& iCaption);
+void AddRichEditOkCancel(QDialog& iDialog, QVBoxLayout& ioLayout, QPushButton*& oOK, QPushButton*& oCancel);
 
 class TRichEditFontForm : public QDialog {
   Q_OBJECT

@@ -25,9 +25,9 @@
 #include <QVBoxLayout>
 
 #include "GridChart/GridChart.h"
+#include "MultiChart/MultiChart.h"
 #include "RichText/RichTextDialogs.h"
 #include "RichText/RichTextFieldForms.h"
-#include "MultiChart/MultiChart.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"

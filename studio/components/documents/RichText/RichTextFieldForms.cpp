@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "RichText/RichTextDialogs.h"
 #include "RichText/RichTextEditor.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Direct.h"
@@ -37,9 +38,9 @@ std::function<int(QDialog&)>& DialogHook() {
 
 // The kinds whose components answer direct values to a document.
 const QStringList& DataKinds() {
-  static const QStringList kinds{"TIntChartView", "TIntGauge",     "TIntMap",   "TIntMapChart",
-                                 "TIntMultiChart", "TIntPivot",     "TIntScheduler", "TIntTableView",
-                                 "TIntTree",       "TIntValue",     "TIntVerticalTable"};
+  static const QStringList kinds{"TIntChartView",  "TIntGauge", "TIntMap",          "TIntMapChart",
+                                 "TIntMultiChart", "TIntPivot", "TIntScheduler",    "TIntTableView",
+                                 "TIntTree",       "TIntValue", "TIntVerticalTable"};
   return kinds;
 }
 
@@ -54,23 +55,6 @@ TComponent* DataComponent(TIntRichEdit& iRichEdit, const QString& iName) {
   return nullptr;
 }
 
-QPushButton* Button(const QString& iName, const QString& iCaption) {
-  return widgets::Named(new QPushButton(LnStr(iCaption)), iName);
-}
-
-// OK and Cancel at the bottom right; Enter presses OK, Escape Cancel (QDialog's own keys).
-void AddOkCancel(QDialog& iDialog, QVBoxLayout& ioLayout, QPushButton*& oOK, QPushButton*& oCancel) {
-  oOK = Button("ButtonOK", "OK");
-  oCancel = Button("ButtonCancel", "Cancel");
-  oOK->setDefault(true);
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(oOK);
-  row->addWidget(oCancel);
-  ioLayout.addLayout(row);
-  QObject::connect(oCancel, &QPushButton::clicked, &iDialog, &QDialog::reject);
-}
-
 // A name box that turns every typed blank into "_".
 void BlanksToUnderscores(QLineEdit& iEdit) {
   QObject::connect(&iEdit, &QLineEdit::textEdited, &iEdit, [&iEdit](const QString& iText) {
@@ -82,8 +66,9 @@ void BlanksToUnderscores(QLineEdit& iEdit) {
 }
 
 QVariantMap NewItem(const QString& iName, const QString& iObject) {
-  return QVariantMap{{"Name", iName},       {"ObjectName", iObject}, {"Kind", "dkValue"}, {"Field", QString()},
-                     {"Filters", QStringList()}, {"UseName", false}, {"Format", "#,##0"}, {"Value", QVariant()}};
+  return QVariantMap{{"Name", iName},      {"ObjectName", iObject},    {"Kind", "dkValue"},
+                     {"Field", QString()}, {"Filters", QStringList()}, {"UseName", false},
+                     {"Format", "#,##0"},  {"Value", QVariant()}};
 }
 
 }  // namespace
@@ -108,7 +93,9 @@ QStringList RichEditFieldChoices(TIntRichEdit& iRichEdit, const QString& iObject
   if (!source) return {};
   QStringList kinds{"fkDouble", "fkCalcDouble"};
   // A sum of texts means nothing.
-  if (DirectKindOfIdent(iKind) != client::dkSum) kinds << "fkString" << "fkCalcString";
+  if (DirectKindOfIdent(iKind) != client::dkSum)
+    kinds << "fkString"
+          << "fkCalcString";
   return source->DirectFields(kinds);
 }
 
@@ -131,8 +118,7 @@ const QStringList& RichEditFunctionCaptions() {
 }
 
 const QStringList& RichEditFormats() {
-  static const QStringList formats{"#,##0",   "#,##0.0",   "#,##0.00",  "#,##0.0000",
-                                   "#,##0 %", "#,##0.0 %", "#,##0.00 %"};
+  static const QStringList formats{"#,##0", "#,##0.0", "#,##0.00", "#,##0.0000", "#,##0 %", "#,##0.0 %", "#,##0.00 %"};
   return formats;
 }
 
@@ -208,8 +194,7 @@ TEditorRichEditFieldsForm::TEditorRichEditFieldsForm(QWidget* iParent) : QDialog
   function.Descriptions = RichEditFunctionCaptions();
   function.Get = [this](int iRow) {
     const QVariantMap item = Item(iRow);
-    return QVariant(
-        DirectFieldName(DirectKindOfIdent(item.value("Kind").toString()), item.value("UseName").toBool()));
+    return QVariant(DirectFieldName(DirectKindOfIdent(item.value("Kind").toString()), item.value("UseName").toBool()));
   };
   function.Set = [this](int iRow, const QVariant& iValue) {
     const int column = GridFieldsView->ColumnOf("GridFieldsViewFunction");
@@ -267,7 +252,7 @@ TEditorRichEditFieldsForm::TEditorRichEditFieldsForm(QWidget* iParent) : QDialog
   GridFieldsView->Popup = PopupFields;
   GridFieldsView->DeleteAction = remove;
 
-  StatusBar = AddDialogButtons(*this, {ButtonClose = Button("ButtonClose", "Close")}, true);
+  StatusBar = AddDialogButtons(*this, {ButtonClose = RichEditButton("ButtonClose", "Close")}, true);
   // Return ends a cell's edit; it must not close the dialog as well.
   ButtonClose->setAutoDefault(false);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -414,7 +399,7 @@ TEditorRichEditInsertForm::TEditorRichEditInsertForm(QWidget* iParent) : QDialog
   field.Get = [this](int iRow) { return QVariant(FNames.value(iRow)); };
   GridFieldsView->AddColumn(std::move(field));
   layout->addWidget(GridFieldsView, 1);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorRichEditInsertForm::DoOK);
   connect(GridFieldsView, &TEditorGrid::CellDoubleClicked, this, [this] { DoOK(); });
   resize(320, 360);
@@ -457,7 +442,7 @@ TEditorRichEditNewForm::TEditorRichEditNewForm(QWidget* iParent) : QDialog(iPare
   BlanksToUnderscores(*EditName);
   form->addRow(LnStr("Name"), EditName);
   layout->addLayout(form);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorRichEditNewForm::DoOK);
   setMinimumWidth(320);
 }
@@ -494,7 +479,7 @@ TEditorRichEditFieldCopyForm::TEditorRichEditFieldCopyForm(QWidget* iParent) : Q
   form->addRow(LnStr("Name"), EditName);
   form->addRow(LnStr("Copy"), EditCopy);
   layout->addLayout(form);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorRichEditFieldCopyForm::DoOK);
   setMinimumWidth(320);
 }
@@ -544,7 +529,7 @@ TEditorRichEditFiltersForm::TEditorRichEditFiltersForm(QWidget* iParent) : QDial
   };
   GridFiltersView->AddColumn(std::move(value));
   layout->addWidget(GridFiltersView, 1);
-  AddOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorRichEditFiltersForm::DoOK);
   resize(380, 320);
   KeepDialogLayout(*this, {GridFiltersView}, nullptr, false);

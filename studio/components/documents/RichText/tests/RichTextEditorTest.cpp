@@ -154,9 +154,8 @@ private slots:
       QVERIFY2(e.Action(name), name);
       QCOMPARE(e.Action(name)->shortcut(), QKeySequence(key));
     }
-    for (const char* name :
-         {"MenuInsertColumn", "MenuInsertTextBox", "MenuColumnsTwoColumns", "MenuLineNumbersContinuous",
-          "MenuObjectWrapBehindText", "MenuObjectWrapInFrontofText"}) {
+    for (const char* name : {"MenuInsertColumn", "MenuInsertTextBox", "MenuColumnsTwoColumns",
+                             "MenuLineNumbersContinuous", "MenuObjectWrapBehindText", "MenuObjectWrapInFrontofText"}) {
       QVERIFY2(e.Action(name) && !e.Action(name)->isEnabled(), name);
       QVERIFY2(!e.Action(name)->toolTip().isEmpty() && e.Action(name)->toolTip() != e.Action(name)->text(), name);
     }

@@ -6,17 +6,17 @@
 #include <QFontComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QListWidget>
-#include <QSpinBox>
-#include <QTextTable>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
 #include <QtTest>
 
@@ -57,9 +57,11 @@ public:
   client::TValue DirectRecord(const QString&, int) const override { return {}; }
   client::TValue DirectRecordCount() const override { return {}; }
   QStringList DirectFields(const QStringList& iKinds) const override {
-    const std::vector<std::pair<QString, QString>> fields{
-        {"Region", "fkDimension"}, {"Year", "fkDimension"},  {"Amount", "fkDouble"},
-        {"Share", "fkCalcDouble"}, {"Note", "fkString"}};
+    const std::vector<std::pair<QString, QString>> fields{{"Region", "fkDimension"},
+                                                          {"Year", "fkDimension"},
+                                                          {"Amount", "fkDouble"},
+                                                          {"Share", "fkCalcDouble"},
+                                                          {"Note", "fkString"}};
     QStringList out;
     for (const auto& [name, kind] : fields)
       if (iKinds.contains(kind)) out << name;
@@ -75,8 +77,8 @@ const TComponentClass& ViewClass() {
 }
 
 QVariantMap Field(const QString& iName, const QString& iKind, const QString& iField, const QStringList& iFilters = {}) {
-  return {{"Name", iName},       {"ObjectName", "TableView1"}, {"Kind", iKind},      {"Field", iField},
-          {"Filters", iFilters}, {"UseName", true},            {"Format", "#,##0"}};
+  return {{"Name", iName},   {"ObjectName", "TableView1"}, {"Kind", iKind}, {"Field", iField}, {"Filters", iFilters},
+          {"UseName", true}, {"Format", "#,##0"}};
 }
 
 // A worksheet with one or two table views and a format text holding Sales and Note, its editor
@@ -97,8 +99,8 @@ struct TSheet {
     RichEdit = qobject_cast<TIntRichEdit*>(Frame->CreateComponent("TIntRichEdit", *Frame, "RichEdit1"));
     RichEdit->setObjectName("RichEdit1");
     RichEdit->SetValue("Text", QString("{\\rtf1 Total }"));
-    RichEdit->SetValue("Fields", QVariantList{Field("Sales", "dkSum", "Amount"),
-                                              Field("Note", "dkValue", "Note", {"Region=North"})});
+    RichEdit->SetValue(
+        "Fields", QVariantList{Field("Sales", "dkSum", "Amount"), Field("Note", "dkValue", "Note", {"Region=North"})});
     Frame->SetModified(false);
     Editor = std::make_unique<TEditorRichEditForm>();
     Editor->LoadRichEdit(*RichEdit);
@@ -180,8 +182,9 @@ private slots:
   // The six function entries and what they store; any other text reads as no function.
   void functionColumnStoresKindAndUseName() {
     const std::vector<std::tuple<QString, QString, bool>> cases{
-        {"Value", "dkValue", true},    {"Value by Format", "dkValue", false}, {"Sum", "dkSum", true},
-        {"Sum by Format", "dkSum", false}, {"Count", "dkCount", true},      {"Count by Format", "dkCount", false},
+        {"Value", "dkValue", true}, {"Value by Format", "dkValue", false},
+        {"Sum", "dkSum", true},     {"Sum by Format", "dkSum", false},
+        {"Count", "dkCount", true}, {"Count by Format", "dkCount", false},
         {"Average", "dkNone", true}};
     TSheet s;
     TEditorRichEditFieldsForm form;
@@ -192,7 +195,8 @@ private slots:
       QVERIFY2(g.Commit(row, Column(g, "GridFieldsViewFunction"), shown), qPrintable(shown));
       QCOMPARE(s.Item(1).value("Kind").toString(), kind);
       QCOMPARE(s.Item(1).value("UseName").toBool(), useName);
-      if (kind != "dkNone") QCOMPARE(g.model()->index(row, Column(g, "GridFieldsViewFunction")).data().toString(), shown);
+      if (kind != "dkNone")
+        QCOMPARE(g.model()->index(row, Column(g, "GridFieldsViewFunction")).data().toString(), shown);
     }
   }
 
@@ -200,12 +204,9 @@ private slots:
   // name in another case, and a typed format, object or field are taken as typed.
   void gridEditsInPlace() {
     const std::vector<std::tuple<QString, QString, bool, QString>> cases{
-        {"GridFieldsViewName", "sales", false, "Note"},
-        {"GridFieldsViewName", "SALES", false, "Note"},
-        {"GridFieldsViewName", "NOTE", true, "NOTE"},
-        {"GridFieldsViewName", "Remark", true, "Remark"},
-        {"GridFieldsViewFormat", "0.000", true, "0.000"},
-        {"GridFieldsViewObject", "Gone1", true, "Gone1"},
+        {"GridFieldsViewName", "sales", false, "Note"},   {"GridFieldsViewName", "SALES", false, "Note"},
+        {"GridFieldsViewName", "NOTE", true, "NOTE"},     {"GridFieldsViewName", "Remark", true, "Remark"},
+        {"GridFieldsViewFormat", "0.000", true, "0.000"}, {"GridFieldsViewObject", "Gone1", true, "Gone1"},
         {"GridFieldsViewField", "Share", true, "Share"}};
     for (const auto& [column, typed, taken, stored] : cases) {
       TSheet s;
@@ -366,7 +367,8 @@ private slots:
       QCOMPARE(value.data().toString(), QString("12,000"));
       s.View->Amount = 13500;
       QCOMPARE(value.data().toString(), QString("12,000"));
-      QAction* update = QString(command) == "bar" ? form.BarFields->actions().last() : form.PopupFields->actions().last();
+      QAction* update =
+          QString(command) == "bar" ? form.BarFields->actions().last() : form.PopupFields->actions().last();
       QCOMPARE(update->objectName(), QString("MenuUpdate"));
       g.FocusRow(form.RowOfRecord(1));
       update->trigger();
@@ -391,11 +393,10 @@ private slots:
     QCOMPARE(g.model()->index(1, 1).data().toString(), QString());
     QVERIFY(!(g.model()->flags(g.model()->index(0, 0)) & Qt::ItemIsEditable));
     Grab(form, "rich-text-filters");
-    const std::vector<std::tuple<QString, QString, QStringList>> cases{
-        {"   ", " 2024 ", {"Year=2024"}},
-        {"South", "", {"Region=South"}},
-        {" West ", "2025", {"Region=West", "Year=2025"}},
-        {"", "  ", {}}};
+    const std::vector<std::tuple<QString, QString, QStringList>> cases{{"   ", " 2024 ", {"Year=2024"}},
+                                                                       {"South", "", {"Region=South"}},
+                                                                       {" West ", "2025", {"Region=West", "Year=2025"}},
+                                                                       {"", "  ", {}}};
     for (const auto& [region, year, lines] : cases) {
       TEditorRichEditFiltersForm f;
       f.LoadRichEdit(s.Copy(), 1);
@@ -588,9 +589,11 @@ private slots:
     view.moveCursor(QTextCursor::End);
     TRichEditBookmarkForm form;
     form.LoadView(view);
-    const std::vector<std::pair<QString, QString>> names{
-        {"End", ""}, {"", "Name is empty."}, {"end", "Name already exists."}, {"two words", "Invalid Name."},
-        {"Start_1", ""}};
+    const std::vector<std::pair<QString, QString>> names{{"End", ""},
+                                                         {"", "Name is empty."},
+                                                         {"end", "Name already exists."},
+                                                         {"two words", "Invalid Name."},
+                                                         {"Start_1", ""}};
     for (const auto& [name, message] : names) {
       s.Prompt.Messages.clear();
       if (name == "Start_1") view.moveCursor(QTextCursor::Start);
@@ -700,8 +703,8 @@ private slots:
   }
 
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",  "Name",   "Format", "Normal", "Symbol", "A4",   "A5",
-                                 "Letter", "Legal", "Position", "AaBbYyZz 123", "Sales", "Note", "TableView1"};
+    const std::set<QString> same{"OK",     "Name",  "Format",   "Normal",       "Symbol", "A4",   "A5",
+                                 "Letter", "Legal", "Position", "AaBbYyZz 123", "Sales",  "Note", "TableView1"};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TSheet s;
@@ -726,8 +729,8 @@ private slots:
       merge(new TRichEditTableForm);
       merge(new TRichEditStylesForm);
       for (const QString& t : RichEditFunctionCaptions()) all["function/" + t] = LnStr(t);
-      for (const char* t : {"Name is empty.", "Name already exists.", "Nothing selected.",
-                            "The margins leave no room for the text."})
+      for (const char* t :
+           {"Name is empty.", "Name already exists.", "Nothing selected.", "The margins leave no room for the text."})
         all[QString("message/") + t] = LnStr(t);
       return all;
     };
@@ -812,16 +815,14 @@ private slots:
     QVERIFY(studio.Ok("idle"));
 
     // The editor's own dialogs, each grabbed and cancelled.
-    for (const auto& [action, form, shot] :
-         std::vector<std::tuple<QString, QString, QString>>{{"MenuFilePageSetup", "RichEditPageSetupForm", "PageSetup"},
-                                                            {"MenuFormatFont", "RichEditFontForm", "Font"},
-                                                            {"MenuFormatParagraph", "RichEditParagraphForm", "Paragraph"},
-                                                            {"MenuInsertSymbol", "RichEditSymbolForm", "Symbol"},
-                                                            {"MenuInsertBookmark", "RichEditBookmarkForm", "Bookmark"},
-                                                            {"MenuFormatStylesandFormatting", "RichEditStylesForm",
-                                                             "Styles"},
-                                                            {"MenuFontColorColorTheme", "EditorColorThemeForm",
-                                                             "ThemeColors"}}) {
+    for (const auto& [action, form, shot] : std::vector<std::tuple<QString, QString, QString>>{
+             {"MenuFilePageSetup", "RichEditPageSetupForm", "PageSetup"},
+             {"MenuFormatFont", "RichEditFontForm", "Font"},
+             {"MenuFormatParagraph", "RichEditParagraphForm", "Paragraph"},
+             {"MenuInsertSymbol", "RichEditSymbolForm", "Symbol"},
+             {"MenuInsertBookmark", "RichEditBookmarkForm", "Bookmark"},
+             {"MenuFormatStylesandFormatting", "RichEditStylesForm", "Styles"},
+             {"MenuFontColorColorTheme", "EditorColorThemeForm", "ThemeColors"}}) {
       QVERIFY2(studio.Ok("trigger " + action), qPrintable(action));
       QVERIFY2(studio.OkSoon("grab " + form + " " + Shot("UiTestRichEdit" + shot)), qPrintable(form));
       QVERIFY2(studio.Ok("click " + form + "/ButtonCancel"), qPrintable(form));

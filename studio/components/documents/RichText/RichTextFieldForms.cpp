@@ -183,6 +183,8 @@ TEditorRichEditFieldsForm::TEditorRichEditFieldsForm(QWidget* iParent) : QDialog
   name.Set = [this](int iRow, const QVariant& iValue) {
     const int record = iRow < int(FRows.size()) ? FRows[std::size_t(iRow)] : -1;
     if (record < 0 || !FRichEdit) return QString();
+    // A field without a name could never be placed in the text.
+    if (iValue.toString().isEmpty()) return LnStr("Name is empty.");
     if (FindRichEditItem(FRichEdit->Fields(), iValue.toString(), record) >= 0) return LnStr("Name already exists.");
     return SetItem(iRow, "Name", iValue.toString());
   };

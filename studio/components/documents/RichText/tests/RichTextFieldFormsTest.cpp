@@ -205,6 +205,7 @@ private slots:
   void gridEditsInPlace() {
     const std::vector<std::tuple<QString, QString, bool, QString>> cases{
         {"GridFieldsViewName", "sales", false, "Note"},   {"GridFieldsViewName", "SALES", false, "Note"},
+        {"GridFieldsViewName", "", false, "Note"},
         {"GridFieldsViewName", "NOTE", true, "NOTE"},     {"GridFieldsViewName", "Remark", true, "Remark"},
         {"GridFieldsViewFormat", "0.000", true, "0.000"}, {"GridFieldsViewObject", "Gone1", true, "Gone1"},
         {"GridFieldsViewField", "Share", true, "Share"}};
@@ -219,7 +220,8 @@ private slots:
                           : column == "GridFieldsViewObject" ? "ObjectName"
                                                              : "Field";
       QCOMPARE(s.Item(1).value(key).toString(), stored);
-      if (!taken) QCOMPARE(g.ErrorText(), QString("Name already exists."));
+      if (!taken)
+        QCOMPARE(g.ErrorText(), typed.isEmpty() ? QString("Name is empty.") : QString("Name already exists."));
     }
   }
 

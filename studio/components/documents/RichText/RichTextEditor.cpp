@@ -1166,7 +1166,8 @@ void TEditorRichEditForm::ButtonCloseClick() {
 QMenu* TEditorRichEditForm::ContextPopup() {
   const QTextCursor c = FView->textCursor();
   QMenu* popup = c.currentTable() ? PopupTable : PictureSelected() ? PopupObject : PopupText;
-  const bool link = c.charFormat().isAnchor();
+  // A bookmark is an anchor too, but without an address there is nothing to open.
+  const bool link = c.charFormat().isAnchor() && !c.charFormat().anchorHref().isEmpty();
   for (QMenu* m : {PopupText, PopupTable})
     for (QAction* a : m->actions())
       if (a->objectName().startsWith("MenuHyperlink") || a->objectName() == "SeparatorHyperlink") a->setVisible(link);

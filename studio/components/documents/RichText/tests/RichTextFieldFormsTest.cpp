@@ -614,6 +614,11 @@ private slots:
     form.ListBookmarks->setCurrentRow(0);
     form.DoGoTo();
     QCOMPARE(view.textCursor().position(), 5);
+    // On a bookmark the pop-up offers no hyperlink to open.
+    view.moveCursor(QTextCursor::Right);
+    QVERIFY(view.textCursor().charFormat().isAnchor());
+    QCOMPARE(s.Editor->ContextPopup(), s.Editor->PopupText);
+    QVERIFY(!s.Editor->Action("MenuHyperlinkOpen")->isVisible());
     s.Editor->ButtonClose->click();
     QVERIFY(QString::fromUtf8(s.RichEdit->Value("Text").toByteArray()).contains("\\bkmkstart End"));
 

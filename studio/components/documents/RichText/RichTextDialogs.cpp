@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTextTable>
 #include <QVBoxLayout>
@@ -671,6 +672,98 @@ void TRichEditTableForm::Apply(QTextTableFormat& ioFormat) const {
   ioFormat.setBorder(EditBorder->value());
   ioFormat.setCellPadding(EditCellPadding->value());
   ioFormat.setCellSpacing(EditCellSpacing->value());
+}
+
+// ---- Cells ----
+
+namespace {
+
+QTextDocumentFragment CellContent(const QTextTableCell& iCell) {
+  QTextCursor c = iCell.firstCursorPosition();
+  c.setPosition(iCell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+  return c.selection();
+}
+
+void SetCellContent(const QTextTableCell& iCell, const QTextDocumentFragment& iContent) {
+  QTextCursor c = iCell.firstCursorPosition();
+  c.setPosition(iCell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+  if (!iContent.isEmpty()) c.insertFragment(iContent);
+}
+
+bool HasMergedCells(const QTextTable& iTable) {
+  for (int r = 0; r < iTable.rows(); ++r)
+    for (int c = 0; c < iTable.columns(); ++c)
+      if (iTable.cellAt(r, c).rowSpan() > 1 || iTable.cellAt(r, c).columnSpan() > 1) return true;
+  return false;
+}
+
+}  // namespace
+
+void ChangeTableCells(QTextTable& ioTable, int iRow, int iColumn, bool iInsert, int iHow) {
+  if (iRow < 0 || iColumn < 0 || iRow >= ioTable.rows() || iColumn >= ioTable.columns()) return;
+  // Cells spanning others cannot move one by one.
+  if (iHow < 2 && HasMergedCells(ioTable)) iHow = iHow == 0 ? 3 : 2;
+  QTextCursor edit(ioTable.firstCursorPosition());
+  edit.beginEditBlock();
+  const bool alongRow = iHow == 0;
+  auto cell = [&](int i) { return alongRow ? ioTable.cellAt(iRow, i) : ioTable.cellAt(i, iColumn); };
+  switch (iHow) {
+    case 0:
+    case 1: {
+      const int from = alongRow ? iColumn : iRow;
+      if (iInsert) {
+        if (alongRow)
+          ioTable.insertColumns(ioTable.columns(), 1);
+        else
+          ioTable.insertRows(ioTable.rows(), 1);
+        const int last = (alongRow ? ioTable.columns() : ioTable.rows()) - 1;
+        for (int i = last; i > from; --i) SetCellContent(cell(i), CellContent(cell(i - 1)));
+        SetCellContent(cell(from), {});
+      } else {
+        const int last = (alongRow ? ioTable.columns() : ioTable.rows()) - 1;
+        for (int i = from; i < last; ++i) SetCellContent(cell(i), CellContent(cell(i + 1)));
+        SetCellContent(cell(last), {});
+      }
+      break;
+    }
+    case 2:
+      if (iInsert)
+        ioTable.insertRows(iRow, 1);
+      else
+        ioTable.removeRows(iRow, 1);
+      break;
+    default:
+      if (iInsert)
+        ioTable.insertColumns(iColumn, 1);
+      else
+        ioTable.removeColumns(iColumn, 1);
+      break;
+  }
+  edit.endEditBlock();
+}
+
+TRichEditCellsForm::TRichEditCellsForm(bool iInsert, QWidget* iParent) : QDialog(iParent) {
+  setObjectName(iInsert ? "RichEditInsertCellsForm" : "RichEditDeleteCellsForm");
+  setWindowTitle(LnStr(iInsert ? "Insert Cells" : "Delete Cells"));
+  auto* layout = new QVBoxLayout(this);
+  RadioShiftRow = widgets::Named(new QRadioButton(LnStr(iInsert ? "Shift cells right" : "Shift cells left")),
+                                 "RadioShiftRow");
+  RadioShiftColumn = widgets::Named(new QRadioButton(LnStr(iInsert ? "Shift cells down" : "Shift cells up")),
+                                    "RadioShiftColumn");
+  RadioEntireRow = widgets::Named(new QRadioButton(LnStr(iInsert ? "Insert entire row" : "Delete entire row")),
+                                  "RadioEntireRow");
+  RadioEntireColumn = widgets::Named(
+      new QRadioButton(LnStr(iInsert ? "Insert entire column" : "Delete entire column")), "RadioEntireColumn");
+  for (QRadioButton* r : {RadioShiftRow, RadioShiftColumn, RadioEntireRow, RadioEntireColumn}) layout->addWidget(r);
+  (iInsert ? RadioShiftColumn : RadioShiftRow)->setChecked(true);
+  AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);
+  connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+  setMinimumWidth(260);
+}
+
+int TRichEditCellsForm::How() const {
+  return RadioShiftRow->isChecked() ? 0 : RadioShiftColumn->isChecked() ? 1 : RadioEntireRow->isChecked() ? 2 : 3;
 }
 
 // ---- Styles ----

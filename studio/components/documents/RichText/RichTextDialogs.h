@@ -25,6 +25,7 @@ class QSpinBox;
 class QTableWidget;
 class QTextDocument;
 class QTextEdit;
+class QTextTable;
 class QTextTableFormat;
 class QVBoxLayout;
 
@@ -165,6 +166,23 @@ public:
   QSpinBox* EditWidth;
   QComboBox* EditAlignment;
   QDoubleSpinBox *EditBorder, *EditCellPadding, *EditCellSpacing;
+  QPushButton *ButtonOK, *ButtonCancel;
+};
+
+// Cells inserted at or deleted from the cell (iRow, iColumn): 0 shifts the cells of its row
+// (right on insert, left on delete), 1 those of its column (down, up), 2 a whole row, 3 a whole
+// column. The table stays rectangular: a shift grows it by a column or row on insert, and
+// leaves the freed end cell empty on delete. A table of merged cells takes only 2 and 3.
+void ChangeTableCells(QTextTable& ioTable, int iRow, int iColumn, bool iInsert, int iHow);
+
+// "Insert Cells" or "Delete Cells": how the cells around the caret move.
+class TRichEditCellsForm : public QDialog {
+  Q_OBJECT
+public:
+  TRichEditCellsForm(bool iInsert, QWidget* iParent = nullptr);
+  int How() const;
+
+  QRadioButton *RadioShiftRow, *RadioShiftColumn, *RadioEntireRow, *RadioEntireColumn;
   QPushButton *ButtonOK, *ButtonCancel;
 };
 

@@ -206,6 +206,17 @@ void TEditorRichEditForm::ConnectDialogs() {
     form.Apply(f);
     table->setFormat(f);
   });
+  for (const bool insert : {true, false})
+    open(insert ? "MenuTableInsertCells" : "MenuTableDeleteCells", [this, insert] {
+      QTextCursor c = FView->textCursor();
+      QTextTable* table = c.currentTable();
+      if (!table) return;
+      const QTextTableCell cell = table->cellAt(c);
+      TRichEditCellsForm form(insert, this);
+      if (ShowRichEditDialog(form) != QDialog::Accepted) return;
+      ChangeTableCells(*table, cell.row(), cell.column(), insert, form.How());
+      UpdateCommands();
+    });
   open("MenuFormatStylesandFormatting", [this] {
     TRichEditStylesForm form(this);
     form.LoadLevel(FView->textCursor().blockFormat().headingLevel());

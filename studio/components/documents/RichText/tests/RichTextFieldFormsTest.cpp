@@ -650,6 +650,59 @@ private slots:
     QCOMPARE(f.border(), 2.0);
   }
 
+  // Cells inserted and deleted at the middle cell of a 2 by 3 table: the texts row by row after.
+  void cellsMoveAsChosen() {
+    const std::vector<std::tuple<bool, int, QStringList>> cases{
+        {true, 0, {"a", "", "b", "c", "d", "e", "f", ""}},
+        {true, 1, {"a", "", "c", "d", "b", "f", "", "e", ""}},
+        {true, 2, {"", "", "", "a", "b", "c", "d", "e", "f"}},
+        {true, 3, {"a", "", "b", "c", "d", "", "e", "f"}},
+        {false, 0, {"a", "c", "", "d", "e", "f"}},
+        {false, 1, {"a", "e", "c", "d", "", "f"}},
+        {false, 2, {"d", "e", "f"}},
+        {false, 3, {"a", "c", "d", "f"}}};
+    for (const auto& [insert, how, texts] : cases) {
+      QTextDocument d;
+      QTextCursor c(&d);
+      QTextTable* t = c.insertTable(2, 3);
+      const QStringList start{"a", "b", "c", "d", "e", "f"};
+      for (int i = 0; i < 6; ++i) t->cellAt(i / 3, i % 3).firstCursorPosition().insertText(start[i]);
+      ChangeTableCells(*t, 0, 1, insert, how);
+      QStringList after;
+      for (int r = 0; r < t->rows(); ++r)
+        for (int col = 0; col < t->columns(); ++col) {
+          QTextCursor cell = t->cellAt(r, col).firstCursorPosition();
+          cell.setPosition(t->cellAt(r, col).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+          after << cell.selectedText();
+        }
+      QVERIFY2(after == texts, qPrintable(QString("%1 %2: %3").arg(insert).arg(how).arg(after.join(','))));
+    }
+    TSheet s;
+    s.Editor->Action("MenuInsertTable")->trigger();
+    QVERIFY(s.Editor->Action("MenuTableInsertCells")->isEnabled());
+    SetRichEditDialogHook([](QDialog& iDialog) {
+      auto* cells = qobject_cast<TRichEditCellsForm*>(&iDialog);
+      if (!cells) return 0;
+      cells->RadioEntireColumn->setChecked(true);
+      cells->accept();
+      return cells->result();
+    });
+    auto table = [&s]() -> QTextTable* {
+      for (QTextFrame* f : s.Copy().Document().Body()->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f)) return t;
+      return nullptr;
+    };
+    s.Editor->Action("MenuTableDeleteCells")->trigger();
+    QVERIFY(table());
+    QCOMPARE(table()->columns(), 2);
+    s.Editor->View()->setTextCursor(table()->cellAt(0, 0).firstCursorPosition());
+    s.Editor->Action("MenuTableInsertCells")->trigger();
+    QCOMPARE(table()->columns(), 3);
+    TRichEditCellsForm shown(true);
+    QCOMPARE(shown.How(), 1);
+    Grab(shown, "rich-text-insert-cells");
+  }
+
   // The paper: named sizes fill the measures, turning swaps them, measures of a named size name
   // it; margins that leave no page are refused.
   void pageSetupMeasures() {
@@ -735,6 +788,8 @@ private slots:
       merge(new TRichEditBookmarkForm);
       merge(new TRichEditTableForm);
       merge(new TRichEditStylesForm);
+      merge(new TRichEditCellsForm(true));
+      merge(new TRichEditCellsForm(false));
       for (const QString& t : RichEditFunctionCaptions()) all["function/" + t] = LnStr(t);
       for (const char* t :
            {"Name is empty.", "Name already exists.", "Nothing selected.", "The margins leave no room for the text."})
@@ -841,6 +896,13 @@ private slots:
     QVERIFY(studio.OkSoon("grab RichEditTableForm " + Shot("UiTestRichEditTable")));
     QVERIFY(studio.Ok("click RichEditTableForm/ButtonCancel"));
     QVERIFY(studio.Ok("idle"));
+    for (const auto& [action, form] : std::vector<std::pair<QString, QString>>{
+             {"MenuTableInsertCells", "RichEditInsertCellsForm"}, {"MenuTableDeleteCells", "RichEditDeleteCellsForm"}}) {
+      QVERIFY(studio.Ok("trigger " + action));
+      QVERIFY(studio.OkSoon("grab " + form + " " + Shot("UiTest" + form)));
+      QVERIFY(studio.Ok("click " + form + "/ButtonCancel"));
+      QVERIFY(studio.Ok("idle"));
+    }
     QVERIFY(studio.Ok("trigger MenuFormatFont"));
     QVERIFY(studio.OkSoon("click RichEditFontForm/ButtonFontColor"));
     QVERIFY(studio.OkSoon("grab EditorColorForm " + Shot("UiTestRichEditFontColor")));

@@ -55,8 +55,10 @@ private slots:
     QVERIFY(studio.TreeHolds("is the sales total."));
     QVERIFY(studio.Ok("click DesignPageControl/" + richEdit->Name() + " 60 20 double"));
     QVERIFY(studio.OkSoon("grab EditorRichEditForm " + designer::test::ShotPath("UiTestRichEditEditor")));
-    // The fields' list names each field with the value the table has now; one goes in.
-    QVERIFY(studio.Ok("trigger MenuInsertFieldTotal"));
+    // Insert Field lists the fields; the one chosen goes in with the value the table has now.
+    QVERIFY(studio.Ok("trigger MenuInsertField"));
+    QVERIFY(studio.OkSoon("select EditorRichEditInsertForm/GridFieldsView 0 0"));
+    QVERIFY(studio.Ok("click EditorRichEditInsertForm/ButtonOK"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("click EditorRichEditForm/ButtonClose"));
     QVERIFY(studio.Ok("idle"));

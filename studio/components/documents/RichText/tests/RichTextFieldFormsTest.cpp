@@ -18,6 +18,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "DesignerServer.h"
@@ -494,7 +495,14 @@ private slots:
     s.Editor->Action("MenuInsertField")->trigger();
     s.Editor->Action("MenuFieldsManage")->trigger();
     QCOMPARE(opened, QStringList({"EditorRichEditInsertForm", "EditorRichEditFieldsForm"}));
+    // The icon bar's button opens the same dialog, not a list of its own.
+    auto* button = qobject_cast<QToolButton*>(s.Editor->BarIcons->widgetForAction(s.Editor->Action("MenuInsertField")));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(opened.size(), 3);
+    QCOMPARE(opened.last(), QString("EditorRichEditInsertForm"));
     QCOMPARE(richtext::FieldsOf(s.Copy().Document().Body())[0].Code, QString("DOCVARIABLE Note"));
+    QCOMPARE(int(richtext::FieldsOf(s.Copy().Document().Body()).size()), 2);
     SetRichEditDialogHook([](QDialog& iDialog) {
       auto* manage = qobject_cast<TEditorRichEditFieldsForm*>(&iDialog);
       if (!manage) return 0;
@@ -503,9 +511,9 @@ private slots:
       return manage->result();
     });
     s.Editor->Action("MenuFieldsManage")->trigger();
-    QCOMPARE(int(richtext::FieldsOf(s.Copy().Document().Body()).size()), 2);
+    QCOMPARE(int(richtext::FieldsOf(s.Copy().Document().Body()).size()), 3);
     s.Editor->ButtonClose->click();
-    QCOMPARE(int(richtext::FieldsOf(s.RichEdit->Document().Body()).size()), 2);
+    QCOMPARE(int(richtext::FieldsOf(s.RichEdit->Document().Body()).size()), 3);
 
     TSheet renamed;
     SetRichEditDialogHook([](QDialog& iDialog) {

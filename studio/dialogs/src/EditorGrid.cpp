@@ -26,12 +26,14 @@ namespace zelq::studio {
 using model::LnStr;
 
 QString ComboValue(const TGridColumn& iColumn, const QString& iText, const QString& iDefault) {
+  if (iColumn.Editable) return iText;
   for (int i = 0; i < iColumn.Descriptions.size() && i < iColumn.Values.size(); ++i)
     if (LnStr(iColumn.Descriptions[i]) == iText) return iColumn.Values[i];
   return iDefault;
 }
 
 QString ComboText(const TGridColumn& iColumn, const QString& iValue) {
+  if (iColumn.Editable) return iValue;
   for (int i = 0; i < iColumn.Values.size() && i < iColumn.Descriptions.size(); ++i)
     if (iColumn.Values[i] == iValue) return LnStr(iColumn.Descriptions[i]);
   return iValue;
@@ -197,7 +199,7 @@ QWidget* TEditorCellDelegate::createEditor(QWidget* iParent, const QStyleOptionV
       combo->setObjectName(c.Kind == ckCombo ? "EditorCombo" : "EditorColor");
       if (c.Kind == ckCombo) {
         combo->setEditable(c.Editable);
-        for (const QString& d : c.Descriptions) combo->addItem(LnStr(d));
+        for (const QString& d : c.Descriptions) combo->addItem(c.Editable ? d : LnStr(d));
       } else {
         FillColorCombo(*combo);
       }

@@ -226,6 +226,26 @@ private slots:
     }
   }
 
+  // Names and formats are data: in German a component named Value is still Value, chosen or shown.
+  void namesAreNotTranslated() {
+    ApplyStudioLanguage(0);
+    {
+      TSheet s;
+      s.View->setObjectName("Value");
+      TEditorRichEditFieldsForm form;
+      form.LoadRichEdit(s.Copy());
+      TEditorGrid& g = *form.GridFieldsView;
+      const int object = Column(g, "GridFieldsViewObject");
+      QCOMPARE(g.Column(object).Values, QStringList({"Value"}));
+      QVERIFY(g.Commit(form.RowOfRecord(1), object, "Value"));
+      QCOMPARE(s.Item(1).value("ObjectName").toString(), QString("Value"));
+      QCOMPARE(g.model()->index(form.RowOfRecord(1), object).data().toString(), QString("Value"));
+      QCOMPARE(g.model()->index(form.RowOfRecord(1), Column(g, "GridFieldsViewFunction")).data().toString(),
+               LnStr("Value"));
+    }
+    ApplyStudioLanguage(-1);
+  }
+
   // The Field list follows the focused row: numbers only for a sum, texts too otherwise, nothing
   // for an object that is no data component; choosing Sum leaves the field as it was.
   void fieldListFollowsKindAndObject() {

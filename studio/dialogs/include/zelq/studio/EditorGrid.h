@@ -51,7 +51,8 @@ struct TGridColumn {
   std::function<bool(int iRow)> ReadOnlyRow{};
   // The picture before a cell's text (none: no picture).
   std::function<QIcon(int iRow)> Picture{};
-  // ckCombo: any text may be typed besides the items (it is handed over as typed).
+  // ckCombo: the items are data (names, formats), shown and handed over as they are, and any
+  // other text may be typed.
   bool Editable = false;
 };
 

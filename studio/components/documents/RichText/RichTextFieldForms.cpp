@@ -152,14 +152,13 @@ TEditorRichEditFieldsForm::TEditorRichEditFieldsForm(QWidget* iParent) : QDialog
     BarFields->addAction(a);
     return a;
   };
-  QAction* newField = add("MenuNew", "New", &TEditorRichEditFieldsForm::MenuNewClick);
+  add("MenuNew", "New", &TEditorRichEditFieldsForm::MenuNewClick);
   QAction* copy = add("MenuCopy", "Copy", &TEditorRichEditFieldsForm::MenuCopyClick);
   QAction* remove = add("MenuDelete", "Delete", &TEditorRichEditFieldsForm::MenuDeleteClick);
   BarFields->addSeparator();
   QAction* insert = add("MenuInsert", "Insert in Text", &TEditorRichEditFieldsForm::MenuInsertClick);
   BarFields->addSeparator();
   QAction* update = add("MenuUpdate", "Update", &TEditorRichEditFieldsForm::MenuUpdateClick);
-  Q_UNUSED(newField);
 
   // The find panel, always shown: the rows holding the text in any cell.
   auto* find = new QHBoxLayout;

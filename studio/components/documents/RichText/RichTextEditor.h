@@ -83,9 +83,9 @@ private:
   void BuildMenus();
   void BuildBars();
   void ConnectDialogs();
-  void ButtonCloseClick();
   void MenuInsertFieldClick();
   void MenuFieldsManageClick();
+  void ButtonCloseClick();
   void MarkChanged();
   void ShowPopup(const QPoint& iAt);
   void RefreshFontBoxes();

@@ -747,14 +747,14 @@ TRichEditCellsForm::TRichEditCellsForm(bool iInsert, QWidget* iParent) : QDialog
   setObjectName(iInsert ? "RichEditInsertCellsForm" : "RichEditDeleteCellsForm");
   setWindowTitle(LnStr(iInsert ? "Insert Cells" : "Delete Cells"));
   auto* layout = new QVBoxLayout(this);
-  RadioShiftRow = widgets::Named(new QRadioButton(LnStr(iInsert ? "Shift cells right" : "Shift cells left")),
-                                 "RadioShiftRow");
-  RadioShiftColumn = widgets::Named(new QRadioButton(LnStr(iInsert ? "Shift cells down" : "Shift cells up")),
-                                    "RadioShiftColumn");
-  RadioEntireRow = widgets::Named(new QRadioButton(LnStr(iInsert ? "Insert entire row" : "Delete entire row")),
-                                  "RadioEntireRow");
-  RadioEntireColumn = widgets::Named(
-      new QRadioButton(LnStr(iInsert ? "Insert entire column" : "Delete entire column")), "RadioEntireColumn");
+  RadioShiftRow =
+      widgets::Named(new QRadioButton(LnStr(iInsert ? "Shift cells right" : "Shift cells left")), "RadioShiftRow");
+  RadioShiftColumn =
+      widgets::Named(new QRadioButton(LnStr(iInsert ? "Shift cells down" : "Shift cells up")), "RadioShiftColumn");
+  RadioEntireRow =
+      widgets::Named(new QRadioButton(LnStr(iInsert ? "Insert entire row" : "Delete entire row")), "RadioEntireRow");
+  RadioEntireColumn = widgets::Named(new QRadioButton(LnStr(iInsert ? "Insert entire column" : "Delete entire column")),
+                                     "RadioEntireColumn");
   for (QRadioButton* r : {RadioShiftRow, RadioShiftColumn, RadioEntireRow, RadioEntireColumn}) layout->addWidget(r);
   (iInsert ? RadioShiftColumn : RadioShiftRow)->setChecked(true);
   AddRichEditOkCancel(*this, *layout, ButtonOK, ButtonCancel);

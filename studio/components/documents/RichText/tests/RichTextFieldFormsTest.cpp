@@ -206,10 +206,9 @@ private slots:
   void gridEditsInPlace() {
     const std::vector<std::tuple<QString, QString, bool, QString>> cases{
         {"GridFieldsViewName", "sales", false, "Note"},   {"GridFieldsViewName", "SALES", false, "Note"},
-        {"GridFieldsViewName", "", false, "Note"},
-        {"GridFieldsViewName", "NOTE", true, "NOTE"},     {"GridFieldsViewName", "Remark", true, "Remark"},
-        {"GridFieldsViewFormat", "0.000", true, "0.000"}, {"GridFieldsViewObject", "Gone1", true, "Gone1"},
-        {"GridFieldsViewField", "Share", true, "Share"}};
+        {"GridFieldsViewName", "", false, "Note"},        {"GridFieldsViewName", "NOTE", true, "NOTE"},
+        {"GridFieldsViewName", "Remark", true, "Remark"}, {"GridFieldsViewFormat", "0.000", true, "0.000"},
+        {"GridFieldsViewObject", "Gone1", true, "Gone1"}, {"GridFieldsViewField", "Share", true, "Share"}};
     for (const auto& [column, typed, taken, stored] : cases) {
       TSheet s;
       TEditorRichEditFieldsForm form;
@@ -680,15 +679,14 @@ private slots:
 
   // Cells inserted and deleted at the middle cell of a 2 by 3 table: the texts row by row after.
   void cellsMoveAsChosen() {
-    const std::vector<std::tuple<bool, int, QStringList>> cases{
-        {true, 0, {"a", "", "b", "c", "d", "e", "f", ""}},
-        {true, 1, {"a", "", "c", "d", "b", "f", "", "e", ""}},
-        {true, 2, {"", "", "", "a", "b", "c", "d", "e", "f"}},
-        {true, 3, {"a", "", "b", "c", "d", "", "e", "f"}},
-        {false, 0, {"a", "c", "", "d", "e", "f"}},
-        {false, 1, {"a", "e", "c", "d", "", "f"}},
-        {false, 2, {"d", "e", "f"}},
-        {false, 3, {"a", "c", "d", "f"}}};
+    const std::vector<std::tuple<bool, int, QStringList>> cases{{true, 0, {"a", "", "b", "c", "d", "e", "f", ""}},
+                                                                {true, 1, {"a", "", "c", "d", "b", "f", "", "e", ""}},
+                                                                {true, 2, {"", "", "", "a", "b", "c", "d", "e", "f"}},
+                                                                {true, 3, {"a", "", "b", "c", "d", "", "e", "f"}},
+                                                                {false, 0, {"a", "c", "", "d", "e", "f"}},
+                                                                {false, 1, {"a", "e", "c", "d", "", "f"}},
+                                                                {false, 2, {"d", "e", "f"}},
+                                                                {false, 3, {"a", "c", "d", "f"}}};
     for (const auto& [insert, how, texts] : cases) {
       QTextDocument d;
       QTextCursor c(&d);
@@ -924,8 +922,9 @@ private slots:
     QVERIFY(studio.OkSoon("grab RichEditTableForm " + Shot("UiTestRichEditTable")));
     QVERIFY(studio.Ok("click RichEditTableForm/ButtonCancel"));
     QVERIFY(studio.Ok("idle"));
-    for (const auto& [action, form] : std::vector<std::pair<QString, QString>>{
-             {"MenuTableInsertCells", "RichEditInsertCellsForm"}, {"MenuTableDeleteCells", "RichEditDeleteCellsForm"}}) {
+    for (const auto& [action, form] :
+         std::vector<std::pair<QString, QString>>{{"MenuTableInsertCells", "RichEditInsertCellsForm"},
+                                                  {"MenuTableDeleteCells", "RichEditDeleteCellsForm"}}) {
       QVERIFY(studio.Ok("trigger " + action));
       QVERIFY(studio.OkSoon("grab " + form + " " + Shot("UiTest" + form)));
       QVERIFY(studio.Ok("click " + form + "/ButtonCancel"));

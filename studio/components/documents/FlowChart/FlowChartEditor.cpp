@@ -329,6 +329,8 @@ void TEditorFlowChartForm::LoadFlowChart(TIntFlowChart& iSource) {
   FSource = &iSource;
   FFlowChart->Source = &iSource;
   setWindowTitle(LnStr("Flowchart") + ": " + iSource.Name());
+  // The drawing is edited at the scale the worksheet shows it.
+  FFlowChart->SetValue("Zoom", iSource.Value("Zoom"));
   FFlowChart->Assign(iSource);
   FFlowChart->UpdateItems();
 }
@@ -337,7 +339,7 @@ void TEditorFlowChartForm::AddObject(int iX, int iY) {
   const QTreeWidgetItem* n = TreeObjects->currentItem();
   if (!n || n->text(1) == "Header") return;
   const QString kind = n->text(1);
-  const QPoint at = QPoint(iX, iY) + FView->ScrollOffset();
+  const QPoint at = FView->mapToScene(QPoint(iX, iY)).toPoint();
   if (kind == "Text") {
     int box = -1;
     Edit([&](flow::TFlowDiagram& d) {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -166,11 +167,22 @@ QString TIntRichEdit::VariableText(const QString& iName) const {
 }
 
 void TIntRichEdit::UpdateDocumentFields() {
-  richtext::UpdateFields(FDocument.Body(), [this](const QString& iName) { return VariableText(iName); });
+  // Every variable's text once, by its name in any case (the first item of a name answers):
+  // looking each field up in the items would cost the items' count for every field.
+  QHash<QString, QString> texts;
+  const QVariantList items = Fields();
+  for (const QVariant& entry : items) {
+    const QVariantMap item = entry.toMap();
+    const QString key = item.value("Name").toString().toCaseFolded();
+    if (!texts.contains(key)) texts.insert(key, RichEditItemText(item));
+  }
+  const auto text = [&texts](const QString& iName) {
+    const auto found = texts.constFind(iName.toCaseFolded());
+    return found == texts.constEnd() ? QStringLiteral("#NotFound") : *found;
+  };
+  richtext::UpdateFields(FDocument.Body(), text);
   for (int k = 0; k < richtext::HeaderKindCount; ++k)
-    if (FDocument.HasHeader(richtext::THeaderKind(k)))
-      richtext::UpdateFields(FDocument.Header(richtext::THeaderKind(k)),
-                             [this](const QString& iName) { return VariableText(iName); });
+    if (FDocument.HasHeader(richtext::THeaderKind(k))) richtext::UpdateFields(FDocument.Header(richtext::THeaderKind(k)), text);
 }
 
 namespace {

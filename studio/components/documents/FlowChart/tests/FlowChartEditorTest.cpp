@@ -209,24 +209,27 @@ private slots:
   // while automatic alignment is on) asking for its caption; arrows of the four kinds.
   void addsObjects_data() {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("zoom");
     QTest::addColumn<QString>("result");
-    QTest::newRow("text") << "Text"
-                          << "box 240,168 120x48 New";
-    QTest::newRow("line") << "ArrowNone"
-                          << "link 240,176 360,224 0 0";
-    QTest::newRow("begin") << "ArrowBegin"
-                           << "link 240,176 360,224 1 0";
-    QTest::newRow("end") << "ArrowEnd"
-                         << "link 240,176 360,224 0 1";
-    QTest::newRow("double") << "ArrowDouble"
-                            << "link 240,176 360,224 1 1";
-    QTest::newRow("header") << "Header"
-                            << "nothing";
+    QTest::newRow("text") << "Text" << 100 << "box 240,168 120x48 New";
+    QTest::newRow("line") << "ArrowNone" << 100 << "link 240,176 360,224 0 0";
+    QTest::newRow("begin") << "ArrowBegin" << 100 << "link 240,176 360,224 1 0";
+    QTest::newRow("end") << "ArrowEnd" << 100 << "link 240,176 360,224 0 1";
+    QTest::newRow("double") << "ArrowDouble" << 100 << "link 240,176 360,224 1 1";
+    QTest::newRow("header") << "Header" << 100 << "nothing";
+    // The drop point is where the mouse is on the drawing as the worksheet's zoom shows it.
+    QTest::newRow("text at 200 %") << "Text" << 200 << "box 96,72 120x48 New";
+    QTest::newRow("line at 200 %") << "ArrowNone" << 200 << "link 90,76 210,124 0 0";
+    QTest::newRow("line at 50 %") << "ArrowNone" << 50 << "link 540,376 660,424 0 0";
   }
   void addsObjects() {
     QFETCH(QString, kind);
+    QFETCH(int, zoom);
     QFETCH(QString, result);
     TWorld w;
+    w.Chart->SetValue("Zoom", zoom);
+    w.Editor->LoadFlowChart(*w.Chart);
+    QCOMPARE(w.Editor->ChartView()->Zoom(), zoom);
     w.Editor->AskCaption = [](QString& oCaption) {
       oCaption = "New";
       return true;

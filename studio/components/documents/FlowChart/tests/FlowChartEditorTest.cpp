@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include "FlowChart/FlowChartEditor.h"
@@ -168,9 +170,19 @@ private slots:
     QStringList combo;
     for (int i = 0; i < item.EditColor->count(); ++i) combo << item.EditColor->itemData(i).toString();
     QCOMPARE(combo, (QStringList{"Default", "Red", "Orange", "Yellow", "Teal", "Green", "Blue", "Purple", "Magenta"}));
-    e.resize(820, 460);
+    // Both bars show a picture on every command, and at the window's first size every command
+    // of the bar is on it (none is pushed into the bar's overflow).
+    for (QToolBar* bar : {e.BarObjects, e.BarFlowChart}) {
+      for (QAction* a : bar->actions())
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a)) QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+      for (auto* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (b->menu()) QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+    }
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
+    auto* overflow = e.BarFlowChart->findChild<QToolButton*>("qt_toolbar_ext_button");
+    QVERIFY2(!overflow || !overflow->isVisible(),
+             qPrintable(QString("bar %1 of %2").arg(e.BarFlowChart->sizeHint().width()).arg(e.BarFlowChart->width())));
     w.Select({1});
     e.grab().save(ShotPath("flowchart-editor"));
   }

@@ -14,6 +14,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include "GridChart/GridChart.h"
@@ -162,8 +164,17 @@ private slots:
     }
     QCOMPARE(e.Action("MenuEditUpper")->text(), QString("UPPER CASE"));
     QCOMPARE(e.Action("MenuEditLower")->text(), QString("lower case"));
+    // The bars' commands show pictures from the program's table (the style levels are texts),
+    // and at the window's first size the icon bar holds every one of them.
+    for (QToolBar* bar : {e.BarIcons, e.BarStyle})
+      for (QAction* a : bar->actions())
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a) && !a->objectName().startsWith("MenuStyle"))
+          QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
+    auto* overflow = e.BarIcons->findChild<QToolButton*>("qt_toolbar_ext_button");
+    QVERIFY2(!overflow || !overflow->isVisible(),
+             qPrintable(QString("bar %1 of %2").arg(e.BarIcons->sizeHint().width()).arg(e.BarIcons->width())));
     QVERIFY(e.grab().save(ShotPath("rich-text-editor")));
   }
 

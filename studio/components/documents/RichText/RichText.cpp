@@ -288,7 +288,24 @@ std::unique_ptr<widgets::IPageSource> TIntRichEdit::PrintPages() {
   const QSizeF page(richtext::TwipsToPixels(paper.Width - paper.MarginLeft - paper.MarginRight),
                     richtext::TwipsToPixels(paper.Height - paper.MarginTop - paper.MarginBottom));
   QTextDocument& body = *copy->Body();
-  return std::make_unique<widgets::TDocumentPageSource>(body, page, copy);
+  auto pages = std::make_unique<widgets::TDocumentPageSource>(body, page, copy);
+  // The first page's band replaces the default one when the document asks for it (empty when it
+  // has none); even pages take theirs when there is one.
+  richtext::TRichDocument* document = copy.get();
+  auto band = [document](richtext::THeaderKind iDefault, richtext::THeaderKind iFirst, richtext::THeaderKind iEven) {
+    return [=](int iPage) -> QTextDocument* {
+      richtext::THeaderKind kind = iDefault;
+      if (iPage == 0 && document->TitlePage)
+        kind = iFirst;
+      else if (iPage % 2 == 1 && document->HasHeader(iEven))
+        kind = iEven;
+      return document->HasHeader(kind) ? document->Header(kind) : nullptr;
+    };
+  };
+  pages->SetBands({band(richtext::hkHeader, richtext::hkHeaderFirst, richtext::hkHeaderEven),
+                   band(richtext::hkFooter, richtext::hkFooterFirst, richtext::hkFooterEven),
+                   [](QTextDocument& ioBand, int iPage, int iCount) { richtext::SetShownPage(&ioBand, iPage, iCount); }});
+  return pages;
 }
 
 widgets::TPageSetup TIntRichEdit::PrintSetup() const {

@@ -104,12 +104,9 @@ TEditorRichEditForm::TEditorRichEditForm(QWidget* iParent) : QDialog(iParent) {
   StatusBar = widgets::Named(new QStatusBar, "StatusBar");
   StatusBar->setSizeGripEnabled(false);
   ButtonClose = widgets::Named(new QPushButton(LnStr("Close")), "ButtonClose");
-  ButtonCancel = widgets::Named(new QPushButton(LnStr("Cancel")), "ButtonCancel");
   StatusBar->addPermanentWidget(ButtonClose);
-  StatusBar->addPermanentWidget(ButtonCancel);
   layout->addWidget(StatusBar);
   connect(ButtonClose, &QPushButton::clicked, this, &TEditorRichEditForm::ButtonCloseClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   PopupText = widgets::Named(new QMenu(this), "PopupText");
   PopupTable = widgets::Named(new QMenu(this), "PopupTable");
@@ -1006,8 +1003,11 @@ void TEditorRichEditForm::LoadRichEdit(TIntRichEdit& iSource) {
   RefreshFontBoxes();
 }
 
-void TEditorRichEditForm::ButtonCloseClick() {
+void TEditorRichEditForm::ButtonCloseClick() { accept(); }
+
+void TEditorRichEditForm::WriteBack() {
   if (FSource && FRichEdit && FChanged) {
+    FChanged = false;
     FRichEdit->StoreDocument();
     auto* frame = qobject_cast<TFrame*>(FrameOf(FSource.data()));
     if (frame) {
@@ -1017,7 +1017,6 @@ void TEditorRichEditForm::ButtonCloseClick() {
       CopyRichEditContent(*FRichEdit, *FSource);
     }
   }
-  accept();
 }
 
 QMenu* TEditorRichEditForm::ContextPopup() {
@@ -1051,6 +1050,8 @@ void TEditorRichEditForm::SaveSettings() const {
 }
 
 void TEditorRichEditForm::done(int iResult) {
+  // The editor has no cancel: however it is closed, what was written goes back.
+  WriteBack();
   SaveSettings();
   QDialog::done(iResult);
 }

@@ -140,7 +140,7 @@ private slots:
     QCOMPARE(e.windowTitle(), QString("RichEdit1"));
     for (const char* name :
          {"BarRichEdit",      "BarIcons",      "BarStyle",     "MenuFontName", "MenuFontSize", "WorkingCopy",
-          "StatusBar",        "ButtonClose",   "ButtonCancel", "PopupText",    "PopupTable",   "PopupObject",
+          "StatusBar",        "ButtonClose",   "PopupText",    "PopupTable",   "PopupObject",
           "PopupFields",      "PopupCharts",   "MenuFile",     "MenuEdit",     "MenuInsert",   "MenuFormat",
           "MenuHeaderFooter", "MenuReference", "MenuTable",    "MenuObject",   "MenuView"})
       QVERIFY2(e.findChild<QWidget*>(name), name);
@@ -328,14 +328,24 @@ private slots:
     QCOMPARE(w.Frame->FindComponent("RichEdit1")->Value("Text").toString(), w.Original);
   }
 
-  // Cancel, and Close with nothing changed, leave the text byte for byte.
-  void cancelAndUnchangedCloseWriteNothing() {
-    for (bool change : {true, false}) {
+  // The editor has no cancel: Close, Escape and the close box all write a changed document
+  // back as one edit; with nothing changed the text stays byte for byte.
+  void everyCloseWritesBack() {
+    const std::vector<std::pair<const char*, std::function<void(TEditorRichEditForm&)>>> closes{
+        {"Close", [](TEditorRichEditForm& e) { e.ButtonClose->click(); }},
+        {"Escape", [](TEditorRichEditForm& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+        {"close box", [](TEditorRichEditForm& e) { e.close(); }}};
+    QVERIFY(!TWorld().Editor->findChild<QPushButton*>("ButtonCancel"));
+    for (const auto& [how, close] : closes) {
       TWorld w;
-      if (change) w.Editor->View()->textCursor().insertText("more ");
-      w.Editor->ButtonCancel->click();
-      QCOMPARE(w.RichEdit->Value("Text").toString(), w.Original);
-      QVERIFY(!w.Frame->Modified());
+      w.Editor->show();
+      w.Editor->View()->textCursor().insertText("more ");
+      const int undo = w.Frame->UndoCount();
+      close(*w.Editor);
+      QVERIFY2(!w.Editor->isVisible(), how);
+      QVERIFY2(w.RichEdit->Value("Text").toString().contains("more "), how);
+      QVERIFY2(w.Frame->Modified(), how);
+      QCOMPARE(w.Frame->UndoCount(), undo + 1);
     }
     TWorld w;
     w.Editor->ButtonClose->click();

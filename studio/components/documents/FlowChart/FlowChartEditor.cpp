@@ -140,14 +140,13 @@ TEditorFlowChartForm::TEditorFlowChartForm(QWidget* iParent) : QDialog(iParent) 
   connect(FView, &TFlowChartView::ObjectDropped, this, [this](const QPoint& p) { AddObject(p.x(), p.y()); });
   connect(FView, &TFlowChartView::BoxDoubleClicked, this, &TEditorFlowChartForm::EditItem);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->setContentsMargins(8, 4, 8, 8);
-  bottom->addStretch(1);
+  auto* status = widgets::Named(new QStatusBar, "StatusBar");
+  status->setSizeGripEnabled(false);
   ButtonOK = widgets::Named(new QPushButton(LnStr("OK")), "ButtonOK");
   ButtonCancel = widgets::Named(new QPushButton(LnStr("Cancel")), "ButtonCancel");
-  bottom->addWidget(ButtonOK);
-  bottom->addWidget(ButtonCancel);
-  layout->addLayout(bottom);
+  status->addPermanentWidget(ButtonOK);
+  status->addPermanentWidget(ButtonCancel);
+  layout->addWidget(status);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorFlowChartForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 

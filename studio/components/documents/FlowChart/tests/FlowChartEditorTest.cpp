@@ -115,8 +115,8 @@ private slots:
     TWorld w;
     TEditorFlowChartForm& e = *w.Editor;
     QCOMPARE(e.windowTitle(), QString("Flowchart: FlowChart"));
-    for (const char* name : {"PanelLeft", "BarObjects", "TreeObjects", "BarFlowChart", "ButtonOK", "ButtonCancel",
-                             "WorkingCopy", "PopupMenu"})
+    for (const char* name : {"PanelLeft", "BarObjects", "TreeObjects", "BarFlowChart", "StatusBar", "ButtonOK",
+                             "ButtonCancel", "WorkingCopy", "PopupMenu"})
       QVERIFY2(e.findChild<QWidget*>(name), name);
     for (const char* name : {"MenuFilePrint",
                              "MenuEditCut",
@@ -147,6 +147,7 @@ private slots:
                              "MenuObjectsExpand",
                              "MenuObjectsCollapse"})
       QVERIFY2(e.Action(name), name);
+    QCOMPARE(e.ButtonOK->parentWidget(), e.findChild<QWidget*>("StatusBar"));
     QCOMPARE(e.findChild<QLabel*>("MenuSizeWidth")->text(), QString("Width:"));
     QCOMPARE(e.findChild<QLabel*>("MenuPositionY")->text(), QString("Y:"));
     // The objects tree: two header nodes and their kinds; headers are not dragged.

@@ -182,7 +182,8 @@ void TIntRichEdit::UpdateDocumentFields() {
   };
   richtext::UpdateFields(FDocument.Body(), text);
   for (int k = 0; k < richtext::HeaderKindCount; ++k)
-    if (FDocument.HasHeader(richtext::THeaderKind(k))) richtext::UpdateFields(FDocument.Header(richtext::THeaderKind(k)), text);
+    if (FDocument.HasHeader(richtext::THeaderKind(k)))
+      richtext::UpdateFields(FDocument.Header(richtext::THeaderKind(k)), text);
 }
 
 namespace {
@@ -302,9 +303,10 @@ std::unique_ptr<widgets::IPageSource> TIntRichEdit::PrintPages() {
       return document->HasHeader(kind) ? document->Header(kind) : nullptr;
     };
   };
-  pages->SetBands({band(richtext::hkHeader, richtext::hkHeaderFirst, richtext::hkHeaderEven),
-                   band(richtext::hkFooter, richtext::hkFooterFirst, richtext::hkFooterEven),
-                   [](QTextDocument& ioBand, int iPage, int iCount) { richtext::SetShownPage(&ioBand, iPage, iCount); }});
+  pages->SetBands(
+      {band(richtext::hkHeader, richtext::hkHeaderFirst, richtext::hkHeaderEven),
+       band(richtext::hkFooter, richtext::hkFooterFirst, richtext::hkFooterEven),
+       [](QTextDocument& ioBand, int iPage, int iCount) { richtext::SetShownPage(&ioBand, iPage, iCount); }});
   return pages;
 }
 

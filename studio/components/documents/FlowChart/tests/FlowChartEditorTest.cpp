@@ -175,7 +175,8 @@ private slots:
     // of the bar is on it (none is pushed into the bar's overflow).
     for (QToolBar* bar : {e.BarObjects, e.BarFlowChart}) {
       for (QAction* a : bar->actions())
-        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a)) QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a))
+          QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
       for (auto* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
         if (b->menu()) QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
     }

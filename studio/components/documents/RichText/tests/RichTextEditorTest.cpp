@@ -139,10 +139,10 @@ private slots:
     TEditorRichEditForm& e = *w.Editor;
     QCOMPARE(e.windowTitle(), QString("RichEdit1"));
     for (const char* name :
-         {"BarRichEdit",      "BarIcons",      "BarStyle",     "MenuFontName", "MenuFontSize", "WorkingCopy",
-          "StatusBar",        "ButtonClose",   "PopupText",    "PopupTable",   "PopupObject",
-          "PopupFields",      "PopupCharts",   "MenuFile",     "MenuEdit",     "MenuInsert",   "MenuFormat",
-          "MenuHeaderFooter", "MenuReference", "MenuTable",    "MenuObject",   "MenuView"})
+         {"BarRichEdit",   "BarIcons",    "BarStyle",   "MenuFontName", "MenuFontSize", "WorkingCopy",
+          "StatusBar",     "ButtonClose", "PopupText",  "PopupTable",   "PopupObject",  "PopupFields",
+          "PopupCharts",   "MenuFile",    "MenuEdit",   "MenuInsert",   "MenuFormat",   "MenuHeaderFooter",
+          "MenuReference", "MenuTable",   "MenuObject", "MenuView"})
       QVERIFY2(e.findChild<QWidget*>(name), name);
     QCOMPARE(e.BarRichEdit->actions().size(), 9);
     QCOMPARE(e.MenuFontSize->count(), 16);

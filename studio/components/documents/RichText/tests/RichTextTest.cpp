@@ -353,8 +353,10 @@ void RichTextComponentTest::pagesCarryTheirHeadersAndFooters() {
     int Body;
     QString Header, Footer;
   };
-  const TExpect expected[] = {
-      {1, "Title head", {}}, {2, "Even head 2", "Foot 1,235"}, {3, "Head 3 of 4", "Foot 1,235"}, {4, "Even head 4", "Foot 1,235"}};
+  const TExpect expected[] = {{1, "Title head", {}},
+                              {2, "Even head 2", "Foot 1,235"},
+                              {3, "Head 3 of 4", "Foot 1,235"},
+                              {4, "Even head 4", "Foot 1,235"}};
   for (const TExpect& e : expected) {
     const QString shown = pageOf(e.Body);
     QVERIFY2(shown.contains(e.Header), qPrintable(QString("%1: %2").arg(e.Body).arg(shown)));

@@ -17,9 +17,23 @@ TDiagramView::TDiagramView(QWidget* iParent) : QGraphicsView(iParent) {
 void TDiagramView::FitScene() {
   if (!scene()) return;
   QRectF r = scene()->itemsBoundingRect();
-  r = r.united(QRectF(0, 0, viewport()->width(), viewport()->height()));
+  const double scale = FZoom / 100.0;
+  r = r.united(QRectF(0, 0, viewport()->width() / scale, viewport()->height() / scale));
   r.setTopLeft(QPointF(0, 0));
   setSceneRect(r);
+  // The scene's index splits the scene's own rectangle; left to grow by itself it is only
+  // brought up to date by the event loop, and until then every item sits in one leaf that
+  // each paint walks whole.
+  scene()->setSceneRect(r);
+}
+
+void TDiagramView::SetZoom(int iPercent) {
+  const int zoom = Clamp(iPercent, kMinZoom, kMaxZoom);
+  if (zoom == FZoom) return;
+  FZoom = zoom;
+  setTransform(QTransform::fromScale(zoom / 100.0, zoom / 100.0));
+  FitScene();
+  viewport()->update();
 }
 
 QPoint TDiagramView::ScrollOffset() const { return mapToScene(QPoint(0, 0)).toPoint(); }

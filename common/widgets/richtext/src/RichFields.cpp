@@ -42,8 +42,25 @@ QString HyperlinkTarget(const QString& iCode) {
 
 namespace {
 
+// The page shown in a band for another document's page, and that document's page count.
+constexpr const char* kShownPage = "zelqShownPage";
+constexpr const char* kShownCount = "zelqShownCount";
+
+int PageCountOf(QTextDocument* iDocument) {
+  const int shown = iDocument->property(kShownCount).toInt();
+  return shown > 0 ? shown : iDocument->pageCount();
+}
+
+// The digits a page field is sized for while the document is laid out, where asking for its
+// page count would lay it out again: the shown count's, else two.
+int SizingDigits(QTextDocument* iDocument) {
+  const int shown = iDocument->property(kShownCount).toInt();
+  return shown > 0 ? int(QString::number(shown).size()) : 2;
+}
+
 // The page a position lies on, counted from 1, as the layout pages the document.
 int PageOf(QTextDocument* iDocument, const QRectF& iRect) {
+  if (const int shown = iDocument->property(kShownPage).toInt(); shown > 0) return shown;
   const qreal height = iDocument->pageSize().height();
   if (height <= 0) return 1;
   return int(iRect.center().y() / height) + 1;
@@ -73,7 +90,7 @@ public:
     QString text = format.stringProperty(fpResult);
     const auto kind = FieldKindOf(format.stringProperty(fpCode));
     if (kind == fkPage) text = QString::number(PageOf(iDocument, iRect));
-    if (kind == fkNumPages) text = QString::number(iDocument->pageCount());
+    if (kind == fkNumPages) text = QString::number(PageCountOf(iDocument));
     iPainter->save();
     iPainter->setFont(font);
     if (format.foreground().style() != Qt::NoBrush) iPainter->setPen(format.foreground().color());
@@ -89,16 +106,24 @@ public:
   }
 
 private:
-  // Page numbers are sized for the widest number the document can show, so that painting
-  // them never needs another layout.
+  // Page numbers are sized for the widest number the document shows, so that painting them
+  // never needs another layout.
   static QString SizingText(QTextDocument* iDocument, const QTextFormat& iFormat) {
     const auto kind = FieldKindOf(iFormat.stringProperty(fpCode));
-    if (kind == fkPage || kind == fkNumPages) return QString(QString::number(iDocument->pageCount()).size(), '0');
+    if (kind == fkPage || kind == fkNumPages) return QString(SizingDigits(iDocument), '0');
     return iFormat.stringProperty(fpResult);
   }
 };
 
 }  // namespace
+
+void SetShownPage(QTextDocument* iDocument, int iPage, int iCount) {
+  const int before = SizingDigits(iDocument);
+  iDocument->setProperty(kShownPage, iPage > 0 ? QVariant(iPage) : QVariant());
+  iDocument->setProperty(kShownCount, iCount > 0 ? QVariant(iCount) : QVariant());
+  // The page fields are as wide as the count's digits: another number of digits lays them out again.
+  if (SizingDigits(iDocument) != before) iDocument->markContentsDirty(0, iDocument->characterCount());
+}
 
 void InstallFieldObjects(QTextDocument* iDocument) {
   QAbstractTextDocumentLayout* layout = iDocument->documentLayout();

@@ -229,11 +229,12 @@ bool TEditorFlowChartDirectForm::Apply() {
   if (FX == -1 && FY == -1) {
     topLeft = diagram.DefaultPosition();
   } else {
-    QPoint scroll;
+    // The point where the chart shows it, its scroll offsets and zoom taken in.
+    QPoint at(FX, FY);
     for (QWidget* w : QApplication::allWidgets())
-      if (auto* view = qobject_cast<TFlowChartView*>(w); view && view->Chart() == target) scroll = view->ScrollOffset();
-    topLeft = QPoint(std::max(0, FX + scroll.x() - diagram.DefaultWidth / 2),
-                     std::max(0, FY + scroll.y() - diagram.DefaultHeight / 2));
+      if (auto* view = qobject_cast<TFlowChartView*>(w); view && view->Chart() == target)
+        at = view->mapToScene(QPoint(FX, FY)).toPoint();
+    topLeft = QPoint(std::max(0, at.x() - diagram.DefaultWidth / 2), std::max(0, at.y() - diagram.DefaultHeight / 2));
   }
   box.Rect = QRect(topLeft, QSize(diagram.DefaultWidth, diagram.DefaultHeight));
   target->UpdateValue(box);

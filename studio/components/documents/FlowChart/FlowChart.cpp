@@ -273,7 +273,7 @@ bool TIntFlowChart::SetValue(const QString& iName, const QVariant& iValue) {
     return TComponent::SetValue(iName,
                                 diagram::Clamp(int(iValue.toLongLong()), flow::kMinItemSize, flow::kMaxItemSize));
   const bool changed = TComponent::SetValue(iName, iValue);
-  if (changed && iName == "Items" && !Reading()) emit ViewChanged();
+  if (changed && (iName == "Items" || iName == "Zoom") && !Reading()) emit ViewChanged();
   return changed;
 }
 
@@ -397,6 +397,7 @@ void TFlowChartView::Rebuild() {
   if (!FChart) return;
   Editing = FChart->Editor;
   Printing = FChart->InPrint;
+  SetZoom(int(FChart->Value("Zoom").toLongLong()));
   const flow::TFlowDiagram& d = FChart->Diagram();
   for (int i = 0; i < int(d.Links.size()); ++i) {
     FScene->addItem(new TLinkItem(*FChart, i, false));
@@ -409,9 +410,8 @@ void TFlowChartView::Rebuild() {
 
 QRect TFlowChartView::BoxRect(int iIndex) const {
   if (!FChart || iIndex < 0 || iIndex >= int(FChart->Diagram().Boxes.size())) return {};
-  const QRect r = FChart->Diagram().Boxes[std::size_t(iIndex)].Rect;
-  const QPoint at = viewport()->mapTo(window(), mapFromScene(r.topLeft()));
-  return QRect(at, r.size());
+  const QRect r = viewportTransform().mapRect(QRectF(FChart->Diagram().Boxes[std::size_t(iIndex)].Rect)).toRect();
+  return QRect(viewport()->mapTo(window(), r.topLeft()), r.size());
 }
 
 void TFlowChartView::drawForeground(QPainter* iPainter, const QRectF& iRect) {
@@ -437,7 +437,8 @@ QJsonObject TFlowChartView::ShownData() const {
   for (const flow::TFlowBox& b : d.Boxes) {
     const client::TMainColor fill = flow::FillColor(b);
     const QColor color = fill == client::mcDefault ? FlowPanelColor() : QColor::fromRgb(client::MainColorToRgb(fill));
-    const QPoint at = viewport()->mapTo(this, mapFromScene(b.Rect.topLeft()));
+    const QRect shown = viewportTransform().mapRect(QRectF(b.Rect)).toRect();
+    const QPoint at = viewport()->mapTo(this, shown.topLeft());
     boxes.append(QJsonObject{{"caption", b.Caption},
                              {"text", flow::BoxText(b)},
                              {"color", color.name().toUpper()},
@@ -445,7 +446,7 @@ QJsonObject TFlowChartView::ShownData() const {
                              {"top", b.Rect.y()},
                              {"width", b.Rect.width()},
                              {"height", b.Rect.height()},
-                             {"rect", QJsonArray{at.x(), at.y(), b.Rect.width(), b.Rect.height()}},
+                             {"rect", QJsonArray{at.x(), at.y(), shown.width(), shown.height()}},
                              {"fileName", b.FileName},
                              {"selected", b.Selected}});
   }

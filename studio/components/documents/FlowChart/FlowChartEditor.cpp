@@ -25,6 +25,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/ValueDialogs.h"
+#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -88,6 +89,8 @@ TEditorFlowChartForm::TEditorFlowChartForm(QWidget* iParent) : QDialog(iParent) 
   expand->setObjectName("MenuObjectsExpand");
   QAction* collapse = BarObjects->addAction(LnStr("Collapse"), TreeObjects, &QTreeWidget::collapseAll);
   collapse->setObjectName("MenuObjectsCollapse");
+  for (QAction* a : {expand, collapse}) a->setIcon(widgets::CommandPicture(a->objectName()));
+  BarObjects->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   left->addWidget(BarObjects);
   left->addWidget(TreeObjects, 1);
   TreeObjects->setColumnCount(2);
@@ -137,21 +140,21 @@ TEditorFlowChartForm::TEditorFlowChartForm(QWidget* iParent) : QDialog(iParent) 
   connect(FView, &TFlowChartView::ObjectDropped, this, [this](const QPoint& p) { AddObject(p.x(), p.y()); });
   connect(FView, &TFlowChartView::BoxDoubleClicked, this, &TEditorFlowChartForm::EditItem);
 
-  auto* bottom = new QHBoxLayout;
-  bottom->setContentsMargins(8, 4, 8, 8);
-  bottom->addStretch(1);
+  auto* status = widgets::Named(new QStatusBar, "StatusBar");
+  status->setSizeGripEnabled(false);
   ButtonOK = widgets::Named(new QPushButton(LnStr("OK")), "ButtonOK");
   ButtonCancel = widgets::Named(new QPushButton(LnStr("Cancel")), "ButtonCancel");
-  bottom->addWidget(ButtonOK);
-  bottom->addWidget(ButtonCancel);
-  layout->addLayout(bottom);
+  status->addPermanentWidget(ButtonOK);
+  status->addPermanentWidget(ButtonCancel);
+  layout->addWidget(status);
   connect(ButtonOK, &QPushButton::clicked, this, &TEditorFlowChartForm::ButtonOKClick);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   BuildBar();
   FView->AutomaticAlign = [this] { return FGridAutomatic->isChecked(); };
   LoadSettings();
-  resize(900, 600);
+  // Wide enough for the whole bar beside the objects panel.
+  resize(1240, 700);
 }
 
 QAction* TEditorFlowChartForm::AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption,
@@ -179,6 +182,8 @@ void TEditorFlowChartForm::BuildBar() {
     menu->setObjectName(iName);
     auto* button = widgets::Named(new QToolButton, "Button" + iName.mid(4));
     button->setText(LnStr(iCaption));
+    button->setIcon(widgets::CommandPicture(iName));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     BarFlowChart->addWidget(button);
@@ -269,10 +274,15 @@ void TEditorFlowChartForm::BuildBar() {
     QAction* a =
         BarFlowChart->addAction(iCaption.startsWith('+') || iCaption.startsWith('-') ? iCaption : LnStr(iCaption));
     a->setObjectName(iName);
+    // "+" and "-" show their pictures alone, with the caption as the hint.
+    a->setIcon(widgets::CommandPicture(iName));
     connect(a, &QAction::triggered, this, [iDo] { iDo(); });
     return a;
   };
-  button("MenuDefaultSize", "Default Size", [this] { Edit([](flow::TFlowDiagram& d) { d.DoDefaultSize(); }); });
+  QAction* defaultSize =
+      button("MenuDefaultSize", "Default Size", [this] { Edit([](flow::TFlowDiagram& d) { d.DoDefaultSize(); }); });
+  if (auto* b = qobject_cast<QToolButton*>(BarFlowChart->widgetForAction(defaultSize)))
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   BarFlowChart->addSeparator();
   auto label = [this](const QString& iName, const QString& iCaption) {
     BarFlowChart->addWidget(widgets::Named(new QLabel(LnStr(iCaption) + ":"), iName));
@@ -329,6 +339,8 @@ void TEditorFlowChartForm::LoadFlowChart(TIntFlowChart& iSource) {
   FSource = &iSource;
   FFlowChart->Source = &iSource;
   setWindowTitle(LnStr("Flowchart") + ": " + iSource.Name());
+  // The drawing is edited at the scale the worksheet shows it.
+  FFlowChart->SetValue("Zoom", iSource.Value("Zoom"));
   FFlowChart->Assign(iSource);
   FFlowChart->UpdateItems();
 }
@@ -337,7 +349,7 @@ void TEditorFlowChartForm::AddObject(int iX, int iY) {
   const QTreeWidgetItem* n = TreeObjects->currentItem();
   if (!n || n->text(1) == "Header") return;
   const QString kind = n->text(1);
-  const QPoint at = QPoint(iX, iY) + FView->ScrollOffset();
+  const QPoint at = FView->mapToScene(QPoint(iX, iY)).toPoint();
   if (kind == "Text") {
     int box = -1;
     Edit([&](flow::TFlowDiagram& d) {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -166,11 +167,23 @@ QString TIntRichEdit::VariableText(const QString& iName) const {
 }
 
 void TIntRichEdit::UpdateDocumentFields() {
-  richtext::UpdateFields(FDocument.Body(), [this](const QString& iName) { return VariableText(iName); });
+  // Every variable's text once, by its name in any case (the first item of a name answers):
+  // looking each field up in the items would cost the items' count for every field.
+  QHash<QString, QString> texts;
+  const QVariantList items = Fields();
+  for (const QVariant& entry : items) {
+    const QVariantMap item = entry.toMap();
+    const QString key = item.value("Name").toString().toCaseFolded();
+    if (!texts.contains(key)) texts.insert(key, RichEditItemText(item));
+  }
+  const auto text = [&texts](const QString& iName) {
+    const auto found = texts.constFind(iName.toCaseFolded());
+    return found == texts.constEnd() ? QStringLiteral("#NotFound") : *found;
+  };
+  richtext::UpdateFields(FDocument.Body(), text);
   for (int k = 0; k < richtext::HeaderKindCount; ++k)
     if (FDocument.HasHeader(richtext::THeaderKind(k)))
-      richtext::UpdateFields(FDocument.Header(richtext::THeaderKind(k)),
-                             [this](const QString& iName) { return VariableText(iName); });
+      richtext::UpdateFields(FDocument.Header(richtext::THeaderKind(k)), text);
 }
 
 namespace {
@@ -276,7 +289,25 @@ std::unique_ptr<widgets::IPageSource> TIntRichEdit::PrintPages() {
   const QSizeF page(richtext::TwipsToPixels(paper.Width - paper.MarginLeft - paper.MarginRight),
                     richtext::TwipsToPixels(paper.Height - paper.MarginTop - paper.MarginBottom));
   QTextDocument& body = *copy->Body();
-  return std::make_unique<widgets::TDocumentPageSource>(body, page, copy);
+  auto pages = std::make_unique<widgets::TDocumentPageSource>(body, page, copy);
+  // The first page's band replaces the default one when the document asks for it (empty when it
+  // has none); even pages take theirs when there is one.
+  richtext::TRichDocument* document = copy.get();
+  auto band = [document](richtext::THeaderKind iDefault, richtext::THeaderKind iFirst, richtext::THeaderKind iEven) {
+    return [=](int iPage) -> QTextDocument* {
+      richtext::THeaderKind kind = iDefault;
+      if (iPage == 0 && document->TitlePage)
+        kind = iFirst;
+      else if (iPage % 2 == 1 && document->HasHeader(iEven))
+        kind = iEven;
+      return document->HasHeader(kind) ? document->Header(kind) : nullptr;
+    };
+  };
+  pages->SetBands(
+      {band(richtext::hkHeader, richtext::hkHeaderFirst, richtext::hkHeaderEven),
+       band(richtext::hkFooter, richtext::hkFooterFirst, richtext::hkFooterEven),
+       [](QTextDocument& ioBand, int iPage, int iCount) { richtext::SetShownPage(&ioBand, iPage, iCount); }});
+  return pages;
 }
 
 widgets::TPageSetup TIntRichEdit::PrintSetup() const {

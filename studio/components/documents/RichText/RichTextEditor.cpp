@@ -33,6 +33,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/richtext/RichFields.h"
 #include "zelq/studio/ColorThemeForm.h"
+#include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -62,21 +63,6 @@ QIcon ColorIcon(const QColor& iColor, bool iText) {
     painter.setPen(Qt::gray);
     painter.drawRect(1, 1, 13, 13);
   }
-  return QIcon(p);
-}
-
-// A glyph of a short label for the icon bar's commands (the bar shows icons, the captions are
-// their tool tips).
-QIcon GlyphIcon(const QString& iLabel, const QFont& iFont) {
-  QPixmap p(20, 20);
-  p.fill(Qt::transparent);
-  QPainter painter(&p);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  QFont f = iFont;
-  f.setPixelSize(iLabel.size() > 2 ? 9 : 13);
-  painter.setFont(f);
-  painter.setPen(QColor(40, 40, 40));
-  painter.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, iLabel);
   return QIcon(p);
 }
 
@@ -121,12 +107,9 @@ TEditorRichEditForm::TEditorRichEditForm(QWidget* iParent) : QDialog(iParent) {
   StatusBar = widgets::Named(new QStatusBar, "StatusBar");
   StatusBar->setSizeGripEnabled(false);
   ButtonClose = widgets::Named(new QPushButton(LnStr("Close")), "ButtonClose");
-  ButtonCancel = widgets::Named(new QPushButton(LnStr("Cancel")), "ButtonCancel");
   StatusBar->addPermanentWidget(ButtonClose);
-  StatusBar->addPermanentWidget(ButtonCancel);
   layout->addWidget(StatusBar);
   connect(ButtonClose, &QPushButton::clicked, this, &TEditorRichEditForm::ButtonCloseClick);
-  connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   PopupText = widgets::Named(new QMenu(this), "PopupText");
   PopupTable = widgets::Named(new QMenu(this), "PopupTable");
@@ -148,7 +131,8 @@ TEditorRichEditForm::TEditorRichEditForm(QWidget* iParent) : QDialog(iParent) {
   connect(FView, &QTextEdit::textChanged, this, [this] { FChanged = true; });
   ConnectDialogs();
   LoadSettings();
-  resize(960, 680);
+  // Wide enough for the whole icon bar.
+  resize(1200, 720);
 }
 
 void TEditorRichEditForm::ConnectDialogs() {
@@ -801,37 +785,6 @@ void TEditorRichEditForm::BuildBars() {
   if (auto* button = qobject_cast<QToolButton*>(BarIcons->widgetForAction(Action("MenuInsertField"))))
     button->setPopupMode(QToolButton::InstantPopup);
 
-  const std::vector<std::pair<const char*, const char*>> glyphs{{"MenuFormatIncreaseFontSize", "A+"},
-                                                                {"MenuFormatDecreaseFontSize", "A-"},
-                                                                {"MenuFormatBold", "B"},
-                                                                {"MenuFormatItalic", "I"},
-                                                                {"MenuFormatUnderline", "U"},
-                                                                {"MenuFormatStrikeout", "S"},
-                                                                {"MenuFormatSubscript", "x₂"},
-                                                                {"MenuFormatSuperscript", "x²"},
-                                                                {"MenuFormatLeft", "≡L"},
-                                                                {"MenuFormatCenter", "≡C"},
-                                                                {"MenuFormatRight", "≡R"},
-                                                                {"MenuFormatJustify", "≡J"},
-                                                                {"MenuFormatBullets", "•"},
-                                                                {"MenuFormatNumbering", "1."},
-                                                                {"MenuFormatMultiLevel", "1.1"},
-                                                                {"MenuFormatDecreaseIndent", "⇤"},
-                                                                {"MenuFormatIncreaseIndent", "⇥"},
-                                                                {"MenuFormatLineandParagraphSpacing", "↕"},
-                                                                {"MenuFormatHiddenText", "¶"},
-                                                                {"MenuInsertPageBreak", "↵"},
-                                                                {"MenuInsertField", "{x}"},
-                                                                {"MenuFieldsManage", "{…}"},
-                                                                {"MenuFieldsRecalc", "↻"}};
-  for (const auto& [name, label] : glyphs) {
-    QFont f = font();
-    if (QString(name) == "MenuFormatBold") f.setBold(true);
-    if (QString(name) == "MenuFormatItalic") f.setItalic(true);
-    if (QString(name) == "MenuFormatUnderline") f.setUnderline(true);
-    if (QString(name) == "MenuFormatStrikeout") f.setStrikeOut(true);
-    Action(name)->setIcon(GlyphIcon(QString::fromUtf8(label), f));
-  }
   BarIcons->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   BarStyle->addAction(Action("MenuFormatStylesandFormatting"));
@@ -848,6 +801,11 @@ void TEditorRichEditForm::BuildBars() {
     levels->addAction(a);
     BarStyle->addAction(a);
   }
+  // The icon bar shows pictures (the captions are their hints); the style bar's first command too.
+  for (QToolBar* bar : {BarIcons, BarStyle})
+    for (QAction* a : bar->actions())
+      if (a->icon().isNull() && !a->objectName().isEmpty()) a->setIcon(widgets::CommandPicture(a->objectName()));
+  BarStyle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 QAction* TEditorRichEditForm::Action(const QString& iName) const { return findChild<QAction*>(iName); }
@@ -1160,8 +1118,11 @@ void TEditorRichEditForm::LoadRichEdit(TIntRichEdit& iSource) {
   RefreshFontBoxes();
 }
 
-void TEditorRichEditForm::ButtonCloseClick() {
+void TEditorRichEditForm::ButtonCloseClick() { accept(); }
+
+void TEditorRichEditForm::WriteBack() {
   if (FSource && FRichEdit && FChanged) {
+    FChanged = false;
     FRichEdit->StoreDocument();
     auto* frame = qobject_cast<TFrame*>(FrameOf(FSource.data()));
     if (frame) {
@@ -1171,7 +1132,6 @@ void TEditorRichEditForm::ButtonCloseClick() {
       CopyRichEditContent(*FRichEdit, *FSource);
     }
   }
-  accept();
 }
 
 QMenu* TEditorRichEditForm::ContextPopup() {
@@ -1206,6 +1166,8 @@ void TEditorRichEditForm::SaveSettings() const {
 }
 
 void TEditorRichEditForm::done(int iResult) {
+  // The editor has no cancel: however it is closed, what was written goes back.
+  WriteBack();
   SaveSettings();
   QDialog::done(iResult);
 }

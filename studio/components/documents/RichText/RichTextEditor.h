@@ -1,8 +1,8 @@
 #pragma once
 // The format text's modal editor TEditorRichEditForm ("Edit"): the word-processor bars (menu
 // bar "Text", tool bars "Icons" and "Style"), the working copy (a second format text with Editor
-// set, shown editable) and, below, Close and Cancel. Every command works on the copy; only
-// Close writes it back, as one edit of the worksheet, and only when the document changed.
+// set, shown editable) and, below, Close. Every command works on the copy; closing the window
+// in any way writes it back, as one edit of the worksheet, and only when the document changed.
 // The header and footer are edited in the same view, one at a time; layouts QTextDocument has
 // no model for (columns, line numbers, text boxes, objects before or behind the text) stay in
 // the menus, disabled, with a hint saying why.
@@ -70,7 +70,6 @@ public:
   QMenu* PopupCharts;
   QStatusBar* StatusBar;
   QPushButton* ButtonClose;
-  QPushButton* ButtonCancel;
 
 protected:
   void done(int iResult) override;
@@ -86,6 +85,8 @@ private:
   void MenuInsertFieldClick();
   void MenuFieldsManageClick();
   void ButtonCloseClick();
+  // The working copy into the component, one edit of the worksheet, when it changed.
+  void WriteBack();
   void MarkChanged();
   void ShowPopup(const QPoint& iAt);
   void RefreshFontBoxes();

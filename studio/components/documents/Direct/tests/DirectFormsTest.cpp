@@ -255,15 +255,20 @@ private slots:
   void flowChartOK_data() {
     QTest::addColumn<QPoint>("drop");
     QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("zoom");  // of the chart's view; 0: none shown
     QTest::addColumn<QPoint>("topLeft");
-    QTest::newRow("menu") << QPoint(-1, -1) << false << QPoint(24, 24);
-    QTest::newRow("menu, corner taken") << QPoint(-1, -1) << true << QPoint(48, 48);
-    QTest::newRow("dropped") << QPoint(200, 100) << false << QPoint(140, 76);
-    QTest::newRow("dropped near the corner") << QPoint(10, 10) << true << QPoint(0, 0);
+    QTest::newRow("menu") << QPoint(-1, -1) << false << 0 << QPoint(24, 24);
+    QTest::newRow("menu, corner taken") << QPoint(-1, -1) << true << 0 << QPoint(48, 48);
+    QTest::newRow("dropped") << QPoint(200, 100) << false << 0 << QPoint(140, 76);
+    QTest::newRow("dropped near the corner") << QPoint(10, 10) << true << 0 << QPoint(0, 0);
+    QTest::newRow("dropped on a view at 100 %") << QPoint(200, 100) << false << 100 << QPoint(140, 76);
+    // Where the drawing shows the point: at twice the size, half as far from its corner.
+    QTest::newRow("dropped on a view at 200 %") << QPoint(200, 100) << false << 200 << QPoint(40, 26);
   }
   void flowChartOK() {
     QFETCH(QPoint, drop);
     QFETCH(bool, taken);
+    QFETCH(int, zoom);
     QFETCH(QPoint, topLeft);
     TWorld w;
     w.View->Connect();
@@ -274,6 +279,12 @@ private slots:
       b.Rect = QRect(24, 24, 120, 48);
       d.Boxes = {b};
       w.Chart->SetDiagram(d);
+    }
+    std::unique_ptr<TFlowChartView> shown;
+    if (zoom > 0) {
+      w.Chart->SetValue("Zoom", zoom);
+      shown = std::make_unique<TFlowChartView>(*w.Chart, nullptr);
+      shown->resize(400, 300);
     }
     w.Frame->SetModified(false);
     const int undo = w.Frame->UndoCount();

@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include "FlowChart/FlowChartEditor.h"
@@ -113,8 +115,8 @@ private slots:
     TWorld w;
     TEditorFlowChartForm& e = *w.Editor;
     QCOMPARE(e.windowTitle(), QString("Flowchart: FlowChart"));
-    for (const char* name : {"PanelLeft", "BarObjects", "TreeObjects", "BarFlowChart", "ButtonOK", "ButtonCancel",
-                             "WorkingCopy", "PopupMenu"})
+    for (const char* name : {"PanelLeft", "BarObjects", "TreeObjects", "BarFlowChart", "StatusBar", "ButtonOK",
+                             "ButtonCancel", "WorkingCopy", "PopupMenu"})
       QVERIFY2(e.findChild<QWidget*>(name), name);
     for (const char* name : {"MenuFilePrint",
                              "MenuEditCut",
@@ -145,6 +147,7 @@ private slots:
                              "MenuObjectsExpand",
                              "MenuObjectsCollapse"})
       QVERIFY2(e.Action(name), name);
+    QCOMPARE(e.ButtonOK->parentWidget(), e.findChild<QWidget*>("StatusBar"));
     QCOMPARE(e.findChild<QLabel*>("MenuSizeWidth")->text(), QString("Width:"));
     QCOMPARE(e.findChild<QLabel*>("MenuPositionY")->text(), QString("Y:"));
     // The objects tree: two header nodes and their kinds; headers are not dragged.
@@ -168,9 +171,20 @@ private slots:
     QStringList combo;
     for (int i = 0; i < item.EditColor->count(); ++i) combo << item.EditColor->itemData(i).toString();
     QCOMPARE(combo, (QStringList{"Default", "Red", "Orange", "Yellow", "Teal", "Green", "Blue", "Purple", "Magenta"}));
-    e.resize(820, 460);
+    // Both bars show a picture on every command, and at the window's first size every command
+    // of the bar is on it (none is pushed into the bar's overflow).
+    for (QToolBar* bar : {e.BarObjects, e.BarFlowChart}) {
+      for (QAction* a : bar->actions())
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a))
+          QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+      for (auto* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (b->menu()) QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+    }
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
+    auto* overflow = e.BarFlowChart->findChild<QToolButton*>("qt_toolbar_ext_button");
+    QVERIFY2(!overflow || !overflow->isVisible(),
+             qPrintable(QString("bar %1 of %2").arg(e.BarFlowChart->sizeHint().width()).arg(e.BarFlowChart->width())));
     w.Select({1});
     e.grab().save(ShotPath("flowchart-editor"));
   }
@@ -209,24 +223,27 @@ private slots:
   // while automatic alignment is on) asking for its caption; arrows of the four kinds.
   void addsObjects_data() {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("zoom");
     QTest::addColumn<QString>("result");
-    QTest::newRow("text") << "Text"
-                          << "box 240,168 120x48 New";
-    QTest::newRow("line") << "ArrowNone"
-                          << "link 240,176 360,224 0 0";
-    QTest::newRow("begin") << "ArrowBegin"
-                           << "link 240,176 360,224 1 0";
-    QTest::newRow("end") << "ArrowEnd"
-                         << "link 240,176 360,224 0 1";
-    QTest::newRow("double") << "ArrowDouble"
-                            << "link 240,176 360,224 1 1";
-    QTest::newRow("header") << "Header"
-                            << "nothing";
+    QTest::newRow("text") << "Text" << 100 << "box 240,168 120x48 New";
+    QTest::newRow("line") << "ArrowNone" << 100 << "link 240,176 360,224 0 0";
+    QTest::newRow("begin") << "ArrowBegin" << 100 << "link 240,176 360,224 1 0";
+    QTest::newRow("end") << "ArrowEnd" << 100 << "link 240,176 360,224 0 1";
+    QTest::newRow("double") << "ArrowDouble" << 100 << "link 240,176 360,224 1 1";
+    QTest::newRow("header") << "Header" << 100 << "nothing";
+    // The drop point is where the mouse is on the drawing as the worksheet's zoom shows it.
+    QTest::newRow("text at 200 %") << "Text" << 200 << "box 96,72 120x48 New";
+    QTest::newRow("line at 200 %") << "ArrowNone" << 200 << "link 90,76 210,124 0 0";
+    QTest::newRow("line at 50 %") << "ArrowNone" << 50 << "link 540,376 660,424 0 0";
   }
   void addsObjects() {
     QFETCH(QString, kind);
+    QFETCH(int, zoom);
     QFETCH(QString, result);
     TWorld w;
+    w.Chart->SetValue("Zoom", zoom);
+    w.Editor->LoadFlowChart(*w.Chart);
+    QCOMPARE(w.Editor->ChartView()->Zoom(), zoom);
     w.Editor->AskCaption = [](QString& oCaption) {
       oCaption = "New";
       return true;

@@ -309,6 +309,74 @@ private slots:
 
   // Fills by threshold, white text on colour, the frame, the expand mark; a click on a linked
   // box opens its worksheet once and sends nothing, one on another box nothing.
+  // The chart's Zoom scales what the worksheet shows; boxes are still found, clicked and
+  // reported where they are drawn. A zoom out of range shows at the nearest bound.
+  void zoomScalesTheDrawing_data() {
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("as designed") << 100 << 1.0;
+    QTest::newRow("twice") << 200 << 2.0;
+    QTest::newRow("half") << 50 << 0.5;
+    QTest::newRow("below the least") << 0 << 0.1;
+    QTest::newRow("above the most") << 900 << 5.0;
+  }
+  void zoomScalesTheDrawing() {
+    QFETCH(int, zoom);
+    QFETCH(double, scale);
+    TWorld w;
+    flow::TFlowDiagram d;
+    flow::TFlowBox plain;
+    plain.Caption = "Plan";
+    plain.Color = client::mcBlue;
+    plain.Rect = QRect(24, 24, 120, 48);
+    flow::TFlowBox link;
+    link.Caption = "Sales";
+    link.FileName = "Studio\\Sales";
+    link.Rect = QRect(216, 72, 120, 48);
+    d.Boxes = {plain, link};
+    w.Chart->SetDiagram(d);
+    w.Chart->SetValue("Zoom", 100);
+
+    QWidget window;
+    window.resize(700, 500);
+    new THost(widgets::prStudio, &window);
+    auto* view = new widgets::TWorksheetView(*w.Frame, StudioGui(), &window);
+    view->resize(window.size());
+    view->Flush();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* chartView = window.findChild<TFlowChartView*>("FlowChart");
+    QVERIFY(chartView);
+    // Set while shown, as the inspector does.
+    w.Chart->SetValue("Zoom", zoom);
+    QCOMPARE(chartView->Zoom(), qRound(scale * 100));
+    const QRect shown = chartView->BoxRect(0);
+    QCOMPARE(shown.size(), QSize(qRound(120 * scale), qRound(48 * scale)));
+    const QJsonObject box = chartView->ShownData()["boxes"].toArray()[0].toObject();
+    const QJsonArray rect = box["rect"].toArray();
+    QCOMPARE(rect[2].toInt(), shown.width());
+    QCOMPARE(rect[3].toInt(), shown.height());
+    // The box keeps its place in diagram pixels.
+    QCOMPARE(box["left"].toInt(), 24);
+    if (scale >= 0.5) {
+      const QImage shot = window.grab().toImage();
+      if (zoom == 200) shot.save(ShotPath("flowchart-zoom-200"));
+      const QPoint inside = shown.center() + QPoint(0, shown.height() / 2 - 3);
+      QCOMPARE(shot.pixelColor(inside).rgb() & 0xFFFFFF, client::MainColorToRgb(client::mcBlue));
+    }
+    // A click where the linked box is drawn opens its worksheet; where it would be unscaled, not.
+    THost* h = window.findChild<THost*>();
+    if (scale != 1.0) {
+      QTest::mouseClick(chartView->viewport(), Qt::LeftButton, {}, QPoint(276, 96));
+      QVERIFY(h->Opened.isEmpty());
+    }
+    chartView->centerOn(QPointF(276, 96));
+    const QPoint linked = chartView->mapFromScene(QPointF(276, 96));
+    QTest::mouseClick(chartView->viewport(), Qt::LeftButton, {}, linked);
+    QCOMPARE(h->Opened, QStringList{"Studio\\Sales"});
+    QVERIFY(w.Server.Take().empty());
+  }
+
   void paintsAndOpensLinks() {
     TWorld w;
     flow::TFlowDiagram d;

@@ -14,6 +14,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include "GridChart/GridChart.h"
@@ -137,10 +139,10 @@ private slots:
     TEditorRichEditForm& e = *w.Editor;
     QCOMPARE(e.windowTitle(), QString("RichEdit1"));
     for (const char* name :
-         {"BarRichEdit",      "BarIcons",      "BarStyle",     "MenuFontName", "MenuFontSize", "WorkingCopy",
-          "StatusBar",        "ButtonClose",   "ButtonCancel", "PopupText",    "PopupTable",   "PopupObject",
-          "PopupFields",      "PopupCharts",   "MenuFile",     "MenuEdit",     "MenuInsert",   "MenuFormat",
-          "MenuHeaderFooter", "MenuReference", "MenuTable",    "MenuObject",   "MenuView"})
+         {"BarRichEdit",   "BarIcons",    "BarStyle",   "MenuFontName", "MenuFontSize", "WorkingCopy",
+          "StatusBar",     "ButtonClose", "PopupText",  "PopupTable",   "PopupObject",  "PopupFields",
+          "PopupCharts",   "MenuFile",    "MenuEdit",   "MenuInsert",   "MenuFormat",   "MenuHeaderFooter",
+          "MenuReference", "MenuTable",   "MenuObject", "MenuView"})
       QVERIFY2(e.findChild<QWidget*>(name), name);
     QCOMPARE(e.BarRichEdit->actions().size(), 9);
     QCOMPARE(e.MenuFontSize->count(), 16);
@@ -161,8 +163,17 @@ private slots:
     }
     QCOMPARE(e.Action("MenuEditUpper")->text(), QString("UPPER CASE"));
     QCOMPARE(e.Action("MenuEditLower")->text(), QString("lower case"));
+    // The bars' commands show pictures from the program's table (the style levels are texts),
+    // and at the window's first size the icon bar holds every one of them.
+    for (QToolBar* bar : {e.BarIcons, e.BarStyle})
+      for (QAction* a : bar->actions())
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a) && !a->objectName().startsWith("MenuStyle"))
+          QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
+    auto* overflow = e.BarIcons->findChild<QToolButton*>("qt_toolbar_ext_button");
+    QVERIFY2(!overflow || !overflow->isVisible(),
+             qPrintable(QString("bar %1 of %2").arg(e.BarIcons->sizeHint().width()).arg(e.BarIcons->width())));
     QVERIFY(e.grab().save(ShotPath("rich-text-editor")));
   }
 
@@ -316,14 +327,24 @@ private slots:
     QCOMPARE(w.Frame->FindComponent("RichEdit1")->Value("Text").toString(), w.Original);
   }
 
-  // Cancel, and Close with nothing changed, leave the text byte for byte.
-  void cancelAndUnchangedCloseWriteNothing() {
-    for (bool change : {true, false}) {
+  // The editor has no cancel: Close, Escape and the close box all write a changed document
+  // back as one edit; with nothing changed the text stays byte for byte.
+  void everyCloseWritesBack() {
+    const std::vector<std::pair<const char*, std::function<void(TEditorRichEditForm&)>>> closes{
+        {"Close", [](TEditorRichEditForm& e) { e.ButtonClose->click(); }},
+        {"Escape", [](TEditorRichEditForm& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+        {"close box", [](TEditorRichEditForm& e) { e.close(); }}};
+    QVERIFY(!TWorld().Editor->findChild<QPushButton*>("ButtonCancel"));
+    for (const auto& [how, close] : closes) {
       TWorld w;
-      if (change) w.Editor->View()->textCursor().insertText("more ");
-      w.Editor->ButtonCancel->click();
-      QCOMPARE(w.RichEdit->Value("Text").toString(), w.Original);
-      QVERIFY(!w.Frame->Modified());
+      w.Editor->show();
+      w.Editor->View()->textCursor().insertText("more ");
+      const int undo = w.Frame->UndoCount();
+      close(*w.Editor);
+      QVERIFY2(!w.Editor->isVisible(), how);
+      QVERIFY2(w.RichEdit->Value("Text").toString().contains("more "), how);
+      QVERIFY2(w.Frame->Modified(), how);
+      QCOMPARE(w.Frame->UndoCount(), undo + 1);
     }
     TWorld w;
     w.Editor->ButtonClose->click();

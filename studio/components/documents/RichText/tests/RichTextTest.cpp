@@ -114,6 +114,7 @@ private slots:
   void exportsHoldTheFieldResults();
   void viewShowsTheDocument();
   void pdfPrintsTheDocumentsPages();
+  void pagesCarryTheirHeadersAndFooters();
   void dropsOpenTheSourcesCellWindow();
   void chartPicturesAreDrawnAgain();
   void exportDialogOffersTheDocumentsKinds();
@@ -317,6 +318,65 @@ void RichTextComponentTest::pdfPrintsTheDocumentsPages() {
   QVERIFY(QString(printedInfo.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+5")));
   QFile::remove(ShotPath("RichEditPdf"));
   QFile::copy(dir.filePath("page-1.png"), ShotPath("RichEditPdf"));
+}
+
+// Every page of the print and the PDF shows its header and footer: the first page's on the
+// first page when the document asks for it (none where it has none), the even pages' on even
+// pages, the default ones on the rest; their page fields count the document's pages and their
+// variables show the fields' values.
+void RichTextComponentTest::pagesCarryTheirHeadersAndFooters() {
+  TWorksheet w;
+  w.RichEdit->SetValue("Fields", QVariantList{Item("Sales", "Value1", "Sales", "#,##0")});
+  const QString page = "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}";
+  const QString count = "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}";
+  QString text = "{\\rtf1\\titlepg{\\header Head " + page + " of " + count + "\\par}{\\headerl Even head " + page +
+                 "\\par}{\\headerf Title head\\par}{\\footer Foot {\\field{\\*\\fldinst DOCVARIABLE Sales}"
+                 "{\\fldrslt old}}\\par}Body 1\\par";
+  for (int i = 2; i <= 4; ++i) text += QString("\\pard\\pagebb Body %1").arg(i) + (i < 4 ? "\\par" : "");
+  w.RichEdit->SetValue("Text", text + "}");
+  w.RichEdit->UpdateFields();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("Bands.pdf");
+  QString error;
+  QVERIFY2(w.RichEdit->PDF(file, {}, &error), qPrintable(error));
+  QProcess pages;
+  pages.start("pdftotext", {"-layout", file, "-"});
+  QVERIFY(pages.waitForFinished());
+  // The text of the PDF's page that prints the document's page "Body n".
+  const QStringList printed = QString(pages.readAllStandardOutput()).split('\f');
+  auto pageOf = [&](int iBody) {
+    for (const QString& p : printed)
+      if (p.contains(QString("Body %1").arg(iBody))) return p.simplified();
+    return QString();
+  };
+  struct TExpect {
+    int Body;
+    QString Header, Footer;
+  };
+  const TExpect expected[] = {{1, "Title head", {}},
+                              {2, "Even head 2", "Foot 1,235"},
+                              {3, "Head 3 of 4", "Foot 1,235"},
+                              {4, "Even head 4", "Foot 1,235"}};
+  for (const TExpect& e : expected) {
+    const QString shown = pageOf(e.Body);
+    QVERIFY2(shown.contains(e.Header), qPrintable(QString("%1: %2").arg(e.Body).arg(shown)));
+    // The header above the text, the footer below it.
+    QVERIFY2(shown.indexOf(e.Header) < shown.indexOf(QString("Body %1").arg(e.Body)), qPrintable(shown));
+    if (e.Footer.isEmpty())
+      QVERIFY2(!shown.contains("Foot"), qPrintable(shown));
+    else
+      QVERIFY2(shown.indexOf(e.Footer) > shown.indexOf(QString("Body %1").arg(e.Body)), qPrintable(shown));
+    // Only this page's text: the layout's next page starts on this one's last line.
+    QVERIFY2(!shown.contains(QString("Body %1").arg(e.Body + 1)) && !shown.contains("old"), qPrintable(shown));
+  }
+  QProcess picture;
+  picture.start("pdftoppm", {"-png", "-r", "50", "-f", "3", "-l", "3", file, dir.filePath("bands")});
+  QVERIFY(picture.waitForFinished());
+  const QStringList made = QDir(dir.path()).entryList({"bands*.png"});
+  if (!made.isEmpty()) {
+    QFile::remove(ShotPath("RichEditPdfBands"));
+    QFile::copy(dir.filePath(made.first()), ShotPath("RichEditPdfBands"));
+  }
 }
 
 void RichTextComponentTest::dropsOpenTheSourcesCellWindow() {

@@ -3,7 +3,8 @@
 // origin at the view's top left: the ground in its colour (none while printing), the grid lines
 // every grid step while editing with the grid shown, and the rubber band that a press on empty
 // ground starts while editing (a dotted black rectangle; the release reports it in diagram
-// pixels). The scene's own index finds the items to paint.
+// pixels). The scene's own index finds the items to paint. The zoom scales the whole drawing;
+// the mouse, the band and the grid stay in diagram pixels.
 #include <QGraphicsView>
 
 #include "zelq/diagram/Diagram.h"
@@ -27,6 +28,10 @@ public:
   void FitScene();
   // The scroll offsets in diagram pixels.
   QPoint ScrollOffset() const;
+  // The drawing's scale in percent, held between kMinZoom and kMaxZoom.
+  int Zoom() const { return FZoom; }
+  void SetZoom(int iPercent);
+  static constexpr int kMinZoom = 10, kMaxZoom = 500;
 
 signals:
   void BandSelected(const QRect& iRect);
@@ -40,6 +45,7 @@ protected:
   void resizeEvent(QResizeEvent* iEvent) override;
 
 private:
+  int FZoom = 100;
   bool FBanding = false;
   QPoint FAnchor;
   QRect FBand;

@@ -47,6 +47,10 @@ void InsertField(QTextCursor& ioCursor, const QString& iCode, const QString& iRe
 // without one (a layout would follow every insertion), and gets the painter when read.
 void InsertFieldObject(QTextCursor& ioCursor, const QString& iCode, const QString& iResult);
 
+// A header or footer drawn for page iPage (1 first) of a document of iCount pages: its PAGE and
+// NUMPAGES fields show those until the next call; 0 and 0 give them back their own pages.
+void SetShownPage(QTextDocument* iDocument, int iPage, int iCount);
+
 struct TFieldAt {
   int Position = 0;
   QString Code;

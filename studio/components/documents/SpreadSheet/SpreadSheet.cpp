@@ -549,11 +549,11 @@ void TIntSpreadSheet::UpdateComments() {
       if (!d.Formula) return;
       const QString formula = QString::fromStdString(FBook->FormulaText(s, r, c)).mid(1).trimmed();
       if (!formula.startsWith(QLatin1String("XCOMMENT"), Qt::CaseInsensitive)) return;
-      found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(d.Value, locale));
+      found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(FBook->Value(s, r, c), locale));
     });
     for (const auto& [left, text] : found) {
       const sheet::TCellData* target = sheet.Find(left.first, left.second);
-      if (!text.isEmpty() && target && !target->Value.IsEmpty())
+      if (!text.isEmpty() && target && !FBook->Value(s, left.first, left.second).IsEmpty())
         sheet.Extras.Comments[left] = sheet::TComment{text.toStdString(), false};
       else
         sheet.Extras.Comments.erase(left);
@@ -649,8 +649,9 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
     std::vector<std::pair<sheet::TCell, TValue>> frozen;
     sheet.ForEach(*used, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& d) {
       if (!d.Formula) return;
-      const QString shown = sheetview::ShownText(d.Value, locale);
-      if (d.Value.IsError() || shown.startsWith('#')) {
+      const TValue value = ioBook.Value(s, r, c);
+      const QString shown = sheetview::ShownText(value, locale);
+      if (value.IsError() || shown.startsWith('#')) {
         frozen.push_back({{r, c}, TValue(shown.toStdString())});
         return;
       }
@@ -658,7 +659,7 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
       for (const std::string& f : ioBook.Functions().Names()) {
         const sheet::TFunction* fn = ioBook.Functions().Find(f);
         if (fn && (fn->Flags & sheet::kOwnFunction) && text.contains(QString::fromStdString(f) + '(')) {
-          frozen.push_back({{r, c}, d.Value});
+          frozen.push_back({{r, c}, value});
           return;
         }
       }

@@ -669,11 +669,133 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
   ioBook.AutoCalc = true;
 }
 
-bool TIntSpreadSheet::Export(const QString&) { return false; }
+namespace {
 
-void TIntSpreadSheet::ExportWithDialog() {}
+// The used cells of one sheet as shown texts, row by row (what the print and the text exports
+// hold); the first used row is the header of the text exports.
+struct TShownCells {
+  const sheet::TWorkbook& Book;
+  int Sheet;
+  TArea Used;
+  bool Empty;
+  TShownCells(const sheet::TWorkbook& iBook, int iSheet) : Book(iBook), Sheet(iSheet) {
+    const std::optional<TArea> used = iBook.Sheet(iSheet).UsedArea();
+    Empty = !used;
+    Used = used ? *used : TArea{};
+    Used.Top = Used.Left = 0;  // from A1, as the sheet shows them
+  }
+  int Columns() const { return Empty ? 0 : Used.Right + 1; }
+  int Rows() const { return Empty ? 0 : Used.Bottom + 1; }
+  TValue Value(int iRow, int iColumn) const { return Book.Value(Sheet, iRow, iColumn); }
+  QString Text(int iRow, int iColumn) const { return sheetview::ShownText(Value(iRow, iColumn), QLocale()); }
+  const sheet::TStyle* Style(int iRow, int iColumn) const {
+    const sheet::TCellData* d = Book.Sheet(Sheet).Find(iRow, iColumn);
+    return d && d->Style ? &Book.Styles().At(d->Style) : nullptr;
+  }
+};
 
-std::unique_ptr<widgets::IPageSource> TIntSpreadSheet::PrintPages() { return nullptr; }
+class TSheetExportSource : public data::IExportSource {
+public:
+  explicit TSheetExportSource(TShownCells iCells) : FCells(std::move(iCells)) {}
+  int ColumnCount() const override { return FCells.Columns(); }
+  std::string Header(int iColumn) const override { return FCells.Text(0, iColumn).toStdString(); }
+  bool IsNumber(int) const override { return false; }
+  bool IsNumberCell(int iRow, int iColumn) const override { return FCells.Value(iRow + 1, iColumn).IsNumber(); }
+  int RowCount() const override { return std::max(0, FCells.Rows() - 1); }
+  data::TExportRowKind RowKind(int) const override { return data::erData; }
+  int RowLevel(int) const override { return 1; }
+  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override {
+    iScratch = FCells.Text(iRow + 1, iColumn).toStdString();
+    return iScratch;
+  }
+  bool Number(int iRow, int iColumn, double& oValue) const override {
+    const TValue v = FCells.Value(iRow + 1, iColumn);
+    if (!v.IsNumber()) return false;
+    oValue = v.Number();
+    return true;
+  }
+
+private:
+  TShownCells FCells;
+};
+
+// The pages: the used cells in their column widths, without the sheet's headers.
+class TSheetPageSource : public widgets::IPageSource {
+public:
+  TSheetPageSource(TShownCells iCells, QString iCaption, QStringList iFilters)
+      : FCells(std::move(iCells)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilters; }
+  int ColumnCount() const override { return FCells.Columns(); }
+  QString Header(int iColumn) const override { return QString::fromStdString(sheet::ColumnLetters(iColumn)); }
+  double ColumnWidth(int iColumn) const override {
+    return std::max(1, FCells.Book.Sheet(FCells.Sheet).Columns().Size(iColumn));
+  }
+  bool IsNumber(int) const override { return false; }
+  int RowCount() const override { return FCells.Rows(); }
+  bool IsGroupRow(int) const override { return false; }
+  QString Text(int iRow, int iColumn) const override { return FCells.Text(iRow, iColumn); }
+  bool Bold(int iRow, int iColumn) const override {
+    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
+    return s && s->Bold;
+  }
+  QColor TextColor(int iRow, int iColumn) const override {
+    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
+    return s && s->FontColor != 0xFF000000u ? QColor::fromRgba(s->FontColor) : QColor(Qt::black);
+  }
+  QColor Background(int iRow, int iColumn) const override {
+    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
+    return s && s->FillColor != 0xFF000000u ? QColor::fromRgba(s->FillColor) : QColor();
+  }
+  bool HeaderRow() const override { return false; }
+
+private:
+  TShownCells FCells;
+  QString FCaption;
+  QStringList FFilters;
+};
+
+int ShownSheet(const sheetview::TSheetView* iView, const sheet::TWorkbook& iBook) {
+  const int s = iView ? iView->ActiveSheet() : iBook.Extras.Options.Active;
+  return s >= 0 && s < iBook.SheetCount() ? s : 0;
+}
+
+}  // namespace
+
+bool TIntSpreadSheet::Export(const QString& iFile) {
+  const QString suffix = QFileInfo(iFile).suffix().toLower();
+  // The workbook files (formulas with their results) are written by the import and export
+  // library, which this build does not have yet: refused, nothing written.
+  if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xltx")) {
+    ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
+    return false;
+  }
+  // The text kinds hold what the active sheet shows, the program's functions' values included.
+  TSheetExportSource source(TShownCells(*FBook, ShownSheet(FView, *FBook)));
+  const data::TExportStatus status = data::ExportRows(source, iFile, Name());
+  if (status == data::esWritten) return true;
+  if (status == data::esDeleteFailed)
+    ShowDataMessage(LnFormat("Unable to delete file \"%S\".", {iFile}));
+  else if (status == data::esWriteFailed)
+    ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
+  return false;
+}
+
+void TIntSpreadSheet::ExportWithDialog() {
+  std::vector<data::TExportKind> kinds;
+  for (const data::TExportKind& k : data::ExportKinds(data::erSpreadSheet))
+    if (k.Extension != QLatin1String(".xlsx") && k.Extension != QLatin1String(".xltx")) kinds.push_back(k);
+  QPointer<TIntSpreadSheet> self(this);
+  widgets::ExportWithSaveDialog(
+      DataHost().Window, kinds, Name(),
+      [self](const QString& iFile) { return self && self->Export(iFile) ? data::esWritten : data::esWriteFailed; },
+      [](const QString& iMessage) { ShowDataMessage(iMessage); });
+}
+
+std::unique_ptr<widgets::IPageSource> TIntSpreadSheet::PrintPages() {
+  return std::make_unique<TSheetPageSource>(TShownCells(*FBook, ShownSheet(FView, *FBook)),
+                                            Value("PrinterCaption").toString(), QStringList());
+}
 
 widgets::TPageSetup TIntSpreadSheet::PrintSetup() const {
   widgets::TPageSetup setup;
@@ -681,9 +803,21 @@ widgets::TPageSetup TIntSpreadSheet::PrintSetup() const {
   return setup;
 }
 
-void TIntSpreadSheet::PrintComponent(bool) {}
+void TIntSpreadSheet::PrintComponent(bool iDialog) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  widgets::Print(*pages, PrintSetup(), iDialog, nullptr, widgets::ComponentPrintTexts(Name()));
+}
 
-bool TIntSpreadSheet::PDF(const QString&, const QString&, QString*) { return false; }
+bool TIntSpreadSheet::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  QString error;
+  if (widgets::WritePdf(*pages, iFile, PrintSetup(), widgets::TPdfOptions::FromText(iOptions), &error,
+                        widgets::ComponentPrintTexts(Name())))
+    return true;
+  if (oError) *oError = error;
+  ShowDataMessage(error);
+  return false;
+}
 
 // ---- the kind -----------------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "SpreadSheet/SpreadSheet.h"
@@ -483,6 +485,35 @@ private slots:
     QCOMPARE(w.Table->Opened, QStringList{"2 Sheet 5,6"});
     TRecords plain(ClassOf("TIntPlain", "ioData"), w.Frame.get());
     QVERIFY(!w.Sheet->DropComponent(plain, {5, 6}));
+  }
+
+  // The text exports and the PDF hold the shown values; the workbook files are refused for now,
+  // nothing written.
+  void exportsAndPdf() {
+    TWorksheet w;
+    w.Set("A1", "Region");
+    w.Set("B1", "Sales");
+    w.Set("A2", F("=XRECORD(`View`;`Region`;1)"));
+    w.Set("B2", F("=XRECORD(`View`;`Sales`;1)*2"));
+    w.Set("C3", "end");
+    QTemporaryDir dir;
+    QVERIFY(w.Sheet->Export(dir.filePath("s.csv")));
+    QFile csv(dir.filePath("s.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    QVERIFY2(text.contains("Region") && text.contains("North") && text.contains("20") && text.contains("end"),
+             qPrintable(text));
+    QVERIFY(!text.contains("XRECORD"));
+    QVERIFY(!w.Sheet->Export(dir.filePath("s.xlsx")));
+    QVERIFY(!QFile::exists(dir.filePath("s.xlsx")));
+    w.Sheet->SetValue("PrinterCaption", "Sales by region");
+    QString error;
+    QVERIFY2(w.Sheet->PDF(dir.filePath("s.pdf"), "Title=Sales", &error), qPrintable(error));
+    QProcess pages;
+    pages.start("pdftotext", {dir.filePath("s.pdf"), "-"});
+    QVERIFY(pages.waitForFinished());
+    const QString words = pages.readAllStandardOutput();
+    QVERIFY2(words.contains("Sales by region") && words.contains("North") && words.contains("20"), qPrintable(words));
   }
 
   // On the worksheet the view is read-only and shows the values; the editor's copy is typed into.

@@ -1,6 +1,7 @@
 #include "SpreadSheet/SpreadSheet.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
@@ -830,8 +831,24 @@ const TComponentClass& SpreadSheetClass() {
   return c;
 }
 
+TSpreadSheetView::TSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent)
+    : TSheetView(&iSheet.Book(), iParent), FSheet(&iSheet) {}
+
+QJsonObject TSpreadSheetView::ShownData() const {
+  QJsonObject data = TSheetView::ShownData();
+  if (!FSheet) return data;
+  QJsonArray names = data.value("names").toArray();
+  for (int i = 0; i < names.size(); ++i) {
+    QJsonObject name = names[i].toObject();
+    name["dataset"] = FSheet->DatasetByName(name.value("name").toString());
+    names[i] = name;
+  }
+  data["names"] = names;
+  return data;
+}
+
 sheetview::TSheetView* MakeSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent) {
-  auto* view = new sheetview::TSheetView(&iSheet.Book(), iParent);
+  auto* view = new TSpreadSheetView(iSheet, iParent);
   view->setObjectName(iSheet.Name());
   iSheet.SetView(view);
   return view;

@@ -542,6 +542,10 @@ private slots:
     texts.sort();
     QCOMPARE(texts, (QStringList{"A1=Region", "A2=North", "A3=North, South", "B1=Sales", "B2=1234.5"}));
     QVERIFY(view->grab().save(ShotPath("spreadsheet-worksheet")));
+    QCOMPARE(w.Book().AddName("Rows", "=Sheet1!$A$2:$B$2"), sheet::TNameResult::Ok);
+    w.Sheet->AddDataset("Rows", "View");
+    const QJsonObject name = view->ShownData().value("names").toArray().at(0).toObject();
+    QCOMPARE(name.value("dataset").toString(), QString("View"));
     // Typing on the worksheet changes nothing.
     view->Focus(3, 0);
     QTest::keyClicks(view, "7");

@@ -13,6 +13,7 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
 #include "zelq/sheet/BookData.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -404,7 +405,11 @@ private slots:
     QCOMPARE(QString::fromStdString(sheet::AreaTextA1(p.Area)), QString("A1:B100"));
     view->Focus(0, 0);
     view->ExtendTo(16384, 0);
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
     QVERIFY(!w.Sheet->AddPictureContainer("Too big"));
+    DataHost().Prompt = nullptr;
+    QCOMPARE(prompt.Messages, QStringList{"The selected area is too big."});
     QCOMPARE(w.Book().Sheet(0).Extras.Pictures.size(), std::size_t(1));
   }
 
@@ -504,7 +509,13 @@ private slots:
     QVERIFY2(text.contains("Region") && text.contains("North") && text.contains("20") && text.contains("end"),
              qPrintable(text));
     QVERIFY(!text.contains("XRECORD"));
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
     QVERIFY(!w.Sheet->Export(dir.filePath("s.xlsx")));
+    QVERIFY(!w.Sheet->Export(dir.filePath("missing/s.csv")));
+    DataHost().Prompt = nullptr;
+    QCOMPARE(prompt.Messages, (QStringList{"Unable to export file \"" + dir.filePath("s.xlsx") + "\".",
+                                           "Unable to export file \"" + dir.filePath("missing/s.csv") + "\"."}));
     QVERIFY(!QFile::exists(dir.filePath("s.xlsx")));
     w.Sheet->SetValue("PrinterCaption", "Sales by region");
     QString error;

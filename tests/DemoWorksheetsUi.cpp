@@ -608,20 +608,21 @@ private slots:
         QJsonObject data;
         for (int i = 0; i < 50; ++i, QTest::qWait(100)) {
           data = studio.Node("SpreadSheetSales").value("data").toObject();
-          if (data.value("names").toArray().at(0).toObject().value("reference").toString().endsWith("$D$152")) break;
+          if (data.value("names").toArray().at(0).toObject().value("reference").toString().endsWith("$D$145")) break;
         }
         QMap<QString, QString> cells;
         for (const QJsonValue& c : data.value("cells").toArray())
           cells[c.toObject().value("ref").toString()] = c.toObject().value("text").toString();
         QVERIFY2(data.value("readOnly").toBool(), QJsonDocument(data).toJson(QJsonDocument::Compact).left(2000).constData());
-        QCOMPARE(cells.value("B2"), QString("144"));
-        QCOMPARE(QString(cells.value("B3")).remove(',').remove('.'), QString("49440065"));
-        QCOMPARE(cells.value("A9"), QString("1"));
-        QCOMPARE(cells.value("B9") + "|" + cells.value("C9"), QString("Spain|Carrot"));
+        QCOMPARE(cells.value("G1"), QString("144"));
+        QCOMPARE(QString(cells.value("G2")).remove(',').remove('.'), QString("49440065"));
+        QCOMPARE(cells.value("A2"), QString("1"));
+        QCOMPARE(cells.value("A145"), QString("144"));
+        QCOMPARE(cells.value("B2") + "|" + cells.value("C2"), QString("Spain|Carrot"));
         const QJsonObject name = data.value("names").toArray().at(0).toObject();
         QCOMPARE(name.value("name").toString(), QString("SalesRows"));
         QCOMPARE(name.value("dataset").toString(), QString("ViewSales"));
-        QCOMPARE(name.value("reference").toString(), QString("='Sales'!$A$9:$D$152"));
+        QCOMPARE(name.value("reference").toString(), QString("='Sales'!$A$2:$D$145"));
       }
       if (name == "Map") {
         // Every city of the demonstration at its place, all of them in view.

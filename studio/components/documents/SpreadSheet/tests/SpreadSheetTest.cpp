@@ -470,6 +470,65 @@ private slots:
     QCOMPARE(sheet->Value("Data").toByteArray(), QByteArray("not a workbook"));
   }
 
+  // A worksheet holding a spreadsheet of every kind of record is written as the golden file
+  // says, and the golden file read and written again is the same bytes.
+  void goldenFile() {
+    std::unique_ptr<TFrame> frame = NewStudioFrame();
+    TRecordingDesignHost host;
+    auto* s = qobject_cast<TIntSpreadSheet*>(frame->CreateComponent("TIntSpreadSheet", *frame, "SpreadSheetSales"));
+    s->Init(host);
+    sheet::TWorkbook& b = s->Book();
+    b.RenameSheet(0, "Sales");
+    QVERIFY(b.AddSheet("Notes, 2024") == 1);
+    sheet::TStyle money;
+    money.Format = "#,##0.00";
+    money.Bold = true;
+    money.FillColor = 0xFFFFF2CCu;
+    const std::uint32_t style = b.Styles().Intern(money);
+    for (const auto& [cell, input] : std::vector<std::pair<const char*, const char*>>{
+             {"A1", "Region"}, {"B1", "Amount"}, {"A2", "1"}, {"B2", "=XRECORD(\"View\";\"Amount\";A2)"},
+             {"C2", "=XCOMMENT(\"From the view\")"}, {"D1", "TRUE"}, {"D2", "#N/A"}, {"E1", "0.1"},
+             {"E2", "=SUM(B2:B2)*2"}, {"F1", "'=not a formula"}, {"G1", "tab\there"}}) {
+      const auto a = sheet::ParseAreaA1(cell);
+      QVERIFY(b.SetInput(0, a->Top, a->Left, input));
+    }
+    b.SetStyle(0, 1, 1, style);
+    b.Sheet(0).Columns().SetSize(1, 120);
+    b.Sheet(0).Rows().SetSize(0, 30);
+    b.Sheet(0).Extras.Freeze = sheet::TCell{1, 0};
+    b.Sheet(0).Merges().Add(sheet::ParseAreaA1("H1:I2").value());
+    b.Sheet(0).Extras.Links[{0, 0}] = "https://example.org/sales";
+    b.Sheet(1).Extras.Zoom = 150;
+    QVERIFY(b.SetInput(1, 0, 0, "='Sales'!B2+1"));
+    QCOMPARE(b.AddName("Rows", "=Sales!$A$2:$C$2"), sheet::TNameResult::Ok);
+    QCOMPARE(b.AddName("Local", "='Notes, 2024'!$A$1", b.Sheet(1).Id()), sheet::TNameResult::Ok);
+    s->AddDataset("Rows", "View");
+    s->SetValue("PrinterCaption", "Sales");
+    s->SetValue("Help", QStringList{"A workbook of the golden file"});
+    s->UpdateComments();
+    s->BookChanged();
+    const QString path = QString(ZELQ_SOURCE_DIR) + "/studio/components/documents/SpreadSheet/tests/golden/SpreadSheet.txt";
+    const QString written = frame->ToText();
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(written.toUtf8());
+    }
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString golden = QString::fromUtf8(file.readAll());
+    // The frame's own name is new each time; the rest is the golden file's.
+    QCOMPARE(written.section("\r\n", 1), golden.section("\r\n", 1));
+    std::unique_ptr<TFrame> again = NewStudioFrame();
+    QString error;
+    QVERIFY2(again->FromText(golden, &error), qPrintable(error));
+    QCOMPARE(again->ToText().section("\r\n", 1), golden.section("\r\n", 1));
+    auto* read = qobject_cast<TIntSpreadSheet*>(again->FindComponent("SpreadSheetSales"));
+    QVERIFY(read);
+    QCOMPARE(QString::fromStdString(sheet::WriteBookData(read->Book())).toUtf8(), read->Value("Data").toByteArray());
+    QCOMPARE(read->Book().Sheet(0).Extras.Comments.at({1, 1}).Text, std::string("From the view"));
+  }
+
   // The cell window's formula goes into the focused cell; a dropped filter writes its XTEXT; a
   // table opens its cell window; a locked worksheet takes nothing.
   void cellsFromOutside() {

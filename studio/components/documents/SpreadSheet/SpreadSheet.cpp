@@ -548,8 +548,10 @@ void TIntSpreadSheet::UpdateComments() {
     std::vector<std::pair<sheet::TCellKey, QString>> found;
     sheet.ForEach(area, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& d) {
       if (!d.Formula) return;
-      const QString formula = QString::fromStdString(FBook->FormulaText(s, r, c)).mid(1).trimmed();
-      if (!formula.startsWith(QLatin1String("XCOMMENT"), Qt::CaseInsensitive)) return;
+      // The formula's text begins with the function: its leftmost operand is the call.
+      const sheet::TNode* node = &FBook->Formula(s, r, c)->Root();
+      while (node->Kind == sheet::TNodeKind::Binary && !node->Children.empty()) node = &node->Children.front();
+      if (node->Kind != sheet::TNodeKind::Call || node->Name != "XCOMMENT") return;
       found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(FBook->Value(s, r, c), locale));
     });
     for (const auto& [left, text] : found) {

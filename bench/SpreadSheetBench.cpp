@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
   auto* sheet = qobject_cast<TIntSpreadSheet*>(frame->CreateComponent("TIntSpreadSheet", *frame, "Sheet"));
   sheet::TWorkbook& book = sheet->Book();
   book.SetInput(0, 0, 0, "1");
-  for (int f = 1; f <= kFields; ++f)
-    book.SetInput(0, 0, f, "=XRECORD(\"View\";\"Field" + std::to_string(f) + "\";A1)");
+  for (int f = 1; f <= kFields; ++f) book.SetInput(0, 0, f, "=XRECORD(\"View\";\"Field" + std::to_string(f) + "\";A1)");
   book.AddName("Rows", "=Sheet1!$A$1:$I$1");
   sheet->AddDataset("Rows", "View");
 

@@ -613,7 +613,8 @@ private slots:
         QMap<QString, QString> cells;
         for (const QJsonValue& c : data.value("cells").toArray())
           cells[c.toObject().value("ref").toString()] = c.toObject().value("text").toString();
-        QVERIFY2(data.value("readOnly").toBool(), QJsonDocument(data).toJson(QJsonDocument::Compact).left(2000).constData());
+        QVERIFY2(data.value("readOnly").toBool(),
+                 QJsonDocument(data).toJson(QJsonDocument::Compact).left(2000).constData());
         QCOMPARE(cells.value("G1"), QString("144"));
         QCOMPARE(QString(cells.value("G2")).remove(',').remove('.'), QString("49440065"));
         QCOMPARE(cells.value("A2"), QString("1"));

@@ -49,9 +49,10 @@ std::vector<TPropertyInfo> SpreadSheetProperties() {
   data.Shown = false;
   TPropertyInfo buttons = Typed(SetProperty("PageControl.Buttons", kTabButtons), "TdxSpreadSheetPageControlButtons");
   buttons.Default = kTabButtons;
-  Append(p, {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-             border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
-             StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
+  Append(p,
+         {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
+          border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
+          StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
   return p;
 }
 
@@ -78,9 +79,9 @@ struct TDirectCall {
   bool Field;
 };
 constexpr TDirectCall kDirectCalls[] = {
-    {"XVALUE", "XValue", client::dkValue, true, true},       {"XVALUEFORMAT", "XValueFormat", client::dkValue, false, true},
-    {"XSUM", "XSum", client::dkSum, true, true},             {"XSUMFORMAT", "XSumFormat", client::dkSum, false, true},
-    {"XCOUNT", "XCount", client::dkCount, true, false},      {"XCOUNTFORMAT", "XCountFormat", client::dkCount, false, false},
+    {"XVALUE", "XValue", client::dkValue, true, true},  {"XVALUEFORMAT", "XValueFormat", client::dkValue, false, true},
+    {"XSUM", "XSum", client::dkSum, true, true},        {"XSUMFORMAT", "XSumFormat", client::dkSum, false, true},
+    {"XCOUNT", "XCount", client::dkCount, true, false}, {"XCOUNTFORMAT", "XCountFormat", client::dkCount, false, false},
 };
 
 QVariant CachedOf(const client::TValue& iValue) {
@@ -150,10 +151,8 @@ void ApplyBookOptions(sheetview::TSheetView& ioView, const sheet::TWorkbook& iBo
 
 TIntSpreadSheet::TIntSpreadSheet(const TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {
   sheet::RegisterBuiltins(FFunctions);
-  sheet::RegisterOwnFunctions(FFunctions,
-                              [this](const sheet::TFunction& f, const std::vector<TValue>& a, sheet::TCallContext&) {
-                                return EvaluateOwn(f.Name, a);
-                              });
+  sheet::RegisterOwnFunctions(FFunctions, [this](const sheet::TFunction& f, const std::vector<TValue>& a,
+                                                 sheet::TCallContext&) { return EvaluateOwn(f.Name, a); });
   FBook = std::make_unique<sheet::TWorkbook>(&FFunctions);
   FBook->AddSheet("Sheet1");
 }
@@ -163,9 +162,7 @@ TIntSpreadSheet::~TIntSpreadSheet() {
   delete FView.data();
 }
 
-TFrame* TIntSpreadSheet::Frame() const {
-  return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this)));
-}
+TFrame* TIntSpreadSheet::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this))); }
 
 void TIntSpreadSheet::SetView(sheetview::TSheetView* iView) {
   FView = iView;
@@ -325,9 +322,7 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
 
 // ---- refresh ------------------------------------------------------------------------------
 
-void TIntSpreadSheet::TellCharts() {
-  SendLocalMessageEx(mkSpreadSheetChange, this, Name(), kSheetChartClasses);
-}
+void TIntSpreadSheet::TellCharts() { SendLocalMessageEx(mkSpreadSheetChange, this, Name(), kSheetChartClasses); }
 
 void TIntSpreadSheet::Refresh(const QString& iComponent) {
   if (iComponent.isEmpty())
@@ -667,7 +662,8 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
         }
       }
     });
-    for (auto it = frozen.rbegin(); it != frozen.rend(); ++it) ioBook.SetValue(s, it->first.Row, it->first.Column, it->second);
+    for (auto it = frozen.rbegin(); it != frozen.rend(); ++it)
+      ioBook.SetValue(s, it->first.Row, it->first.Column, it->second);
   }
   ioBook.AutoCalc = true;
 }

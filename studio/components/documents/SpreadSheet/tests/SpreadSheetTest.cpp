@@ -49,7 +49,8 @@ public:
   }
   client::TValue DirectRecord(const QString& iField, int iRecord) const override {
     Asked << QString("record %1 %2").arg(iField).arg(iRecord);
-    if (iRecord < 0 || iRecord >= int(Rows.size())) return std::string("#InvalidNumber: ") + std::to_string(iRecord + 1);
+    if (iRecord < 0 || iRecord >= int(Rows.size()))
+      return std::string("#InvalidNumber: ") + std::to_string(iRecord + 1);
     if (iField == "Region") return Rows[std::size_t(iRecord)].first;
     return Rows[std::size_t(iRecord)].second;
   }
@@ -161,30 +162,44 @@ private slots:
                                                << "View: value 1 Sales Region=North 0";
     QTest::newRow("sum with an odd argument") << F("=XSUM(`View`;`Sales`;`Region`)") << "1234.5"
                                               << "View: value 2 Sales  1";
-    QTest::newRow("count of all") << F("=XCOUNT(`View`)") << "3" << "View: value 3   1";
+    QTest::newRow("count of all") << F("=XCOUNT(`View`)") << "3"
+                                  << "View: value 3   1";
     QTest::newRow("count format with a pair") << F("=XCOUNTFORMAT(`View`;`Year`;2019)") << "3"
                                               << "View: value 3  Year=2019 0";
-    QTest::newRow("sum format") << F("=XSUMFORMAT(`Value`;`Sales`)") << "1234.5" << "Value: value 2 Sales  0";
+    QTest::newRow("sum format") << F("=XSUMFORMAT(`Value`;`Sales`)") << "1234.5"
+                                << "Value: value 2 Sales  0";
     QTest::newRow("a tree takes one default line") << F("=XVALUE(`Tree`;`Sales`;`Year`;`2019`)") << "1234.5"
                                                    << "Tree: value 1 Sales Default=Year 1";
     QTest::newRow("the component's own marker") << F("=XVALUE(`View`;`Cost`)") << "#FieldNotFound: Cost"
                                                 << "View: value 1 Cost  1";
-    QTest::newRow("first record") << F("=XRECORD(`View`;`Region`;1)") << "North" << "View: record Region 0";
-    QTest::newRow("record number as text") << F("=XRECORD(`View`;`Sales`;`3`)") << "30" << "View: record Sales 2";
+    QTest::newRow("first record") << F("=XRECORD(`View`;`Region`;1)") << "North"
+                                  << "View: record Region 0";
+    QTest::newRow("record number as text") << F("=XRECORD(`View`;`Sales`;`3`)") << "30"
+                                           << "View: record Sales 2";
     QTest::newRow("record number not a number") << F("=XRECORD(`View`;`Sales`;`x`)") << "#InvalidNumber: 0"
-                                                 << "View: record Sales -1";
+                                                << "View: record Sales -1";
     QTest::newRow("missing record number") << F("=XRECORD(`View`;`Sales`;)") << "#InvalidNumber: -1"
                                            << "View: record Sales -2";
-    QTest::newRow("record count") << F("=XRECORDCOUNT(`Tree`)") << "3" << "Tree: count";
-    QTest::newRow("records of a value") << F("=XRECORD(`Value`;`Sales`;1)") << "#Invalid: Value" << "";
-    QTest::newRow("values of a filter") << F("=XVALUE(`Regions`;`Sales`)") << "#Invalid: Regions" << "";
-    QTest::newRow("a filter's text") << F("=XTEXT(`Regions`)") << "North, South" << "";
-    QTest::newRow("text of no filter") << F("=XTEXT(`View`)") << "#Invalid: View" << "";
-    QTest::newRow("no such component") << F("=XVALUE(`Nobody`;`Sales`)") << "#NotFound: Nobody" << "";
-    QTest::newRow("too few arguments") << F("=XVALUE(`View`)") << "#VALUE!" << "";
-    QTest::newRow("too many arguments") << F("=XRECORDCOUNT(`View`;1)") << "#VALUE!" << "";
-    QTest::newRow("comment gives its argument") << F("=XCOMMENT(2*3)") << "6" << "";
-    QTest::newRow("a result in a formula") << F("=XVALUE(`View`;`Sales`)*2") << "2469" << "View: value 1 Sales  1";
+    QTest::newRow("record count") << F("=XRECORDCOUNT(`Tree`)") << "3"
+                                  << "Tree: count";
+    QTest::newRow("records of a value") << F("=XRECORD(`Value`;`Sales`;1)") << "#Invalid: Value"
+                                        << "";
+    QTest::newRow("values of a filter") << F("=XVALUE(`Regions`;`Sales`)") << "#Invalid: Regions"
+                                        << "";
+    QTest::newRow("a filter's text") << F("=XTEXT(`Regions`)") << "North, South"
+                                     << "";
+    QTest::newRow("text of no filter") << F("=XTEXT(`View`)") << "#Invalid: View"
+                                       << "";
+    QTest::newRow("no such component") << F("=XVALUE(`Nobody`;`Sales`)") << "#NotFound: Nobody"
+                                       << "";
+    QTest::newRow("too few arguments") << F("=XVALUE(`View`)") << "#VALUE!"
+                                       << "";
+    QTest::newRow("too many arguments") << F("=XRECORDCOUNT(`View`;1)") << "#VALUE!"
+                                        << "";
+    QTest::newRow("comment gives its argument") << F("=XCOMMENT(2*3)") << "6"
+                                                << "";
+    QTest::newRow("a result in a formula") << F("=XVALUE(`View`;`Sales`)*2") << "2469"
+                                           << "View: value 1 Sales  1";
   }
   void ownFunctions() {
     QFETCH(QString, formula);
@@ -357,16 +372,26 @@ private slots:
   void references_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("area");  // sheet index and A1 area, empty: refused
-    QTest::newRow("plain") << "=Sheet1!$A$2:$C$5" << "0 A2:C5";
-    QTest::newRow("quoted with a quote") << "='It''s'!B3" << "1 B3";
-    QTest::newRow("any case, blanks") << "= IT'S !$b$1" << "1 B1";
-    QTest::newRow("R1C1") << "=Sheet1!R2C1:R5C3" << "0 A2:C5";
-    QTest::newRow("whole columns") << "=Sheet1!$A:$C" << "0 A:C";
-    QTest::newRow("deleted") << "=#REF!$A$1" << "";
-    QTest::newRow("no equals") << "Sheet1!A1" << "";
-    QTest::newRow("no sheet") << "=A1" << "";
-    QTest::newRow("unknown sheet") << "=Other!A1" << "";
-    QTest::newRow("unreadable area") << "=Sheet1!A0" << "";
+    QTest::newRow("plain") << "=Sheet1!$A$2:$C$5"
+                           << "0 A2:C5";
+    QTest::newRow("quoted with a quote") << "='It''s'!B3"
+                                         << "1 B3";
+    QTest::newRow("any case, blanks") << "= IT'S !$b$1"
+                                      << "1 B1";
+    QTest::newRow("R1C1") << "=Sheet1!R2C1:R5C3"
+                          << "0 A2:C5";
+    QTest::newRow("whole columns") << "=Sheet1!$A:$C"
+                                   << "0 A:C";
+    QTest::newRow("deleted") << "=#REF!$A$1"
+                             << "";
+    QTest::newRow("no equals") << "Sheet1!A1"
+                               << "";
+    QTest::newRow("no sheet") << "=A1"
+                              << "";
+    QTest::newRow("unknown sheet") << "=Other!A1"
+                                   << "";
+    QTest::newRow("unreadable area") << "=Sheet1!A0"
+                                     << "";
   }
   void references() {
     QFETCH(QString, text);
@@ -485,10 +510,18 @@ private slots:
     money.Bold = true;
     money.FillColor = 0xFFFFF2CCu;
     const std::uint32_t style = b.Styles().Intern(money);
-    for (const auto& [cell, input] : std::vector<std::pair<const char*, const char*>>{
-             {"A1", "Region"}, {"B1", "Amount"}, {"A2", "1"}, {"B2", "=XRECORD(\"View\";\"Amount\";A2)"},
-             {"C2", "=XCOMMENT(\"From the view\")"}, {"D1", "TRUE"}, {"D2", "#N/A"}, {"E1", "0.1"},
-             {"E2", "=SUM(B2:B2)*2"}, {"F1", "'=not a formula"}, {"G1", "tab\there"}}) {
+    for (const auto& [cell, input] :
+         std::vector<std::pair<const char*, const char*>>{{"A1", "Region"},
+                                                          {"B1", "Amount"},
+                                                          {"A2", "1"},
+                                                          {"B2", "=XRECORD(\"View\";\"Amount\";A2)"},
+                                                          {"C2", "=XCOMMENT(\"From the view\")"},
+                                                          {"D1", "TRUE"},
+                                                          {"D2", "#N/A"},
+                                                          {"E1", "0.1"},
+                                                          {"E2", "=SUM(B2:B2)*2"},
+                                                          {"F1", "'=not a formula"},
+                                                          {"G1", "tab\there"}}) {
       const auto a = sheet::ParseAreaA1(cell);
       QVERIFY(b.SetInput(0, a->Top, a->Left, input));
     }
@@ -507,7 +540,8 @@ private slots:
     s->SetValue("Help", QStringList{"A workbook of the golden file"});
     s->UpdateComments();
     s->BookChanged();
-    const QString path = QString(ZELQ_SOURCE_DIR) + "/studio/components/documents/SpreadSheet/tests/golden/SpreadSheet.txt";
+    const QString path =
+        QString(ZELQ_SOURCE_DIR) + "/studio/components/documents/SpreadSheet/tests/golden/SpreadSheet.txt";
     const QString written = frame->ToText();
     if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
       QFile out(path);

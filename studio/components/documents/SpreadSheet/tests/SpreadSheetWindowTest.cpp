@@ -23,7 +23,6 @@ using filters::test::TScriptedTable;
 
 namespace {
 
-
 QString ShotPath(const QString& iName) {
   const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
   QDir().mkpath(dir);
@@ -54,16 +53,16 @@ QString WorksheetText(QString& oView) {
   sheet->Init(host);
   sheet::TWorkbook& b = sheet->Book();
   const std::string v = oView.toStdString();
-  for (const auto& [row, column, input] : std::vector<std::tuple<int, int, std::string>>{
-           {0, 0, "#"},
-           {0, 1, "Region"},
-           {0, 2, "Amount"},
-           {1, 0, "1"},
-           {1, 1, "=XRECORD(\"" + v + "\";\"Region\";A2)"},
-           {1, 2, "=XRECORD(\"" + v + "\";\"Amount\";A2)"},
-           {0, 4, "=XCOUNT(\"" + v + "\")"},
-           {1, 4, "=XTEXT(\"Regions\")"},
-           {2, 4, "=XSUM(\"" + v + "\";\"Amount\")"}})
+  for (const auto& [row, column, input] :
+       std::vector<std::tuple<int, int, std::string>>{{0, 0, "#"},
+                                                      {0, 1, "Region"},
+                                                      {0, 2, "Amount"},
+                                                      {1, 0, "1"},
+                                                      {1, 1, "=XRECORD(\"" + v + "\";\"Region\";A2)"},
+                                                      {1, 2, "=XRECORD(\"" + v + "\";\"Amount\";A2)"},
+                                                      {0, 4, "=XCOUNT(\"" + v + "\")"},
+                                                      {1, 4, "=XTEXT(\"Regions\")"},
+                                                      {2, 4, "=XSUM(\"" + v + "\";\"Amount\")"}})
     b.SetInput(0, row, column, input);
   b.AddName("Rows", "=Sheet1!$A$2:$C$2");
   sheet->AddDataset("Rows", oView);
@@ -103,9 +102,7 @@ struct TWorld {
     for (int r = 1; r <= iCount; ++r) out << Shown(r, 0) + " " + Shown(r, 1) + " " + Shown(r, 2);
     return out;
   }
-  QString Reference() {
-    return QString::fromStdString(Sheet->Book().NameReference(*Sheet->Book().FindName("Rows")));
-  }
+  QString Reference() { return QString::fromStdString(Sheet->Book().NameReference(*Sheet->Book().FindName("Rows"))); }
   // The requests since the last call; each must be the view's own.
   QStringList TakeViewRequests() {
     QStringList words;

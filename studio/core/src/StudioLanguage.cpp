@@ -2221,6 +2221,11 @@ cuInvalid_spreadsheet="Ungültiges Tabellenblatt."
 cuTarget="Target"
 cuInvalid_text="Invalid text."
 cuInvalid_spreadsheet="Invalid spreadsheet."
+; The spreadsheet.
+[1031]
+cuThe_selected_area_is_too_big="Der ausgewählte Bereich ist zu groß."
+[Custom Resource Strings]
+cuThe_selected_area_is_too_big="The selected area is too big."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

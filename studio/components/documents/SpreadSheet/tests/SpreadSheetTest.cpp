@@ -15,6 +15,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/sheet/BookData.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -435,6 +436,13 @@ private slots:
     QVERIFY(!w.Sheet->AddPictureContainer("Too big"));
     DataHost().Prompt = nullptr;
     QCOMPARE(prompt.Messages, QStringList{"The selected area is too big."});
+    // In German.
+    ApplyStudioLanguage(0);
+    DataHost().Prompt = &prompt;
+    QVERIFY(!w.Sheet->AddPictureContainer("Too big"));
+    DataHost().Prompt = nullptr;
+    ApplyStudioLanguage(-1);
+    QCOMPARE(prompt.Messages.last(), QString("Der ausgewählte Bereich ist zu groß."));
     QCOMPARE(w.Book().Sheet(0).Extras.Pictures.size(), std::size_t(1));
   }
 

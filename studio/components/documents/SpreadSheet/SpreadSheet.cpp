@@ -240,6 +240,9 @@ void TIntSpreadSheet::CopyDocumentFrom(const TIntSpreadSheet& iSource) {
   FBook->Extras.Kept = iSource.FBook->Extras.Kept;
   FBook->AutoCalc = true;
   TFrame* frame = Frame();
+  // Onto a worksheet's component the whole copy is one edit.
+  std::optional<TFrameEdit> edit;
+  if (frame) edit.emplace(*frame);
   for (const char* name : {"Datasets", "Printer", "PageControl.Buttons"}) {
     if (frame)
       frame->SetProperty(*this, name, iSource.Value(name));

@@ -240,6 +240,30 @@ private slots:
     QCOMPARE(w.Table->Asked, QStringList());  // the entry the component made
   }
 
+  // The editor's copy in both directions: unchanged, the stored bytes stay; changed, the copy
+  // back is one edit of the worksheet.
+  void editorCopyBothWays() {
+    TWorksheet w;
+    const QByteArray stored = "ZELQBOOK 1\r\nSheet\tPlan\r\nCell\tA1\tn\t1.50\r\n";
+    w.Sheet->SetValue("Data", stored);
+    w.Sheet->AddDataset("Rows", "View");
+    TIntSpreadSheet copy(SpreadSheetClass(), nullptr);
+    copy.SetEditorMode(true);
+    copy.Source = w.Sheet;
+    copy.CopyDocumentFrom(*w.Sheet);
+    QCOMPARE(copy.Datasets(), QStringList{"Rows=View"});
+    QCOMPARE(copy.Value("Data").toByteArray(), stored);
+    const int undo = w.Frame->UndoCount();
+    w.Sheet->CopyDocumentFrom(copy);
+    QCOMPARE(w.Sheet->Value("Data").toByteArray(), stored);
+    QVERIFY(copy.Book().SetInput(0, 1, 0, "=A1*2"));
+    copy.BookChanged();
+    w.Sheet->CopyDocumentFrom(copy);
+    QCOMPARE(w.Shown("A2"), QString("3"));
+    QVERIFY(w.Sheet->Value("Data").toByteArray().contains("Cell\tA2\tf\t=A1*2"));
+    QCOMPARE(w.Frame->UndoCount(), undo + 1);
+  }
+
   // Answers are cached by key (any case) until their component refreshes; a filter's text
   // never survives a refresh; a refresh without a name drops everything.
   void cacheLivesUntilItsComponentRefreshes() {

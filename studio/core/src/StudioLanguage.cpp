@@ -2221,6 +2221,13 @@ cuInvalid_spreadsheet="Ungültiges Tabellenblatt."
 cuTarget="Target"
 cuInvalid_text="Invalid text."
 cuInvalid_spreadsheet="Invalid spreadsheet."
+; The spreadsheet charts.
+[1031]
+cuInvalid_spreadsheet_S_="Ungültiges Tabellenblatt "%S"."
+cuInvalid_spreadsheet_name_S_="Ungültiger Tabellenblattname "%S"."
+[Custom Resource Strings]
+cuInvalid_spreadsheet_S_="Invalid spreadsheet "%S"."
+cuInvalid_spreadsheet_name_S_="Invalid spreadsheet name "%S"."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -74,7 +74,7 @@ private slots:
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
     QVERIFY(s.Find("TIntScheduler")->Available());
-    QVERIFY(!s.Find("TIntSpreadSheet")->Available());  // known, not built
+    QVERIFY(s.Find("TIntSpreadSheet")->Available());
     QCOMPARE(s.Find("TIntTable")->Image, 72);
     QCOMPARE(studio::StudioDirectClasses(),
              (QStringList{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"}));
@@ -108,8 +108,9 @@ private slots:
                                    "Pivot",       "PivotChart",  "Map",
                                    "MapChart",    "Spark",       "Gauge",
                                    "Scheduler",   "Grid",        "PageControl",
-                                   "Label",       "Image",       "RichEdit",
-                                   "FlowChart",   "Button",      "Tiles"}));
+                                   "Label",       "Image",       "SpreadSheet",
+                                   "RichEdit",    "FlowChart",   "Button",
+                                   "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;
@@ -354,7 +355,7 @@ private slots:
     QCOMPARE(host.Editors, QStringList{"TEditorGridForm:Grid"});
     host.Design = false;
     QVERIFY(!made->OpenEditor(host));
-    QVERIFY(!f->CreateComponent("TIntSpreadSheet", *grid));  // not built yet
+    QVERIFY(f->CreateComponent("TIntSpreadSheet", *grid));
   }
 
   void everyEditGoesThroughTheFrame() {

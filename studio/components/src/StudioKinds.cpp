@@ -30,6 +30,7 @@
 #include "Pivot/PivotChart.h"
 #include "RichText/RichText.h"
 #include "Scheduler/Scheduler.h"
+#include "SpreadSheet/SpreadSheet.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
@@ -80,6 +81,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The tile board and its tiles; a tile's detail worksheet gets the repairs of every loaded one.
   AddTilesKinds(ioTable);
   AddRichEditKinds(ioTable);
+  // The spreadsheet.
+  AddSpreadSheetKinds(ioTable);
   TIntTiles::SetDetailPrepare(PrepareLoadedFrame);
   // The geographic map.
   ioTable.Add(MapKind(ioTable));

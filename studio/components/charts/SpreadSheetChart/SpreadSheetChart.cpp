@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MultiChart/MultiChart.h"
+#include "SpreadSheet/SpreadSheet.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/client/Colors.h"
 #include "zelq/client/DataLines.h"
@@ -87,7 +88,11 @@ bool StacksSeries(const TComponent& iSeries) {
 void SetSheetBookLookup(TSheetBookLookup iLookup) { Lookup() = std::move(iLookup); }
 
 const sheet::TWorkbook* FindSheetBook(const TComponent& iChart, const QString& iName) {
-  return Lookup() ? Lookup()(iChart, iName) : nullptr;
+  if (Lookup()) return Lookup()(iChart, iName);
+  // The spreadsheet component of that name anywhere on the chart's worksheet.
+  auto* frame = qobject_cast<TComponent*>(FrameOf(const_cast<TComponent*>(&iChart)));
+  auto* spreadsheet = frame && !iName.isEmpty() ? qobject_cast<TIntSpreadSheet*>(frame->FindComponent(iName)) : nullptr;
+  return spreadsheet ? &spreadsheet->Book() : nullptr;
 }
 
 const sheet::TCellData* TSheetRange::Cell(std::int32_t iRow, std::int32_t iColumn) const {
@@ -95,15 +100,19 @@ const sheet::TCellData* TSheetRange::Cell(std::int32_t iRow, std::int32_t iColum
   return Book->Sheet(Sheet).Find(Area.Top + iRow - 1, Area.Left + iColumn - 1);
 }
 
+sheet::TValue TSheetRange::Value(std::int32_t iRow, std::int32_t iColumn) const {
+  // A formula's result is the workbook's to give, not the cell entry's.
+  return Cell(iRow, iColumn) ? Book->Value(Sheet, Area.Top + iRow - 1, Area.Left + iColumn - 1) : sheet::TValue();
+}
+
 QString TSheetRange::Text(std::int32_t iRow, std::int32_t iColumn) const {
-  const sheet::TCellData* c = Cell(iRow, iColumn);
-  return c ? sheetview::ShownText(c->Value, QLocale()) : QString();
+  return Cell(iRow, iColumn) ? sheetview::ShownText(Value(iRow, iColumn), QLocale()) : QString();
 }
 
 bool TSheetRange::Number(std::int32_t iRow, std::int32_t iColumn, double& oValue) const {
-  const sheet::TCellData* c = Cell(iRow, iColumn);
-  if (!c || !c->Value.IsNumber()) return false;
-  oValue = c->Value.Number();
+  const sheet::TValue v = Value(iRow, iColumn);
+  if (!v.IsNumber()) return false;
+  oValue = v.Number();
   return true;
 }
 
@@ -147,9 +156,8 @@ bool FindSheetRange(const TComponent& iChart, const QString& iDefinedName, TShee
 }
 
 bool WaterfallColor(const TSheetRange& iRange, std::int32_t iRow, std::int32_t iColumn, std::uint32_t& oColor) {
-  const sheet::TCellData* c = iRange.Cell(iRow, iColumn);
-  if (!c) return false;
-  const sheet::TValue& v = c->Value;
+  if (!iRange.Cell(iRow, iColumn)) return false;
+  const sheet::TValue v = iRange.Value(iRow, iColumn);
   if (v.IsNumber()) {
     const double d = v.Number();
     if (!(d >= 0) || d > 4294967295.0 || std::floor(d) != d) return false;

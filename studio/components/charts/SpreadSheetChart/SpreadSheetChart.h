@@ -24,7 +24,8 @@
 namespace zelq::studio {
 
 // How a chart finds the workbook of the spreadsheet named iName on its own worksheet; null when
-// the worksheet holds no spreadsheet of that name. The spreadsheet's kind installs the lookup.
+// the worksheet holds no spreadsheet of that name. Without a lookup of its own (a test's) it is
+// the TIntSpreadSheet of that name on the chart's worksheet.
 using TSheetBookLookup = std::function<const sheet::TWorkbook*(const model::TComponent& iChart, const QString& iName)>;
 void SetSheetBookLookup(TSheetBookLookup iLookup);
 const sheet::TWorkbook* FindSheetBook(const model::TComponent& iChart, const QString& iName);
@@ -38,7 +39,9 @@ struct TSheetRange {
   std::int32_t Columns() const { return Area.Right - Area.Left + 1; }
   // The cell at a row and column counted from 1 within the range; null when there is none.
   const sheet::TCellData* Cell(std::int32_t iRow, std::int32_t iColumn) const;
-  // The cell's shown text ("" without a cell) and its number (false when it holds none).
+  // The cell's value (empty without a cell), its shown text ("" without a cell) and its number
+  // (false when it holds none).
+  sheet::TValue Value(std::int32_t iRow, std::int32_t iColumn) const;
   QString Text(std::int32_t iRow, std::int32_t iColumn) const;
   bool Number(std::int32_t iRow, std::int32_t iColumn, double& oValue) const;
 };

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include "SpreadSheet/SpreadSheet.h"
 #include "SpreadSheetChart/SpreadSheetChart.h"
 #include "zelq/charts/ChartView.h"
 #include "zelq/model/DataHost.h"
@@ -315,6 +316,37 @@ private slots:
     for (model::TComponent* s : w.Waterfall->Series()) classes << s->ClassName();
     QCOMPARE(classes, (QStringList{"TLineSeries", "TLineSeries", "TBarSeries", "TBarSeries", "TBarSeries", "TBarSeries"}));
     QCOMPARE(w.Waterfall->Steps().size(), std::size_t(2));
+  }
+
+  void spreadsheetOnTheWorksheetRedrawsItsCharts() {
+    SetSheetBookLookup({});
+    auto frame = NewStudioFrame();
+    model::TRecordingDesignHost host;
+    auto* sheet = qobject_cast<TIntSpreadSheet*>(frame->CreateComponent("TIntSpreadSheet", *frame));
+    QVERIFY(sheet);
+    frame->RenameComponent(*sheet, "Sales");
+    sheet::TWorkbook& book = sheet->Book();
+    book.SetInput(0, 0, 1, "Amount");
+    book.SetInput(0, 1, 0, "North");
+    book.SetInput(0, 1, 1, "4");
+    book.SetInput(0, 2, 0, "South");
+    book.SetInput(0, 2, 1, "=B2*2");
+    QCOMPARE(int(book.AddName("Chart", "=" + book.Sheet(0).Caption() + "!$A$1:$B$3")), int(sheet::TNameResult::Ok));
+    QCOMPARE(int(book.AddName("Steps", "=" + book.Sheet(0).Caption() + "!$A$2:$B$3")), int(sheet::TNameResult::Ok));
+    sheet->BookChanged();
+    auto* chart = static_cast<TIntSpreadSheetChart*>(frame->CreateComponent("TIntSpreadSheetChart", *frame));
+    auto* waterfall = static_cast<TIntSpreadSheetWaterfall*>(frame->CreateComponent("TIntSpreadSheetWaterfall", *frame));
+    chart->Init(host);
+    waterfall->Init(host);
+    chart->SetValue("DefinedName", "sales=chart");
+    waterfall->SetValue("DefinedName", "Sales=Steps");
+    QCOMPARE(chart->Model().Series.at(0).Values, (std::vector<double>{4, 8}));
+    QCOMPARE(waterfall->Steps().back().Total, 12.0);
+    // A changed value reaches the charts with the spreadsheet's notice.
+    book.SetInput(0, 1, 1, "5");
+    sheet->Refresh({});
+    QCOMPARE(chart->Model().Series.at(0).Values, (std::vector<double>{5, 10}));
+    QCOMPARE(waterfall->Steps().back().Total, 15.0);
   }
 
   void fileFormRoundTrips() {

@@ -2223,11 +2223,13 @@ cuInvalid_text="Invalid text."
 cuInvalid_spreadsheet="Invalid spreadsheet."
 ; The spreadsheet charts.
 [1031]
-cuInvalid_spreadsheet_S_="Ungültiges Tabellenblatt "%S"."
-cuInvalid_spreadsheet_name_S_="Ungültiger Tabellenblattname "%S"."
+cuInvalid_spreadsheet_S="Ungültiges Tabellenblatt "%S"."
+cuInvalid_spreadsheet_name_S="Ungültiger Tabellenblattname "%S"."
+cuTool_Box="Werkzeugleiste"
 [Custom Resource Strings]
-cuInvalid_spreadsheet_S_="Invalid spreadsheet "%S"."
-cuInvalid_spreadsheet_name_S_="Invalid spreadsheet name "%S"."
+cuInvalid_spreadsheet_S="Invalid spreadsheet "%S"."
+cuInvalid_spreadsheet_name_S="Invalid spreadsheet name "%S"."
+cuTool_Box="Tool Box"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -429,32 +429,32 @@ bool CanImport(TFileKind iKind) {
 bool ImportFile(const std::string& iPath, sheet::TWorkbook& ioBook, std::string& oError) {
   oError.clear();
   const TFileKind kind = FileKindOf(iPath);
+  if (!CanImport(kind)) {
+    oError = "Unable to import file: unknown file kind";
+    return false;
+  }
+  // The workbook is emptied and read into; a read that fails gives it back its own text.
+  const std::string before = sheet::WriteBookData(ioBook);
+  const bool autoCalc = ioBook.AutoCalc;
+  ioBook.AutoCalc = false;
+  {
+    const sheet::TWorkbook empty(&ioBook.Functions());
+    sheet::ReadBookData(sheet::WriteBookData(empty), ioBook);
+  }
+  while (ioBook.SheetCount() > 0) ioBook.RemoveSheet(ioBook.SheetCount() - 1);
   std::string why;
-  bool ok = false;
-  // Read apart, with the formulas recalculated only once every sheet is there.
-  sheet::TWorkbook read(&ioBook.Functions());
-  read.AutoCalc = false;
-  if (!CanImport(kind))
-    why = "unknown file kind";
-  else if (kind == fkXls || kind == fkXlt)
-    ok = ReadWithFreexl(iPath, read, why);
-  else
-    ok = ReadWithOrcus(kind, iPath, read, why);
+  const bool ok = kind == fkXls || kind == fkXlt ? ReadWithFreexl(iPath, ioBook, why)
+                                                 : ReadWithOrcus(kind, iPath, ioBook, why);
   if (!ok) {
+    sheet::ReadBookData(before, ioBook);
+    ioBook.AutoCalc = autoCalc;
+    if (autoCalc) ioBook.RecalculateAll();
     oError = "Unable to import file" + (why.empty() ? std::string() : ": " + why);
     return false;
   }
-  read.AutoCalc = true;
-  read.RecalculateAll();
-  // The workbook takes the read one whole (its stored text holds every part of it).
-  const std::string text = sheet::WriteBookData(read);
-  const bool autoCalc = ioBook.AutoCalc;
-  ioBook.AutoCalc = false;
-  const bool taken = sheet::ReadBookData(text, ioBook);
   ioBook.AutoCalc = autoCalc;
-  if (taken) ioBook.RecalculateAll();
-  if (!taken) oError = "Unable to import file";
-  return taken;
+  ioBook.RecalculateAll();
+  return true;
 }
 
 }  // namespace zelq::sheetio

@@ -15,6 +15,7 @@
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/sheet/BookData.h"
+#include "zelq/sheetio/SheetIO.h"
 #include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -673,8 +674,7 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
 
 namespace {
 
-// The used cells of one sheet as shown texts, row by row (what the print and the text exports
-// hold); the first used row is the header of the text exports.
+// The used cells of one sheet as shown texts, row by row (what the print holds).
 struct TShownCells {
   const sheet::TWorkbook& Book;
   int Sheet;
@@ -694,31 +694,6 @@ struct TShownCells {
     const sheet::TCellData* d = Book.Sheet(Sheet).Find(iRow, iColumn);
     return d && d->Style ? &Book.Styles().At(d->Style) : nullptr;
   }
-};
-
-class TSheetExportSource : public data::IExportSource {
-public:
-  explicit TSheetExportSource(TShownCells iCells) : FCells(std::move(iCells)) {}
-  int ColumnCount() const override { return FCells.Columns(); }
-  std::string Header(int iColumn) const override { return FCells.Text(0, iColumn).toStdString(); }
-  bool IsNumber(int) const override { return false; }
-  bool IsNumberCell(int iRow, int iColumn) const override { return FCells.Value(iRow + 1, iColumn).IsNumber(); }
-  int RowCount() const override { return std::max(0, FCells.Rows() - 1); }
-  data::TExportRowKind RowKind(int) const override { return data::erData; }
-  int RowLevel(int) const override { return 1; }
-  std::string_view Text(int iRow, int iColumn, std::string& iScratch) const override {
-    iScratch = FCells.Text(iRow + 1, iColumn).toStdString();
-    return iScratch;
-  }
-  bool Number(int iRow, int iColumn, double& oValue) const override {
-    const TValue v = FCells.Value(iRow + 1, iColumn);
-    if (!v.IsNumber()) return false;
-    oValue = v.Number();
-    return true;
-  }
-
-private:
-  TShownCells FCells;
 };
 
 // The pages: the used cells in their column widths, without the sheet's headers.
@@ -765,31 +740,41 @@ int ShownSheet(const sheetview::TSheetView* iView, const sheet::TWorkbook& iBook
 }  // namespace
 
 bool TIntSpreadSheet::Export(const QString& iFile) {
-  const QString suffix = QFileInfo(iFile).suffix().toLower();
-  // The workbook files (formulas with their results) are written by the import and export
-  // library, which this build does not have yet: refused, nothing written.
-  if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("xltx")) {
-    ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
+  const std::string path = iFile.toStdString();
+  if (!sheetio::CanExport(sheetio::FileKindOf(path))) return false;
+  // A copy whose cells that call the program's functions hold their values: the file is read
+  // where those functions mean nothing.
+  sheet::TWorkbook copy(&FFunctions);
+  copy.AutoCalc = false;
+  std::string error;
+  bool written = sheet::ReadBookData(sheet::BookDataText(*FBook), copy);
+  if (written) {
+    copy.Extras.Options.Active = ShownSheet(FView, *FBook);
+    FreezeOwnFunctions(copy);
+    written = sheetio::ExportFile(copy, path, error);
+  }
+  if (!written) ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
+  return written;
+}
+
+bool TIntSpreadSheet::Import(const QString& iFile) {
+  std::string error;
+  const std::string path = iFile.toStdString();
+  if (!sheetio::CanImport(sheetio::FileKindOf(path)) || !sheetio::ImportFile(path, *FBook, error)) {
+    ShowDataMessage(LnFormat("Unable to import file \"%S\".", {iFile}));
     return false;
   }
-  // The text kinds hold what the active sheet shows, the program's functions' values included.
-  TSheetExportSource source(TShownCells(*FBook, ShownSheet(FView, *FBook)));
-  const data::TExportStatus status = data::ExportRows(source, iFile, Name());
-  if (status == data::esWritten) return true;
-  if (status == data::esDeleteFailed)
-    ShowDataMessage(LnFormat("Unable to delete file \"%S\".", {iFile}));
-  else if (status == data::esWriteFailed)
-    ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
-  return false;
+  UpdateDatasets();
+  FBook->RecalculateAll();
+  UpdateComments();
+  BookChanged();
+  return true;
 }
 
 void TIntSpreadSheet::ExportWithDialog() {
-  std::vector<data::TExportKind> kinds;
-  for (const data::TExportKind& k : data::ExportKinds(data::erSpreadSheet))
-    if (k.Extension != QLatin1String(".xlsx") && k.Extension != QLatin1String(".xltx")) kinds.push_back(k);
   QPointer<TIntSpreadSheet> self(this);
   widgets::ExportWithSaveDialog(
-      DataHost().Window, kinds, Name(),
+      DataHost().Window, data::ExportKinds(data::erSpreadSheet), Name(),
       [self](const QString& iFile) { return self && self->Export(iFile) ? data::esWritten : data::esWriteFailed; },
       [](const QString& iMessage) { ShowDataMessage(iMessage); });
 }

@@ -15,6 +15,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/sheet/BookData.h"
+#include "zelq/sheetio/SheetIO.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -617,14 +618,15 @@ private slots:
     QVERIFY(!w.Sheet->DropComponent(plain, {5, 6}));
   }
 
-  // The text exports and the PDF hold the shown values; the workbook files are refused for now,
-  // nothing written.
+  // The exports hold the program's functions as their values, the platform's formulas as
+  // formulas; the PDF the shown values; an unwritable file is reported.
   void exportsAndPdf() {
     TWorksheet w;
     w.Set("A1", "Region");
     w.Set("B1", "Sales");
     w.Set("A2", F("=XRECORD(`View`;`Region`;1)"));
     w.Set("B2", F("=XRECORD(`View`;`Sales`;1)*2"));
+    w.Set("C2", "=B2+1");
     w.Set("C3", "end");
     QTemporaryDir dir;
     QVERIFY(w.Sheet->Export(dir.filePath("s.csv")));
@@ -634,14 +636,20 @@ private slots:
     QVERIFY2(text.contains("Region") && text.contains("North") && text.contains("20") && text.contains("end"),
              qPrintable(text));
     QVERIFY(!text.contains("XRECORD"));
+    QVERIFY(w.Sheet->Export(dir.filePath("s.xlsx")));
+    sheet::TWorkbook read;
+    std::string reason;
+    QVERIFY2(sheetio::ImportFile(dir.filePath("s.xlsx").toStdString(), read, reason), reason.c_str());
+    QVERIFY(!read.HasFormula(0, 1, 1));
+    QCOMPARE(read.Value(0, 1, 1), sheet::TValue(20.0));
+    QCOMPARE(read.Value(0, 1, 0), sheet::TValue("North"));
+    QCOMPARE(QString::fromStdString(read.FormulaText(0, 1, 2)), QString("=B2+1"));
+    QVERIFY(w.Book().HasFormula(0, 1, 1));  // the workbook keeps its own
     TRecordingPrompt prompt;
     DataHost().Prompt = &prompt;
-    QVERIFY(!w.Sheet->Export(dir.filePath("s.xlsx")));
     QVERIFY(!w.Sheet->Export(dir.filePath("missing/s.csv")));
     DataHost().Prompt = nullptr;
-    QCOMPARE(prompt.Messages, (QStringList{"Unable to export file \"" + dir.filePath("s.xlsx") + "\".",
-                                           "Unable to export file \"" + dir.filePath("missing/s.csv") + "\"."}));
-    QVERIFY(!QFile::exists(dir.filePath("s.xlsx")));
+    QCOMPARE(prompt.Messages, QStringList{"Unable to export file \"" + dir.filePath("missing/s.csv") + "\"."});
     w.Sheet->SetValue("PrinterCaption", "Sales by region");
     QString error;
     QVERIFY2(w.Sheet->PDF(dir.filePath("s.pdf"), "Title=Sales", &error), qPrintable(error));
@@ -650,6 +658,28 @@ private slots:
     QVERIFY(pages.waitForFinished());
     const QString words = pages.readAllStandardOutput();
     QVERIFY2(words.contains("Sales by region") && words.contains("North") && words.contains("20"), qPrintable(words));
+  }
+
+  // An import replaces the workbook as one edit; a file that cannot be read leaves it.
+  void imports() {
+    TWorksheet w;
+    w.Set("A1", "kept");
+    QTemporaryDir dir;
+    QFile csv(dir.filePath("in.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Region,Sales\r\nNorth,12\r\n");
+    csv.close();
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
+    QVERIFY(!w.Sheet->Import(dir.filePath("nothing.xlsx")));
+    QCOMPARE(w.Shown("A1"), QString("kept"));
+    QCOMPARE(prompt.Messages, QStringList{"Unable to import file \"" + dir.filePath("nothing.xlsx") + "\"."});
+    DataHost().Prompt = nullptr;
+    w.Frame->SetModified(false);
+    QVERIFY(w.Sheet->Import(dir.filePath("in.csv")));
+    QCOMPARE(w.Shown("A2") + "|" + w.Shown("B2"), QString("North|12"));
+    QVERIFY(w.Frame->Modified());
+    QVERIFY(w.Sheet->Value("Data").toByteArray().contains("North"));
   }
 
   // On the worksheet the view is read-only and shows the values; the editor's copy is typed into.

@@ -159,8 +159,12 @@ TIntSpreadSheet::TIntSpreadSheet(const TComponentClass& iClass, QObject* iParent
 }
 
 TIntSpreadSheet::~TIntSpreadSheet() {
-  // The view paints from the workbook: it goes first.
-  delete FView.data();
+  // A view paints from the workbook: the one made here goes first, one of an editor's is hidden
+  // (its window frees it).
+  if (qobject_cast<TSpreadSheetView*>(FView.data()))
+    delete FView.data();
+  else if (FView)
+    FView->hide();
 }
 
 TFrame* TIntSpreadSheet::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this))); }

@@ -267,7 +267,7 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
   if (!frame) return TValue("#NotFrame");
   if (frame->Loading()) return {};
   const QString name = ArgText(iArguments, 0);
-  TComponent* component = name.isEmpty() ? nullptr : frame->FindComponent(name);
+  TComponent* component = name.isEmpty() ? nullptr : owner->FindSource(*frame, name);
   if (!component) return TValue(("#NotFound: " + name).toStdString());
   const TValue invalid(("#Invalid: " + name).toStdString());
   TIntDirectCache& cache = owner->FCache;
@@ -326,6 +326,19 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
     return SheetValueOf(cached);
   }
   return {};
+}
+
+TComponent* TIntSpreadSheet::FindSource(TFrame& iFrame, const QString& iName) {
+  // A recalculation asks for the same few components thousands of times; the last answer for a
+  // name stands while that component still has the name on this worksheet.
+  const auto found = FSources.constFind(iName);
+  if (found != FSources.constEnd()) {
+    TComponent* c = found.value();
+    if (c && FrameOf(c) == &iFrame && c->Name().compare(iName, Qt::CaseInsensitive) == 0) return c;
+  }
+  TComponent* c = iFrame.FindComponent(iName);
+  if (c) FSources.insert(iName, c);
+  return c;
 }
 
 // ---- refresh ------------------------------------------------------------------------------

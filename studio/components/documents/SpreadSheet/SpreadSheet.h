@@ -13,6 +13,7 @@
 // the XCOMMENT cells make and tells the spreadsheet charts.
 //
 // User-interface thread only.
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -151,6 +152,8 @@ private:
   void StoreData();
   void TellCharts();
   model::TFrame* Frame() const;
+  model::TComponent* FindSource(model::TFrame& iFrame, const QString& iName);
+  QHash<QString, QPointer<model::TComponent>> FSources;  // by the name a formula gave
   sheet::TFunctionRegistry FFunctions;
   std::unique_ptr<sheet::TWorkbook> FBook;
   model::TIntDirectCache FCache{16384};

@@ -239,6 +239,14 @@ private slots:
     QVERIFY(copy.Book().SetInput(0, 1, 0, F("=XVALUE(`VIEW`;`Sales`)").toStdString()));
     QCOMPARE(sheetview::ShownText(copy.Book().Value(0, 1, 0), QLocale::c()), QString("1234.5"));
     QCOMPARE(w.Table->Asked, QStringList());  // the entry the component made
+    // Renamed, the component is no longer found under its old name; a new one of that name is.
+    w.Table->setObjectName("Renamed");
+    w.Refresh({});
+    QCOMPARE(w.Shown("A1"), QString("#NotFound: View"));
+    w.Value->setObjectName("View");
+    w.Refresh({});
+    QCOMPARE(w.Shown("A1"), QString("1234.5"));
+    QCOMPARE(w.Value->Asked.size(), 1);
   }
 
   // The editor's copy in both directions: unchanged, the stored bytes stay; changed, the copy

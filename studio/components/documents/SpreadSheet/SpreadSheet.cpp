@@ -605,6 +605,22 @@ bool TIntSpreadSheet::AddPictureContainer(const QString& iTitle, const QByteArra
   return true;
 }
 
+void TIntSpreadSheet::Expand(int iLevel) {
+  const int s = FView ? FView->ActiveSheet() : FBook->Extras.Options.Active;
+  if (!CheckSheetIndex(s)) return;
+  sheet::TSheet& sheet = FBook->Sheet(s);
+  const auto show = [iLevel](sheet::TSizeTree& ioLines, std::int32_t iCount) {
+    if (ioLines.MaxLevel() == 0) return;
+    for (std::int32_t i = 0; i < iCount; ++i) {
+      const int level = ioLines.Level(i);
+      if (level > 0 && ioLines.Hidden(i) != (level > iLevel)) ioLines.SetHidden(i, level > iLevel);
+    }
+  };
+  show(sheet.Rows(), sheet::kRowCount);
+  show(sheet.Columns(), sheet::kColumnCount);
+  WorkbookShown();
+}
+
 // ---- cells from outside -------------------------------------------------------------------
 
 void TIntSpreadSheet::WriteFocusedCell(const QString& iFormula) {

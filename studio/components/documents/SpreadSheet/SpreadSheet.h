@@ -107,6 +107,10 @@ public:
   // shown when it spans too many cells.
   bool AddPictureContainer(const QString& iTitle, const QByteArray& iPng = {});
   bool CheckSheetIndex(int iIndex) const { return iIndex >= 0 && iIndex < FBook->SheetCount(); }
+  // The active sheet's row and column groups shown to the outline level iLevel (the lines of
+  // deeper groups hidden); Collapse hides every grouped line.
+  void Expand(int iLevel);
+  void Collapse() { Expand(-1); }
 
   // The value the program's own functions give for one call (the engine's hook).
   sheet::TValue EvaluateOwn(const std::string& iFunction, const std::vector<sheet::TValue>& iArguments);

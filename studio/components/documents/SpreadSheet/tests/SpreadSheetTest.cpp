@@ -479,6 +479,27 @@ private slots:
     QCOMPARE(w.Book().Sheet(0).Extras.Pictures.size(), std::size_t(1));
   }
 
+  // Groups shown to a level, then all collapsed; lines outside groups stay as they are.
+  void expandAndCollapse() {
+    TWorksheet w;
+    sheet::TSheet& s = w.Book().Sheet(0);
+    for (const auto& [row, level] : std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 2}, {900000, 1}})
+      s.Rows().SetLevel(row, std::uint8_t(level));
+    s.Columns().SetLevel(4, 1);
+    s.Rows().SetHidden(7, true);
+    const auto hidden = [&s] {
+      QString out;
+      for (int row : {1, 2, 3, 7, 900000}) out += s.Rows().Hidden(row) ? 'h' : '-';
+      return out + (s.Columns().Hidden(4) ? 'h' : '-');
+    };
+    w.Sheet->Collapse();
+    QCOMPARE(hidden(), QString("hhhhhh"));
+    w.Sheet->Expand(1);
+    QCOMPARE(hidden(), QString("-hhh--"));
+    w.Sheet->Expand(2);
+    QCOMPARE(hidden(), QString("---h--"));
+  }
+
   // The frozen copy: formulas calling the program's functions, or showing errors, become their
   // values; the others stay.
   void frozenCopy() {

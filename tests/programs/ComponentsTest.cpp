@@ -68,13 +68,16 @@ private slots:
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
     // the tree's columns, the spark grid's view and columns, the grid chart's view and series and
     // the multi chart's five series, the gauge's eight scale classes, the tile board's tiles and
-    // the pivot's fields, and the 34 field classes of the memory table.
-    QCOMPARE(s.Classes().size(), std::size_t(104));
+    // the pivot's fields, the spreadsheet charts' five plain series classes, and the 34 field
+    // classes of the memory table.
+    QCOMPARE(s.Classes().size(), std::size_t(109));
+    QVERIFY(s.Find("TIntSpreadSheetChart")->Available());
+    QVERIFY(s.Find("TIntSpreadSheetWaterfall")->Available());
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
     QVERIFY(s.Find("TIntScheduler")->Available());
-    QVERIFY(!s.Find("TIntSpreadSheet")->Available());  // known, not built
+    QVERIFY(s.Find("TIntSpreadSheet")->Available());
     QCOMPARE(s.Find("TIntTable")->Image, 72);
     QCOMPARE(studio::StudioDirectClasses(),
              (QStringList{"TIntFlowChart", "TIntRichEdit", "TIntSpreadSheet", "TIntTiles"}));
@@ -108,7 +111,8 @@ private slots:
                                    "Pivot",       "PivotChart",  "Map",
                                    "MapChart",    "Spark",       "Gauge",
                                    "Scheduler",   "Grid",        "PageControl",
-                                   "Label",       "Image",       "RichEdit",
+                                   "Label",       "Image",       "SpreadSheet",
+                                   "SpreadSheetChart", "SpreadSheetWaterfall", "RichEdit",
                                    "FlowChart",   "Button",      "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
@@ -354,7 +358,7 @@ private slots:
     QCOMPARE(host.Editors, QStringList{"TEditorGridForm:Grid"});
     host.Design = false;
     QVERIFY(!made->OpenEditor(host));
-    QVERIFY(!f->CreateComponent("TIntSpreadSheet", *grid));  // not built yet
+    QVERIFY(f->CreateComponent("TIntSpreadSheet", *grid));
   }
 
   void everyEditGoesThroughTheFrame() {

@@ -2300,6 +2300,20 @@ cuGo_To="Go To"
 cuAuto="Auto"
 cuCell_Padding="Cell Padding"
 cuCell_Spacing="Cell Spacing"
+; The spreadsheet.
+[1031]
+cuThe_selected_area_is_too_big="Der ausgewählte Bereich ist zu groß."
+[Custom Resource Strings]
+cuThe_selected_area_is_too_big="The selected area is too big."
+; The spreadsheet charts.
+[1031]
+cuInvalid_spreadsheet_S="Ungültiges Tabellenblatt "%S"."
+cuInvalid_spreadsheet_name_S="Ungültiger Tabellenblattname "%S"."
+cuTool_Box="Werkzeugleiste"
+[Custom Resource Strings]
+cuInvalid_spreadsheet_S="Invalid spreadsheet "%S"."
+cuInvalid_spreadsheet_name_S="Invalid spreadsheet name "%S"."
+cuTool_Box="Tool Box"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

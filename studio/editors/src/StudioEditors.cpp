@@ -21,6 +21,7 @@
 #include "zelq/studio/MapChartEditor.h"
 #include "zelq/studio/MapEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
+#include "SpreadSheet/SpreadSheetEditor.h"
 #include "zelq/studio/PivotEditor.h"
 #include "zelq/studio/SchedulerEditor.h"
 #include "zelq/studio/SparkEditor.h"
@@ -108,6 +109,13 @@ std::map<QString, TEditorRow>& Table() {
             return true;
           };
           OpenFlowChartEditor(*chart, QApplication::activeWindow(), askFile);
+          return nullptr;
+        }}},
+      // The spreadsheet's, modal: its working copy goes back into the component as it closes.
+      {"TEditorSpreadSheetForm",
+       {"EditorSpreadSheetForm",
+        [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
+          if (auto* sheet = qobject_cast<TIntSpreadSheet*>(&c)) OpenSpreadSheetEditor(*sheet, QApplication::activeWindow());
           return nullptr;
         }}},
       // The format text's, modal: no window stays.

@@ -54,8 +54,10 @@ class SpreadSheetEditorUi : public QObject {
     QVERIFY(FStudio.Ok("idle"));
   }
   void Act(const QString& iCommand) {
-    QVERIFY2(FStudio.Ok(iCommand), qPrintable(iCommand));
-    QVERIFY(FStudio.Ok("idle"));
+    const QJsonObject answer = FStudio.Ask(iCommand);
+    QVERIFY2(answer.value("ok").toBool(), qPrintable(iCommand + ": " + QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    const QJsonObject idle = FStudio.Ask("idle");
+    QVERIFY2(idle.value("ok").toBool(), qPrintable(iCommand + " then idle: " + QJsonDocument(idle).toJson(QJsonDocument::Compact)));
   }
 
 private slots:
@@ -78,7 +80,8 @@ private slots:
     client::TCommand set(FServer.Connection, true);
     QVERIFY(set.Run(client::SetFileRequest("Studio\\Figures", sheet->ToText().toStdString())));
     QVERIFY(designer::test::StartStudioOn(FStudio, FServer, "Figures", FHome.path() + "/ui-spreadsheet-editor"));
-    QVERIFY(FStudio.Ok("click DesignPageControl/Figures 200 120 double"));
+    const QJsonObject open = FStudio.Ask("click DesignPageControl/Figures 200 120 double");
+    QVERIFY2(open.value("ok").toBool(), QJsonDocument(open).toJson().constData());
     QVERIFY(FStudio.OkSoon("idle"));
     Shot(kForm, "SpreadSheetEditor");
   }
@@ -121,10 +124,11 @@ private slots:
     Act("key " + In("EditCell") + " Escape");
     QCOMPARE(Line(), QString("=1+B$2"));
     QCOMPARE(Cell("C2"), QString("=1+B$2"));
-    // Undo takes the last command back as one step.
-    Act("trigger MenuEditUndo");
+    // Undo takes the last command back as one step (by its keys: the studio's own window has
+    // commands of the same names).
+    Act("key " + In("SpreadSheet") + " Ctrl+Z");
     QCOMPARE(Cell("C3"), QString("<none>"));
-    Act("trigger MenuEditRedo");
+    Act("key " + In("SpreadSheet") + " Ctrl+Y");
     QCOMPARE(Cell("C3", "text"), QString("12"));
   }
 
@@ -258,11 +262,12 @@ private slots:
     Act("type EditorSpreadSheetCustomForm/EditFormat 0.000");
     Act("click EditorSpreadSheetCustomForm/ButtonOK");
     QCOMPARE(Cell("B2", "format"), QString("0.000"));
+    Act("trigger MenuNumberDecimal0");
     Act("trigger MenuNumberPercent1");
     QCOMPARE(Cell("B2", "format"), QString("#,##0.0 %"));
     // The Number button repeats the last item with a picture, not Percent [1].
     Act("trigger MenuNumber");
-    QCOMPARE(Cell("B2", "format"), QString("0.000"));
+    QCOMPARE(Cell("B2", "format"), QString("#,##0"));
     Act("trigger MenuFormatRowsHeight");
     QVERIFY(FStudio.OkSoon("idle"));
     Shot("EditorSpreadSheetSizeForm", "SpreadSheetSize");
@@ -277,6 +282,9 @@ private slots:
     QVERIFY(FStudio.OkSoon("idle"));
     Shot("EditorSpreadSheetFindForm", "SpreadSheetFind");
     Act("type EditorSpreadSheetFindForm/EditFind Amount");
+    Act("click EditorSpreadSheetFindForm/ButtonFindNext");
+    // After B2 the next cell holding it is the link's call in B7, then round to the heading.
+    QCOMPARE(Book().value("focused").toString(), QString("B7"));
     Act("click EditorSpreadSheetFindForm/ButtonFindNext");
     QCOMPARE(Book().value("focused").toString(), QString("B1"));
     Act("click EditorSpreadSheetFindForm/ButtonCancel");

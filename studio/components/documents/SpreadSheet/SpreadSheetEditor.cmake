@@ -12,3 +12,5 @@ target_link_libraries(zelq_studio_spreadsheet_editor PUBLIC zelq_studio_spreadsh
 
 zelq_qt_test(zelq_studio_spreadsheet_editor_ops_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SpreadSheetEditorOpsTest.cpp
   LIBS zelq_studio_spreadsheet_editor)
+zelq_qt_test(zelq_studio_spreadsheet_editor_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/SpreadSheetEditorTest.cpp
+  LIBS zelq_studio_spreadsheet_editor)

@@ -251,9 +251,11 @@ TEditorSpreadSheetForm::TEditorSpreadSheetForm(QWidget* iParent) : QDialog(iPare
 }
 
 TEditorSpreadSheetForm::~TEditorSpreadSheetForm() {
-  // The view goes before the copy whose workbook it shows.
-  delete FView;
+  // The view goes before the copy whose workbook it shows, unwatched while it goes.
+  sheetview::TSheetView* view = FView;
   FView = nullptr;
+  EditCell->removeEventFilter(this);
+  delete view;
   delete FSpreadSheet;
 }
 
@@ -1042,7 +1044,10 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
   if (!FView) return QDialog::eventFilter(iObject, iEvent);
   const QEvent::Type type = iEvent->type();
   if (iObject == EditCell) {
-    if (type == QEvent::FocusIn) SetEditMode(true, true);
+    // Focus, a press or a key on the line starts editing (a window that is not active gets no
+    // focus events, and its line is still typed into).
+    if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress || (type == QEvent::KeyPress && !FEdit))
+      SetEditMode(true, true);
     if (type == QEvent::KeyPress && (FormKeyPress(static_cast<QKeyEvent*>(iEvent)) ||
                                      EditCellKeyDown(static_cast<QKeyEvent*>(iEvent))))
       return true;

@@ -55,9 +55,11 @@ class SpreadSheetEditorUi : public QObject {
   }
   void Act(const QString& iCommand) {
     const QJsonObject answer = FStudio.Ask(iCommand);
-    QVERIFY2(answer.value("ok").toBool(), qPrintable(iCommand + ": " + QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    QVERIFY2(answer.value("ok").toBool(),
+             qPrintable(iCommand + ": " + QJsonDocument(answer).toJson(QJsonDocument::Compact)));
     const QJsonObject idle = FStudio.Ask("idle");
-    QVERIFY2(idle.value("ok").toBool(), qPrintable(iCommand + " then idle: " + QJsonDocument(idle).toJson(QJsonDocument::Compact)));
+    QVERIFY2(idle.value("ok").toBool(),
+             qPrintable(iCommand + " then idle: " + QJsonDocument(idle).toJson(QJsonDocument::Compact)));
   }
 
 private slots:
@@ -152,7 +154,8 @@ private slots:
     Act("click " + In("ButtonEditFunctions"));
     QVERIFY(FStudio.OkSoon("idle"));
     Act("select EditorSpreadSheetFunctionsForm/EditCategory 1");
-    const QJsonArray recent = FStudio.Ask("rows EditorSpreadSheetFunctionsForm/GridFunctionsView").value("rows").toArray();
+    const QJsonArray recent =
+        FStudio.Ask("rows EditorSpreadSheetFunctionsForm/GridFunctionsView").value("rows").toArray();
     QVERIFY(!recent.isEmpty());
     QCOMPARE(recent[0].toObject().value("texts").toArray().last().toString(), QString("XVALUE"));
     Act("click EditorSpreadSheetFunctionsForm/ButtonCancel");

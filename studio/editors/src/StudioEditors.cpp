@@ -6,6 +6,7 @@
 #include "FlowChart/FlowChartEditor.h"
 #include "MultiChart/MultiChart.h"
 #include "RichText/RichTextEditor.h"
+#include "SpreadSheet/SpreadSheetEditor.h"
 #include "zelq/files/FileDialogs.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
@@ -21,7 +22,6 @@
 #include "zelq/studio/MapChartEditor.h"
 #include "zelq/studio/MapEditor.h"
 #include "zelq/studio/MultiChartEditor.h"
-#include "SpreadSheet/SpreadSheetEditor.h"
 #include "zelq/studio/PivotEditor.h"
 #include "zelq/studio/SchedulerEditor.h"
 #include "zelq/studio/SparkEditor.h"
@@ -115,7 +115,8 @@ std::map<QString, TEditorRow>& Table() {
       {"TEditorSpreadSheetForm",
        {"EditorSpreadSheetForm",
         [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
-          if (auto* sheet = qobject_cast<TIntSpreadSheet*>(&c)) OpenSpreadSheetEditor(*sheet, QApplication::activeWindow());
+          if (auto* sheet = qobject_cast<TIntSpreadSheet*>(&c))
+            OpenSpreadSheetEditor(*sheet, QApplication::activeWindow());
           return nullptr;
         }}},
       // The format text's, modal: no window stays.

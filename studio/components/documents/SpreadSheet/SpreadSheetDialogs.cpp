@@ -58,8 +58,8 @@ void FocusFirst(QTreeWidget* iGrid) {
 
 // The classes whose components the link wizard offers, and those that list records.
 const QStringList& LinkClasses() {
-  static const QStringList classes{"TIntChartView", "TIntGauge",  "TIntMap",   "TIntMapChart",
-                                   "TIntMultiChart", "TIntPivot", "TIntScheduler", "TIntTableView",
+  static const QStringList classes{"TIntChartView",  "TIntGauge", "TIntMap",          "TIntMapChart",
+                                   "TIntMultiChart", "TIntPivot", "TIntScheduler",    "TIntTableView",
                                    "TIntTree",       "TIntValue", "TIntVerticalTable"};
   return classes;
 }
@@ -141,7 +141,8 @@ TEditorSpreadSheetFunctionsForm::TEditorSpreadSheetFunctionsForm(QWidget* iParen
   layout->addWidget(LabelDescription);
   ButtonInsert = widgets::Named(new QPushButton(LnStr("Insert")), "ButtonInsert");
   ButtonInsert->setAutoDefault(false);
-  static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(this->layout())->itemAt(1)->layout())->insertWidget(1, ButtonInsert);
+  static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(this->layout())->itemAt(1)->layout())
+      ->insertWidget(1, ButtonInsert);
   connect(ButtonInsert, &QPushButton::clicked, this, &TEditorSpreadSheetFunctionsForm::ButtonInsertClick);
   connect(GridFunctionsView, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonInsert->click(); });
   connect(GridFunctionsView, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
@@ -150,8 +151,9 @@ TEditorSpreadSheetFunctionsForm::TEditorSpreadSheetFunctionsForm(QWidget* iParen
   const client::TIniStore store = LoadStore();
   const std::string section = "Form\\" + objectName().toStdString() + "\\Functions";
   const QString category = QString::fromStdString(store.ReadString(section, "Category", "All"));
-  FRecent = se::CleanRecent(QString::fromStdString(store.ReadString(section, "Recent", "")).split('\t', Qt::SkipEmptyParts),
-                            DefaultFunctions());
+  FRecent =
+      se::CleanRecent(QString::fromStdString(store.ReadString(section, "Recent", "")).split('\t', Qt::SkipEmptyParts),
+                      DefaultFunctions());
   const bool blocked = EditCategory->blockSignals(true);
   EditCategory->setCurrentIndex(std::max(0, EditCategory->findData(category)));
   EditCategory->blockSignals(blocked);
@@ -169,7 +171,8 @@ void TEditorSpreadSheetFunctionsForm::ShowCategory() {
   GridFunctionsView->clear();
   QFont italic = GridFunctionsView->font();
   italic.setItalic(true);
-  for (const se::TListedFunction& row : se::CategoryFunctions(EditCategory->currentData().toString(), registry, FRecent)) {
+  for (const se::TListedFunction& row :
+       se::CategoryFunctions(EditCategory->currentData().toString(), registry, FRecent)) {
     auto* item = new QTreeWidgetItem({QString::number(row.Sort), row.Found ? "1" : "0", row.Name});
     if (!row.Found) item->setFont(2, italic);
     GridFunctionsView->addTopLevelItem(item);
@@ -234,7 +237,8 @@ TEditorSpreadSheetLinkForm::TEditorSpreadSheetLinkForm(QWidget* iParent)
     Wizard->addWidget(p);
     return p;
   };
-  GridFunctionsView = Grid("GridFunctionsView", {LnStr("Name"), LnStr("Function"), LnStr("Syntax"), LnStr("Description")});
+  GridFunctionsView =
+      Grid("GridFunctionsView", {LnStr("Name"), LnStr("Function"), LnStr("Syntax"), LnStr("Description")});
   for (int c : {0, 2, 3}) GridFunctionsView->setColumnHidden(c, true);
   GridObjectsView = Grid("GridObjectsView", {LnStr("Name"), LnStr("Table")});
   GridFieldsView = Grid("GridFieldsView", {LnStr("Field")});
@@ -278,10 +282,11 @@ void TEditorSpreadSheetLinkForm::LoadSpreadSheet(TComponent* iOwner, QLineEdit* 
   FOwner = iOwner;
   FEdit = iEdit;
   GridFunctionsView->clear();
-  for (const char* key : {"sfnXValue", "sfnXValueFormat", "sfnXRecord", "sfnXSum", "sfnXSumFormat", "sfnXCount",
-                          "sfnXCountFormat"})
+  for (const char* key :
+       {"sfnXValue", "sfnXValueFormat", "sfnXRecord", "sfnXSum", "sfnXSumFormat", "sfnXCount", "sfnXCountFormat"})
     for (const se::TCatalogueEntry& e : se::Catalogue())
-      if (e.Key == key) GridFunctionsView->addTopLevelItem(new QTreeWidgetItem({e.Key, e.Name, e.Parameters, e.Description}));
+      if (e.Key == key)
+        GridFunctionsView->addTopLevelItem(new QTreeWidgetItem({e.Key, e.Name, e.Parameters, e.Description}));
   FocusFirst(GridFunctionsView);
 }
 
@@ -305,7 +310,8 @@ void TEditorSpreadSheetLinkForm::FillObjects() {
       const IDirectValueSource* source = DirectSourceOf(c);
       rows.push_back({c->Name(), source ? source->DirectTable() : c->Value("Table").toString()});
     }
-  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
   for (const auto& [name, table] : rows) GridObjectsView->addTopLevelItem(new QTreeWidgetItem({name, table}));
   FocusFirst(GridObjectsView);
 }
@@ -333,7 +339,8 @@ void TEditorSpreadSheetLinkForm::FillFilters() {
   // Shown sorted by caption; the call keeps the component's order (kept in the item's data).
   std::vector<std::pair<QString, int>> rows;
   for (int i = 0; i < fields.size(); ++i) rows.push_back({fields[i], i});
-  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
   for (const auto& [field, order] : rows) {
     auto* item = new QTreeWidgetItem({QString(), field});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -462,14 +469,15 @@ void TEditorDefinedNameForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, shee
   EditDataset->setCurrentIndex(0);
   const TWorkbook& book = iSpreadSheet.Book();
   const int sheet = iView->ActiveSheet();
-  TArea area = iView->Selection().empty() ? CellArea(iView->Focused().Row, iView->Focused().Column)
-                                          : iView->Selection().back();
+  TArea area =
+      iView->Selection().empty() ? CellArea(iView->Focused().Row, iView->Focused().Column) : iView->Selection().back();
   EditReference->setText(se::ReferenceText(area, se::rfAbsColumn | se::rfAbsRow | se::rfSheet,
                                            QString::fromStdString(book.Sheet(sheet).Caption()),
                                            book.Extras.Options.R1C1, {area.Top, area.Left}));
   if (area.Bottom > area.Top) EditDataset->setEnabled(false);
   EditScope->addItem(LnStr("Spreadsheet"), -1);
-  for (int i = 0; i < book.SheetCount(); ++i) EditScope->addItem(QString::fromStdString(book.Sheet(i).Caption()), book.Sheet(i).Id());
+  for (int i = 0; i < book.SheetCount(); ++i)
+    EditScope->addItem(QString::fromStdString(book.Sheet(i).Caption()), book.Sheet(i).Id());
   EditScope->setCurrentIndex(0);
 }
 
@@ -548,9 +556,8 @@ void TEditorDefinedNamesForm::Fill(int iFocus) {
                     scope >= 0 ? QString::fromStdString(book.Sheet(scope).Caption()) : LnStr("Spreadsheet"),
                     dataset.isEmpty() ? NoneEntry() : dataset});
   }
-  std::sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
-    return a[0].compare(b[0], Qt::CaseInsensitive) < 0;
-  });
+  std::sort(rows.begin(), rows.end(),
+            [](const QStringList& a, const QStringList& b) { return a[0].compare(b[0], Qt::CaseInsensitive) < 0; });
   for (const QStringList& r : rows) GridNamesView->addTopLevelItem(new QTreeWidgetItem(r));
   const int count = GridNamesView->topLevelItemCount();
   if (count > 0) GridNamesView->setCurrentItem(GridNamesView->topLevelItem(std::clamp(iFocus, 0, count - 1)));
@@ -608,7 +615,8 @@ TEditorSpreadSheetRenameForm::TEditorSpreadSheetRenameForm(QWidget* iParent)
   resize(360, 110);
 }
 
-void TEditorSpreadSheetRenameForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView, bool iNew) {
+void TEditorSpreadSheetRenameForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView,
+                                                   bool iNew) {
   FSpreadSheet = &iSpreadSheet;
   FSheet = iView->ActiveSheet();
   EditName->setText(QString::fromStdString(iSpreadSheet.Book().Sheet(FSheet).Caption()));
@@ -634,7 +642,8 @@ TEditorSpreadSheetShowSheetForm::TEditorSpreadSheetShowSheetForm(QWidget* iParen
     : TSpreadSheetDialog("EditorSpreadSheetShowSheetForm", "Show Sheet", iParent) {
   auto* layout = new QVBoxLayout(Body);
   layout->setContentsMargins(0, 0, 0, 0);
-  GridTablesView = Grid("GridTablesView", {LnStr("Index"), LnStr("Table")});
+  // "Index" reads the same in German.
+  GridTablesView = Grid("GridTablesView", {QStringLiteral("Index"), LnStr("Table")});
   layout->addWidget(GridTablesView);
   connect(GridTablesView, &QTreeWidget::itemDoubleClicked, this, [this] { DoOK(); });
   resize(360, 280);
@@ -645,7 +654,8 @@ void TEditorSpreadSheetShowSheetForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSh
   const TWorkbook& book = iSpreadSheet.Book();
   for (int i = 0; i < book.SheetCount(); ++i)
     if (book.Sheet(i).Hidden)
-      GridTablesView->addTopLevelItem(new QTreeWidgetItem({QString::number(i), QString::fromStdString(book.Sheet(i).Caption())}));
+      GridTablesView->addTopLevelItem(
+          new QTreeWidgetItem({QString::number(i), QString::fromStdString(book.Sheet(i).Caption())}));
   FocusFirst(GridTablesView);
 }
 
@@ -673,7 +683,8 @@ TEditorSpreadSheetSizeForm::TEditorSpreadSheetSizeForm(QWidget* iParent)
   resize(300, 110);
 }
 
-void TEditorSpreadSheetSizeForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView, bool iRows) {
+void TEditorSpreadSheetSizeForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView,
+                                                 bool iRows) {
   FRows = iRows;
   FSheet = iView->ActiveSheet();
   setWindowTitle(LnStr(iRows ? "Row Height" : "Column Width"));
@@ -729,7 +740,8 @@ TEditorSpreadSheetFormatCellsForm::TEditorSpreadSheetFormatCellsForm(QWidget* iP
 void TEditorSpreadSheetFormatCellsForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet) {
   const sheetview::TSheetView* view = iSpreadSheet.View();
   const TWorkbook& book = iSpreadSheet.Book();
-  const TCellData* d = view ? book.Sheet(view->ActiveSheet()).Find(view->Focused().Row, view->Focused().Column) : nullptr;
+  const TCellData* d =
+      view ? book.Sheet(view->ActiveSheet()).Find(view->Focused().Row, view->Focused().Column) : nullptr;
   FStart = book.Styles().At(d ? d->Style : 0);
   auto color = [](std::uint32_t c) { return c == se::kNoColor ? QString() : QColor::fromRgb(c & 0xFFFFFF).name(); };
   EditFormat->setText(QString::fromStdString(FStart.Format));
@@ -754,8 +766,9 @@ void TEditorSpreadSheetFormatCellsForm::Apply(TIntSpreadSheet& ioSpreadSheet) co
     return iText.trimmed().isEmpty() || !c.isValid() ? se::kNoColor : std::uint32_t(c.rgb() & 0xFFFFFF);
   };
   TStyle now = FStart;
-  now.Format = EditFormat->text().trimmed().compare("GENERAL", Qt::CaseInsensitive) == 0 ? std::string()
-                                                                                         : EditFormat->text().trimmed().toStdString();
+  now.Format = EditFormat->text().trimmed().compare("GENERAL", Qt::CaseInsensitive) == 0
+                   ? std::string()
+                   : EditFormat->text().trimmed().toStdString();
   now.FontName = EditFontName->text().trimmed().toStdString();
   now.FontSize = EditFontSize->value();
   now.Bold = EditBold->isChecked();
@@ -826,16 +839,16 @@ bool TEditorSpreadSheetFindForm::FindNext() {
   std::vector<TCell> hits;
   book.Sheet(sheet).ForEach(*used, [&](std::int32_t r, std::int32_t c, const TCellData&) {
     const QString text = book.HasFormula(sheet, r, c) ? QString::fromStdString(book.FormulaText(sheet, r, c))
-                                                     : QString::fromStdString(book.Value(sheet, r, c).ToText());
+                                                      : QString::fromStdString(book.Value(sheet, r, c).ToText());
     if (text.contains(find, Qt::CaseInsensitive)) hits.push_back({r, c});
   });
   if (hits.empty()) return false;
   // Row by row from the focused cell on, round to the start.
-  std::sort(hits.begin(), hits.end(), [](TCell a, TCell b) { return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column; });
+  std::sort(hits.begin(), hits.end(),
+            [](TCell a, TCell b) { return a.Row != b.Row ? a.Row < b.Row : a.Column < b.Column; });
   const TCell f = FView->Focused();
-  auto next = std::find_if(hits.begin(), hits.end(), [&](TCell h) {
-    return h.Row > f.Row || (h.Row == f.Row && h.Column > f.Column);
-  });
+  auto next = std::find_if(hits.begin(), hits.end(),
+                           [&](TCell h) { return h.Row > f.Row || (h.Row == f.Row && h.Column > f.Column); });
   const TCell hit = next == hits.end() ? hits.front() : *next;
   FView->Focus(hit.Row, hit.Column);
   return true;

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileInfo>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +31,8 @@
 #include "SpreadSheet/SpreadSheetEditorOps.h"
 #include "zelq/client/Palette.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/Messenger.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/sheet/BookData.h"
@@ -58,24 +60,39 @@ const char* const kNoLayoutHint = "Not available: pictures keep the area they we
 
 // The commands that container mode leaves as they are.
 const QStringList& ContainerFree() {
-  static const QStringList names{
-      "MenuFile",         "MenuFileImport",
-      "MenuFileExport",   "MenuFilePrint",
-      "MenuEdit",         "MenuEditUndo",
-      "MenuEditRedo",     "MenuEditClearContents",
-      "MenuInsert",       "MenuInsertSheet",
-      "MenuDelete",       "MenuDeleteSheet",
-      "MenuFormat",       "MenuVisible",
-      "MenuVisibleHideSheet", "MenuVisibleShowSheet",
-      "MenuFormulas",     "MenuFormulasCalculation",
-      "MenuFormulasAutomaticCalculation", "MenuFormualsRecalc",
-      "MenuView",         "MenuViewHeaders",
-      "MenuViewGridLines", "MenuViewHorizontalScrollBar",
-      "MenuViewVerticalScrollBar", "MenuViewSheets",
-      "MenuViewZeroValues", "MenuViewShowFormulas",
-      "MenuViewR1C1",     "MenuViewZoom",
-      "MenuViewZoomIn",   "MenuViewZoomOut",
-      "MenuViewZoomDefault"};
+  static const QStringList names{"MenuFile",
+                                 "MenuFileImport",
+                                 "MenuFileExport",
+                                 "MenuFilePrint",
+                                 "MenuEdit",
+                                 "MenuEditUndo",
+                                 "MenuEditRedo",
+                                 "MenuEditClearContents",
+                                 "MenuInsert",
+                                 "MenuInsertSheet",
+                                 "MenuDelete",
+                                 "MenuDeleteSheet",
+                                 "MenuFormat",
+                                 "MenuVisible",
+                                 "MenuVisibleHideSheet",
+                                 "MenuVisibleShowSheet",
+                                 "MenuFormulas",
+                                 "MenuFormulasCalculation",
+                                 "MenuFormulasAutomaticCalculation",
+                                 "MenuFormualsRecalc",
+                                 "MenuView",
+                                 "MenuViewHeaders",
+                                 "MenuViewGridLines",
+                                 "MenuViewHorizontalScrollBar",
+                                 "MenuViewVerticalScrollBar",
+                                 "MenuViewSheets",
+                                 "MenuViewZeroValues",
+                                 "MenuViewShowFormulas",
+                                 "MenuViewR1C1",
+                                 "MenuViewZoom",
+                                 "MenuViewZoomIn",
+                                 "MenuViewZoomOut",
+                                 "MenuViewZoomDefault"};
   return names;
 }
 
@@ -94,9 +111,7 @@ QIcon ColorGlyph(int iTemplate, std::uint32_t iColor) {
 }
 
 // Windows colour values (blue-green-red) and the workbook's 0xRRGGBB.
-std::uint32_t BookColor(std::uint32_t iBgr) {
-  return ((iBgr & 0xFF) << 16) | (iBgr & 0xFF00) | ((iBgr >> 16) & 0xFF);
-}
+std::uint32_t BookColor(std::uint32_t iBgr) { return ((iBgr & 0xFF) << 16) | (iBgr & 0xFF00) | ((iBgr >> 16) & 0xFF); }
 
 // The cells on the clipboard: a header with the copied area, then one line a cell (row and
 // column within the area, what is typed to make it, then its style).
@@ -356,8 +371,8 @@ void TEditorSpreadSheetForm::BuildCommands() {
         for (int c = a->Left; c <= a->Right; ++c) {
           int width = 0;
           s.ForEach(TArea{a->Top, c, a->Bottom, c}, [&](std::int32_t r, std::int32_t col, const TCellData&) {
-            width = std::max(width, metrics.horizontalAdvance(
-                                        QString::fromStdString(book().Value(sheet(), r, col).ToText())) + 8);
+            width = std::max(
+                width, metrics.horizontalAdvance(QString::fromStdString(book().Value(sheet(), r, col).ToText())) + 8);
           });
           s.Columns().SetSize(c, width > 0 ? width : s.Columns().DefaultSize());
         }
@@ -366,17 +381,18 @@ void TEditorSpreadSheetForm::BuildCommands() {
   };
   h["MenuFormatRenameSheet"] = [this] { RenameSheet(false); };
   auto rowsColumns = [this, book, sheet](bool iRows, bool iHidden) {
-    Run(iRows ? LnStr(iHidden ? "Hide Rows" : "Show Rows") : LnStr(iHidden ? "Hide Columns" : "Show Columns"), [=, this] {
-      TSheet& s = book().Sheet(sheet());
-      for (const TArea& whole : FView->Selection()) {
-        const auto a = se::LimitAreaToUsedRange(s, whole);
-        if (!a) continue;
-        if (iRows)
-          for (int r = a->Top; r <= a->Bottom; ++r) s.Rows().SetHidden(r, iHidden);
-        else
-          for (int c = a->Left; c <= a->Right; ++c) s.Columns().SetHidden(c, iHidden);
-      }
-    });
+    Run(iRows ? LnStr(iHidden ? "Hide Rows" : "Show Rows") : LnStr(iHidden ? "Hide Columns" : "Show Columns"),
+        [=, this] {
+          TSheet& s = book().Sheet(sheet());
+          for (const TArea& whole : FView->Selection()) {
+            const auto a = se::LimitAreaToUsedRange(s, whole);
+            if (!a) continue;
+            if (iRows)
+              for (int r = a->Top; r <= a->Bottom; ++r) s.Rows().SetHidden(r, iHidden);
+            else
+              for (int c = a->Left; c <= a->Right; ++c) s.Columns().SetHidden(c, iHidden);
+          }
+        });
   };
   h["MenuVisibleHideRows"] = [=] { rowsColumns(true, true); };
   h["MenuVisibleShowRows"] = [=] { rowsColumns(true, false); };
@@ -423,9 +439,9 @@ void TEditorSpreadSheetForm::BuildCommands() {
   h["MenuFreezeRow"] = [this] { Freeze(1); };
   h["MenuFreezeColumn"] = [this] { Freeze(2); };
   h["MenuFreezeDelete"] = [this] { Freeze(3); };
-  for (const char* option : {"MenuViewHeaders", "MenuViewGridLines", "MenuViewHorizontalScrollBar",
-                             "MenuViewVerticalScrollBar", "MenuViewSheets", "MenuViewZeroValues",
-                             "MenuViewShowFormulas", "MenuViewR1C1"})
+  for (const char* option :
+       {"MenuViewHeaders", "MenuViewGridLines", "MenuViewHorizontalScrollBar", "MenuViewVerticalScrollBar",
+        "MenuViewSheets", "MenuViewZeroValues", "MenuViewShowFormulas", "MenuViewR1C1"})
     h[option] = [this, name = QString(option)] { ToggleOption(name); };
   auto zoom = [this, book, sheet](int iStep) {
     int& z = book().Sheet(sheet()).Extras.Zoom;
@@ -464,19 +480,19 @@ void TEditorSpreadSheetForm::BuildCommands() {
     h[name] = [this, a = align] { ChangeFont([a](TStyle& s) { s.VerticalAlign = std::uint8_t(a); }); };
   h["MenuTextDecreaseIndent"] = [this] { ChangeFont([](TStyle& s) { s.Indent = s.Indent > 0 ? s.Indent - 1 : 0; }); };
   h["MenuTextIncreaseIndent"] = [this] { ChangeFont([](TStyle& s) { s.Indent = std::min(15, s.Indent + 1); }); };
-  for (const char* border : {"MenuBorderNone", "MenuBorderOutside", "MenuBorderAll", "MenuBorderTop",
-                             "MenuBorderBottom", "MenuBorderLeft", "MenuBorderRight", "MenuBorderTopBottom",
-                             "MenuBorderBottomDouble"})
+  for (const char* border :
+       {"MenuBorderNone", "MenuBorderOutside", "MenuBorderAll", "MenuBorderTop", "MenuBorderBottom", "MenuBorderLeft",
+        "MenuBorderRight", "MenuBorderTopBottom", "MenuBorderBottomDouble"})
     h[border] = [this, name = QString(border)] { ApplyBorder(name); };
   h["MenuBorder"] = [this] { RepeatButton(FBorderButton, "MenuBorder"); };
   h["MenuBorderMore"] = h["MenuFormatCells"];
   h["MenuBackColor"] = [this] { ApplyColor(true, FBackColor); };
   h["MenuFontColor"] = [this] { ApplyColor(false, FFontColor); };
   h["MenuColorTheme"] = [this] { EditThemeColors(); };
-  for (const char* item : {"MenuNumberDefault", "MenuNumberDecimal0", "MenuNumberDecimal1", "MenuNumberDecimal2",
-                           "MenuNumberPercent0", "MenuNumberPercent1", "MenuNumberPercent2", "MenuNumberCurrency0",
-                           "MenuNumberCurrency1", "MenuNumberCurrency2", "MenuNumberText", "MenuNumberDate",
-                           "MenuNumberTime", "MenuNumberCustom"})
+  for (const char* item :
+       {"MenuNumberDefault", "MenuNumberDecimal0", "MenuNumberDecimal1", "MenuNumberDecimal2", "MenuNumberPercent0",
+        "MenuNumberPercent1", "MenuNumberPercent2", "MenuNumberCurrency0", "MenuNumberCurrency1", "MenuNumberCurrency2",
+        "MenuNumberText", "MenuNumberDate", "MenuNumberTime", "MenuNumberCustom"})
     h[item] = [this, name = QString(item)] { ApplyNumberItem(name); };
   h["MenuNumber"] = [this] { RepeatButton(FNumberButton, "MenuNumber"); };
   for (const char* item : {"MenuAuto", "MenuAutoSum", "MenuAutoAverage", "MenuAutoCount", "MenuAutoMin", "MenuAutoMax"})
@@ -659,9 +675,9 @@ void TEditorSpreadSheetForm::BuildMenus() {
   });
   // Entries this version has nothing behind: kept in their place, disabled, with the reason.
   const std::vector<std::pair<const char*, const char*>> unavailable{
-      {"MenuFileImport", kNoFileHint},       {"MenuFileExport", kNoFileHint},
+      {"MenuFileImport", kNoFileHint},         {"MenuFileExport", kNoFileHint},
       {"MenuFormatConditional", kNoRulesHint}, {"MenuInsertColumns", kNoColumnsHint},
-      {"MenuDeleteColumns", kNoColumnsHint}, {"MenuFormatLayout", kNoLayoutHint}};
+      {"MenuDeleteColumns", kNoColumnsHint},   {"MenuFormatLayout", kNoLayoutHint}};
   for (const auto& [name, hint] : unavailable) {
     QAction* a = Action(name);
     a->setToolTip(LnStr(hint));
@@ -684,10 +700,25 @@ void TEditorSpreadSheetForm::BuildMenus() {
       }
     }
   };
-  fill(PopupCells, {"-MenuPopupSeparatorEdit:Edit", "MenuEditCut", "MenuEditCopy", "MenuEditPaste",
-                    "MenuEditClearContents", "-MenuPopupSeparatorCells:Cells", "MenuFormatCells", "MenuInsertCells",
-                    "MenuDeleteCells", "", "MenuVisibleHideRows", "MenuVisibleShowRows", "MenuVisibleHideColumns",
-                    "MenuVisibleShowColumns", "", "MenuMergeAndCenter", "MenuMergeSplit", "", "MenuFillDown",
+  fill(PopupCells, {"-MenuPopupSeparatorEdit:Edit",
+                    "MenuEditCut",
+                    "MenuEditCopy",
+                    "MenuEditPaste",
+                    "MenuEditClearContents",
+                    "-MenuPopupSeparatorCells:Cells",
+                    "MenuFormatCells",
+                    "MenuInsertCells",
+                    "MenuDeleteCells",
+                    "",
+                    "MenuVisibleHideRows",
+                    "MenuVisibleShowRows",
+                    "MenuVisibleHideColumns",
+                    "MenuVisibleShowColumns",
+                    "",
+                    "MenuMergeAndCenter",
+                    "MenuMergeSplit",
+                    "",
+                    "MenuFillDown",
                     "MenuFillRight"});
   fill(PopupSheet, {"MenuInsertSheet", "MenuFormatRenameSheet", "MenuDeleteSheet", "", "MenuVisibleHideSheet",
                     "MenuVisibleShowSheet"});
@@ -716,7 +747,8 @@ void TEditorSpreadSheetForm::BuildToolBar() {
   MenuFontName->setMaximumWidth(170);
   MenuFontSize = widgets::Named(new QComboBox, "MenuFontSize");
   MenuFontSize->setEditable(true);
-  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) MenuFontSize->addItem(QString::number(size));
+  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    MenuFontSize->addItem(QString::number(size));
   BarIcons->addWidget(MenuFontName);
   BarIcons->addWidget(MenuFontSize);
   connect(MenuFontName, &QFontComboBox::currentFontChanged, this, [this](const QFont& iFont) {
@@ -743,8 +775,10 @@ void TEditorSpreadSheetForm::BuildToolBar() {
   add("MenuFontIncrease", "Increase Font Size");
   add("MenuFontDecrease", "Decrease Font Size");
   BarIcons->addSeparator();
-  for (auto [name, caption] : {std::pair{"MenuFontBold", "Bold"}, {"MenuFontItalic", "Italic"},
-                               {"MenuFontUnderline", "Underline"}, {"MenuFontStrikeout", "Strikeout"}})
+  for (auto [name, caption] : {std::pair{"MenuFontBold", "Bold"},
+                               {"MenuFontItalic", "Italic"},
+                               {"MenuFontUnderline", "Underline"},
+                               {"MenuFontStrikeout", "Strikeout"}})
     add(name, caption);
   BarIcons->addSeparator();
   add("MenuFontHorzLeft", "Left");
@@ -786,9 +820,8 @@ void TEditorSpreadSheetForm::BuildToolBar() {
       connect(swatch, &QToolButton::clicked, this, [this, menu, c, isDefault, back = isBack] {
         menu->close();
         const TStyle& base = FSpreadSheet->Book().Styles().At(0);
-        const std::uint32_t bgr =
-            isDefault ? BookColor(back ? base.FillColor & 0xFFFFFF : base.FontColor & 0xFFFFFF)
-                      : std::uint32_t(c.red() | c.green() << 8 | c.blue() << 16);
+        const std::uint32_t bgr = isDefault ? BookColor(back ? base.FillColor & 0xFFFFFF : base.FontColor & 0xFFFFFF)
+                                            : std::uint32_t(c.red() | c.green() << 8 | c.blue() << 16);
         (back ? FBackColor : FFontColor) = bgr;
         if (isDefault) {
           // The default of the workbook: no fill, automatic font colour.
@@ -980,9 +1013,8 @@ void TEditorSpreadSheetForm::SelectionChanged() {
   int flags = keys & Qt::AltModifier ? se::rfAbsColumn | se::rfAbsRow : 0;
   const int active = FView->ActiveSheet();
   if (active != FEditSheet) flags |= se::rfSheet;
-  const QString reference =
-      se::ReferenceText(area, flags, QString::fromStdString(sheet.Caption()), FSpreadSheet->Book().Extras.Options.R1C1,
-                        {FEditRow, FEditColumn});
+  const QString reference = se::ReferenceText(area, flags, QString::fromStdString(sheet.Caption()),
+                                              FSpreadSheet->Book().Extras.Options.R1C1, {FEditRow, FEditColumn});
   QString text = EditCell->text();
   const int length = EditCell->hasSelectedText() ? int(EditCell->selectedText().size()) : 0;
   text.replace(start, length, reference);
@@ -1027,7 +1059,9 @@ void TEditorSpreadSheetForm::UpdateEditOverlay() {
   }
   const TCellData* d = FSpreadSheet->Book().Sheet(FEditSheet).Find(FEditRow, FEditColumn);
   const TStyle& s = FSpreadSheet->Book().Styles().At(d ? d->Style : 0);
-  Qt::Alignment align = s.HorizontalAlign == 2 ? Qt::AlignHCenter : s.HorizontalAlign == 3 ? Qt::AlignRight : Qt::AlignLeft;
+  Qt::Alignment align = s.HorizontalAlign == 2   ? Qt::AlignHCenter
+                        : s.HorizontalAlign == 3 ? Qt::AlignRight
+                                                 : Qt::AlignLeft;
   align |= s.VerticalAlign == 0 ? Qt::AlignTop : s.VerticalAlign == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
   if (!d) align = Qt::AlignLeft | Qt::AlignBottom;
   FOverlay->setAlignment(align);
@@ -1048,8 +1082,8 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
     // focus events, and its line is still typed into).
     if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress || (type == QEvent::KeyPress && !FEdit))
       SetEditMode(true, true);
-    if (type == QEvent::KeyPress && (FormKeyPress(static_cast<QKeyEvent*>(iEvent)) ||
-                                     EditCellKeyDown(static_cast<QKeyEvent*>(iEvent))))
+    if (type == QEvent::KeyPress &&
+        (FormKeyPress(static_cast<QKeyEvent*>(iEvent)) || EditCellKeyDown(static_cast<QKeyEvent*>(iEvent))))
       return true;
     if (type == QEvent::ShortcutOverride) {
       // The line's own editing keys win over the window's shortcuts while it is edited.
@@ -1207,7 +1241,8 @@ void TEditorSpreadSheetForm::AfterChange() {
   FView->SetZeroValues(o.ZeroValues);
   FView->SetShowFormulas(o.Formulas);
   FView->SetR1C1(o.R1C1);
-  if (o.Active >= 0 && o.Active < book.SheetCount() && o.Active != FView->ActiveSheet()) FView->SetActiveSheet(o.Active);
+  if (o.Active >= 0 && o.Active < book.SheetCount() && o.Active != FView->ActiveSheet())
+    FView->SetActiveSheet(o.Active);
   const TSheetExtras& e = book.Sheet(FView->ActiveSheet()).Extras;
   FView->SetZoom(e.Zoom);
   FView->SetFreeze(e.Freeze ? e.Freeze->Row : 0, e.Freeze ? e.Freeze->Column : 0);
@@ -1304,7 +1339,8 @@ void TEditorSpreadSheetForm::ApplyNumberItem(const QString& iItem) {
     code = SpreadSheetDialogResults().CustomFormatCode;
   }
   bool ok = true;
-  Run(LnStr("Number"), [&, this] { ok = se::SetFormatCode(FSpreadSheet->Book(), FView->ActiveSheet(), FView->Selection(), code); });
+  Run(LnStr("Number"),
+      [&, this] { ok = se::SetFormatCode(FSpreadSheet->Book(), FView->ActiveSheet(), FView->Selection(), code); });
   if (!ok) return ShowInfo(LnStr("The selected area is too big."));
   static const QStringList imaged{"MenuNumberDecimal0", "MenuNumberDecimal1", "MenuNumberDecimal2",
                                   "MenuNumberPercent0", "MenuNumberText",     "MenuNumberCustom"};
@@ -1342,7 +1378,8 @@ void TEditorSpreadSheetForm::ApplyBorder(const QString& iItem) {
             if (iItem == "MenuBorderOutside")
               for (int i = 0; i < 4; ++i)
                 if (edge[i]) s.Borders[i] = 1;
-            if ((iItem == "MenuBorderLeft" && edge[0]) || (iItem == "MenuBorderRight" && edge[2])) s.Borders[edge[0] ? 0 : 2] = 1;
+            if ((iItem == "MenuBorderLeft" && edge[0]) || (iItem == "MenuBorderRight" && edge[2]))
+              s.Borders[edge[0] ? 0 : 2] = 1;
             if ((iItem == "MenuBorderTop" || iItem == "MenuBorderTopBottom") && edge[1]) s.Borders[1] = 1;
             if ((iItem == "MenuBorderBottom" || iItem == "MenuBorderTopBottom") && edge[3]) s.Borders[3] = 1;
             if (iItem == "MenuBorderBottomDouble" && edge[3]) s.Borders[3] = 3;
@@ -1364,7 +1401,8 @@ void TEditorSpreadSheetForm::ApplyColor(bool iBack, std::uint32_t iColor) {
 
 void TEditorSpreadSheetForm::ChangeFont(const std::function<void(TStyle&)>& iChange) {
   bool ok = true;
-  Run(LnStr("Format Cells"), [&, this] { ok = se::ChangeStyles(FSpreadSheet->Book(), FView->ActiveSheet(), FView->Selection(), iChange); });
+  Run(LnStr("Format Cells"),
+      [&, this] { ok = se::ChangeStyles(FSpreadSheet->Book(), FView->ActiveSheet(), FView->Selection(), iChange); });
   if (!ok) ShowInfo(LnStr("The selected area is too big."));
   RefreshFontControls();
 }
@@ -1500,7 +1538,9 @@ void TEditorSpreadSheetForm::ClearContents() {
     const int sheet = FView->ActiveSheet();
     for (const TArea& whole : FView->Selection())
       if (const auto a = se::LimitAreaToUsedRange(book.Sheet(sheet), whole))
-        book.Sheet(sheet).ForEach(*a, [&](std::int32_t r, std::int32_t c, const TCellData&) { cells.push_back({r, c}); });
+        book.Sheet(sheet).ForEach(*a, [&](std::int32_t r, std::int32_t c, const TCellData&) {
+          cells.push_back({r, c});
+        });
     for (const TCell& c : cells) book.SetValue(sheet, c.Row, c.Column, TValue());
   });
   RefreshEditLine();
@@ -1514,7 +1554,9 @@ void TEditorSpreadSheetForm::ClearAll(bool iFormatsOnly) {
     const int sheet = FView->ActiveSheet();
     for (const TArea& whole : FView->Selection())
       if (const auto a = se::LimitAreaToUsedRange(book.Sheet(sheet), whole))
-        book.Sheet(sheet).ForEach(*a, [&](std::int32_t r, std::int32_t c, const TCellData&) { cells.push_back({r, c}); });
+        book.Sheet(sheet).ForEach(*a, [&](std::int32_t r, std::int32_t c, const TCellData&) {
+          cells.push_back({r, c});
+        });
     for (const TCell& c : cells) {
       if (!iFormatsOnly) {
         book.SetValue(sheet, c.Row, c.Column, TValue());
@@ -1603,7 +1645,8 @@ void TEditorSpreadSheetForm::RenameSheet(bool iNew) {
   TEditorSpreadSheetRenameForm dialog(this);
   dialog.LoadSpreadSheet(*FSpreadSheet, FView, iNew);
   if (dialog.exec() != QDialog::Accepted) return;
-  Run(LnStr("Rename Sheet"), [] {}, false);
+  Run(
+      LnStr("Rename Sheet"), [] {}, false);
   // The dialog renamed the sheet itself; the step is what it changed.
   const std::string after = BookDataText(FSpreadSheet->Book());
   if (after != before) {
@@ -1643,7 +1686,7 @@ void TEditorSpreadSheetForm::DefaultSize(bool iRows) {
   Run(LnStr(iRows ? "Default Row Height" : "Default Column Width"), [&, this] {
     TSheet& s = FSpreadSheet->Book().Sheet(FView->ActiveSheet());
     se::SetSelectionRowColumnSize(s, FView->Selection(), iRows,
-                              iRows ? s.Rows().DefaultSize() : s.Columns().DefaultSize());
+                                  iRows ? s.Rows().DefaultSize() : s.Columns().DefaultSize());
   });
 }
 
@@ -1704,7 +1747,8 @@ void TEditorSpreadSheetForm::Merge(int iKind) {
         continue;
       }
       merges.Add(a);
-      if (iKind == 0) se::ChangeStyles(book, sheet, {CellArea(a.Top, a.Left)}, [](TStyle& s) { s.HorizontalAlign = 2; });
+      if (iKind == 0)
+        se::ChangeStyles(book, sheet, {CellArea(a.Top, a.Left)}, [](TStyle& s) { s.HorizontalAlign = 2; });
     }
   });
 }
@@ -1733,13 +1777,17 @@ void TEditorSpreadSheetForm::Sort(bool iAscending) {
       rows.push_back(std::move(row));
     }
     // Numbers before texts before logicals, empty cells last in both orders.
-    auto rank = [](const TValue& v) { return v.IsNumber() ? 0 : v.IsText() ? 1 : v.IsLogical() ? 2 : v.IsError() ? 3 : 4; };
+    auto rank = [](const TValue& v) {
+      return v.IsNumber() ? 0 : v.IsText() ? 1 : v.IsLogical() ? 2 : v.IsError() ? 3 : 4;
+    };
     std::stable_sort(rows.begin(), rows.end(), [&](const TRowCopy& x, const TRowCopy& y) {
       const int rx = rank(x.Key), ry = rank(y.Key);
-      if (rx == 4 || ry == 4 || rx != ry) return rx == ry ? false : (rx == 4 ? false : ry == 4 ? true : iAscending ? rx < ry : rx > ry);
+      if (rx == 4 || ry == 4 || rx != ry)
+        return rx == ry ? false : (rx == 4 ? false : ry == 4 ? true : iAscending ? rx < ry : rx > ry);
       int order = 0;
       if (rx == 0) order = x.Key.Number() < y.Key.Number() ? -1 : x.Key.Number() > y.Key.Number();
-      if (rx == 1) order = QString::fromStdString(x.Key.Text()).compare(QString::fromStdString(y.Key.Text()), Qt::CaseInsensitive);
+      if (rx == 1)
+        order = QString::fromStdString(x.Key.Text()).compare(QString::fromStdString(y.Key.Text()), Qt::CaseInsensitive);
       if (rx == 2) order = int(x.Key.Logical()) - int(y.Key.Logical());
       return iAscending ? order < 0 : order > 0;
     });
@@ -1784,11 +1832,11 @@ void TEditorSpreadSheetForm::Freeze(int iKind) {
 void TEditorSpreadSheetForm::ToggleOption(const QString& iItem) {
   TBookOptions& o = FSpreadSheet->Book().Extras.Options;
   if (iItem == "MenuViewHorizontalScrollBar")
-    FView->setHorizontalScrollBarPolicy(FView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded
-                                                                                                    : Qt::ScrollBarAlwaysOff);
+    FView->setHorizontalScrollBarPolicy(
+        FView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   if (iItem == "MenuViewVerticalScrollBar")
-    FView->setVerticalScrollBarPolicy(FView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded
-                                                                                                : Qt::ScrollBarAlwaysOff);
+    FView->setVerticalScrollBarPolicy(
+        FView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   bool* flag = iItem == "MenuViewHeaders"        ? &o.Headers
                : iItem == "MenuViewGridLines"    ? &o.GridLines
                : iItem == "MenuViewSheets"       ? &o.Tabs
@@ -1814,7 +1862,8 @@ void TEditorSpreadSheetForm::InsertComment() {
   CommitEditLine(true);
   const TCell f = FView->Focused();
   auto& comments = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Comments;
-  QString text = comments.count({f.Row, f.Column}) ? QString::fromStdString(comments[{f.Row, f.Column}].Text) : QString();
+  QString text =
+      comments.count({f.Row, f.Column}) ? QString::fromStdString(comments[{f.Row, f.Column}].Text) : QString();
   if (!DataHost().Prompt || !DataHost().Prompt->AskText(LnStr("Insert Comment"), LnStr("Comment"), text)) return;
   Run(LnStr("Insert Comment"), [&, this] {
     auto& c = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Comments;
@@ -1894,6 +1943,8 @@ void TEditorSpreadSheetForm::done(int iResult) {
     if (FSource) {
       FSource->CopyDocumentFrom(*FSpreadSheet);
       FSource->SetEditorMode(false);
+      // The worksheet counts as changed whenever the editor was open, changed or not.
+      if (auto* frame = qobject_cast<TFrame*>(FrameOf(FSource.data()))) frame->AddModified();
     }
   }
   SaveSettings();

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 
-
 namespace zelq::studio::sheetedit {
 
 namespace {
@@ -286,11 +285,16 @@ XVALUEFORMAT	X	(Object; Value_Field; [Filter_Field1]; [Filter_Value1]; ...)	Retu
 // The localizer key's mixed-case spelling of the own functions (the built-ins are keyed by their
 // name with only the first letter of each part upper case).
 const std::vector<std::pair<const char*, const char*>>& OwnKeys() {
-  static const std::vector<std::pair<const char*, const char*>> keys{
-      {"XCOMMENT", "sfnXComment"},       {"XCOUNT", "sfnXCount"},   {"XCOUNTFORMAT", "sfnXCountFormat"},
-      {"XRECORD", "sfnXRecord"},         {"XRECORDCOUNT", "sfnXRecordCount"},
-      {"XSUM", "sfnXSum"},               {"XSUMFORMAT", "sfnXSumFormat"},
-      {"XTEXT", "sfnXText"},             {"XVALUE", "sfnXValue"},   {"XVALUEFORMAT", "sfnXValueFormat"}};
+  static const std::vector<std::pair<const char*, const char*>> keys{{"XCOMMENT", "sfnXComment"},
+                                                                     {"XCOUNT", "sfnXCount"},
+                                                                     {"XCOUNTFORMAT", "sfnXCountFormat"},
+                                                                     {"XRECORD", "sfnXRecord"},
+                                                                     {"XRECORDCOUNT", "sfnXRecordCount"},
+                                                                     {"XSUM", "sfnXSum"},
+                                                                     {"XSUMFORMAT", "sfnXSumFormat"},
+                                                                     {"XTEXT", "sfnXText"},
+                                                                     {"XVALUE", "sfnXValue"},
+                                                                     {"XVALUEFORMAT", "sfnXValueFormat"}};
   return keys;
 }
 
@@ -338,14 +342,19 @@ const TCatalogueEntry* FindEntry(const QString& iName) {
   return nullptr;
 }
 
-
 const std::vector<TCategory>& Categories() {
-  static const std::vector<TCategory> categories{
-      {"All", "All", 0},           {"Recent", "Recent", 0},         {"Financial", "Financial", 'F'},
-      {"DateTime", "Date and Time", 'D'}, {"Math", "Math", 'M'},    {"Statistical", "Statistical", 'S'},
-      {"LookupAndReference", "Lookup and Reference", 'L'},          {"Text", "Text", 'T'},
-      {"Logical", "Logical", 'G'}, {"Information", "Information", 'I'},
-      {"Compatibility", "Compatibility", 'C'},                      {"Extensions", "Extensions", 'X'}};
+  static const std::vector<TCategory> categories{{"All", "All", 0},
+                                                 {"Recent", "Recent", 0},
+                                                 {"Financial", "Financial", 'F'},
+                                                 {"DateTime", "Date and Time", 'D'},
+                                                 {"Math", "Math", 'M'},
+                                                 {"Statistical", "Statistical", 'S'},
+                                                 {"LookupAndReference", "Lookup and Reference", 'L'},
+                                                 {"Text", "Text", 'T'},
+                                                 {"Logical", "Logical", 'G'},
+                                                 {"Information", "Information", 'I'},
+                                                 {"Compatibility", "Compatibility", 'C'},
+                                                 {"Extensions", "Extensions", 'X'}};
   return categories;
 }
 

@@ -79,9 +79,9 @@ std::optional<TLineText> ToggleAbsoluteReference(const TLineText& iLine, bool iR
   bool ok = false;
   const int row = number.toInt(&ok);
   const int column = ColumnOfLetters(letters.toStdString());
-  if (letters.isEmpty() || !ok || number.isEmpty() || !std::all_of(number.begin(), number.end(), [](QChar c) {
-        return c.isDigit();
-      }) || column < 0 || row < 1 || row > kRowCount)
+  if (letters.isEmpty() || !ok || number.isEmpty() ||
+      !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }) || column < 0 || row < 1 ||
+      row > kRowCount)
     return std::nullopt;
   const QString written = ReferenceText(CellArea(row - 1, column), flags);
   TLineText result;
@@ -248,11 +248,11 @@ bool SetFormatCode(TWorkbook& ioBook, int iSheet, const std::vector<TArea>& iAre
 
 QString NumberFormatCode(const QString& iItem) {
   static const std::vector<std::pair<const char*, const char*>> codes{
-      {"MenuNumberDefault", "GENERAL"},      {"MenuNumberDecimal0", "#,##0"},
-      {"MenuNumberDecimal1", "#,##0.0"},     {"MenuNumberDecimal2", "#,##0.00"},
-      {"MenuNumberPercent0", "#,##0 %"},     {"MenuNumberPercent1", "#,##0.0 %"},
-      {"MenuNumberPercent2", "#,##0.00 %"},  {"MenuNumberText", "@"},
-      {"MenuNumberDate", "m/d/yy"},          {"MenuNumberTime", "h:mm"}};
+      {"MenuNumberDefault", "GENERAL"},     {"MenuNumberDecimal0", "#,##0"},
+      {"MenuNumberDecimal1", "#,##0.0"},    {"MenuNumberDecimal2", "#,##0.00"},
+      {"MenuNumberPercent0", "#,##0 %"},    {"MenuNumberPercent1", "#,##0.0 %"},
+      {"MenuNumberPercent2", "#,##0.00 %"}, {"MenuNumberText", "@"},
+      {"MenuNumberDate", "m/d/yy"},         {"MenuNumberTime", "h:mm"}};
   for (const auto& [item, code] : codes)
     if (iItem == item) return code;
   return {};

@@ -76,8 +76,7 @@ bool SelectedCells(const sheet::TWorkbook& iBook, int iSheet, const std::vector<
 // the selection is too big, nothing changed then.
 bool ChangeStyles(sheet::TWorkbook& ioBook, int iSheet, const std::vector<sheet::TArea>& iAreas,
                   const std::function<void(sheet::TStyle&)>& iChange);
-bool SetFormatCode(sheet::TWorkbook& ioBook, int iSheet, const std::vector<sheet::TArea>& iAreas,
-                   const QString& iCode);
+bool SetFormatCode(sheet::TWorkbook& ioBook, int iSheet, const std::vector<sheet::TArea>& iAreas, const QString& iCode);
 
 // The Number button's codes by item name ("MenuNumberDecimal2"); the currencies come from
 // CurrencyFormat, Custom from its dialog: both give an empty text here.
@@ -102,8 +101,7 @@ TFontState CommonFont(const sheet::TWorkbook& iBook, int iSheet, sheet::TCell iF
                       const std::vector<sheet::TArea>& iAreas, const QString& iDefaultFont, int iDefaultSize);
 
 // Every row (column) of the selected areas, each cut to the used range, gets the size.
-void SetSelectionRowColumnSize(sheet::TSheet& ioSheet, const std::vector<sheet::TArea>& iAreas, bool iRows,
-                               int iSize);
+void SetSelectionRowColumnSize(sheet::TSheet& ioSheet, const std::vector<sheet::TArea>& iAreas, bool iRows, int iSize);
 
 // The link wizard's call. The kind comes from the function's localizer key.
 enum TLinkKind { lkValue, lkRecord, lkSum, lkCount };
@@ -116,7 +114,7 @@ struct TLinkChoice {
   QString Function;  // XVALUE ...
   TLinkKind Kind = lkValue;
   QString Object;
-  QString Value;  // empty when none is focused
+  QString Value;         // empty when none is focused
   bool MapLike = false;  // a map, map chart or tree: positional filters
   std::vector<TLinkFilter> Filters;
   QString RowText;  // the record function's placeholder for the row

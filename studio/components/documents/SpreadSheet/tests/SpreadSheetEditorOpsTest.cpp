@@ -207,9 +207,15 @@ private slots:
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("formula");
-    QTest::newRow("up copies the bottom row") << int(fdUp) << "A1:A3" << "A2" << "=C2";
-    QTest::newRow("right copies the left column") << int(fdRight) << "A1:C1" << "B1" << "=D1";
-    QTest::newRow("left copies the right column") << int(fdLeft) << "A3:C3" << "B3" << "=D3";
+    QTest::newRow("up copies the bottom row") << int(fdUp) << "A1:A3"
+                                              << "A2"
+                                              << "=C2";
+    QTest::newRow("right copies the left column") << int(fdRight) << "A1:C1"
+                                                  << "B1"
+                                                  << "=D1";
+    QTest::newRow("left copies the right column") << int(fdLeft) << "A3:C3"
+                                                  << "B3"
+                                                  << "=D3";
   }
   void fillDirections() {
     QFETCH(int, direction);
@@ -253,11 +259,31 @@ private slots:
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("format");  // the number format the formula cell takes
-    QTest::newRow("below numbers under a heading") << "SUM" << "B6" << "=SUM(B2:B5)" << "14" << "#,##0.00";
-    QTest::newRow("average") << "AVERAGE" << "B6" << "=AVERAGE(B2:B5)" << "3.5" << "#,##0.00";
-    QTest::newRow("gap: the last cell is missing") << "MAX" << "B8" << "=MAX(B2:B7)" << "5" << "";
-    QTest::newRow("under the heading nothing") << "SUM" << "B2" << "" << "2" << "";
-    QTest::newRow("row 1 nothing") << "SUM" << "B1" << "" << "Amount" << "";
+    QTest::newRow("below numbers under a heading") << "SUM"
+                                                   << "B6"
+                                                   << "=SUM(B2:B5)"
+                                                   << "14"
+                                                   << "#,##0.00";
+    QTest::newRow("average") << "AVERAGE"
+                             << "B6"
+                             << "=AVERAGE(B2:B5)"
+                             << "3.5"
+                             << "#,##0.00";
+    QTest::newRow("gap: the last cell is missing") << "MAX"
+                                                   << "B8"
+                                                   << "=MAX(B2:B7)"
+                                                   << "5"
+                                                   << "";
+    QTest::newRow("under the heading nothing") << "SUM"
+                                               << "B2"
+                                               << ""
+                                               << "2"
+                                               << "";
+    QTest::newRow("row 1 nothing") << "SUM"
+                                   << "B1"
+                                   << ""
+                                   << "Amount"
+                                   << "";
   }
   void sumOnOneRow() {
     QFETCH(QString, function);
@@ -329,13 +355,20 @@ private slots:
   void numberFormats_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("code");
-    QTest::newRow("default") << "MenuNumberDefault" << "GENERAL";
-    QTest::newRow("number 2") << "MenuNumberDecimal2" << "#,##0.00";
-    QTest::newRow("percent 1") << "MenuNumberPercent1" << "#,##0.0 %";
-    QTest::newRow("text") << "MenuNumberText" << "@";
-    QTest::newRow("date") << "MenuNumberDate" << "m/d/yy";
-    QTest::newRow("time") << "MenuNumberTime" << "h:mm";
-    QTest::newRow("currency is computed") << "MenuNumberCurrency0" << "";
+    QTest::newRow("default") << "MenuNumberDefault"
+                             << "GENERAL";
+    QTest::newRow("number 2") << "MenuNumberDecimal2"
+                              << "#,##0.00";
+    QTest::newRow("percent 1") << "MenuNumberPercent1"
+                               << "#,##0.0 %";
+    QTest::newRow("text") << "MenuNumberText"
+                          << "@";
+    QTest::newRow("date") << "MenuNumberDate"
+                          << "m/d/yy";
+    QTest::newRow("time") << "MenuNumberTime"
+                          << "h:mm";
+    QTest::newRow("currency is computed") << "MenuNumberCurrency0"
+                                          << "";
   }
   void numberFormats() {
     QFETCH(QString, item);
@@ -485,12 +518,18 @@ private slots:
     QTest::addColumn<QString>("expected");
     QTest::newRow("value on a table view") << int(lkValue) << false << "yy"
                                            << R"(XVALUE("Table1";"Amount";"Region";"?";"Year";"?"))";
-    QTest::newRow("filters unchecked") << int(lkValue) << false << "nn" << R"(XVALUE("Table1";"Amount"))";
-    QTest::newRow("one of two") << int(lkValue) << false << "ny" << R"(XVALUE("Table1";"Amount";"Year";"?"))";
-    QTest::newRow("tree: positional") << int(lkValue) << true << "yy" << R"(XVALUE("Table1";"Amount";"?";"?"))";
-    QTest::newRow("record") << int(lkRecord) << false << "yy" << R"(XVALUE("Table1";"Amount";Row))";
-    QTest::newRow("count on a table view") << int(lkCount) << false << "y" << R"(XVALUE("Table1";"Region";"?"))";
-    QTest::newRow("count on a map") << int(lkCount) << true << "yy" << R"(XVALUE("Table1"))";
+    QTest::newRow("filters unchecked") << int(lkValue) << false << "nn"
+                                       << R"(XVALUE("Table1";"Amount"))";
+    QTest::newRow("one of two") << int(lkValue) << false << "ny"
+                                << R"(XVALUE("Table1";"Amount";"Year";"?"))";
+    QTest::newRow("tree: positional") << int(lkValue) << true << "yy"
+                                      << R"(XVALUE("Table1";"Amount";"?";"?"))";
+    QTest::newRow("record") << int(lkRecord) << false << "yy"
+                            << R"(XVALUE("Table1";"Amount";Row))";
+    QTest::newRow("count on a table view") << int(lkCount) << false << "y"
+                                           << R"(XVALUE("Table1";"Region";"?"))";
+    QTest::newRow("count on a map") << int(lkCount) << true << "yy"
+                                    << R"(XVALUE("Table1"))";
   }
   void linkCalls() {
     QFETCH(int, kind);

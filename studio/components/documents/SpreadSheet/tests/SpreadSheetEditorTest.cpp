@@ -10,8 +10,8 @@
 #include <QUndoStack>
 
 #include "SpreadSheet/SpreadSheetEditor.h"
-#include "zelq/model/UserPrompt.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/UserPrompt.h"
 
 using namespace zelq;
 using namespace zelq::studio;

@@ -68,8 +68,11 @@ private slots:
     // The kinds table and the filters' base class, the table's columns, the vertical table's rows,
     // the tree's columns, the spark grid's view and columns, the grid chart's view and series and
     // the multi chart's five series, the gauge's eight scale classes, the tile board's tiles and
-    // the pivot's fields, and the 34 field classes of the memory table.
-    QCOMPARE(s.Classes().size(), std::size_t(104));
+    // the pivot's fields, the spreadsheet charts' five plain series classes, and the 34 field
+    // classes of the memory table.
+    QCOMPARE(s.Classes().size(), std::size_t(109));
+    QVERIFY(s.Find("TIntSpreadSheetChart")->Available());
+    QVERIFY(s.Find("TIntSpreadSheetWaterfall")->Available());
     QVERIFY(s.Find("TIntGrid")->Available());
     QVERIFY(s.Find("TIntLabel")->Available());
     QVERIFY(s.Find("TIntTable")->Available());
@@ -109,8 +112,8 @@ private slots:
                                    "MapChart",    "Spark",       "Gauge",
                                    "Scheduler",   "Grid",        "PageControl",
                                    "Label",       "Image",       "SpreadSheet",
-                                   "RichEdit",    "FlowChart",   "Button",
-                                   "Tiles"}));
+                                   "SpreadSheetChart", "SpreadSheetWaterfall", "RichEdit",
+                                   "FlowChart",   "Button",      "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

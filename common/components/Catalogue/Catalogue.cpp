@@ -126,6 +126,12 @@ constexpr TRow kStudio[] = {
     {"TIntValue", "Value", 209, "Data", "Value", "Value", 200, 0, "baSubtable"},
     {"TIntVerticalTable", "Vertical Table", 249, "Data", "VerticalTable", "Vertical Table", 202, 0, "baSubtable"},
     {"TIntVerticalTableRow", "Vertical Table Row", -1, nullptr, nullptr, nullptr, 0},
+    // The plain drawing classes of the spreadsheet charts' series.
+    {"TAreaSeries", "Area Series", -1, nullptr, nullptr, nullptr, 0},
+    {"TBarSeries", "Bar Series", -1, nullptr, nullptr, nullptr, 0},
+    {"THorizBarSeries", "Horizontal Bar Series", -1, nullptr, nullptr, nullptr, 0},
+    {"TLineSeries", "Line Series", -1, nullptr, nullptr, nullptr, 0},
+    {"TPieSeries", "Pie Series", -1, nullptr, nullptr, nullptr, 0},
     // The field definitions a memory table holds.
     {"TADTField", "ADT Field", -1, nullptr, nullptr, nullptr, 0},
     {"TAggregateField", "Aggregate Field", -1, nullptr, nullptr, nullptr, 0},

@@ -24,13 +24,14 @@
 #include "Map/Map.h"
 #include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
+#include "SpreadSheetChart/SpreadSheetChart.h"
 #include "PageControl/PageControl.h"
 #include "Pivot/Pivot.h"
 #include "Pivot/PivotChart.h"
 #include "RichText/RichText.h"
 #include "Scheduler/Scheduler.h"
-#include "SpreadSheet/SpreadSheet.h"
 #include "Spark/Spark.h"
+#include "SpreadSheet/SpreadSheet.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
 #include "Tree.h"
@@ -73,6 +74,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   // The map chart.
   ioTable.Add(MapChartKind(ioTable));
   AddMultiChartKinds(ioTable);
+  // The spreadsheet chart and waterfall with their plain series.
+  AddSpreadSheetChartKinds(ioTable);
   // The gauge and its scales.
   AddGaugeKinds(ioTable);
   // The tile board and its tiles; a tile's detail worksheet gets the repairs of every loaded one.

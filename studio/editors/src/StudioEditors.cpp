@@ -25,6 +25,7 @@
 #include "zelq/studio/PivotEditor.h"
 #include "zelq/studio/SchedulerEditor.h"
 #include "zelq/studio/SparkEditor.h"
+#include "zelq/studio/SpreadSheetChartEditor.h"
 #include "zelq/studio/StudioWorksheets.h"
 #include "zelq/studio/TableViewEditor.h"
 #include "zelq/studio/TilesEditor.h"
@@ -82,6 +83,10 @@ std::map<QString, TEditorRow>& Table() {
       // The multi chart's, and the modal question of a new series' type: its answer is the
       // dialogs' result text, no window stays.
       {"TEditorMultiChartForm", Row("EditorMultiChartForm", &TEditorMultiChartForm::LoadMultiChart)},
+      // The pivot chart's and the spreadsheet chart's.
+      {"TEditorPivotChartForm", Row("EditorPivotChartForm", &TEditorPivotChartForm::LoadPivotChart)},
+      {"TEditorSpreadSheetChartForm",
+       Row("EditorSpreadSheetChartForm", &TEditorSpreadSheetChartForm::LoadSpreadSheetChart)},
       {"TEditorMultiChartTypeForm",
        {"EditorMultiChartTypeForm",
         [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {

@@ -491,6 +491,15 @@ QString ValueText(const TChartModel& iModel, const TChartSeries& iSeries, double
       client::FormatFloat(iSeries.Format.toStdString(), iValue, iModel.Decimal.unicode(), iModel.Thousands.unicode()));
 }
 
+QString MarkText(const TChartModel& iModel, int iSeries, int iPoint) {
+  const auto& s = iModel.Series[Z(iSeries)];
+  if (iPoint < 0 || iPoint >= static_cast<int>(s.Values.size())) return {};
+  if (iPoint < static_cast<int>(s.Captions.size()) && !s.Captions[Z(iPoint)].isEmpty()) return s.Captions[Z(iPoint)];
+  if (!s.Marks || IsNull(s.Values[Z(iPoint)])) return {};
+  if (s.Kind == skPie) return CategoryText(iModel, iPoint);
+  return ValueText(iModel, s, s.Values[Z(iPoint)]);
+}
+
 QColor PointColor(const TChartModel& iModel, int iSeries, int iPoint) {
   const auto& s = iModel.Series[Z(iSeries)];
   if (iPoint >= 0 && iPoint < static_cast<int>(s.Colors.size()) && s.Colors[Z(iPoint)].isValid())

@@ -119,6 +119,9 @@ TPlace PlaceAt(const TChartLayout& iLayout, const TChartModel& iModel, const QPo
 // The value text of hints and marks.
 QString ValueText(const TChartModel& iModel, const TChartSeries& iSeries, double iValue);
 QString CategoryText(const TChartModel& iModel, int iCategory);
+// The text drawn at a point: its own caption, else with marks on its value (a pie's category);
+// empty where nothing is drawn.
+QString MarkText(const TChartModel& iModel, int iSeries, int iPoint);
 // A slice's colour: its own, else the palette's colour of its place.
 QColor PointColor(const TChartModel& iModel, int iSeries, int iPoint);
 

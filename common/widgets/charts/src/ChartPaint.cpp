@@ -74,7 +74,20 @@ void PaintArea(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
   });
 }
 
+// Each point's level held to the next point, then the step to its value: a running total reads
+// as the level it stood at until the next change.
+QPolygonF Stairs(const QPolygonF& iPoints) {
+  QPolygonF out;
+  out.reserve(iPoints.size() * 2);
+  for (qsizetype i = 0; i < iPoints.size(); ++i) {
+    if (i > 0) out << QPointF(iPoints[i].x(), iPoints[i - 1].y());
+    out << iPoints[i];
+  }
+  return out;
+}
+
 void PaintLine(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) {
+  const auto& series = m.Series[Z(s)];
   const auto& sl = l.Series[Z(s)];
   const QColor color = m.SeriesColor(s);
   if (l.Decimated()) {
@@ -89,9 +102,10 @@ void PaintLine(QPainter& p, const TChartLayout& l, const TChartModel& m, int s) 
       p.drawEllipse(poly[0], 2.5, 2.5);
       return;
     }
-    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(color, std::max(1, series.LineWidth), Qt::SolidLine, series.Stairs ? Qt::FlatCap : Qt::RoundCap,
+                  series.Stairs ? Qt::MiterJoin : Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(poly);
+    p.drawPolyline(series.Stairs ? Stairs(poly) : poly);
   });
 }
 
@@ -164,12 +178,7 @@ void PaintMarks(QPainter& p, const TChartLayout& l, const TChartModel& m, int s)
   const auto& sl = l.Series[Z(s)];
   const QFontMetricsF fm(l.Font);
   const double h = fm.height();
-  auto text = [&](int i) -> QString {
-    if (i < static_cast<int>(series.Captions.size()) && !series.Captions[Z(i)].isEmpty()) return series.Captions[Z(i)];
-    if (!series.Marks) return {};
-    if (series.Kind == skPie) return CategoryText(m, i);
-    return ValueText(m, series, series.Values[Z(i)]);
-  };
+  auto text = [&](int i) { return MarkText(m, s, i); };
   p.setPen(m.Text);
   if (series.Kind == skPie) {
     for (const auto& pie : l.Pies) {

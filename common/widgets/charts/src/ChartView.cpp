@@ -237,19 +237,36 @@ QJsonObject TChartView::ShownData() const {
   QJsonArray series;
   for (int s = 0; s < static_cast<int>(m.Series.size()); ++s) {
     const auto& one = m.Series[Z(s)];
-    QJsonArray points, rects;
+    QJsonArray points, rects, marks;
     const std::vector<QRectF> shown = PointRects(s);
+    // A point's own colour by name, null where it paints nothing; no list where none has one.
+    QJsonValue colors(QJsonValue::Null);
+    if (!one.Colors.empty()) {
+      QJsonArray own;
+      for (std::size_t i = 0; i < one.Values.size(); ++i) {
+        const QColor c = PointColor(m, s, static_cast<int>(i));
+        own.append(c.alpha() == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(c.name().toUpper()));
+      }
+      colors = own;
+    }
     for (std::size_t i = 0; i < one.Values.size(); ++i) {
+      marks.append(MarkText(m, s, static_cast<int>(i)));
       points.append(IsNull(one.Values[i]) ? QJsonValue(QJsonValue::Null) : QJsonValue(one.Values[i]));
       const QRectF& r = shown[i];
       rects.append(!r.isNull() ? QJsonArray{Rounded(r.x()), Rounded(r.y()), Rounded(r.width()), Rounded(r.height())}
                                : QJsonArray{0, 0, 0, 0});
     }
-    series.append(QJsonObject{{"caption", one.Caption},
-                              {"kind", SeriesKindName(one.Kind)},
-                              {"color", m.SeriesColor(s).name().toUpper()},
-                              {"points", points},
-                              {"rects", rects}});
+    QJsonObject shownSeries{{"caption", one.Caption},
+                            {"kind", SeriesKindName(one.Kind)},
+                            {"color", m.SeriesColor(s).name().toUpper()},
+                            {"points", points},
+                            {"rects", rects}};
+    if (m.PointData) {
+      shownSeries["active"] = one.Visible;
+      shownSeries["colors"] = colors;
+      shownSeries["marks"] = marks;
+    }
+    series.append(shownSeries);
   }
   return {{"diagram", m.Diagram}, {"categories", categories}, {"series", series}};
 }

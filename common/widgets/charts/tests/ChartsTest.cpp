@@ -139,6 +139,7 @@ private slots:
   void shownData();
   void driverShowsTheData();
   void transparentStackKeepsItsPlace();
+  void waterfallStacksPointColoursMarksAndStairs();
   void hatchShowsPatternAndGround_data();
   void hatchShowsPatternAndGround();
   void nullsAreGaps();
@@ -256,6 +257,49 @@ void ChartsTest::transparentStackKeepsItsPlace() {
     shown.View.SetModel(m);
     QCOMPARE(At(shown.Grab(), shown.View.PointRects(0)[0].center()), Red);
   }
+}
+
+// The pieces a waterfall is made of: invisible bases under bars of their own colours, a text at
+// the end of the bar that reaches the new total, and a stairs line along the totals.
+void ChartsTest::waterfallStacksPointColoursMarksAndStairs() {
+  const QColor none(Qt::transparent), Gold(0xD0, 0xA0, 0x00);
+  // Totals 100, 70, 130: the second step falls from 100 to 70 on a base of 70.
+  TChartSeries base = Series("Base", skBar, {0, 70, 100});
+  base.Transparent = true;
+  base.Colors = {none, none, none};
+  TChartSeries bar = Series("Bar", skBar, {100, 30, 30}, Green);
+  bar.Colors = {QColor(), Red, Gold};
+  bar.Captions = {"100", "", "+30"};
+  TChartSeries total = Series("Total", skLine, {100, 70, 130}, Ink);
+  total.Stairs = true;
+  total.LineWidth = 1;
+  TChartModel m = Model({"A", "B", "C"}, {total, base, bar}, true);
+  m.Legend = false;
+  m.PointData = true;
+  TShown shown(m);
+  const QImage image = shown.Grab();
+  Shoot(image, "waterfall-pieces");
+  const auto bars = shown.View.PointRects(2), bases = shown.View.PointRects(1), line = shown.View.PointRects(0);
+  // Beside the centres, where the stairs' steps run.
+  const QPointF aside(bars[0].width() / 4, 0);
+  QCOMPARE(At(image, bars[0].center() + aside), Green);
+  QCOMPARE(At(image, bars[1].center() + aside), Red);
+  QCOMPARE(At(image, bars[2].center() + aside), Gold);
+  QCOMPARE(At(image, bases[1].center()), Ground);
+  QVERIFY(std::abs(bars[1].bottom() - bases[1].top()) < 0.01);
+  // The marks sit above each bar's end; a point without a text shows none.
+  QVERIFY(CountNear(image, QRectF(bars[0].left(), bars[0].top() - 16, bars[0].width(), 14), Ink) > 0);
+  QCOMPARE(CountNear(image, QRectF(bars[1].left() + 2, bars[1].top() - 16, bars[1].width() - 4, 14), Ink, 30), 0);
+  // Stairs: level from A to B at A's total, then the step down; never the slanted line between.
+  const QPointF a = line[0].center(), b = line[1].center();
+  QVERIFY(LineAt(image, QPointF((a.x() + b.x()) / 2, a.y()), Ink));
+  QVERIFY(!LineAt(image, (a + b) / 2, Ink));
+  const QJsonArray series = shown.View.ShownData()["series"].toArray();
+  QCOMPARE(series[1].toObject()["colors"].toArray(), (QJsonArray{QJsonValue(), QJsonValue(), QJsonValue()}));
+  QCOMPARE(series[2].toObject()["colors"].toArray(), (QJsonArray{"#00A000", "#C00000", "#D0A000"}));
+  QCOMPARE(series[2].toObject()["marks"].toArray(), (QJsonArray{"100", "", "+30"}));
+  QVERIFY(series[0].toObject()["colors"].isNull());
+  QCOMPARE(series[0].toObject()["active"].toBool(), true);
 }
 
 void ChartsTest::hatchShowsPatternAndGround_data() {

@@ -90,8 +90,8 @@ TPropertyInfo Marks(const QString& iName, TPropertyInfo iInfo) {
   return iInfo;
 }
 
-// What every drawing class stores of its own, then what its class adds, then the family's words.
-std::vector<TPropertyInfo> SeriesProperties(charts::TSeriesKind iKind) {
+// What every drawing class stores of its own, then what its class adds.
+std::vector<TPropertyInfo> DrawingProperties(charts::TSeriesKind iKind) {
   std::vector<TPropertyInfo> p = ComponentVocabulary();
   Append(p, {BoolProperty("Active", true), Typed(IntegerProperty("SeriesColor", kDefaultColor), "TColor"),
              Typed(StringProperty("Title"), "string"), Marks("Visible", BoolProperty("", true)),
@@ -128,6 +128,12 @@ std::vector<TPropertyInfo> SeriesProperties(charts::TSeriesKind iKind) {
                  BoolProperty("PiePen.Visible", true)});
       break;
   }
+  return p;
+}
+
+// The drawing class's rows, then the family's words.
+std::vector<TPropertyInfo> SeriesProperties(charts::TSeriesKind iKind) {
+  std::vector<TPropertyInfo> p = DrawingProperties(iKind);
   TPropertyInfo script = ComputedProperty("VisualScript", pkStrings, "TStrings", [](const TComponent& c) {
     return c.ParentComponent() ? c.ParentComponent()->Value("VisualScript") : QVariant();
   });
@@ -150,15 +156,21 @@ std::vector<TPropertyInfo> SeriesProperties(charts::TSeriesKind iKind) {
 
 const char* const kAxes[] = {"BottomAxis", "LeftAxis", "RightAxis", "TopAxis"};
 
-std::vector<TPropertyInfo> ChartProperties() {
-  std::vector<TPropertyInfo> p = ComponentVocabulary();
-  Append(p, ControlVocabulary(cfStudio, true));
-  Append(p, {Typed(IdentProperty("Action", "baNone", components::StudioButtonActions()), "TButtonAction"),
-             StringProperty("Parameter1"), StringProperty("Parameter2"), BoolProperty("AxisVisible", true),
-             BoolProperty("Border.Visible"), BoolProperty("View3D", true), BoolProperty("BackWall.Visible", true),
-             Typed(IdentProperty("Legend.Alignment", "laRight", {"laLeft", "laRight", "laTop", "laBottom"}),
-                   "TLegendAlignment"),
-             BoolProperty("Legend.Visible", true), Typed(StringProperty("Title.Text"), "string")});
+std::vector<TPropertyInfo> ActionProperties() {
+  return {Typed(IdentProperty("Action", "baNone", components::StudioButtonActions()), "TButtonAction"),
+          StringProperty("Parameter1"), StringProperty("Parameter2")};
+}
+
+std::vector<TPropertyInfo> LookProperties() {
+  std::vector<TPropertyInfo> p{
+      BoolProperty("AxisVisible", true),
+      BoolProperty("Border.Visible"),
+      BoolProperty("View3D", true),
+      BoolProperty("BackWall.Visible", true),
+      Typed(IdentProperty("Legend.Alignment", "laRight", {"laLeft", "laRight", "laTop", "laBottom"}),
+            "TLegendAlignment"),
+      BoolProperty("Legend.Visible", true),
+      Typed(StringProperty("Title.Text"), "string")};
   for (const char* axis : kAxes) {
     const QString a = axis;
     Append(p, {BoolProperty(a + ".AutomaticMaximum", true), BoolProperty(a + ".AutomaticMinimum", true),
@@ -167,6 +179,14 @@ std::vector<TPropertyInfo> ChartProperties() {
                IntegerProperty(a + ".LabelsAngle"), Typed(StringProperty(a + ".Maximum"), "Double"),
                Typed(StringProperty(a + ".Minimum"), "Double"), BoolProperty(a + ".Visible", true)});
   }
+  return p;
+}
+
+std::vector<TPropertyInfo> ChartProperties() {
+  std::vector<TPropertyInfo> p = ComponentVocabulary();
+  Append(p, ControlVocabulary(cfStudio, true));
+  Append(p, ActionProperties());
+  Append(p, LookProperties());
   TPropertyInfo filter = TDataView::Property("Filters");
   filter.Name = "Filter";
   // The shared data view's name of the same list.
@@ -188,6 +208,9 @@ std::vector<TPropertyInfo> ChartProperties() {
 }  // namespace
 
 std::vector<TPropertyInfo> MultiSeriesProperties(charts::TSeriesKind iKind) { return SeriesProperties(iKind); }
+std::vector<TPropertyInfo> PlainSeriesProperties(charts::TSeriesKind iKind) { return DrawingProperties(iKind); }
+std::vector<TPropertyInfo> ChartActionProperties() { return ActionProperties(); }
+std::vector<TPropertyInfo> ChartLookProperties() { return LookProperties(); }
 std::vector<TPropertyInfo> MultiChartProperties() { return ChartProperties(); }
 
 // ---- the helpers ----
@@ -555,15 +578,19 @@ TIntMultiSeries* TIntMultiChart::NewSeries(const QString& iType) {
   return series;
 }
 
-void TIntMultiChart::Init(IDesignHost&) {
-  SetValue("Align", "alClient");
+void InitChartLook(TComponent& ioChart) {
+  ioChart.SetValue("Align", "alClient");
   std::vector<std::pair<QString, QVariant>> rows{
       {"View3D", false}, {"BackWall.Visible", false}, {"Border.Visible", true}, {"Legend.Alignment", "laBottom"}};
   for (const char* axis : kAxes) {
     rows.emplace_back(QString(axis) + ".AxisValuesFormat", "#,##0");
     rows.emplace_back(QString(axis) + ".Grid.Visible", false);
   }
-  for (const auto& [name, value] : rows) TComponent::SetValue(name, value);
+  for (const auto& [name, value] : rows) ioChart.TComponent::SetValue(name, value);
+}
+
+void TIntMultiChart::Init(IDesignHost&) {
+  InitChartLook(*this);
   ApplySkinToChart(*this);
 }
 

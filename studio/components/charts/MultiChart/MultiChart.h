@@ -232,6 +232,14 @@ void ApplySeriesDefaults(model::TComponent* iSeries);
 // may change while the worksheet is open.
 void ApplySkinToChart(TIntMultiChart& iChart);
 
+// What the studio's charts on the drawing classes share: the rows of a plain series (TAreaSeries
+// …) of a kind, the click action's rows, the chart's look (axes, legend, title, border) and the
+// look a new chart takes (client aligned, flat, no grids, "#,##0" on the axes, legend below).
+std::vector<model::TPropertyInfo> PlainSeriesProperties(charts::TSeriesKind iKind);
+std::vector<model::TPropertyInfo> ChartActionProperties();
+std::vector<model::TPropertyInfo> ChartLookProperties();
+void InitChartLook(model::TComponent& ioChart);
+
 // The kinds of the chart and its five series classes.
 void AddMultiChartKinds(widgets::TKindTable& ioTable);
 

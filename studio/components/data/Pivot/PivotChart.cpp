@@ -295,6 +295,12 @@ bool TIntPivotChart::DesignCommand(IDesignHost& iHost, const QString& iCommand) 
   return iHost.OpenEditorWindow("TEditorPivotReferenceForm", *view);
 }
 
+bool TIntPivotChart::OpenEditor(IDesignHost& iHost) {
+  TIntPivotChartView* view = View();
+  auto* f = qobject_cast<TFrame*>(FrameOf(this));
+  return view && iHost.DesignMode() && !(f && f->Locked()) && iHost.OpenEditorWindow("TEditorPivotChartForm", *view);
+}
+
 bool TIntPivotChart::AcceptsDrop(const TDropSource&) const {
   // A pivot dropped on the chart would be placed inside it: the binding goes through Pivot.
   return false;

@@ -74,6 +74,8 @@ public:
   // chart's diagram defaults, when it has none.
   void Init(model::IDesignHost& iHost) override;
   bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
+  // In design mode on an unlocked worksheet: the editor of its view's switches.
+  bool OpenEditor(model::IDesignHost& iHost) override;
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
 };
 

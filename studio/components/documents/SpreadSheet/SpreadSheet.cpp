@@ -1,6 +1,7 @@
 #include "SpreadSheet/SpreadSheet.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/sheet/BookData.h"
+#include "zelq/sheetio/SheetIO.h"
 #include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -48,9 +50,10 @@ std::vector<TPropertyInfo> SpreadSheetProperties() {
   data.Shown = false;
   TPropertyInfo buttons = Typed(SetProperty("PageControl.Buttons", kTabButtons), "TdxSpreadSheetPageControlButtons");
   buttons.Default = kTabButtons;
-  Append(p, {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-             border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
-             StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
+  Append(p,
+         {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
+          border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
+          StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
   return p;
 }
 
@@ -77,9 +80,9 @@ struct TDirectCall {
   bool Field;
 };
 constexpr TDirectCall kDirectCalls[] = {
-    {"XVALUE", "XValue", client::dkValue, true, true},       {"XVALUEFORMAT", "XValueFormat", client::dkValue, false, true},
-    {"XSUM", "XSum", client::dkSum, true, true},             {"XSUMFORMAT", "XSumFormat", client::dkSum, false, true},
-    {"XCOUNT", "XCount", client::dkCount, true, false},      {"XCOUNTFORMAT", "XCountFormat", client::dkCount, false, false},
+    {"XVALUE", "XValue", client::dkValue, true, true},  {"XVALUEFORMAT", "XValueFormat", client::dkValue, false, true},
+    {"XSUM", "XSum", client::dkSum, true, true},        {"XSUMFORMAT", "XSumFormat", client::dkSum, false, true},
+    {"XCOUNT", "XCount", client::dkCount, true, false}, {"XCOUNTFORMAT", "XCountFormat", client::dkCount, false, false},
 };
 
 QVariant CachedOf(const client::TValue& iValue) {
@@ -149,10 +152,8 @@ void ApplyBookOptions(sheetview::TSheetView& ioView, const sheet::TWorkbook& iBo
 
 TIntSpreadSheet::TIntSpreadSheet(const TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {
   sheet::RegisterBuiltins(FFunctions);
-  sheet::RegisterOwnFunctions(FFunctions,
-                              [this](const sheet::TFunction& f, const std::vector<TValue>& a, sheet::TCallContext&) {
-                                return EvaluateOwn(f.Name, a);
-                              });
+  sheet::RegisterOwnFunctions(FFunctions, [this](const sheet::TFunction& f, const std::vector<TValue>& a,
+                                                 sheet::TCallContext&) { return EvaluateOwn(f.Name, a); });
   FBook = std::make_unique<sheet::TWorkbook>(&FFunctions);
   FBook->AddSheet("Sheet1");
 }
@@ -162,9 +163,7 @@ TIntSpreadSheet::~TIntSpreadSheet() {
   delete FView.data();
 }
 
-TFrame* TIntSpreadSheet::Frame() const {
-  return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this)));
-}
+TFrame* TIntSpreadSheet::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this))); }
 
 void TIntSpreadSheet::SetView(sheetview::TSheetView* iView) {
   FView = iView;
@@ -242,6 +241,9 @@ void TIntSpreadSheet::CopyDocumentFrom(const TIntSpreadSheet& iSource) {
   FBook->Extras.Kept = iSource.FBook->Extras.Kept;
   FBook->AutoCalc = true;
   TFrame* frame = Frame();
+  // Onto a worksheet's component the whole copy is one edit.
+  std::optional<TFrameEdit> edit;
+  if (frame) edit.emplace(*frame);
   for (const char* name : {"Datasets", "Printer", "PageControl.Buttons"}) {
     if (frame)
       frame->SetProperty(*this, name, iSource.Value(name));
@@ -324,9 +326,7 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
 
 // ---- refresh ------------------------------------------------------------------------------
 
-void TIntSpreadSheet::TellCharts() {
-  SendLocalMessageEx(mkSpreadSheetChange, this, Name(), kSheetChartClasses);
-}
+void TIntSpreadSheet::TellCharts() { SendLocalMessageEx(mkSpreadSheetChange, this, Name(), kSheetChartClasses); }
 
 void TIntSpreadSheet::Refresh(const QString& iComponent) {
   if (iComponent.isEmpty())
@@ -547,13 +547,15 @@ void TIntSpreadSheet::UpdateComments() {
     std::vector<std::pair<sheet::TCellKey, QString>> found;
     sheet.ForEach(area, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& d) {
       if (!d.Formula) return;
-      const QString formula = QString::fromStdString(FBook->FormulaText(s, r, c)).mid(1).trimmed();
-      if (!formula.startsWith(QLatin1String("XCOMMENT"), Qt::CaseInsensitive)) return;
-      found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(d.Value, locale));
+      // The formula's text begins with the function: its leftmost operand is the call.
+      const sheet::TNode* node = &FBook->Formula(s, r, c)->Root();
+      while (node->Kind == sheet::TNodeKind::Binary && !node->Children.empty()) node = &node->Children.front();
+      if (node->Kind != sheet::TNodeKind::Call || node->Name != "XCOMMENT") return;
+      found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(FBook->Value(s, r, c), locale));
     });
     for (const auto& [left, text] : found) {
       const sheet::TCellData* target = sheet.Find(left.first, left.second);
-      if (!text.isEmpty() && target && !target->Value.IsEmpty())
+      if (!text.isEmpty() && target && !FBook->Value(s, left.first, left.second).IsEmpty())
         sheet.Extras.Comments[left] = sheet::TComment{text.toStdString(), false};
       else
         sheet.Extras.Comments.erase(left);
@@ -649,8 +651,9 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
     std::vector<std::pair<sheet::TCell, TValue>> frozen;
     sheet.ForEach(*used, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& d) {
       if (!d.Formula) return;
-      const QString shown = sheetview::ShownText(d.Value, locale);
-      if (d.Value.IsError() || shown.startsWith('#')) {
+      const TValue value = ioBook.Value(s, r, c);
+      const QString shown = sheetview::ShownText(value, locale);
+      if (value.IsError() || shown.startsWith('#')) {
         frozen.push_back({{r, c}, TValue(shown.toStdString())});
         return;
       }
@@ -658,21 +661,128 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
       for (const std::string& f : ioBook.Functions().Names()) {
         const sheet::TFunction* fn = ioBook.Functions().Find(f);
         if (fn && (fn->Flags & sheet::kOwnFunction) && text.contains(QString::fromStdString(f) + '(')) {
-          frozen.push_back({{r, c}, d.Value});
+          frozen.push_back({{r, c}, value});
           return;
         }
       }
     });
-    for (auto it = frozen.rbegin(); it != frozen.rend(); ++it) ioBook.SetValue(s, it->first.Row, it->first.Column, it->second);
+    for (auto it = frozen.rbegin(); it != frozen.rend(); ++it)
+      ioBook.SetValue(s, it->first.Row, it->first.Column, it->second);
   }
   ioBook.AutoCalc = true;
 }
 
-bool TIntSpreadSheet::Export(const QString&) { return false; }
+namespace {
 
-void TIntSpreadSheet::ExportWithDialog() {}
+// The used cells of one sheet as shown texts, row by row (what the print holds).
+struct TShownCells {
+  const sheet::TWorkbook& Book;
+  int Sheet;
+  TArea Used;
+  bool Empty;
+  TShownCells(const sheet::TWorkbook& iBook, int iSheet) : Book(iBook), Sheet(iSheet) {
+    const std::optional<TArea> used = iBook.Sheet(iSheet).UsedArea();
+    Empty = !used;
+    Used = used ? *used : TArea{};
+    Used.Top = Used.Left = 0;  // from A1, as the sheet shows them
+  }
+  int Columns() const { return Empty ? 0 : Used.Right + 1; }
+  int Rows() const { return Empty ? 0 : Used.Bottom + 1; }
+  TValue Value(int iRow, int iColumn) const { return Book.Value(Sheet, iRow, iColumn); }
+  QString Text(int iRow, int iColumn) const { return sheetview::ShownText(Value(iRow, iColumn), QLocale()); }
+  const sheet::TStyle* Style(int iRow, int iColumn) const {
+    const sheet::TCellData* d = Book.Sheet(Sheet).Find(iRow, iColumn);
+    return d && d->Style ? &Book.Styles().At(d->Style) : nullptr;
+  }
+};
 
-std::unique_ptr<widgets::IPageSource> TIntSpreadSheet::PrintPages() { return nullptr; }
+// The pages: the used cells in their column widths, without the sheet's headers.
+class TSheetPageSource : public widgets::IPageSource {
+public:
+  TSheetPageSource(TShownCells iCells, QString iCaption, QStringList iFilters)
+      : FCells(std::move(iCells)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
+  QString Caption() const override { return FCaption; }
+  QStringList FilterLines() const override { return FFilters; }
+  int ColumnCount() const override { return FCells.Columns(); }
+  QString Header(int iColumn) const override { return QString::fromStdString(sheet::ColumnLetters(iColumn)); }
+  double ColumnWidth(int iColumn) const override {
+    return std::max(1, FCells.Book.Sheet(FCells.Sheet).Columns().Size(iColumn));
+  }
+  bool IsNumber(int) const override { return false; }
+  int RowCount() const override { return FCells.Rows(); }
+  bool IsGroupRow(int) const override { return false; }
+  QString Text(int iRow, int iColumn) const override { return FCells.Text(iRow, iColumn); }
+  bool Bold(int iRow, int iColumn) const override {
+    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
+    return s && s->Bold;
+  }
+  QColor TextColor(int iRow, int iColumn) const override {
+    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
+    return s && s->FontColor != 0xFF000000u ? QColor::fromRgba(s->FontColor) : QColor(Qt::black);
+  }
+  QColor Background(int iRow, int iColumn) const override {
+    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
+    return s && s->FillColor != 0xFF000000u ? QColor::fromRgba(s->FillColor) : QColor();
+  }
+  bool HeaderRow() const override { return false; }
+
+private:
+  TShownCells FCells;
+  QString FCaption;
+  QStringList FFilters;
+};
+
+int ShownSheet(const sheetview::TSheetView* iView, const sheet::TWorkbook& iBook) {
+  const int s = iView ? iView->ActiveSheet() : iBook.Extras.Options.Active;
+  return s >= 0 && s < iBook.SheetCount() ? s : 0;
+}
+
+}  // namespace
+
+bool TIntSpreadSheet::Export(const QString& iFile) {
+  const std::string path = iFile.toStdString();
+  if (!sheetio::CanExport(sheetio::FileKindOf(path))) return false;
+  // A copy whose cells that call the program's functions hold their values: the file is read
+  // where those functions mean nothing.
+  sheet::TWorkbook copy(&FFunctions);
+  copy.AutoCalc = false;
+  std::string error;
+  bool written = sheet::ReadBookData(sheet::BookDataText(*FBook), copy);
+  if (written) {
+    copy.Extras.Options.Active = ShownSheet(FView, *FBook);
+    FreezeOwnFunctions(copy);
+    written = sheetio::ExportFile(copy, path, error);
+  }
+  if (!written) ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
+  return written;
+}
+
+bool TIntSpreadSheet::Import(const QString& iFile) {
+  std::string error;
+  const std::string path = iFile.toStdString();
+  if (!sheetio::CanImport(sheetio::FileKindOf(path)) || !sheetio::ImportFile(path, *FBook, error)) {
+    ShowDataMessage(LnFormat("Unable to import file \"%S\".", {iFile}));
+    return false;
+  }
+  UpdateDatasets();
+  FBook->RecalculateAll();
+  UpdateComments();
+  BookChanged();
+  return true;
+}
+
+void TIntSpreadSheet::ExportWithDialog() {
+  QPointer<TIntSpreadSheet> self(this);
+  widgets::ExportWithSaveDialog(
+      DataHost().Window, data::ExportKinds(data::erSpreadSheet), Name(),
+      [self](const QString& iFile) { return self && self->Export(iFile) ? data::esWritten : data::esWriteFailed; },
+      [](const QString& iMessage) { ShowDataMessage(iMessage); });
+}
+
+std::unique_ptr<widgets::IPageSource> TIntSpreadSheet::PrintPages() {
+  return std::make_unique<TSheetPageSource>(TShownCells(*FBook, ShownSheet(FView, *FBook)),
+                                            Value("PrinterCaption").toString(), QStringList());
+}
 
 widgets::TPageSetup TIntSpreadSheet::PrintSetup() const {
   widgets::TPageSetup setup;
@@ -680,9 +790,21 @@ widgets::TPageSetup TIntSpreadSheet::PrintSetup() const {
   return setup;
 }
 
-void TIntSpreadSheet::PrintComponent(bool) {}
+void TIntSpreadSheet::PrintComponent(bool iDialog) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  widgets::Print(*pages, PrintSetup(), iDialog, nullptr, widgets::ComponentPrintTexts(Name()));
+}
 
-bool TIntSpreadSheet::PDF(const QString&, const QString&, QString*) { return false; }
+bool TIntSpreadSheet::PDF(const QString& iFile, const QString& iOptions, QString* oError) {
+  const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
+  QString error;
+  if (widgets::WritePdf(*pages, iFile, PrintSetup(), widgets::TPdfOptions::FromText(iOptions), &error,
+                        widgets::ComponentPrintTexts(Name())))
+    return true;
+  if (oError) *oError = error;
+  ShowDataMessage(error);
+  return false;
+}
 
 // ---- the kind -----------------------------------------------------------------------------
 
@@ -695,8 +817,24 @@ const TComponentClass& SpreadSheetClass() {
   return c;
 }
 
+TSpreadSheetView::TSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent)
+    : TSheetView(&iSheet.Book(), iParent), FSheet(&iSheet) {}
+
+QJsonObject TSpreadSheetView::ShownData() const {
+  QJsonObject data = TSheetView::ShownData();
+  if (!FSheet) return data;
+  QJsonArray names = data.value("names").toArray();
+  for (int i = 0; i < names.size(); ++i) {
+    QJsonObject name = names[i].toObject();
+    name["dataset"] = FSheet->DatasetByName(name.value("name").toString());
+    names[i] = name;
+  }
+  data["names"] = names;
+  return data;
+}
+
 sheetview::TSheetView* MakeSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent) {
-  auto* view = new sheetview::TSheetView(&iSheet.Book(), iParent);
+  auto* view = new TSpreadSheetView(iSheet, iParent);
   view->setObjectName(iSheet.Name());
   iSheet.SetView(view);
   return view;

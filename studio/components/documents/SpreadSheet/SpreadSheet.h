@@ -114,8 +114,13 @@ public:
   // A copy of the workbook in which every formula that calls one of the program's functions,
   // or shows an error, is its value; other formulas stay.
   void FreezeOwnFunctions(sheet::TWorkbook& ioBook) const;
-  // The file as its suffix says; false, with the message shown, when it cannot be written.
+  // The file as its suffix says (XLSX, XLTX: the workbook; TXT, CSV, HTML, XML: the active
+  // sheet's shown texts), the program's functions frozen to their values; false, with the message
+  // shown, when it cannot be written.
   bool Export(const QString& iFile);
+  // An XLSX, XLTX, ODS, CSV, XLS or XLT file as the workbook; false, with the message shown and
+  // the workbook as it was, when it cannot be read.
+  bool Import(const QString& iFile);
   void ExportWithDialog() override;
   bool PDF(const QString& iFile, const QString& iOptions, QString* oError = nullptr);
   std::unique_ptr<widgets::IPageSource> PrintPages() override;
@@ -159,7 +164,20 @@ private:
 // The class of a spreadsheet that stands on no worksheet (the editor's working copy).
 const model::TComponentClass& SpreadSheetClass();
 
-// The worksheet's view: the workbook read-only; a double click opens the editor.
+// A spreadsheet's view: the sheet widget whose driver data names the component each defined
+// name is bound to.
+class TSpreadSheetView : public sheetview::TSheetView {
+  Q_OBJECT
+public:
+  TSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent);
+  QJsonObject ShownData() const override;
+
+private:
+  QPointer<TIntSpreadSheet> FSheet;
+};
+
+// The view of a spreadsheet, made its View(): read-only on the worksheet, typed into in the
+// editor's working copy.
 sheetview::TSheetView* MakeSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent);
 
 void AddSpreadSheetKinds(widgets::TKindTable& ioTable);

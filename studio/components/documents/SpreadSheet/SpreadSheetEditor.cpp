@@ -53,7 +53,6 @@ TSpreadSheetDialogResults& SpreadSheetDialogResults() {
 
 namespace {
 
-const char* const kNoFileHint = "Not available: spreadsheet files are not read or written in this version.";
 const char* const kNoRulesHint = "Not available: the workbook keeps no conditional formats.";
 const char* const kNoColumnsHint = "Not available: cells move only up and down.";
 const char* const kNoLayoutHint = "Not available: pictures keep the area they were placed over.";
@@ -283,6 +282,26 @@ void TEditorSpreadSheetForm::BuildCommands() {
   h["MenuFilePrint"] = [this] {
     CommitEditLine(true);
     FSpreadSheet->PrintComponent(true);
+  };
+  h["MenuFileImport"] = [this] {
+    CommitEditLine(true);
+    QFileDialog dialog(this, LnStr("Import"), {}, LnStr("Spreadsheets") + " (*.xlsx *.xltx *.ods *.csv *.xls *.xlt)");
+    dialog.setObjectName("OpenDialog");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString file = dialog.selectedFiles().front();
+    FUpdate = true;
+    // A file that cannot be read leaves the workbook as it was (the copy says why).
+    Run(LnStr("Import"), [&, this] { FSpreadSheet->Import(file); }, false);
+    FUpdate = false;
+    FContainer = -1;
+    UpdateContainerMode(-1);
+    RefreshEditLine();
+  };
+  h["MenuFileExport"] = [this] {
+    CommitEditLine(true);
+    FSpreadSheet->ExportWithDialog();
   };
   h["MenuEditUndo"] = [this] {
     CommitEditLine(true);
@@ -675,7 +694,6 @@ void TEditorSpreadSheetForm::BuildMenus() {
   });
   // Entries this version has nothing behind: kept in their place, disabled, with the reason.
   const std::vector<std::pair<const char*, const char*>> unavailable{
-      {"MenuFileImport", kNoFileHint},         {"MenuFileExport", kNoFileHint},
       {"MenuFormatConditional", kNoRulesHint}, {"MenuInsertColumns", kNoColumnsHint},
       {"MenuDeleteColumns", kNoColumnsHint},   {"MenuFormatLayout", kNoLayoutHint}};
   for (const auto& [name, hint] : unavailable) {

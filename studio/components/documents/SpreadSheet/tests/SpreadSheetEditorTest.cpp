@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +45,16 @@ void AnswerNextDialog(const QString& iButton) {
   QTimer::singleShot(0, [iButton] {
     if (QWidget* modal = QApplication::activeModalWidget())
       if (auto* b = modal->findChild<QPushButton*>(iButton)) b->click();
+  });
+}
+
+// Picks the file in the next file dialog.
+void PickNextFile(const QString& iFile) {
+  QTimer::singleShot(0, [iFile] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->selectFile(iFile);
+      static_cast<QDialog*>(dialog)->accept();
+    }
   });
 }
 
@@ -94,8 +107,8 @@ private slots:
     QVERIFY(w.Editor->Action("MenuFillDown")->isEnabled());
     QVERIFY(!w.Editor->ButtonEditOK->isEnabled());
     // Entries with nothing behind them stay disabled through both modes.
-    QVERIFY(!w.Editor->Action("MenuFileImport")->isEnabled());
-    QVERIFY(!w.Editor->Action("MenuFileImport")->toolTip().isEmpty());
+    QVERIFY(!w.Editor->Action("MenuFormatConditional")->isEnabled());
+    QVERIFY(!w.Editor->Action("MenuFormatConditional")->toolTip().isEmpty());
     // An emptied line clears the cell.
     w.Editor->SetEditMode(true, true);
     w.Editor->EditCell->setText("   ");
@@ -169,6 +182,33 @@ private slots:
     QVERIFY(w.Book().Sheet(0).Extras.Pictures.empty());
     QCOMPARE(w.Editor->Action("MenuEditClearContents")->text(), QString("Clear Contents"));
     QVERIFY(w.Editor->Action("MenuInsertRows")->isEnabled());
+  }
+
+  void importReplacesTheCopyAsOneStep() {
+    TOpen w;
+    w.Book().SetInput(0, 0, 0, "before");
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("Figures.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("North,12\r\nSouth,5\r\n");
+    file.close();
+    PickNextFile(csv);
+    w.Trigger("MenuFileImport");
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("North"));
+    QCOMPARE(w.Book().Value(0, 1, 1).Number(), 5.0);
+    w.Editor->History()->undo();
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("before"));
+    // A file that cannot be read leaves the workbook.
+    const int messages = int(FPrompt.Messages.size());
+    PickNextFile(dir.filePath("Broken.xlsx"));
+    QFile broken(dir.filePath("Broken.xlsx"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("no workbook");
+    broken.close();
+    w.Trigger("MenuFileImport");
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("before"));
+    QVERIFY(FPrompt.Messages.size() > messages);
   }
 
   void sumItemsNameTheirFunctions() {

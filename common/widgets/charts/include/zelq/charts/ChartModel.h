@@ -42,8 +42,12 @@ struct TChartSeries {
   std::vector<int> Records;
   // Optional, one a point: a caption drawn at the point in place of the value mark.
   std::vector<QString> Captions;
-  // Optional, one a point: the point's own colour (an invalid one keeps the series colour).
+  // Optional, one a point: the point's own colour (an invalid one keeps the series colour, a
+  // fully transparent one paints nothing there).
   std::vector<QColor> Colors;
+  // Lines: from each point level to the next category, then straight up or down to its value.
+  bool Stairs = false;
+  int LineWidth = 2;
 
   // A point past the records (or every point without them) is its own record.
   int RecordOf(int iPoint) const {
@@ -81,6 +85,9 @@ struct TChartModel {
   // Hatches as the presenter draws them: its black-on-white pictures (CreatePatternBitmap), not
   // the text colour over the background.
   bool PictureHatch = false;
+  // The driver's data also names, per series, whether it is active and each point's colour and
+  // text (the charts whose points differ from their series: waterfalls).
+  bool PointData = false;
 
   QColor SeriesColor(int iSeries) const;
 };

@@ -1,0 +1,34 @@
+#pragma once
+// The workbook's files: XLSX, XLTX, ODS and CSV read through orcus into a workbook (the
+// OpenFormula references of ODS converted to A1), XLS and XLT values through freexl; XLSX and
+// XLTX written through libxlsxwriter (values, formulas in the "," grammar with their results,
+// number formats, fonts and fills, merges, names, comments), and the active sheet's used range
+// as TXT, CSV, HTML or XML texts. Standard C++ only; no global state, any thread.
+#include <string>
+
+#include "zelq/sheet/Workbook.h"
+
+namespace zelq::sheetio {
+
+enum TFileKind { fkUnknown, fkXlsx, fkXltx, fkOds, fkCsv, fkXls, fkXlt, fkTxt, fkHtml, fkXml };
+
+// By the extension, any case.
+TFileKind FileKindOf(const std::string& iPath);
+bool CanImport(TFileKind iKind);
+bool CanExport(TFileKind iKind);
+
+// The file's sheets, cells, formulas, merges and names in place of the workbook's. The workbook
+// changes only when the whole file was read: otherwise it is left as it was and oError holds
+// the reason ("Unable to import file" and the reader's words).
+bool ImportFile(const std::string& iPath, sheet::TWorkbook& ioBook, std::string& oError);
+
+// Writes the workbook (XLSX, XLTX) or its active sheet's used range as shown texts (TXT: tab
+// separated, CSV: "," with quotes where needed, HTML: a table, XML: rows of cells). A file that
+// cannot be written gives false and the reason.
+bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError);
+
+// The text a cell's value shows in the exchange texts: numbers in up to 15 digits, TRUE/FALSE,
+// error literals, "" for empty.
+std::string ShownText(const sheet::TValue& iValue);
+
+}  // namespace zelq::sheetio

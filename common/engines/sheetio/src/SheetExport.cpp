@@ -1,0 +1,269 @@
+// Writing a workbook: XLSX through libxlsxwriter, XLTX the same bytes with the template's content
+// type (libzip), and the active sheet's used range as exchange texts.
+#include <xlsxwriter.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "zelq/sheetio/SheetIO.h"
+
+namespace zelq::sheetio {
+
+namespace {
+
+// libxlsxwriter takes its colours as 0xRRGGBB; the workbook keeps 0xAARRGGBB, 0xFF000000 none.
+bool ColorOf(std::uint32_t iColor, lxw_color_t& oColor) {
+  if (iColor == 0xFF000000u) return false;
+  oColor = iColor & 0xFFFFFFu;
+  return true;
+}
+
+// One xlsxwriter format a style of the workbook, made when a cell first asks for it.
+class TFormats {
+public:
+  TFormats(lxw_workbook* iBook, const sheet::TStyleTable& iStyles) : FBook(iBook), FStyles(iStyles) {}
+  lxw_format* Of(std::uint32_t iStyle) {
+    if (iStyle == 0 || iStyle >= FStyles.Count()) return nullptr;
+    const auto it = FMade.find(iStyle);
+    if (it != FMade.end()) return it->second;
+    const sheet::TStyle& s = FStyles.At(iStyle);
+    lxw_format* f = workbook_add_format(FBook);
+    if (!s.Format.empty()) format_set_num_format(f, s.Format.c_str());
+    if (!s.FontName.empty()) format_set_font_name(f, s.FontName.c_str());
+    if (s.FontSize > 0) format_set_font_size(f, s.FontSize);
+    if (s.Bold) format_set_bold(f);
+    if (s.Italic) format_set_italic(f);
+    if (s.Underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+    if (s.StrikeOut) format_set_font_strikeout(f);
+    lxw_color_t color = 0;
+    if (ColorOf(s.FontColor, color)) format_set_font_color(f, color);
+    if (ColorOf(s.FillColor, color)) format_set_bg_color(f, color);
+    static const std::uint8_t kAlign[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT};
+    if (s.HorizontalAlign > 0 && s.HorizontalAlign < 4) format_set_align(f, kAlign[s.HorizontalAlign]);
+    static const std::uint8_t kVertical[] = {LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER,
+                                             LXW_ALIGN_VERTICAL_BOTTOM};
+    if (s.VerticalAlign < 2) format_set_align(f, kVertical[s.VerticalAlign]);
+    if (s.WrapText) format_set_text_wrap(f);
+    if (s.Indent) format_set_indent(f, s.Indent);
+    if (s.Borders[0]) format_set_left(f, LXW_BORDER_THIN);
+    if (s.Borders[1]) format_set_top(f, LXW_BORDER_THIN);
+    if (s.Borders[2]) format_set_right(f, LXW_BORDER_THIN);
+    if (s.Borders[3]) format_set_bottom(f, LXW_BORDER_THIN);
+    FMade.emplace(iStyle, f);
+    return f;
+  }
+
+private:
+  lxw_workbook* FBook;
+  const sheet::TStyleTable& FStyles;
+  std::map<std::uint32_t, lxw_format*> FMade;
+};
+
+bool WriteXlsx(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError) {
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_FALSE;
+  lxw_workbook* book = workbook_new_opt(iPath.c_str(), &options);
+  if (!book) {
+    oError = "cannot create the file";
+    return false;
+  }
+  TFormats formats(book, iBook.Styles());
+  for (std::int32_t s = 0; s < iBook.SheetCount(); ++s) {
+    const sheet::TSheet& sheet = iBook.Sheet(s);
+    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.Caption().c_str());
+    if (!ws) continue;
+    if (sheet.Hidden) worksheet_hide(ws);
+    for (const sheet::TArea& m : sheet.Merges().Areas())
+      worksheet_merge_range(ws, lxw_row_t(m.Top), lxw_col_t(m.Left), lxw_row_t(m.Bottom), lxw_col_t(m.Right), "",
+                            nullptr);
+    const std::optional<sheet::TArea> used = sheet.UsedArea();
+    if (used)
+      sheet.ForEach(*used, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& iCell) {
+        const auto row = lxw_row_t(r);
+        const auto col = lxw_col_t(c);
+        lxw_format* f = formats.Of(iCell.Style);
+        const sheet::TValue v = iBook.Value(s, r, c);
+        if (iBook.HasFormula(s, r, c)) {
+          // The "," grammar, with its result frozen beside it for readers that calculate nothing.
+          const std::string formula = iBook.FormulaText(s, r, c, false, ',');
+          if (v.IsNumber())
+            worksheet_write_formula_num(ws, row, col, formula.c_str(), f, v.Number());
+          else
+            worksheet_write_formula_str(ws, row, col, formula.c_str(), f, ShownText(v).c_str());
+          return;
+        }
+        if (v.IsNumber())
+          worksheet_write_number(ws, row, col, v.Number(), f);
+        else if (v.IsText())
+          worksheet_write_string(ws, row, col, v.Text().c_str(), f);
+        else if (v.IsLogical())
+          worksheet_write_boolean(ws, row, col, v.Logical(), f);
+        else if (v.IsError())
+          worksheet_write_formula_str(ws, row, col, ShownText(v).c_str(), f, ShownText(v).c_str());
+        else if (f)
+          worksheet_write_blank(ws, row, col, f);
+      });
+    for (const auto& [at, comment] : sheet.Extras.Comments) {
+      lxw_comment_options co{};
+      co.visible = comment.Visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
+      worksheet_write_comment_opt(ws, lxw_row_t(at.first), lxw_col_t(at.second), comment.Text.c_str(), &co);
+    }
+    if (sheet.Extras.Freeze) worksheet_freeze_panes(ws, lxw_row_t(sheet.Extras.Freeze->Row), lxw_col_t(sheet.Extras.Freeze->Column));
+  }
+  for (const sheet::TName& n : iBook.Names()) {
+    if (n.SheetId == sheet::kOwnSheet) continue;  // its target is gone
+    std::string name = n.Caption;
+    if (n.ScopeSheetId != sheet::kOwnSheet) {
+      const std::int32_t scope = iBook.SheetIndexOfId(n.ScopeSheetId);
+      if (scope < 0) continue;
+      name = "'" + iBook.Sheet(scope).Caption() + "'!" + name;
+    }
+    // A name this format cannot hold (one with "/") is left out.
+    workbook_define_name(book, name.c_str(), iBook.NameReference(n).c_str());
+  }
+  const lxw_error error = workbook_close(book);
+  if (error != LXW_NO_ERROR) {
+    oError = lxw_strerror(error);
+    return false;
+  }
+  return true;
+}
+
+// The package of an XLSX file made a template: its main part's content type.
+bool MakeTemplate(const std::string& iPath, std::string& oError) {
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), 0, &code);
+  if (!zip) {
+    oError = "cannot open the package";
+    return false;
+  }
+  const char* kTypes = "[Content_Types].xml";
+  zip_stat_t stat;
+  zip_file_t* in = zip_stat(zip, kTypes, 0, &stat) == 0 ? zip_fopen(zip, kTypes, 0) : nullptr;
+  if (!in) {
+    zip_discard(zip);
+    oError = "no content types";
+    return false;
+  }
+  std::string text(stat.size, '\0');
+  const zip_int64_t got = zip_fread(in, text.data(), stat.size);
+  zip_fclose(in);
+  const std::string sheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  const std::string tmpl = "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+  const std::size_t at = text.find(sheet);
+  if (got != zip_int64_t(stat.size) || at == std::string::npos) {
+    zip_discard(zip);
+    oError = "no workbook part";
+    return false;
+  }
+  text.replace(at, sheet.size(), tmpl);
+  // The source holds its own copy: libzip reads it when the archive is closed.
+  char* bytes = static_cast<char*>(malloc(text.size()));
+  std::copy(text.begin(), text.end(), bytes);
+  zip_source_t* source = zip_source_buffer(zip, bytes, text.size(), 1);
+  if (!source || zip_file_add(zip, kTypes, source, ZIP_FL_OVERWRITE) < 0) {
+    if (source) zip_source_free(source);
+    zip_discard(zip);
+    oError = "cannot write the package";
+    return false;
+  }
+  if (zip_close(zip) != 0) {
+    zip_discard(zip);
+    oError = "cannot write the package";
+    return false;
+  }
+  return true;
+}
+
+std::string Escaped(const std::string& iText, bool iQuotes) {
+  std::string out;
+  for (const char c : iText) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += iQuotes ? "&quot;" : "\""; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string CsvField(const std::string& iText) {
+  if (iText.find_first_of(",\"\r\n") == std::string::npos) return iText;
+  std::string out = "\"";
+  for (const char c : iText) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+// The active sheet's used range, row by row, as the exchange texts show it.
+std::string RangeText(const sheet::TWorkbook& iBook, TFileKind iKind) {
+  const std::int32_t s = std::clamp<std::int32_t>(iBook.Extras.Options.Active, 0, iBook.SheetCount() - 1);
+  const sheet::TSheet& sheet = iBook.Sheet(s);
+  const std::optional<sheet::TArea> used = sheet.UsedArea();
+  std::ostringstream out;
+  if (iKind == fkHtml) out << "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" << Escaped(sheet.Caption(), true)
+                           << "</title></head><body>\r\n<table>\r\n";
+  if (iKind == fkXml) out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Sheet Caption=\"" << Escaped(sheet.Caption(), true)
+                          << "\">\r\n";
+  if (used)
+    for (std::int32_t r = used->Top; r <= used->Bottom; ++r) {
+      if (iKind == fkHtml) out << "<tr>";
+      if (iKind == fkXml) out << "  <Row>";
+      for (std::int32_t c = used->Left; c <= used->Right; ++c) {
+        const std::string text = ShownText(iBook.Value(s, r, c));
+        switch (iKind) {
+          case fkTxt: out << (c > used->Left ? "\t" : "") << text; break;
+          case fkCsv: out << (c > used->Left ? "," : "") << CsvField(text); break;
+          case fkHtml: out << "<td>" << Escaped(text, false) << "</td>"; break;
+          default: out << "<Cell>" << Escaped(text, false) << "</Cell>"; break;
+        }
+      }
+      if (iKind == fkHtml) out << "</tr>";
+      if (iKind == fkXml) out << "</Row>";
+      out << "\r\n";
+    }
+  if (iKind == fkHtml) out << "</table>\r\n</body></html>\r\n";
+  if (iKind == fkXml) out << "</Sheet>\r\n";
+  return out.str();
+}
+
+}  // namespace
+
+bool CanExport(TFileKind iKind) {
+  return iKind == fkXlsx || iKind == fkXltx || iKind == fkTxt || iKind == fkCsv || iKind == fkHtml || iKind == fkXml;
+}
+
+std::string ShownText(const sheet::TValue& iValue) { return iValue.ToText(); }
+
+bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError) {
+  oError.clear();
+  const TFileKind kind = FileKindOf(iPath);
+  if (!CanExport(kind)) {
+    oError = "unknown file kind";
+    return false;
+  }
+  if (iBook.SheetCount() == 0) {
+    oError = "no sheet";
+    return false;
+  }
+  if (kind == fkXlsx || kind == fkXltx) {
+    std::remove(iPath.c_str());
+    if (!WriteXlsx(iBook, iPath, oError)) return false;
+    return kind == fkXlsx || MakeTemplate(iPath, oError);
+  }
+  std::ofstream out(iPath, std::ios::binary | std::ios::trunc);
+  const std::string text = RangeText(iBook, kind);
+  out.write(text.data(), std::streamsize(text.size()));
+  out.close();
+  if (!out) {
+    oError = "cannot write the file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zelq::sheetio

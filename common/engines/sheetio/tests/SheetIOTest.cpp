@@ -1,0 +1,262 @@
+// The workbook's files read back as they were written: XLSX and XLTX through orcus after
+// libxlsxwriter, an ODS package made here with OpenFormula references, CSV in, the exchange
+// texts out, and files that cannot be read leaving the workbook as it was.
+#include "zelq/sheetio/SheetIO.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "zelq/sheet/BookData.h"
+
+namespace zelq::sheetio {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TFolder {
+  fs::path Path = fs::temp_directory_path() / ("zelq-sheetio-" + std::to_string(::getpid()));
+  TFolder() { fs::create_directories(Path); }
+  ~TFolder() { fs::remove_all(Path); }
+  std::string File(const std::string& iName) const { return (Path / iName).string(); }
+};
+
+std::string Read(const std::string& iPath) {
+  std::ifstream in(iPath, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const std::string& iPath, const std::string& iText) {
+  std::ofstream out(iPath, std::ios::binary);
+  out << iText;
+}
+
+std::string Shown(const sheet::TWorkbook& iBook, std::int32_t iSheet, const char* iCell) {
+  const std::optional<sheet::TArea> cell = sheet::ParseAreaA1(iCell);
+  EXPECT_TRUE(cell) << iCell;
+  return cell ? iBook.Value(iSheet, cell->Top, cell->Left).ToText() : std::string();
+}
+
+// Two sheets, every kind of value, formulas within and across sheets, a merge, names of the
+// workbook and of a sheet, a comment and a style.
+void FillSample(sheet::TWorkbook& ioBook) {
+  ioBook.AddSheet("Sales");
+  ioBook.AddSheet("Costs 2024");
+  ioBook.SetInput(0, 0, 0, "Region");
+  ioBook.SetInput(0, 0, 1, "Amount");
+  ioBook.SetInput(0, 1, 0, "North");
+  ioBook.SetInput(0, 1, 1, "12.5");
+  ioBook.SetInput(0, 2, 0, "South");
+  ioBook.SetInput(0, 2, 1, "7");
+  ioBook.SetInput(0, 3, 0, "TRUE");
+  ioBook.SetInput(0, 3, 1, "=SUM(B2:B3)*2");
+  ioBook.SetInput(0, 4, 1, "=IF(B4>30,\"big\",\"small\")");
+  ioBook.SetInput(1, 0, 0, "=Sales!B2+1");
+  ioBook.SetInput(1, 0, 1, "=1/0");
+  sheet::TArea merge;
+  merge.Top = 5, merge.Left = 0, merge.Bottom = 5, merge.Right = 2;
+  ioBook.Sheet(0).Merges().Add(merge);
+  ioBook.SetInput(0, 5, 0, "Total");
+  ASSERT_EQ(ioBook.AddName("Amounts", "=Sales!$B$2:$B$3"), sheet::TNameResult::Ok);
+  ASSERT_EQ(ioBook.AddName("Local", "='Costs 2024'!$A$1", ioBook.Sheet(1).Id()), sheet::TNameResult::Ok);
+  sheet::TStyle bold;
+  bold.Bold = true;
+  bold.Format = "0.00";
+  ioBook.SetStyle(0, 1, 1, ioBook.Styles().Intern(bold));
+  ioBook.Sheet(0).Extras.Comments[{1, 0}] = {"Checked", false};
+}
+
+TEST(SheetIO, KindsByExtension) {
+  const std::pair<const char*, TFileKind> cases[] = {{"a.XLSX", fkXlsx}, {"b.xltx", fkXltx}, {"c.ods", fkOds},
+                                                     {"d.csv", fkCsv},   {"e.Xls", fkXls},   {"f.xlt", fkXlt},
+                                                     {"g.txt", fkTxt},   {"h.htm", fkHtml},  {"i.xml", fkXml},
+                                                     {"dir.x/j", fkUnknown}, {"k.docx", fkUnknown}};
+  for (const auto& [path, kind] : cases) EXPECT_EQ(FileKindOf(path), kind) << path;
+  EXPECT_TRUE(CanImport(fkXls));
+  EXPECT_FALSE(CanExport(fkXls));
+  EXPECT_FALSE(CanImport(fkHtml));
+}
+
+TEST(SheetIO, XlsxAndXltxReadBackWhatWasWritten) {
+  TFolder folder;
+  sheet::TWorkbook book;
+  FillSample(book);
+  for (const char* name : {"book.xlsx", "book.xltx"}) {
+    const std::string file = folder.File(name);
+    std::string error;
+    ASSERT_TRUE(ExportFile(book, file, error)) << error;
+    sheet::TWorkbook back;
+    back.AddSheet("Old");
+    back.SetInput(0, 9, 9, "gone after the import");
+    ASSERT_TRUE(ImportFile(file, back, error)) << name << ": " << error;
+    ASSERT_EQ(back.SheetCount(), 2) << name;
+    EXPECT_EQ(back.Sheet(0).Caption(), "Sales");
+    EXPECT_EQ(back.Sheet(1).Caption(), "Costs 2024");
+    EXPECT_TRUE(back.Value(0, 9, 9).IsEmpty()) << "an import clears first";
+    const std::pair<const char*, const char*> values[] = {{"A1", "Region"}, {"B2", "12.5"}, {"A4", "TRUE"},
+                                                          {"B4", "39"},     {"B5", "big"},  {"A6", "Total"}};
+    for (const auto& [cell, text] : values) EXPECT_EQ(Shown(back, 0, cell), text) << name << " " << cell;
+    EXPECT_EQ(back.FormulaText(0, 3, 1), "=SUM(B2:B3)*2") << name;
+    EXPECT_EQ(back.FormulaText(1, 0, 0), "=Sales!B2+1") << name;
+    EXPECT_EQ(Shown(back, 1, "A1"), "13.5");
+    EXPECT_EQ(Shown(back, 1, "B1"), "#DIV/0!");
+    ASSERT_EQ(back.Sheet(0).Merges().Areas().size(), 1u);
+    EXPECT_EQ(back.Sheet(0).Merges().Areas()[0].Right, 2);
+    const sheet::TName* amounts = back.FindName("Amounts");
+    ASSERT_TRUE(amounts) << name;
+    EXPECT_EQ(back.NameReference(*amounts), "='Sales'!$B$2:$B$3");
+    const sheet::TName* local = back.FindName("Local");
+    ASSERT_TRUE(local) << name;
+    EXPECT_EQ(local->ScopeSheetId, back.Sheet(1).Id());
+  }
+  // The template differs from the workbook by its main part's content type only.
+  int code = 0;
+  zip_t* zip = zip_open(folder.File("book.xltx").c_str(), ZIP_RDONLY, &code);
+  ASSERT_TRUE(zip);
+  zip_stat_t stat;
+  ASSERT_EQ(zip_stat(zip, "[Content_Types].xml", 0, &stat), 0);
+  std::string types(stat.size, '\0');
+  zip_file_t* f = zip_fopen(zip, "[Content_Types].xml", 0);
+  zip_fread(f, types.data(), stat.size);
+  zip_fclose(f);
+  zip_close(zip);
+  EXPECT_NE(types.find("spreadsheetml.template.main+xml"), std::string::npos);
+  EXPECT_EQ(types.find("spreadsheetml.sheet.main+xml"), std::string::npos);
+}
+
+TEST(SheetIO, FrozenResultsStandInTheFile) {
+  // A reader that calculates nothing sees the results written beside the formulas.
+  TFolder folder;
+  sheet::TWorkbook book;
+  FillSample(book);
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, folder.File("frozen.xlsx"), error)) << error;
+  int code = 0;
+  zip_t* zip = zip_open(folder.File("frozen.xlsx").c_str(), ZIP_RDONLY, &code);
+  ASSERT_TRUE(zip);
+  zip_stat_t stat;
+  ASSERT_EQ(zip_stat(zip, "xl/worksheets/sheet1.xml", 0, &stat), 0);
+  std::string xml(stat.size, '\0');
+  zip_file_t* f = zip_fopen(zip, "xl/worksheets/sheet1.xml", 0);
+  zip_fread(f, xml.data(), stat.size);
+  zip_fclose(f);
+  zip_close(zip);
+  EXPECT_NE(xml.find("<f>SUM(B2:B3)*2</f><v>39</v>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(">big</v>"), std::string::npos);
+}
+
+// An ODS package with what matters here: OpenFormula references and a named range.
+void WriteOds(const std::string& iPath) {
+  const std::string content =
+      R"x(<?xml version="1.0" encoding="UTF-8"?>)x"
+      R"x(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )x"
+      R"x(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )x"
+      R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:body>)x"
+      R"x(<office:spreadsheet><table:table table:name="Data"><table:table-row>)x"
+      R"x(<table:table-cell office:value-type="float" office:value="4"><text:p>4</text:p></table:table-cell>)x"
+      R"x(<table:table-cell office:value-type="string"><text:p>four</text:p></table:table-cell></table:table-row>)x"
+      R"x(<table:table-row><table:table-cell office:value-type="float" office:value="6"><text:p>6</text:p>)x"
+      R"x(</table:table-cell></table:table-row><table:table-row>)x"
+      R"x(<table:table-cell table:formula="of:=SUM([.A1:.A2])+IF([.A1]&gt;3;1;2)" office:value-type="float" )x"
+      R"x(office:value="10"><text:p>10</text:p></table:table-cell>)x"
+      R"x(<table:table-cell table:formula="of:=[$Data.A1]*2" office:value-type="float" office:value="8">)x"
+      R"x(<text:p>8</text:p></table:table-cell></table:table-row></table:table>)x"
+      R"x(<table:named-expressions><table:named-range table:name="Both" table:base-cell-address="$Data.$A$1" )x"
+      R"x(table:cell-range-address="$Data.$A$1:.$A$2"/></table:named-expressions>)x"
+      R"x(</office:spreadsheet></office:body></office:document-content>)x";
+  const std::string manifest =
+      R"x(<?xml version="1.0" encoding="UTF-8"?><manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)x"
+      R"x(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)x"
+      R"x(<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/></manifest:manifest>)x";
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_TRUE(zip);
+  const std::pair<const char*, const std::string*> parts[] = {
+      {"mimetype", nullptr}, {"content.xml", &content}, {"META-INF/manifest.xml", &manifest}};
+  static const std::string mime = "application/vnd.oasis.opendocument.spreadsheet";
+  for (const auto& [name, text] : parts) {
+    const std::string& bytes = text ? *text : mime;
+    zip_source_t* s = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(zip, name, s, ZIP_FL_OVERWRITE), 0);
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+TEST(SheetIO, OdsReferencesBecomeA1) {
+  TFolder folder;
+  const std::string file = folder.File("book.ods");
+  WriteOds(file);
+  sheet::TWorkbook book;
+  std::string error;
+  ASSERT_TRUE(ImportFile(file, book, error)) << error;
+  ASSERT_EQ(book.SheetCount(), 1);
+  EXPECT_EQ(book.Sheet(0).Caption(), "Data");
+  EXPECT_EQ(Shown(book, 0, "B1"), "four");
+  EXPECT_EQ(book.FormulaText(0, 2, 0), "=SUM(A1:A2)+IF(A1>3,1,2)");
+  // Recalculated here, not taken from the file.
+  EXPECT_EQ(Shown(book, 0, "A3"), "11");
+  EXPECT_EQ(book.FormulaText(0, 2, 1), "=Data!A1*2");
+  EXPECT_EQ(Shown(book, 0, "B3"), "8");
+  const sheet::TName* both = book.FindName("Both");
+  ASSERT_TRUE(both);
+  EXPECT_EQ(book.NameReference(*both), "='Data'!$A$1:$A$2");
+}
+
+TEST(SheetIO, CsvInTextsOut) {
+  TFolder folder;
+  const std::string csv = folder.File("in.csv");
+  Write(csv, "Name,Amount\r\n\"Smith, J.\",12\r\nLee,\"3.5\"\r\n");
+  sheet::TWorkbook book;
+  std::string error;
+  ASSERT_TRUE(ImportFile(csv, book, error)) << error;
+  EXPECT_EQ(Shown(book, 0, "A2"), "Smith, J.");
+  EXPECT_EQ(Shown(book, 0, "B3"), "3.5");
+  book.SetInput(0, 3, 0, "<b>&");
+  book.SetInput(0, 3, 1, "=B2+B3");
+  const std::pair<const char*, std::string> outs[] = {
+      {"out.txt", "Name\tAmount\r\nSmith, J.\t12\r\nLee\t3.5\r\n<b>&\t15.5\r\n"},
+      {"out.csv", "Name,Amount\r\n\"Smith, J.\",12\r\nLee,3.5\r\n<b>&,15.5\r\n"},
+      {"out.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Sheet Caption=\"") +
+                      book.Sheet(0).Caption() +
+                      "\">\r\n  <Row><Cell>Name</Cell><Cell>Amount</Cell></Row>\r\n"
+                      "  <Row><Cell>Smith, J.</Cell><Cell>12</Cell></Row>\r\n"
+                      "  <Row><Cell>Lee</Cell><Cell>3.5</Cell></Row>\r\n"
+                      "  <Row><Cell>&lt;b&gt;&amp;</Cell><Cell>15.5</Cell></Row>\r\n</Sheet>\r\n"},
+  };
+  for (const auto& [name, expected] : outs) {
+    ASSERT_TRUE(ExportFile(book, folder.File(name), error)) << error;
+    EXPECT_EQ(Read(folder.File(name)), expected) << name;
+  }
+  ASSERT_TRUE(ExportFile(book, folder.File("out.html"), error));
+  EXPECT_NE(Read(folder.File("out.html")).find("<tr><td>&lt;b&gt;&amp;</td><td>15.5</td></tr>"), std::string::npos);
+}
+
+TEST(SheetIO, FailedImportLeavesTheWorkbook) {
+  TFolder folder;
+  Write(folder.File("broken.xlsx"), "PK\x03\x04 not really a package");
+  Write(folder.File("broken.xls"), "no compound document");
+  Write(folder.File("broken.ods"), "");
+  const std::string files[] = {folder.File("missing.xlsx"), folder.File("broken.xlsx"), folder.File("broken.xls"),
+                               folder.File("broken.ods"), folder.File("picture.png")};
+  sheet::TWorkbook book;
+  FillSample(book);
+  const std::string before = sheet::BookDataText(book);
+  for (const std::string& file : files) {
+    std::string error;
+    EXPECT_FALSE(ImportFile(file, book, error)) << file;
+    EXPECT_EQ(error.rfind("Unable to import file", 0), 0u) << error;
+    EXPECT_EQ(sheet::BookDataText(book), before) << file;
+  }
+  std::string error;
+  EXPECT_FALSE(ExportFile(book, folder.File("no/such/folder/out.xlsx"), error));
+  EXPECT_FALSE(ExportFile(book, folder.File("out.xls"), error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace zelq::sheetio

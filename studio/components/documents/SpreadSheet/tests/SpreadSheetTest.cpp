@@ -1,0 +1,728 @@
+// The studio's spreadsheet on a worksheet of data doubles: the program's own functions and their
+// cache, refresh and activation, bound ranges following the record counts, the XCOMMENT
+// comments, references, pictures, the frozen copy, the file form and the painted view.
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "SpreadSheet/SpreadSheet.h"
+#include "zelq/model/DataHost.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/model/Filter.h"
+#include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
+#include "zelq/sheet/BookData.h"
+#include "zelq/sheetio/SheetIO.h"
+#include "zelq/studio/StudioClasses.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::model;
+using namespace zelq::studio;
+
+namespace {
+
+// A formula written with ` for its quotes.
+QString F(const char* iText) { return QString(iText).replace('`', '"'); }
+
+QString ShotPath(const QString& iName) {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir + "/" + iName + ".png";
+}
+
+// A data component of fixed records (Region, Sales); every question it is asked is logged.
+class TRecords : public TComponent, public IDirectValueSource {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IDirectValueSource)
+public:
+  using TComponent::TComponent;
+  std::vector<std::pair<std::string, double>> Rows{{"North", 10}, {"South", 20}, {"East", 30}};
+  mutable QStringList Asked;
+  client::TValue DirectValue(TDirectKind iKind, const QString& iField, const QStringList& iFilters,
+                             bool iUseName) const override {
+    Asked << QString("value %1 %2 %3 %4").arg(int(iKind)).arg(iField, iFilters.join('|')).arg(iUseName);
+    if (iKind == client::dkCount) return std::int32_t(Rows.size());
+    if (iField == "Sales") return 1234.5;
+    return std::string("#FieldNotFound: ") + iField.toStdString();
+  }
+  client::TValue DirectRecord(const QString& iField, int iRecord) const override {
+    Asked << QString("record %1 %2").arg(iField).arg(iRecord);
+    if (iRecord < 0 || iRecord >= int(Rows.size()))
+      return std::string("#InvalidNumber: ") + std::to_string(iRecord + 1);
+    if (iField == "Region") return Rows[std::size_t(iRecord)].first;
+    return Rows[std::size_t(iRecord)].second;
+  }
+  client::TValue DirectRecordCount() const override {
+    Asked << "count";
+    return std::int32_t(Rows.size());
+  }
+  QStringList DirectFields(const QStringList&) const override { return {}; }
+  QString DirectTable() const override { return {}; }
+  QStringList Opened;
+  void OpenDirect(TDirectTarget iTarget, const QString& iSender, int iX, int iY) override {
+    Opened << QString("%1 %2 %3,%4").arg(int(iTarget)).arg(iSender).arg(iX).arg(iY);
+  }
+};
+
+class TSelection : public TComponent, public IFilter {
+  Q_OBJECT
+  Q_INTERFACES(zelq::model::IFilter)
+public:
+  using TComponent::TComponent;
+  QString Text = "North, South";
+  mutable int Asked = 0;
+  TFilterKind FilterKind() const override { return fkItemsFilter; }
+  QString FilterReference() const override { return "Region"; }
+  QString FilterDimension() const override { return "Region"; }
+  QString QueryLine() const override { return {}; }
+  bool ItemsText(bool, QString& oText) const override {
+    ++Asked;
+    oText = Text;
+    return true;
+  }
+};
+
+const TComponentClass& ClassOf(const QString& iName, const QString& iOptions = "ioData,ioDropToSpreadSheet") {
+  static std::map<QString, TComponentClass> classes;
+  auto it = classes.find(iName);
+  if (it == classes.end()) {
+    TComponentClass k{iName, iName, iOptions, {}, nullptr};
+    it = classes.emplace(iName, k).first;
+  }
+  return it->second;
+}
+
+struct TWorksheet {
+  std::unique_ptr<TFrame> Frame = NewStudioFrame();
+  TRecords* Table = nullptr;  // a table view
+  TRecords* Tree = nullptr;
+  TRecords* Value = nullptr;  // answers values, has no records
+  TSelection* Filter = nullptr;
+  TIntSpreadSheet* Sheet = nullptr;
+  TWorksheet() {
+    Table = new TRecords(ClassOf("TIntTableView"), Frame.get());
+    Table->setObjectName("View");
+    Tree = new TRecords(ClassOf("TIntTree"), Frame.get());
+    Tree->setObjectName("Tree");
+    Value = new TRecords(ClassOf("TIntValue"), Frame.get());
+    Value->setObjectName("Value");
+    Filter = new TSelection(ClassOf("TIntItemsFilter"), Frame.get());
+    Filter->setObjectName("Regions");
+    Frame->CreateComponent("TIntLabel", *Frame, "Label");
+    Sheet = qobject_cast<TIntSpreadSheet*>(Frame->CreateComponent("TIntSpreadSheet", *Frame, "Sheet"));
+  }
+  sheet::TWorkbook& Book() { return Sheet->Book(); }
+  QString Shown(const char* iCell, int iSheet = 0) {
+    const auto a = sheet::ParseAreaA1(iCell);
+    return sheetview::ShownText(Book().Value(iSheet, a->Top, a->Left), QLocale::c());
+  }
+  void Set(const char* iCell, const QString& iInput) {
+    const auto a = sheet::ParseAreaA1(iCell);
+    QVERIFY2(Book().SetInput(0, a->Top, a->Left, iInput.toStdString()), iCell);
+  }
+  void Refresh(const QString& iName) {
+    TMessenger notice;
+    notice.Kind = mkDirectRefresh;
+    notice.Parameter1 = iName;
+    Sheet->Messenger(notice);
+  }
+  void AskedNothing() {
+    Table->Asked.clear();
+    Tree->Asked.clear();
+    Value->Asked.clear();
+  }
+  QString Reference(const char* iName) {
+    const sheet::TName* n = Book().FindName(iName);
+    return n ? QString::fromStdString(Book().NameReference(*n)) : QString("none");
+  }
+  QStringList Column(int iColumn, int iRows) {
+    QStringList out;
+    for (int r = 0; r < iRows; ++r) out << sheetview::ShownText(Book().Value(0, r, iColumn), QLocale::c());
+    return out;
+  }
+};
+
+}  // namespace
+
+class SpreadSheetTest : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+  // Every function over the doubles: what the cell shows and what the component was asked.
+  void ownFunctions_data() {
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("asked");  // "component: question"
+    QTest::newRow("value, pairs by name") << F("=XVALUE(`View`;`Sales`;`Region`;`North`)") << "1234.5"
+                                          << "View: value 1 Sales Region=North 1";
+    QTest::newRow("format variant by caption") << F("=XVALUEFORMAT(`view`,`Sales`,`Region`,`North`)") << "1234.5"
+                                               << "View: value 1 Sales Region=North 0";
+    QTest::newRow("sum with an odd argument") << F("=XSUM(`View`;`Sales`;`Region`)") << "1234.5"
+                                              << "View: value 2 Sales  1";
+    QTest::newRow("count of all") << F("=XCOUNT(`View`)") << "3"
+                                  << "View: value 3   1";
+    QTest::newRow("count format with a pair") << F("=XCOUNTFORMAT(`View`;`Year`;2019)") << "3"
+                                              << "View: value 3  Year=2019 0";
+    QTest::newRow("sum format") << F("=XSUMFORMAT(`Value`;`Sales`)") << "1234.5"
+                                << "Value: value 2 Sales  0";
+    QTest::newRow("a tree takes one default line") << F("=XVALUE(`Tree`;`Sales`;`Year`;`2019`)") << "1234.5"
+                                                   << "Tree: value 1 Sales Default=Year 1";
+    QTest::newRow("the component's own marker") << F("=XVALUE(`View`;`Cost`)") << "#FieldNotFound: Cost"
+                                                << "View: value 1 Cost  1";
+    QTest::newRow("first record") << F("=XRECORD(`View`;`Region`;1)") << "North"
+                                  << "View: record Region 0";
+    QTest::newRow("record number as text") << F("=XRECORD(`View`;`Sales`;`3`)") << "30"
+                                           << "View: record Sales 2";
+    QTest::newRow("record number not a number") << F("=XRECORD(`View`;`Sales`;`x`)") << "#InvalidNumber: 0"
+                                                << "View: record Sales -1";
+    QTest::newRow("missing record number") << F("=XRECORD(`View`;`Sales`;)") << "#InvalidNumber: -1"
+                                           << "View: record Sales -2";
+    QTest::newRow("record count") << F("=XRECORDCOUNT(`Tree`)") << "3"
+                                  << "Tree: count";
+    QTest::newRow("records of a value") << F("=XRECORD(`Value`;`Sales`;1)") << "#Invalid: Value"
+                                        << "";
+    QTest::newRow("values of a filter") << F("=XVALUE(`Regions`;`Sales`)") << "#Invalid: Regions"
+                                        << "";
+    QTest::newRow("a filter's text") << F("=XTEXT(`Regions`)") << "North, South"
+                                     << "";
+    QTest::newRow("text of no filter") << F("=XTEXT(`View`)") << "#Invalid: View"
+                                       << "";
+    QTest::newRow("no such component") << F("=XVALUE(`Nobody`;`Sales`)") << "#NotFound: Nobody"
+                                       << "";
+    QTest::newRow("too few arguments") << F("=XVALUE(`View`)") << "#VALUE!"
+                                       << "";
+    QTest::newRow("too many arguments") << F("=XRECORDCOUNT(`View`;1)") << "#VALUE!"
+                                        << "";
+    QTest::newRow("comment gives its argument") << F("=XCOMMENT(2*3)") << "6"
+                                                << "";
+    QTest::newRow("a result in a formula") << F("=XVALUE(`View`;`Sales`)*2") << "2469"
+                                           << "View: value 1 Sales  1";
+  }
+  void ownFunctions() {
+    QFETCH(QString, formula);
+    QFETCH(QString, shown);
+    QFETCH(QString, asked);
+    TWorksheet w;
+    w.Set("B2", formula);
+    QCOMPARE(w.Shown("B2"), shown);
+    QStringList all;
+    for (TRecords* r : {w.Table, w.Tree, w.Value})
+      for (const QString& q : r->Asked) all << r->Name() + ": " + q;
+    QCOMPARE(all.join(" / "), asked);
+  }
+
+  // A spreadsheet on no worksheet, and one on a worksheet being read.
+  void resolutionOutsideAWorksheet() {
+    TIntSpreadSheet alone(SpreadSheetClass(), nullptr);
+    QVERIFY(alone.Book().SetInput(0, 0, 0, F("=XVALUE(`View`;`Sales`)").toStdString()));
+    QCOMPARE(sheetview::ShownText(alone.Book().Value(0, 0, 0), QLocale::c()), QString("#NotFrame"));
+    TWorksheet w;
+    w.Frame->SetLoading(true);
+    w.Set("A1", F("=XVALUE(`View`;`Sales`)"));
+    QCOMPARE(w.Shown("A1"), QString());
+    w.Refresh("View");  // ignored while the worksheet is read
+    QCOMPARE(w.Shown("A1"), QString());
+    w.Frame->SetLoading(false);
+    w.Refresh("View");
+    QCOMPARE(w.Shown("A1"), QString("1234.5"));
+    // The editor's working copy asks the edited component's worksheet and shares its cache.
+    TIntSpreadSheet copy(SpreadSheetClass(), nullptr);
+    copy.SetEditorMode(true);
+    copy.Source = w.Sheet;
+    copy.CopyDocumentFrom(*w.Sheet);
+    w.AskedNothing();
+    QVERIFY(copy.Book().SetInput(0, 1, 0, F("=XVALUE(`VIEW`;`Sales`)").toStdString()));
+    QCOMPARE(sheetview::ShownText(copy.Book().Value(0, 1, 0), QLocale::c()), QString("1234.5"));
+    QCOMPARE(w.Table->Asked, QStringList());  // the entry the component made
+  }
+
+  // The editor's copy in both directions: unchanged, the stored bytes stay; changed, the copy
+  // back is one edit of the worksheet.
+  void editorCopyBothWays() {
+    TWorksheet w;
+    const QByteArray stored = "ZELQBOOK 1\r\nSheet\tPlan\r\nCell\tA1\tn\t1.50\r\n";
+    w.Sheet->SetValue("Data", stored);
+    w.Sheet->AddDataset("Rows", "View");
+    TIntSpreadSheet copy(SpreadSheetClass(), nullptr);
+    copy.SetEditorMode(true);
+    copy.Source = w.Sheet;
+    copy.CopyDocumentFrom(*w.Sheet);
+    QCOMPARE(copy.Datasets(), QStringList{"Rows=View"});
+    QCOMPARE(copy.Value("Data").toByteArray(), stored);
+    const int undo = w.Frame->UndoCount();
+    w.Sheet->CopyDocumentFrom(copy);
+    QCOMPARE(w.Sheet->Value("Data").toByteArray(), stored);
+    QVERIFY(copy.Book().SetInput(0, 1, 0, "=A1*2"));
+    copy.BookChanged();
+    w.Sheet->CopyDocumentFrom(copy);
+    QCOMPARE(w.Shown("A2"), QString("3"));
+    QVERIFY(w.Sheet->Value("Data").toByteArray().contains("Cell\tA2\tf\t=A1*2"));
+    QCOMPARE(w.Frame->UndoCount(), undo + 1);
+  }
+
+  // Answers are cached by key (any case) until their component refreshes; a filter's text
+  // never survives a refresh; a refresh without a name drops everything.
+  void cacheLivesUntilItsComponentRefreshes() {
+    TWorksheet w;
+    w.Set("A1", F("=XVALUE(`View`;`Sales`)"));
+    w.Set("A2", F("=xvalue(`VIEW`;`sales`)"));
+    w.Set("A3", F("=XRECORDCOUNT(`Tree`)"));
+    w.Set("A4", F("=XTEXT(`Regions`)"));
+    QCOMPARE(w.Table->Asked.size(), 1);
+    QCOMPARE(w.Filter->Asked, 1);
+    w.AskedNothing();
+    w.Filter->Text = "East";
+    w.Refresh("Tree");
+    QCOMPARE(w.Table->Asked, QStringList());
+    QCOMPARE(w.Tree->Asked, QStringList{"count"});
+    QCOMPARE(w.Shown("A4"), QString("East"));
+    w.AskedNothing();
+    w.Refresh("view");
+    QCOMPARE(w.Table->Asked.size(), 1);
+    QCOMPARE(w.Tree->Asked, QStringList());
+    w.AskedNothing();
+    w.Refresh({});
+    QCOMPARE(w.Table->Asked.size(), 1);
+    QCOMPARE(w.Tree->Asked, QStringList{"count"});
+  }
+
+  // Notices missed while inactive make one refresh on activation; none, nothing.
+  void activation() {
+    TWorksheet w;
+    w.Set("A1", F("=XRECORDCOUNT(`View`)"));
+    w.Sheet->SetActive(false);
+    for (int i = 0; i < 10; ++i) w.Refresh("View");
+    QCOMPARE(w.Sheet->PendingRefreshes(), 10);
+    w.AskedNothing();
+    w.Sheet->SetActive(true);
+    QCOMPARE(w.Sheet->PendingRefreshes(), 0);
+    QCOMPARE(w.Table->Asked, QStringList{"count"});
+    w.AskedNothing();
+    w.Sheet->SetActive(false);
+    w.Sheet->SetActive(true);
+    QVERIFY(w.Sheet->Active());
+    QCOMPARE(w.Table->Asked, QStringList());
+  }
+
+  // A bound range: numbered rows with the template row's cells cloned, shrunk before it grows,
+  // the cells below following, those beside it staying; 0 or 1 records the template row alone.
+  void boundRangesFollowTheRecords() {
+    TWorksheet w;
+    w.Set("A1", "#");
+    w.Set("B1", "Region");
+    w.Set("A2", "x");
+    w.Set("B2", F("=XRECORD(`View`;`Region`;A2)"));
+    w.Set("C2", F("=XRECORD(`View`;`Sales`;A2)"));
+    w.Set("D2", "=C2*2");
+    w.Set("B3", "=SUM(C2:C2)");
+    w.Set("E3", "beside");
+    QCOMPARE(w.Book().AddName("Sales", "=Sheet1!$A$2:$D$2"), sheet::TNameResult::Ok);
+    w.Sheet->AddDataset("Sales", "View");
+    QCOMPARE(w.Sheet->DatasetByName("sales"), QString("View"));
+    w.Sheet->UpdateDatasets();
+    w.Book().RecalculateAll();
+    QCOMPARE(w.Reference("Sales"), QString("='Sheet1'!$A$2:$D$4"));
+    QCOMPARE(w.Column(0, 5), (QStringList{"#", "1", "2", "3", ""}));
+    // Cells below the range move down; a formula over the template row alone stays so.
+    QCOMPARE(w.Column(1, 6), (QStringList{"Region", "North", "South", "East", "10", ""}));
+    QCOMPARE(w.Column(3, 5), (QStringList{"", "20", "40", "60", ""}));
+    QCOMPARE(w.Shown("E3"), QString("beside"));
+    QCOMPARE(QString::fromStdString(w.Book().FormulaText(0, 4, 1)), QString("=SUM(C2:C2)"));
+    // Fewer records: closed, then opened to the new count.
+    w.Table->Rows.pop_back();
+    w.Refresh("View");
+    QCOMPARE(w.Reference("Sales"), QString("='Sheet1'!$A$2:$D$3"));
+    QCOMPARE(w.Column(1, 5), (QStringList{"Region", "North", "South", "10", ""}));
+    for (std::size_t n : {1u, 0u}) {
+      w.Table->Rows.resize(n);
+      w.Refresh("View");
+      QCOMPARE(w.Reference("Sales"), QString("='Sheet1'!$A$2:$D$2"));
+      QCOMPARE(w.Shown("A2"), QString("1"));  // the number of the last opening stays
+      QCOMPARE(w.Shown("B3"), n ? QString("10") : QString("0"));
+    }
+  }
+
+  // Bindings to components that are gone stay untouched by updates and go with CheckDatasets;
+  // a growth that would push a cell off the sheet leaves the range closed.
+  void bindingsWithoutTheirComponent() {
+    TWorksheet w;
+    w.Set("A1", "1");
+    QCOMPARE(w.Book().AddName("One", "=Sheet1!$A$1:$B$1"), sheet::TNameResult::Ok);
+    QCOMPARE(w.Book().AddName("Two", "=Sheet1!$C$1:$D$1"), sheet::TNameResult::Ok);
+    QCOMPARE(w.Book().AddName("Three", "=Sheet1!$E$1:$F$1"), sheet::TNameResult::Ok);
+    w.Sheet->AddDataset("One", "Gone");
+    w.Sheet->AddDataset("Two", "Tree");
+    w.Sheet->AddDataset("Three", "Label");
+    w.Sheet->UpdateDatasets();
+    QCOMPARE(w.Reference("One"), QString("='Sheet1'!$A$1:$B$1"));
+    QCOMPARE(w.Reference("Two"), QString("='Sheet1'!$C$1:$D$3"));
+    w.Sheet->CheckDatasets();
+    QCOMPARE(w.Sheet->Datasets(), QStringList{"Two=Tree"});
+    w.Sheet->DeleteName("Two");
+    QCOMPARE(w.Reference("Two"), QString("none"));
+    QCOMPARE(w.Sheet->Datasets(), QStringList());
+    QCOMPARE(w.Shown("C2"), QString());  // closed before it went
+    // At the foot of the sheet.
+    w.Set("G1048576", "last");
+    QCOMPARE(w.Book().AddName("Foot", "=Sheet1!$G$1048575:$H$1048575"), sheet::TNameResult::Ok);
+    w.Sheet->AddDataset("Foot", "View");
+    w.Sheet->UpdateDatasets();
+    QCOMPARE(w.Reference("Foot"), QString("='Sheet1'!$G$1048575:$H$1048575"));
+    QCOMPARE(w.Shown("G1048576"), QString("last"));
+  }
+
+  // An XCOMMENT cell gives the cell to its left a hidden comment of its text, or takes it away.
+  void commentsFromTheirFunction() {
+    TWorksheet w;
+    w.Set("A1", "Sales");
+    w.Set("B1", F("=XCOMMENT(`Sum of `&XTEXT(`Regions`))"));
+    w.Set("C1", F("=XCOMMENT(``)"));
+    w.Set("A2", F("=XCOMMENT(`first column`)"));
+    w.Set("C2", F("=XCOMMENT(`left is empty`)"));
+    sheet::TSheetExtras& x = w.Book().Sheet(0).Extras;
+    x.Comments[{0, 1}] = {"old", true};
+    x.Comments[{1, 1}] = {"old", true};
+    w.Refresh({});
+    QCOMPARE(x.Comments.size(), std::size_t(1));
+    QCOMPARE(x.Comments.at({0, 0}).Text, std::string("Sum of North, South"));
+    QVERIFY(!x.Comments.at({0, 0}).Visible);
+  }
+
+  // References: the sheet by caption (quoted or not), A1 or R1C1; #REF!, a missing "=" or "!",
+  // an unknown sheet or area fail with every side -1.
+  void references_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("area");  // sheet index and A1 area, empty: refused
+    QTest::newRow("plain") << "=Sheet1!$A$2:$C$5"
+                           << "0 A2:C5";
+    QTest::newRow("quoted with a quote") << "='It''s'!B3"
+                                         << "1 B3";
+    QTest::newRow("any case, blanks") << "= IT'S !$b$1"
+                                      << "1 B1";
+    QTest::newRow("R1C1") << "=Sheet1!R2C1:R5C3"
+                          << "0 A2:C5";
+    QTest::newRow("whole columns") << "=Sheet1!$A:$C"
+                                   << "0 A:C";
+    QTest::newRow("deleted") << "=#REF!$A$1"
+                             << "";
+    QTest::newRow("no equals") << "Sheet1!A1"
+                               << "";
+    QTest::newRow("no sheet") << "=A1"
+                              << "";
+    QTest::newRow("unknown sheet") << "=Other!A1"
+                                   << "";
+    QTest::newRow("unreadable area") << "=Sheet1!A0"
+                                     << "";
+  }
+  void references() {
+    QFETCH(QString, text);
+    QFETCH(QString, area);
+    TWorksheet w;
+    QVERIFY(w.Book().AddSheet("It's") == 1);
+    int s = 7;
+    sheet::TArea a;
+    const bool read = w.Sheet->ParseReference(text, s, a);
+    QCOMPARE(read, !area.isEmpty());
+    if (!read) {
+      QCOMPARE(s, -1);
+      QCOMPARE(a.Top, -1);
+      QCOMPARE(a.Right, -1);
+      return;
+    }
+    QCOMPARE(QString("%1 %2").arg(s).arg(QString::fromStdString(sheet::AreaTextA1(a)).remove('$')), area);
+    // Written back it reads as the same area.
+    int again = -1;
+    sheet::TArea b;
+    QVERIFY(w.Sheet->ParseReference(w.Sheet->ReferenceText(s, a), again, b));
+    QVERIFY(b.SameCells(a) && again == s);
+  }
+
+  // Pictures: whole columns are cut to the used rows first; more than 16384 cells are refused.
+  void pictureAreas() {
+    TWorksheet w;
+    QApplication::processEvents();
+    sheetview::TSheetView* view = MakeSpreadSheetView(*w.Sheet, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    w.Set("A100", "x");
+    view->Focus(0, 0);
+    view->ExtendTo(sheet::kLastRow, 1);  // whole columns A:B
+    QVERIFY(w.Sheet->AddPictureContainer("Logo"));
+    const sheet::TPicture& p = w.Book().Sheet(0).Extras.Pictures.back();
+    QCOMPARE(QString::fromStdString(sheet::AreaTextA1(p.Area)), QString("A1:B100"));
+    view->Focus(0, 0);
+    view->ExtendTo(16384, 0);
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
+    QVERIFY(!w.Sheet->AddPictureContainer("Too big"));
+    DataHost().Prompt = nullptr;
+    QCOMPARE(prompt.Messages, QStringList{"The selected area is too big."});
+    // In German.
+    ApplyStudioLanguage(0);
+    DataHost().Prompt = &prompt;
+    QVERIFY(!w.Sheet->AddPictureContainer("Too big"));
+    DataHost().Prompt = nullptr;
+    ApplyStudioLanguage(-1);
+    QCOMPARE(prompt.Messages.last(), QString("Der ausgewählte Bereich ist zu groß."));
+    QCOMPARE(w.Book().Sheet(0).Extras.Pictures.size(), std::size_t(1));
+  }
+
+  // The frozen copy: formulas calling the program's functions, or showing errors, become their
+  // values; the others stay.
+  void frozenCopy() {
+    TWorksheet w;
+    w.Set("A1", "2");
+    w.Set("A2", "=A1*3");
+    w.Set("A3", F("=XVALUE(`View`;`Sales`)*2"));
+    w.Set("A4", "=1/0");
+    w.Set("A5", F("=XTEXT(`Regions`)"));
+    w.Set("A6", F("=LEN(`xvalue(`)"));
+    sheet::TWorkbook& frozen = w.Book();
+    w.Sheet->FreezeOwnFunctions(frozen);
+    QCOMPARE(QString::fromStdString(frozen.FormulaText(0, 1, 0)), QString("=A1*3"));
+    QVERIFY(!frozen.HasFormula(0, 2, 0));
+    QCOMPARE(frozen.Value(0, 2, 0), sheet::TValue(2469.0));
+    QCOMPARE(frozen.Value(0, 3, 0), sheet::TValue("#DIV/0!"));
+    QCOMPARE(frozen.Value(0, 4, 0), sheet::TValue("North, South"));
+    QVERIFY(!frozen.HasFormula(0, 5, 0));  // its text holds the name and "("
+  }
+
+  // "Data": the bytes read are written back while the workbook is unchanged; a change writes
+  // a fresh text as one edit of the worksheet; a text that is no workbook is kept as it is.
+  void fileForm() {
+    TWorksheet w;
+    const QByteArray stored = "ZELQBOOK 1\r\nSheet\tSales\tZoom=100\r\nUnknown\trecord\r\nCell\tA1\tn\t1.50\r\n";
+    w.Sheet->SetValue("Data", stored);
+    QCOMPARE(w.Shown("A1"), QString("1.5"));
+    QCOMPARE(QString::fromStdString(w.Book().Sheet(0).Caption()), QString("Sales"));
+    w.Frame->SetModified(false);
+    w.Sheet->BookChanged();
+    QCOMPARE(w.Sheet->Value("Data").toByteArray(), stored);
+    QVERIFY(!w.Frame->Modified());
+    w.Set("B1", "=A1*2");
+    w.Sheet->BookChanged();
+    QVERIFY(w.Frame->Modified());
+    const QByteArray fresh = w.Sheet->Value("Data").toByteArray();
+    QVERIFY2(fresh.contains("Cell\tB1\tf\t=A1*2\r\n"), fresh.constData());
+    // Through the worksheet's text and back.
+    const QString text = w.Frame->ToText();
+    QVERIFY2(text.contains("Data = {"), qPrintable(text));
+    std::unique_ptr<TFrame> again = NewStudioFrame();
+    QString error;
+    QVERIFY2(again->FromText(text, &error), qPrintable(error));
+    auto* sheet = qobject_cast<TIntSpreadSheet*>(again->FindComponent("Sheet"));
+    QVERIFY(sheet);
+    QCOMPARE(sheet->Value("Data").toByteArray(), fresh);
+    QCOMPARE(sheetview::ShownText(sheet->Book().Value(0, 0, 1), QLocale::c()), QString("3"));
+    // The doubles are real kinds there: the spreadsheet's block alone is compared.
+    const auto block = [](const QString& iText) { return iText.mid(iText.indexOf("object Sheet:")); };
+    QCOMPARE(block(again->ToText()), block(text));
+    // No workbook: an empty one is shown, the bytes stay.
+    sheet->SetValue("Data", QByteArray("not a workbook"));
+    QCOMPARE(sheet->Book().SheetCount(), 1);
+    QCOMPARE(sheet->Book().Sheet(0).CellCount(), std::size_t(0));
+    QCOMPARE(sheet->Value("Data").toByteArray(), QByteArray("not a workbook"));
+  }
+
+  // A worksheet holding a spreadsheet of every kind of record is written as the golden file
+  // says, and the golden file read and written again is the same bytes.
+  void goldenFile() {
+    std::unique_ptr<TFrame> frame = NewStudioFrame();
+    TRecordingDesignHost host;
+    auto* s = qobject_cast<TIntSpreadSheet*>(frame->CreateComponent("TIntSpreadSheet", *frame, "SpreadSheetSales"));
+    s->Init(host);
+    sheet::TWorkbook& b = s->Book();
+    b.RenameSheet(0, "Sales");
+    QVERIFY(b.AddSheet("Notes, 2024") == 1);
+    sheet::TStyle money;
+    money.Format = "#,##0.00";
+    money.Bold = true;
+    money.FillColor = 0xFFFFF2CCu;
+    const std::uint32_t style = b.Styles().Intern(money);
+    for (const auto& [cell, input] :
+         std::vector<std::pair<const char*, const char*>>{{"A1", "Region"},
+                                                          {"B1", "Amount"},
+                                                          {"A2", "1"},
+                                                          {"B2", "=XRECORD(\"View\";\"Amount\";A2)"},
+                                                          {"C2", "=XCOMMENT(\"From the view\")"},
+                                                          {"D1", "TRUE"},
+                                                          {"D2", "#N/A"},
+                                                          {"E1", "0.1"},
+                                                          {"E2", "=SUM(B2:B2)*2"},
+                                                          {"F1", "'=not a formula"},
+                                                          {"G1", "tab\there"}}) {
+      const auto a = sheet::ParseAreaA1(cell);
+      QVERIFY(b.SetInput(0, a->Top, a->Left, input));
+    }
+    b.SetStyle(0, 1, 1, style);
+    b.Sheet(0).Columns().SetSize(1, 120);
+    b.Sheet(0).Rows().SetSize(0, 30);
+    b.Sheet(0).Extras.Freeze = sheet::TCell{1, 0};
+    b.Sheet(0).Merges().Add(sheet::ParseAreaA1("H1:I2").value());
+    b.Sheet(0).Extras.Links[{0, 0}] = "https://example.org/sales";
+    b.Sheet(1).Extras.Zoom = 150;
+    QVERIFY(b.SetInput(1, 0, 0, "='Sales'!B2+1"));
+    QCOMPARE(b.AddName("Rows", "=Sales!$A$2:$C$2"), sheet::TNameResult::Ok);
+    QCOMPARE(b.AddName("Local", "='Notes, 2024'!$A$1", b.Sheet(1).Id()), sheet::TNameResult::Ok);
+    s->AddDataset("Rows", "View");
+    s->SetValue("PrinterCaption", "Sales");
+    s->SetValue("Help", QStringList{"A workbook of the golden file"});
+    s->UpdateComments();
+    s->BookChanged();
+    const QString path =
+        QString(ZELQ_SOURCE_DIR) + "/studio/components/documents/SpreadSheet/tests/golden/SpreadSheet.txt";
+    const QString written = frame->ToText();
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(written.toUtf8());
+    }
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString golden = QString::fromUtf8(file.readAll());
+    // The frame's own name is new each time; the rest is the golden file's.
+    QCOMPARE(written.section("\r\n", 1), golden.section("\r\n", 1));
+    std::unique_ptr<TFrame> again = NewStudioFrame();
+    QString error;
+    QVERIFY2(again->FromText(golden, &error), qPrintable(error));
+    QCOMPARE(again->ToText().section("\r\n", 1), golden.section("\r\n", 1));
+    auto* read = qobject_cast<TIntSpreadSheet*>(again->FindComponent("SpreadSheetSales"));
+    QVERIFY(read);
+    QCOMPARE(QString::fromStdString(sheet::WriteBookData(read->Book())).toUtf8(), read->Value("Data").toByteArray());
+    QCOMPARE(read->Book().Sheet(0).Extras.Comments.at({1, 1}).Text, std::string("From the view"));
+  }
+
+  // The cell window's formula goes into the focused cell; a dropped filter writes its XTEXT; a
+  // table opens its cell window; a locked worksheet takes nothing.
+  void cellsFromOutside() {
+    TWorksheet w;
+    sheetview::TSheetView* view = MakeSpreadSheetView(*w.Sheet, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    view->Focus(2, 1);
+    auto* writer = qobject_cast<ISheetCellWriter*>(w.Sheet);
+    QVERIFY(writer);
+    w.Frame->SetModified(false);
+    writer->WriteFocusedCell(F("=XVALUEFORMAT(`View`;`Sales`;`Region`;`North`)"));
+    QCOMPARE(w.Shown("B3"), QString("1234.5"));
+    QVERIFY(w.Frame->Modified());
+    view->Focus(0, 0);
+    QVERIFY(w.Sheet->DropComponent(*w.Filter, {5, 6}));
+    QCOMPARE(QString::fromStdString(w.Book().FormulaText(0, 0, 0)), QString(F("=XTEXT(`Regions`)")));
+    QVERIFY(w.Sheet->DropComponent(*w.Table, {5, 6}));
+    QCOMPARE(w.Table->Opened, QStringList{"2 Sheet 5,6"});
+    TRecords plain(ClassOf("TIntPlain", "ioData"), w.Frame.get());
+    QVERIFY(!w.Sheet->DropComponent(plain, {5, 6}));
+  }
+
+  // The exports hold the program's functions as their values, the platform's formulas as
+  // formulas; the PDF the shown values; an unwritable file is reported.
+  void exportsAndPdf() {
+    TWorksheet w;
+    w.Set("A1", "Region");
+    w.Set("B1", "Sales");
+    w.Set("A2", F("=XRECORD(`View`;`Region`;1)"));
+    w.Set("B2", F("=XRECORD(`View`;`Sales`;1)*2"));
+    w.Set("C2", "=B2+1");
+    w.Set("C3", "end");
+    QTemporaryDir dir;
+    QVERIFY(w.Sheet->Export(dir.filePath("s.csv")));
+    QFile csv(dir.filePath("s.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(csv.readAll());
+    QVERIFY2(text.contains("Region") && text.contains("North") && text.contains("20") && text.contains("end"),
+             qPrintable(text));
+    QVERIFY(!text.contains("XRECORD"));
+    QVERIFY(w.Sheet->Export(dir.filePath("s.xlsx")));
+    sheet::TWorkbook read;
+    std::string reason;
+    QVERIFY2(sheetio::ImportFile(dir.filePath("s.xlsx").toStdString(), read, reason), reason.c_str());
+    QVERIFY(!read.HasFormula(0, 1, 1));
+    QCOMPARE(read.Value(0, 1, 1), sheet::TValue(20.0));
+    QCOMPARE(read.Value(0, 1, 0), sheet::TValue("North"));
+    QCOMPARE(QString::fromStdString(read.FormulaText(0, 1, 2)), QString("=B2+1"));
+    QVERIFY(w.Book().HasFormula(0, 1, 1));  // the workbook keeps its own
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
+    QVERIFY(!w.Sheet->Export(dir.filePath("missing/s.csv")));
+    DataHost().Prompt = nullptr;
+    QCOMPARE(prompt.Messages, QStringList{"Unable to export file \"" + dir.filePath("missing/s.csv") + "\"."});
+    w.Sheet->SetValue("PrinterCaption", "Sales by region");
+    QString error;
+    QVERIFY2(w.Sheet->PDF(dir.filePath("s.pdf"), "Title=Sales", &error), qPrintable(error));
+    QProcess pages;
+    pages.start("pdftotext", {dir.filePath("s.pdf"), "-"});
+    QVERIFY(pages.waitForFinished());
+    const QString words = pages.readAllStandardOutput();
+    QVERIFY2(words.contains("Sales by region") && words.contains("North") && words.contains("20"), qPrintable(words));
+  }
+
+  // An import replaces the workbook as one edit; a file that cannot be read leaves it.
+  void imports() {
+    TWorksheet w;
+    w.Set("A1", "kept");
+    QTemporaryDir dir;
+    QFile csv(dir.filePath("in.csv"));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Region,Sales\r\nNorth,12\r\n");
+    csv.close();
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
+    QVERIFY(!w.Sheet->Import(dir.filePath("nothing.xlsx")));
+    QCOMPARE(w.Shown("A1"), QString("kept"));
+    QCOMPARE(prompt.Messages, QStringList{"Unable to import file \"" + dir.filePath("nothing.xlsx") + "\"."});
+    DataHost().Prompt = nullptr;
+    w.Frame->SetModified(false);
+    QVERIFY(w.Sheet->Import(dir.filePath("in.csv")));
+    QCOMPARE(w.Shown("A2") + "|" + w.Shown("B2"), QString("North|12"));
+    QVERIFY(w.Frame->Modified());
+    QVERIFY(w.Sheet->Value("Data").toByteArray().contains("North"));
+  }
+
+  // On the worksheet the view is read-only and shows the values; the editor's copy is typed into.
+  void viewShowsTheValues() {
+    TWorksheet w;
+    w.Set("A1", "Region");
+    w.Set("B1", "Sales");
+    w.Set("A2", F("=XRECORD(`View`;`Region`;1)"));
+    w.Set("B2", F("=XVALUE(`View`;`Sales`;`Region`;`North`)"));
+    w.Set("A3", F("=XTEXT(`Regions`)"));
+    TRecordingDesignHost host;
+    w.Sheet->Init(host);
+    QCOMPARE(w.Sheet->Value("Align").toString(), QString("alClient"));
+    sheetview::TSheetView* view = MakeSpreadSheetView(*w.Sheet, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    view->resize(420, 220);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(view->ReadOnly());
+    const QJsonObject data = view->ShownData();
+    QVERIFY(data.value("readOnly").toBool());
+    QVERIFY(!data.value("newSheetButton").toBool());
+    QStringList texts;
+    for (const QJsonValue& cell : data.value("cells").toArray())
+      texts << cell.toObject().value("ref").toString() + "=" + cell.toObject().value("text").toString();
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"A1=Region", "A2=North", "A3=North, South", "B1=Sales", "B2=1234.5"}));
+    QVERIFY(view->grab().save(ShotPath("spreadsheet-worksheet")));
+    QCOMPARE(w.Book().AddName("Rows", "=Sheet1!$A$2:$B$2"), sheet::TNameResult::Ok);
+    w.Sheet->AddDataset("Rows", "View");
+    const QJsonObject name = view->ShownData().value("names").toArray().at(0).toObject();
+    QCOMPARE(name.value("dataset").toString(), QString("View"));
+    // Typing on the worksheet changes nothing.
+    view->Focus(3, 0);
+    QTest::keyClicks(view, "7");
+    QCOMPARE(w.Shown("A4"), QString());
+    TIntSpreadSheet copy(SpreadSheetClass(), nullptr);
+    sheetview::TSheetView* edited = MakeSpreadSheetView(copy, nullptr);
+    std::unique_ptr<QWidget> editedOwner(edited);
+    copy.SetEditorMode(true);
+    QVERIFY(!edited->ReadOnly());
+  }
+};
+
+QTEST_MAIN(SpreadSheetTest)
+#include "SpreadSheetTest.moc"

@@ -206,12 +206,24 @@ private slots:
     const QJsonArray names = Book().value("names").toArray();
     QCOMPARE(names.size(), 1);
     QCOMPARE(names[0].toObject().value("name").toString(), QString("_First"));
+    // A name over one row bound to the table: the row repeats for each further record.
+    Act("select " + In("SpreadSheet") + " 10 1");
+    Act("trigger MenuFormulasNewDefinedName");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("type EditorDefinedNameForm/EditName Regions");
+    const QJsonObject dataset = FStudio.Ask("select EditorDefinedNameForm/EditDataset 1");
+    QVERIFY2(dataset.value("ok").toBool(), QJsonDocument(dataset).toJson().constData());
+    const QString table = dataset.value("text").toString();
+    Act("click EditorDefinedNameForm/ButtonOK");
+    QCOMPARE(Cell("B12", "text"), QString("2"));
     Act("trigger MenuFormualsManageDefinedNames");
     QVERIFY(FStudio.OkSoon("idle"));
     Shot("EditorDefinedNamesForm", "SpreadSheetManageNames");
     const QJsonArray rows = FStudio.Ask("rows EditorDefinedNamesForm/GridNamesView").value("rows").toArray();
-    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].toObject().value("texts").toArray().last().toString(), QString("<None>"));
+    QCOMPARE(rows[1].toObject().value("texts").toArray().last().toString(), table);
+    QCOMPARE(rows[1].toObject().value("texts").toArray()[1].toString(), QString("'Sheet1'!$B$11:$B$12"));
     Act("click EditorDefinedNamesForm/ButtonClose");
   }
 
@@ -323,6 +335,7 @@ private slots:
     QCOMPARE(QString::fromStdString(read->Book().FormulaText(0, 8, 1)), QString("=B5*2"));
     QCOMPARE(read->Book().SheetCount(), 2);
     QVERIFY(read->FindName("_First"));
+    QCOMPARE(read->DatasetByName("Regions"), QString("Table1"));
   }
 };
 

@@ -22,6 +22,7 @@
 #include "zelq/model/Direct.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -97,6 +98,16 @@ TSpreadSheetDialog::TSpreadSheetDialog(const QString& iFormName, const QString& 
   layout->addLayout(buttons);
 }
 
+void TSpreadSheetDialog::KeepPlacement() {
+  FPlaced = true;
+  inspector::PlaceForm(*this, false);
+}
+
+void TSpreadSheetDialog::done(int iResult) {
+  if (FPlaced) inspector::PlaceForm(*this, true);
+  QDialog::done(iResult);
+}
+
 void TSpreadSheetDialog::keyPressEvent(QKeyEvent* iEvent) {
   if ((iEvent->key() == Qt::Key_Return || iEvent->key() == Qt::Key_Enter) && ButtonOK) {
     ButtonOK->click();
@@ -147,6 +158,7 @@ TEditorSpreadSheetFunctionsForm::TEditorSpreadSheetFunctionsForm(QWidget* iParen
   connect(GridFunctionsView, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonInsert->click(); });
   connect(GridFunctionsView, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
   connect(EditCategory, &QComboBox::currentIndexChanged, this, [this] { ShowCategory(); });
+  KeepPlacement();
 
   const client::TIniStore store = LoadStore();
   const std::string section = "Form\\" + objectName().toStdString() + "\\Functions";
@@ -276,6 +288,7 @@ TEditorSpreadSheetLinkForm::TEditorSpreadSheetLinkForm(QWidget* iParent)
     ButtonNext->setEnabled(iPage < 3);
   });
   ButtonBack->setEnabled(false);
+  KeepPlacement();
 }
 
 void TEditorSpreadSheetLinkForm::LoadSpreadSheet(TComponent* iOwner, QLineEdit* iEdit) {
@@ -534,6 +547,7 @@ TEditorDefinedNamesForm::TEditorDefinedNamesForm(QWidget* iParent)
   connect(select, &QPushButton::clicked, this, &TEditorDefinedNamesForm::MenuNamesSelectClick);
   connect(deleteAction, &QAction::triggered, this, &TEditorDefinedNamesForm::MenuNamesDeleteClick);
   connect(selectAction, &QAction::triggered, this, &TEditorDefinedNamesForm::MenuNamesSelectClick);
+  KeepPlacement();
 }
 
 void TEditorDefinedNamesForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView) {
@@ -646,6 +660,7 @@ TEditorSpreadSheetShowSheetForm::TEditorSpreadSheetShowSheetForm(QWidget* iParen
   GridTablesView = Grid("GridTablesView", {QStringLiteral("Index"), LnStr("Table")});
   layout->addWidget(GridTablesView);
   connect(GridTablesView, &QTreeWidget::itemDoubleClicked, this, [this] { DoOK(); });
+  KeepPlacement();
   resize(360, 280);
 }
 

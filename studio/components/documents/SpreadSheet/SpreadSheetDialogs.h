@@ -33,7 +33,11 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* iEvent) override;
+  void done(int iResult) override;
   void ShowInfo(const QString& iText) const;
+  // The window's place and size are kept under its name (the sizeable dialogs).
+  void KeepPlacement();
+  bool FPlaced = false;
   // Where the dialog's own controls go, above the buttons.
   QWidget* Body;
 };

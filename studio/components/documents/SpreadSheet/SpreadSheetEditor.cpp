@@ -35,6 +35,7 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/sheet/BookData.h"
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/widgets/Pictures.h"
@@ -262,6 +263,7 @@ TEditorSpreadSheetForm::TEditorSpreadSheetForm(QWidget* iParent) : QDialog(iPare
   Action("MenuFormatObject")->setEnabled(false);
   Action("MenuFormatLayout")->setEnabled(false);
   LoadSettings();
+  inspector::PlaceForm(*this, false);
 }
 
 TEditorSpreadSheetForm::~TEditorSpreadSheetForm() {
@@ -1966,6 +1968,7 @@ void TEditorSpreadSheetForm::done(int iResult) {
     }
   }
   SaveSettings();
+  inspector::PlaceForm(*this, true);
   QDialog::done(iResult);
 }
 

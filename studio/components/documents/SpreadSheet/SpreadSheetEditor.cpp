@@ -825,21 +825,30 @@ void TEditorSpreadSheetForm::BuildToolBar() {
     auto* grid = new QGridLayout(panel);
     grid->setSpacing(2);
     grid->setContentsMargins(4, 4, 4, 4);
-    const auto& colors = StandardColors();
-    for (int i = 0; i <= int(colors.size()); ++i) {
+    // The first row shows the studio's colour theme (renewed when the theme changes), the second
+    // the standard colours, then the workbook's default.
+    const TThemeColors themed = ThemeColors(StudioColorTheme());
+    const auto& standard = StandardColors();
+    for (int i = 0; i <= int(themed.size() + standard.size()); ++i) {
       auto* swatch = new QToolButton(panel);
-      const bool isDefault = i == int(colors.size());
-      const QColor c = isDefault ? QColor() : colors[i];
-      swatch->setObjectName(isDefault ? QString("Default") : c.name());
+      const bool isDefault = i == int(themed.size() + standard.size());
+      const bool isTheme = i < int(themed.size());
+      const QColor c = isDefault ? QColor() : isTheme ? themed[i] : standard[i - themed.size()];
+      swatch->setObjectName(isDefault ? QString("Default") : isTheme ? QString("Theme%1").arg(i) : c.name());
       swatch->setFixedSize(isDefault ? QSize(60, 18) : QSize(18, 18));
+      swatch->setProperty("color", c);
       if (isDefault)
         swatch->setText(LnStr("Default"));
       else
         swatch->setStyleSheet("background:" + c.name());
-      grid->addWidget(swatch, isDefault ? 1 : 0, isDefault ? 0 : i, 1, isDefault ? 5 : 1);
-      connect(swatch, &QToolButton::clicked, this, [this, menu, c, isDefault, back = isBack] {
+      if (isTheme) FThemeSwatches.push_back(swatch);
+      const int row = isDefault ? 2 : isTheme ? 0 : 1;
+      const int column = isDefault ? 0 : isTheme ? i : i - int(themed.size());
+      grid->addWidget(swatch, row, column, 1, isDefault ? 5 : 1);
+      connect(swatch, &QToolButton::clicked, this, [this, menu, swatch, isDefault, back = isBack] {
         menu->close();
         const TStyle& base = FSpreadSheet->Book().Styles().At(0);
+        const QColor c = swatch->property("color").value<QColor>();
         const std::uint32_t bgr = isDefault ? BookColor(back ? base.FillColor & 0xFFFFFF : base.FontColor & 0xFFFFFF)
                                             : std::uint32_t(c.red() | c.green() << 8 | c.blue() << 16);
         (back ? FBackColor : FFontColor) = bgr;
@@ -1921,8 +1930,13 @@ void TEditorSpreadSheetForm::InsertHyperlink() {
 }
 
 void TEditorSpreadSheetForm::EditThemeColors() {
-  if (!DataHost().Prompt) return;
-  studio::EditThemeColors(*DataHost().Prompt, this);
+  if (!DataHost().Prompt || !studio::EditThemeColors(*DataHost().Prompt, this)) return;
+  const TThemeColors themed = ThemeColors(StudioColorTheme());
+  for (std::size_t i = 0; i < FThemeSwatches.size(); ++i) {
+    const QColor c = themed[i % themed.size()];
+    FThemeSwatches[i]->setProperty("color", c);
+    FThemeSwatches[i]->setStyleSheet("background:" + c.name());
+  }
 }
 
 void TEditorSpreadSheetForm::LoadSettings() {

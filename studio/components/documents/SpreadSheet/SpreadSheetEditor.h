@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 #include "SpreadSheet/SpreadSheet.h"
 
@@ -166,6 +167,7 @@ private:
   QHash<QString, QAction*> FActions;
   QHash<QString, std::function<void()>> FHandlers;
   QLabel* FOverlay = nullptr;
+  std::vector<QToolButton*> FThemeSwatches;  // both galleries' theme rows
   QAction* FNumberButton = nullptr;
   QAction* FBorderButton = nullptr;
   QString FNumberImage = "MenuNumberDecimal2";

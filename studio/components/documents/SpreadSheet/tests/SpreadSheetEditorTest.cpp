@@ -7,9 +7,11 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include "SpreadSheet/SpreadSheetEditor.h"
@@ -209,6 +211,22 @@ private slots:
     w.Trigger("MenuFileImport");
     QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("before"));
     QVERIFY(FPrompt.Messages.size() > messages);
+  }
+
+  void galleriesColourTheSelection() {
+    TOpen w;
+    w.Editor->View()->Focus(0, 0);
+    auto* red = w.Editor->PopupBackColor->findChild<QToolButton*>("#ff0000");
+    QVERIFY(red);
+    red->click();
+    QCOMPARE(w.Book().Styles().At(w.Book().Sheet(0).Find(0, 0)->Style).FillColor, 0xFF0000u);
+    // The button applies the last picked colour elsewhere; Default takes the fill away.
+    w.Editor->View()->Focus(1, 0);
+    w.Trigger("MenuBackColor");
+    QCOMPARE(w.Book().Styles().At(w.Book().Sheet(0).Find(1, 0)->Style).FillColor, 0xFF0000u);
+    w.Editor->PopupBackColor->findChild<QToolButton*>("Default")->click();
+    QVERIFY(!w.Book().Sheet(0).Find(1, 0));
+    QVERIFY(w.Editor->PopupFontColor->findChild<QToolButton*>("Theme0"));
   }
 
   void sumItemsNameTheirFunctions() {

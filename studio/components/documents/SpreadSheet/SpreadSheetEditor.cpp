@@ -32,8 +32,8 @@
 #include "zelq/client/Palette.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
-#include "zelq/model/Messenger.h"
 #include "zelq/model/Language.h"
+#include "zelq/model/Messenger.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/properties/ValueDialogs.h"
 #include "zelq/sheet/BookData.h"
@@ -295,7 +295,8 @@ void TEditorSpreadSheetForm::BuildCommands() {
     const QString file = dialog.selectedFiles().front();
     FUpdate = true;
     // A file that cannot be read leaves the workbook as it was (the copy says why).
-    Run(LnStr("Import"), [&, this] { FSpreadSheet->Import(file); }, false);
+    Run(
+        LnStr("Import"), [&, this] { FSpreadSheet->Import(file); }, false);
     FUpdate = false;
     FContainer = -1;
     UpdateContainerMode(-1);
@@ -695,9 +696,10 @@ void TEditorSpreadSheetForm::BuildMenus() {
     Action("MenuViewR1C1")->setChecked(o.R1C1);
   });
   // Entries this version has nothing behind: kept in their place, disabled, with the reason.
-  const std::vector<std::pair<const char*, const char*>> unavailable{
-      {"MenuFormatConditional", kNoRulesHint}, {"MenuInsertColumns", kNoColumnsHint},
-      {"MenuDeleteColumns", kNoColumnsHint},   {"MenuFormatLayout", kNoLayoutHint}};
+  const std::vector<std::pair<const char*, const char*>> unavailable{{"MenuFormatConditional", kNoRulesHint},
+                                                                     {"MenuInsertColumns", kNoColumnsHint},
+                                                                     {"MenuDeleteColumns", kNoColumnsHint},
+                                                                     {"MenuFormatLayout", kNoLayoutHint}};
   for (const auto& [name, hint] : unavailable) {
     QAction* a = Action(name);
     a->setToolTip(LnStr(hint));

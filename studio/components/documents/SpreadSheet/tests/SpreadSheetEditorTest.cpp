@@ -213,6 +213,20 @@ private slots:
     QVERIFY(FPrompt.Messages.size() > messages);
   }
 
+  void aTooBigSelectionIsRefusedUnchanged() {
+    TOpen w;
+    w.Book().SetInput(0, sheet::kLastRow, sheet::kLastColumn, "corner");
+    w.Trigger("MenuEditSelectAll");
+    const int messages = int(FPrompt.Messages.size());
+    for (const char* command : {"MenuNumberDecimal2", "MenuFontBold", "MenuBorderAll"}) {
+      w.Trigger(command);
+      QCOMPARE(FPrompt.Messages.last(), QString("The selected area is too big."));
+    }
+    QCOMPARE(int(FPrompt.Messages.size()), messages + 3);
+    QCOMPARE(w.Book().Sheet(0).CellCount(), std::size_t(1));
+    QCOMPARE(w.Editor->History()->count(), 0);
+  }
+
   void galleriesColourTheSelection() {
     TOpen w;
     w.Editor->View()->Focus(0, 0);

@@ -2,6 +2,7 @@
 // opens it on a stored worksheet, the formula line, Sum, the function catalogue, the link wizard
 // and every dialog are worked through the window, refusals show their messages, and Close writes
 // the copy back into the worksheet's read-only spreadsheet, which is stored with it.
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -304,6 +305,24 @@ private slots:
     QCOMPARE(Book().value("focused").toString(), QString("B1"));
     Act("click EditorSpreadSheetFindForm/ButtonCancel");
     Shot(kForm, "SpreadSheetEditorFormatted");
+  }
+
+  void importThroughTheOpenDialog() {
+    const QString csv = FHome.filePath("Imported.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("North,12\r\nSouth,5\r\n");
+    file.close();
+    Act("trigger MenuFileImport");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("OpenDialog", "SpreadSheetImport");
+    Act("type OpenDialog/fileNameEdit " + csv);
+    Act("key OpenDialog/fileNameEdit Return");
+    QCOMPARE(Cell("A1", "text"), QString("North"));
+    QCOMPARE(Cell("B2", "text"), QString("5"));
+    // One step: undone, the workbook is back.
+    Act("key " + In("SpreadSheet") + " Ctrl+Z");
+    QCOMPARE(Cell("B5"), QString("=SUM(B2:B4)"));
   }
 
   void closeWritesTheCopyBack() {

@@ -6,6 +6,7 @@
 #include "FlowChart/FlowChartEditor.h"
 #include "MultiChart/MultiChart.h"
 #include "RichText/RichTextEditor.h"
+#include "SpreadSheet/SpreadSheetEditor.h"
 #include "zelq/files/FileDialogs.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
@@ -113,6 +114,14 @@ std::map<QString, TEditorRow>& Table() {
             return true;
           };
           OpenFlowChartEditor(*chart, QApplication::activeWindow(), askFile);
+          return nullptr;
+        }}},
+      // The spreadsheet's, modal: its working copy goes back into the component as it closes.
+      {"TEditorSpreadSheetForm",
+       {"EditorSpreadSheetForm",
+        [](model::TComponent& c, const TEditorContext&) -> TEditorForm* {
+          if (auto* sheet = qobject_cast<TIntSpreadSheet*>(&c))
+            OpenSpreadSheetEditor(*sheet, QApplication::activeWindow());
           return nullptr;
         }}},
       // The format text's, modal: no window stays.

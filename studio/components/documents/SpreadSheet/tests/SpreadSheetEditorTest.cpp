@@ -1,0 +1,262 @@
+// The spreadsheet editor's window offscreen: it works on a copy, and closing it in any way
+// writes the copy back into a component that stays read-only.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include "SpreadSheet/SpreadSheetEditor.h"
+#include "zelq/model/DataHost.h"
+#include "zelq/model/UserPrompt.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+
+namespace {
+
+// An editor open on a source of its own, shown offscreen.
+struct TOpen {
+  TIntSpreadSheet Source{SpreadSheetClass(), nullptr};
+  std::unique_ptr<TEditorSpreadSheetForm> Editor;
+  bool Exposed = false;
+  TOpen() {
+    Source.setObjectName("Figures");
+    Editor = std::make_unique<TEditorSpreadSheetForm>();
+    Editor->LoadSpreadSheet(Source);
+    Editor->show();
+    Exposed = QTest::qWaitForWindowExposed(Editor.get());
+  }
+  sheet::TWorkbook& Book() { return Editor->WorkingCopy()->Book(); }
+  QString Formula(int iRow, int iColumn) {
+    return QString::fromStdString(Book().FormulaText(Editor->View()->ActiveSheet(), iRow, iColumn));
+  }
+  void Trigger(const char* iName) { Editor->Action(iName)->trigger(); }
+};
+
+// Answers the next modal dialog by a click on its button of that name.
+void AnswerNextDialog(const QString& iButton) {
+  QTimer::singleShot(0, [iButton] {
+    if (QWidget* modal = QApplication::activeModalWidget())
+      if (auto* b = modal->findChild<QPushButton*>(iButton)) b->click();
+  });
+}
+
+// Picks the file in the next file dialog.
+void PickNextFile(const QString& iFile) {
+  QTimer::singleShot(0, [iFile] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->selectFile(iFile);
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+}
+
+}  // namespace
+
+class SpreadSheetEditorTest : public QObject {
+  Q_OBJECT
+  model::TRecordingPrompt FPrompt;
+
+private slots:
+  void initTestCase() { model::DataHost().Prompt = &FPrompt; }
+
+  void closingWritesTheCopyBack() {
+    TIntSpreadSheet source(SpreadSheetClass(), nullptr);
+    source.setObjectName("Figures");
+    source.Book().SetInput(0, 0, 0, "7");
+    auto* editor = new TEditorSpreadSheetForm;
+    editor->LoadSpreadSheet(source);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QCOMPARE(editor->windowTitle(), QString("Figures"));
+    // The copy changes, the source not yet.
+    editor->View()->Focus(1, 0);
+    editor->EditCell->setFocus();
+    editor->SetEditMode(true, true);
+    editor->EditCell->setText("=A1*3");
+    QCOMPARE(source.Book().Sheet(0).Find(1, 0), nullptr);
+    // Not confirmed, still written as the window closes.
+    editor->close();
+    delete editor;
+    QCOMPARE(QString::fromStdString(source.Book().FormulaText(0, 1, 0)), QString("=A1*3"));
+    QCOMPARE(source.Book().Value(0, 1, 0).Number(), 21.0);
+    QVERIFY(!source.EditorMode());
+  }
+
+  void editModeLocksTheBarsAndCancelDrops() {
+    TOpen w;
+    w.Book().SetInput(0, 0, 0, "old");
+    w.Editor->View()->Focus(0, 0);
+    // Typing on a cell starts editing it with the typed character.
+    QTest::keyClick(w.Editor->View(), Qt::Key_X);
+    QVERIFY(w.Editor->EditMode());
+    QCOMPARE(w.Editor->EditCell->text(), QString("x"));
+    QVERIFY(!w.Editor->Action("MenuFillDown")->isEnabled());
+    QVERIFY(!w.Editor->Action("MenuEditUndo")->isEnabled());
+    QVERIFY(w.Editor->ButtonEditOK->isEnabled());
+    w.Editor->ButtonEditCancel->click();
+    QVERIFY(!w.Editor->EditMode());
+    QCOMPARE(w.Editor->EditCell->text(), QString("old"));
+    QVERIFY(w.Editor->Action("MenuFillDown")->isEnabled());
+    QVERIFY(!w.Editor->ButtonEditOK->isEnabled());
+    // Entries with nothing behind them stay disabled through both modes.
+    QVERIFY(!w.Editor->Action("MenuFormatConditional")->isEnabled());
+    QVERIFY(!w.Editor->Action("MenuFormatConditional")->toolTip().isEmpty());
+    // An emptied line clears the cell.
+    w.Editor->SetEditMode(true, true);
+    w.Editor->EditCell->setText("   ");
+    w.Editor->CommitEditLine(true);
+    QVERIFY(!w.Book().Sheet(0).Find(0, 0));
+  }
+
+  void everyCommandIsOneUndoStep() {
+    TOpen w;
+    w.Book().SetInput(0, 0, 0, "=B1+1");
+    w.Editor->View()->Focus(0, 0);
+    w.Editor->View()->ExtendTo(3, 0);
+    w.Trigger("MenuFillDown");
+    QCOMPARE(w.Formula(3, 0), QString("=B4+1"));
+    QCOMPARE(w.Editor->History()->count(), 1);
+    w.Editor->History()->undo();
+    QCOMPARE(w.Formula(3, 0), QString());
+    QCOMPARE(w.Formula(0, 0), QString("=B1+1"));
+    w.Editor->History()->redo();
+    QCOMPARE(w.Formula(2, 0), QString("=B3+1"));
+  }
+
+  void copyAndPasteMoveRelativeReferences() {
+    TOpen w;
+    w.Book().SetInput(0, 0, 0, "=B1*2");
+    w.Book().SetInput(0, 0, 1, "4");
+    sheet::TStyle bold;
+    bold.Bold = true;
+    w.Book().SetStyle(0, 0, 0, w.Book().Styles().Intern(bold));
+    w.Editor->View()->Focus(0, 0);
+    w.Trigger("MenuEditCopy");
+    QCOMPARE(QApplication::clipboard()->text(), QString("8\n"));
+    w.Editor->View()->Focus(2, 2);
+    w.Trigger("MenuEditPaste");
+    QCOMPARE(w.Formula(2, 2), QString("=D3*2"));
+    QVERIFY(w.Book().Styles().At(w.Book().Sheet(0).Find(2, 2)->Style).Bold);
+    w.Editor->View()->Focus(4, 0);
+    w.Trigger("MenuEditPasteValues");
+    QCOMPARE(w.Formula(4, 0), QString());
+    QCOMPARE(w.Book().Value(0, 4, 0).Number(), 8.0);
+    QVERIFY(!w.Book().Styles().At(w.Book().Sheet(0).Find(4, 0)->Style).Bold);
+  }
+
+  void insertSheetCancelledLeavesTheSheets() {
+    TOpen w;
+    AnswerNextDialog("ButtonCancel");
+    w.Trigger("MenuInsertSheet");
+    QCOMPARE(w.Book().SheetCount(), 1);
+    AnswerNextDialog("ButtonOK");
+    w.Trigger("MenuInsertSheet");
+    QCOMPARE(w.Book().SheetCount(), 2);
+    QCOMPARE(w.Editor->View()->ActiveSheet(), 1);
+    // Deleting asks first; the last visible sheet is never deleted.
+    FPrompt.Answer = 0;
+    w.Trigger("MenuDeleteSheet");
+    QCOMPARE(w.Book().SheetCount(), 1);
+    QCOMPARE(FPrompt.Questions.last(), QString("Delete \"Sheet2\"?"));
+    w.Trigger("MenuDeleteSheet");
+    QCOMPARE(w.Book().SheetCount(), 1);
+  }
+
+  void aFocusedPictureSwitchesToContainerMode() {
+    TOpen w;
+    w.Book().Sheet(0).Extras.Pictures.push_back({*sheet::ParseAreaA1("B2:C4"), "Logo", {}});
+    w.Editor->UpdateContainerMode(0);
+    QCOMPARE(w.Editor->Action("MenuEditClearContents")->text(), QString("Clear"));
+    QVERIFY(!w.Editor->Action("MenuInsertRows")->isEnabled());
+    QVERIFY(w.Editor->Action("MenuInsertSheet")->isEnabled());
+    QVERIFY(!w.Editor->EditCell->isEnabled());
+    w.Trigger("MenuEditClearContents");
+    QVERIFY(w.Book().Sheet(0).Extras.Pictures.empty());
+    QCOMPARE(w.Editor->Action("MenuEditClearContents")->text(), QString("Clear Contents"));
+    QVERIFY(w.Editor->Action("MenuInsertRows")->isEnabled());
+  }
+
+  void importReplacesTheCopyAsOneStep() {
+    TOpen w;
+    w.Book().SetInput(0, 0, 0, "before");
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("Figures.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("North,12\r\nSouth,5\r\n");
+    file.close();
+    PickNextFile(csv);
+    w.Trigger("MenuFileImport");
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("North"));
+    QCOMPARE(w.Book().Value(0, 1, 1).Number(), 5.0);
+    w.Editor->History()->undo();
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("before"));
+    // A file that cannot be read leaves the workbook.
+    const int messages = int(FPrompt.Messages.size());
+    PickNextFile(dir.filePath("Broken.xlsx"));
+    QFile broken(dir.filePath("Broken.xlsx"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("no workbook");
+    broken.close();
+    w.Trigger("MenuFileImport");
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("before"));
+    QVERIFY(FPrompt.Messages.size() > messages);
+  }
+
+  void aTooBigSelectionIsRefusedUnchanged() {
+    TOpen w;
+    w.Book().SetInput(0, sheet::kLastRow, sheet::kLastColumn, "corner");
+    w.Trigger("MenuEditSelectAll");
+    const int messages = int(FPrompt.Messages.size());
+    for (const char* command : {"MenuNumberDecimal2", "MenuFontBold", "MenuBorderAll"}) {
+      w.Trigger(command);
+      QCOMPARE(FPrompt.Messages.last(), QString("The selected area is too big."));
+    }
+    QCOMPARE(int(FPrompt.Messages.size()), messages + 3);
+    QCOMPARE(w.Book().Sheet(0).CellCount(), std::size_t(1));
+    QCOMPARE(w.Editor->History()->count(), 0);
+  }
+
+  void galleriesColourTheSelection() {
+    TOpen w;
+    w.Editor->View()->Focus(0, 0);
+    auto* red = w.Editor->PopupBackColor->findChild<QToolButton*>("#ff0000");
+    QVERIFY(red);
+    red->click();
+    QCOMPARE(w.Book().Styles().At(w.Book().Sheet(0).Find(0, 0)->Style).FillColor, 0xFF0000u);
+    // The button applies the last picked colour elsewhere; Default takes the fill away.
+    w.Editor->View()->Focus(1, 0);
+    w.Trigger("MenuBackColor");
+    QCOMPARE(w.Book().Styles().At(w.Book().Sheet(0).Find(1, 0)->Style).FillColor, 0xFF0000u);
+    w.Editor->PopupBackColor->findChild<QToolButton*>("Default")->click();
+    QVERIFY(!w.Book().Sheet(0).Find(1, 0));
+    QVERIFY(w.Editor->PopupFontColor->findChild<QToolButton*>("Theme0"));
+  }
+
+  void sumItemsNameTheirFunctions() {
+    TOpen w;
+    QCOMPARE(w.Editor->Action("MenuAuto")->text(), QString("SUM"));
+    w.Book().SetInput(0, 0, 0, "1");
+    w.Book().SetInput(0, 1, 0, "3");
+    w.Editor->View()->Focus(2, 0);
+    w.Trigger("MenuAutoAverage");
+    QCOMPARE(w.Formula(2, 0), QString("=AVERAGE(A1:A2)"));
+    QCOMPARE(w.Editor->EditCell->text(), QString("=AVERAGE(A1:A2)"));
+    w.Editor->View()->Focus(3, 0);
+    w.Trigger("MenuAuto");
+    QCOMPARE(w.Formula(3, 0), QString("=SUM(A1:A3)"));
+  }
+};
+
+QTEST_MAIN(SpreadSheetEditorTest)
+#include "SpreadSheetEditorTest.moc"

@@ -1,0 +1,362 @@
+// The spreadsheet's editor driven from outside (--ui-test) against a real server: a double click
+// opens it on a stored worksheet, the formula line, Sum, the function catalogue, the link wizard
+// and every dialog are worked through the window, refusals show their messages, and Close writes
+// the copy back into the worksheet's read-only spreadsheet, which is stored with it.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DesignDesk.h"
+#include "DesignerServer.h"
+#include "SpreadSheet/SpreadSheet.h"
+#include "StudioUiFixture.h"
+#include "Table/Table.h"
+#include "UiProcess.h"
+#include "zelq/client/Requests.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+
+namespace {
+
+const char* const kForm = "EditorSpreadSheetForm";
+
+QString In(const QString& iPath) { return QString(kForm) + "/" + iPath; }
+
+}  // namespace
+
+class SpreadSheetEditorUi : public QObject {
+  Q_OBJECT
+  QTemporaryDir FHome;
+  designer::test::TDesignerServer FServer;
+  designer::test::TUiProcess FStudio;
+
+  QJsonObject Book() { return FStudio.Node("SpreadSheet").value("data").toObject(); }
+  QString Line() { return FStudio.Node("EditCell").value("text").toString(); }
+  // The cell's formula (or, without one, its shown text) in the editor's copy.
+  QString Cell(const QString& iRef, const char* iKey = "formula") {
+    for (const QJsonValue& c : Book().value("cells").toArray())
+      if (c.toObject().value("ref").toString() == iRef) return c.toObject().value(iKey).toString();
+    return "<none>";
+  }
+  void Shot(const QString& iWindow, const QString& iName) {
+    QVERIFY2(FStudio.OkSoon("grab " + iWindow + " " + designer::test::ShotPath(iName)), qPrintable(iName));
+  }
+  // The message window shows the text; OK closes it.
+  void Message(const QString& iText) {
+    QVERIFY(FStudio.Ok("idle"));
+    QVERIFY2(FStudio.TreeHolds(iText.toUtf8()), qPrintable(iText));
+    QVERIFY(FStudio.Ok("click WinMessageForm/ButtonOK"));
+    QVERIFY(FStudio.Ok("idle"));
+  }
+  void Act(const QString& iCommand) {
+    const QJsonObject answer = FStudio.Ask(iCommand);
+    QVERIFY2(answer.value("ok").toBool(),
+             qPrintable(iCommand + ": " + QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    const QJsonObject idle = FStudio.Ask("idle");
+    QVERIFY2(idle.value("ok").toBool(),
+             qPrintable(iCommand + " then idle: " + QJsonDocument(idle).toJson(QJsonDocument::Compact)));
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FHome.isValid());
+    QVERIFY(designer::test::StartWithRegionSales(FServer, FHome.path()));
+    auto sheet = NewStudioFrame();
+    model::TRecordingDesignHost host;
+    QVERIFY(designer::test::AddRegionSalesTable(*sheet, host));
+    auto* spread = qobject_cast<TIntSpreadSheet*>(sheet->CreateComponent("TIntSpreadSheet", *sheet, "Figures"));
+    QVERIFY(spread);
+    spread->Init(host);
+    spread->SetValue("Align", "alClient");
+    sheet::TWorkbook& book = spread->Book();
+    book.SetInput(0, 0, 1, "Amount");
+    book.SetInput(0, 1, 1, "10");
+    book.SetInput(0, 2, 1, "20");
+    book.SetInput(0, 3, 1, "30");
+    spread->BookChanged();
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Figures", sheet->ToText().toStdString())));
+    QVERIFY(designer::test::StartStudioOn(FStudio, FServer, "Figures", FHome.path() + "/ui-spreadsheet-editor"));
+    const QJsonObject open = FStudio.Ask("click DesignPageControl/Figures 200 120 double");
+    QVERIFY2(open.value("ok").toBool(), QJsonDocument(open).toJson().constData());
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot(kForm, "SpreadSheetEditor");
+  }
+  void cleanupTestCase() { FServer.Stop(); }
+
+  void sumWritesBelowTheNumbers() {
+    Act("select " + In("SpreadSheet") + " 4 1");
+    Act("trigger MenuAutoSum");
+    QCOMPARE(Cell("B5"), QString("=SUM(B2:B4)"));
+    QCOMPARE(Cell("B5", "text"), QString("60"));
+    QCOMPARE(Line(), QString("=SUM(B2:B4)"));
+  }
+
+  void formulaLineBuildsReferencesAndCyclesF4() {
+    Act("select " + In("SpreadSheet") + " 1 2");
+    Act("click " + In("EditCell"));
+    Act("type " + In("EditCell") + " =1+");
+    // A click on a cell after an operator writes its reference at the caret.
+    Act("select " + In("SpreadSheet") + " 1 1");
+    QCOMPARE(Line(), QString("=1+B2"));
+    Act("key " + In("EditCell") + " F4");
+    QCOMPARE(Line(), QString("=1+$B$2"));
+    Act("key " + In("EditCell") + " F4");
+    QCOMPARE(Line(), QString("=1+B$2"));
+    Shot(kForm, "SpreadSheetEditorEditing");
+    Act("key " + In("EditCell") + " Return");
+    QCOMPARE(Cell("C2"), QString("=1+B$2"));
+    QCOMPARE(Cell("C2", "text"), QString("11"));
+    QCOMPARE(Book().value("focused").toString(), QString("C3"));
+    // Typing a number and clicking another cell writes it and moves the edit there.
+    Act("click " + In("EditCell"));
+    Act("type " + In("EditCell") + " 12");
+    Act("select " + In("SpreadSheet") + " 5 3");
+    QCOMPARE(Cell("C3", "text"), QString("12"));
+    QCOMPARE(Book().value("focused").toString(), QString("D6"));
+    // Escape drops what was typed.
+    Act("select " + In("SpreadSheet") + " 1 2");
+    Act("click " + In("EditCell"));
+    Act("type " + In("EditCell") + " lost");
+    Act("key " + In("EditCell") + " Escape");
+    QCOMPARE(Line(), QString("=1+B$2"));
+    QCOMPARE(Cell("C2"), QString("=1+B$2"));
+    // Undo takes the last command back as one step (by its keys: the studio's own window has
+    // commands of the same names).
+    Act("key " + In("SpreadSheet") + " Ctrl+Z");
+    QCOMPARE(Cell("C3"), QString("<none>"));
+    Act("key " + In("SpreadSheet") + " Ctrl+Y");
+    QCOMPARE(Cell("C3", "text"), QString("12"));
+  }
+
+  void catalogueInsertsASyntax() {
+    Act("select " + In("SpreadSheet") + " 6 1");
+    Act("click " + In("EditCell"));
+    Act("click " + In("ButtonEditFunctions"));
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetFunctionsForm", "SpreadSheetFunctions");
+    Act("select EditorSpreadSheetFunctionsForm/EditCategory 11");
+    const QJsonObject rows = FStudio.Ask("rows EditorSpreadSheetFunctionsForm/GridFunctionsView");
+    QCOMPARE(rows.value("rows").toArray().size(), 10);
+    Act("select EditorSpreadSheetFunctionsForm/GridFunctionsView 8 2");
+    QVERIFY(FStudio.TreeHolds("XVALUE(Object; Value_Field; [Filter_Field1]; [Filter_Value1]; ...)"));
+    Shot("EditorSpreadSheetFunctionsForm", "SpreadSheetFunctionsExtensions");
+    Act("click EditorSpreadSheetFunctionsForm/ButtonInsert");
+    QCOMPARE(Line(), QString("=XVALUE(Object;Value_Field;[Filter_Field1];[Filter_Value1];...)"));
+    Act("key " + In("EditCell") + " Escape");
+    // The insertion heads Recent the next time.
+    Act("click " + In("EditCell"));
+    Act("click " + In("ButtonEditFunctions"));
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("select EditorSpreadSheetFunctionsForm/EditCategory 1");
+    const QJsonArray recent =
+        FStudio.Ask("rows EditorSpreadSheetFunctionsForm/GridFunctionsView").value("rows").toArray();
+    QVERIFY(!recent.isEmpty());
+    QCOMPARE(recent[0].toObject().value("texts").toArray().last().toString(), QString("XVALUE"));
+    Act("click EditorSpreadSheetFunctionsForm/ButtonCancel");
+    Act("key " + In("EditCell") + " Escape");
+  }
+
+  void linkWizardWritesTheCall() {
+    Act("select " + In("SpreadSheet") + " 6 1");
+    Act("click " + In("EditCell"));
+    Act("click " + In("ButtonEditLink"));
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetLinkForm", "SpreadSheetLinkFunction");
+    Act("click EditorSpreadSheetLinkForm/ButtonNext");
+    const QJsonArray objects = FStudio.Ask("rows EditorSpreadSheetLinkForm/GridObjectsView").value("rows").toArray();
+    QCOMPARE(objects.size(), 1);
+    const QString object = objects[0].toObject().value("texts").toArray().first().toString();
+    Shot("EditorSpreadSheetLinkForm", "SpreadSheetLinkObject");
+    Act("click EditorSpreadSheetLinkForm/ButtonNext");
+    Shot("EditorSpreadSheetLinkForm", "SpreadSheetLinkValue");
+    Act("click EditorSpreadSheetLinkForm/ButtonNext");
+    Shot("EditorSpreadSheetLinkForm", "SpreadSheetLinkFilter");
+    Act("click EditorSpreadSheetLinkForm/ButtonFinish");
+    QCOMPARE(Line(), "=XVALUE(\"" + object + "\";\"Amount\";\"Region\";\"?\")");
+    Act("key " + In("EditCell") + " Return");
+    QCOMPARE(Cell("B7"), "=XVALUE(\"" + object + "\",\"Amount\",\"Region\",\"?\")");
+  }
+
+  void twoAreasAreRefused() {
+    Act("select " + In("SpreadSheet") + " 0 0");
+    Act("select " + In("SpreadSheet") + " 2 3 +");
+    for (const char* command : {"MenuFillDown", "MenuInsertCells", "MenuDeleteCells", "MenuFormulasNewDefinedName"}) {
+      Act(QString("trigger ") + command);
+      Message("Multiple arrays selected.");
+    }
+  }
+
+  void newNameAndManageNames() {
+    Act("select " + In("SpreadSheet") + " 1 1");
+    Act("trigger MenuFormulasNewDefinedName");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorDefinedNameForm", "SpreadSheetNewName");
+    QCOMPARE(FStudio.Node("EditReference").value("text").toString(), QString("'Sheet1'!$B$2"));
+    Act("type EditorDefinedNameForm/EditName 9lives");
+    Act("click EditorDefinedNameForm/ButtonOK");
+    Message("Invalid name.");
+    Act("type EditorDefinedNameForm/EditName _First");
+    Act("click EditorDefinedNameForm/ButtonOK");
+    const QJsonArray names = Book().value("names").toArray();
+    QCOMPARE(names.size(), 1);
+    QCOMPARE(names[0].toObject().value("name").toString(), QString("_First"));
+    // A name over one row bound to the table: the row repeats for each further record.
+    Act("select " + In("SpreadSheet") + " 10 1");
+    Act("trigger MenuFormulasNewDefinedName");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("type EditorDefinedNameForm/EditName Regions");
+    const QJsonObject dataset = FStudio.Ask("select EditorDefinedNameForm/EditDataset 1");
+    QVERIFY2(dataset.value("ok").toBool(), QJsonDocument(dataset).toJson().constData());
+    const QString table = dataset.value("text").toString();
+    Act("click EditorDefinedNameForm/ButtonOK");
+    QCOMPARE(Cell("B12", "text"), QString("2"));
+    Act("trigger MenuFormualsManageDefinedNames");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorDefinedNamesForm", "SpreadSheetManageNames");
+    const QJsonArray rows = FStudio.Ask("rows EditorDefinedNamesForm/GridNamesView").value("rows").toArray();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toObject().value("texts").toArray().last().toString(), QString("<None>"));
+    QCOMPARE(rows[1].toObject().value("texts").toArray().last().toString(), table);
+    QCOMPARE(rows[1].toObject().value("texts").toArray()[1].toString(), QString("'Sheet1'!$B$11:$B$12"));
+    Act("click EditorDefinedNamesForm/ButtonClose");
+  }
+
+  void sheetsAreInsertedRenamedHiddenAndShown() {
+    Act("trigger MenuInsertSheet");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetRenameForm", "SpreadSheetInsertSheet");
+    Act("type EditorSpreadSheetRenameForm/EditName SHEET1");
+    Act("click EditorSpreadSheetRenameForm/ButtonOK");
+    Message("Name already exists.");
+    Act("type EditorSpreadSheetRenameForm/EditName Plan");
+    Act("click EditorSpreadSheetRenameForm/ButtonOK");
+    QCOMPARE(Book().value("sheet").toString(), QString("Plan"));
+    QCOMPARE(Book().value("sheets").toArray().size(), 2);
+    // Cancel on a new sheet's name takes the sheet back.
+    Act("trigger MenuInsertSheet");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("click EditorSpreadSheetRenameForm/ButtonCancel");
+    QCOMPARE(Book().value("sheets").toArray().size(), 2);
+    Act("trigger MenuVisibleShowSheet");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("click EditorSpreadSheetShowSheetForm/ButtonOK");
+    Message("Nothing selected.");
+    Act("click EditorSpreadSheetShowSheetForm/ButtonCancel");
+    Act("trigger MenuVisibleHideSheet");
+    QCOMPARE(Book().value("sheet").toString(), QString("Sheet1"));
+    Act("trigger MenuVisibleShowSheet");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetShowSheetForm", "SpreadSheetShowSheet");
+    Act("click EditorSpreadSheetShowSheetForm/ButtonOK");
+    QCOMPARE(Book().value("sheet").toString(), QString("Plan"));
+    Act("trigger MenuFormatRenameSheet");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetRenameForm", "SpreadSheetRenameSheet");
+    Act("type EditorSpreadSheetRenameForm/EditName plan");
+    Act("click EditorSpreadSheetRenameForm/ButtonOK");
+    QCOMPARE(Book().value("sheet").toString(), QString("plan"));
+    Act("select " + In("SpreadSheet") + " 0 0");
+    QVERIFY(FStudio.Ok("click " + In("SpreadSheet") + " 30 " + QString::number(10) + " right"));
+  }
+
+  void formatsAndSizes() {
+    // Back on the first sheet.
+    Act("trigger MenuVisibleHideSheet");
+    QCOMPARE(Book().value("sheet").toString(), QString("Sheet1"));
+    Act("select " + In("SpreadSheet") + " 1 1");
+    Act("trigger MenuNumberCustom");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetCustomForm", "SpreadSheetCustom");
+    QCOMPARE(FStudio.Node("EditFormat").value("text").toString(), QString());
+    Act("type EditorSpreadSheetCustomForm/EditFormat 0.000");
+    Act("click EditorSpreadSheetCustomForm/ButtonOK");
+    QCOMPARE(Cell("B2", "format"), QString("0.000"));
+    Act("trigger MenuNumberDecimal0");
+    Act("trigger MenuNumberPercent1");
+    QCOMPARE(Cell("B2", "format"), QString("#,##0.0 %"));
+    // The Number button repeats the last item with a picture, not Percent [1].
+    Act("trigger MenuNumber");
+    QCOMPARE(Cell("B2", "format"), QString("#,##0"));
+    Act("trigger MenuFormatRowsHeight");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetSizeForm", "SpreadSheetSize");
+    Act("type EditorSpreadSheetSizeForm/EditSize 40");
+    Act("click EditorSpreadSheetSizeForm/ButtonOK");
+    Act("trigger MenuFormatCells");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetFormatCellsForm", "SpreadSheetFormatCells");
+    Act("click EditorSpreadSheetFormatCellsForm/EditBold");
+    Act("click EditorSpreadSheetFormatCellsForm/ButtonOK");
+    Act("trigger MenuEditFindReplace");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("EditorSpreadSheetFindForm", "SpreadSheetFind");
+    Act("type EditorSpreadSheetFindForm/EditFind Amount");
+    Act("click EditorSpreadSheetFindForm/ButtonFindNext");
+    // After B2 the next cell holding it is the link's call in B7, then round to the heading.
+    QCOMPARE(Book().value("focused").toString(), QString("B7"));
+    Act("click EditorSpreadSheetFindForm/ButtonFindNext");
+    QCOMPARE(Book().value("focused").toString(), QString("B1"));
+    Act("click EditorSpreadSheetFindForm/ButtonCancel");
+    Shot(kForm, "SpreadSheetEditorFormatted");
+  }
+
+  void importThroughTheOpenDialog() {
+    const QString csv = FHome.filePath("Imported.csv");
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("North,12\r\nSouth,5\r\n");
+    file.close();
+    Act("trigger MenuFileImport");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Shot("OpenDialog", "SpreadSheetImport");
+    Act("type OpenDialog/fileNameEdit " + csv);
+    Act("key OpenDialog/fileNameEdit Return");
+    QCOMPARE(Cell("A1", "text"), QString("North"));
+    QCOMPARE(Cell("B2", "text"), QString("5"));
+    // One step: undone, the workbook is back.
+    Act("key " + In("SpreadSheet") + " Ctrl+Z");
+    QCOMPARE(Cell("B5"), QString("=SUM(B2:B4)"));
+  }
+
+  void closeWritesTheCopyBack() {
+    // A formula typed and not confirmed goes in as the window closes.
+    Act("select " + In("SpreadSheet") + " 8 1");
+    Act("click " + In("EditCell"));
+    Act("type " + In("EditCell") + " =B5*2");
+    Act("click " + In("ButtonClose"));
+    const QJsonObject data = FStudio.Node("Figures").value("data").toObject();
+    QVERIFY(data.value("readOnly").toBool());
+    QVERIFY(!data.value("newSheetButton").toBool());
+    QString b9, b5;
+    for (const QJsonValue& c : data.value("cells").toArray()) {
+      if (c.toObject().value("ref").toString() == "B9") b9 = c.toObject().value("formula").toString();
+      if (c.toObject().value("ref").toString() == "B5") b5 = c.toObject().value("formula").toString();
+    }
+    QCOMPARE(b5, QString("=SUM(B2:B4)"));
+    QCOMPARE(b9, QString("=B5*2"));
+    QVERIFY(FStudio.Ok("grab DesignPageControl " + designer::test::ShotPath("SpreadSheetAfterEditor")));
+    const QJsonObject quit = FStudio.Ask("quit");
+    QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(FStudio.Ok("click WinAskForm/ButtonYes"));
+    QVERIFY(FStudio.Ended());
+    const QString stored = QString::fromStdString(FServer.Text("Studio\\Figures"));
+    auto again = NewStudioFrame();
+    QVERIFY(again->FromText(stored));
+    auto* read = qobject_cast<TIntSpreadSheet*>(again->FindComponent("Figures"));
+    QVERIFY(read);
+    QCOMPARE(QString::fromStdString(read->Book().FormulaText(0, 8, 1)), QString("=B5*2"));
+    QCOMPARE(read->Book().SheetCount(), 2);
+    QVERIFY(read->FindName("_First"));
+    QCOMPARE(read->DatasetByName("Regions"), QString("Table1"));
+  }
+};
+
+QTEST_MAIN(SpreadSheetEditorUi)
+#include "SpreadSheetEditorUi.moc"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "zelq/client/DataLines.h"
 
@@ -29,6 +31,10 @@ const QColor kHeaderFill(0xF0, 0xF0, 0xF0);
 const QColor kHeaderLit(0xD2, 0xE1, 0xF0);
 const QColor kAreaFill(0x21, 0x73, 0x46, 48);
 const QColor kFocusPen(0x21, 0x73, 0x46);
+const QColor kCommentMark(0xFF, 0x00, 0x00);
+const QColor kNoteFill(0xFF, 0xFF, 0xE1);
+constexpr int kNoteWidth = 180;
+constexpr int kMarkSize = 6;
 
 // The line holding the index, or nullptr (hidden or out of sight).
 template <typename Lines>
@@ -101,6 +107,8 @@ TSheetView::TSheetView(TWorkbook* iBook, QWidget* iParent) : QAbstractScrollArea
     }
   });
   setViewportMargins(0, 0, 0, kTabHeight);
+  // The pointer resting on a commented cell shows its note.
+  viewport()->setMouseTracking(true);
   FSheetId = FBook->Sheet(0).Id();
   FAreas = {CellArea(0, 0)};
   UpdateTabs();
@@ -114,6 +122,7 @@ void TSheetView::SetActiveSheet(int iIndex) {
       (iIndex == FSheet && FTabs->count() > 0 && FTabs->tabData(FTabs->currentIndex()).toInt() == iIndex))
     return;
   CancelEdit();
+  if (FHoverNote) FHoverNote->hide();
   FSheet = iIndex;
   FSheetId = Sheet().Id();
   FTop = Freeze().Rows;
@@ -384,7 +393,98 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     ioPainter.fillRect(rect.adjusted(0, 0, -1, -1), Qt::white);
     if (const TCellData* d = sheet.Find(m.Top, m.Left)) drawCell(rect, m.Top, m.Left, *d);
   }
+  // A commented cell carries a red mark in its top right corner.
+  const auto& comments = sheet.Extras.Comments;
+  if (!comments.empty()) {
+    ioPainter.setPen(Qt::NoPen);
+    ioPainter.setBrush(kCommentMark);
+  }
+  for (auto it = comments.lower_bound({shown.Top, 0}); it != comments.end() && it->first.first <= shown.Bottom; ++it) {
+    const auto [row, column] = it->first;
+    if (column < shown.Left || column > shown.Right) continue;
+    const TArea* m = merges.Areas().empty() ? nullptr : merges.At(row, column);
+    const QRect r = AreaInPane(iPane, sheet, m ? *m : CellArea(row, column));
+    if (r.isEmpty()) continue;
+    const int x = r.right() - 1, y = r.top();
+    ioPainter.drawPolygon(QPolygon{QPoint(x - kMarkSize, y), QPoint(x, y), QPoint(x, y + kMarkSize)});
+  }
   ioPainter.restore();
+}
+
+namespace {
+
+// Where a comment's note box stands beside its cell, sized to its wrapped text.
+QRect NoteBox(const QRect& iCell, const QFontMetrics& iMetrics, const QString& iText) {
+  const QRect text = iMetrics.boundingRect(QRect(0, 0, kNoteWidth, 1 << 16), Qt::TextWordWrap, iText);
+  return QRect(iCell.right() + 12, iCell.top() - 4, text.width() + 10, text.height() + 8);
+}
+
+}  // namespace
+
+void TSheetView::PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iPanes) const {
+  const auto& sheet = Sheet();
+  const auto& comments = sheet.Extras.Comments;
+  if (comments.empty()) return;
+  ioPainter.save();
+  ioPainter.setFont(font());
+  for (const TPane& p : iPanes) {
+    ioPainter.setClipRect(p.Clip);
+    for (auto it = comments.lower_bound({p.Rows.front().Index, 0});
+         it != comments.end() && it->first.first <= p.Rows.back().Index; ++it) {
+      const auto [row, column] = it->first;
+      if (!it->second.Visible || column < p.Columns.front().Index || column > p.Columns.back().Index) continue;
+      const TArea* m = sheet.Merges().At(row, column);
+      const QRect cell = AreaInPane(p, sheet, m ? *m : CellArea(row, column));
+      if (cell.isEmpty()) continue;
+      const QString text = QString::fromStdString(it->second.Text);
+      const QRect box = NoteBox(cell, ioPainter.fontMetrics(), text);
+      ioPainter.setPen(Qt::black);
+      ioPainter.drawLine(QPoint(cell.right() - 1, cell.top()), box.topLeft() + QPoint(0, 4));
+      ioPainter.fillRect(box, kNoteFill);
+      ioPainter.setBrush(Qt::NoBrush);
+      ioPainter.drawRect(box.adjusted(0, 0, -1, -1));
+      ioPainter.drawText(box.adjusted(5, 4, -5, -4), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    }
+  }
+  ioPainter.restore();
+}
+
+const TComment* TSheetView::CommentAt(std::int32_t iRow, std::int32_t iColumn) const {
+  if (const TArea* m = Sheet().Merges().At(iRow, iColumn)) iRow = m->Top, iColumn = m->Left;
+  const auto& comments = Sheet().Extras.Comments;
+  const auto it = comments.find({iRow, iColumn});
+  return it == comments.end() ? nullptr : &it->second;
+}
+
+void TSheetView::ShowHoverNote(QPoint iViewportPoint) {
+  TCell cell;
+  const TComment* c = CellAt(iViewportPoint, cell) ? CommentAt(cell.Row, cell.Column) : nullptr;
+  if (!c || c->Visible || c->Text.empty() || FEditor) {
+    if (FHoverNote) FHoverNote->hide();
+    return;
+  }
+  if (!FHoverNote) {
+    FHoverNote = new QLabel(viewport());
+    FHoverNote->setObjectName("CommentHint");
+    FHoverNote->setWordWrap(true);
+    FHoverNote->setMaximumWidth(kNoteWidth + 10);
+    FHoverNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FHoverNote->setStyleSheet("QLabel { background: #FFFFE1; color: black; border: 1px solid black; padding: 3px; }");
+  }
+  FHoverNote->setText(QString::fromStdString(c->Text));
+  FHoverNote->adjustSize();
+  const QRect r = CellRect(cell.Row, cell.Column).translated(-viewport()->pos());
+  QPoint place(r.right() + 8, r.top());
+  // Beside the cell, on its left when the right has no room.
+  if (place.x() + FHoverNote->width() > viewport()->width()) place.setX(std::max(0, r.left() - 8 - FHoverNote->width()));
+  FHoverNote->move(place);
+  FHoverNote->show();
+  FHoverNote->raise();
+}
+
+bool TSheetView::viewportEvent(QEvent* iEvent) {
+  if (iEvent->type() == QEvent::Leave && FHoverNote) FHoverNote->hide();
+  return QAbstractScrollArea::viewportEvent(iEvent);
 }
 
 void TSheetView::PaintHeaders(QPainter& ioPainter, const std::vector<TPane>& iPanes, QSize iLogical) const {
@@ -506,6 +606,7 @@ void TSheetView::Paint(QPainter& ioPainter, QSize iSize) const {
   const auto panes = Panes(logical);
   for (const TPane& p : panes) PaintPane(ioPainter, p);
   PaintSelection(ioPainter, panes);
+  PaintFloating(ioPainter, panes);
   PaintHeaders(ioPainter, panes, logical);
   PaintGroups(ioPainter, panes);
   // The frozen edges, as a darker line.
@@ -702,6 +803,7 @@ void TSheetView::scrollContentsBy(int, int) {
   FTop = verticalScrollBar()->value();
   FLeft = horizontalScrollBar()->value();
   if (FEditor) CancelEdit();
+  if (FHoverNote) FHoverNote->hide();
   viewport()->update();
 }
 
@@ -945,6 +1047,7 @@ void TSheetView::mousePressEvent(QMouseEvent* iEvent) {
 void TSheetView::mouseMoveEvent(QMouseEvent* iEvent) {
   if (!FDragging || !(iEvent->buttons() & Qt::LeftButton)) {
     FDragging = false;
+    ShowHoverNote(iEvent->position().toPoint());
     return;
   }
   TCell cell;
@@ -991,23 +1094,33 @@ QJsonObject TSheetView::ShownData() const {
                              {"scope", scope < 0 ? QString() : QString::fromStdString(FBook->Sheet(scope).Caption())},
                              {"dataset", QString()}});
   }
-  QJsonArray cells;
   const QLocale locale;
+  // Row by row: the cells with contents, and those holding only a comment.
+  std::map<TCellKey, QJsonObject> shown;
+  auto add = [&](std::int32_t r, std::int32_t c, const TCellData* d) {
+    const TValue value = !d ? TValue() : d->Formula ? FBook->Value(FSheet, r, c) : d->Value;
+    const QRect rect = CellRect(r, c);
+    QJsonValue place;
+    if (!rect.isEmpty()) place = QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
+    const auto comment = sheet.Extras.Comments.find({r, c});
+    const bool commented = comment != sheet.Extras.Comments.end();
+    shown[{r, c}] = QJsonObject{
+        {"ref", QString::fromStdString(ColumnLetters(c) + std::to_string(r + 1))},
+        {"text", CellText(r, c, value, d && d->Formula, locale)},
+        {"formula", QString::fromStdString(FBook->FormulaText(FSheet, r, c))},
+        {"format", QString::fromStdString(FBook->Styles().At(d ? d->Style : 0).Format)},
+        {"comment", commented ? QString::fromStdString(comment->second.Text) : QString()},
+        {"commentVisible", commented && comment->second.Visible},
+        {"rect", place}};
+  };
   if (const auto used = sheet.UsedArea())
     sheet.ForEach(*used, [&](std::int32_t r, std::int32_t c, const TCellData& d) {
-      if (d.Value.IsEmpty() && !d.Formula) return;
-      const TValue value = d.Formula ? FBook->Value(FSheet, r, c) : d.Value;
-      const QRect rect = CellRect(r, c);
-      QJsonValue place;
-      if (!rect.isEmpty()) place = QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
-      cells.append(QJsonObject{{"ref", QString::fromStdString(ColumnLetters(c) + std::to_string(r + 1))},
-                               {"text", CellText(r, c, value, d.Formula != nullptr, locale)},
-                               {"formula", QString::fromStdString(FBook->FormulaText(FSheet, r, c))},
-                               {"format", QString::fromStdString(FBook->Styles().At(d.Style).Format)},
-                               {"comment", QString()},
-                               {"commentVisible", false},
-                               {"rect", place}});
+      if (!d.Value.IsEmpty() || d.Formula) add(r, c, &d);
     });
+  for (const auto& [key, comment] : sheet.Extras.Comments)
+    if (!shown.count(key)) add(key.first, key.second, sheet.Find(key.first, key.second));
+  QJsonArray cells;
+  for (const auto& [key, cell] : shown) cells.append(cell);
   return {{"sheet", QString::fromStdString(sheet.Caption())},
           {"sheets", sheets},
           {"focused", QString::fromStdString(ColumnLetters(FFocus.Column) + std::to_string(FFocus.Row + 1))},

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -540,6 +541,46 @@ private slots:
     f.Book.RemoveSheet(0);
     f.View->WorkbookChanged();
     QCOMPARE(f.Data()["sheet"].toString(), QString("Data"));
+  }
+
+  void CommentsMarkTheirCellsAndShowTheirNotes() {
+    TFixture f;
+    f.Book.SetValue(0, 1, 1, "commented");
+    f.Book.SetValue(0, 1, 2, "plain");
+    auto& comments = f.Book.Sheet(0).Extras.Comments;
+    comments[{1, 1}] = {"Checked by the auditor", false};
+    comments[{4, 2}] = {"Always in sight", true};  // on an empty cell
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "comments");
+    const QColor note(0xFF, 0xFF, 0xE1);
+    const QRect b2 = f.View->CellRect(1, 1), c2 = f.View->CellRect(1, 2), c5 = f.View->CellRect(4, 2);
+    QCOMPARE(shot.pixelColor(b2.right() - 2, b2.top() + 1), QColor(Qt::red));
+    QVERIFY(shot.pixelColor(c2.right() - 2, c2.top() + 1) != QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(c5.right() - 2, c5.top() + 1), QColor(Qt::red));
+    // Only the visible comment stands as a note box beside its cell.
+    QCOMPARE(shot.pixelColor(c5.right() + 14, c5.top() + 6), note);
+    QVERIFY(shot.pixelColor(b2.right() + 14, b2.top() + 6) != note);
+
+    QCOMPARE(f.CellData("B2")["comment"].toString(), "Checked by the auditor");
+    QCOMPARE(f.CellData("B2")["commentVisible"].toBool(), false);
+    QCOMPARE(f.CellData("C2")["comment"].toString(), QString());
+    QCOMPARE(f.CellData("C5")["comment"].toString(), "Always in sight");
+    QCOMPARE(f.CellData("C5")["commentVisible"].toBool(), true);
+    QCOMPARE(f.CellData("C5")["text"].toString(), QString());
+
+    // Resting on the commented cell shows its note; elsewhere, or on an always shown one, none.
+    QTest::mouseMove(f.View->viewport(), f.InViewport(1, 1));
+    QVERIFY(f.View->HoverNote() && f.View->HoverNote()->isVisible());
+    QCOMPARE(f.View->HoverNote()->text(), "Checked by the auditor");
+    Save(f.Window.grab().toImage(), "comment-hover");
+    QTest::mouseMove(f.View->viewport(), f.InViewport(1, 2));
+    QVERIFY(!f.View->HoverNote()->isVisible());
+    QTest::mouseMove(f.View->viewport(), f.InViewport(4, 2));
+    QVERIFY(!f.View->HoverNote()->isVisible());
+    // A merged area's comment sits on its first cell and shows over the whole area.
+    QVERIFY(f.Book.Sheet(0).Merges().Add(TArea{1, 1, 2, 2}));
+    QCOMPARE(f.View->CommentAt(2, 2)->Text, "Checked by the auditor");
   }
 
   void TheDriverSelectsAndReadsCells() {

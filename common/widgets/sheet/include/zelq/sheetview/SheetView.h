@@ -11,6 +11,7 @@
 #include "zelq/sheet/Workbook.h"
 #include "zelq/widgets/UiTestDriver.h"
 
+class QLabel;
 class QLineEdit;
 class QTabBar;
 class QToolButton;
@@ -108,6 +109,11 @@ public:
   void Paint(QPainter& ioPainter, QSize iSize) const;
   QJsonObject ShownData() const override;
 
+  // The comment of a cell (a merged area's comment sits on its first cell), or nullptr.
+  const sheet::TComment* CommentAt(std::int32_t iRow, std::int32_t iColumn) const;
+  // The note shown while the pointer rests on a cell whose comment is not always visible.
+  QLabel* HoverNote() const { return FHoverNote; }
+
 signals:
   void CellsChanged();
   void SelectionChanged();
@@ -127,6 +133,7 @@ protected:
   void wheelEvent(QWheelEvent* iEvent) override;
   void scrollContentsBy(int iDx, int iDy) override;
   bool eventFilter(QObject* iObject, QEvent* iEvent) override;
+  bool viewportEvent(QEvent* iEvent) override;
 
 private:
   struct TFreeze {
@@ -154,6 +161,9 @@ private:
   void PaintHeaders(QPainter& ioPainter, const std::vector<TPane>& iPanes, QSize iLogical) const;
   void PaintGroups(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
   void PaintSelection(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
+  // What floats over the cells: the notes of comments shown all the time.
+  void PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
+  void ShowHoverNote(QPoint iViewportPoint);
   QRect LogicalRect(std::int32_t iRow, std::int32_t iColumn) const;
   void Move(int iRows, int iColumns, bool iExtend);
   void MakeVisible(sheet::TCell iCell);
@@ -178,6 +188,7 @@ private:
   std::vector<sheet::TArea> FAreas;
   bool FDragging = false;
   QLineEdit* FEditor = nullptr;
+  QLabel* FHoverNote = nullptr;
   QTabBar* FTabs = nullptr;
   QToolButton* FNewSheet = nullptr;
   std::vector<std::pair<std::int32_t, QPointer<TSheetModel>>> FModels;  // by sheet id

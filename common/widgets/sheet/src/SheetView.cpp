@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "zelq/client/DataLines.h"
 
@@ -424,11 +425,29 @@ QRect NoteBox(const QRect& iCell, const QFontMetrics& iMetrics, const QString& i
 void TSheetView::PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iPanes) const {
   const auto& sheet = Sheet();
   const auto& comments = sheet.Extras.Comments;
-  if (comments.empty()) return;
+  const auto& pictures = sheet.Extras.Pictures;
+  if (comments.empty() && pictures.empty()) return;
   ioPainter.save();
   ioPainter.setFont(font());
+  ioPainter.setRenderHint(QPainter::SmoothPixmapTransform);
   for (const TPane& p : iPanes) {
     ioPainter.setClipRect(p.Clip);
+    // A picture stretches over its area, wherever the panes cut it.
+    for (const TPicture& picture : pictures) {
+      const QRect r = AreaInPane(p, sheet, picture.Area);
+      if (r.isEmpty()) continue;
+      const QImage& image = PictureImage(picture.Png);
+      if (!image.isNull()) {
+        ioPainter.drawImage(r, image);
+        continue;
+      }
+      // Bytes that are no picture: a frame with the title, so the place is not lost.
+      ioPainter.setPen(Qt::darkGray);
+      ioPainter.setBrush(Qt::NoBrush);
+      ioPainter.drawRect(r.adjusted(0, 0, -1, -1));
+      ioPainter.drawText(r.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromStdString(picture.Title));
+    }
     for (auto it = comments.lower_bound({p.Rows.front().Index, 0});
          it != comments.end() && it->first.first <= p.Rows.back().Index; ++it) {
       const auto [row, column] = it->first;
@@ -447,6 +466,18 @@ void TSheetView::PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iP
     }
   }
   ioPainter.restore();
+}
+
+const QImage& TSheetView::PictureImage(const std::string& iPng) const {
+  const std::size_t key = std::hash<std::string_view>{}(iPng);
+  auto it = FImages.find(key);
+  if (it == FImages.end()) {
+    if (FImages.size() > 64) FImages.clear();
+    it = FImages.emplace(key, QImage::fromData(QByteArray::fromRawData(iPng.data(), static_cast<int>(iPng.size())),
+                                               "PNG"))
+             .first;
+  }
+  return it->second;
 }
 
 const TComment* TSheetView::CommentAt(std::int32_t iRow, std::int32_t iColumn) const {

@@ -1,5 +1,6 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -581,6 +582,47 @@ private slots:
     // A merged area's comment sits on its first cell and shows over the whole area.
     QVERIFY(f.Book.Sheet(0).Merges().Add(TArea{1, 1, 2, 2}));
     QCOMPARE(f.View->CommentAt(2, 2)->Text, "Checked by the auditor");
+  }
+
+  void PicturesCoverTheirAreasInEveryPane() {
+    TFixture f;
+    // Red on the left half, blue on the right: stretched over two columns, each shows one colour.
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 20; x < 40; ++x) image.setPixelColor(x, y, Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(image.save(&buffer, "PNG"));
+    auto& pictures = f.Book.Sheet(0).Extras.Pictures;
+    pictures.push_back({TArea{0, 1, 4, 2}, "Logo", png.toStdString()});
+    pictures.push_back({TArea{8, 1, 9, 2}, "Broken", "not a picture"});
+    auto colourAt = [&](std::int32_t iRow, std::int32_t iColumn) {
+      return f.Grab().pixelColor(f.Middle(iRow, iColumn));
+    };
+    f.View->viewport()->update();
+    Save(f.Grab(), "pictures");
+    QCOMPARE(colourAt(2, 1), QColor(Qt::red));
+    QCOMPARE(colourAt(2, 2), QColor(Qt::blue));
+    QCOMPARE(colourAt(2, 3), QColor(Qt::white));
+    QCOMPARE(colourAt(5, 1), QColor(Qt::white));
+
+    // Frozen rows keep the picture's top while its lower part scrolls with the cells below.
+    f.View->SetFreeze(2, 0);
+    f.View->ScrollTo(4, 0);
+    QCOMPARE(colourAt(1, 1), QColor(Qt::red));
+    QCOMPARE(colourAt(4, 2), QColor(Qt::blue));
+    QCOMPARE(colourAt(5, 2), QColor(Qt::white));
+    Save(f.Grab(), "pictures-frozen");
+
+    // Zoomed, the picture keeps to its cells.
+    f.View->SetFreeze(0, 0);
+    f.View->ScrollTo(0, 0);
+    f.View->SetZoom(200);
+    QCOMPARE(colourAt(0, 1), QColor(Qt::red));
+    QCOMPARE(colourAt(4, 2), QColor(Qt::blue));
+    QCOMPARE(colourAt(5, 1), QColor(Qt::white));
+    Save(f.Grab(), "pictures-zoom200");
   }
 
   void TheDriverSelectsAndReadsCells() {

@@ -4,8 +4,10 @@
 // typed into a cell go straight into the workbook, which recalculates what depends on them.
 #include <QAbstractScrollArea>
 #include <QAbstractTableModel>
+#include <QImage>
 #include <QPointer>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "zelq/sheet/Workbook.h"
@@ -161,7 +163,7 @@ private:
   void PaintHeaders(QPainter& ioPainter, const std::vector<TPane>& iPanes, QSize iLogical) const;
   void PaintGroups(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
   void PaintSelection(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
-  // What floats over the cells: the notes of comments shown all the time.
+  // What floats over the cells: pictures over their areas, then the notes of comments shown all the time.
   void PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
   void ShowHoverNote(QPoint iViewportPoint);
   QRect LogicalRect(std::int32_t iRow, std::int32_t iColumn) const;
@@ -189,6 +191,9 @@ private:
   bool FDragging = false;
   QLineEdit* FEditor = nullptr;
   QLabel* FHoverNote = nullptr;
+  // Pictures decoded once, by their bytes' hash.
+  mutable std::unordered_map<std::size_t, QImage> FImages;
+  const QImage& PictureImage(const std::string& iPng) const;
   QTabBar* FTabs = nullptr;
   QToolButton* FNewSheet = nullptr;
   std::vector<std::pair<std::int32_t, QPointer<TSheetModel>>> FModels;  // by sheet id

@@ -11,11 +11,11 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <string_view>
 
 #include "zelq/client/DataLines.h"
+#include "zelq/sheet/DateFormat.h"
 
 namespace zelq::sheetview {
 
@@ -55,17 +55,43 @@ auto LineAt(const Lines& iLines, int iPosition) -> decltype(&iLines.front()) {
 
 QColor StyleColor(std::uint32_t iColor) { return QColor::fromRgb(iColor & 0xFFFFFFu); }
 
-// A number under its cell's number format: digit patterns with the user's separators, "%"
-// outside quotes scaling by 100. Date and time formats are shown as general numbers for now.
+// The date words of the user's language (made again only when the language changes).
+const TDateWords& LocaleDateWords(const QLocale& iLocale) {
+  static QString name;
+  static TDateWords words;
+  if (name != iLocale.name() || words.Months[0].empty()) {
+    name = iLocale.name();
+    for (int m = 1; m <= 12; ++m) {
+      words.Months[m - 1] = iLocale.monthName(m, QLocale::LongFormat).toStdString();
+      words.ShortMonths[m - 1] = iLocale.monthName(m, QLocale::ShortFormat).toStdString();
+    }
+    for (int d = 0; d < 7; ++d) {
+      const int qtDay = d == 0 ? 7 : d;  // Qt counts from Monday
+      words.Days[d] = iLocale.dayName(qtDay, QLocale::LongFormat).toStdString();
+      words.ShortDays[d] = iLocale.dayName(qtDay, QLocale::ShortFormat).toStdString();
+    }
+    words.Am = iLocale.amText().isEmpty() ? "AM" : iLocale.amText().toStdString();
+    words.Pm = iLocale.pmText().isEmpty() ? "PM" : iLocale.pmText().toStdString();
+    words.Decimal = iLocale.decimalPoint().toStdString();
+  }
+  return words;
+}
+
+// A number under its cell's number format: dates and times in the user's words, digit patterns
+// with the user's separators, "%" outside quotes scaling by 100.
 QString FormattedNumber(const std::string& iFormat, double iNumber, const QLocale& iLocale) {
+  if (IsDateTimeFormat(iFormat)) {
+    // A number before the first date keeps its plain form.
+    std::string shown;
+    return FormatDateTime(iNumber, iFormat, LocaleDateWords(iLocale), shown) ? QString::fromStdString(shown)
+                                                                             : ShownText(iNumber, iLocale);
+  }
   bool quoted = false, percent = false;
   for (char ch : iFormat) {
     if (ch == '"')
       quoted = !quoted;
     else if (!quoted && ch == '%')
       percent = true;
-    else if (!quoted && std::strchr("dmyhsDMYHS", ch))
-      return ShownText(iNumber, iLocale);
   }
   const QString decimal = iLocale.decimalPoint(), group = iLocale.groupSeparator();
   return QString::fromStdString(client::FormatFloat(iFormat, percent ? iNumber * 100 : iNumber,

@@ -178,8 +178,9 @@ private slots:
                              << "0%" << 0.25 << "25%";
     QTest::newRow("negative section") << "C"
                                       << "0;(0)" << -5.0 << "(5)";
-    QTest::newRow("dates stay general") << "C"
-                                        << "dd.mm.yyyy" << 45000.0 << "45000";
+    // Dates and times (more in DatesAndTimesUnderTheirFormats).
+    QTest::newRow("a date") << "C"
+                            << "dd.mm.yyyy" << 45000.0 << "15.03.2023";
   }
   void NumberFormatsShape() {
     QFETCH(QString, locale);
@@ -194,6 +195,55 @@ private slots:
     f.Book.SetStyle(0, 0, 0, f.Book.Styles().Intern(s));
     QCOMPARE(f.CellData("A1")["text"].toString(), shown);
     QCOMPARE(f.CellData("A1")["format"].toString(), format);
+  }
+
+  // Serials of the 1900 system (60 is the 29 Feb 1900 it counts) under date and time formats.
+  void DatesAndTimesUnderTheirFormats_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("serial");
+    QTest::addColumn<QString>("shown");
+    auto row = [](const char* iName, const char* iLocale, const char* iFormat, double iSerial, const char* iShown) {
+      QTest::newRow(iName) << iLocale << iFormat << iSerial << iShown;
+    };
+    row("first day", "C", "d.m.yyyy", 1, "1.1.1900");
+    row("day before the counted leap day", "C", "yyyy-mm-dd", 59, "1900-02-28");
+    row("the counted leap day", "C", "yyyy-mm-dd", 60, "1900-02-29");
+    row("day after it", "C", "yyyy-mm-dd", 61, "1900-03-01");
+    row("serial 1 is a Sunday", "C", "dddd", 1, "Sunday");
+    row("long names", "C", "dddd, d mmmm yy", 45292, "Monday, 1 January 24");
+    row("short names", "C", "ddd dd mmm yyyy", 45292, "Mon 01 Jan 2024");
+    row("German names", "de_DE", "dddd, d. mmmm yyyy", 45292, "Montag, 1. Januar 2024");
+    row("month initial", "C", "mmmmm", 45292, "J");
+    row("minutes after hours", "C", "h:mm", 45292 + 61.0 / 1440, "1:01");
+    row("minutes before seconds", "C", "mm:ss", 45292 + 61.0 / 1440, "01:00");
+    row("months and minutes together", "C", "m/d hh:mm", 45300.75, "1/9 18:00");
+    row("afternoon in twelve hours", "C", "h:mm AM/PM", 0.75, "6:00 PM");
+    row("midnight in twelve hours", "C", "hh:mm AM/PM", 0, "12:00 AM");
+    row("noon", "C", "h AM/PM", 0.5, "12 PM");
+    row("short marks", "C", "h a/p", 0.25, "6 a");
+    row("elapsed hours", "C", "[h]:mm", 1.5, "36:00");
+    row("elapsed minutes", "C", "[mm]:ss", 1.0 / 24 + 30.0 / 86400, "60:30");
+    row("seconds round into the next day", "C", "yyyy-mm-dd hh:mm:ss", 0.999999 + 1, "1900-01-02 00:00:00");
+    row("tenths of a second", "C", "hh:mm:ss.0", 0.5 + 1.5 / 86400, "12:00:01.5");
+    row("tenths in German", "de_DE", "hh:mm:ss.0", 0.5 + 1.5 / 86400, "12:00:01,5");
+    row("quoted and escaped letters", "C", "\"day\" d \\h", 45292, "day 1 h");
+    row("colour bracket", "C", "[Red]dd.mm.yy", 45292, "01.01.24");
+    row("first section only", "C", "dd.mm.yyyy;@", 45292, "01.01.2024");
+    row("before the epoch stays a number", "C", "dd.mm.yyyy", -3, "-3");
+  }
+  void DatesAndTimesUnderTheirFormats() {
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    QFETCH(double, serial);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(locale));
+    TFixture f;
+    TStyle s;
+    s.Format = format.toStdString();
+    f.Book.SetValue(0, 0, 0, serial);
+    f.Book.SetStyle(0, 0, 0, f.Book.Styles().Intern(s));
+    QCOMPARE(f.CellData("A1")["text"].toString(), shown);
   }
 
   void FrozenPanesStayWhileTheRestScrolls() {

@@ -1,6 +1,7 @@
 #include "zelq/sheetview/SheetView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,7 @@ const QColor kCommentMark(0xFF, 0x00, 0x00);
 const QColor kNoteFill(0xFF, 0xFF, 0xE1);
 constexpr int kNoteWidth = 180;
 constexpr int kMarkSize = 6;
+const QColor kLinkColor(0x05, 0x63, 0xC1);
 
 // The line holding the index, or nullptr (hidden or out of sight).
 template <typename Lines>
@@ -138,6 +140,7 @@ TSheetView::TSheetView(TWorkbook* iBook, QWidget* iParent) : QAbstractScrollArea
   viewport()->setMouseTracking(true);
   FSheetId = FBook->Sheet(0).Id();
   FAreas = {CellArea(0, 0)};
+  FLinkOpener = [](const QUrl& iUrl) { QDesktopServices::openUrl(iUrl); };
   UpdateTabs();
   UpdateScrollBars();
 }
@@ -337,6 +340,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
                     iPane.Columns.back().Index};
   const QFont base = font();
   const auto& merges = sheet.Merges();
+  const auto& links = sheet.Extras.Links;
   auto drawCell = [&](QRect iRect, std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {
     const TStyle& style = styles.At(iData.Style);
     // A formula keeps its result out of the cell entry.
@@ -383,6 +387,13 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     } else {
       ioPainter.setFont(base);
       ioPainter.setPen(Qt::black);
+    }
+    // A hyperlink reads as one: underlined in the link colour.
+    if (!links.empty() && links.count({iRow, iColumn})) {
+      QFont f = ioPainter.font();
+      f.setUnderline(true);
+      ioPainter.setFont(f);
+      ioPainter.setPen(kLinkColor);
     }
     // A left-aligned text too long for its cell runs on over the empty cells to its right.
     if (h == Qt::AlignLeft && value.IsText() && !style.WrapText && !merges.At(iRow, iColumn)) {
@@ -504,6 +515,43 @@ const QImage& TSheetView::PictureImage(const std::string& iPng) const {
              .first;
   }
   return it->second;
+}
+
+const std::string* TSheetView::LinkAt(std::int32_t iRow, std::int32_t iColumn) const {
+  if (const TArea* m = Sheet().Merges().At(iRow, iColumn)) iRow = m->Top, iColumn = m->Left;
+  const auto& links = Sheet().Extras.Links;
+  const auto it = links.find({iRow, iColumn});
+  return it == links.end() ? nullptr : &it->second;
+}
+
+bool TSheetView::OpenLink(const QString& iAddress) {
+  const QString address = iAddress.trimmed();
+  const QUrl url(address, QUrl::TolerantMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == "http" || scheme == "https" || scheme == "mailto")) {
+    if (FLinkOpener) FLinkOpener(url);
+    return true;
+  }
+  // A place in this workbook: a sheet and area, an area of the active sheet, or a defined name.
+  const std::string place = (address.startsWith('#') ? address.mid(1) : address).toStdString();
+  if (place.empty()) return false;
+  std::int32_t sheet = FSheet;
+  TArea area;
+  if (const TName* name = FBook->FindName(place)) {
+    sheet = FBook->SheetIndexOfId(name->SheetId);
+    area = name->Area;
+  } else if (place.find('!') != std::string::npos) {
+    if (!FBook->ParseSheetReference("=" + place, sheet, area)) return false;
+  } else if (const auto a = ParseAreaA1(place)) {
+    area = *a;
+  } else {
+    return false;
+  }
+  if (sheet < 0 || sheet >= FBook->SheetCount() || FBook->Sheet(sheet).Hidden) return false;
+  SetActiveSheet(sheet);
+  Focus(area.Top, area.Left);
+  if (area.Bottom != area.Top || area.Right != area.Left) ExtendTo(area.Bottom, area.Right);
+  return true;
 }
 
 const TComment* TSheetView::CommentAt(std::int32_t iRow, std::int32_t iColumn) const {
@@ -1094,6 +1142,12 @@ void TSheetView::mousePressEvent(QMouseEvent* iEvent) {
     return;
   }
   if (!CellAt(at, cell)) return;
+  // A hyperlink opens on Ctrl+click, or on any click where the cells cannot be edited.
+  if (const std::string* link = (ctrl || FReadOnly) ? LinkAt(cell.Row, cell.Column) : nullptr) {
+    Focus(cell.Row, cell.Column);
+    OpenLink(QString::fromStdString(*link));
+    return;
+  }
   if (iEvent->modifiers() & Qt::ShiftModifier)
     ExtendTo(cell.Row, cell.Column);
   else

@@ -675,6 +675,84 @@ private slots:
     Save(f.Grab(), "pictures-zoom200");
   }
 
+  void HyperlinksShowAsLinksAndOpenOnCtrlClick() {
+    TFixture f;
+    f.Book.SetValue(0, 1, 1, "Prices");
+    f.Book.SetValue(0, 2, 1, "plain");
+    f.Book.Sheet(0).Extras.Links[{1, 1}] = "https://example.com/prices";
+    QList<QUrl> opened;
+    f.View->SetLinkOpener([&](const QUrl& iUrl) { opened << iUrl; });
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "links");
+    const QColor link(0x05, 0x63, 0xC1);
+    auto hasLinkColour = [&](QRect iRect) {
+      for (int y = iRect.top(); y <= iRect.bottom(); ++y)
+        for (int x = iRect.left(); x <= iRect.right(); ++x)
+          if (shot.pixelColor(x, y) == link) return true;
+      return false;
+    };
+    QVERIFY(hasLinkColour(f.View->CellRect(1, 1)));
+    QVERIFY(!hasLinkColour(f.View->CellRect(2, 1)));
+    // A plain click in an editable sheet only selects; Ctrl+click follows the link.
+    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, Qt::NoModifier, f.InViewport(1, 1));
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(f.Data()["focused"].toString(), "B2");
+    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, Qt::ControlModifier, f.InViewport(1, 1));
+    QCOMPARE(opened, QList<QUrl>{QUrl("https://example.com/prices")});
+    QCOMPARE(f.Selection(), QStringList{"B2"});
+  }
+
+  // Clicked in a read-only sheet: web and mail addresses go to the opener, places in the
+  // workbook are selected, anything else does nothing.
+  void LinksOpenOnlyWebMailAndPlacesInTheWorkbook_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("selection");
+    auto row = [](const char* iName, const char* iAddress, const char* iOpened, const char* iSheet,
+                  const char* iSelection) {
+      QTest::newRow(iName) << iAddress << iOpened << iSheet << QStringList{iSelection};
+    };
+    row("http", "http://example.com", "http://example.com", "Sheet1", "B2");
+    row("https in capitals", "HTTPS://example.com/a", "https://example.com/a", "Sheet1", "B2");
+    row("mail", "mailto:sales@example.com", "mailto:sales@example.com", "Sheet1", "B2");
+    row("area on another sheet", "'Second sheet'!B3:C4", "", "Second sheet", "B3:C4");
+    row("place after a hash", "#'Second sheet'!D5", "", "Second sheet", "D5");
+    row("cell of this sheet", "C7", "", "Sheet1", "C7");
+    row("defined name", "Totals", "", "Second sheet", "A1:A3");
+    row("local file", "file:///etc/passwd", "", "Sheet1", "B2");
+    row("script", "javascript:alert(1)", "", "Sheet1", "B2");
+    row("program path", "C:\\Windows\\notepad.exe", "", "Sheet1", "B2");
+    row("share", "\\\\server\\share\\book.xlsx", "", "Sheet1", "B2");
+    row("ftp", "ftp://example.com/file", "", "Sheet1", "B2");
+    row("other workbook", "Other.xlsx#Sheet1!A1", "", "Sheet1", "B2");
+    row("unknown sheet", "Nowhere!A1", "", "Sheet1", "B2");
+    row("hidden sheet", "Hidden!A1", "", "Sheet1", "B2");
+    row("nonsense", "!!!", "", "Sheet1", "B2");
+  }
+  void LinksOpenOnlyWebMailAndPlacesInTheWorkbook() {
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, selection);
+    TFixture f;
+    f.Book.AddSheet("Second sheet");
+    f.Book.Sheet(f.Book.AddSheet("Hidden")).Hidden = true;
+    QCOMPARE(f.Book.AddName("Totals", "='Second sheet'!$A$1:$A$3"), TNameResult::Ok);
+    f.View->WorkbookChanged();
+    f.Book.SetValue(0, 1, 1, "link");
+    f.Book.Sheet(0).Extras.Links[{1, 1}] = address.toStdString();
+    QList<QUrl> urls;
+    f.View->SetLinkOpener([&](const QUrl& iUrl) { urls << iUrl; });
+    f.View->SetReadOnly(true);
+    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, Qt::NoModifier, f.InViewport(1, 1));
+    QCOMPARE(urls.isEmpty() ? QString() : urls.front().toString(), opened);
+    QVERIFY(urls.size() <= 1);
+    QCOMPARE(f.Data()["sheet"].toString(), sheet);
+    QCOMPARE(f.Selection(), selection);
+  }
+
   void TheDriverSelectsAndReadsCells() {
     TFixture f;
     f.Book.SetValue(0, 0, 0, "a");

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QImage>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +115,15 @@ public:
 
   // The comment of a cell (a merged area's comment sits on its first cell), or nullptr.
   const sheet::TComment* CommentAt(std::int32_t iRow, std::int32_t iColumn) const;
+  // Follows a cell's hyperlink: http, https and mailto addresses go to the opener (the desktop's
+  // by default); a place in the workbook ("Sheet2!B3", "#'My sheet'!A1:B4", "B3", a defined
+  // name) is selected. Any other address (files, other schemes, other workbooks) is refused:
+  // false, nothing happens.
+  bool OpenLink(const QString& iAddress);
+  void SetLinkOpener(std::function<void(const QUrl&)> iOpener) { FLinkOpener = std::move(iOpener); }
+  // The link of a cell, or nullptr.
+  const std::string* LinkAt(std::int32_t iRow, std::int32_t iColumn) const;
+
   // The note shown while the pointer rests on a cell whose comment is not always visible.
   QLabel* HoverNote() const { return FHoverNote; }
 
@@ -191,6 +202,7 @@ private:
   bool FDragging = false;
   QLineEdit* FEditor = nullptr;
   QLabel* FHoverNote = nullptr;
+  std::function<void(const QUrl&)> FLinkOpener;
   // Pictures decoded once, by their bytes' hash.
   mutable std::unordered_map<std::size_t, QImage> FImages;
   const QImage& PictureImage(const std::string& iPng) const;

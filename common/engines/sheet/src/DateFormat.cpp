@@ -11,7 +11,20 @@ namespace zelq::sheet {
 
 namespace {
 
-enum class TPart { Text, Year, Month, Minute, Day, Hour, Second, Fraction, TotalHours, TotalMinutes, TotalSeconds, AmPm };
+enum class TPart {
+  Text,
+  Year,
+  Month,
+  Minute,
+  Day,
+  Hour,
+  Second,
+  Fraction,
+  TotalHours,
+  TotalMinutes,
+  TotalSeconds,
+  AmPm
+};
 
 struct TToken {
   TPart Part;

@@ -510,18 +510,28 @@ const QImage& TSheetView::PictureImage(const std::string& iPng) const {
   auto it = FImages.find(key);
   if (it == FImages.end()) {
     if (FImages.size() > 64) FImages.clear();
-    it = FImages.emplace(key, QImage::fromData(QByteArray::fromRawData(iPng.data(), static_cast<int>(iPng.size())),
-                                               "PNG"))
+    it = FImages
+             .emplace(key, QImage::fromData(QByteArray::fromRawData(iPng.data(), static_cast<int>(iPng.size())), "PNG"))
              .first;
   }
   return it->second;
 }
 
+namespace {
+
+// What a cell carries in one of the sheet's maps; a merged area's sits on its first cell.
+template <typename Map>
+auto OnCell(const TSheet& iSheet, const Map& iMap, std::int32_t iRow, std::int32_t iColumn)
+    -> const typename Map::mapped_type* {
+  if (const TArea* m = iSheet.Merges().At(iRow, iColumn)) iRow = m->Top, iColumn = m->Left;
+  const auto it = iMap.find({iRow, iColumn});
+  return it == iMap.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 const std::string* TSheetView::LinkAt(std::int32_t iRow, std::int32_t iColumn) const {
-  if (const TArea* m = Sheet().Merges().At(iRow, iColumn)) iRow = m->Top, iColumn = m->Left;
-  const auto& links = Sheet().Extras.Links;
-  const auto it = links.find({iRow, iColumn});
-  return it == links.end() ? nullptr : &it->second;
+  return OnCell(Sheet(), Sheet().Extras.Links, iRow, iColumn);
 }
 
 bool TSheetView::OpenLink(const QString& iAddress) {
@@ -555,10 +565,7 @@ bool TSheetView::OpenLink(const QString& iAddress) {
 }
 
 const TComment* TSheetView::CommentAt(std::int32_t iRow, std::int32_t iColumn) const {
-  if (const TArea* m = Sheet().Merges().At(iRow, iColumn)) iRow = m->Top, iColumn = m->Left;
-  const auto& comments = Sheet().Extras.Comments;
-  const auto it = comments.find({iRow, iColumn});
-  return it == comments.end() ? nullptr : &it->second;
+  return OnCell(Sheet(), Sheet().Extras.Comments, iRow, iColumn);
 }
 
 void TSheetView::ShowHoverNote(QPoint iViewportPoint) {
@@ -581,7 +588,8 @@ void TSheetView::ShowHoverNote(QPoint iViewportPoint) {
   const QRect r = CellRect(cell.Row, cell.Column).translated(-viewport()->pos());
   QPoint place(r.right() + 8, r.top());
   // Beside the cell, on its left when the right has no room.
-  if (place.x() + FHoverNote->width() > viewport()->width()) place.setX(std::max(0, r.left() - 8 - FHoverNote->width()));
+  if (place.x() + FHoverNote->width() > viewport()->width())
+    place.setX(std::max(0, r.left() - 8 - FHoverNote->width()));
   FHoverNote->move(place);
   FHoverNote->show();
   FHoverNote->raise();
@@ -1215,14 +1223,13 @@ QJsonObject TSheetView::ShownData() const {
     if (!rect.isEmpty()) place = QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
     const auto comment = sheet.Extras.Comments.find({r, c});
     const bool commented = comment != sheet.Extras.Comments.end();
-    shown[{r, c}] = QJsonObject{
-        {"ref", QString::fromStdString(ColumnLetters(c) + std::to_string(r + 1))},
-        {"text", CellText(r, c, value, d && d->Formula, locale)},
-        {"formula", QString::fromStdString(FBook->FormulaText(FSheet, r, c))},
-        {"format", QString::fromStdString(FBook->Styles().At(d ? d->Style : 0).Format)},
-        {"comment", commented ? QString::fromStdString(comment->second.Text) : QString()},
-        {"commentVisible", commented && comment->second.Visible},
-        {"rect", place}};
+    shown[{r, c}] = QJsonObject{{"ref", QString::fromStdString(ColumnLetters(c) + std::to_string(r + 1))},
+                                {"text", CellText(r, c, value, d && d->Formula, locale)},
+                                {"formula", QString::fromStdString(FBook->FormulaText(FSheet, r, c))},
+                                {"format", QString::fromStdString(FBook->Styles().At(d ? d->Style : 0).Format)},
+                                {"comment", commented ? QString::fromStdString(comment->second.Text) : QString()},
+                                {"commentVisible", commented && comment->second.Visible},
+                                {"rect", place}};
   };
   if (const auto used = sheet.UsedArea())
     sheet.ForEach(*used, [&](std::int32_t r, std::int32_t c, const TCellData& d) {

@@ -485,6 +485,12 @@ void TSheetView::PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iP
       ioPainter.drawText(r.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap,
                          QString::fromStdString(picture.Title));
     }
+  }
+  // Notes stand over every pane and picture, kept off the headers only.
+  QRect cells;
+  for (const TPane& p : iPanes) cells |= p.Clip;
+  ioPainter.setClipRect(cells);
+  for (const TPane& p : iPanes) {
     for (auto it = comments.lower_bound({p.Rows.front().Index, 0});
          it != comments.end() && it->first.first <= p.Rows.back().Index; ++it) {
       const auto [row, column] = it->first;
@@ -1166,7 +1172,14 @@ void TSheetView::mousePressEvent(QMouseEvent* iEvent) {
 void TSheetView::mouseMoveEvent(QMouseEvent* iEvent) {
   if (!FDragging || !(iEvent->buttons() & Qt::LeftButton)) {
     FDragging = false;
-    ShowHoverNote(iEvent->position().toPoint());
+    const QPoint at = iEvent->position().toPoint();
+    ShowHoverNote(at);
+    // The hand where a click would follow a link.
+    TCell cell;
+    if ((FReadOnly || (iEvent->modifiers() & Qt::ControlModifier)) && CellAt(at, cell) && LinkAt(cell.Row, cell.Column))
+      viewport()->setCursor(Qt::PointingHandCursor);
+    else
+      viewport()->unsetCursor();
     return;
   }
   TCell cell;

@@ -629,6 +629,13 @@ private slots:
     QVERIFY(!f.View->HoverNote()->isVisible());
     QTest::mouseMove(f.View->viewport(), f.InViewport(4, 2));
     QVERIFY(!f.View->HoverNote()->isVisible());
+    // A note beside a frozen column stands over the scrolling pane too.
+    f.View->SetFreeze(0, 3);
+    f.View->ScrollTo(0, 10);
+    const QImage frozen = f.Grab();
+    Save(frozen, "comments-frozen");
+    QCOMPARE(frozen.pixelColor(f.View->CellRect(4, 2).right() + 14, f.View->CellRect(4, 2).top() + 6), note);
+    QVERIFY(f.View->CellRect(4, 2).right() + 14 > f.View->CellRect(4, 10).left());
     // A merged area's comment sits on its first cell and shows over the whole area.
     QVERIFY(f.Book.Sheet(0).Merges().Add(TArea{1, 1, 2, 2}));
     QCOMPARE(f.View->CommentAt(2, 2)->Text, "Checked by the auditor");
@@ -701,6 +708,18 @@ private slots:
     QTest::mouseClick(f.View->viewport(), Qt::LeftButton, Qt::ControlModifier, f.InViewport(1, 1));
     QCOMPARE(opened, QList<QUrl>{QUrl("https://example.com/prices")});
     QCOMPARE(f.Selection(), QStringList{"B2"});
+    // Where a click would follow the link, the pointer is a hand.
+    auto pointer = [&](std::int32_t iRow, Qt::KeyboardModifiers iKeys) {
+      const QPoint at = f.InViewport(iRow, 1);
+      QMouseEvent move(QEvent::MouseMove, at, f.View->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, iKeys);
+      QApplication::sendEvent(f.View->viewport(), &move);
+      return f.View->viewport()->cursor().shape();
+    };
+    QCOMPARE(pointer(1, Qt::NoModifier), Qt::ArrowCursor);
+    QCOMPARE(pointer(1, Qt::ControlModifier), Qt::PointingHandCursor);
+    QCOMPARE(pointer(2, Qt::ControlModifier), Qt::ArrowCursor);
+    f.View->SetReadOnly(true);
+    QCOMPARE(pointer(1, Qt::NoModifier), Qt::PointingHandCursor);
   }
 
   // Clicked in a read-only sheet: web and mail addresses go to the opener, places in the

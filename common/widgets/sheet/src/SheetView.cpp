@@ -527,8 +527,8 @@ namespace {
 
 // What a cell carries in one of the sheet's maps; a merged area's sits on its first cell.
 template <typename Map>
-auto OnCell(const TSheet& iSheet, const Map& iMap, std::int32_t iRow, std::int32_t iColumn)
-    -> const typename Map::mapped_type* {
+auto OnCell(const TSheet& iSheet, const Map& iMap, std::int32_t iRow, std::int32_t iColumn) -> const
+    typename Map::mapped_type* {
   if (const TArea* m = iSheet.Merges().At(iRow, iColumn)) iRow = m->Top, iColumn = m->Left;
   const auto it = iMap.find({iRow, iColumn});
   return it == iMap.end() ? nullptr : &it->second;

@@ -227,12 +227,13 @@ QString TSheetView::CellText(std::int32_t iRow, std::int32_t iColumn, const TVal
                              const QLocale& iLocale) const {
   if (iFormula && FShowFormulas) return QString::fromStdString(FBook->FormulaText(FSheet, iRow, iColumn, FR1C1));
   if (!FZeroValues && iValue.IsNumber() && iValue.Number() == 0) return {};
-  if (iValue.IsNumber()) {
-    const TCellData* d = Sheet().Find(iRow, iColumn);
-    const std::string& format = d ? FBook->Styles().At(d->Style).Format : std::string();
-    if (!format.empty()) return FormattedNumber(format, iValue.Number(), iLocale);
-  }
-  return ShownText(iValue, iLocale);
+  const TCellData* d = iValue.IsNumber() ? Sheet().Find(iRow, iColumn) : nullptr;
+  return d ? FormattedText(iValue, FBook->Styles().At(d->Style).Format, iLocale) : ShownText(iValue, iLocale);
+}
+
+QString FormattedText(const TValue& iValue, const std::string& iFormat, const QLocale& iLocale) {
+  if (!iValue.IsNumber() || iFormat.empty()) return ShownText(iValue, iLocale);
+  return FormattedNumber(iFormat, iValue.Number(), iLocale);
 }
 
 void TSheetView::SetGridLines(bool iShown) {

@@ -549,6 +549,14 @@ private slots:
     QCOMPARE(model->data(model->index(2, 1), Qt::DisplayRole).toString(), QString("42"));
     QCOMPARE(f.CellData("B3")["text"].toString(), QString("42"));
     QVERIFY(!model->setData(model->index(0, 0), "=SUM(", Qt::EditRole));
+    // Shown as the view shows it: under the number format, the comment as the tip.
+    TStyle date;
+    date.Format = "d mmm yyyy";
+    f.Book.SetStyle(0, 0, 0, f.Book.Styles().Intern(date));
+    f.Book.Sheet(0).Extras.Comments[{0, 0}] = {"Start", false};
+    QCOMPARE(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QString("10 Feb 1900"));
+    QCOMPARE(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), QString("Start"));
+    QVERIFY(model->data(model->index(2, 1), Qt::ToolTipRole).isNull());
     // An edit through the view grows the table.
     f.View->Focus(5, 4);
     QVERIFY(f.View->StartEdit("x"));

@@ -24,9 +24,12 @@ namespace zelq::sheetview {
 
 // The text a cell shows: numbers in the user's locale, TRUE/FALSE, error literals.
 QString ShownText(const sheet::TValue& iValue, const QLocale& iLocale);
+// The text a value shows under a number format ("0.00", "dd.mm.yyyy"; empty: as ShownText).
+QString FormattedText(const sheet::TValue& iValue, const std::string& iFormat, const QLocale& iLocale);
 
-// One sheet as a table: the used area plus one row and column, shown texts, edit texts (the
-// formula when there is one) and edits that write through the workbook.
+// One sheet as a table: the used area plus one row and column, shown texts under their number
+// formats, edit texts (the formula when there is one), comments as tool tips, and edits that
+// write through the workbook.
 class TSheetModel : public QAbstractTableModel {
   Q_OBJECT
 public:

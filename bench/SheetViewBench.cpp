@@ -1,9 +1,11 @@
 // The sheet widget's paint far down a sheet: a 1600 × 900 picture with the top row at
 // 1,000,000 of a sheet whose rows have custom heights (every seventh) and hidden ones (every
 // eleventh), beside the same picture at row 1. Both show a filled screen of numbers and texts.
-// The targets: the far paint ≤ 1.2 × the paint at row 1 and ≤ 16 ms.
+// The targets: the far paint ≤ 1.2 × the paint at row 1 and ≤ 16 ms. The same is measured
+// again with comments (marks and visible notes), hyperlinks and pictures in sight in both places.
 // Run on the release build, offscreen:  zelq_bench_sheet_view
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
@@ -25,6 +27,17 @@ void Fill(sheet::TWorkbook& ioBook, std::int32_t iTop) {
       else
         ioBook.SetValue(0, r, c, (r - iTop) * 0.5 + c);
     }
+}
+
+// Comments, links and pictures over the same cells of both places.
+void Decorate(sheet::TWorkbook& ioBook, std::int32_t iTop, const std::string& iPng) {
+  auto& extras = ioBook.Sheet(0).Extras;
+  for (std::int32_t r = iTop; r < iTop + 60; r += 3)
+    for (std::int32_t c = 0; c < 30; c += 4) {
+      extras.Comments[{r, c}] = {"A note on this cell", (r + c) % 12 == 0};
+      extras.Links[{r, c + 1}] = "https://example.com/" + std::to_string(c);
+    }
+  for (std::int32_t r = iTop; r < iTop + 60; r += 15) extras.Pictures.push_back({{r, 20, r + 4, 23}, "Logo", iPng});
 }
 
 }  // namespace
@@ -51,11 +64,23 @@ int main(int argc, char** argv) {
       view.Paint(painter, image.size());
     });
   };
-  const double near = paint(0), far = paint(1000000);
+  auto report = [&](const char* iWhat) {
+    const double near = paint(0), far = paint(1000000);
+    std::printf("%s\n", iWhat);
+    std::printf("paint at row 1:         %7.2f ms\n", near);
+    std::printf("paint at row 1,000,000: %7.2f ms  (target <= 16 ms: %s)\n", far, far <= 16 ? "met" : "NOT met");
+    std::printf("ratio far / near:       %7.2f     (target <= 1.2: %s)\n", far / near,
+                far <= 1.2 * near ? "met" : "NOT met");
+  };
   std::printf("load %.2f\n", bench::MachineLoad());
-  std::printf("paint at row 1:         %7.2f ms\n", near);
-  std::printf("paint at row 1,000,000: %7.2f ms  (target <= 16 ms: %s)\n", far, far <= 16 ? "met" : "NOT met");
-  std::printf("ratio far / near:       %7.2f     (target <= 1.2: %s)\n", far / near,
-              far <= 1.2 * near ? "met" : "NOT met");
+  report("cells");
+  QImage picture(200, 100, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  QByteArray png;
+  QBuffer buffer(&png);
+  picture.save(&buffer, "PNG");
+  Decorate(book, 0, png.toStdString());
+  Decorate(book, 1000000, png.toStdString());
+  report("cells with comments, links and pictures");
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "Arguments.h"
+#include "zelq/sheet/DateFormat.h"
 
 namespace zelq::sheet {
 
@@ -349,80 +350,25 @@ std::string Replaced(const std::string& iText, const std::string& iOld, const st
   return out + iText.substr(pos);
 }
 
-// TEXT's formats: digits ("0", "#", ",", "." and "%"), dates and times ("yyyy", "mm", "d",
-// "hh", "ss"), quoted or escaped literals. Anything else is copied.
+// TEXT's number formats: digits ("0", "#", ",", "." and "%"), quoted or escaped literals.
+// Anything else is copied; dates and times go through FormatDateTime.
 std::string FormatValue(double x, const std::string& iFormat) {
-  const std::string lower = Lower(iFormat);
-  const bool dateLike = lower.find_first_of("ydhs") != std::string::npos ||
-                        (lower.find('m') != std::string::npos && lower.find_first_of("0#") == std::string::npos);
-  std::string out;
-  if (dateLike) {
-    int y, mo, d;
-    SerialDate(x, y, mo, d);
-    const double dayFraction = x - std::floor(x);
-    const long seconds = std::lround(dayFraction * 86400) % 86400;
-    const int hh = static_cast<int>(seconds / 3600), mi = static_cast<int>(seconds / 60 % 60),
-              ss = static_cast<int>(seconds % 60);
-    static const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                    "July",    "August",   "September", "October", "November", "December"};
-    static const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    const int weekday = static_cast<int>((static_cast<long long>(std::floor(x)) + 6) % 7);
-    bool lastWasHour = false;
-    for (std::size_t i = 0; i < iFormat.size();) {
-      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(iFormat[i])));
-      std::size_t n = 1;
-      while (i + n < iFormat.size() && std::tolower(static_cast<unsigned char>(iFormat[i + n])) == c) ++n;
-      char buffer[32];
-      if (c == 'y') {
-        std::snprintf(buffer, sizeof buffer, n <= 2 ? "%02d" : "%04d", n <= 2 ? y % 100 : y);
-        out += buffer;
-      } else if (c == 'm') {
-        // "m" after an hour or before seconds is minutes.
-        std::size_t next = i + n;
-        while (next < lower.size() && (lower[next] == ':' || lower[next] == ' ')) ++next;
-        const bool minutes = lastWasHour || (next < lower.size() && lower[next] == 's');
-        if (minutes && n <= 2)
-          std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", mi), out += buffer;
-        else if (n >= 4)
-          out += kMonths[mo - 1];
-        else if (n == 3)
-          out += std::string(kMonths[mo - 1]).substr(0, 3);
-        else
-          std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", mo), out += buffer;
-      } else if (c == 'd') {
-        if (n >= 4)
-          out += kDays[weekday];
-        else if (n == 3)
-          out += std::string(kDays[weekday]).substr(0, 3);
-        else
-          std::snprintf(buffer, sizeof buffer, n == 2 ? "%02d" : "%d", d), out += buffer;
-      } else if (c == 'h') {
-        std::snprintf(buffer, sizeof buffer, n >= 2 ? "%02d" : "%d", hh), out += buffer;
-      } else if (c == 's') {
-        std::snprintf(buffer, sizeof buffer, n >= 2 ? "%02d" : "%d", ss), out += buffer;
-      } else if (c == '"') {
-        const std::size_t close = iFormat.find('"', i + 1);
-        out += iFormat.substr(i + 1, (close == std::string::npos ? iFormat.size() : close) - i - 1);
-        i = close == std::string::npos ? iFormat.size() : close + 1;
-        continue;
-      } else if (c == '\\' && i + 1 < iFormat.size()) {
-        out += iFormat[i + 1];
-        i += 2;
-        continue;
-      } else {
-        out += iFormat.substr(i, n);
-      }
-      if (c != ':' && c != ' ') lastWasHour = c == 'h';
-      i += n;
-    }
-    return out;
-  }
   // Numbers: split the format around its digit placeholders.
   const std::size_t firstDigit = iFormat.find_first_of("0#");
   if (firstDigit == std::string::npos) return iFormat;
   const std::size_t lastDigit = iFormat.find_last_of("0#");
-  const std::string prefix = iFormat.substr(0, firstDigit);
-  std::string suffix = iFormat.substr(lastDigit + 1);
+  // Text around the digits as it reads: quotes and escapes gone.
+  auto literal = [](std::string_view iText) {
+    std::string out;
+    for (std::size_t i = 0; i < iText.size(); ++i)
+      if (iText[i] == '\\' && i + 1 < iText.size())
+        out += iText[++i];
+      else if (iText[i] != '"')
+        out += iText[i];
+    return out;
+  };
+  const std::string prefix = literal(iFormat.substr(0, firstDigit));
+  std::string suffix = literal(iFormat.substr(lastDigit + 1));
   const std::string body = iFormat.substr(firstDigit, lastDigit - firstDigit + 1);
   const bool percent = iFormat.find('%') != std::string::npos;
   if (percent) x *= 100;
@@ -455,7 +401,7 @@ std::string FormatValue(double x, const std::string& iFormat) {
     }
     intPart = grouped;
   }
-  out = (x < 0 && (std::stod(digits) != 0) ? "-" : "") + prefix + intPart;
+  std::string out = (x < 0 && (std::stod(digits) != 0) ? "-" : "") + prefix + intPart;
   if (!fracPart.empty())
     out += "." + fracPart;
   else if (point != std::string::npos && decimals > 0 && fraction.find('0') != std::string::npos)
@@ -1059,6 +1005,12 @@ void Text(TFunctionRegistry& r) {
     double x;
     if (v.IsText() && !ParseNumber(v.Text(), x)) return v;
     if (!a.Number(0, x)) return a.Error;
+    // Formulas spell dates the same in every language.
+    if (IsDateTimeFormat(format)) {
+      std::string shown;
+      if (!FormatDateTime(x, format, EnglishDateWords(), shown)) return TValue(TError::Value);
+      return TValue(shown);
+    }
     return TValue(FormatValue(x, format));
   });
   Add(r, "FIXED", 1, 3, [](TReader& a) {

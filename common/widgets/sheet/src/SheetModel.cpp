@@ -27,7 +27,15 @@ QVariant TSheetModel::data(const QModelIndex& iIndex, int iRole) const {
   if (!checkIndex(iIndex, CheckIndexOption::IndexIsValid) || sheet < 0) return {};
   const TValue value = FBook->Value(sheet, iIndex.row(), iIndex.column());
   switch (iRole) {
-    case Qt::DisplayRole: return ShownText(value, QLocale());
+    case Qt::DisplayRole: {
+      const TCellData* d = FBook->Sheet(sheet).Find(iIndex.row(), iIndex.column());
+      return FormattedText(value, d ? FBook->Styles().At(d->Style).Format : std::string(), QLocale());
+    }
+    case Qt::ToolTipRole: {
+      const auto& comments = FBook->Sheet(sheet).Extras.Comments;
+      const auto it = comments.find({iIndex.row(), iIndex.column()});
+      return it == comments.end() ? QVariant() : QVariant(QString::fromStdString(it->second.Text));
+    }
     case Qt::EditRole: {
       if (FBook->HasFormula(sheet, iIndex.row(), iIndex.column()))
         return QString::fromStdString(FBook->FormulaText(sheet, iIndex.row(), iIndex.column()));

@@ -1,8 +1,10 @@
 #include "zelq/sheetview/SheetView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -10,9 +12,11 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
-#include <cstring>
+#include <map>
+#include <string_view>
 
 #include "zelq/client/DataLines.h"
+#include "zelq/sheet/DateFormat.h"
 
 namespace zelq::sheetview {
 
@@ -29,6 +33,11 @@ const QColor kHeaderFill(0xF0, 0xF0, 0xF0);
 const QColor kHeaderLit(0xD2, 0xE1, 0xF0);
 const QColor kAreaFill(0x21, 0x73, 0x46, 48);
 const QColor kFocusPen(0x21, 0x73, 0x46);
+const QColor kCommentMark(0xFF, 0x00, 0x00);
+const QColor kNoteFill(0xFF, 0xFF, 0xE1);
+constexpr int kNoteWidth = 180;
+constexpr int kMarkSize = 6;
+const QColor kLinkColor(0x05, 0x63, 0xC1);
 
 // The line holding the index, or nullptr (hidden or out of sight).
 template <typename Lines>
@@ -48,17 +57,43 @@ auto LineAt(const Lines& iLines, int iPosition) -> decltype(&iLines.front()) {
 
 QColor StyleColor(std::uint32_t iColor) { return QColor::fromRgb(iColor & 0xFFFFFFu); }
 
-// A number under its cell's number format: digit patterns with the user's separators, "%"
-// outside quotes scaling by 100. Date and time formats are shown as general numbers for now.
+// The date words of the user's language (made again only when the language changes).
+const TDateWords& LocaleDateWords(const QLocale& iLocale) {
+  static QString name;
+  static TDateWords words;
+  if (name != iLocale.name() || words.Months[0].empty()) {
+    name = iLocale.name();
+    for (int m = 1; m <= 12; ++m) {
+      words.Months[m - 1] = iLocale.monthName(m, QLocale::LongFormat).toStdString();
+      words.ShortMonths[m - 1] = iLocale.monthName(m, QLocale::ShortFormat).toStdString();
+    }
+    for (int d = 0; d < 7; ++d) {
+      const int qtDay = d == 0 ? 7 : d;  // Qt counts from Monday
+      words.Days[d] = iLocale.dayName(qtDay, QLocale::LongFormat).toStdString();
+      words.ShortDays[d] = iLocale.dayName(qtDay, QLocale::ShortFormat).toStdString();
+    }
+    words.Am = iLocale.amText().isEmpty() ? "AM" : iLocale.amText().toStdString();
+    words.Pm = iLocale.pmText().isEmpty() ? "PM" : iLocale.pmText().toStdString();
+    words.Decimal = iLocale.decimalPoint().toStdString();
+  }
+  return words;
+}
+
+// A number under its cell's number format: dates and times in the user's words, digit patterns
+// with the user's separators, "%" outside quotes scaling by 100.
 QString FormattedNumber(const std::string& iFormat, double iNumber, const QLocale& iLocale) {
+  if (IsDateTimeFormat(iFormat)) {
+    // A number before the first date keeps its plain form.
+    std::string shown;
+    return FormatDateTime(iNumber, iFormat, LocaleDateWords(iLocale), shown) ? QString::fromStdString(shown)
+                                                                             : ShownText(iNumber, iLocale);
+  }
   bool quoted = false, percent = false;
   for (char ch : iFormat) {
     if (ch == '"')
       quoted = !quoted;
     else if (!quoted && ch == '%')
       percent = true;
-    else if (!quoted && std::strchr("dmyhsDMYHS", ch))
-      return ShownText(iNumber, iLocale);
   }
   const QString decimal = iLocale.decimalPoint(), group = iLocale.groupSeparator();
   return QString::fromStdString(client::FormatFloat(iFormat, percent ? iNumber * 100 : iNumber,
@@ -101,8 +136,11 @@ TSheetView::TSheetView(TWorkbook* iBook, QWidget* iParent) : QAbstractScrollArea
     }
   });
   setViewportMargins(0, 0, 0, kTabHeight);
+  // The pointer resting on a commented cell shows its note.
+  viewport()->setMouseTracking(true);
   FSheetId = FBook->Sheet(0).Id();
   FAreas = {CellArea(0, 0)};
+  FLinkOpener = [](const QUrl& iUrl) { QDesktopServices::openUrl(iUrl); };
   UpdateTabs();
   UpdateScrollBars();
 }
@@ -114,6 +152,7 @@ void TSheetView::SetActiveSheet(int iIndex) {
       (iIndex == FSheet && FTabs->count() > 0 && FTabs->tabData(FTabs->currentIndex()).toInt() == iIndex))
     return;
   CancelEdit();
+  if (FHoverNote) FHoverNote->hide();
   FSheet = iIndex;
   FSheetId = Sheet().Id();
   FTop = Freeze().Rows;
@@ -188,12 +227,13 @@ QString TSheetView::CellText(std::int32_t iRow, std::int32_t iColumn, const TVal
                              const QLocale& iLocale) const {
   if (iFormula && FShowFormulas) return QString::fromStdString(FBook->FormulaText(FSheet, iRow, iColumn, FR1C1));
   if (!FZeroValues && iValue.IsNumber() && iValue.Number() == 0) return {};
-  if (iValue.IsNumber()) {
-    const TCellData* d = Sheet().Find(iRow, iColumn);
-    const std::string& format = d ? FBook->Styles().At(d->Style).Format : std::string();
-    if (!format.empty()) return FormattedNumber(format, iValue.Number(), iLocale);
-  }
-  return ShownText(iValue, iLocale);
+  const TCellData* d = iValue.IsNumber() ? Sheet().Find(iRow, iColumn) : nullptr;
+  return d ? FormattedText(iValue, FBook->Styles().At(d->Style).Format, iLocale) : ShownText(iValue, iLocale);
+}
+
+QString FormattedText(const TValue& iValue, const std::string& iFormat, const QLocale& iLocale) {
+  if (!iValue.IsNumber() || iFormat.empty()) return ShownText(iValue, iLocale);
+  return FormattedNumber(iFormat, iValue.Number(), iLocale);
 }
 
 void TSheetView::SetGridLines(bool iShown) {
@@ -301,6 +341,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
                     iPane.Columns.back().Index};
   const QFont base = font();
   const auto& merges = sheet.Merges();
+  const auto& links = sheet.Extras.Links;
   auto drawCell = [&](QRect iRect, std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {
     const TStyle& style = styles.At(iData.Style);
     // A formula keeps its result out of the cell entry.
@@ -348,6 +389,13 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
       ioPainter.setFont(base);
       ioPainter.setPen(Qt::black);
     }
+    // A hyperlink reads as one: underlined in the link colour.
+    if (!links.empty() && links.count({iRow, iColumn})) {
+      QFont f = ioPainter.font();
+      f.setUnderline(true);
+      ioPainter.setFont(f);
+      ioPainter.setPen(kLinkColor);
+    }
     // A left-aligned text too long for its cell runs on over the empty cells to its right.
     if (h == Qt::AlignLeft && value.IsText() && !style.WrapText && !merges.At(iRow, iColumn)) {
       const int need = ioPainter.fontMetrics().horizontalAdvance(text) + 6;
@@ -384,7 +432,179 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     ioPainter.fillRect(rect.adjusted(0, 0, -1, -1), Qt::white);
     if (const TCellData* d = sheet.Find(m.Top, m.Left)) drawCell(rect, m.Top, m.Left, *d);
   }
+  // A commented cell carries a red mark in its top right corner.
+  const auto& comments = sheet.Extras.Comments;
+  if (!comments.empty()) {
+    ioPainter.setPen(Qt::NoPen);
+    ioPainter.setBrush(kCommentMark);
+  }
+  for (auto it = comments.lower_bound({shown.Top, 0}); it != comments.end() && it->first.first <= shown.Bottom; ++it) {
+    const auto [row, column] = it->first;
+    if (column < shown.Left || column > shown.Right) continue;
+    const TArea* m = merges.Areas().empty() ? nullptr : merges.At(row, column);
+    const QRect r = AreaInPane(iPane, sheet, m ? *m : CellArea(row, column));
+    if (r.isEmpty()) continue;
+    const int x = r.right() - 1, y = r.top();
+    ioPainter.drawPolygon(QPolygon{QPoint(x - kMarkSize, y), QPoint(x, y), QPoint(x, y + kMarkSize)});
+  }
   ioPainter.restore();
+}
+
+namespace {
+
+// Where a comment's note box stands beside its cell, sized to its wrapped text.
+QRect NoteBox(const QRect& iCell, const QFontMetrics& iMetrics, const QString& iText) {
+  const QRect text = iMetrics.boundingRect(QRect(0, 0, kNoteWidth, 1 << 16), Qt::TextWordWrap, iText);
+  return QRect(iCell.right() + 12, iCell.top() - 4, text.width() + 10, text.height() + 8);
+}
+
+}  // namespace
+
+void TSheetView::PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iPanes) const {
+  const auto& sheet = Sheet();
+  const auto& comments = sheet.Extras.Comments;
+  const auto& pictures = sheet.Extras.Pictures;
+  if (comments.empty() && pictures.empty()) return;
+  ioPainter.save();
+  ioPainter.setFont(font());
+  ioPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const TPane& p : iPanes) {
+    ioPainter.setClipRect(p.Clip);
+    // A picture stretches over its area, wherever the panes cut it.
+    for (const TPicture& picture : pictures) {
+      const QRect r = AreaInPane(p, sheet, picture.Area);
+      if (r.isEmpty()) continue;
+      const QImage& image = PictureImage(picture.Png);
+      if (!image.isNull()) {
+        ioPainter.drawImage(r, image);
+        continue;
+      }
+      // Bytes that are no picture: a frame with the title, so the place is not lost.
+      ioPainter.setPen(Qt::darkGray);
+      ioPainter.setBrush(Qt::NoBrush);
+      ioPainter.drawRect(r.adjusted(0, 0, -1, -1));
+      ioPainter.drawText(r.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromStdString(picture.Title));
+    }
+  }
+  // Notes stand over every pane and picture, kept off the headers only.
+  QRect cells;
+  for (const TPane& p : iPanes) cells |= p.Clip;
+  ioPainter.setClipRect(cells);
+  for (const TPane& p : iPanes) {
+    for (auto it = comments.lower_bound({p.Rows.front().Index, 0});
+         it != comments.end() && it->first.first <= p.Rows.back().Index; ++it) {
+      const auto [row, column] = it->first;
+      if (!it->second.Visible || column < p.Columns.front().Index || column > p.Columns.back().Index) continue;
+      const TArea* m = sheet.Merges().At(row, column);
+      const QRect cell = AreaInPane(p, sheet, m ? *m : CellArea(row, column));
+      if (cell.isEmpty()) continue;
+      const QString text = QString::fromStdString(it->second.Text);
+      const QRect box = NoteBox(cell, ioPainter.fontMetrics(), text);
+      ioPainter.setPen(Qt::black);
+      ioPainter.drawLine(QPoint(cell.right() - 1, cell.top()), box.topLeft() + QPoint(0, 4));
+      ioPainter.fillRect(box, kNoteFill);
+      ioPainter.setBrush(Qt::NoBrush);
+      ioPainter.drawRect(box.adjusted(0, 0, -1, -1));
+      ioPainter.drawText(box.adjusted(5, 4, -5, -4), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    }
+  }
+  ioPainter.restore();
+}
+
+const QImage& TSheetView::PictureImage(const std::string& iPng) const {
+  const std::size_t key = std::hash<std::string_view>{}(iPng);
+  auto it = FImages.find(key);
+  if (it == FImages.end()) {
+    if (FImages.size() > 64) FImages.clear();
+    it = FImages
+             .emplace(key, QImage::fromData(QByteArray::fromRawData(iPng.data(), static_cast<int>(iPng.size())), "PNG"))
+             .first;
+  }
+  return it->second;
+}
+
+namespace {
+
+// What a cell carries in one of the sheet's maps; a merged area's sits on its first cell.
+template <typename Map>
+auto OnCell(const TSheet& iSheet, const Map& iMap, std::int32_t iRow, std::int32_t iColumn) -> const
+    typename Map::mapped_type* {
+  if (const TArea* m = iSheet.Merges().At(iRow, iColumn)) iRow = m->Top, iColumn = m->Left;
+  const auto it = iMap.find({iRow, iColumn});
+  return it == iMap.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const std::string* TSheetView::LinkAt(std::int32_t iRow, std::int32_t iColumn) const {
+  return OnCell(Sheet(), Sheet().Extras.Links, iRow, iColumn);
+}
+
+bool TSheetView::OpenLink(const QString& iAddress) {
+  const QString address = iAddress.trimmed();
+  const QUrl url(address, QUrl::TolerantMode);
+  const QString scheme = url.scheme().toLower();
+  if (url.isValid() && (scheme == "http" || scheme == "https" || scheme == "mailto")) {
+    if (FLinkOpener) FLinkOpener(url);
+    return true;
+  }
+  // A place in this workbook: a sheet and area, an area of the active sheet, or a defined name.
+  const std::string place = (address.startsWith('#') ? address.mid(1) : address).toStdString();
+  if (place.empty()) return false;
+  std::int32_t sheet = FSheet;
+  TArea area;
+  if (const TName* name = FBook->FindName(place)) {
+    sheet = FBook->SheetIndexOfId(name->SheetId);
+    area = name->Area;
+  } else if (place.find('!') != std::string::npos) {
+    if (!FBook->ParseSheetReference("=" + place, sheet, area)) return false;
+  } else if (const auto a = ParseAreaA1(place)) {
+    area = *a;
+  } else {
+    return false;
+  }
+  if (sheet < 0 || sheet >= FBook->SheetCount() || FBook->Sheet(sheet).Hidden) return false;
+  SetActiveSheet(sheet);
+  Focus(area.Top, area.Left);
+  if (area.Bottom != area.Top || area.Right != area.Left) ExtendTo(area.Bottom, area.Right);
+  return true;
+}
+
+const TComment* TSheetView::CommentAt(std::int32_t iRow, std::int32_t iColumn) const {
+  return OnCell(Sheet(), Sheet().Extras.Comments, iRow, iColumn);
+}
+
+void TSheetView::ShowHoverNote(QPoint iViewportPoint) {
+  TCell cell;
+  const TComment* c = CellAt(iViewportPoint, cell) ? CommentAt(cell.Row, cell.Column) : nullptr;
+  if (!c || c->Visible || c->Text.empty() || FEditor) {
+    if (FHoverNote) FHoverNote->hide();
+    return;
+  }
+  if (!FHoverNote) {
+    FHoverNote = new QLabel(viewport());
+    FHoverNote->setObjectName("CommentHint");
+    FHoverNote->setWordWrap(true);
+    FHoverNote->setMaximumWidth(kNoteWidth + 10);
+    FHoverNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FHoverNote->setStyleSheet("QLabel { background: #FFFFE1; color: black; border: 1px solid black; padding: 3px; }");
+  }
+  FHoverNote->setText(QString::fromStdString(c->Text));
+  FHoverNote->adjustSize();
+  const QRect r = CellRect(cell.Row, cell.Column).translated(-viewport()->pos());
+  QPoint place(r.right() + 8, r.top());
+  // Beside the cell, on its left when the right has no room.
+  if (place.x() + FHoverNote->width() > viewport()->width())
+    place.setX(std::max(0, r.left() - 8 - FHoverNote->width()));
+  FHoverNote->move(place);
+  FHoverNote->show();
+  FHoverNote->raise();
+}
+
+bool TSheetView::viewportEvent(QEvent* iEvent) {
+  if (iEvent->type() == QEvent::Leave && FHoverNote) FHoverNote->hide();
+  return QAbstractScrollArea::viewportEvent(iEvent);
 }
 
 void TSheetView::PaintHeaders(QPainter& ioPainter, const std::vector<TPane>& iPanes, QSize iLogical) const {
@@ -506,6 +726,7 @@ void TSheetView::Paint(QPainter& ioPainter, QSize iSize) const {
   const auto panes = Panes(logical);
   for (const TPane& p : panes) PaintPane(ioPainter, p);
   PaintSelection(ioPainter, panes);
+  PaintFloating(ioPainter, panes);
   PaintHeaders(ioPainter, panes, logical);
   PaintGroups(ioPainter, panes);
   // The frozen edges, as a darker line.
@@ -702,6 +923,7 @@ void TSheetView::scrollContentsBy(int, int) {
   FTop = verticalScrollBar()->value();
   FLeft = horizontalScrollBar()->value();
   if (FEditor) CancelEdit();
+  if (FHoverNote) FHoverNote->hide();
   viewport()->update();
 }
 
@@ -935,6 +1157,12 @@ void TSheetView::mousePressEvent(QMouseEvent* iEvent) {
     return;
   }
   if (!CellAt(at, cell)) return;
+  // A hyperlink opens on Ctrl+click, or on any click where the cells cannot be edited.
+  if (const std::string* link = (ctrl || FReadOnly) ? LinkAt(cell.Row, cell.Column) : nullptr) {
+    Focus(cell.Row, cell.Column);
+    OpenLink(QString::fromStdString(*link));
+    return;
+  }
   if (iEvent->modifiers() & Qt::ShiftModifier)
     ExtendTo(cell.Row, cell.Column);
   else
@@ -945,6 +1173,14 @@ void TSheetView::mousePressEvent(QMouseEvent* iEvent) {
 void TSheetView::mouseMoveEvent(QMouseEvent* iEvent) {
   if (!FDragging || !(iEvent->buttons() & Qt::LeftButton)) {
     FDragging = false;
+    const QPoint at = iEvent->position().toPoint();
+    ShowHoverNote(at);
+    // The hand where a click would follow a link.
+    TCell cell;
+    if ((FReadOnly || (iEvent->modifiers() & Qt::ControlModifier)) && CellAt(at, cell) && LinkAt(cell.Row, cell.Column))
+      viewport()->setCursor(Qt::PointingHandCursor);
+    else
+      viewport()->unsetCursor();
     return;
   }
   TCell cell;
@@ -991,23 +1227,32 @@ QJsonObject TSheetView::ShownData() const {
                              {"scope", scope < 0 ? QString() : QString::fromStdString(FBook->Sheet(scope).Caption())},
                              {"dataset", QString()}});
   }
-  QJsonArray cells;
   const QLocale locale;
+  // Row by row: the cells with contents, and those holding only a comment.
+  std::map<TCellKey, QJsonObject> shown;
+  auto add = [&](std::int32_t r, std::int32_t c, const TCellData* d) {
+    const TValue value = !d ? TValue() : d->Formula ? FBook->Value(FSheet, r, c) : d->Value;
+    const QRect rect = CellRect(r, c);
+    QJsonValue place;
+    if (!rect.isEmpty()) place = QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
+    const auto comment = sheet.Extras.Comments.find({r, c});
+    const bool commented = comment != sheet.Extras.Comments.end();
+    shown[{r, c}] = QJsonObject{{"ref", QString::fromStdString(ColumnLetters(c) + std::to_string(r + 1))},
+                                {"text", CellText(r, c, value, d && d->Formula, locale)},
+                                {"formula", QString::fromStdString(FBook->FormulaText(FSheet, r, c))},
+                                {"format", QString::fromStdString(FBook->Styles().At(d ? d->Style : 0).Format)},
+                                {"comment", commented ? QString::fromStdString(comment->second.Text) : QString()},
+                                {"commentVisible", commented && comment->second.Visible},
+                                {"rect", place}};
+  };
   if (const auto used = sheet.UsedArea())
     sheet.ForEach(*used, [&](std::int32_t r, std::int32_t c, const TCellData& d) {
-      if (d.Value.IsEmpty() && !d.Formula) return;
-      const TValue value = d.Formula ? FBook->Value(FSheet, r, c) : d.Value;
-      const QRect rect = CellRect(r, c);
-      QJsonValue place;
-      if (!rect.isEmpty()) place = QJsonArray{rect.x(), rect.y(), rect.width(), rect.height()};
-      cells.append(QJsonObject{{"ref", QString::fromStdString(ColumnLetters(c) + std::to_string(r + 1))},
-                               {"text", CellText(r, c, value, d.Formula != nullptr, locale)},
-                               {"formula", QString::fromStdString(FBook->FormulaText(FSheet, r, c))},
-                               {"format", QString::fromStdString(FBook->Styles().At(d.Style).Format)},
-                               {"comment", QString()},
-                               {"commentVisible", false},
-                               {"rect", place}});
+      if (!d.Value.IsEmpty() || d.Formula) add(r, c, &d);
     });
+  for (const auto& [key, comment] : sheet.Extras.Comments)
+    if (!shown.count(key)) add(key.first, key.second, sheet.Find(key.first, key.second));
+  QJsonArray cells;
+  for (const auto& [key, cell] : shown) cells.append(cell);
   return {{"sheet", QString::fromStdString(sheet.Caption())},
           {"sheets", sheets},
           {"focused", QString::fromStdString(ColumnLetters(FFocus.Column) + std::to_string(FFocus.Row + 1))},

@@ -1,7 +1,9 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -176,8 +178,9 @@ private slots:
                              << "0%" << 0.25 << "25%";
     QTest::newRow("negative section") << "C"
                                       << "0;(0)" << -5.0 << "(5)";
-    QTest::newRow("dates stay general") << "C"
-                                        << "dd.mm.yyyy" << 45000.0 << "45000";
+    // Dates and times (more in DatesAndTimesUnderTheirFormats).
+    QTest::newRow("a date") << "C"
+                            << "dd.mm.yyyy" << 45000.0 << "15.03.2023";
   }
   void NumberFormatsShape() {
     QFETCH(QString, locale);
@@ -192,6 +195,55 @@ private slots:
     f.Book.SetStyle(0, 0, 0, f.Book.Styles().Intern(s));
     QCOMPARE(f.CellData("A1")["text"].toString(), shown);
     QCOMPARE(f.CellData("A1")["format"].toString(), format);
+  }
+
+  // Serials of the 1900 system (60 is the 29 Feb 1900 it counts) under date and time formats.
+  void DatesAndTimesUnderTheirFormats_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("serial");
+    QTest::addColumn<QString>("shown");
+    auto row = [](const char* iName, const char* iLocale, const char* iFormat, double iSerial, const char* iShown) {
+      QTest::newRow(iName) << iLocale << iFormat << iSerial << iShown;
+    };
+    row("first day", "C", "d.m.yyyy", 1, "1.1.1900");
+    row("day before the counted leap day", "C", "yyyy-mm-dd", 59, "1900-02-28");
+    row("the counted leap day", "C", "yyyy-mm-dd", 60, "1900-02-29");
+    row("day after it", "C", "yyyy-mm-dd", 61, "1900-03-01");
+    row("serial 1 is a Sunday", "C", "dddd", 1, "Sunday");
+    row("long names", "C", "dddd, d mmmm yy", 45292, "Monday, 1 January 24");
+    row("short names", "C", "ddd dd mmm yyyy", 45292, "Mon 01 Jan 2024");
+    row("German names", "de_DE", "dddd, d. mmmm yyyy", 45292, "Montag, 1. Januar 2024");
+    row("month initial", "C", "mmmmm", 45292, "J");
+    row("minutes after hours", "C", "h:mm", 45292 + 61.0 / 1440, "1:01");
+    row("minutes before seconds", "C", "mm:ss", 45292 + 61.0 / 1440, "01:00");
+    row("months and minutes together", "C", "m/d hh:mm", 45300.75, "1/9 18:00");
+    row("afternoon in twelve hours", "C", "h:mm AM/PM", 0.75, "6:00 PM");
+    row("midnight in twelve hours", "C", "hh:mm AM/PM", 0, "12:00 AM");
+    row("noon", "C", "h AM/PM", 0.5, "12 PM");
+    row("short marks", "C", "h a/p", 0.25, "6 a");
+    row("elapsed hours", "C", "[h]:mm", 1.5, "36:00");
+    row("elapsed minutes", "C", "[mm]:ss", 1.0 / 24 + 30.0 / 86400, "60:30");
+    row("seconds round into the next day", "C", "yyyy-mm-dd hh:mm:ss", 0.999999 + 1, "1900-01-02 00:00:00");
+    row("tenths of a second", "C", "hh:mm:ss.0", 0.5 + 1.5 / 86400, "12:00:01.5");
+    row("tenths in German", "de_DE", "hh:mm:ss.0", 0.5 + 1.5 / 86400, "12:00:01,5");
+    row("quoted and escaped letters", "C", "\"day\" d \\h", 45292, "day 1 h");
+    row("colour bracket", "C", "[Red]dd.mm.yy", 45292, "01.01.24");
+    row("first section only", "C", "dd.mm.yyyy;@", 45292, "01.01.2024");
+    row("before the epoch stays a number", "C", "dd.mm.yyyy", -3, "-3");
+  }
+  void DatesAndTimesUnderTheirFormats() {
+    QFETCH(QString, locale);
+    QFETCH(QString, format);
+    QFETCH(double, serial);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(locale));
+    TFixture f;
+    TStyle s;
+    s.Format = format.toStdString();
+    f.Book.SetValue(0, 0, 0, serial);
+    f.Book.SetStyle(0, 0, 0, f.Book.Styles().Intern(s));
+    QCOMPARE(f.CellData("A1")["text"].toString(), shown);
   }
 
   void FrozenPanesStayWhileTheRestScrolls() {
@@ -497,6 +549,14 @@ private slots:
     QCOMPARE(model->data(model->index(2, 1), Qt::DisplayRole).toString(), QString("42"));
     QCOMPARE(f.CellData("B3")["text"].toString(), QString("42"));
     QVERIFY(!model->setData(model->index(0, 0), "=SUM(", Qt::EditRole));
+    // Shown as the view shows it: under the number format, the comment as the tip.
+    TStyle date;
+    date.Format = "d mmm yyyy";
+    f.Book.SetStyle(0, 0, 0, f.Book.Styles().Intern(date));
+    f.Book.Sheet(0).Extras.Comments[{0, 0}] = {"Start", false};
+    QCOMPARE(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QString("10 Feb 1900"));
+    QCOMPARE(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), QString("Start"));
+    QVERIFY(model->data(model->index(2, 1), Qt::ToolTipRole).isNull());
     // An edit through the view grows the table.
     f.View->Focus(5, 4);
     QVERIFY(f.View->StartEdit("x"));
@@ -540,6 +600,184 @@ private slots:
     f.Book.RemoveSheet(0);
     f.View->WorkbookChanged();
     QCOMPARE(f.Data()["sheet"].toString(), QString("Data"));
+  }
+
+  void CommentsMarkTheirCellsAndShowTheirNotes() {
+    TFixture f;
+    f.Book.SetValue(0, 1, 1, "commented");
+    f.Book.SetValue(0, 1, 2, "plain");
+    auto& comments = f.Book.Sheet(0).Extras.Comments;
+    comments[{1, 1}] = {"Checked by the auditor", false};
+    comments[{4, 2}] = {"Always in sight", true};  // on an empty cell
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "comments");
+    const QColor note(0xFF, 0xFF, 0xE1);
+    const QRect b2 = f.View->CellRect(1, 1), c2 = f.View->CellRect(1, 2), c5 = f.View->CellRect(4, 2);
+    QCOMPARE(shot.pixelColor(b2.right() - 2, b2.top() + 1), QColor(Qt::red));
+    QVERIFY(shot.pixelColor(c2.right() - 2, c2.top() + 1) != QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(c5.right() - 2, c5.top() + 1), QColor(Qt::red));
+    // Only the visible comment stands as a note box beside its cell.
+    QCOMPARE(shot.pixelColor(c5.right() + 14, c5.top() + 6), note);
+    QVERIFY(shot.pixelColor(b2.right() + 14, b2.top() + 6) != note);
+
+    QCOMPARE(f.CellData("B2")["comment"].toString(), "Checked by the auditor");
+    QCOMPARE(f.CellData("B2")["commentVisible"].toBool(), false);
+    QCOMPARE(f.CellData("C2")["comment"].toString(), QString());
+    QCOMPARE(f.CellData("C5")["comment"].toString(), "Always in sight");
+    QCOMPARE(f.CellData("C5")["commentVisible"].toBool(), true);
+    QCOMPARE(f.CellData("C5")["text"].toString(), QString());
+
+    // Resting on the commented cell shows its note; elsewhere, or on an always shown one, none.
+    QTest::mouseMove(f.View->viewport(), f.InViewport(1, 1));
+    QVERIFY(f.View->HoverNote() && f.View->HoverNote()->isVisible());
+    QCOMPARE(f.View->HoverNote()->text(), "Checked by the auditor");
+    Save(f.Window.grab().toImage(), "comment-hover");
+    QTest::mouseMove(f.View->viewport(), f.InViewport(1, 2));
+    QVERIFY(!f.View->HoverNote()->isVisible());
+    QTest::mouseMove(f.View->viewport(), f.InViewport(4, 2));
+    QVERIFY(!f.View->HoverNote()->isVisible());
+    // A note beside a frozen column stands over the scrolling pane too.
+    f.View->SetFreeze(0, 3);
+    f.View->ScrollTo(0, 10);
+    const QImage frozen = f.Grab();
+    Save(frozen, "comments-frozen");
+    QCOMPARE(frozen.pixelColor(f.View->CellRect(4, 2).right() + 14, f.View->CellRect(4, 2).top() + 6), note);
+    QVERIFY(f.View->CellRect(4, 2).right() + 14 > f.View->CellRect(4, 10).left());
+    // A merged area's comment sits on its first cell and shows over the whole area.
+    QVERIFY(f.Book.Sheet(0).Merges().Add(TArea{1, 1, 2, 2}));
+    QCOMPARE(f.View->CommentAt(2, 2)->Text, "Checked by the auditor");
+  }
+
+  void PicturesCoverTheirAreasInEveryPane() {
+    TFixture f;
+    // Red on the left half, blue on the right: stretched over two columns, each shows one colour.
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 20; x < 40; ++x) image.setPixelColor(x, y, Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(image.save(&buffer, "PNG"));
+    auto& pictures = f.Book.Sheet(0).Extras.Pictures;
+    pictures.push_back({TArea{0, 1, 4, 2}, "Logo", png.toStdString()});
+    pictures.push_back({TArea{8, 1, 9, 2}, "Broken", "not a picture"});
+    auto colourAt = [&](std::int32_t iRow, std::int32_t iColumn) {
+      return f.Grab().pixelColor(f.Middle(iRow, iColumn));
+    };
+    f.View->viewport()->update();
+    Save(f.Grab(), "pictures");
+    QCOMPARE(colourAt(2, 1), QColor(Qt::red));
+    QCOMPARE(colourAt(2, 2), QColor(Qt::blue));
+    QCOMPARE(colourAt(2, 3), QColor(Qt::white));
+    QCOMPARE(colourAt(5, 1), QColor(Qt::white));
+
+    // Frozen rows keep the picture's top while its lower part scrolls with the cells below.
+    f.View->SetFreeze(2, 0);
+    f.View->ScrollTo(4, 0);
+    QCOMPARE(colourAt(1, 1), QColor(Qt::red));
+    QCOMPARE(colourAt(4, 2), QColor(Qt::blue));
+    QCOMPARE(colourAt(5, 2), QColor(Qt::white));
+    Save(f.Grab(), "pictures-frozen");
+
+    // Zoomed, the picture keeps to its cells.
+    f.View->SetFreeze(0, 0);
+    f.View->ScrollTo(0, 0);
+    f.View->SetZoom(200);
+    QCOMPARE(colourAt(0, 1), QColor(Qt::red));
+    QCOMPARE(colourAt(4, 2), QColor(Qt::blue));
+    QCOMPARE(colourAt(5, 1), QColor(Qt::white));
+    Save(f.Grab(), "pictures-zoom200");
+  }
+
+  void HyperlinksShowAsLinksAndOpenOnCtrlClick() {
+    TFixture f;
+    f.Book.SetValue(0, 1, 1, "Prices");
+    f.Book.SetValue(0, 2, 1, "plain");
+    f.Book.Sheet(0).Extras.Links[{1, 1}] = "https://example.com/prices";
+    QList<QUrl> opened;
+    f.View->SetLinkOpener([&](const QUrl& iUrl) { opened << iUrl; });
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "links");
+    const QColor link(0x05, 0x63, 0xC1);
+    auto hasLinkColour = [&](QRect iRect) {
+      for (int y = iRect.top(); y <= iRect.bottom(); ++y)
+        for (int x = iRect.left(); x <= iRect.right(); ++x)
+          if (shot.pixelColor(x, y) == link) return true;
+      return false;
+    };
+    QVERIFY(hasLinkColour(f.View->CellRect(1, 1)));
+    QVERIFY(!hasLinkColour(f.View->CellRect(2, 1)));
+    // A plain click in an editable sheet only selects; Ctrl+click follows the link.
+    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, Qt::NoModifier, f.InViewport(1, 1));
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(f.Data()["focused"].toString(), "B2");
+    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, Qt::ControlModifier, f.InViewport(1, 1));
+    QCOMPARE(opened, QList<QUrl>{QUrl("https://example.com/prices")});
+    QCOMPARE(f.Selection(), QStringList{"B2"});
+    // Where a click would follow the link, the pointer is a hand.
+    auto pointer = [&](std::int32_t iRow, Qt::KeyboardModifiers iKeys) {
+      const QPoint at = f.InViewport(iRow, 1);
+      QMouseEvent move(QEvent::MouseMove, at, f.View->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, iKeys);
+      QApplication::sendEvent(f.View->viewport(), &move);
+      return f.View->viewport()->cursor().shape();
+    };
+    QCOMPARE(pointer(1, Qt::NoModifier), Qt::ArrowCursor);
+    QCOMPARE(pointer(1, Qt::ControlModifier), Qt::PointingHandCursor);
+    QCOMPARE(pointer(2, Qt::ControlModifier), Qt::ArrowCursor);
+    f.View->SetReadOnly(true);
+    QCOMPARE(pointer(1, Qt::NoModifier), Qt::PointingHandCursor);
+  }
+
+  // Clicked in a read-only sheet: web and mail addresses go to the opener, places in the
+  // workbook are selected, anything else does nothing.
+  void LinksOpenOnlyWebMailAndPlacesInTheWorkbook_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("selection");
+    auto row = [](const char* iName, const char* iAddress, const char* iOpened, const char* iSheet,
+                  const char* iSelection) {
+      QTest::newRow(iName) << iAddress << iOpened << iSheet << QStringList{iSelection};
+    };
+    row("http", "http://example.com", "http://example.com", "Sheet1", "B2");
+    row("https in capitals", "HTTPS://example.com/a", "https://example.com/a", "Sheet1", "B2");
+    row("mail", "mailto:sales@example.com", "mailto:sales@example.com", "Sheet1", "B2");
+    row("area on another sheet", "'Second sheet'!B3:C4", "", "Second sheet", "B3:C4");
+    row("place after a hash", "#'Second sheet'!D5", "", "Second sheet", "D5");
+    row("cell of this sheet", "C7", "", "Sheet1", "C7");
+    row("defined name", "Totals", "", "Second sheet", "A1:A3");
+    row("local file", "file:///etc/passwd", "", "Sheet1", "B2");
+    row("script", "javascript:alert(1)", "", "Sheet1", "B2");
+    row("program path", "C:\\Windows\\notepad.exe", "", "Sheet1", "B2");
+    row("share", "\\\\server\\share\\book.xlsx", "", "Sheet1", "B2");
+    row("ftp", "ftp://example.com/file", "", "Sheet1", "B2");
+    row("other workbook", "Other.xlsx#Sheet1!A1", "", "Sheet1", "B2");
+    row("unknown sheet", "Nowhere!A1", "", "Sheet1", "B2");
+    row("hidden sheet", "Hidden!A1", "", "Sheet1", "B2");
+    row("nonsense", "!!!", "", "Sheet1", "B2");
+  }
+  void LinksOpenOnlyWebMailAndPlacesInTheWorkbook() {
+    QFETCH(QString, address);
+    QFETCH(QString, opened);
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, selection);
+    TFixture f;
+    f.Book.AddSheet("Second sheet");
+    f.Book.Sheet(f.Book.AddSheet("Hidden")).Hidden = true;
+    QCOMPARE(f.Book.AddName("Totals", "='Second sheet'!$A$1:$A$3"), TNameResult::Ok);
+    f.View->WorkbookChanged();
+    f.Book.SetValue(0, 1, 1, "link");
+    f.Book.Sheet(0).Extras.Links[{1, 1}] = address.toStdString();
+    QList<QUrl> urls;
+    f.View->SetLinkOpener([&](const QUrl& iUrl) { urls << iUrl; });
+    f.View->SetReadOnly(true);
+    QTest::mouseClick(f.View->viewport(), Qt::LeftButton, Qt::NoModifier, f.InViewport(1, 1));
+    QCOMPARE(urls.isEmpty() ? QString() : urls.front().toString(), opened);
+    QVERIFY(urls.size() <= 1);
+    QCOMPARE(f.Data()["sheet"].toString(), sheet);
+    QCOMPARE(f.Selection(), selection);
   }
 
   void TheDriverSelectsAndReadsCells() {

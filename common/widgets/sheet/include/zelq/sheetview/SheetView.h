@@ -4,13 +4,18 @@
 // typed into a cell go straight into the workbook, which recalculates what depends on them.
 #include <QAbstractScrollArea>
 #include <QAbstractTableModel>
+#include <QImage>
 #include <QPointer>
+#include <QUrl>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "zelq/sheet/Workbook.h"
 #include "zelq/widgets/UiTestDriver.h"
 
+class QLabel;
 class QLineEdit;
 class QTabBar;
 class QToolButton;
@@ -19,9 +24,12 @@ namespace zelq::sheetview {
 
 // The text a cell shows: numbers in the user's locale, TRUE/FALSE, error literals.
 QString ShownText(const sheet::TValue& iValue, const QLocale& iLocale);
+// The text a value shows under a number format ("0.00", "dd.mm.yyyy"; empty: as ShownText).
+QString FormattedText(const sheet::TValue& iValue, const std::string& iFormat, const QLocale& iLocale);
 
-// One sheet as a table: the used area plus one row and column, shown texts, edit texts (the
-// formula when there is one) and edits that write through the workbook.
+// One sheet as a table: the used area plus one row and column, shown texts under their number
+// formats, edit texts (the formula when there is one), comments as tool tips, and edits that
+// write through the workbook.
 class TSheetModel : public QAbstractTableModel {
   Q_OBJECT
 public:
@@ -108,6 +116,20 @@ public:
   void Paint(QPainter& ioPainter, QSize iSize) const;
   QJsonObject ShownData() const override;
 
+  // The comment of a cell (a merged area's comment sits on its first cell), or nullptr.
+  const sheet::TComment* CommentAt(std::int32_t iRow, std::int32_t iColumn) const;
+  // Follows a cell's hyperlink: http, https and mailto addresses go to the opener (the desktop's
+  // by default); a place in the workbook ("Sheet2!B3", "#'My sheet'!A1:B4", "B3", a defined
+  // name) is selected. Any other address (files, other schemes, other workbooks) is refused:
+  // false, nothing happens.
+  bool OpenLink(const QString& iAddress);
+  void SetLinkOpener(std::function<void(const QUrl&)> iOpener) { FLinkOpener = std::move(iOpener); }
+  // The link of a cell, or nullptr.
+  const std::string* LinkAt(std::int32_t iRow, std::int32_t iColumn) const;
+
+  // The note shown while the pointer rests on a cell whose comment is not always visible.
+  QLabel* HoverNote() const { return FHoverNote; }
+
 signals:
   void CellsChanged();
   void SelectionChanged();
@@ -127,6 +149,7 @@ protected:
   void wheelEvent(QWheelEvent* iEvent) override;
   void scrollContentsBy(int iDx, int iDy) override;
   bool eventFilter(QObject* iObject, QEvent* iEvent) override;
+  bool viewportEvent(QEvent* iEvent) override;
 
 private:
   struct TFreeze {
@@ -154,6 +177,9 @@ private:
   void PaintHeaders(QPainter& ioPainter, const std::vector<TPane>& iPanes, QSize iLogical) const;
   void PaintGroups(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
   void PaintSelection(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
+  // What floats over the cells: pictures over their areas, then the notes of comments shown all the time.
+  void PaintFloating(QPainter& ioPainter, const std::vector<TPane>& iPanes) const;
+  void ShowHoverNote(QPoint iViewportPoint);
   QRect LogicalRect(std::int32_t iRow, std::int32_t iColumn) const;
   void Move(int iRows, int iColumns, bool iExtend);
   void MakeVisible(sheet::TCell iCell);
@@ -178,6 +204,11 @@ private:
   std::vector<sheet::TArea> FAreas;
   bool FDragging = false;
   QLineEdit* FEditor = nullptr;
+  QLabel* FHoverNote = nullptr;
+  std::function<void(const QUrl&)> FLinkOpener;
+  // Pictures decoded once, by their bytes' hash.
+  mutable std::unordered_map<std::size_t, QImage> FImages;
+  const QImage& PictureImage(const std::string& iPng) const;
   QTabBar* FTabs = nullptr;
   QToolButton* FNewSheet = nullptr;
   std::vector<std::pair<std::int32_t, QPointer<TSheetModel>>> FModels;  // by sheet id

@@ -354,9 +354,13 @@ private slots:
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
              qPrintable(sparks.join(" / ")));
-    // The commentary's page is the tour's last, one step back from the first (the page walk
-    // checks its fields); the flow chart's before it: its revenue box shows the table's total,
-    // green above its threshold, and a box links to the sales worksheet.
+    // The spreadsheet's page is the tour's last, one step back from the first (the page walk
+    // checks its cells); the commentary's before it (the page walk checks its fields); the flow
+    // chart's before that: its revenue box shows the table's total, green above its threshold,
+    // and a box links to the sales worksheet.
+    QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Node("SpreadSheetSales").contains("data"));
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Node("RichEditCommentary").contains("data"));
@@ -572,6 +576,7 @@ private slots:
         {"Scheduler", "SchedulerSales", nullptr, 0, nullptr},
         {"Flow Chart", "FlowChartPlan", nullptr, 0, nullptr},
         {"Commentary", "RichEditCommentary", nullptr, 0, nullptr},
+        {"Spreadsheet", "SpreadSheetSales", nullptr, 0, nullptr},
     };
     for (const TPage& page : pages) {
       const QString name = page.Name;
@@ -596,6 +601,29 @@ private slots:
           const QString result = f.toObject().value("result").toString();
           QVERIFY2(!result.isEmpty() && result != "0" && !result.startsWith('#'), qPrintable(result));
         }
+      }
+      if (name == "Spreadsheet") {
+        // The workbook's cells read the tour's table: its record count and sums, and a bound
+        // range of a row a record, numbered, grown to all 144 of them.
+        QJsonObject data;
+        for (int i = 0; i < 50; ++i, QTest::qWait(100)) {
+          data = studio.Node("SpreadSheetSales").value("data").toObject();
+          if (data.value("names").toArray().at(0).toObject().value("reference").toString().endsWith("$D$145")) break;
+        }
+        QMap<QString, QString> cells;
+        for (const QJsonValue& c : data.value("cells").toArray())
+          cells[c.toObject().value("ref").toString()] = c.toObject().value("text").toString();
+        QVERIFY2(data.value("readOnly").toBool(),
+                 QJsonDocument(data).toJson(QJsonDocument::Compact).left(2000).constData());
+        QCOMPARE(cells.value("G1"), QString("144"));
+        QCOMPARE(QString(cells.value("G2")).remove(',').remove('.'), QString("49440065"));
+        QCOMPARE(cells.value("A2"), QString("1"));
+        QCOMPARE(cells.value("A145"), QString("144"));
+        QCOMPARE(cells.value("B2") + "|" + cells.value("C2"), QString("Spain|Carrot"));
+        const QJsonObject name = data.value("names").toArray().at(0).toObject();
+        QCOMPARE(name.value("name").toString(), QString("SalesRows"));
+        QCOMPARE(name.value("dataset").toString(), QString("ViewSales"));
+        QCOMPARE(name.value("reference").toString(), QString("='Sales'!$A$2:$D$145"));
       }
       if (name == "Map") {
         // Every city of the demonstration at its place, all of them in view.

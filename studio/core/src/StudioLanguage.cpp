@@ -2221,6 +2221,11 @@ cuInvalid_spreadsheet="Ungültiges Tabellenblatt."
 cuTarget="Target"
 cuInvalid_text="Invalid text."
 cuInvalid_spreadsheet="Invalid spreadsheet."
+; The spreadsheet.
+[1031]
+cuThe_selected_area_is_too_big="Der ausgewählte Bereich ist zu groß."
+[Custom Resource Strings]
+cuThe_selected_area_is_too_big="The selected area is too big."
 ; The spreadsheet charts.
 [1031]
 cuInvalid_spreadsheet_S="Ungültiges Tabellenblatt "%S"."

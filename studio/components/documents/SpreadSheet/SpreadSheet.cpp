@@ -1,6 +1,7 @@
 #include "SpreadSheet/SpreadSheet.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
@@ -48,9 +49,10 @@ std::vector<TPropertyInfo> SpreadSheetProperties() {
   data.Shown = false;
   TPropertyInfo buttons = Typed(SetProperty("PageControl.Buttons", kTabButtons), "TdxSpreadSheetPageControlButtons");
   buttons.Default = kTabButtons;
-  Append(p, {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-             border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
-             StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
+  Append(p,
+         {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
+          border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
+          StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
   return p;
 }
 
@@ -77,9 +79,9 @@ struct TDirectCall {
   bool Field;
 };
 constexpr TDirectCall kDirectCalls[] = {
-    {"XVALUE", "XValue", client::dkValue, true, true},       {"XVALUEFORMAT", "XValueFormat", client::dkValue, false, true},
-    {"XSUM", "XSum", client::dkSum, true, true},             {"XSUMFORMAT", "XSumFormat", client::dkSum, false, true},
-    {"XCOUNT", "XCount", client::dkCount, true, false},      {"XCOUNTFORMAT", "XCountFormat", client::dkCount, false, false},
+    {"XVALUE", "XValue", client::dkValue, true, true},  {"XVALUEFORMAT", "XValueFormat", client::dkValue, false, true},
+    {"XSUM", "XSum", client::dkSum, true, true},        {"XSUMFORMAT", "XSumFormat", client::dkSum, false, true},
+    {"XCOUNT", "XCount", client::dkCount, true, false}, {"XCOUNTFORMAT", "XCountFormat", client::dkCount, false, false},
 };
 
 QVariant CachedOf(const client::TValue& iValue) {
@@ -149,10 +151,8 @@ void ApplyBookOptions(sheetview::TSheetView& ioView, const sheet::TWorkbook& iBo
 
 TIntSpreadSheet::TIntSpreadSheet(const TComponentClass& iClass, QObject* iParent) : TComponent(iClass, iParent) {
   sheet::RegisterBuiltins(FFunctions);
-  sheet::RegisterOwnFunctions(FFunctions,
-                              [this](const sheet::TFunction& f, const std::vector<TValue>& a, sheet::TCallContext&) {
-                                return EvaluateOwn(f.Name, a);
-                              });
+  sheet::RegisterOwnFunctions(FFunctions, [this](const sheet::TFunction& f, const std::vector<TValue>& a,
+                                                 sheet::TCallContext&) { return EvaluateOwn(f.Name, a); });
   FBook = std::make_unique<sheet::TWorkbook>(&FFunctions);
   FBook->AddSheet("Sheet1");
 }
@@ -162,9 +162,7 @@ TIntSpreadSheet::~TIntSpreadSheet() {
   delete FView.data();
 }
 
-TFrame* TIntSpreadSheet::Frame() const {
-  return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this)));
-}
+TFrame* TIntSpreadSheet::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this))); }
 
 void TIntSpreadSheet::SetView(sheetview::TSheetView* iView) {
   FView = iView;
@@ -242,6 +240,9 @@ void TIntSpreadSheet::CopyDocumentFrom(const TIntSpreadSheet& iSource) {
   FBook->Extras.Kept = iSource.FBook->Extras.Kept;
   FBook->AutoCalc = true;
   TFrame* frame = Frame();
+  // Onto a worksheet's component the whole copy is one edit.
+  std::optional<TFrameEdit> edit;
+  if (frame) edit.emplace(*frame);
   for (const char* name : {"Datasets", "Printer", "PageControl.Buttons"}) {
     if (frame)
       frame->SetProperty(*this, name, iSource.Value(name));
@@ -324,9 +325,7 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
 
 // ---- refresh ------------------------------------------------------------------------------
 
-void TIntSpreadSheet::TellCharts() {
-  SendLocalMessageEx(mkSpreadSheetChange, this, Name(), kSheetChartClasses);
-}
+void TIntSpreadSheet::TellCharts() { SendLocalMessageEx(mkSpreadSheetChange, this, Name(), kSheetChartClasses); }
 
 void TIntSpreadSheet::Refresh(const QString& iComponent) {
   if (iComponent.isEmpty())
@@ -547,8 +546,10 @@ void TIntSpreadSheet::UpdateComments() {
     std::vector<std::pair<sheet::TCellKey, QString>> found;
     sheet.ForEach(area, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& d) {
       if (!d.Formula) return;
-      const QString formula = QString::fromStdString(FBook->FormulaText(s, r, c)).mid(1).trimmed();
-      if (!formula.startsWith(QLatin1String("XCOMMENT"), Qt::CaseInsensitive)) return;
+      // The formula's text begins with the function: its leftmost operand is the call.
+      const sheet::TNode* node = &FBook->Formula(s, r, c)->Root();
+      while (node->Kind == sheet::TNodeKind::Binary && !node->Children.empty()) node = &node->Children.front();
+      if (node->Kind != sheet::TNodeKind::Call || node->Name != "XCOMMENT") return;
       found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(FBook->Value(s, r, c), locale));
     });
     for (const auto& [left, text] : found) {
@@ -664,7 +665,8 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
         }
       }
     });
-    for (auto it = frozen.rbegin(); it != frozen.rend(); ++it) ioBook.SetValue(s, it->first.Row, it->first.Column, it->second);
+    for (auto it = frozen.rbegin(); it != frozen.rend(); ++it)
+      ioBook.SetValue(s, it->first.Row, it->first.Column, it->second);
   }
   ioBook.AutoCalc = true;
 }
@@ -830,8 +832,24 @@ const TComponentClass& SpreadSheetClass() {
   return c;
 }
 
+TSpreadSheetView::TSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent)
+    : TSheetView(&iSheet.Book(), iParent), FSheet(&iSheet) {}
+
+QJsonObject TSpreadSheetView::ShownData() const {
+  QJsonObject data = TSheetView::ShownData();
+  if (!FSheet) return data;
+  QJsonArray names = data.value("names").toArray();
+  for (int i = 0; i < names.size(); ++i) {
+    QJsonObject name = names[i].toObject();
+    name["dataset"] = FSheet->DatasetByName(name.value("name").toString());
+    names[i] = name;
+  }
+  data["names"] = names;
+  return data;
+}
+
 sheetview::TSheetView* MakeSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent) {
-  auto* view = new sheetview::TSheetView(&iSheet.Book(), iParent);
+  auto* view = new TSpreadSheetView(iSheet, iParent);
   view->setObjectName(iSheet.Name());
   iSheet.SetView(view);
   return view;

@@ -159,7 +159,20 @@ private:
 // The class of a spreadsheet that stands on no worksheet (the editor's working copy).
 const model::TComponentClass& SpreadSheetClass();
 
-// The worksheet's view: the workbook read-only; a double click opens the editor.
+// A spreadsheet's view: the sheet widget whose driver data names the component each defined
+// name is bound to.
+class TSpreadSheetView : public sheetview::TSheetView {
+  Q_OBJECT
+public:
+  TSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent);
+  QJsonObject ShownData() const override;
+
+private:
+  QPointer<TIntSpreadSheet> FSheet;
+};
+
+// The view of a spreadsheet, made its View(): read-only on the worksheet, typed into in the
+// editor's working copy.
 sheetview::TSheetView* MakeSpreadSheetView(TIntSpreadSheet& iSheet, QWidget* iParent);
 
 void AddSpreadSheetKinds(widgets::TKindTable& ioTable);

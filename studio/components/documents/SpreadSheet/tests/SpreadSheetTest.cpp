@@ -13,7 +13,9 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/UserPrompt.h"
 #include "zelq/sheet/BookData.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -48,7 +50,8 @@ public:
   }
   client::TValue DirectRecord(const QString& iField, int iRecord) const override {
     Asked << QString("record %1 %2").arg(iField).arg(iRecord);
-    if (iRecord < 0 || iRecord >= int(Rows.size())) return std::string("#InvalidNumber: ") + std::to_string(iRecord + 1);
+    if (iRecord < 0 || iRecord >= int(Rows.size()))
+      return std::string("#InvalidNumber: ") + std::to_string(iRecord + 1);
     if (iField == "Region") return Rows[std::size_t(iRecord)].first;
     return Rows[std::size_t(iRecord)].second;
   }
@@ -160,30 +163,44 @@ private slots:
                                                << "View: value 1 Sales Region=North 0";
     QTest::newRow("sum with an odd argument") << F("=XSUM(`View`;`Sales`;`Region`)") << "1234.5"
                                               << "View: value 2 Sales  1";
-    QTest::newRow("count of all") << F("=XCOUNT(`View`)") << "3" << "View: value 3   1";
+    QTest::newRow("count of all") << F("=XCOUNT(`View`)") << "3"
+                                  << "View: value 3   1";
     QTest::newRow("count format with a pair") << F("=XCOUNTFORMAT(`View`;`Year`;2019)") << "3"
                                               << "View: value 3  Year=2019 0";
-    QTest::newRow("sum format") << F("=XSUMFORMAT(`Value`;`Sales`)") << "1234.5" << "Value: value 2 Sales  0";
+    QTest::newRow("sum format") << F("=XSUMFORMAT(`Value`;`Sales`)") << "1234.5"
+                                << "Value: value 2 Sales  0";
     QTest::newRow("a tree takes one default line") << F("=XVALUE(`Tree`;`Sales`;`Year`;`2019`)") << "1234.5"
                                                    << "Tree: value 1 Sales Default=Year 1";
     QTest::newRow("the component's own marker") << F("=XVALUE(`View`;`Cost`)") << "#FieldNotFound: Cost"
                                                 << "View: value 1 Cost  1";
-    QTest::newRow("first record") << F("=XRECORD(`View`;`Region`;1)") << "North" << "View: record Region 0";
-    QTest::newRow("record number as text") << F("=XRECORD(`View`;`Sales`;`3`)") << "30" << "View: record Sales 2";
+    QTest::newRow("first record") << F("=XRECORD(`View`;`Region`;1)") << "North"
+                                  << "View: record Region 0";
+    QTest::newRow("record number as text") << F("=XRECORD(`View`;`Sales`;`3`)") << "30"
+                                           << "View: record Sales 2";
     QTest::newRow("record number not a number") << F("=XRECORD(`View`;`Sales`;`x`)") << "#InvalidNumber: 0"
-                                                 << "View: record Sales -1";
+                                                << "View: record Sales -1";
     QTest::newRow("missing record number") << F("=XRECORD(`View`;`Sales`;)") << "#InvalidNumber: -1"
                                            << "View: record Sales -2";
-    QTest::newRow("record count") << F("=XRECORDCOUNT(`Tree`)") << "3" << "Tree: count";
-    QTest::newRow("records of a value") << F("=XRECORD(`Value`;`Sales`;1)") << "#Invalid: Value" << "";
-    QTest::newRow("values of a filter") << F("=XVALUE(`Regions`;`Sales`)") << "#Invalid: Regions" << "";
-    QTest::newRow("a filter's text") << F("=XTEXT(`Regions`)") << "North, South" << "";
-    QTest::newRow("text of no filter") << F("=XTEXT(`View`)") << "#Invalid: View" << "";
-    QTest::newRow("no such component") << F("=XVALUE(`Nobody`;`Sales`)") << "#NotFound: Nobody" << "";
-    QTest::newRow("too few arguments") << F("=XVALUE(`View`)") << "#VALUE!" << "";
-    QTest::newRow("too many arguments") << F("=XRECORDCOUNT(`View`;1)") << "#VALUE!" << "";
-    QTest::newRow("comment gives its argument") << F("=XCOMMENT(2*3)") << "6" << "";
-    QTest::newRow("a result in a formula") << F("=XVALUE(`View`;`Sales`)*2") << "2469" << "View: value 1 Sales  1";
+    QTest::newRow("record count") << F("=XRECORDCOUNT(`Tree`)") << "3"
+                                  << "Tree: count";
+    QTest::newRow("records of a value") << F("=XRECORD(`Value`;`Sales`;1)") << "#Invalid: Value"
+                                        << "";
+    QTest::newRow("values of a filter") << F("=XVALUE(`Regions`;`Sales`)") << "#Invalid: Regions"
+                                        << "";
+    QTest::newRow("a filter's text") << F("=XTEXT(`Regions`)") << "North, South"
+                                     << "";
+    QTest::newRow("text of no filter") << F("=XTEXT(`View`)") << "#Invalid: View"
+                                       << "";
+    QTest::newRow("no such component") << F("=XVALUE(`Nobody`;`Sales`)") << "#NotFound: Nobody"
+                                       << "";
+    QTest::newRow("too few arguments") << F("=XVALUE(`View`)") << "#VALUE!"
+                                       << "";
+    QTest::newRow("too many arguments") << F("=XRECORDCOUNT(`View`;1)") << "#VALUE!"
+                                        << "";
+    QTest::newRow("comment gives its argument") << F("=XCOMMENT(2*3)") << "6"
+                                                << "";
+    QTest::newRow("a result in a formula") << F("=XVALUE(`View`;`Sales`)*2") << "2469"
+                                           << "View: value 1 Sales  1";
   }
   void ownFunctions() {
     QFETCH(QString, formula);
@@ -221,6 +238,30 @@ private slots:
     QVERIFY(copy.Book().SetInput(0, 1, 0, F("=XVALUE(`VIEW`;`Sales`)").toStdString()));
     QCOMPARE(sheetview::ShownText(copy.Book().Value(0, 1, 0), QLocale::c()), QString("1234.5"));
     QCOMPARE(w.Table->Asked, QStringList());  // the entry the component made
+  }
+
+  // The editor's copy in both directions: unchanged, the stored bytes stay; changed, the copy
+  // back is one edit of the worksheet.
+  void editorCopyBothWays() {
+    TWorksheet w;
+    const QByteArray stored = "ZELQBOOK 1\r\nSheet\tPlan\r\nCell\tA1\tn\t1.50\r\n";
+    w.Sheet->SetValue("Data", stored);
+    w.Sheet->AddDataset("Rows", "View");
+    TIntSpreadSheet copy(SpreadSheetClass(), nullptr);
+    copy.SetEditorMode(true);
+    copy.Source = w.Sheet;
+    copy.CopyDocumentFrom(*w.Sheet);
+    QCOMPARE(copy.Datasets(), QStringList{"Rows=View"});
+    QCOMPARE(copy.Value("Data").toByteArray(), stored);
+    const int undo = w.Frame->UndoCount();
+    w.Sheet->CopyDocumentFrom(copy);
+    QCOMPARE(w.Sheet->Value("Data").toByteArray(), stored);
+    QVERIFY(copy.Book().SetInput(0, 1, 0, "=A1*2"));
+    copy.BookChanged();
+    w.Sheet->CopyDocumentFrom(copy);
+    QCOMPARE(w.Shown("A2"), QString("3"));
+    QVERIFY(w.Sheet->Value("Data").toByteArray().contains("Cell\tA2\tf\t=A1*2"));
+    QCOMPARE(w.Frame->UndoCount(), undo + 1);
   }
 
   // Answers are cached by key (any case) until their component refreshes; a filter's text
@@ -356,16 +397,26 @@ private slots:
   void references_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("area");  // sheet index and A1 area, empty: refused
-    QTest::newRow("plain") << "=Sheet1!$A$2:$C$5" << "0 A2:C5";
-    QTest::newRow("quoted with a quote") << "='It''s'!B3" << "1 B3";
-    QTest::newRow("any case, blanks") << "= IT'S !$b$1" << "1 B1";
-    QTest::newRow("R1C1") << "=Sheet1!R2C1:R5C3" << "0 A2:C5";
-    QTest::newRow("whole columns") << "=Sheet1!$A:$C" << "0 A:C";
-    QTest::newRow("deleted") << "=#REF!$A$1" << "";
-    QTest::newRow("no equals") << "Sheet1!A1" << "";
-    QTest::newRow("no sheet") << "=A1" << "";
-    QTest::newRow("unknown sheet") << "=Other!A1" << "";
-    QTest::newRow("unreadable area") << "=Sheet1!A0" << "";
+    QTest::newRow("plain") << "=Sheet1!$A$2:$C$5"
+                           << "0 A2:C5";
+    QTest::newRow("quoted with a quote") << "='It''s'!B3"
+                                         << "1 B3";
+    QTest::newRow("any case, blanks") << "= IT'S !$b$1"
+                                      << "1 B1";
+    QTest::newRow("R1C1") << "=Sheet1!R2C1:R5C3"
+                          << "0 A2:C5";
+    QTest::newRow("whole columns") << "=Sheet1!$A:$C"
+                                   << "0 A:C";
+    QTest::newRow("deleted") << "=#REF!$A$1"
+                             << "";
+    QTest::newRow("no equals") << "Sheet1!A1"
+                               << "";
+    QTest::newRow("no sheet") << "=A1"
+                              << "";
+    QTest::newRow("unknown sheet") << "=Other!A1"
+                                   << "";
+    QTest::newRow("unreadable area") << "=Sheet1!A0"
+                                     << "";
   }
   void references() {
     QFETCH(QString, text);
@@ -404,7 +455,18 @@ private slots:
     QCOMPARE(QString::fromStdString(sheet::AreaTextA1(p.Area)), QString("A1:B100"));
     view->Focus(0, 0);
     view->ExtendTo(16384, 0);
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
     QVERIFY(!w.Sheet->AddPictureContainer("Too big"));
+    DataHost().Prompt = nullptr;
+    QCOMPARE(prompt.Messages, QStringList{"The selected area is too big."});
+    // In German.
+    ApplyStudioLanguage(0);
+    DataHost().Prompt = &prompt;
+    QVERIFY(!w.Sheet->AddPictureContainer("Too big"));
+    DataHost().Prompt = nullptr;
+    ApplyStudioLanguage(-1);
+    QCOMPARE(prompt.Messages.last(), QString("Der ausgewählte Bereich ist zu groß."));
     QCOMPARE(w.Book().Sheet(0).Extras.Pictures.size(), std::size_t(1));
   }
 
@@ -465,6 +527,74 @@ private slots:
     QCOMPARE(sheet->Value("Data").toByteArray(), QByteArray("not a workbook"));
   }
 
+  // A worksheet holding a spreadsheet of every kind of record is written as the golden file
+  // says, and the golden file read and written again is the same bytes.
+  void goldenFile() {
+    std::unique_ptr<TFrame> frame = NewStudioFrame();
+    TRecordingDesignHost host;
+    auto* s = qobject_cast<TIntSpreadSheet*>(frame->CreateComponent("TIntSpreadSheet", *frame, "SpreadSheetSales"));
+    s->Init(host);
+    sheet::TWorkbook& b = s->Book();
+    b.RenameSheet(0, "Sales");
+    QVERIFY(b.AddSheet("Notes, 2024") == 1);
+    sheet::TStyle money;
+    money.Format = "#,##0.00";
+    money.Bold = true;
+    money.FillColor = 0xFFFFF2CCu;
+    const std::uint32_t style = b.Styles().Intern(money);
+    for (const auto& [cell, input] :
+         std::vector<std::pair<const char*, const char*>>{{"A1", "Region"},
+                                                          {"B1", "Amount"},
+                                                          {"A2", "1"},
+                                                          {"B2", "=XRECORD(\"View\";\"Amount\";A2)"},
+                                                          {"C2", "=XCOMMENT(\"From the view\")"},
+                                                          {"D1", "TRUE"},
+                                                          {"D2", "#N/A"},
+                                                          {"E1", "0.1"},
+                                                          {"E2", "=SUM(B2:B2)*2"},
+                                                          {"F1", "'=not a formula"},
+                                                          {"G1", "tab\there"}}) {
+      const auto a = sheet::ParseAreaA1(cell);
+      QVERIFY(b.SetInput(0, a->Top, a->Left, input));
+    }
+    b.SetStyle(0, 1, 1, style);
+    b.Sheet(0).Columns().SetSize(1, 120);
+    b.Sheet(0).Rows().SetSize(0, 30);
+    b.Sheet(0).Extras.Freeze = sheet::TCell{1, 0};
+    b.Sheet(0).Merges().Add(sheet::ParseAreaA1("H1:I2").value());
+    b.Sheet(0).Extras.Links[{0, 0}] = "https://example.org/sales";
+    b.Sheet(1).Extras.Zoom = 150;
+    QVERIFY(b.SetInput(1, 0, 0, "='Sales'!B2+1"));
+    QCOMPARE(b.AddName("Rows", "=Sales!$A$2:$C$2"), sheet::TNameResult::Ok);
+    QCOMPARE(b.AddName("Local", "='Notes, 2024'!$A$1", b.Sheet(1).Id()), sheet::TNameResult::Ok);
+    s->AddDataset("Rows", "View");
+    s->SetValue("PrinterCaption", "Sales");
+    s->SetValue("Help", QStringList{"A workbook of the golden file"});
+    s->UpdateComments();
+    s->BookChanged();
+    const QString path =
+        QString(ZELQ_SOURCE_DIR) + "/studio/components/documents/SpreadSheet/tests/golden/SpreadSheet.txt";
+    const QString written = frame->ToText();
+    if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
+      QFile out(path);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(written.toUtf8());
+    }
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString golden = QString::fromUtf8(file.readAll());
+    // The frame's own name is new each time; the rest is the golden file's.
+    QCOMPARE(written.section("\r\n", 1), golden.section("\r\n", 1));
+    std::unique_ptr<TFrame> again = NewStudioFrame();
+    QString error;
+    QVERIFY2(again->FromText(golden, &error), qPrintable(error));
+    QCOMPARE(again->ToText().section("\r\n", 1), golden.section("\r\n", 1));
+    auto* read = qobject_cast<TIntSpreadSheet*>(again->FindComponent("SpreadSheetSales"));
+    QVERIFY(read);
+    QCOMPARE(QString::fromStdString(sheet::WriteBookData(read->Book())).toUtf8(), read->Value("Data").toByteArray());
+    QCOMPARE(read->Book().Sheet(0).Extras.Comments.at({1, 1}).Text, std::string("From the view"));
+  }
+
   // The cell window's formula goes into the focused cell; a dropped filter writes its XTEXT; a
   // table opens its cell window; a locked worksheet takes nothing.
   void cellsFromOutside() {
@@ -504,7 +634,13 @@ private slots:
     QVERIFY2(text.contains("Region") && text.contains("North") && text.contains("20") && text.contains("end"),
              qPrintable(text));
     QVERIFY(!text.contains("XRECORD"));
+    TRecordingPrompt prompt;
+    DataHost().Prompt = &prompt;
     QVERIFY(!w.Sheet->Export(dir.filePath("s.xlsx")));
+    QVERIFY(!w.Sheet->Export(dir.filePath("missing/s.csv")));
+    DataHost().Prompt = nullptr;
+    QCOMPARE(prompt.Messages, (QStringList{"Unable to export file \"" + dir.filePath("s.xlsx") + "\".",
+                                           "Unable to export file \"" + dir.filePath("missing/s.csv") + "\"."}));
     QVERIFY(!QFile::exists(dir.filePath("s.xlsx")));
     w.Sheet->SetValue("PrinterCaption", "Sales by region");
     QString error;
@@ -542,6 +678,10 @@ private slots:
     texts.sort();
     QCOMPARE(texts, (QStringList{"A1=Region", "A2=North", "A3=North, South", "B1=Sales", "B2=1234.5"}));
     QVERIFY(view->grab().save(ShotPath("spreadsheet-worksheet")));
+    QCOMPARE(w.Book().AddName("Rows", "=Sheet1!$A$2:$B$2"), sheet::TNameResult::Ok);
+    w.Sheet->AddDataset("Rows", "View");
+    const QJsonObject name = view->ShownData().value("names").toArray().at(0).toObject();
+    QCOMPARE(name.value("dataset").toString(), QString("View"));
     // Typing on the worksheet changes nothing.
     view->Focus(3, 0);
     QTest::keyClicks(view, "7");

@@ -1,0 +1,140 @@
+// The studio driven from outside (--ui-test) against a real server: a worksheet stored with SET
+// FILE holding a table view, a tree, a filter and a spreadsheet opens; the spreadsheet's X cells
+// show the server's values and its bound range holds a row a record; records set and deleted on
+// the server and a refresh resize the range.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "DesignDesk.h"
+#include "SpreadSheet/SpreadSheet.h"
+#include "StudioUiFixture.h"
+#include "Tree.h"
+#include "zelq/client/Requests.h"
+#include "zelq/model/DesignHost.h"
+#include "zelq/studio/StudioKinds.h"
+
+using namespace zelq;
+using namespace zelq::studio;
+
+namespace {
+
+// The shown cells of the spreadsheet by reference (numbers without their group separators), and
+// its name's reference.
+struct TShown {
+  QMap<QString, QString> Cells;
+  QString Reference;
+};
+
+TShown ShownSheet(designer::test::TUiProcess& ioStudio) {
+  const QJsonObject data = ioStudio.Node("Sheet").value("data").toObject();
+  TShown shown;
+  for (const QJsonValue& c : data.value("cells").toArray())
+    shown.Cells[c.toObject().value("ref").toString()] = c.toObject().value("text").toString().remove(',');
+  shown.Reference = data.value("names").toArray().at(0).toObject().value("reference").toString();
+  return shown;
+}
+
+}  // namespace
+
+class SpreadSheetUiTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir FHome;
+  designer::test::TDesignerServer FServer;
+
+private slots:
+  void initTestCase() {
+    QVERIFY(FHome.isValid());
+    QVERIFY(designer::test::StartWithRegionSales(FServer, FHome.path()));
+    const std::string tabs(12, '\t');
+    QVERIFY(FServer.Send({"CREATE TREE", "DIMENSION=Region", "TREE=Areas"}));
+    QVERIFY(FServer.Send({"SET TREE ITEMS", "DIMENSION=Region", "TREE=Areas", "SUM=<Top>\tAll" + tabs + "1",
+                          "ITEM=All\tNorth" + tabs + "1", "ITEM=All\tSouth" + tabs + "1"}));
+  }
+  void cleanupTestCase() { FServer.Stop(); }
+
+  void cellsShowTheServersValues() {
+    auto sheet = NewStudioFrame();
+    model::TRecordingDesignHost host;
+    TIntTableView* view = designer::test::AddRegionSalesTable(*sheet, host);
+    QVERIFY(view);
+    auto* tree = qobject_cast<TIntTree*>(sheet->CreateComponent("TIntTree", *sheet, "Tree"));
+    QVERIFY(tree);
+    tree->Init(host);
+    tree->SetValue("Align", "alBottom");
+    tree->SetValue("Height", 120);
+    tree->SetValue("Table", "Sales");
+    tree->SetValue("Tree", "Region=Areas");
+    tree->AddColumn(client::fkDouble, client::fcSum, "Amount", {});
+    model::TComponent* filter = sheet->CreateComponent("TIntItemsFilter", *sheet, "FilterRegion");
+    filter->SetValue("Reference", "Region");
+    filter->SetValue("Align", "alTop");
+    auto* spread = qobject_cast<TIntSpreadSheet*>(sheet->CreateComponent("TIntSpreadSheet", *sheet, "Sheet"));
+    QVERIFY(spread);
+    spread->Init(host);
+    const std::string v = view->Name().toStdString();
+    sheet::TWorkbook& b = spread->Book();
+    for (const auto& [row, column, input] : std::vector<std::tuple<int, int, std::string>>{
+             {0, 0, "#"},
+             {0, 1, "Region"},
+             {0, 2, "Amount"},
+             {1, 0, "1"},
+             {1, 1, "=XRECORD(\"" + v + "\";\"Region\";A2)"},
+             {1, 2, "=XRECORD(\"" + v + "\";\"Amount\";A2)"},
+             {2, 1, "Total"},
+             {2, 2, "=XSUM(\"" + v + "\";\"Amount\")"},
+             {0, 4, "=XVALUE(\"" + v + "\";\"Amount\";\"Region\";\"South\")"},
+             {1, 4, "=XRECORDCOUNT(\"Tree\")"},
+             {2, 4, "=XTEXT(\"FilterRegion\")"},
+             {3, 4, "=XRECORDCOUNT(\"" + v + "\")*10"}})
+      QVERIFY(b.SetInput(0, row, column, input));
+    QCOMPARE(b.AddName("Rows", "=Sheet1!$A$2:$C$2"), sheet::TNameResult::Ok);
+    spread->AddDataset("Rows", view->Name());
+    spread->BookChanged();
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Workbook", sheet->ToText().toStdString())));
+
+    designer::test::TUiProcess studio;
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Workbook", FHome.path() + "/ui-spreadsheet"));
+    TShown shown;
+    for (int i = 0; i < 50 && (shown = ShownSheet(studio)).Cells.value("E2").isEmpty(); ++i) QTest::qWait(100);
+    QCOMPARE(shown.Reference, QString("='Sheet1'!$A$2:$C$3"));
+    QCOMPARE(shown.Cells.value("B2") + "|" + shown.Cells.value("C2"), QString("North|12000"));
+    QCOMPARE(shown.Cells.value("B3") + "|" + shown.Cells.value("C3"), QString("South|500"));
+    QCOMPARE(shown.Cells.value("A3"), QString("2"));
+    QCOMPARE(shown.Cells.value("C4"), QString("12500"));  // the total below the range moved down
+    QCOMPARE(shown.Cells.value("E1"), QString("500"));
+    QVERIFY2(shown.Cells.value("E2").toInt() >= 1, qPrintable(shown.Cells.value("E2")));
+    QCOMPARE(shown.Cells.value("E3"), QString());  // nothing chosen
+    QCOMPARE(shown.Cells.value("E4"), QString("20"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheet")));
+
+    // A record more on the server, and a refresh: the range grows.
+    QVERIFY(FServer.Send({"CREATE ITEMS", "DIMENSION=Region", "ITEM=East"}));
+    QVERIFY(FServer.Send({"SET RECORD", "TABLE=[Sales]", "ITEM=[Region].[East]", "VALUE=[Amount].[7]"}));
+    QVERIFY(studio.Ok("trigger MenuDatabaseRefresh"));
+    for (int i = 0; i < 50 && (shown = ShownSheet(studio)).Reference != "='Sheet1'!$A$2:$C$4"; ++i) QTest::qWait(100);
+    QCOMPARE(shown.Reference, QString("='Sheet1'!$A$2:$C$4"));
+    QCOMPARE(shown.Cells.value("A4") + "|" + shown.Cells.value("B4") + "|" + shown.Cells.value("C4"),
+             QString("3|East|7"));
+    QCOMPARE(shown.Cells.value("C5"), QString("12507"));
+    QCOMPARE(shown.Cells.value("E4"), QString("30"));
+
+    // Records deleted: the range shrinks to the one left.
+    for (const char* region : {"North", "South"})
+      QVERIFY(FServer.Send({"DELETE RECORDS", "TABLE=[Sales]", std::string("FILTER=[Region].[") + region + "]"}));
+    QVERIFY(studio.Ok("trigger MenuDatabaseRefresh"));
+    for (int i = 0; i < 50 && (shown = ShownSheet(studio)).Reference != "='Sheet1'!$A$2:$C$2"; ++i) QTest::qWait(100);
+    QCOMPARE(shown.Reference, QString("='Sheet1'!$A$2:$C$2"));
+    QCOMPARE(shown.Cells.value("B2") + "|" + shown.Cells.value("C2"), QString("East|7"));
+    QCOMPARE(shown.Cells.value("C3"), QString("7"));
+    QVERIFY(shown.Cells.value("B3") == "Total" && !shown.Cells.contains("C4"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetShrunk")));
+    QVERIFY(studio.Quit());
+  }
+};
+
+QTEST_MAIN(SpreadSheetUiTest)
+#include "SpreadSheetUiTest.moc"

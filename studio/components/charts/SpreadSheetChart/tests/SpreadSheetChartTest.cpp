@@ -3,6 +3,7 @@
 // or name, the notices that redraw, the series type change, the file form's round trip and the
 // painted waterfall's colours.
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QtTest>
 

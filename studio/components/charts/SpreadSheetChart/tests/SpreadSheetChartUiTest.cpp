@@ -61,16 +61,17 @@ private slots:
     auto* book = static_cast<TIntSpreadSheet*>(sheet->CreateComponent("TIntSpreadSheet", *grid, "SpreadSheet"));
     book->Init(host);
     sheet::TWorkbook& b = book->Book();
-    const char* cells[][3] = {{"0", "1", "Plan"},  {"0", "2", "Actual"}, {"1", "0", "Start"}, {"1", "1", "100"},
-                              {"1", "2", "90"},    {"2", "0", "Costs"},  {"2", "1", "-30"},   {"2", "2", "-45"},
-                              {"3", "0", "Loss"},  {"3", "1", "-120"},   {"3", "2", "=B4*2"}, {"4", "0", "Gain"},
-                              {"4", "1", "80"},    {"4", "2", "70"},     {"2", "3", "Navy"}};
+    const char* cells[][3] = {{"0", "1", "Plan"}, {"0", "2", "Actual"}, {"1", "0", "Start"}, {"1", "1", "100"},
+                              {"1", "2", "90"},   {"2", "0", "Costs"},  {"2", "1", "-30"},   {"2", "2", "-45"},
+                              {"3", "0", "Loss"}, {"3", "1", "-120"},   {"3", "2", "=B4*2"}, {"4", "0", "Gain"},
+                              {"4", "1", "80"},   {"4", "2", "70"},     {"2", "3", "Navy"}};
     for (const auto& c : cells) b.SetInput(0, std::atoi(c[0]), std::atoi(c[1]), c[2]);
     const std::string caption = b.Sheet(0).Caption();
     QCOMPARE(int(b.AddName("Plan", "='" + caption + "'!$A$1:$C$5")), int(sheet::TNameResult::Ok));
     QCOMPARE(int(b.AddName("Steps", "='" + caption + "'!$A$2:$D$5")), int(sheet::TNameResult::Ok));
     book->BookChanged();
-    auto* chart = static_cast<TIntSpreadSheetChart*>(sheet->CreateComponent("TIntSpreadSheetChart", *grid, "SheetChart"));
+    auto* chart =
+        static_cast<TIntSpreadSheetChart*>(sheet->CreateComponent("TIntSpreadSheetChart", *grid, "SheetChart"));
     chart->Init(host);
     chart->SetValue("DefinedName", book->Name() + "=Plan");
     auto* waterfall =

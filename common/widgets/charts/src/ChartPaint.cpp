@@ -213,9 +213,10 @@ void PaintMarks(QPainter& p, const TChartLayout& l, const TChartModel& m, int s)
     else if (bar)
       // At the bar's end; inside it where the end meets the plot's edge, so that the text
       // keeps clear of the category texts and the title.
-      box = negative ? (r.bottom() + 1 + h > l.Plot.bottom() + 1 ? QRectF(r.center().x() - w / 2, r.bottom() - h - 1, w, h)
-                                                                 : QRectF(r.center().x() - w / 2, r.bottom() + 1, w, h))
-                     : QRectF(r.center().x() - w / 2, r.top() - h - 1, w, h);
+      box = negative
+                ? (r.bottom() + 1 + h > l.Plot.bottom() + 1 ? QRectF(r.center().x() - w / 2, r.bottom() - h - 1, w, h)
+                                                            : QRectF(r.center().x() - w / 2, r.bottom() + 1, w, h))
+                : QRectF(r.center().x() - w / 2, r.top() - h - 1, w, h);
     else
       box = QRectF(r.center().x() - w / 2, r.top() - h, w, h);
     p.drawText(box, Qt::AlignCenter, t);

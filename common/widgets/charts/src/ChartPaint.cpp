@@ -224,7 +224,7 @@ void PaintMarks(QPainter& p, const TChartLayout& l, const TChartModel& m, int s)
 }
 
 void PaintAxes(QPainter& p, const TChartLayout& l, const TChartModel& m) {
-  if (l.Plot.isEmpty()) return;
+  if (l.Plot.isEmpty() || !m.Axes) return;
   const QFontMetricsF fm(l.Font);
   p.setPen(QPen(m.Text, 1));
   const QRectF& r = l.Plot;

@@ -271,6 +271,7 @@ void TSheetChart::ApplyLook(charts::TChartModel& ioModel) const {
   ioModel.Legend = Value("Legend.Visible").toBool();
   ioModel.Title = Value("Title.Text").toString();
   ioModel.Frame = Value("Border.Visible").toBool();
+  ioModel.Axes = Value("AxisVisible").toBool();
   ioModel.Hints = Value("ValueHint").toBool();
   if (const QString f = Value("LeftAxis.AxisValuesFormat").toString(); !f.isEmpty()) ioModel.AxisFormat = f;
 }

@@ -104,16 +104,36 @@ private slots:
     QCOMPARE(names.size(), 30);
     QCOMPARE(names.first(), QString("Filter/ItemsFilter"));
     QCOMPARE(names.last(), QString("Navigation/Tiles"));
-    QCOMPARE(enabled, (QStringList{"ItemsFilter", "TreeFilter",  "AttributesFilter",
-                                   "FieldFilter", "TableFilter", "FilterInfo",
-                                   "Value",       "Table",       "VerticalTable",
-                                   "Chart",       "MultiChart",  "Tree",
-                                   "Pivot",       "PivotChart",  "Map",
-                                   "MapChart",    "Spark",       "Gauge",
-                                   "Scheduler",   "Grid",        "PageControl",
-                                   "Label",       "Image",       "SpreadSheet",
-                                   "SpreadSheetChart", "SpreadSheetWaterfall", "RichEdit",
-                                   "FlowChart",   "Button",      "Tiles"}));
+    QCOMPARE(enabled, (QStringList{"ItemsFilter",
+                                   "TreeFilter",
+                                   "AttributesFilter",
+                                   "FieldFilter",
+                                   "TableFilter",
+                                   "FilterInfo",
+                                   "Value",
+                                   "Table",
+                                   "VerticalTable",
+                                   "Chart",
+                                   "MultiChart",
+                                   "Tree",
+                                   "Pivot",
+                                   "PivotChart",
+                                   "Map",
+                                   "MapChart",
+                                   "Spark",
+                                   "Gauge",
+                                   "Scheduler",
+                                   "Grid",
+                                   "PageControl",
+                                   "Label",
+                                   "Image",
+                                   "SpreadSheet",
+                                   "SpreadSheetChart",
+                                   "SpreadSheetWaterfall",
+                                   "RichEdit",
+                                   "FlowChart",
+                                   "Button",
+                                   "Tiles"}));
     QStringList presenterNames;
     for (const model::TComponentClass* c : widgets::PaletteClasses(presenter::PresenterRegistry()))
       presenterNames << c->Palette.Name;

@@ -53,8 +53,7 @@ TEditorPivotChartForm::TEditorPivotChartForm(TEditorContext iContext)
   };
   for (const TSwitch& s : switches)
     AddCheck(
-        page, s.Name, s.Caption,
-        [this, s] { return Component() && s.Checked(Component()->Value(s.Property)); },
+        page, s.Name, s.Caption, [this, s] { return Component() && s.Checked(Component()->Value(s.Property)); },
         [this, s](bool iChecked) {
           if (model::TFrame* f = Frame()) f->SetProperty(*Component(), s.Property, iChecked ? s.On : s.Off);
           RefreshInspector();
@@ -71,7 +70,8 @@ TEditorSpreadSheetChartForm::TEditorSpreadSheetChartForm(TEditorContext iContext
   QWidget* properties = AddPage("TabProperties", "Properties");
   const auto check = [this, properties](const QString& iName, const QString& iCaption, const QString& iProperty) {
     AddCheck(
-        properties, iName, iCaption, [this, iProperty] { return Component() && Component()->Value(iProperty).toBool(); },
+        properties, iName, iCaption,
+        [this, iProperty] { return Component() && Component()->Value(iProperty).toBool(); },
         [this, iProperty](bool iChecked) {
           // Nulls makes the chart draw its range again at once.
           if (model::TFrame* f = Frame()) f->SetProperty(*Component(), iProperty, iChecked);

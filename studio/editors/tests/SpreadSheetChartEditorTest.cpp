@@ -155,6 +155,8 @@ private slots:
       box->click();
       QCOMPARE(box->isChecked(), w.Chart->Value(c.Property).toBool());
     }
+    // Axis Visible off: the chart draws no axes.
+    QVERIFY(!w.Chart->Model().Axes);
     // Show Nulls off: the chart drew its range again at once, the zero an empty point.
     QVERIFY(!w.Chart->Value("Nulls").toBool());
     QVERIFY(charts::IsNull(w.Chart->Model().Series[1].Values[0]));

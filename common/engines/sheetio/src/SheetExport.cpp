@@ -111,7 +111,8 @@ bool WriteXlsx(const sheet::TWorkbook& iBook, const std::string& iPath, std::str
       co.visible = comment.Visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
       worksheet_write_comment_opt(ws, lxw_row_t(at.first), lxw_col_t(at.second), comment.Text.c_str(), &co);
     }
-    if (sheet.Extras.Freeze) worksheet_freeze_panes(ws, lxw_row_t(sheet.Extras.Freeze->Row), lxw_col_t(sheet.Extras.Freeze->Column));
+    if (sheet.Extras.Freeze)
+      worksheet_freeze_panes(ws, lxw_row_t(sheet.Extras.Freeze->Row), lxw_col_t(sheet.Extras.Freeze->Column));
   }
   for (const sheet::TName& n : iBook.Names()) {
     if (n.SheetId == sheet::kOwnSheet) continue;  // its target is gone
@@ -205,10 +206,12 @@ std::string RangeText(const sheet::TWorkbook& iBook, TFileKind iKind) {
   const sheet::TSheet& sheet = iBook.Sheet(s);
   const std::optional<sheet::TArea> used = sheet.UsedArea();
   std::ostringstream out;
-  if (iKind == fkHtml) out << "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" << Escaped(sheet.Caption(), true)
-                           << "</title></head><body>\r\n<table>\r\n";
-  if (iKind == fkXml) out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Sheet Caption=\"" << Escaped(sheet.Caption(), true)
-                          << "\">\r\n";
+  if (iKind == fkHtml)
+    out << "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>" << Escaped(sheet.Caption(), true)
+        << "</title></head><body>\r\n<table>\r\n";
+  if (iKind == fkXml)
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Sheet Caption=\"" << Escaped(sheet.Caption(), true)
+        << "\">\r\n";
   if (used)
     for (std::int32_t r = used->Top; r <= used->Bottom; ++r) {
       if (iKind == fkHtml) out << "<tr>";

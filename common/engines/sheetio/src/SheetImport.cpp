@@ -7,13 +7,13 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
-#include <stdexcept>
 #include <map>
 #include <memory>
 #include <orcus/orcus_csv.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "zelq/sheet/BookData.h"
@@ -319,7 +319,7 @@ public:
   }
   iface::import_sheet* get_sheet(ss::sheet_t sheet_index) override {
     return sheet_index >= 0 && std::size_t(sheet_index) < FSheets.size() ? FSheets[std::size_t(sheet_index)].get()
-                                                                          : nullptr;
+                                                                         : nullptr;
   }
   void finalize() override {
     // Names once every sheet is there; a name this workbook cannot take is left out.
@@ -414,10 +414,9 @@ TFileKind FileKindOf(const std::string& iPath) {
   const std::size_t dot = iPath.find_last_of('.');
   const std::size_t slash = iPath.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return fkUnknown;
-  static const std::map<std::string, TFileKind> kinds{{"xlsx", fkXlsx}, {"xltx", fkXltx}, {"ods", fkOds},
-                                                      {"csv", fkCsv},   {"xls", fkXls},   {"xlt", fkXlt},
-                                                      {"txt", fkTxt},   {"html", fkHtml}, {"htm", fkHtml},
-                                                      {"xml", fkXml}};
+  static const std::map<std::string, TFileKind> kinds{
+      {"xlsx", fkXlsx}, {"xltx", fkXltx}, {"ods", fkOds},   {"csv", fkCsv},  {"xls", fkXls},
+      {"xlt", fkXlt},   {"txt", fkTxt},   {"html", fkHtml}, {"htm", fkHtml}, {"xml", fkXml}};
   const auto it = kinds.find(Lower(iPath.substr(dot + 1)));
   return it == kinds.end() ? fkUnknown : it->second;
 }
@@ -443,8 +442,8 @@ bool ImportFile(const std::string& iPath, sheet::TWorkbook& ioBook, std::string&
   }
   while (ioBook.SheetCount() > 0) ioBook.RemoveSheet(ioBook.SheetCount() - 1);
   std::string why;
-  const bool ok = kind == fkXls || kind == fkXlt ? ReadWithFreexl(iPath, ioBook, why)
-                                                 : ReadWithOrcus(kind, iPath, ioBook, why);
+  const bool ok =
+      kind == fkXls || kind == fkXlt ? ReadWithFreexl(iPath, ioBook, why) : ReadWithOrcus(kind, iPath, ioBook, why);
   if (!ok) {
     sheet::ReadBookData(before, ioBook);
     ioBook.AutoCalc = autoCalc;

@@ -72,9 +72,9 @@ void FillSample(sheet::TWorkbook& ioBook) {
 }
 
 TEST(SheetIO, KindsByExtension) {
-  const std::pair<const char*, TFileKind> cases[] = {{"a.XLSX", fkXlsx}, {"b.xltx", fkXltx}, {"c.ods", fkOds},
-                                                     {"d.csv", fkCsv},   {"e.Xls", fkXls},   {"f.xlt", fkXlt},
-                                                     {"g.txt", fkTxt},   {"h.htm", fkHtml},  {"i.xml", fkXml},
+  const std::pair<const char*, TFileKind> cases[] = {{"a.XLSX", fkXlsx},     {"b.xltx", fkXltx},   {"c.ods", fkOds},
+                                                     {"d.csv", fkCsv},       {"e.Xls", fkXls},     {"f.xlt", fkXlt},
+                                                     {"g.txt", fkTxt},       {"h.htm", fkHtml},    {"i.xml", fkXml},
                                                      {"dir.x/j", fkUnknown}, {"k.docx", fkUnknown}};
   for (const auto& [path, kind] : cases) EXPECT_EQ(FileKindOf(path), kind) << path;
   EXPECT_TRUE(CanImport(fkXls));

@@ -211,8 +211,12 @@ void PaintMarks(QPainter& p, const TChartLayout& l, const TChartModel& m, int s)
       box = negative ? QRectF(r.left() - w - 2, r.center().y() - h / 2, w, h)
                      : QRectF(r.right() + 2, r.center().y() - h / 2, w, h);
     else if (bar)
-      box = negative ? QRectF(r.center().x() - w / 2, r.bottom() + 1, w, h)
-                     : QRectF(r.center().x() - w / 2, r.top() - h - 1, w, h);
+      // At the bar's end; inside it where the end meets the plot's edge, so that the text
+      // keeps clear of the category texts and the title.
+      box = negative
+                ? (r.bottom() + 1 + h > l.Plot.bottom() + 1 ? QRectF(r.center().x() - w / 2, r.bottom() - h - 1, w, h)
+                                                            : QRectF(r.center().x() - w / 2, r.bottom() + 1, w, h))
+                : QRectF(r.center().x() - w / 2, r.top() - h - 1, w, h);
     else
       box = QRectF(r.center().x() - w / 2, r.top() - h, w, h);
     p.drawText(box, Qt::AlignCenter, t);
@@ -220,7 +224,7 @@ void PaintMarks(QPainter& p, const TChartLayout& l, const TChartModel& m, int s)
 }
 
 void PaintAxes(QPainter& p, const TChartLayout& l, const TChartModel& m) {
-  if (l.Plot.isEmpty()) return;
+  if (l.Plot.isEmpty() || !m.Axes) return;
   const QFontMetricsF fm(l.Font);
   p.setPen(QPen(m.Text, 1));
   const QRectF& r = l.Plot;

@@ -300,6 +300,17 @@ void ChartsTest::waterfallStacksPointColoursMarksAndStairs() {
   QCOMPARE(series[2].toObject()["marks"].toArray(), (QJsonArray{"100", "", "+30"}));
   QVERIFY(series[0].toObject()["colors"].isNull());
   QCOMPARE(series[0].toObject()["active"].toBool(), true);
+  // Without axes the value axis' line is gone and the bars stay where they were.
+  const auto axisInk = [&](const QImage& iImage) {
+    int ink = 0;
+    for (int x = 0; x < int(bars[0].left()) - 2; ++x) ink += CountNear(iImage, QRectF(x, bars[0].center().y(), 1, 1), Ink, 30);
+    return ink;
+  };
+  QVERIFY(axisInk(image) > 0);
+  m.Axes = false;
+  shown.View.SetModel(m);
+  QCOMPARE(axisInk(shown.Grab()), 0);
+  QCOMPARE(shown.View.PointRects(2)[0], bars[0]);
 }
 
 void ChartsTest::hatchShowsPatternAndGround_data() {

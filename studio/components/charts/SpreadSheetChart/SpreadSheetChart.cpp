@@ -223,7 +223,9 @@ void TSheetChart::Init(IDesignHost&) {
   SetSkinColors(background, border, text);
 }
 
-void TSheetChart::AfterDrop(IDesignHost& iHost, bool) { iHost.OpenEditorWindow("TEditorDefinedNameReferenceForm", *this); }
+void TSheetChart::AfterDrop(IDesignHost& iHost, bool) {
+  iHost.OpenEditorWindow("TEditorDefinedNameReferenceForm", *this);
+}
 
 void TSheetChart::Messenger(const TMessenger& iNotice) {
   switch (iNotice.Kind) {
@@ -269,6 +271,7 @@ void TSheetChart::ApplyLook(charts::TChartModel& ioModel) const {
   ioModel.Legend = Value("Legend.Visible").toBool();
   ioModel.Title = Value("Title.Text").toString();
   ioModel.Frame = Value("Border.Visible").toBool();
+  ioModel.Axes = Value("AxisVisible").toBool();
   ioModel.Hints = Value("ValueHint").toBool();
   if (const QString f = Value("LeftAxis.AxisValuesFormat").toString(); !f.isEmpty()) ioModel.AxisFormat = f;
 }
@@ -391,8 +394,7 @@ void TIntSpreadSheetWaterfall::Init(IDesignHost& iHost) {
 
 bool TIntSpreadSheetWaterfall::OpenEditor(IDesignHost& iHost) {
   auto* f = qobject_cast<TFrame*>(FrameOf(this));
-  return iHost.DesignMode() && !(f && f->Locked()) &&
-         iHost.OpenEditorWindow("TEditorDefinedNameReferenceForm", *this);
+  return iHost.DesignMode() && !(f && f->Locked()) && iHost.OpenEditorWindow("TEditorDefinedNameReferenceForm", *this);
 }
 
 bool TIntSpreadSheetWaterfall::Redraws(const QString& iName) const {
@@ -454,8 +456,7 @@ void TIntSpreadSheetWaterfall::Connect() {
         text = range.Number(row, 3, shown) ? FormatNumber(format, shown) : range.Text(row, 3);
       }
       std::uint32_t color = 0;
-      if (!(range.Columns() >= 4 && WaterfallColor(range, row, 4, color)))
-        color = AtLeastZero(a) ? positive : negative;
+      if (!(range.Columns() >= 4 && WaterfallColor(range, row, 4, color))) color = AtLeastZero(a) ? positive : negative;
       const double p = total, t = p + a;
       // The four bar series' values, and which of them carry the bar's colour.
       double v[4] = {0, 0, 0, 0};

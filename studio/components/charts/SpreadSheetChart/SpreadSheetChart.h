@@ -70,8 +70,8 @@ class TSheetChart : public model::TComponent,
                     public model::IZoomable,
                     public widgets::IPrintPages {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::model::IExportable
-                   zelq::model::IZoomable zelq::widgets::IPrintPages)
+  Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::model::IExportable zelq::model::IZoomable
+                   zelq::widgets::IPrintPages)
 public:
   using TComponent::TComponent;
 

@@ -192,10 +192,9 @@ TPropertyInfo LineSwitch(const QString& iName, int iSeries) {
 
 std::vector<TPropertyInfo> WaterfallProperties() {
   std::vector<TPropertyInfo> p = SheetChartProperties();
-  Append(p, {Typed(StringProperty("Format"), "string"),
-             Typed(IntegerProperty("PositiveColor", 5287936), "TColor"),
-             Typed(IntegerProperty("NegativeColor", 192), "TColor"), LineSwitch("Stairs", 1),
-             LineSwitch("ZeroLine", 0)});
+  Append(p,
+         {Typed(StringProperty("Format"), "string"), Typed(IntegerProperty("PositiveColor", 5287936), "TColor"),
+          Typed(IntegerProperty("NegativeColor", 192), "TColor"), LineSwitch("Stairs", 1), LineSwitch("ZeroLine", 0)});
   return p;
 }
 

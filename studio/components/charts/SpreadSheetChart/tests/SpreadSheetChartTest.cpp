@@ -3,6 +3,7 @@
 // or name, the notices that redraw, the series type change, the file form's round trip and the
 // painted waterfall's colours.
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QtTest>
 
@@ -81,18 +82,28 @@ private slots:
       std::vector<QJsonArray> Points;
     };
     // The top-left cell says "never read"; B3 holds a text, C4 nothing.
-    const std::vector<std::vector<QString>> cells{{"never read", "Plan", "Actual"},
-                                                  {"Jan", "10", "12"},
-                                                  {"Feb", "text", "0"},
-                                                  {"Mar", "7", ""}};
+    const std::vector<std::vector<QString>> cells{
+        {"never read", "Plan", "Actual"}, {"Jan", "10", "12"}, {"Feb", "text", "0"}, {"Mar", "7", ""}};
     const TCase cases[] = {
-        {"two value columns", "='Sheet 1'!$A$1:$C$4", true, {"Plan", "Actual"}, {"Jan", "Feb", "Mar"},
+        {"two value columns",
+         "='Sheet 1'!$A$1:$C$4",
+         true,
+         {"Plan", "Actual"},
+         {"Jan", "Feb", "Mar"},
          {{10, 0, 7}, {12, 0, 0}}},
-        {"nulls off: zeros and texts are empty points", "='Sheet 1'!$A$1:$C$4", false, {"Plan", "Actual"},
-         {"Jan", "Feb", "Mar"}, {{10, QJsonValue(), 7}, {12, QJsonValue(), QJsonValue()}}},
+        {"nulls off: zeros and texts are empty points",
+         "='Sheet 1'!$A$1:$C$4",
+         false,
+         {"Plan", "Actual"},
+         {"Jan", "Feb", "Mar"},
+         {{10, QJsonValue(), 7}, {12, QJsonValue(), QJsonValue()}}},
         {"one column: no series", "='Sheet 1'!$A$1:$A$4", true, {}, {"Jan", "Feb", "Mar"}, {}},
         {"one row: titles, no points", "='Sheet 1'!$A$1:$C$1", true, {"Plan", "Actual"}, {}, {{}, {}}},
-        {"whole columns stop at the used cells", "='Sheet 1'!$A:$B", true, {"Plan"}, {"Jan", "Feb", "Mar"},
+        {"whole columns stop at the used cells",
+         "='Sheet 1'!$A:$B",
+         true,
+         {"Plan"},
+         {"Jan", "Feb", "Mar"},
          {{10, 0, 7}}},
     };
     for (const TCase& c : cases) {
@@ -314,7 +325,8 @@ private slots:
     w.Waterfall->Messenger(refresh);
     QStringList classes;
     for (model::TComponent* s : w.Waterfall->Series()) classes << s->ClassName();
-    QCOMPARE(classes, (QStringList{"TLineSeries", "TLineSeries", "TBarSeries", "TBarSeries", "TBarSeries", "TBarSeries"}));
+    QCOMPARE(classes,
+             (QStringList{"TLineSeries", "TLineSeries", "TBarSeries", "TBarSeries", "TBarSeries", "TBarSeries"}));
     QCOMPARE(w.Waterfall->Steps().size(), std::size_t(2));
   }
 
@@ -335,7 +347,8 @@ private slots:
     QCOMPARE(int(book.AddName("Steps", "=" + book.Sheet(0).Caption() + "!$A$2:$B$3")), int(sheet::TNameResult::Ok));
     sheet->BookChanged();
     auto* chart = static_cast<TIntSpreadSheetChart*>(frame->CreateComponent("TIntSpreadSheetChart", *frame));
-    auto* waterfall = static_cast<TIntSpreadSheetWaterfall*>(frame->CreateComponent("TIntSpreadSheetWaterfall", *frame));
+    auto* waterfall =
+        static_cast<TIntSpreadSheetWaterfall*>(frame->CreateComponent("TIntSpreadSheetWaterfall", *frame));
     chart->Init(host);
     waterfall->Init(host);
     chart->SetValue("DefinedName", "sales=chart");
@@ -359,11 +372,13 @@ private slots:
     w.Waterfall->SetValue("Format", "0.0");
     w.Waterfall->SetValue("NegativeColor", 255);
     const QString text = w.Frame->ToText();
-    for (const char* piece : {"object SpreadSheetChart: TIntSpreadSheetChart", "DefinedName = 'SpreadSheet1=Range'",
-                              ": TLineSeries", ": TBarSeries", "Title = 'B'", "object SpreadSheetWaterfall: TIntSpreadSheetWaterfall",
-                              "Format = '0.0'", "NegativeColor = 255", "MultiBar = mbStacked", "Transparency = 100"})
+    for (const char* piece :
+         {"object SpreadSheetChart: TIntSpreadSheetChart", "DefinedName = 'SpreadSheet1=Range'", ": TLineSeries",
+          ": TBarSeries", "Title = 'B'", "object SpreadSheetWaterfall: TIntSpreadSheetWaterfall", "Format = '0.0'",
+          "NegativeColor = 255", "MultiBar = mbStacked", "Transparency = 100"})
       QVERIFY2(text.contains(piece), qPrintable(piece + QString("\n") + text));
-    const QString golden = ZELQ_SOURCE_DIR "/studio/components/charts/SpreadSheetChart/tests/data/SpreadSheetCharts.txt";
+    const QString golden =
+        ZELQ_SOURCE_DIR "/studio/components/charts/SpreadSheetChart/tests/data/SpreadSheetCharts.txt";
     if (qEnvironmentVariableIsSet("ZELQ_WRITE_GOLDEN")) {
       QFile out(golden);
       QVERIFY(out.open(QIODevice::WriteOnly));

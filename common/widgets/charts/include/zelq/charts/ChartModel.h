@@ -70,6 +70,8 @@ struct TChartModel {
   bool Hints = true;
   // A line round the whole chart in the Border colour.
   bool Frame = false;
+  // The axes' lines, ticks and texts; off, the plot keeps its place.
+  bool Axes = true;
   // 0: all categories at once; else the count shown, from FirstCategory, with a scroll bar.
   int CategoriesPerPage = 0;
   int FirstCategory = 0;

@@ -59,8 +59,8 @@ public:
   bool SavePicture(const QString& iFile, const QSize& iSize, QString& oError) const;
 
   // {"diagram", "categories", "series": [{"caption", "kind", "color", "points", "rects"}]}, with
-  // the model's PointData also "active", "colors" and "marks": "colors" each point's colour (null where it paints nothing; null for the
-  // whole series without colours of its points), "marks" the text at each point ("" none); a
+  // the model's PointData also "active", "colors" and "marks": "colors" each point's colour (null where it paints
+  // nothing; null for the whole series without colours of its points), "marks" the text at each point ("" none); a
   // point is a number or null; its rectangle [x, y, w, h], [0, 0, 0, 0] where nothing is drawn
   // (as PointRects).
   QJsonObject ShownData() const override;

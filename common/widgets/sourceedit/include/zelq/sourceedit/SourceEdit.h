@@ -8,12 +8,24 @@
 #include <QStringList>
 #include <functional>
 
+class QAction;
 class QsciAPIs;
 class QsciLexer;
 
 namespace zelq::sourceedit {
 
 enum TSourceLanguage { slPascal, slBasic };
+// The colours of a window's scripts: the server's stored scripts (comments navy and italic,
+// numbers fuchsia and bold) or the worksheets' client scripts (keywords green, texts blue,
+// symbols red in Pascal and teal in Basic, "(*" comments grey and italic).
+enum TSourceColors { scServerScripts, scClientScripts };
+
+// A local text file's text: UTF-8; else by its byte order mark (UTF-16); else Windows-1252.
+// Line breaks as "\n", the mark dropped. False (oError set) when it cannot be read.
+bool ReadSourceFile(const QString& iFile, QString& oText, QString& oError);
+// The lines into a local text file, UTF-8 with CR LF; false (oError set) when it cannot be
+// written.
+bool WriteSourceFile(const QString& iFile, const QStringList& iLines, QString& oError);
 
 class TSourceEdit : public QsciScintilla {
   Q_OBJECT
@@ -22,6 +34,7 @@ public:
   ~TSourceEdit() override;
 
   void SetSourceLanguage(TSourceLanguage iLanguage);
+  void SetSourceColors(TSourceColors iColors);
   TSourceLanguage SourceLanguage() const { return FLanguage; }
   QsciLexer* CurrentLexer() const { return lexer(); }
 
@@ -42,6 +55,10 @@ public:
   void ChangeComment(const QString& iComment);
   // iText at the caret (line breaks as the editor's), the focus taken.
   void InsertAtCaret(const QString& iText);
+  // The actions of a window's Edit menu on the editor, each taking the focus first; null
+  // actions are left out.
+  void BindEditActions(QAction* iUndo, QAction* iCut, QAction* iCopy, QAction* iPaste, QAction* iClear,
+                       QAction* iSelectAll);
 
   // What a drag from iSource drops: empty refuses it. Unset, the editor takes text drops itself.
   std::function<QString(QObject* iSource)> DropText;

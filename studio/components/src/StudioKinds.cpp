@@ -29,6 +29,7 @@
 #include "Pivot/PivotChart.h"
 #include "RichText/RichText.h"
 #include "Scheduler/Scheduler.h"
+#include "Script/Script.h"
 #include "Spark/Spark.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
@@ -105,6 +106,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(ADOJoinKind(ioTable));
   ioTable.Add(ADOCommandKind(ioTable));
   ioTable.Add(MailKind(ioTable));
+  // The client scripts.
+  ioTable.Add(ScriptKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {

@@ -37,6 +37,7 @@
 #include "Value/Value.h"
 #include "Vertical/VerticalTable.h"
 #include "zelq/studio/StudioFilters.h"
+#include "zelq/studio/SourceCodeForm.h"
 #include "zelq/studio/StudioRegistration.h"
 
 namespace zelq::studio {
@@ -120,6 +121,8 @@ const widgets::TProgramKinds& StudioKinds() {
     InstallLocalEditors(k.Gui, StudioGui);
     InstallImportEditors(k.Gui);
     InstallDatabaseEditors(k.Gui);
+    // The script component's source window.
+    InstallSourceCodeEditor(k.Gui);
     // The data views hand their focused record to the documents' cell windows.
     InstallDirectWindows();
     return k;

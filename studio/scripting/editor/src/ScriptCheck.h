@@ -15,7 +15,8 @@ namespace zelq::studio {
 
 bool ScriptIsBasic(const model::TComponent& iScript);
 // Compiles iLines as a script of iScript's worksheet and language without touching iScript; on
-// failure the error has been shown and oRow and oColumn hold its place (from 1; 0 unknown).
+// failure the script's error has been reported ("Script Error", row and column) and oRow and
+// oColumn hold its place (from 1; 0 unknown).
 bool CheckScriptSource(model::TComponent& iScript, const QStringList& iLines, model::IUserPrompt& iPrompt,
                        QString& oError, int& oRow, int& oColumn);
 

@@ -171,6 +171,9 @@ TEditorSourceCodeForm::TEditorSourceCodeForm(model::IUserPrompt& iPrompt, QWidge
   TreeObjects->setModel(ObjectsModel);
   TreeObjects->setColumnHidden(ocSort, true);
   TreeObjects->setTreePosition(ocName);
+  TreeObjects->header()->setStretchLastSection(false);
+  TreeObjects->header()->setSectionResizeMode(ocName, QHeaderView::Stretch);
+  TreeObjects->header()->resizeSection(ocColor, 64);
   objects->addWidget(TreeObjects, 1);
   QVBoxLayout* database = nullptr;
   PanelDatabase = Pane("PanelDatabase", SplitterLeft, database);
@@ -185,6 +188,9 @@ TEditorSourceCodeForm::TEditorSourceCodeForm(model::IUserPrompt& iPrompt, QWidge
   TreeDatabase->setModel(DatabaseModel);
   TreeDatabase->setItemDelegate(
       new widgets::TPictureDelegate(widgets::plStudioMenus, data::TDatabaseTreeModel::ImageRole, TreeDatabase));
+  TreeDatabase->header()->setStretchLastSection(false);
+  TreeDatabase->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  TreeDatabase->header()->resizeSection(1, 72);
   database->addWidget(TreeDatabase, 1);
   PanelLeft->setMinimumWidth(100);
 
@@ -504,6 +510,20 @@ bool EditSourceCode(TComponent& iScript, model::IUserPrompt& iPrompt, QWidget* i
   form->LoadScript(iScript);
   if (!form || form->exec() != QDialog::Accepted || !script) return false;
   return script->Value("SourceCode").toStringList() != before;
+}
+
+void InstallSourceCodeEditor(widgets::TGuiRegistry& ioGui) {
+  std::vector<widgets::TEditorRow> rows;
+  for (const widgets::TEditorRow& row : ioGui.Editors())
+    if (row.Editor == "TInspectorSourceCode") rows.push_back(row);
+  for (widgets::TEditorRow& row : rows) {
+    row.Open = [](const widgets::TEditorCall& iCall) {
+      TComponent* script = iCall.Target.Component();
+      if (!script || !iCall.Prompt) return false;
+      return EditSourceCode(*script, *iCall.Prompt, iCall.Parent);
+    };
+    ioGui.RegisterEditor(std::move(row));
+  }
 }
 
 }  // namespace zelq::studio

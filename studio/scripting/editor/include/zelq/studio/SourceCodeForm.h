@@ -13,6 +13,7 @@
 
 #include "zelq/model/Component.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/widgets/WorksheetView.h"
 
 class QAction;
 class QLabel;
@@ -103,5 +104,7 @@ private:
 
 // Edits the component's SourceCode in the window, modally; true when OK changed it.
 bool EditSourceCode(model::TComponent& iScript, model::IUserPrompt& iPrompt, QWidget* iParent);
+// Gives the inspector's SourceCode rows (TInspectorSourceCode) the window as their dialog.
+void InstallSourceCodeEditor(widgets::TGuiRegistry& ioGui);
 
 }  // namespace zelq::studio

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QStringDecoder>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -275,6 +277,24 @@ void TSourceEdit::InsertAtCaret(const QString& iText) {
   text.replace("\r\n", "\n");
   SendScintilla(SCI_REPLACESEL, text.toUtf8().constData());
   setFocus();
+}
+
+QJsonObject TSourceEdit::ShownData() const {
+  const long caret = long(const_cast<TSourceEdit*>(this)->SendScintilla(SCI_GETCURRENTPOS));
+  const long anchor = long(const_cast<TSourceEdit*>(this)->SendScintilla(SCI_GETANCHOR));
+  int caretLine = 0, caretIndex = 0, anchorLine = 0, anchorIndex = 0;
+  lineIndexFromPosition(int(caret), &caretLine, &caretIndex);
+  lineIndexFromPosition(int(anchor), &anchorLine, &anchorIndex);
+  return {{"caret", QJsonArray{caretLine + 1, caretIndex}},
+          {"anchor", QJsonArray{anchorLine + 1, anchorIndex}},
+          {"language", FLanguage == slBasic ? "Basic" : "Pascal"}};
+}
+
+void TSourceEdit::ReplaceHeldText(const QString& iText) {
+  // As typed over the whole text: one step to undo; "\n" stands for a line break (the driver
+  // reads one command a line).
+  selectAll(true);
+  replaceSelectedText(QString(iText).replace("\\n", "\n").replace("\r\n", "\n"));
 }
 
 void TSourceEdit::dragEnterEvent(QDragEnterEvent* iEvent) {

@@ -173,7 +173,7 @@ TEditorSourceCodeForm::TEditorSourceCodeForm(model::IUserPrompt& iPrompt, QWidge
   TreeObjects->setTreePosition(ocName);
   TreeObjects->header()->setStretchLastSection(false);
   TreeObjects->header()->setSectionResizeMode(ocName, QHeaderView::Stretch);
-  TreeObjects->header()->resizeSection(ocColor, 64);
+  TreeObjects->header()->resizeSection(ocColor, 56);
   objects->addWidget(TreeObjects, 1);
   QVBoxLayout* database = nullptr;
   PanelDatabase = Pane("PanelDatabase", SplitterLeft, database);
@@ -293,7 +293,7 @@ TEditorSourceCodeForm::TEditorSourceCodeForm(model::IUserPrompt& iPrompt, QWidge
 
   filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
-  const int leftWidth = std::max(100, filters::ReadSetting(Section() + "\\PanelLeft", "Width", 150));
+  const int leftWidth = std::max(100, filters::ReadSetting(Section() + "\\PanelLeft", "Width", 180));
   const int rightWidth = std::max(100, filters::ReadSetting(Section() + "\\PanelRight", "Width", 170));
   Splitter->setSizes({leftWidth, std::max(width(), 400) - leftWidth - rightWidth, rightWidth});
   const int objectsHeight = std::max(50, filters::ReadSetting(Section() + "\\PanelObjects", "Height", 180));

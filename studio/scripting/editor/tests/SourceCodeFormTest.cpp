@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -273,6 +275,11 @@ private slots:
     f->Memo->getCursorPosition(&caretLine, &caretIndex);
     QCOMPARE(caretLine, row - 1);
     QCOMPARE(caretIndex, int(source[row - 1].size()));
+    // As the test driver reads it: rows from 1.
+    const QJsonObject shown = f->Memo->ShownData();
+    QCOMPARE(shown["caret"].toArray(), (QJsonArray{row, int(source[row - 1].size())}));
+    QCOMPARE(shown["anchor"].toArray(), (QJsonArray{row, 0}));
+    QCOMPARE(shown["language"].toString(), QString("Pascal"));
     if (row == 4) Shot(*f, "SourceCodeFormCheckError");
   }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "zelq/widgets/UiTestDriver.h"
+
 class QAction;
 class QsciAPIs;
 class QsciLexer;
@@ -27,7 +29,9 @@ bool ReadSourceFile(const QString& iFile, QString& oText, QString& oError);
 // written.
 bool WriteSourceFile(const QString& iFile, const QStringList& iLines, QString& oError);
 
-class TSourceEdit : public QsciScintilla {
+// For the test driver: its text (lines joined by "\n"), replaced by "type", and as "data" the
+// caret and the selection's anchor (rows from 1, columns from 0) and the language.
+class TSourceEdit : public QsciScintilla, public widgets::IShownData, public widgets::IHeldText {
   Q_OBJECT
 public:
   explicit TSourceEdit(QWidget* iParent = nullptr);
@@ -59,6 +63,10 @@ public:
   // actions are left out.
   void BindEditActions(QAction* iUndo, QAction* iCut, QAction* iCopy, QAction* iPaste, QAction* iClear,
                        QAction* iSelectAll);
+
+  QJsonObject ShownData() const override;
+  QString HeldText() const override { return Lines().join('\n'); }
+  void ReplaceHeldText(const QString& iText) override;
 
   // What a drag from iSource drops: empty refuses it. Unset, the editor takes text drops itself.
   std::function<QString(QObject* iSource)> DropText;

@@ -2221,6 +2221,21 @@ cuInvalid_spreadsheet="Ungültiges Tabellenblatt."
 cuTarget="Target"
 cuInvalid_text="Invalid text."
 cuInvalid_spreadsheet="Invalid spreadsheet."
+; The script component's source window and its command catalogue.
+[1031]
+cuMath="Mathematik"
+cuChars="Zeichen"
+cuDate_and_Time="Datum und Zeit"
+cuConstants_and_Variables="Konstanten und Variablen"
+cuADO_Dataset="ADO-Datenmenge"
+cuLocal_Table="Lokale Tabelle"
+[Custom Resource Strings]
+cuMath="Math"
+cuChars="Chars"
+cuDate_and_Time="Date and Time"
+cuConstants_and_Variables="Constants and Variables"
+cuADO_Dataset="ADO Dataset"
+cuLocal_Table="Local Table"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -167,7 +167,7 @@ TEditorSourceCodeForm::TEditorSourceCodeForm(model::IUserPrompt& iPrompt, QWidge
   objects->addWidget(BarObjects);
   TreeObjects = PaneTree("TreeObjects", PanelObjects);
   ObjectsModel = new QStandardItemModel(0, 3, this);
-  ObjectsModel->setHorizontalHeaderLabels({"Sort", LnStr("Object"), LnStr("Color")});
+  ObjectsModel->setHorizontalHeaderLabels({LnStr("Sort"), LnStr("Object"), LnStr("Color")});
   TreeObjects->setModel(ObjectsModel);
   TreeObjects->setColumnHidden(ocSort, true);
   TreeObjects->setTreePosition(ocName);
@@ -244,7 +244,7 @@ TEditorSourceCodeForm::TEditorSourceCodeForm(model::IUserPrompt& iPrompt, QWidge
   right->addWidget(BarCommands);
   TreeCommands = PaneTree("TreeCommands", PanelRight);
   CommandsModel = new QStandardItemModel(0, 3, this);
-  CommandsModel->setHorizontalHeaderLabels({LnStr("Name"), LnStr("Syntax"), "Group"});
+  CommandsModel->setHorizontalHeaderLabels({LnStr("Name"), LnStr("Syntax"), LnStr("Group")});
   TreeCommands->setModel(CommandsModel);
   TreeCommands->setColumnHidden(ccGroup, true);
   right->addWidget(TreeCommands, 1);

@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+#include <set>
 
+#include "../../../../common/widgets/tests/ShownTexts.h"
 #include "Script/Script.h"
 #include "ScriptedServer.h"
 #include "zelq/data/ResultModels.h"
@@ -26,6 +28,7 @@
 #include "zelq/sourceedit/FindForm.h"
 #include "zelq/sourceedit/SourceEdit.h"
 #include "zelq/studio/SourceCodeForm.h"
+#include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
 using namespace zelq;
@@ -405,6 +408,31 @@ private slots:
     f->ButtonCancel->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!sourceedit::TEditorScriptFindForm::FindForm());
+  }
+
+  // Every text the window shows, its catalogue's groups and its menus included, has its German
+  // text, but for those that are the same in German.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK", "Name", "Filter", "Text", "System", "Script", "Import", "Container", "Tabs",
+                                 "Spark", "Pivot", "Mail", "Chart", "Grid", "Dialog", "Value", "Worksheet"};
+    auto texts = [](int iLanguage) {
+      studio::ApplyStudioLanguage(iLanguage);
+      TWorld w;
+      QPointer<TEditorSourceCodeForm> f = w.Open();
+      f->TreeCommands->collapseAll();
+      auto shown = widgets::testing::ShownTexts(*f);
+      for (int r = 0; r < f->CommandsModel->rowCount(); ++r)
+        shown["group " + QString::number(r)] = f->CommandsModel->item(r)->text();
+      delete f;
+      return shown;
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    studio::ApplyStudioLanguage(-1);
+    QStringList missing;
+    for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void theInspectorsSourceCodeRowOpensTheWindow() {

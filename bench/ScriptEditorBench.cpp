@@ -15,6 +15,7 @@
 #include "BenchTiming.h"
 #include "Script/Script.h"
 #include "zelq/model/Frame.h"
+#include "zelq/script/ScriptLibrary.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/visual/VisualGroup.h"
 
@@ -64,8 +65,8 @@ struct TCanvas {
     return host;
   }
   void Load(const std::vector<std::string>& iLines) {
-    const auto calcs =
-        client::ReadVisualLines(iLines, [](std::string_view f) { return std::string(f); }, Command);
+    const auto calcs = client::ReadVisualLines(
+        iLines, [](std::string_view f) { return std::string(f); }, Command);
     Group.LoadCalculation(calcs.front());
   }
 };
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
   const std::string text = lines.join('\n').toStdString();
   const double bare = Best(5, [&] {
     script::TScriptEngine engine(script::TScriptLanguage::slPascal);
+    script::TScriptLibrary::RegisterConstants(engine);
+    script::TScriptLibrary::RegisterGeneralFunctions(engine);
     engine.SetSource(text);
     if (!engine.Compile()) std::printf("bare compile failed\n");
   });
@@ -125,11 +128,12 @@ int main(int argc, char** argv) {
     const double paintFew = Paint(few.Group);
     const QRectF all = canvas.Group.scene()->itemsBoundingRect();
     const double band = Best(5, [&] { canvas.Group.SelectByRect(all.toAlignedRect()); });
-    std::printf("%s: 1,000 boxes and %zu wires read and laid out %.1f ms (target 100); 1600x900 paint %.2f ms "
-                "(target 16), of 100 boxes %.2f ms (ratio %.2f, target 2); band over all %.2f ms (target 10), "
-                "%d picked\n",
-                program, canvas.Group.Links().size(), read, paint, paintFew, paintFew > 0 ? paint / paintFew : 0.0,
-                band, int(canvas.Group.SelectedItems().size()));
+    std::printf(
+        "%s: 1,000 boxes and %zu wires read and laid out %.1f ms (target 100); 1600x900 paint %.2f ms "
+        "(target 16), of 100 boxes %.2f ms (ratio %.2f, target 2); band over all %.2f ms (target 10), "
+        "%d picked\n",
+        program, canvas.Group.Links().size(), read, paint, paintFew, paintFew > 0 ? paint / paintFew : 0.0, band,
+        int(canvas.Group.SelectedItems().size()));
   }
   return 0;
 }

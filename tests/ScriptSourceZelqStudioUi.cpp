@@ -72,9 +72,7 @@ bool DoubleClick(TUiProcess& iProgram, const QString& iList, const QString& iTex
          iProgram.Ok("idle");
 }
 
-QJsonObject MemoData(TUiProcess& iProgram) {
-  return iProgram.Node("Memo").value("data").toObject();
-}
+QJsonObject MemoData(TUiProcess& iProgram) { return iProgram.Node("Memo").value("data").toObject(); }
 
 QString MemoText(TUiProcess& iProgram) { return iProgram.Node("Memo").value("text").toString(); }
 

@@ -167,7 +167,8 @@ private slots:
     // A double click on the calculated field asks to make its page.
     const QPoint average = RowAt(studio, "EditorVisualScriptForm/TreeFields", "Average Price");
     QVERIFY(!average.isNull());
-    QVERIFY(studio.Ok(QString("click EditorVisualScriptForm/TreeFields %1 %2 double").arg(average.x()).arg(average.y())));
+    QVERIFY(
+        studio.Ok(QString("click EditorVisualScriptForm/TreeFields %1 %2 double").arg(average.x()).arg(average.y())));
     QVERIFY(studio.TreeHolds("Create calculation?"));
     QVERIFY(studio.Ok("click WinAskForm/ButtonYes"));
     QVERIFY(studio.Ok("idle"));
@@ -202,7 +203,8 @@ private slots:
                            .arg(iTo.y())) &&
              studio.Ok("idle");
     };
-    QVERIFY(wire({revenue.center().x(), revenue.bottom() - 2}, {division.x() + division.width() / 4, division.y() + 2}));
+    QVERIFY(
+        wire({revenue.center().x(), revenue.bottom() - 2}, {division.x() + division.width() / 4, division.y() + 2}));
     QVERIFY(wire({quantity.center().x(), quantity.bottom() - 2},
                  {division.x() + division.width() * 3 / 4, division.y() + 2}));
     QVERIFY2(Canvas(studio).value("wires").toArray().size() == 2, QJsonDocument(Canvas(studio)).toJson().constData());

@@ -40,7 +40,6 @@ QString Q(const std::string& iText) { return QString::fromStdString(iText); }
 std::string S(const QString& iText) { return iText.toStdString(); }
 QString Key(const QString& iText) { return iText.trimmed().toUpper(); }
 
-
 QTreeWidgetItem* Node(QTreeWidgetItem* iParent, const QString& iText, int iTag, const QString& iTagString) {
   auto* node = new QTreeWidgetItem(iParent, {iText});
   node->setData(0, Qt::UserRole, iTag);
@@ -253,7 +252,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, QW
   installEventFilter(this);
   filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
-  ReadGridSwitches([this](const QString& iKey, int iDefault) { return filters::ReadSetting(Section(), iKey, iDefault); });
+  ReadGridSwitches(
+      [this](const QString& iKey, int iDefault) { return filters::ReadSetting(Section(), iKey, iDefault); });
   const int leftWidth = std::max(100, filters::ReadSetting(Section(), "PanelLeftWidth", 200));
   const int rightWidth = std::max(100, filters::ReadSetting(Section(), "PanelRightWidth", 200));
   FSplitter->setSizes({leftWidth, std::max(100, width() - leftWidth - rightWidth), rightWidth});

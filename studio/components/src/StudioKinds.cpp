@@ -36,8 +36,8 @@
 #include "Tree.h"
 #include "Value/Value.h"
 #include "Vertical/VerticalTable.h"
-#include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/SourceCodeForm.h"
+#include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 
 namespace zelq::studio {

@@ -26,6 +26,7 @@
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/properties/ValueDialogs.h"
@@ -60,7 +61,6 @@ QToolBar* Bar(const QString& iName, const QString& iCaption, QWidget* iParent) {
   bar->addWidget(label);
   return bar;
 }
-
 
 }  // namespace
 
@@ -221,8 +221,7 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   AddAction(
       field, "MenuFieldNew", "New", [this] { FieldNew(); }, QKeySequence::New);
   AddAction(field, "MenuFieldDelete", "Delete", [this] {
-    if (PageControlGroups->count() > 0 && Yes(LnStr("Delete field?")))
-      DeletePage(PageControlGroups->currentIndex());
+    if (PageControlGroups->count() > 0 && Yes(LnStr("Delete field?"))) DeletePage(PageControlGroups->currentIndex());
   });
   QMenu* color = BarMenu(BarGroups, "MenuColor", "Color");
   AddColorActions(color, MenuCanvas, "MenuCanvasColor");
@@ -310,7 +309,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   installEventFilter(this);
   filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
-  ReadGridSwitches([this](const QString& iKey, int iDefault) { return filters::ReadSetting(Section(), iKey, iDefault); });
+  ReadGridSwitches(
+      [this](const QString& iKey, int iDefault) { return filters::ReadSetting(Section(), iKey, iDefault); });
 }
 
 TEditorVisualScriptForm::~TEditorVisualScriptForm() = default;
@@ -346,8 +346,8 @@ void TEditorVisualScriptForm::LoadFieldTree(const QString& iTable) {
 }
 
 void TEditorVisualScriptForm::AddFieldRow(const QString& iName, const QString& iKind, int iIndex) {
-  auto* row =
-      new QTreeWidgetItem(TreeFields->topLevelItem(0), {iKind + "_" + QString::number(100000 + iIndex), iKind, iName, ""});
+  auto* row = new QTreeWidgetItem(TreeFields->topLevelItem(0),
+                                  {iKind + "_" + QString::number(100000 + iIndex), iKind, iName, ""});
   if (iKind == "Dimension") {
     FLookupFields.push_back(row);
   } else {
@@ -651,6 +651,16 @@ void TEditorVisualScriptForm::PrintPages(bool iAll) {
   widgets::PreviewAll(sources, setups, true, this, texts);
 }
 
+std::vector<std::array<QString, 3>> TEditorVisualScriptForm::WorksheetFilters() const {
+  std::vector<std::array<QString, 3>> filters;
+  if (FKind != vkComponent || !FTarget.Frame()) return filters;
+  for (const auto& [caption, c] : inspector::LoadFormFilters(*FTarget.Frame()))
+    if (const model::IFilter* f = model::FilterOf(c);
+        f && (f->FilterKind() == model::fkItemsFilter || f->FilterKind() == model::fkTreeFilter))
+      filters.push_back({c->Name(), c->Value("Reference").toString(), LnStr(c->Class().Caption)});
+  return filters;
+}
+
 bool TEditorVisualScriptForm::MemoFocused() const { return MemoInfos->hasFocus(); }
 
 bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualItem& iItem, bool iNew) {
@@ -678,7 +688,7 @@ bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualI
   if (kind == "Filter") {
     // Table and step formulas belong to no worksheet: there are no filter components to offer.
     QPointer<TEditorVisualFilterForm> f = new TEditorVisualFilterForm(FPrompt, this);
-    f->LoadFilter(d, {});
+    f->LoadFilter(d, WorksheetFilters());
     return f->exec() == QDialog::Accepted;
   }
   if (kind == "Case" || kind == "In") {
@@ -690,7 +700,7 @@ bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualI
     QStringList fields;
     for (const QTreeWidgetItem* r : FLookupFields) fields << r->text(LookupIndex());
     QPointer<TEditorVisualLookupForm> f = new TEditorVisualLookupForm(FPrompt, FServer, this);
-    f->LoadLookup(fields, d);
+    f->LoadLookup(fields, d, WorksheetFilters(), FKind == vkComponent);
     return f->exec() == QDialog::Accepted;
   }
   if (kind == "Number") {
@@ -766,10 +776,10 @@ bool OpenVisualScriptEditor(const model::TInspectorTarget& iTarget, const QStrin
                             model::IUserPrompt& iPrompt, QWidget* iParent) {
   if (!iTarget.Valid() || !visual::VisualDataComponent(iTarget.Component())) return false;
   // The caption of the column, series or item the editor opens from; none for the component's own.
-  const QString field = iTarget.Component() != visual::VisualDataComponent(iTarget.Component()) &&
-                                iTarget.Find("FieldCaption")
-                            ? iTarget.Value("FieldCaption").toString()
-                            : QString();
+  const QString field =
+      iTarget.Component() != visual::VisualDataComponent(iTarget.Component()) && iTarget.Find("FieldCaption")
+          ? iTarget.Value("FieldCaption").toString()
+          : QString();
   const QStringList before = iTarget.Value(iPropName).toStringList();
   QPointer<TEditorVisualScriptForm> w = new TEditorVisualScriptForm(iPrompt, GroupsServer(), iParent);
   w->LoadComponent(iTarget, iPropName, field);

@@ -459,7 +459,11 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorValueItem", Stored, OpenValueItem, false},
       {"TInspectorVerticalTableSummaryCalc", Details, OpenSummaryCalc<TEditorVerticalTableSummaryCalcForm>, false},
       // Its window's formula canvas prints as a flow chart does.
-      {"TInspectorVisualScript", Details, OpenVisualScript, false, {"TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"}},
+      {"TInspectorVisualScript",
+       Details,
+       OpenVisualScript,
+       false,
+       {"TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"}},
   };
   return kinds;
 }

@@ -4,13 +4,13 @@
 #include <Qsci/qscilexerpascal.h>
 #include <QAction>
 #include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringDecoder>
-#include <QDropEvent>
-#include <QFontDatabase>
 #include <QMimeData>
+#include <QStringDecoder>
 
 #include "zelq/client/ScriptLines.h"
 #include "zelq/sourceedit/BasicLexer.h"

@@ -34,8 +34,7 @@ constexpr TFieldKindRow kFieldKinds[] = {{"Dimension", {"fkDimension", nullptr}}
 
 }  // namespace
 
-TVisualEditorBase::TVisualEditorBase(model::IUserPrompt& iPrompt, const client::TVisualRules& iRules,
-                                     QWidget* iParent)
+TVisualEditorBase::TVisualEditorBase(model::IUserPrompt& iPrompt, const client::TVisualRules& iRules, QWidget* iParent)
     : QDialog(iParent), FPrompt(iPrompt), FRules(iRules) {}
 
 TVisualEditorBase::~TVisualEditorBase() = default;

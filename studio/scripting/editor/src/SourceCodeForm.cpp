@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ScriptCheck.h"
 #include "zelq/client/Palette.h"
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
@@ -29,7 +30,6 @@
 #include "zelq/model/Language.h"
 #include "zelq/sourceedit/FindForm.h"
 #include "zelq/sourceedit/SourceEdit.h"
-#include "ScriptCheck.h"
 #include "zelq/widgets/Pictures.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -334,8 +334,8 @@ void TEditorSourceCodeForm::LoadObjects() {
   auto* frame = FScript ? qobject_cast<model::TFrame*>(FScript->parent()) : nullptr;
   if (!frame) return;
   TreeObjects->setUpdatesEnabled(false);
-  QList<QStandardItem*> root = ObjectRow(1, frame->FileCaption(), MainColorName(*frame),
-                                         dialogs::ComponentImageIndex(frame));
+  QList<QStandardItem*> root =
+      ObjectRow(1, frame->FileCaption(), MainColorName(*frame), dialogs::ComponentImageIndex(frame));
   ObjectsModel->appendRow(root);
   AddControls(*root[0], *frame);
   for (TComponent* c : frame->Children())
@@ -377,7 +377,8 @@ void TEditorSourceCodeForm::LoadCommands() {
       node = list;
     }
     const int picture = e.Group == QLatin1String(kConstantsGroup) ? kConstantPicture : kEntryPicture;
-    node->appendRow(row(new QStandardItem(widgets::Picture(widgets::plStudioMenus, picture), e.Name), e.Syntax, e.Group));
+    node->appendRow(
+        row(new QStandardItem(widgets::Picture(widgets::plStudioMenus, picture), e.Name), e.Syntax, e.Group));
     if (!e.Name.startsWith('.')) Memo->AddCompletion(e.Name, e.Syntax);
   }
   TreeCommands->setUpdatesEnabled(true);

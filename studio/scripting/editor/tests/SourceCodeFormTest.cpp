@@ -126,9 +126,8 @@ private slots:
     }
     QCOMPARE(groups, (QStringList{"Math", "Chars", "Date and Time", "Convert", "System"}));
     QStringList sorted = functions;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-      return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QCOMPARE(functions, sorted);
     QVERIFY(functions.contains("RaiseError") && functions.contains("ShellWait") && !functions.contains("Log"));
     QCOMPARE(rows[i].Name, QString("Boolean1"));
@@ -294,8 +293,8 @@ private slots:
         << "laPascal" << QStringList{"a := 1;", "b := 2;"} << QStringList{"//a := 1;", "//b := 2;"};
     QTest::newRow("the first of two marks goes")
         << "laPascal" << QStringList{"// x // y", "b"} << QStringList{" x // y", "//b"};
-    QTest::newRow("blanks before the mark stay") << "laPascal" << QStringList{"   //x", "  //y"}
-                                                  << QStringList{"   x", "  y"};
+    QTest::newRow("blanks before the mark stay")
+        << "laPascal" << QStringList{"   //x", "  //y"} << QStringList{"   x", "  y"};
     QTest::newRow("Basic uses the apostrophe")
         << "laBasic" << QStringList{"Dim a", "' note"} << QStringList{"'Dim a", " note"};
   }
@@ -353,12 +352,12 @@ private slots:
     const QString text = QString::fromUtf8("a := 'Größe';\nb := 1;");
     QByteArray utf16 = QByteArray("\xFF\xFE", 2);
     const QString crlf = QString(text).replace("\n", "\r\n");
-    for (QChar c : crlf)
-      utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (QChar c : crlf) utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     const TCase cases[] = {{"utf8.txt", text.toUtf8()},
                            {"bom.txt", "\xEF\xBB\xBF" + QString(text).replace("\n", "\r\n").toUtf8()},
                            {"utf16.txt", utf16},
-                           {"ansi.txt", QByteArray("a := 'Gr\xF6\xDF" "e';\r\nb := 1;")}};
+                           {"ansi.txt", QByteArray("a := 'Gr\xF6\xDF"
+                                                   "e';\r\nb := 1;")}};
     QString asked;
     for (const TCase& c : cases) {
       QFile out(dir.filePath(c.Name));
@@ -413,8 +412,8 @@ private slots:
   // Every text the window shows, its catalogue's groups and its menus included, has its German
   // text, but for those that are the same in German.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK", "Name", "Filter", "Text", "System", "Script", "Import", "Container", "Tabs",
-                                 "Spark", "Pivot", "Mail", "Chart", "Grid", "Dialog", "Value", "Worksheet"};
+    const std::set<QString> same{"OK",    "Name",  "Filter", "Text",  "System", "Script", "Import", "Container", "Tabs",
+                                 "Spark", "Pivot", "Mail",   "Chart", "Grid",   "Dialog", "Value",  "Worksheet"};
     auto texts = [](int iLanguage) {
       studio::ApplyStudioLanguage(iLanguage);
       TWorld w;

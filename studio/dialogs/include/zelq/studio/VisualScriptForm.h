@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "zelq/client/VisualFormula.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/GroupsForm.h"
-#include "zelq/model/PropertyTarget.h"
 #include "zelq/visual/VisualEditor.h"
 #include "zelq/visual/VisualGroup.h"
 
@@ -105,6 +105,9 @@ private:
   void FieldFind();
   void FieldDoubleClick(QTreeWidgetItem* iItem);
   void NotLoaded();
+  // The worksheet's items and tree filters a component's Filter and Lookup boxes offer (name,
+  // reference, kind); none for table and step formulas.
+  std::vector<std::array<QString, 3>> WorksheetFilters() const;
   bool MemoFocused() const;
   // Every page (iAll) or the active one in the print preview, landscape, one page each.
   void PrintPages(bool iAll);

@@ -70,7 +70,7 @@ protected:
 // A field of a worksheet component as the field trees list it.
 struct TVisualField {
   QString Name;
-  QString Kind;  // "Dimension", "Double", "String" or (iOther) empty
+  QString Kind;   // "Dimension", "Double", "String" or (iOther) empty
   int Index = 0;  // within its kind
   bool Fixed = false;
 };

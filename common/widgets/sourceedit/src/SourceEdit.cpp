@@ -3,16 +3,19 @@
 #include <Qsci/qsciapis.h>
 #include <Qsci/qscilexerpascal.h>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMimeData>
 #include <QStringDecoder>
 
 #include "zelq/client/ScriptLines.h"
+#include "zelq/model/Language.h"
 #include "zelq/sourceedit/BasicLexer.h"
 
 namespace zelq::sourceedit {
@@ -295,6 +298,28 @@ void TSourceEdit::ReplaceHeldText(const QString& iText) {
   // reads one command a line).
   selectAll(true);
   replaceSelectedText(QString(iText).replace("\\n", "\n").replace("\r\n", "\n"));
+}
+
+void TSourceEdit::contextMenuEvent(QContextMenuEvent* iEvent) {
+  QMenu menu(this);
+  menu.setObjectName("PopupMenuMemo");
+  const bool selected = hasSelectedText(), editable = !isReadOnly();
+  const auto add = [&](const char* iCaption, bool iEnabled, void (QsciScintilla::*iRun)()) {
+    QAction* a = menu.addAction(model::LnStr(iCaption));
+    a->setEnabled(iEnabled);
+    connect(a, &QAction::triggered, this, [this, iRun] { (this->*iRun)(); });
+  };
+  add("Undo", editable && isUndoAvailable(), &QsciScintilla::undo);
+  add("Redo", editable && isRedoAvailable(), &QsciScintilla::redo);
+  menu.addSeparator();
+  add("Cut", editable && selected, &QsciScintilla::cut);
+  add("Copy", selected, &QsciScintilla::copy);
+  add("Paste", editable, &QsciScintilla::paste);
+  add("Delete", editable && selected, &QsciScintilla::removeSelectedText);
+  menu.addSeparator();
+  QAction* all = menu.addAction(model::LnStr("Select All"));
+  connect(all, &QAction::triggered, this, [this] { selectAll(true); });
+  menu.exec(iEvent->globalPos());
 }
 
 void TSourceEdit::dragEnterEvent(QDragEnterEvent* iEvent) {

@@ -5,16 +5,19 @@
 // inspector's row opening it. Pictures under test-artifacts/scripting.
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <set>
@@ -432,6 +435,27 @@ private slots:
     for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);
     missing.removeDuplicates();
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
+  }
+
+  // The memo's own menu in the program's language, its entries enabled by the selection.
+  void theMemosMenuSpeaksTheProgramsLanguage() {
+    studio::ApplyStudioLanguage(0);
+    TWorld w({"a := 1;"});
+    QPointer<TEditorSourceCodeForm> f = w.Open();
+    f->show();
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+      if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) entries << a->text() + (a->isEnabled() ? "" : " (off)");
+        menu->close();
+      }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10), f->Memo->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(f->Memo->viewport(), &event);
+    studio::ApplyStudioLanguage(-1);
+    QCOMPARE(entries, (QStringList{"Rückgängig (off)", "Wiederholen (off)", "Ausschneiden (off)", "Kopieren (off)",
+                                   "Einfügen", "Löschen (off)", "Alles auswählen"}));
   }
 
   void theInspectorsSourceCodeRowOpensTheWindow() {

@@ -72,6 +72,8 @@ public:
   std::function<QString(QObject* iSource)> DropText;
 
 protected:
+  // The editor's own menu in the program's language.
+  void contextMenuEvent(QContextMenuEvent* iEvent) override;
   void dragEnterEvent(QDragEnterEvent* iEvent) override;
   void dragMoveEvent(QDragMoveEvent* iEvent) override;
   void dropEvent(QDropEvent* iEvent) override;

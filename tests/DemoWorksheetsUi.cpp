@@ -347,9 +347,15 @@ private slots:
     // The table page: every region and product of Sales with its revenue, largest first.
     const QStringList table = CheckedRowTexts(studio, "TableSales/Records");
     QVERIFY2(table.size() == 144, QJsonDocument(studio.Ask("rows TableSales/Records")).toJson().left(600).constData());
-    auto revenue = [](const QString& iRow) { return iRow.section('|', 2).remove(',').toDouble(); };
-    QVERIFY2(table.first().count('|') == 2 && revenue(table.first()) >= revenue(table.last()),
+    auto revenue = [](const QString& iRow) { return iRow.section('|', 2, 2).remove(',').toDouble(); };
+    QVERIFY2(table.first().count('|') == 4 && revenue(table.first()) >= revenue(table.last()),
              qPrintable(table.first() + " / " + table.last()));
+    // Its drawn calculated column: the server's revenue divided by the quantity.
+    for (const QString& row : {table.first(), table.last()}) {
+      const double quantity = row.section('|', 3, 3).remove(',').toDouble();
+      QVERIFY2(quantity > 0 && std::abs(row.section('|', 4, 4).toDouble() - revenue(row) / quantity) < 0.006,
+               qPrintable(row));
+    }
     // The spark page: a row a region, its chart cell the months' revenue; then the quantity.
     const QStringList sparks = CheckedRowTexts(studio, "SparkSales/Records");
     QVERIFY2(!sparks.isEmpty() && sparks.first().count('|') == 1 && sparks.first().contains("; "),
@@ -564,7 +570,7 @@ private slots:
         {"Tree", "TreeSales", "TreeSales", 0, "World|49,440,065|10,276,041"},
         {"Vertical", "VerticalTableSales", "VerticalTableSales/Records", 0,
          "Germany|France|Italy|Spain|USA|Canada|Brazil|Mexico|Japan|China|India|Australia|Summary"},
-        {"Table", "TableSales", "TableSales/Records", 0, "Spain|Carrot|1,001,264"},
+        {"Table", "TableSales", "TableSales/Records", 0, "Spain|Carrot|1,001,264|156,947|6.38"},
         {"Input", "TableInput", "TableInput/Records", 0, "Germany|Apple|44|39"},
         {"Spark", "SparkSales", nullptr, 0, nullptr},
         {"Charts", "ChartRegions", nullptr, 0, nullptr},

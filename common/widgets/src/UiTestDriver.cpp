@@ -174,6 +174,7 @@ QString TextOf(QWidget* w) {
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
+  if (const auto* held = dynamic_cast<const IHeldText*>(w)) return held->HeldText();
   return w->windowTitle();
 }
 
@@ -670,6 +671,10 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
             {"itemsText", text}};
   }
   if (command == "type") {
+    if (auto* held = dynamic_cast<IHeldText*>(w)) {
+      held->ReplaceHeldText(argument);
+      return {{"ok", true}};
+    }
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
       // As typed over the whole text: the box counts as edited, as its editingFinished readers expect.
       if (e->isReadOnly()) return Fail(path + " is read-only");

@@ -40,17 +40,6 @@ QString Q(const std::string& iText) { return QString::fromStdString(iText); }
 std::string S(const QString& iText) { return iText.toStdString(); }
 QString Key(const QString& iText) { return iText.trimmed().toUpper(); }
 
-bool Yes(model::IUserPrompt& iPrompt, const QString& iText) { return iPrompt.Ask(iText, false) == 0; }
-
-struct TColorRow {
-  const char* Caption;
-  client::TMainColor Color;
-};
-constexpr TColorRow kColors[] = {
-    {"Default", client::mcDefault}, {"Red", client::mcRed},       {"Orange", client::mcOrange},
-    {"Yellow", client::mcYellow},   {"Green", client::mcGreen},   {"Teal", client::mcTeal},
-    {"Blue", client::mcBlue},       {"Purple", client::mcPurple}, {"Magenta", client::mcMagenta}};
-
 QTreeWidgetItem* Node(QTreeWidgetItem* iParent, const QString& iText, int iTag, const QString& iTagString) {
   auto* node = new QTreeWidgetItem(iParent, {iText});
   node->setData(0, Qt::UserRole, iTag);
@@ -66,38 +55,19 @@ QTreeWidgetItem* TopNode(QTreeWidget* iTree, const QString& iText, const QString
   return node;
 }
 
-// The data component that owns the edited property: the target itself, or the grid, chart or
-// spark a column or series belongs to.
-model::TComponent* DataComponentOf(model::TComponent* iComponent) {
-  for (model::TComponent* c = iComponent; c; c = c->ParentComponent())
-    if (dynamic_cast<model::IDirectValueSource*>(c)) return c;
-  return iComponent;
+// The tree's tag of a field kind.
+int KindTag(const QString& iKind) {
+  if (iKind == "Dimension") return vtDimension;
+  if (iKind == "Double") return vtNumber;
+  if (iKind == "String") return vtText;
+  return vtOther;
 }
-
-// The field kinds of the tree, in the order the tree lists them.
-struct TFieldKindRow {
-  const char* Kinds[2];
-  int Tag;
-};
-constexpr TFieldKindRow kFieldKinds[] = {{{"fkDimension", nullptr}, vtDimension},
-                                         {{"fkDouble", "fkCalcDouble"}, vtNumber},
-                                         {{"fkString", "fkCalcString"}, vtText},
-                                         {{"fkNone", nullptr}, vtOther}};
 
 }  // namespace
 
 int NodeTag(const QTreeWidgetItem* iNode) { return iNode ? iNode->data(0, Qt::UserRole).toInt() : 0; }
 QString NodeTagString(const QTreeWidgetItem* iNode) {
   return iNode ? iNode->data(0, Qt::UserRole + 1).toString() : QString();
-}
-
-const QStringList& HiddenVisualKinds(const QString& iClassName) {
-  static const QStringList kNone;
-  static const std::vector<std::pair<QString, QStringList>> kRows = {
-      {"TIntTree", {"CUMULATEDINDEX", "CUMULATEDSUM", "FIELDMAX", "FIELDMIN", "FIELDSUM", "RECORDS"}}};
-  for (const auto& [cls, kinds] : kRows)
-    if (cls == iClassName) return kinds;
-  return kNone;
 }
 
 // ---- the trees ----
@@ -131,7 +101,7 @@ QMimeData* TVisualScriptTree::mimeData(const QList<QTreeWidgetItem*>& iItems) co
 // ---- the editor ----
 
 TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, QWidget* iParent)
-    : QDialog(iParent), FPrompt(iPrompt) {
+    : TVisualEditorBase(iPrompt, client::PresenterVisualRules(), iParent) {
   Named(this, "EditorVisualScriptForm", "Visual Script");
   setWindowTitle(LnStr("Visual Script"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -217,29 +187,9 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, QW
       field, "MenuFieldNew", "New", [this] { FieldNew(); }, QKeySequence("Ctrl+N"));
   AddAction(field, "MenuFieldDelete", "Delete", [this] { DeleteTab(); });
   QMenu* color = Named(bar->addMenu(LnStr("Color")), "MenuColor");
-  for (const TColorRow& c : kColors) {
-    auto apply = [this, c] {
-      if (visual::TVisualGroup* g = ActiveGroup()) g->DoColor(c.Color);
-    };
-    AddAction(color, QString("MenuColor") + c.Caption, c.Caption, apply);
-    AddAction(MenuItem, QString("PopupItemColor") + c.Caption, c.Caption, apply);
-  }
+  AddColorActions(color, MenuItem, "PopupItemColor");
   QMenu* grid = Named(bar->addMenu(LnStr("Grid")), "MenuGrid");
-  AddAction(
-      grid, "MenuGridAlign", "Align",
-      [this] {
-        if (visual::TVisualGroup* g = ActiveGroup()) g->AlignToGrid(false);
-      },
-      QKeySequence("Ctrl+G"));
-  grid->addSeparator();
-  FGridVisible = AddAction(grid, "MenuGridGridVisible", "Grid Visible", [this] {
-    for (int i = 0; i < TabControlGroups->count(); ++i) Group(i)->viewport()->update();
-  });
-  FGridAutomatic = AddAction(grid, "MenuGridAutomaticAlign", "Automatic Align", [] {});
-  for (QAction* a : {FGridVisible, FGridAutomatic}) {
-    a->setCheckable(true);
-    a->setChecked(true);
-  }
+  AddGridActions(grid);
   bar->addAction(AddAction(nullptr, "MenuFirst", "First", [this] { MoveTab(0); }));
   bar->addAction(AddAction(nullptr, "MenuLeft", "Left", [this] { MoveTab(TabControlGroups->currentIndex() - 1); }));
   bar->addAction(AddAction(nullptr, "MenuRight", "Right", [this] { MoveTab(TabControlGroups->currentIndex() + 1); }));
@@ -302,8 +252,8 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, QW
   installEventFilter(this);
   filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
-  FGridVisible->setChecked(filters::ReadSetting(Section(), "GridVisible", 1) != 0);
-  FGridAutomatic->setChecked(filters::ReadSetting(Section(), "GridAutomatic", 1) != 0);
+  ReadGridSwitches(
+      [this](const QString& iKey, int iDefault) { return filters::ReadSetting(Section(), iKey, iDefault); });
   const int leftWidth = std::max(100, filters::ReadSetting(Section(), "PanelLeftWidth", 200));
   const int rightWidth = std::max(100, filters::ReadSetting(Section(), "PanelRightWidth", 200));
   FSplitter->setSizes({leftWidth, std::max(100, width() - leftWidth - rightWidth), rightWidth});
@@ -314,26 +264,13 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, QW
 
 TEditorVisualScriptForm::~TEditorVisualScriptForm() = default;
 
-QAction* TEditorVisualScriptForm::AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption,
-                                            std::function<void()> iDo, const QKeySequence& iKey) {
-  auto* a = new QAction(LnStr(iCaption), this);
-  a->setObjectName(iName);
-  if (!iKey.isEmpty()) {
-    a->setShortcut(iKey);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-  }
-  if (iMenu) iMenu->addAction(a);
-  connect(a, &QAction::triggered, this, [iDo = std::move(iDo)] { iDo(); });
-  return a;
-}
-
 model::TFrame* TEditorVisualScriptForm::Frame() const { return FTarget.Frame(); }
 
 void TEditorVisualScriptForm::LoadObject(const model::TInspectorTarget& iTarget, const QString& iPropName,
                                          const QString& iField) {
   FTarget = iTarget;
-  FObject = DataComponentOf(iTarget.Component());
+  FObject = visual::VisualDataComponent(iTarget.Component());
+  if (!FObject) FObject = iTarget.Component();
   FPropName = iPropName;
   FField = iField;
   if (FObject) setWindowTitle(LnStr("Visual Script") + ": " + FObject->Name());
@@ -347,28 +284,18 @@ void TEditorVisualScriptForm::UpdateFields() {
   FFields.clear();
   FLookupFields.clear();
   QTreeWidgetItem* fields = TopNode(TreeViewFields, LnStr("Fields"), "Fields");
-  const auto* source = dynamic_cast<const model::IDirectValueSource*>(FObject.data());
   QStringList fixed;
   if (model::DataHost().Runner && model::DataHost().Connection)
     fixed = inspector::LoadFixedDimensions(
         {*model::DataHost().Runner, *model::DataHost().Connection, inspector::hpPresenterRules});
-  const model::TInspectorTarget object(FObject.data());
-  const QString tree = object.Find("Tree") ? object.Value("Tree").toString().section('=', 0, 0).trimmed() : QString();
-  for (const TFieldKindRow& k : kFieldKinds) {
-    if (!source) break;
-    QStringList kinds;
-    for (const char* n : k.Kinds)
-      if (n) kinds << n;
-    for (QString f : source->DirectFields(kinds)) {
-      // A component that shows a tree lists its dimension column under the tree's dimension.
-      if (k.Tag == vtDimension && !tree.isEmpty()) f = tree;
-      QTreeWidgetItem* node = Node(fields, f, k.Tag, f);
-      if (k.Tag == vtDimension) {
-        node->setData(0, Qt::UserRole + 2, fixed.contains(f, Qt::CaseInsensitive));
-        FLookupFields.push_back(node);
-      } else {
-        FFields << f;
-      }
+  for (const visual::TVisualField& f : visual::ComponentVisualFields(FObject.data(), fixed, true)) {
+    const int tag = KindTag(f.Kind);
+    QTreeWidgetItem* node = Node(fields, f.Name, tag, f.Name);
+    if (tag == vtDimension) {
+      node->setData(0, Qt::UserRole + 2, f.Fixed);
+      FLookupFields.push_back(node);
+    } else {
+      FFields << f.Name;
     }
   }
   QTreeWidgetItem* variables = TopNode(TreeViewFields, LnStr("Variables"), "Variables");
@@ -390,7 +317,7 @@ void TEditorVisualScriptForm::UpdateCommands() {
   const int name = t.FindIndex("Name"), caption = t.FindIndex("Caption"), count = t.FindIndex("Count"),
             group = t.FindIndex("Group");
   if (name < 0 || caption < 0 || count < 0 || group < 0) return;
-  const QStringList& hidden = HiddenVisualKinds(FObject ? FObject->ClassName() : QString());
+  const QStringList& hidden = visual::HiddenVisualKinds(FObject ? FObject->ClassName() : QString());
   for (int r = 0; r < t.RecordCount(); ++r) {
     client::TVisualItemCommand k{t.Value(r, name).AsString(), t.Value(r, caption).AsString(),
                                  int(t.Value(r, count).AsInteger()), t.Value(r, group).AsString()};
@@ -407,27 +334,8 @@ void TEditorVisualScriptForm::UpdateCommands() {
   TreeViewCommands->expandAll();
 }
 
-QString TEditorVisualScriptForm::FindField(const QString& iField) const {
-  return visual::FindVisualField(FFields, iField);
-}
-
-std::optional<client::TVisualItemCommand> TEditorVisualScriptForm::FindCommand(const QString& iCommand) const {
-  return visual::FindVisualCommand(FCommands, S(iCommand));
-}
-
 visual::TVisualGroup* TEditorVisualScriptForm::AddGroup(const QString& iName) {
-  visual::TVisualHost host;
-  host.FindCommand = [this](std::string_view n) { return FindCommand(Q(std::string(n))); };
-  host.GridVisible = [this] { return FGridVisible->isChecked(); };
-  host.AutomaticAlign = [this] { return FGridAutomatic->isChecked(); };
-  host.ItemDialog = [this](visual::TVisualGroup& g, visual::TVisualItem& i, bool iNew) {
-    return ItemDialog(g, i, iNew);
-  };
-  host.Ask = [this](const QString& q) { return Yes(FPrompt, LnStr(q)); };
-  host.Menu = MenuItem;
-  host.Translate = [](const char* t) { return LnStr(t); };
-  host.Rules = &client::PresenterVisualRules();
-  auto* group = new visual::TVisualGroup(std::move(host), TabControlGroups);
+  auto* group = new visual::TVisualGroup(CanvasHost(MenuItem, true), TabControlGroups);
   group->SetField(iName);
   group->SetComponent(FObject);
   const bool was = FUpdate;
@@ -444,6 +352,8 @@ visual::TVisualGroup* TEditorVisualScriptForm::Group(int iTab) const {
 }
 
 visual::TVisualGroup* TEditorVisualScriptForm::ActiveGroup() const { return Group(TabControlGroups->currentIndex()); }
+
+int TEditorVisualScriptForm::PageCount() const { return TabControlGroups->count(); }
 
 void TEditorVisualScriptForm::LoadLines(const QStringList& iLines) {
   if (iLines.isEmpty()) {
@@ -515,7 +425,7 @@ QStringList TEditorVisualScriptForm::VisualLines() const {
 
 bool TEditorVisualScriptForm::SaveVisual() {
   const visual::TVisualCheckTexts texts{LnFormat, [this](const QString& t) { FPrompt.ShowMessage(t); },
-                                        [this](const QString& t) { return Yes(FPrompt, t); }, "Invalid visual script."};
+                                        [this](const QString& t) { return Yes(t); }, "Invalid visual script."};
   if (!visual::CheckVisualTabs(*TabControlGroups, FFields, texts)) return false;
   // Through the worksheet's edit API: the component takes the lines and the worksheet is marked.
   const QStringList lines = VisualLines();
@@ -525,7 +435,7 @@ bool TEditorVisualScriptForm::SaveVisual() {
 
 void TEditorVisualScriptForm::DeleteTab() {
   const int tab = TabControlGroups->currentIndex();
-  if (tab < 0 || !Yes(FPrompt, LnStr("Delete field?"))) return;
+  if (tab < 0 || !Yes(LnStr("Delete field?"))) return;
   QWidget* page = TabControlGroups->widget(tab);
   TabControlGroups->removeTab(tab);
   delete page;
@@ -574,7 +484,7 @@ void TEditorVisualScriptForm::FieldDoubleClick(QTreeWidgetItem* iNode) {
       return;
     }
   if (NodeTag(iNode) == vtDimension) return;
-  if (Yes(FPrompt, LnFormat("Field \"%S\" not found. Create calculation?", {field}))) AddGroup(field);
+  if (Yes(LnFormat("Field \"%S\" not found. Create calculation?", {field}))) AddGroup(field);
 }
 
 bool TEditorVisualScriptForm::MemoFocused() const { return MemoInfos->hasFocus(); }
@@ -672,8 +582,7 @@ bool TEditorVisualScriptForm::eventFilter(QObject* iObject, QEvent* iEvent) {
 
 void TEditorVisualScriptForm::done(int iResult) {
   filters::SavePlace(*this, Section());
-  filters::WriteSetting(Section(), "GridVisible", FGridVisible->isChecked() ? 1 : 0);
-  filters::WriteSetting(Section(), "GridAutomatic", FGridAutomatic->isChecked() ? 1 : 0);
+  WriteGridSwitches([this](const QString& iKey, int iValue) { filters::WriteSetting(Section(), iKey, iValue); });
   filters::WriteSetting(Section(), "PanelLeftWidth", FSplitter->widget(0)->width());
   filters::WriteSetting(Section(), "PanelRightWidth", FSplitter->widget(2)->width());
   filters::WriteSetting(Section(), "MemoInfosHeight", MemoInfos->height());

@@ -1,7 +1,6 @@
 #include "zelq/studio/DatabaseScriptTextForm.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
-#include <QStringDecoder>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -179,21 +177,7 @@ TDatabaseScriptTextForm::TDatabaseScriptTextForm(QWidget* iParent) : QDialog(iPa
   connect(MenuDatabaseCollapse, &QAction::triggered, TreeDatabase, &QTreeView::collapseAll);
   connect(MenuCommandsExpand, &QAction::triggered, TreeCommands, &QTreeView::expandAll);
   connect(MenuCommandsCollapse, &QAction::triggered, TreeCommands, &QTreeView::collapseAll);
-  const auto inMemo = [this](QAction* iAction, void (sourceedit::TSourceEdit::*iRun)()) {
-    connect(iAction, &QAction::triggered, Memo, [this, iRun] {
-      Memo->setFocus();
-      (Memo->*iRun)();
-    });
-  };
-  inMemo(MenuEditUndo, &sourceedit::TSourceEdit::undo);
-  inMemo(MenuEditCut, &sourceedit::TSourceEdit::cut);
-  inMemo(MenuEditCopy, &sourceedit::TSourceEdit::copy);
-  inMemo(MenuEditPaste, &sourceedit::TSourceEdit::paste);
-  inMemo(MenuEditClear, &sourceedit::TSourceEdit::removeSelectedText);
-  connect(MenuEditSelectAll, &QAction::triggered, Memo, [this] {
-    Memo->setFocus();
-    Memo->selectAll(true);
-  });
+  Memo->BindEditActions(MenuEditUndo, MenuEditCut, MenuEditCopy, MenuEditPaste, MenuEditClear, MenuEditSelectAll);
   connect(MenuEditFind, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuEditFindClick);
   connect(MenuFileOpen, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuFileOpenClick);
   connect(MenuFileSave, &QAction::triggered, this, &TDatabaseScriptTextForm::MenuFileSaveClick);
@@ -422,21 +406,11 @@ void TDatabaseScriptTextForm::MenuFileOpenClick() {
                                              LnStr("Text File") + " (*.txt);;" + LnStr("All Files") + " (*.*)", nullptr,
                                              QFileDialog::DontUseNativeDialog);
   if (name.isEmpty()) return;
-  QFile in(name);
-  if (!in.open(QIODevice::ReadOnly)) {
+  QString text, error;
+  if (!sourceedit::ReadSourceFile(name, text, error)) {
     model::ShowDataMessage(model::LnFormat("Error loading file \"%S\".", {name}));
     return;
   }
-  const QByteArray bytes = in.readAll();
-  QStringDecoder utf8(QStringConverter::Utf8);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) {
-    // Not UTF-8: the Windows code page such files come in, Latin-1 where it is unknown.
-    QStringDecoder windows("windows-1252");
-    text = windows.isValid() ? windows.decode(bytes) : QString::fromLatin1(bytes);
-  }
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  text.replace("\r\n", "\n");
   Memo->setText(text);
   FFile = QFileInfo(name).fileName();
   Memo->setFocus();
@@ -448,10 +422,9 @@ void TDatabaseScriptTextForm::MenuFileSaveClick() {
                            : QFileDialog::getSaveFileName(this, LnStr("Save"), FFile, LnStr("Text File") + " (*.txt)",
                                                           nullptr, QFileDialog::DontUseNativeDialog);
   if (name.isEmpty()) return;
-  const QByteArray bytes = Memo->Lines().join("\r\n").toUtf8();
-  QFile out(name);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
-    model::ShowDataMessage(model::LnFormat("Unable to save file \"%S\".", {name}) + "\n" + out.errorString());
+  QString error;
+  if (!sourceedit::WriteSourceFile(name, Memo->Lines(), error)) {
+    model::ShowDataMessage(model::LnFormat("Unable to save file \"%S\".", {name}) + "\n" + error);
     return;
   }
   FFile = QFileInfo(name).fileName();

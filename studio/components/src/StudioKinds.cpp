@@ -29,6 +29,7 @@
 #include "Pivot/PivotChart.h"
 #include "RichText/RichText.h"
 #include "Scheduler/Scheduler.h"
+#include "Script/Script.h"
 #include "Spark/Spark.h"
 #include "SpreadSheet/SpreadSheet.h"
 #include "SpreadSheetChart/SpreadSheetChart.h"
@@ -37,6 +38,7 @@
 #include "Tree.h"
 #include "Value/Value.h"
 #include "Vertical/VerticalTable.h"
+#include "zelq/studio/SourceCodeForm.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
 
@@ -111,6 +113,8 @@ void RegisterStudioKinds(widgets::TKindTable& ioTable) {
   ioTable.Add(ADOJoinKind(ioTable));
   ioTable.Add(ADOCommandKind(ioTable));
   ioTable.Add(MailKind(ioTable));
+  // The client scripts.
+  ioTable.Add(ScriptKind(ioTable));
 }
 
 const widgets::TProgramKinds& StudioKinds() {
@@ -123,6 +127,8 @@ const widgets::TProgramKinds& StudioKinds() {
     InstallLocalEditors(k.Gui, StudioGui);
     InstallImportEditors(k.Gui);
     InstallDatabaseEditors(k.Gui);
+    // The script component's source window.
+    InstallSourceCodeEditor(k.Gui);
     // The data views hand their focused record to the documents' cell windows.
     InstallDirectWindows();
     return k;

@@ -2502,6 +2502,21 @@ cuNot_available_cells_move_only_up_and_down="Not available: cells move only up a
 cuNot_available_pictures_keep_the_area_they_were_placed_over="Not available: pictures keep the area they were placed over."
 cuDelete_S_="Delete "%S"?"
 cuGeneral="General"
+; The script component's source window and its command catalogue.
+[1031]
+cuMath="Mathematik"
+cuChars="Zeichen"
+cuDate_and_Time="Datum und Zeit"
+cuConstants_and_Variables="Konstanten und Variablen"
+cuADO_Dataset="ADO-Datenmenge"
+cuLocal_Table="Lokale Tabelle"
+[Custom Resource Strings]
+cuMath="Math"
+cuChars="Chars"
+cuDate_and_Time="Date and Time"
+cuConstants_and_Variables="Constants and Variables"
+cuADO_Dataset="ADO Dataset"
+cuLocal_Table="Local Table"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

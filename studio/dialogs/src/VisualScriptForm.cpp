@@ -26,6 +26,7 @@
 #include "zelq/filters/DialogParts.h"
 #include "zelq/filters/FormPlace.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/Filter.h"
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/properties/ValueDialogs.h"
@@ -61,17 +62,6 @@ QToolBar* Bar(const QString& iName, const QString& iCaption, QWidget* iParent) {
   return bar;
 }
 
-struct TColorRow {
-  const char* Caption;
-  client::TMainColor Color;
-};
-constexpr TColorRow kColors[] = {
-    {"Default", client::mcDefault}, {"Red", client::mcRed},       {"Orange", client::mcOrange},
-    {"Yellow", client::mcYellow},   {"Green", client::mcGreen},   {"Teal", client::mcTeal},
-    {"Blue", client::mcBlue},       {"Purple", client::mcPurple}, {"Magenta", client::mcMagenta}};
-
-bool Yes(model::IUserPrompt& iPrompt, const QString& iText) { return iPrompt.Ask(iText, false) == 0; }
-
 }  // namespace
 
 // ---- the trees ----
@@ -105,7 +95,7 @@ QMimeData* TVisualTree::mimeData(const QList<QTreeWidgetItem*>& iItems) const {
 // ---- the editor ----
 
 TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TGroupsServer iServer, QWidget* iParent)
-    : QDialog(iParent), FPrompt(iPrompt), FServer(iServer) {
+    : TVisualEditorBase(iPrompt, client::StudioVisualRules(), iParent), FServer(iServer) {
   Named(this, "EditorVisualScriptForm", "Visual Script");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(LnStr("Visual Script"));
@@ -231,32 +221,12 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   AddAction(
       field, "MenuFieldNew", "New", [this] { FieldNew(); }, QKeySequence::New);
   AddAction(field, "MenuFieldDelete", "Delete", [this] {
-    if (PageControlGroups->count() > 0 && Yes(FPrompt, LnStr("Delete field?")))
-      DeletePage(PageControlGroups->currentIndex());
+    if (PageControlGroups->count() > 0 && Yes(LnStr("Delete field?"))) DeletePage(PageControlGroups->currentIndex());
   });
   QMenu* color = BarMenu(BarGroups, "MenuColor", "Color");
-  for (const TColorRow& c : kColors) {
-    auto apply = [this, c] {
-      if (visual::TVisualGroup* g = ActiveGroup()) g->DoColor(c.Color);
-    };
-    AddAction(color, QString("MenuColor") + c.Caption, c.Caption, apply);
-    AddAction(MenuCanvas, QString("MenuCanvasColor") + c.Caption, c.Caption, apply);
-  }
+  AddColorActions(color, MenuCanvas, "MenuCanvasColor");
   QMenu* grid = BarMenu(BarGroups, "MenuGrid", "Grid");
-  AddAction(
-      grid, "MenuGridAlign", "Align",
-      [this] {
-        if (visual::TVisualGroup* g = ActiveGroup()) g->AlignToGrid(false);
-      },
-      QKeySequence("Ctrl+G"));
-  FGridVisible = AddAction(grid, "MenuGridGridVisible", "Grid Visible", [this] {
-    for (int i = 0; i < PageControlGroups->count(); ++i) Group(i)->viewport()->update();
-  });
-  FGridAutomatic = AddAction(grid, "MenuGridAutomaticAlign", "Automatic Align", [] {});
-  for (QAction* a : {FGridVisible, FGridAutomatic}) {
-    a->setCheckable(true);
-    a->setChecked(true);
-  }
+  AddGridActions(grid);
   EditCopy = Named(new QComboBox(BarGroups), "EditCopy", "Copy");
   EditCopy->setPlaceholderText(LnStr("Copy"));
   EditCopy->setMinimumWidth(120);
@@ -281,7 +251,7 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   midLayout->addWidget(pagesSplitter, 1);
   connect(PageControlGroups, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
   connect(PageControlGroups, &QTabWidget::tabCloseRequested, this, [this](int i) {
-    if (Yes(FPrompt, LnStr("Delete field?"))) DeletePage(i);
+    if (Yes(LnStr("Delete field?"))) DeletePage(i);
   });
   connect(MemoInfos, &QPlainTextEdit::textChanged, this, [this] {
     if (FUpdate) return;
@@ -339,25 +309,11 @@ TEditorVisualScriptForm::TEditorVisualScriptForm(model::IUserPrompt& iPrompt, TG
   installEventFilter(this);
   filters::CentreOnScreen(*this);
   filters::LoadPlace(*this, Section(), true);
-  FGridVisible->setChecked(filters::ReadSetting(Section(), "GridVisible", 1) != 0);
-  FGridAutomatic->setChecked(filters::ReadSetting(Section(), "GridAutomatic", 1) != 0);
+  ReadGridSwitches(
+      [this](const QString& iKey, int iDefault) { return filters::ReadSetting(Section(), iKey, iDefault); });
 }
 
 TEditorVisualScriptForm::~TEditorVisualScriptForm() = default;
-
-QAction* TEditorVisualScriptForm::AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption,
-                                            std::function<void()> iDo, const QKeySequence& iKey) {
-  auto* a = new QAction(LnStr(iCaption), this);
-  a->setObjectName(iName);
-  if (!iKey.isEmpty()) {
-    a->setShortcut(iKey);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-  }
-  if (iMenu) iMenu->addAction(a);
-  connect(a, &QAction::triggered, this, [iDo = std::move(iDo)] { iDo(); });
-  return a;
-}
 
 bool TEditorVisualScriptForm::Run(client::TCommand& ioCommand, const std::vector<std::string>& iLines) {
   if (!FServer.Runner || !FServer.Connection) return false;
@@ -373,21 +329,12 @@ void TEditorVisualScriptForm::NotLoaded() {
 }
 
 void TEditorVisualScriptForm::LoadFieldTree(const QString& iTable) {
-  QTreeWidgetItem* header = TreeFields->topLevelItem(0);
   if (FServer.Connection) {
     client::TCommand command(*FServer.Connection, true);
     if (Run(command, {"SHOW TABLE FIELDS", "TABLE=[" + S(iTable) + "]"})) {
       const client::TCommandTable& t = command.Table();
       if (HasFields(t, {"Name", "Kind", "Fixed"})) {
-        for (int r = 0; r < t.RecordCount(); ++r) {
-          const QString name = Text(t, r, "Name"), kind = Text(t, r, "Kind");
-          auto* row = new QTreeWidgetItem(header, {kind + "_" + QString::number(100000 + r), kind, name, ""});
-          if (kind == "Dimension") {
-            FLookupFields.push_back(row);
-          } else {
-            FFields << name;
-          }
-        }
+        for (int r = 0; r < t.RecordCount(); ++r) AddFieldRow(Text(t, r, "Name"), Text(t, r, "Kind"), r);
       }
     } else {
       NotLoaded();
@@ -396,6 +343,16 @@ void TEditorVisualScriptForm::LoadFieldTree(const QString& iTable) {
   AddVariables();
   TreeFields->expandAll();
   TreeFields->setCurrentItem(TreeFields->topLevelItem(0));
+}
+
+void TEditorVisualScriptForm::AddFieldRow(const QString& iName, const QString& iKind, int iIndex) {
+  auto* row = new QTreeWidgetItem(TreeFields->topLevelItem(0),
+                                  {iKind + "_" + QString::number(100000 + iIndex), iKind, iName, ""});
+  if (iKind == "Dimension") {
+    FLookupFields.push_back(row);
+  } else {
+    FFields << iName;
+  }
 }
 
 void TEditorVisualScriptForm::AddVariables() {
@@ -422,6 +379,8 @@ void TEditorVisualScriptForm::LoadCommands(const QString& iFilter) {
     client::TVisualItemCommand c{S(Text(t, r, "Name")), S(Text(t, r, "Caption")), Text(t, r, "Count").toInt(),
                                  S(Text(t, r, "Group"))};
     FCommands.push_back(c);
+    if (FComponent && visual::HiddenVisualKinds(FComponent->ClassName()).contains(Q(c.Name).trimmed().toUpper()))
+      continue;
     const QString key = Q(c.Group).trimmed().toUpper();
     QTreeWidgetItem*& group = groups[key];
     if (!group) group = new QTreeWidgetItem(TreeCommands, {LnStr(Q(c.Group)), "", "", Q(c.Group)});
@@ -479,27 +438,32 @@ void TEditorVisualScriptForm::LoadStep(const QString& iCalculation, const QStrin
   LoadFormula(iTable, false);
 }
 
-QString TEditorVisualScriptForm::FindField(const QString& iField) const {
-  return visual::FindVisualField(FFields, iField);
-}
-
-std::optional<client::TVisualItemCommand> TEditorVisualScriptForm::FindCommand(const QString& iCommand) const {
-  return visual::FindVisualCommand(FCommands, S(iCommand));
+void TEditorVisualScriptForm::LoadComponent(const model::TInspectorTarget& iTarget, const QString& iPropName,
+                                            const QString& iField) {
+  FKind = vkComponent;
+  FTarget = iTarget;
+  FComponent = visual::VisualDataComponent(iTarget.Component());
+  FPropName = iPropName;
+  FField = iField;
+  if (FComponent) setWindowTitle(LnStr("Visual Script") + ": " + FComponent->Name());
+  EditCopy->setEnabled(false);
+  QStringList fixed;
+  if (FServer.Runner && FServer.Connection)
+    fixed = inspector::LoadFixedDimensions({*FServer.Runner, *FServer.Connection, inspector::hpStudioRules});
+  for (const visual::TVisualField& f : visual::ComponentVisualFields(FComponent, fixed, false))
+    AddFieldRow(f.Name, f.Kind, f.Index);
+  AddVariables();
+  TreeFields->expandAll();
+  TreeFields->setCurrentItem(TreeFields->topLevelItem(0));
+  LoadCommands("SELECT");
+  LoadVisualLines(iTarget.Value(iPropName).toStringList());
 }
 
 visual::TVisualGroup* TEditorVisualScriptForm::AddGroupPage(const QString& iField) {
-  visual::TVisualHost host;
-  host.FindCommand = [this](std::string_view n) { return FindCommand(Q(std::string(n))); };
-  host.GridVisible = [this] { return FGridVisible->isChecked(); };
-  host.AutomaticAlign = [this] { return FGridAutomatic->isChecked(); };
-  host.ItemDialog = [this](visual::TVisualGroup& g, visual::TVisualItem& i, bool iNew) {
-    return ItemDialog(g, i, iNew);
-  };
-  host.Ask = [this](const QString& q) { return Yes(FPrompt, q); };
-  host.Menu = MenuCanvas;
-  host.Translate = [](const char* t) { return LnStr(t); };
+  visual::TVisualHost host = CanvasHost(MenuCanvas, false);
   auto* group = new visual::TVisualGroup(std::move(host), PageControlGroups);
   group->SetField(iField);
+  group->SetComponent(FComponent);
   const bool wasUpdate = FUpdate;
   FUpdate = FUpdate || !isVisible();
   const int index = PageControlGroups->addTab(group, iField);
@@ -517,6 +481,8 @@ visual::TVisualGroup* TEditorVisualScriptForm::Group(int iPage) const {
 
 visual::TVisualGroup* TEditorVisualScriptForm::ActiveGroup() const { return Group(PageControlGroups->currentIndex()); }
 
+int TEditorVisualScriptForm::PageCount() const { return PageControlGroups->count(); }
+
 void TEditorVisualScriptForm::LoadVisualLines(const QStringList& iLines) {
   if (iLines.isEmpty()) return;
   FUpdate = true;
@@ -526,6 +492,12 @@ void TEditorVisualScriptForm::LoadVisualLines(const QStringList& iLines) {
       lines, [this](std::string_view f) { return S(FindField(Q(std::string(f)))); },
       [this](std::string_view n) { return FindCommand(Q(std::string(n))); });
   for (const client::TVisualCalculation& c : calcs) AddGroupPage(Q(c.Field))->LoadCalculation(c);
+  if (!FField.isEmpty())
+    for (int p = 0; p < PageControlGroups->count(); ++p)
+      if (PageControlGroups->tabText(p).trimmed().compare(FField.trimmed(), Qt::CaseInsensitive) == 0) {
+        PageControlGroups->setCurrentIndex(p);
+        break;
+      }
   FUpdate = false;
   PageChanged();
 }
@@ -562,7 +534,7 @@ void TEditorVisualScriptForm::RefreshInfos() {
 
 bool TEditorVisualScriptForm::CheckVisualScript() {
   const visual::TVisualCheckTexts texts{model::LnFormat, [this](const QString& t) { FPrompt.ShowMessage(t); },
-                                        [this](const QString& t) { return Yes(FPrompt, t); }, "Invalid visual script"};
+                                        [this](const QString& t) { return Yes(t); }, "Invalid visual script"};
   return visual::CheckVisualTabs(*PageControlGroups, FFields, texts);
 }
 
@@ -575,6 +547,13 @@ QStringList TEditorVisualScriptForm::VisualScriptLines() const {
 }
 
 bool TEditorVisualScriptForm::SaveVisualScript() {
+  if (FKind == vkComponent) {
+    if (!CheckVisualScript()) return false;
+    // Through the worksheet's edit API: the component takes the lines, the worksheet is marked.
+    const QStringList lines = VisualScriptLines();
+    if (FTarget.Valid() && lines != FTarget.Value(FPropName).toStringList()) FTarget.Write(FPropName, lines);
+    return true;
+  }
   if (!FLoaded || !CheckVisualScript() || !FServer.Connection) return false;
   std::vector<std::string> lines =
       FKind == vkStep ? std::vector<std::string>{"SET STEP VISUAL", "CALCULATION=[" + S(FCalculation) + "]",
@@ -637,7 +616,7 @@ void TEditorVisualScriptForm::FieldDoubleClick(QTreeWidgetItem* iItem) {
       return;
     }
   if (iItem->text(cKind) == "Dimension") return;
-  if (Yes(FPrompt, model::LnFormat("Field \"%S\" not found. Create calculation?", {field}))) AddGroupPage(field);
+  if (Yes(model::LnFormat("Field \"%S\" not found. Create calculation?", {field}))) AddGroupPage(field);
 }
 
 void TEditorVisualScriptForm::PrintPages(bool iAll) {
@@ -672,6 +651,16 @@ void TEditorVisualScriptForm::PrintPages(bool iAll) {
   widgets::PreviewAll(sources, setups, true, this, texts);
 }
 
+std::vector<std::array<QString, 3>> TEditorVisualScriptForm::WorksheetFilters() const {
+  std::vector<std::array<QString, 3>> filters;
+  if (FKind != vkComponent || !FTarget.Frame()) return filters;
+  for (const auto& [caption, c] : inspector::LoadFormFilters(*FTarget.Frame()))
+    if (const model::IFilter* f = model::FilterOf(c);
+        f && (f->FilterKind() == model::fkItemsFilter || f->FilterKind() == model::fkTreeFilter))
+      filters.push_back({c->Name(), c->Value("Reference").toString(), LnStr(c->Class().Caption)});
+  return filters;
+}
+
 bool TEditorVisualScriptForm::MemoFocused() const { return MemoInfos->hasFocus(); }
 
 bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualItem& iItem, bool iNew) {
@@ -699,7 +688,7 @@ bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualI
   if (kind == "Filter") {
     // Table and step formulas belong to no worksheet: there are no filter components to offer.
     QPointer<TEditorVisualFilterForm> f = new TEditorVisualFilterForm(FPrompt, this);
-    f->LoadFilter(d, {});
+    f->LoadFilter(d, WorksheetFilters());
     return f->exec() == QDialog::Accepted;
   }
   if (kind == "Case" || kind == "In") {
@@ -711,7 +700,7 @@ bool TEditorVisualScriptForm::ItemDialog(visual::TVisualGroup&, visual::TVisualI
     QStringList fields;
     for (const QTreeWidgetItem* r : FLookupFields) fields << r->text(LookupIndex());
     QPointer<TEditorVisualLookupForm> f = new TEditorVisualLookupForm(FPrompt, FServer, this);
-    f->LoadLookup(fields, d);
+    f->LoadLookup(fields, d, WorksheetFilters(), FKind == vkComponent);
     return f->exec() == QDialog::Accepted;
   }
   if (kind == "Number") {
@@ -760,8 +749,7 @@ bool TEditorVisualScriptForm::eventFilter(QObject* iObject, QEvent* iEvent) {
 
 void TEditorVisualScriptForm::done(int iResult) {
   filters::SavePlace(*this, Section());
-  filters::WriteSetting(Section(), "GridVisible", FGridVisible->isChecked() ? 1 : 0);
-  filters::WriteSetting(Section(), "GridAutomatic", FGridAutomatic->isChecked() ? 1 : 0);
+  WriteGridSwitches([this](const QString& iKey, int iValue) { filters::WriteSetting(Section(), iKey, iValue); });
   filters::WriteSetting(Section() + "\\PanelLeft", "Width", FSplitter->widget(0)->width());
   filters::WriteSetting(Section() + "\\PanelRight", "Width", FSplitter->widget(2)->width());
   filters::WriteSetting(Section() + "\\MemoInfos", "Height", MemoInfos->height());
@@ -782,6 +770,22 @@ void InstallVisualScriptWindows(model::IUserPrompt& iPrompt) {
     w->LoadStep(iNames[0], iNames[1], iNames[2]);
     return w && w->exec() == QDialog::Accepted;
   });
+}
+
+bool OpenVisualScriptEditor(const model::TInspectorTarget& iTarget, const QString& iPropName,
+                            model::IUserPrompt& iPrompt, QWidget* iParent) {
+  if (!iTarget.Valid() || !visual::VisualDataComponent(iTarget.Component())) return false;
+  // The caption of the column, series or item the editor opens from; none for the component's own.
+  const QString field =
+      iTarget.Component() != visual::VisualDataComponent(iTarget.Component()) && iTarget.Find("FieldCaption")
+          ? iTarget.Value("FieldCaption").toString()
+          : QString();
+  const QStringList before = iTarget.Value(iPropName).toStringList();
+  QPointer<TEditorVisualScriptForm> w = new TEditorVisualScriptForm(iPrompt, GroupsServer(), iParent);
+  w->LoadComponent(iTarget, iPropName, field);
+  if (w) w->exec();
+  // File > Save may have written before Cancel: what it wrote stays.
+  return iTarget.Value(iPropName).toStringList() != before;
 }
 
 }  // namespace zelq::studio

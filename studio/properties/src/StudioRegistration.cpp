@@ -22,6 +22,7 @@
 #include "zelq/studio/StylesForm.h"
 #include "zelq/studio/SummaryCalcForm.h"
 #include "zelq/studio/TilesDialogs.h"
+#include "zelq/studio/VisualScriptForm.h"
 
 namespace zelq::studio {
 
@@ -375,6 +376,11 @@ bool OpenComponentDialog(const TEditorCall& iCall, void (TForm::*iLoad)(model::T
   (dialog.*iLoad)(iCall.Target.Component());
   return dialog.exec() == QDialog::Accepted;
 }
+// The visual formula editor on the component's, column's, series' or item's lines.
+bool OpenVisualScript(const TEditorCall& iCall) {
+  return iCall.Prompt && OpenVisualScriptEditor(iCall.Target, iCall.Info.Name, *iCall.Prompt, iCall.Parent);
+}
+
 bool OpenReplaces(const TEditorCall& iCall) { return OpenComponentDialog(iCall, &TEditorReplacesForm::LoadComponent); }
 bool OpenCommand(const TEditorCall& iCall) { return OpenComponentDialog(iCall, &TEditorCommandForm::LoadCommand); }
 bool OpenContainer(const TEditorCall& iCall) {
@@ -453,7 +459,11 @@ const std::vector<TEditorKind>& EditorKinds() {
       {"TInspectorValueItem", Stored, OpenValueItem, false},
       {"TInspectorVerticalTableSummaryCalc", Details, OpenSummaryCalc<TEditorVerticalTableSummaryCalcForm>, false},
       // Its window's formula canvas prints as a flow chart does.
-      {"TInspectorVisualScript", Details, nullptr, false, {"TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"}},
+      {"TInspectorVisualScript",
+       Details,
+       OpenVisualScript,
+       false,
+       {"TdxFlowChartReportLink", "TdxFCReportLinkDesignWindow"}},
   };
   return kinds;
 }

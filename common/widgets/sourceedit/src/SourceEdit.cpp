@@ -2,12 +2,20 @@
 
 #include <Qsci/qsciapis.h>
 #include <Qsci/qscilexerpascal.h>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMenu>
 #include <QMimeData>
+#include <QStringDecoder>
 
 #include "zelq/client/ScriptLines.h"
+#include "zelq/model/Language.h"
 #include "zelq/sourceedit/BasicLexer.h"
 
 namespace zelq::sourceedit {
@@ -44,7 +52,65 @@ void PaintPascal(QsciLexerPascal& ioLexer) {
   ioLexer.setFoldCompact(false);
 }
 
+// The client scripts' Pascal: keywords bold green, texts blue, symbols red, "(*" comments grey
+// and italic; the rest as the server scripts'.
+void PaintClientPascal(QsciLexerPascal& ioLexer) {
+  QFont bold = SourceFont(), italic = SourceFont();
+  bold.setBold(true);
+  italic.setItalic(true);
+  ioLexer.setColor(QColor(0x00, 0x80, 0x00), QsciLexerPascal::Keyword);
+  ioLexer.setFont(bold, QsciLexerPascal::Keyword);
+  for (int style : {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::Character})
+    ioLexer.setColor(QColor(0x00, 0x00, 0xFF), style);
+  ioLexer.setColor(QColor(0xFF, 0x00, 0x00), QsciLexerPascal::Operator);
+  ioLexer.setColor(QColor(0x80, 0x80, 0x80), QsciLexerPascal::CommentParenthesis);
+  ioLexer.setFont(italic, QsciLexerPascal::CommentParenthesis);
+}
+
+void PaintClientBasic(QsciLexer& ioLexer) {
+  ioLexer.setColor(QColor(0x00, 0x80, 0x00), TBasicLexer::bsKeyword);
+  ioLexer.setColor(QColor(0x00, 0x00, 0xFF), TBasicLexer::bsString);
+  ioLexer.setColor(QColor(0x00, 0x80, 0x80), TBasicLexer::bsOperator);
+}
+
 }  // namespace
+
+bool ReadSourceFile(const QString& iFile, QString& oText, QString& oError) {
+  QFile in(iFile);
+  if (!in.open(QIODevice::ReadOnly)) {
+    oError = in.errorString();
+    return false;
+  }
+  const QByteArray bytes = in.readAll();
+  QStringDecoder utf8(QStringConverter::Utf8);
+  oText = utf8.decode(bytes);
+  if (utf8.hasError()) {
+    // Not UTF-8: a UTF-16 mark names its coding; without one, the Windows code page such files
+    // come in.
+    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
+    if (marked && *marked != QStringConverter::Utf8) {
+      QStringDecoder decoder(*marked);
+      oText = decoder.decode(bytes);
+    } else {
+      QStringDecoder windows("windows-1252");
+      oText = windows.isValid() ? windows.decode(bytes) : QString::fromLatin1(bytes);
+    }
+  }
+  if (oText.startsWith(QChar(0xFEFF))) oText.remove(0, 1);
+  oText.replace("\r\n", "\n");
+  oText.replace('\r', '\n');
+  return true;
+}
+
+bool WriteSourceFile(const QString& iFile, const QStringList& iLines, QString& oError) {
+  const QByteArray bytes = iLines.join("\r\n").toUtf8();
+  QFile out(iFile);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+    oError = out.errorString();
+    return false;
+  }
+  return true;
+}
 
 TSourceEdit::TSourceEdit(QWidget* iParent) : QsciScintilla(iParent) {
   setUtf8(true);
@@ -106,6 +172,35 @@ void TSourceEdit::SetSourceLanguage(TSourceLanguage iLanguage) {
   setMarginsBackgroundColor(palette().color(QPalette::AlternateBase));
   setMarginsForegroundColor(palette().color(QPalette::Text));
   PrepareCompletions();
+}
+
+void TSourceEdit::SetSourceColors(TSourceColors iColors) {
+  if (iColors != scClientScripts) return;
+  PaintClientPascal(*static_cast<QsciLexerPascal*>(FPascal));
+  PaintClientBasic(*FBasic);
+  // The editor takes a lexer's colours when the lexer is set.
+  setLexer(nullptr);
+  setLexer(FLanguage == slBasic ? FBasic : FPascal);
+  setMarginsFont(SourceFont());
+  setMarginsBackgroundColor(palette().color(QPalette::AlternateBase));
+  setMarginsForegroundColor(palette().color(QPalette::Text));
+}
+
+void TSourceEdit::BindEditActions(QAction* iUndo, QAction* iCut, QAction* iCopy, QAction* iPaste, QAction* iClear,
+                                  QAction* iSelectAll) {
+  const auto bind = [this](QAction* iAction, std::function<void()> iRun) {
+    if (!iAction) return;
+    connect(iAction, &QAction::triggered, this, [this, iRun = std::move(iRun)] {
+      setFocus();
+      iRun();
+    });
+  };
+  bind(iUndo, [this] { undo(); });
+  bind(iCut, [this] { cut(); });
+  bind(iCopy, [this] { copy(); });
+  bind(iPaste, [this] { paste(); });
+  bind(iClear, [this] { removeSelectedText(); });
+  bind(iSelectAll, [this] { selectAll(true); });
 }
 
 void TSourceEdit::ClearCompletions() {
@@ -185,6 +280,46 @@ void TSourceEdit::InsertAtCaret(const QString& iText) {
   text.replace("\r\n", "\n");
   SendScintilla(SCI_REPLACESEL, text.toUtf8().constData());
   setFocus();
+}
+
+QJsonObject TSourceEdit::ShownData() const {
+  const long caret = long(const_cast<TSourceEdit*>(this)->SendScintilla(SCI_GETCURRENTPOS));
+  const long anchor = long(const_cast<TSourceEdit*>(this)->SendScintilla(SCI_GETANCHOR));
+  int caretLine = 0, caretIndex = 0, anchorLine = 0, anchorIndex = 0;
+  lineIndexFromPosition(int(caret), &caretLine, &caretIndex);
+  lineIndexFromPosition(int(anchor), &anchorLine, &anchorIndex);
+  return {{"caret", QJsonArray{caretLine + 1, caretIndex}},
+          {"anchor", QJsonArray{anchorLine + 1, anchorIndex}},
+          {"language", FLanguage == slBasic ? "Basic" : "Pascal"}};
+}
+
+void TSourceEdit::ReplaceHeldText(const QString& iText) {
+  // As typed over the whole text: one step to undo; "\n" stands for a line break (the driver
+  // reads one command a line).
+  selectAll(true);
+  replaceSelectedText(QString(iText).replace("\\n", "\n").replace("\r\n", "\n"));
+}
+
+void TSourceEdit::contextMenuEvent(QContextMenuEvent* iEvent) {
+  QMenu menu(this);
+  menu.setObjectName("PopupMenuMemo");
+  const bool selected = hasSelectedText(), editable = !isReadOnly();
+  const auto add = [&](const char* iCaption, bool iEnabled, void (QsciScintilla::*iRun)()) {
+    QAction* a = menu.addAction(model::LnStr(iCaption));
+    a->setEnabled(iEnabled);
+    connect(a, &QAction::triggered, this, [this, iRun] { (this->*iRun)(); });
+  };
+  add("Undo", editable && isUndoAvailable(), &QsciScintilla::undo);
+  add("Redo", editable && isRedoAvailable(), &QsciScintilla::redo);
+  menu.addSeparator();
+  add("Cut", editable && selected, &QsciScintilla::cut);
+  add("Copy", selected, &QsciScintilla::copy);
+  add("Paste", editable, &QsciScintilla::paste);
+  add("Delete", editable && selected, &QsciScintilla::removeSelectedText);
+  menu.addSeparator();
+  QAction* all = menu.addAction(model::LnStr("Select All"));
+  connect(all, &QAction::triggered, this, [this] { selectAll(true); });
+  menu.exec(iEvent->globalPos());
 }
 
 void TSourceEdit::dragEnterEvent(QDragEnterEvent* iEvent) {

@@ -73,6 +73,15 @@ public:
   virtual QJsonObject ShownData() const = 0;
 };
 
+// A widget that holds a text of its own kind (a source editor): "tree" shows it as the widget's
+// "text" ("\n" breaks), "type" replaces it (the two characters "\n" typed as a break).
+class IHeldText {
+public:
+  virtual ~IHeldText() = default;
+  virtual QString HeldText() const = 0;
+  virtual void ReplaceHeldText(const QString& iText) = 0;
+};
+
 // A widget that keeps cells of its own instead of a model's (a sheet): "select PATH ROW COL [+]"
 // focuses its cell (rows and columns from 0), a last "+" starting another area with it.
 class ISelectsCells {

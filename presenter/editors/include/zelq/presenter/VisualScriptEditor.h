@@ -15,6 +15,7 @@
 #include "zelq/client/VisualFormula.h"
 #include "zelq/model/PropertyTarget.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/visual/VisualEditor.h"
 #include "zelq/visual/VisualGroup.h"
 
 class QAction;
@@ -57,11 +58,7 @@ private:
   bool FCommands;
 };
 
-// The box kinds that a component's palette leaves out, by the component's class (the tree
-// component reads no per-record query kinds); existing boxes of those kinds still load.
-const QStringList& HiddenVisualKinds(const QString& iClassName);
-
-class TEditorVisualScriptForm : public QDialog {
+class TEditorVisualScriptForm : public visual::TVisualEditorBase {
   Q_OBJECT
 public:
   TEditorVisualScriptForm(model::IUserPrompt& iPrompt, QWidget* iParent);
@@ -71,17 +68,14 @@ public:
   // value items) and fills it; iField: the caption of the column, series or item it was opened
   // from, whose tab becomes active.
   void LoadObject(const model::TInspectorTarget& iTarget, const QString& iPropName, const QString& iField);
-  QString FindField(const QString& iField) const;
-  std::optional<client::TVisualItemCommand> FindCommand(const QString& iCommand) const;
   visual::TVisualGroup* AddGroup(const QString& iName);
-  visual::TVisualGroup* ActiveGroup() const;
-  visual::TVisualGroup* Group(int iTab) const;
+  int PageCount() const override;
+  visual::TVisualGroup* ActiveGroup() const override;
+  visual::TVisualGroup* Group(int iTab) const override;
   // Checks every tab; on success writes the lines into the component and marks the worksheet.
   bool SaveVisual();
   QStringList VisualLines() const;
-  bool ItemDialog(visual::TVisualGroup& iGroup, visual::TVisualItem& iItem, bool iNew);
-  // The dimension field nodes of the field tree (the lookup dialog's Fields tab).
-  const std::vector<QTreeWidgetItem*>& LookupFields() const { return FLookupFields; }
+  bool ItemDialog(visual::TVisualGroup& iGroup, visual::TVisualItem& iItem, bool iNew) override;
   model::TFrame* Frame() const;
 
   TVisualScriptTree *TreeViewFields, *TreeViewCommands;
@@ -95,8 +89,6 @@ protected:
   bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
-  QAction* AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption, std::function<void()> iDo,
-                     const QKeySequence& iKey = {});
   void UpdateFields();
   void UpdateCommands();
   void LoadLines(const QStringList& iLines);
@@ -111,15 +103,9 @@ private:
   bool MemoFocused() const;
   QString Section() const { return "Form\\" + objectName(); }
 
-  model::IUserPrompt& FPrompt;
-  bool FUpdate = false;
   model::TInspectorTarget FTarget;
   QPointer<model::TComponent> FObject;
   QString FPropName, FField;
-  QStringList FFields;
-  std::vector<QTreeWidgetItem*> FLookupFields;
-  std::vector<client::TVisualItemCommand> FCommands;
-  QAction *FGridVisible = nullptr, *FGridAutomatic = nullptr;
   QSplitter *FSplitter = nullptr, *FSplitterInfos = nullptr;
 };
 

@@ -7,6 +7,7 @@
 // and Save off: a formula sent without the pages that did not load would wipe them on the
 // server. Also the dialogs of its boxes. User-interface thread only.
 #include <QDialog>
+#include <QPointer>
 #include <QTreeWidget>
 #include <array>
 #include <functional>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "zelq/client/VisualFormula.h"
+#include "zelq/model/PropertyTarget.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/studio/GroupsForm.h"
+#include "zelq/visual/VisualEditor.h"
 #include "zelq/visual/VisualGroup.h"
 
 class QAction;
@@ -29,7 +32,7 @@ class QToolBar;
 
 namespace zelq::studio {
 
-enum TVisualFormulaKind { vkTable, vkStep };
+enum TVisualFormulaKind { vkTable, vkStep, vkComponent };
 
 // A tree whose rows drag as visual rows (kVisualRowMime): the field tree's rows but headers, the
 // command tree's catalogue rows.
@@ -46,7 +49,7 @@ private:
   bool FCommands;
 };
 
-class TEditorVisualScriptForm : public QDialog {
+class TEditorVisualScriptForm : public visual::TVisualEditorBase {
   Q_OBJECT
 public:
   // Field tree columns.
@@ -56,20 +59,21 @@ public:
 
   void LoadTable(const QString& iTable);
   void LoadStep(const QString& iCalculation, const QString& iStep, const QString& iTable);
+  // The VisualScript lines iPropName of a worksheet component (iTarget: the component, or the
+  // column, series or item of one), written back through the worksheet's edit API; iField: the
+  // page activated after loading (the column's caption).
+  void LoadComponent(const model::TInspectorTarget& iTarget, const QString& iPropName, const QString& iField);
 
-  QString FindField(const QString& iField) const;
-  std::optional<client::TVisualItemCommand> FindCommand(const QString& iCommand) const;
   visual::TVisualGroup* AddGroupPage(const QString& iField);
-  visual::TVisualGroup* ActiveGroup() const;
-  visual::TVisualGroup* Group(int iPage) const;
+  int PageCount() const override;
+  visual::TVisualGroup* ActiveGroup() const override;
+  visual::TVisualGroup* Group(int iPage) const override;
   void LoadVisualLines(const QStringList& iLines);
   bool CheckVisualScript();
   QStringList VisualScriptLines() const;
   bool SaveVisualScript();
   // The dialog of a box (iNew: just dropped); true when the box changed.
-  bool ItemDialog(visual::TVisualGroup& iGroup, visual::TVisualItem& iItem, bool iNew);
-  // The dimension rows of the field tree.
-  const std::vector<QTreeWidgetItem*>& LookupFields() const { return FLookupFields; }
+  bool ItemDialog(visual::TVisualGroup& iGroup, visual::TVisualItem& iItem, bool iNew) override;
   int LookupIndex() const { return cField; }
   bool Loaded() const { return FLoaded; }
 
@@ -87,9 +91,8 @@ protected:
   bool eventFilter(QObject* iObject, QEvent* iEvent) override;
 
 private:
-  QAction* AddAction(QMenu* iMenu, const QString& iName, const QString& iCaption, std::function<void()> iDo,
-                     const QKeySequence& iKey = {});
   void LoadFieldTree(const QString& iTable);
+  void AddFieldRow(const QString& iName, const QString& iKind, int iIndex);
   void AddVariables();
   void LoadCommands(const QString& iFilter);
   bool LoadFormula(const QString& iTable, bool iCopy);
@@ -102,22 +105,23 @@ private:
   void FieldFind();
   void FieldDoubleClick(QTreeWidgetItem* iItem);
   void NotLoaded();
+  // The worksheet's items and tree filters a component's Filter and Lookup boxes offer (name,
+  // reference, kind); none for table and step formulas.
+  std::vector<std::array<QString, 3>> WorksheetFilters() const;
   bool MemoFocused() const;
   // Every page (iAll) or the active one in the print preview, landscape, one page each.
   void PrintPages(bool iAll);
   bool Run(client::TCommand& ioCommand, const std::vector<std::string>& iLines);
   QString Section() const { return "Form\\" + objectName(); }
 
-  model::IUserPrompt& FPrompt;
   TGroupsServer FServer;
-  bool FUpdate = false;
   TVisualFormulaKind FKind = vkTable;
   QString FTable, FCalculation, FStep;
-  QStringList FFields;
-  std::vector<QTreeWidgetItem*> FLookupFields;
-  std::vector<client::TVisualItemCommand> FCommands;
+  model::TInspectorTarget FTarget;
+  QPointer<model::TComponent> FComponent;
+  QString FPropName, FField;
   bool FLoaded = true;
-  QAction *FGridVisible = nullptr, *FGridAutomatic = nullptr, *FSave = nullptr;
+  QAction* FSave = nullptr;
   class QSplitter *FSplitter = nullptr, *FSplitterInfos = nullptr;
 };
 
@@ -247,5 +251,9 @@ private:
 // The opener rows "EditorVisualScriptForm.LoadTable" {table} and ".LoadStep" {calculation,
 // step, table}, over the program's server (GroupsServer) and prompt.
 void InstallVisualScriptWindows(model::IUserPrompt& iPrompt);
+// The inspector's VisualScript rows: the editor on the property iPropName of the target, modally;
+// true when the lines changed.
+bool OpenVisualScriptEditor(const model::TInspectorTarget& iTarget, const QString& iPropName,
+                            model::IUserPrompt& iPrompt, QWidget* iParent);
 
 }  // namespace zelq::studio

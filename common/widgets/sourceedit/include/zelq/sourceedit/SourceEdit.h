@@ -8,20 +8,37 @@
 #include <QStringList>
 #include <functional>
 
+#include "zelq/widgets/UiTestDriver.h"
+
+class QAction;
 class QsciAPIs;
 class QsciLexer;
 
 namespace zelq::sourceedit {
 
 enum TSourceLanguage { slPascal, slBasic };
+// The colours of a window's scripts: the server's stored scripts (comments navy and italic,
+// numbers fuchsia and bold) or the worksheets' client scripts (keywords green, texts blue,
+// symbols red in Pascal and teal in Basic, "(*" comments grey and italic).
+enum TSourceColors { scServerScripts, scClientScripts };
 
-class TSourceEdit : public QsciScintilla {
+// A local text file's text: UTF-8; else by its byte order mark (UTF-16); else Windows-1252.
+// Line breaks as "\n", the mark dropped. False (oError set) when it cannot be read.
+bool ReadSourceFile(const QString& iFile, QString& oText, QString& oError);
+// The lines into a local text file, UTF-8 with CR LF; false (oError set) when it cannot be
+// written.
+bool WriteSourceFile(const QString& iFile, const QStringList& iLines, QString& oError);
+
+// For the test driver: its text (lines joined by "\n"), replaced by "type", and as "data" the
+// caret and the selection's anchor (rows from 1, columns from 0) and the language.
+class TSourceEdit : public QsciScintilla, public widgets::IShownData, public widgets::IHeldText {
   Q_OBJECT
 public:
   explicit TSourceEdit(QWidget* iParent = nullptr);
   ~TSourceEdit() override;
 
   void SetSourceLanguage(TSourceLanguage iLanguage);
+  void SetSourceColors(TSourceColors iColors);
   TSourceLanguage SourceLanguage() const { return FLanguage; }
   QsciLexer* CurrentLexer() const { return lexer(); }
 
@@ -42,11 +59,21 @@ public:
   void ChangeComment(const QString& iComment);
   // iText at the caret (line breaks as the editor's), the focus taken.
   void InsertAtCaret(const QString& iText);
+  // The actions of a window's Edit menu on the editor, each taking the focus first; null
+  // actions are left out.
+  void BindEditActions(QAction* iUndo, QAction* iCut, QAction* iCopy, QAction* iPaste, QAction* iClear,
+                       QAction* iSelectAll);
+
+  QJsonObject ShownData() const override;
+  QString HeldText() const override { return Lines().join('\n'); }
+  void ReplaceHeldText(const QString& iText) override;
 
   // What a drag from iSource drops: empty refuses it. Unset, the editor takes text drops itself.
   std::function<QString(QObject* iSource)> DropText;
 
 protected:
+  // The editor's own menu in the program's language.
+  void contextMenuEvent(QContextMenuEvent* iEvent) override;
   void dragEnterEvent(QDragEnterEvent* iEvent) override;
   void dragMoveEvent(QDragMoveEvent* iEvent) override;
   void dropEvent(QDropEvent* iEvent) override;

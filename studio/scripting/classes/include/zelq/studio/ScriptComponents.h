@@ -1,0 +1,80 @@
+#pragma once
+// How client scripts reach the worksheet's components: each component a script may see is one
+// wrapper object, published under its name in the engine's name hash, whose script class is the
+// registration of its kind (or of the nearest registered ancestor kind, else TComponent). The
+// published properties of every kind are found by name at run time; the members of the kinds'
+// classes (Active, Run, Values ...) are registrations of their own.
+//
+// Writes go through the worksheet's edit API, so that a run is one undo step. Password
+// properties read as empty text. User-interface thread only; a TScriptComponents lives as long
+// as the run it serves.
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "zelq/model/Component.h"
+#include "zelq/script/ScriptEngine.h"
+#include "zelq/script/ScriptError.h"
+
+namespace zelq::model {
+class TFrame;
+}
+
+namespace zelq::studio {
+
+class IScriptHost;
+
+// The script's handle of one component; gone components are a script error when used.
+class TComponentObject : public script::TScriptObject {
+public:
+  explicit TComponentObject(model::TComponent* iComponent) : Component(iComponent) {}
+  QPointer<model::TComponent> Component;
+};
+
+// The component a member call works on, converted to T; a component of another kind (or one
+// that is gone) is a script error.
+model::TComponent& CallComponent(script::TScriptCall& iCall);
+template <class T>
+T& CallComponentAs(script::TScriptCall& iCall) {
+  auto* object = qobject_cast<T*>(&CallComponent(iCall));
+  if (!object) throw script::TScriptError("Object is not of the expected class");
+  return *object;
+}
+// The component an argument holds (a dataset passed to CopyData); null for anything else.
+model::TComponent* ArgumentComponent(const script::TScriptCall& iCall, int iIndex);
+
+// The wrappers of one run, one per component.
+class TScriptComponents {
+public:
+  explicit TScriptComponents(script::TScriptEngine& iEngine) : FEngine(iEngine) {}
+  // The object that stands for the component (made once), typed by its kind's registration.
+  script::TVariant Wrap(model::TComponent* iComponent);
+  // Publishes the component under iName (a constant of the engine).
+  void Publish(const QString& iName, model::TComponent* iComponent);
+
+private:
+  script::TScriptEngine& FEngine;
+  std::unordered_map<model::TComponent*, std::unique_ptr<TComponentObject>> FObjects;
+};
+
+// The frame under its file caption, then every component of the frame that has the option
+// Layout or System, except iSelf, under its name; a grid holder stands for the view it holds and
+// is reached under the view's and its own name.
+void PublishWorksheet(TScriptComponents& ioComponents, model::TFrame& iFrame, const model::TComponent* iSelf);
+
+// The worksheet's script class of a component kind: its own registration, else the nearest of
+// its ancestors', else TComponent.
+const script::TScriptClass& ScriptClassOf(const script::TScriptEngine& iEngine, const model::TComponent& iComponent);
+
+// TComponent (published properties by name) and the classes of the worksheet's kinds.
+void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& iHost);
+// Adds RegisterComponentClasses to every engine the studio makes (once).
+void InstallComponentClasses();
+
+// Property values between the worksheet's and the script's kinds.
+script::TVariant ScriptValue(const QVariant& iValue);
+QVariant ComponentValue(const model::TPropertyInfo& iInfo, const script::TVariant& iValue);
+
+}  // namespace zelq::studio

@@ -1,0 +1,164 @@
+#include "zelq/studio/ScriptComponents.h"
+
+#include <QHash>
+#include <mutex>
+
+#include "zelq/model/Frame.h"
+#include "zelq/studio/StudioScriptLibrary.h"
+
+namespace zelq::studio {
+
+using model::TComponent;
+using model::TComponentClass;
+using model::TPropertyInfo;
+using script::TScriptCall;
+using script::TScriptError;
+using script::TVariant;
+
+namespace {
+
+// The published rows of a kind by their lower-case name, made once per kind: a script reads a
+// property by name in one hash look-up, however many rows the kind has.
+const TPropertyInfo* FindPublished(const TComponentClass& iClass, const std::string& iLowerName) {
+  static QHash<const TComponentClass*, std::unordered_map<std::string, const TPropertyInfo*>> byClass;
+  auto it = byClass.find(&iClass);
+  if (it == byClass.end()) {
+    std::unordered_map<std::string, const TPropertyInfo*> rows;
+    for (const TPropertyInfo& p : iClass.Properties)
+      if (!p.Name.contains('.') && p.Kind != model::pkCollection) rows.emplace(p.Name.toLower().toStdString(), &p);
+    it = byClass.insert(&iClass, std::move(rows));
+  }
+  const auto row = it->find(iLowerName);
+  return row == it->end() ? nullptr : row->second;
+}
+
+bool Secret(const TPropertyInfo& iInfo) { return iInfo.Name.contains("Password", Qt::CaseInsensitive); }
+
+model::TFrame* FrameOf(TComponent* iComponent) {
+  for (QObject* o = iComponent; o; o = o->parent())
+    if (auto* frame = qobject_cast<model::TFrame*>(o)) return frame;
+  return nullptr;
+}
+
+QString LinesText(const QStringList& iLines) {
+  QString text;
+  for (const QString& line : iLines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+TVariant ScriptValue(const QVariant& iValue) {
+  switch (iValue.typeId()) {
+    case QMetaType::Bool: return TVariant(iValue.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return TVariant(static_cast<std::int64_t>(iValue.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float: return TVariant(iValue.toDouble());
+    case QMetaType::QStringList: return TVariant(LinesText(iValue.toStringList()).toStdString());
+    default: break;
+  }
+  if (!iValue.isValid() || iValue.isNull()) return TVariant(std::string());
+  return TVariant(iValue.toString().toStdString());
+}
+
+QVariant ComponentValue(const TPropertyInfo& iInfo, const TVariant& iValue) {
+  switch (iInfo.Kind) {
+    case model::pkInteger: return QVariant(static_cast<qlonglong>(iValue.AsInt64()));
+    case model::pkFloat: return QVariant(iValue.AsDouble());
+    case model::pkBool: return QVariant(iValue.AsBoolean());
+    case model::pkStrings:
+    case model::pkSet: {
+      QStringList lines = QString::fromStdString(iValue.AsString()).split('\n');
+      for (QString& line : lines)
+        if (line.endsWith('\r')) line.chop(1);
+      if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+      return QVariant(lines);
+    }
+    case model::pkBinary: return QVariant(QByteArray::fromStdString(iValue.AsString()));
+    default: return QVariant(QString::fromStdString(iValue.AsString()));
+  }
+}
+
+TComponent& CallComponent(TScriptCall& iCall) {
+  auto& object = iCall.Self<TComponentObject>();
+  if (!object.Component) throw TScriptError("The component no longer exists");
+  return *object.Component;
+}
+
+TComponent* ArgumentComponent(const TScriptCall& iCall, int iIndex) {
+  if (!iCall.Has(iIndex) || !iCall.Arg(iIndex).IsObject()) return nullptr;
+  script::TObjectSlot* slot = iCall.Arg(iIndex).RawObject();
+  auto* object = slot ? dynamic_cast<TComponentObject*>(slot->Object) : nullptr;
+  return object ? object->Component.data() : nullptr;
+}
+
+TVariant TScriptComponents::Wrap(TComponent* iComponent) {
+  if (!iComponent) return TVariant(static_cast<script::TObjectSlot*>(nullptr));
+  auto& object = FObjects[iComponent];
+  if (!object) object = std::make_unique<TComponentObject>(iComponent);
+  return FEngine.WrapObject(ScriptClassOf(FEngine, *iComponent), object.get());
+}
+
+void TScriptComponents::Publish(const QString& iName, TComponent* iComponent) {
+  if (iName.isEmpty() || !iComponent) return;
+  FEngine.AddConstant(iName.toStdString(), Wrap(iComponent));
+}
+
+void PublishWorksheet(TScriptComponents& ioComponents, model::TFrame& iFrame, const TComponent* iSelf) {
+  ioComponents.Publish(iFrame.FileCaption(), &iFrame);
+  for (TComponent* c : iFrame.Tree()) {
+    if (c == &iFrame || c == iSelf || !(c->HasIntOption("Layout") || c->HasIntOption("System"))) continue;
+    TComponent* view = model::HeldViewOf(c);
+    if (view != c) ioComponents.Publish(view->Name(), view);
+    ioComponents.Publish(c->Name(), view);
+  }
+}
+
+const script::TScriptClass& ScriptClassOf(const script::TScriptEngine& iEngine, const TComponent& iComponent) {
+  const TComponentClass& kind = iComponent.Class();
+  if (const auto* own = iEngine.FindClass(kind.ClassName.toStdString())) return *own;
+  for (const QString& ancestor : kind.Ancestors)
+    if (const auto* found = iEngine.FindClass(ancestor.toStdString())) return *found;
+  const auto* base = iEngine.FindClass("TComponent");
+  if (!base) throw TScriptError("The component classes are not registered");
+  return *base;
+}
+
+void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& /*iHost*/) {
+  script::TScriptClass& component = ioEngine.AddClass("TComponent");
+  component.SetDynamicMembers(
+      [](TScriptCall& c, const std::string& iName, TVariant& oValue) {
+        TComponent& self = CallComponent(c);
+        if (iName == "name") {
+          oValue = TVariant(self.Name().toStdString());
+          return true;
+        }
+        const TPropertyInfo* info = FindPublished(self.Class(), iName);
+        if (!info) return false;
+        oValue = Secret(*info) ? TVariant(std::string()) : ScriptValue(self.ValueOf(*info));
+        return true;
+      },
+      [](TScriptCall& c, const std::string& iName, const TVariant& iValue) {
+        TComponent& self = CallComponent(c);
+        const TPropertyInfo* info = FindPublished(self.Class(), iName);
+        if (!info) return false;
+        if (info->ReadOnly || (info->Get && !info->Set))
+          throw TScriptError("Property " + info->Name.toStdString() + " is read only");
+        const QVariant value = ComponentValue(*info, iValue);
+        if (model::TFrame* frame = FrameOf(&self))
+          frame->SetProperty(self, info->Name, value);
+        else
+          self.SetValue(info->Name, value);
+        return true;
+      });
+}
+
+void InstallComponentClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] { AddScriptLibraryPart(RegisterComponentClasses); });
+}
+
+}  // namespace zelq::studio

@@ -25,6 +25,7 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/DialogSupport.h"
+#include "zelq/widgets/MemoText.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -168,13 +169,6 @@ void TEditorConnectionStringForm::DoOK() {
 
 // ---- the memo ----
 
-void InsertMemoText(QPlainTextEdit& ioMemo, const QString& iText) {
-  ioMemo.setFocus();
-  QTextCursor cursor = ioMemo.textCursor();
-  cursor.insertText(iText);
-  ioMemo.setTextCursor(cursor);
-}
-
 namespace {
 QStringList MemoLines(const QPlainTextEdit& iMemo) {
   QStringList lines = iMemo.toPlainText().split('\n');
@@ -233,7 +227,7 @@ TEditorADOTextForm::TEditorADOTextForm(model::IUserPrompt& iPrompt, QWidget* iPa
   ButtonOK->setAutoDefault(false);
   connect(TreeTables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { LoadColumns(i); });
   connect(TreeTables, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* i) { InsertMemoText(*MemoText, i->text(0)); });
+          [this](QTreeWidgetItem* i) { widgets::InsertMemoText(*MemoText, i->text(0)); });
   connect(MenuTablesExpand, &QPushButton::clicked, TreeTables, &QTreeWidget::expandAll);
   connect(MenuTablesCollapse, &QPushButton::clicked, TreeTables, &QTreeWidget::collapseAll);
   connect(MenuFileOpen, &QPushButton::clicked, this, [this] {

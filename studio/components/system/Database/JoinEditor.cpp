@@ -23,6 +23,7 @@
 #include "DatabaseDialogs.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -264,8 +265,8 @@ void TJoinCanvas::dropEvent(QDropEvent* iEvent) {
 TEditorADOJoinForm::TEditorADOJoinForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : TValueDialog(inspector::dpStudio, "EditorADOJoinForm", "ADO Join", iPrompt, iParent) {
   auto* body = static_cast<QBoxLayout*>(layout());
-  auto* split = Named(new QSplitter(Qt::Vertical), "Splitter");
-  auto* top = new QSplitter(Qt::Horizontal);
+  auto* split = SplitterPages = Named(new QSplitter(Qt::Vertical), "Splitter");
+  auto* top = SplitterTables = Named(new QSplitter(Qt::Horizontal), "SplitterTables");
   GridDatabaseTablesView = Grid("GridDatabaseTablesView", {"Table"});
   GridDatabaseTablesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridDatabaseTablesView->setSortingEnabled(true);
@@ -318,6 +319,42 @@ TEditorADOJoinForm::TEditorADOJoinForm(model::IUserPrompt& iPrompt, QWidget* iPa
     if (i->column() == 7) f.Filter = Std(i->text());
   });
   resize(900, 640);
+  KeepLayout(false);
+}
+
+void TEditorADOJoinForm::KeepLayout(bool iSave) {
+  const std::vector<QAbstractItemView*> grids{GridDatabaseTablesView, GridTablesView, GridFieldsView, GridJoinsView};
+  KeepDialogLayout(*this, grids, nullptr, iSave);
+  const std::string section = "Form\\" + objectName().toStdString();
+  client::TIniStore store = inspector::LoadEditorStore();
+  if (iSave) {
+    store.WriteInteger(section, "GridDatabaseTables\\Width", SplitterTables->sizes()[0]);
+    store.WriteInteger(section, "PageControl\\Height", SplitterPages->sizes()[1]);
+    store.WriteInteger(section, "PageControl\\ActivePage", PageControl->currentIndex());
+    inspector::SaveEditorStore(store);
+    return;
+  }
+  const int page = store.ReadInteger(section, "PageControl\\ActivePage", 0);
+  if (page >= 0 && page < PageControl->count()) PageControl->setCurrentIndex(page);
+  FStoredWidth = store.ReadInteger(section, "GridDatabaseTables\\Width", 0);
+  FStoredHeight = store.ReadInteger(section, "PageControl\\Height", 0);
+}
+
+void TEditorADOJoinForm::showEvent(QShowEvent* iEvent) {
+  TValueDialog::showEvent(iEvent);
+  // The splitters know their room only once shown; stored sizes are input, taken only where
+  // they leave the canvas some room.
+  if (FSized) return;
+  FSized = true;
+  const QList<int> tables = SplitterTables->sizes(), pages = SplitterPages->sizes();
+  const int across = tables[0] + tables[1], down = pages[0] + pages[1];
+  if (FStoredWidth > 0 && FStoredWidth < across - 50) SplitterTables->setSizes({FStoredWidth, across - FStoredWidth});
+  if (FStoredHeight > 0 && FStoredHeight < down - 50) SplitterPages->setSizes({down - FStoredHeight, FStoredHeight});
+}
+
+void TEditorADOJoinForm::done(int iResult) {
+  KeepLayout(true);
+  TValueDialog::done(iResult);
 }
 
 QWidget* TEditorADOJoinForm::Bar(QTableWidget* iGrid) {

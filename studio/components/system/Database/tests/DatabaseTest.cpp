@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include "Database/Database.h"
@@ -33,6 +35,7 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
@@ -426,6 +429,43 @@ private slots:
     ShowDatabaseDialog() = [](QDialog& d) { return d.exec(); };
     QVERIFY(w.Frame->Modified());
     QVERIFY(DatabaseEditors().ConnectionString && DatabaseEditors().Text && DatabaseEditors().Join);
+  }
+
+  // Reopened, the dialog stands as it was left: the list's width, the pages' height, the page
+  // shown and the columns; a stored width that would leave the canvas no room is not taken.
+  void joinEditorKeepsItsLayout() {
+    TWorld w;
+    w.Sample();
+    auto* join = w.Create<TIntADOJoin>("TIntADOJoin", {});
+    model::TRecordingPrompt prompt;
+    auto kept = std::make_shared<client::TIniStore>();
+    inspector::SetEditorStore({[kept] { return *kept; }, [kept](const client::TIniStore& s) { *kept = s; }});
+    auto open = [&](auto&& iUse) {
+      TEditorADOJoinForm dialog(prompt, nullptr);
+      dialog.LoadJoin(*join, [](const QString&, const QVariant&) { return true; });
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      iUse(dialog);
+      dialog.reject();
+    };
+    int across = 0, down = 0;
+    open([&](TEditorADOJoinForm& d) {
+      across = d.SplitterTables->sizes()[0] + d.SplitterTables->sizes()[1];
+      down = d.SplitterPages->sizes()[0] + d.SplitterPages->sizes()[1];
+      d.SplitterTables->setSizes({260, across - 260});
+      d.SplitterPages->setSizes({down - 150, 150});
+      d.PageControl->setCurrentIndex(2);
+      d.GridFieldsView->horizontalHeader()->resizeSection(1, 171);
+    });
+    open([&](TEditorADOJoinForm& d) {
+      QCOMPARE(d.SplitterTables->sizes()[0], 260);
+      QCOMPARE(d.SplitterPages->sizes()[1], 150);
+      QCOMPARE(d.PageControl->currentIndex(), 2);
+      QCOMPARE(d.GridFieldsView->horizontalHeader()->sectionSize(1), 171);
+      d.SplitterTables->setSizes({across, 0});
+    });
+    open([&](TEditorADOJoinForm& d) { QVERIFY(d.SplitterTables->sizes()[1] > 50); });
+    inspector::SetEditorStore({});
   }
 
   void joinEditorBuildsTheWorkedExample() {

@@ -295,10 +295,15 @@ private slots:
     const QString shop = MakeShop();
     QVERIFY(!shop.isEmpty());
     TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys",
-                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Start"},
-                         FRoot.path() + "/dialogs"));
+    const QString printed = FRoot.path() + "/printed.pdf";
+    qputenv("ZELQ_PRINT_TO", printed.toUtf8());
+    const bool started = studio.Start(
+        ZELQ_STUDIO_PATH,
+        {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys",
+         QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Start"},
+        FRoot.path() + "/dialogs");
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(started);
     QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
     QVERIFY(studio.TreeHolds("\"name\":\"FilterRegion\""));
     QVERIFY(Settled(studio));
@@ -356,6 +361,25 @@ private slots:
     QVERIFY(Shows(studio, "DatasetPreviewForm"));
     QCOMPARE(TextOf(studio, "DatasetPreviewForm"), QString("Preview: LocalTableSales"));
     QCOMPARE(studio.Ask("rows DatasetPreviewForm/GridRecordsView").value("columns").toArray().size(), 4);
+    // Its records are edited there: a new one, typed in cell by cell; a quantity must be a number.
+    QCOMPARE(TextOf(studio, "MenuRecordsCount"), QString("Records: 0"));
+    QVERIFY(studio.Ok("click DatasetPreviewForm/MenuRecordsNew"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(TextOf(studio, "MenuRecordsCount"), QString("Records: 1"));
+    QVERIFY(studio.Ok("edit DatasetPreviewForm/GridRecordsView 0 0 North"));
+    QVERIFY(studio.Ok("edit DatasetPreviewForm/GridRecordsView 0 2 2024-05-01"));
+    QVERIFY(studio.Ok("edit DatasetPreviewForm/GridRecordsView 0 3 many"));
+    QVERIFY(studio.TreeHolds("Invalid number."));
+    QVERIFY(studio.Ok("click WinMessageForm/ButtonOK"));
+    QVERIFY(studio.Ok("edit DatasetPreviewForm/GridRecordsView 0 3 12"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView"), QStringList{"North||2024-05-01|12"});
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridSumsView"), QStringList{"|||12"});
+    // Printed under the table's name (into the file the studio was started to print to).
+    QVERIFY(studio.Ok("click DatasetPreviewForm/MenuPrint"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(PdfText(printed).contains("LocalTableSales") && PdfText(printed).contains("North"),
+             qPrintable(PdfText(printed)));
     QVERIFY(Grab(studio, "DatasetPreviewForm", "DatasetPreviewFormMemory"));
     QVERIFY(studio.Ok("click DatasetPreviewForm/ButtonClose"));
     QVERIFY(Shows(studio, "DatasetPreviewForm", false));

@@ -11,19 +11,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Command/EditableDataset.h"
 #include "zelq/client/Command.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
+#include "zelq/widgets/print/Printing.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -80,6 +86,17 @@ class TDatasetPreviewForm::TModel : public QAbstractTableModel {
 public:
   TModel(const client::TCommandTable& iTable, std::vector<model::TDatasetField> iFields)
       : FTable(iTable), FFields(std::move(iFields)) {}
+  // Set for a dataset edited in place: a typed cell goes through it.
+  std::function<bool(int, int, const QString&)> Edit;
+  Qt::ItemFlags flags(const QModelIndex& iIndex) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(iIndex);
+    return Edit ? f | Qt::ItemIsEditable : f;
+  }
+  bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) override {
+    if (iRole != Qt::EditRole || !Edit || !Edit(iIndex.row(), iIndex.column(), iValue.toString())) return false;
+    emit dataChanged(iIndex, iIndex);
+    return true;
+  }
   int rowCount(const QModelIndex& = {}) const override { return FTable.RecordCount(); }
   int columnCount(const QModelIndex& = {}) const override { return FTable.FieldCount(); }
   bool Number(int iColumn) const {
@@ -94,6 +111,12 @@ public:
   }
   QVariant data(const QModelIndex& iIndex, int iRole) const override {
     if (iRole == Qt::DisplayRole) return Text(iIndex.row(), iIndex.column());
+    if (iRole == Qt::EditRole) {
+      // A number is edited as it is kept, not in its display format.
+      if (FTable.IsNull(iIndex.row(), iIndex.column())) return QString();
+      if (Number(iIndex.column())) return QLocale().toString(FTable.Number(iIndex.row(), iIndex.column()), 'g', 15);
+      return Text(iIndex.row(), iIndex.column());
+    }
     if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()))
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -119,16 +142,53 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   setWindowTitle(LnStr("Preview"));
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
+  MenuPrint = Button("MenuPrint", "Print");
   MenuExport = Button("MenuExport", "Export");
+  MenuView = Button("MenuView", "View");
+  auto* view = new QMenu(MenuView);
+  view->setObjectName("MenuViewMenu");
+  auto check = [this, view](const char* iName, const char* iCaption, std::function<void(bool)> iSwitch) {
+    auto* a = view->addAction(LnStr(iCaption));
+    a->setObjectName(iName);
+    a->setCheckable(true);
+    connect(a, &QAction::toggled, this, std::move(iSwitch));
+    return a;
+  };
+  MenuViewFindPanel = check("MenuViewFindPanel", "Find Panel", [this](bool on) { SetFindPanel(on); });
+  MenuViewColumnAutoWidth =
+      check("MenuViewColumnAutoWidth", "Column Auto Width", [this](bool on) { SetColumnAutoWidth(on); });
+  MenuViewCellAutoHeight =
+      check("MenuViewCellAutoHeight", "Cell Auto Height", [this](bool on) { SetCellAutoHeight(on); });
+  MenuViewBestFit = view->addAction(LnStr("Best Fit Column Width"));
+  MenuViewBestFit->setObjectName("MenuViewBestFit");
+  connect(MenuViewBestFit, &QAction::triggered, this, [this] { BestFitColumns(); });
+  MenuView->setMenu(view);
   EditDecimalPlaces = Named(new QComboBox, "EditDecimalPlaces", "Decimal Places");
   for (int p : kPlaces) EditDecimalPlaces->addItem(QString::number(p));
-  LabelCount = Named(new QLabel, "MenuRecordsCount", "Count");
+  bar->addWidget(MenuPrint);
   bar->addWidget(MenuExport);
+  bar->addWidget(MenuView);
   bar->addWidget(new QLabel(LnStr("Decimal Places")));
   bar->addWidget(EditDecimalPlaces);
   bar->addStretch(1);
-  bar->addWidget(LabelCount);
   layout->addLayout(bar);
+  // The records bar: a memory table's only.
+  BarRecords = Named(new QWidget, "BarRecords", "Records");
+  auto* records = new QHBoxLayout(BarRecords);
+  records->setContentsMargins(0, 0, 0, 0);
+  LabelCount = Named(new QLabel, "MenuRecordsCount", "Count");
+  MenuRecordsNew = Button("MenuRecordsNew", "New");
+  MenuRecordsDelete = Button("MenuRecordsDelete", "Delete");
+  records->addWidget(LabelCount);
+  records->addWidget(MenuRecordsNew);
+  records->addWidget(MenuRecordsDelete);
+  records->addStretch(1);
+  layout->addWidget(BarRecords);
+  FindPanel = Named(new QLineEdit, "FindPanel", "Find");
+  FindPanel->setPlaceholderText(LnStr("Find"));
+  FindPanel->setClearButtonEnabled(true);
+  FindPanel->hide();
+  layout->addWidget(FindPanel);
   GridRecordsView = Named(new QTableView, "GridRecordsView");
   GridRecordsView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridRecordsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -146,10 +206,19 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
   buttons->addWidget(ButtonClose);
   layout->addLayout(buttons);
+  // The grid's rows behind the find panel: a row shows when one of its cells holds the text.
+  FShown = new QSortFilterProxyModel(this);
+  FShown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  FShown->setFilterKeyColumn(-1);
+  GridRecordsView->setModel(FShown);
+  connect(FindPanel, &QLineEdit::textChanged, FShown, &QSortFilterProxyModel::setFilterFixedString);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(EditDecimalPlaces, &QComboBox::currentIndexChanged, this, [this](int i) { SetDecimalPlaces(i); });
   connect(GridRecordsView->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int i, int, int n) { GridSumsView->setColumnWidth(i, n); });
+  connect(MenuPrint, &QPushButton::clicked, this, [this] { Print(); });
+  connect(MenuRecordsNew, &QPushButton::clicked, this, [this] { NewRecord(); });
+  connect(MenuRecordsDelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
   connect(MenuExport, &QPushButton::clicked, this, [this] {
     if (!FDataset || !FComponent) return;
     const QString file = QFileDialog::getSaveFileName(this, LnStr("Export"), FComponent->Name() + ".xlsx");
@@ -177,6 +246,93 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
       FPrompt.ShowMessage(data::ExportMessage(status, file));
   });
   resize(800, 500);
+  // The settings come before the dataset, as the grid is to show it.
+  KeepSettings(false);
+}
+
+void TDatasetPreviewForm::KeepSettings(bool iSave) {
+  const std::string section = "Form\\" + objectName().toStdString();
+  client::TIniStore store = inspector::LoadEditorStore();
+  const std::pair<const char*, QAction*> switches[] = {{"Records\\FindPanel", MenuViewFindPanel},
+                                                       {"Records\\ColumnAutoWidth", MenuViewColumnAutoWidth},
+                                                       {"Records\\CellAutoHeight", MenuViewCellAutoHeight}};
+  if (iSave) {
+    store.WriteInteger(section, "Menu\\DecimalPlaces", EditDecimalPlaces->currentIndex());
+    for (const auto& [key, action] : switches) store.WriteBool(section, key, action->isChecked());
+    inspector::SaveEditorStore(store);
+    return;
+  }
+  const int places = store.ReadInteger(section, "Menu\\DecimalPlaces", 0);
+  EditDecimalPlaces->setCurrentIndex(places >= 0 && places < EditDecimalPlaces->count() ? places : 0);
+  for (const auto& [key, action] : switches) action->setChecked(store.ReadBool(section, key, false));
+}
+
+void TDatasetPreviewForm::done(int iResult) {
+  KeepSettings(true);
+  QDialog::done(iResult);
+}
+
+void TDatasetPreviewForm::SetFindPanel(bool iOn) {
+  FindPanel->setVisible(iOn);
+  if (!iOn) FindPanel->clear();
+  if (MenuViewFindPanel->isChecked() != iOn) MenuViewFindPanel->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::SetColumnAutoWidth(bool iOn) {
+  GridRecordsView->horizontalHeader()->setSectionResizeMode(iOn ? QHeaderView::Stretch : QHeaderView::Interactive);
+  if (MenuViewColumnAutoWidth->isChecked() != iOn) MenuViewColumnAutoWidth->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::SetCellAutoHeight(bool iOn) {
+  GridRecordsView->verticalHeader()->setSectionResizeMode(iOn ? QHeaderView::ResizeToContents
+                                                              : QHeaderView::Interactive);
+  GridRecordsView->setWordWrap(iOn);
+  if (MenuViewCellAutoHeight->isChecked() != iOn) MenuViewCellAutoHeight->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::BestFitColumns() {
+  // Fitted widths are the columns' own: automatic width goes first.
+  SetColumnAutoWidth(false);
+  GridRecordsView->resizeColumnsToContents();
+}
+
+int TDatasetPreviewForm::ShownRows() const { return FShown->rowCount(); }
+
+void TDatasetPreviewForm::ShowCount() {
+  LabelCount->setText(LnStr("Records") + ": " + QString::number(FDataset ? FDataset->DatasetTable().RecordCount() : 0));
+}
+
+void TDatasetPreviewForm::NewRecord() {
+  auto* edited = qobject_cast<IEditableDataset*>(FComponent);
+  if (!edited || !FModel || !edited->InsertRecord()) return;
+  FModel->Refresh();
+  FillSums();
+  ShowCount();
+  const QModelIndex last = FShown->mapFromSource(FModel->index(FModel->rowCount() - 1, 0));
+  if (last.isValid()) GridRecordsView->setCurrentIndex(last);
+}
+
+void TDatasetPreviewForm::DeleteRecord() {
+  auto* edited = qobject_cast<IEditableDataset*>(FComponent);
+  const QModelIndex at = FShown->mapToSource(GridRecordsView->currentIndex());
+  if (!edited || !FModel || !at.isValid() || !edited->DeleteRecord(at.row())) return;
+  FModel->Refresh();
+  FillSums();
+  ShowCount();
+  const int row = std::min(at.row(), FModel->rowCount() - 1);
+  if (row >= 0) GridRecordsView->setCurrentIndex(FShown->mapFromSource(FModel->index(row, at.column())));
+}
+
+bool TDatasetPreviewForm::SetCellText(int iRow, int iColumn, const QString& iText) {
+  return FModel && FModel->setData(FModel->index(iRow, iColumn), iText, Qt::EditRole);
+}
+
+void TDatasetPreviewForm::Print() {
+  if (!FComponent || !FModel) return;
+  const widgets::TViewReportGrid grid(*GridRecordsView, {}, -1, FComponent->Name());
+  const widgets::TReportLink link(grid);
+  widgets::TPrinterText printer{[] { return QString(); }, [](const QString&) {}, [] {}};
+  widgets::PreviewLink(link, printer, this, widgets::ComponentPrintTexts(FComponent->Name()));
 }
 
 void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
@@ -185,13 +341,35 @@ void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
   setWindowTitle(LnStr("Preview") + ": " + iComponent.Name());
   if (!FDataset) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  FShown->setSourceModel(nullptr);
   delete FModel;
   FModel = new TModel(FDataset->DatasetTable(), FDataset->DatasetFields());
   FModel->setParent(this);
-  GridRecordsView->setModel(FModel);
+  // A memory table is edited in its cells; what is read from elsewhere only shows.
+  auto* edited = qobject_cast<IEditableDataset*>(&iComponent);
+  if (edited) {
+    FModel->Edit = [this, edited](int iRow, int iColumn, const QString& iText) {
+      QString error;
+      if (edited->SetRecordText(iRow, iColumn, iText, error)) {
+        FillSums();
+        return true;
+      }
+      if (!error.isEmpty()) FPrompt.ShowMessage(error);
+      return false;
+    };
+  }
+  BarRecords->setVisible(edited != nullptr);
+  GridRecordsView->setSelectionBehavior(edited ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+  GridRecordsView->setEditTriggers(edited ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
+  FShown->setSourceModel(FModel);
   GridSumsView->setColumnCount(FModel->columnCount());
-  LabelCount->setText(LnStr("Records") + ": " + QString::number(FDataset->DatasetTable().RecordCount()));
+  ShowCount();
   SetDecimalPlaces(EditDecimalPlaces->currentIndex());
+  SetFindPanel(MenuViewFindPanel->isChecked());
+  SetColumnAutoWidth(MenuViewColumnAutoWidth->isChecked());
+  SetCellAutoHeight(MenuViewCellAutoHeight->isChecked());
   QApplication::restoreOverrideCursor();
 }
 

@@ -16,10 +16,12 @@
 #include "zelq/model/Dataset.h"
 #include "zelq/model/UserPrompt.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTableView;
 class QTableWidget;
 
@@ -36,22 +38,46 @@ public:
   void LoadDataset(model::TComponent& iComponent);
   // 0, 1, 2, 4, 6 or 8 places: every number column and its sum.
   void SetDecimalPlaces(int iIndex);
-  // The text of a cell and of a column's sum as shown.
+  // The text of a cell and of a column's sum as shown (the dataset's record and field).
   QString CellText(int iRow, int iColumn) const;
   QString SumText(int iColumn) const;
+  // A memory table's records: an empty one after the last, and the focused one deleted (no
+  // question); a cell typed in (false with the reason shown when the text does not fit).
+  void NewRecord();
+  void DeleteRecord();
+  bool SetCellText(int iRow, int iColumn, const QString& iText);
+  // The grid printed under the dataset's name, through the print preview (or ZELQ_PRINT_TO).
+  void Print();
+  // The View menu's switches, as they are kept between two previews.
+  void SetFindPanel(bool iOn);
+  void SetColumnAutoWidth(bool iOn);
+  void SetCellAutoHeight(bool iOn);
+  void BestFitColumns();
+  // The dataset's records shown (behind the find panel's text).
+  int ShownRows() const;
+
   QTableView* GridRecordsView;
   QTableWidget* GridSumsView;
   QComboBox* EditDecimalPlaces;
+  QLineEdit* FindPanel;
+  QWidget* BarRecords;
   QLabel* LabelCount;
-  QPushButton *MenuExport, *ButtonClose;
+  QPushButton *MenuExport, *MenuPrint, *MenuView, *MenuRecordsNew, *MenuRecordsDelete, *ButtonClose;
+  QAction *MenuViewFindPanel, *MenuViewColumnAutoWidth, *MenuViewCellAutoHeight, *MenuViewBestFit;
+
+protected:
+  void done(int iResult) override;
 
 private:
   void FillSums();
+  void ShowCount();
+  void KeepSettings(bool iSave);
   model::IUserPrompt& FPrompt;
   model::TComponent* FComponent = nullptr;
   model::IDataset* FDataset = nullptr;
   class TModel;
   TModel* FModel = nullptr;
+  QSortFilterProxyModel* FShown = nullptr;
 };
 
 class TDatasetTableForm : public QDialog {

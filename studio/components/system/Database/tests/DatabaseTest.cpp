@@ -738,7 +738,10 @@ private slots:
     TDatasetPreviewForm form(prompt, nullptr);
     form.LoadDataset(*q);
     QCOMPARE(form.windowTitle(), QString("Preview: ADOQuery"));
-    QCOMPARE(form.LabelCount->text(), QString("Records: 5"));
+    // What is read from elsewhere only shows: no records bar, no cell to type in.
+    QVERIFY(form.BarRecords->isHidden());
+    QVERIFY(!(form.GridRecordsView->model()->flags(form.GridRecordsView->model()->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!form.SetCellText(0, 0, "11"));
     QCOMPARE(form.GridRecordsView->model()->rowCount(), 5);
     QCOMPARE(form.CellText(0, 0), QString("10"));
     QCOMPARE(form.CellText(0, 1), QString("1,253"));  // 1,252.5 at no places, rounded

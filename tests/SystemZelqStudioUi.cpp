@@ -177,6 +177,28 @@ private slots:
              qPrintable(shown.join(" / ")));
     QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowStart")));
 
+    // View: the grouping box groups the rows by their kind, the filter box shows the kind chosen
+    // on the column's header.
+    QVERIFY(studio.Ok("trigger MenuViewGroupByBox"));
+    QVERIFY(studio.Ok("trigger MenuViewFilterBox"));
+    QVERIFY(studio.Ok("select EditorSystemForm/EditGroupByColumn 2"));
+    QVERIFY(studio.Ok("idle"));
+    const QStringList grouped = RowTexts(studio, grid);
+    QVERIFY2(grouped.size() == 10 && grouped[0].startsWith(QString::fromUtf8("\u25BE Kind: Command (1)")) &&
+                 grouped[1].startsWith("CommandRegions|"),
+             qPrintable(grouped.join(" / ")));
+    const QJsonArray header = studio.Ask("rows " + grid).value("rows").toArray()[0].toObject().value("rect").toArray();
+    QVERIFY(studio.Ok(QString("click %1/GridHeader %2 8 right").arg(grid).arg(header[2].toInt() * 3 / 5)));
+    QVERIFY(studio.Ok("trigger MenuFilterValue2"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(TextOf(studio, "LabelFilter"), QString("Kind = Container"));
+    QCOMPARE(RowTexts(studio, grid).size(), 2);
+    QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowGrouped")));
+    QVERIFY(studio.Ok("click EditorSystemForm/ButtonFilterClear"));
+    QVERIFY(studio.Ok("trigger MenuViewGroupByBox"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, grid), shown);
+
     // Run: the command's request with its replacement, answered by the server.
     for (const char* name : {"CommandRegions", "ContainerStart"}) {
       QVERIFY(studio.Ok(QString("select %1 %2 0").arg(grid).arg(RowOf(studio, grid, name))));

@@ -411,6 +411,21 @@ private slots:
     QCOMPARE(TextOf(studio, "EditTable"), QString("LocalTableSales"));
     QCOMPARE(RowTexts(studio, "DatasetTableForm/GridFieldsView").size(), 4);
     QVERIFY(Grab(studio, "DatasetTableForm", "DatasetTableFormMemory"));
+    // Quantity moved to the top, then a new dimension of its name through the dimension dialog:
+    // the row takes it.
+    QVERIFY(studio.Ok("select DatasetTableForm/GridFieldsView 3 0"));
+    for (int i = 0; i < 3; ++i) QVERIFY(studio.Ok("click DatasetTableForm/MenuFieldsUp"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(RowTexts(studio, "DatasetTableForm/GridFieldsView")[0].startsWith("Quantity|"));
+    QVERIFY(studio.Ok("click DatasetTableForm/ButtonNewDimension"));
+    QVERIFY(Shows(studio, "DatabaseDimensionForm"));
+    QCOMPARE(TextOf(studio, "EditDimension"), QString("Quantity"));
+    Sent(studio);
+    QVERIFY(studio.Ok("click DatabaseDimensionForm/ButtonOK"));
+    QVERIFY(Shows(studio, "DatabaseDimensionForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(Sent(studio).contains("\"SHOW DIMENSIONS\""), "the choices were not listed again");
+    QCOMPARE(TextOf(studio, "EditValue"), QString("Dimension: Quantity"));
     QVERIFY(studio.Ok("click DatasetTableForm/ButtonCancel"));
     QVERIFY(Shows(studio, "DatasetTableForm", false));
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -433,9 +434,10 @@ TDatasetTableForm::TDatasetTableForm(model::IUserPrompt& iPrompt, QWidget* iPare
   bar->addStretch(1);
   bar->addWidget(MenuShowCommand);
   layout->addLayout(bar);
-  GridFieldsView = Named(new QTableWidget(0, 2), "GridFieldsView");
-  GridFieldsView->setHorizontalHeaderLabels({LnStr("Field"), LnStr("Value")});
-  GridFieldsView->horizontalHeader()->setStretchLastSection(true);
+  GridFieldsView = Named(new QTableWidget(0, 3), "GridFieldsView");
+  GridFieldsView->setHorizontalHeaderLabels({LnStr("Field"), LnStr("Value"), LnStr("Dimension")});
+  GridFieldsView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  GridFieldsView->horizontalHeader()->setStretchLastSection(false);
   GridFieldsView->verticalHeader()->setVisible(false);
   GridFieldsView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridFieldsView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -459,7 +461,13 @@ TDatasetTableForm::TDatasetTableForm(model::IUserPrompt& iPrompt, QWidget* iPare
     QApplication::clipboard()->setText(lines.join('\n'));
     FPrompt.ShowMessage(lines.join('\n'));
   });
+  LoadDimensions();
+  resize(560, 620);
+}
+
+void TDatasetTableForm::LoadDimensions() {
   // The database's dimensions, for the choices.
+  FDimensions.clear();
   client::TCommand dimensions = model::DataCommand();
   dimensions.Input() = {"SHOW DIMENSIONS"};
   const bool asked = model::RunDataRequest(dimensions, false, this);
@@ -470,7 +478,21 @@ TDatasetTableForm::TDatasetTableForm(model::IUserPrompt& iPrompt, QWidget* iPare
     std::sort(FDimensions.begin(), FDimensions.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
-  resize(460, 620);
+}
+
+void TDatasetTableForm::NewDimension(int iRow) {
+  if (iRow < 0 || iRow >= GridFieldsView->rowCount()) return;
+  QPointer<TDatasetTableForm> self(this);
+  if (!OpenWindow("DatabaseDimensionForm.LoadNewDimension", {GridFieldsView->item(iRow, 0)->text()}, this) || !self)
+    return;
+  // The choices anew with the new dimension; the row takes it, the others keep theirs.
+  LoadDimensions();
+  for (int r = 0; r < GridFieldsView->rowCount(); ++r) {
+    auto* box = static_cast<QComboBox*>(GridFieldsView->cellWidget(r, 1));
+    const QString value = r == iRow ? DialogResultText() : box->currentData().toString();
+    box->clear();
+    FillChoices(*box, value);
+  }
 }
 
 void TDatasetTableForm::FillChoices(QComboBox& ioBox, const QString& iValue) const {
@@ -503,7 +525,16 @@ void TDatasetTableForm::LoadDataset(model::TComponent& iComponent) {
     auto* box = Named(new QComboBox, "EditValue");
     FillChoices(*box, value);
     GridFieldsView->setCellWidget(r, 1, box);
+    auto* dimension = Button("ButtonNewDimension", "New Dimension");
+    dimension->setEnabled(HasOpener("DatabaseDimensionForm.LoadNewDimension"));
+    // The button stands in its row, wherever Up and Down move the row's field.
+    connect(dimension, &QPushButton::clicked, this, [this, dimension] {
+      for (int row = 0; row < GridFieldsView->rowCount(); ++row)
+        if (GridFieldsView->cellWidget(row, 2) == dimension) NewDimension(row);
+    });
+    GridFieldsView->setCellWidget(r, 2, dimension);
   }
+  GridFieldsView->resizeColumnToContents(2);
   if (!fields.empty()) GridFieldsView->setCurrentCell(0, 0);
 }
 

@@ -88,6 +88,9 @@ public:
   // The CREATE TABLE lines of what the fields say now.
   std::vector<std::string> CommandLines() const;
   void MoveRow(int iStep);
+  // "New Dimension" of a row: the dimension dialog with the field's name proposed; on OK the
+  // choices are listed again and the row takes the new dimension.
+  void NewDimension(int iRow);
   // Sends CREATE TABLE; on success asks "Create import?" and makes the import on Yes. The
   // import's name is left in the dialogs' result text (empty when none was made).
   bool Create();
@@ -98,6 +101,7 @@ public:
 
 private:
   void FillChoices(QComboBox& ioBox, const QString& iValue) const;
+  void LoadDimensions();
   model::IUserPrompt& FPrompt;
   model::TComponent* FComponent = nullptr;
   model::IDataset* FDataset = nullptr;

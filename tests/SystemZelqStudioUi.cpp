@@ -514,6 +514,11 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(ClickRow(studio, "EditorADOTextForm/TreeTables", "Orders"));
     QCOMPARE(TextOf(studio, "MemoText"), QString("SELECT Region, Amount FROM\nOrders"));
+    // Its Edit menu acts on the memo.
+    QVERIFY(studio.Ok("trigger MenuMemoSelectAll"));
+    QVERIFY(studio.Ok("trigger MenuMemoCopy"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("clipboard").value("text").toString(), QString("SELECT Region, Amount FROM\nOrders"));
     QVERIFY(Grab(studio, "EditorADOTextForm", "EditorADOTextForm"));
     QVERIFY(studio.Ok("click EditorADOTextForm/ButtonOK"));
     QVERIFY(Shows(studio, "EditorADOTextForm", false));

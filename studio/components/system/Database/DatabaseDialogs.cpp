@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/DialogSupport.h"
+#include "zelq/studio/NonVisualForms.h"
 #include "zelq/widgets/MemoText.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -182,6 +184,15 @@ QPushButton* BarButton(const char* iName, const char* iCaption) {
   b->setAutoDefault(false);
   return b;
 }
+
+// The memo's Edit menu on a button of its bar.
+QPushButton* MemoEditButton(QPlainTextEdit* iMemo) {
+  QPushButton* edit = BarButton("MenuMemoEdit", "Edit");
+  auto* menu = new QMenu(edit);
+  AddMemoEdit(edit, menu, iMemo, "MenuMemo");
+  edit->setMenu(menu);
+  return edit;
+}
 }  // namespace
 
 // ---- the SQL text ----
@@ -211,10 +222,11 @@ TEditorADOTextForm::TEditorADOTextForm(model::IUserPrompt& iPrompt, QWidget* iPa
   fileBar->addWidget(MenuFileOpen);
   fileBar->addWidget(MenuFileSave);
   fileBar->addStretch(1);
-  rightLayout->addLayout(fileBar);
   MemoText = Named(new QPlainTextEdit, "MemoText");
   MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoText->setFont(QFont("Monospace"));
+  fileBar->insertWidget(2, MemoEditButton(MemoText));
+  rightLayout->addLayout(fileBar);
   rightLayout->addWidget(MemoText, 1);
   split->addWidget(left);
   split->addWidget(right);
@@ -333,6 +345,7 @@ TEditorADOTablesForm::TEditorADOTablesForm(model::IUserPrompt& iPrompt, QWidget*
   rightLayout->addLayout(bar);
   MemoTables = Named(new QPlainTextEdit, "MemoTables");
   MemoTables->setLineWrapMode(QPlainTextEdit::NoWrap);
+  bar->insertWidget(1, MemoEditButton(MemoTables));
   rightLayout->addWidget(MemoTables, 1);
   split->addWidget(GridTablesView);
   split->addWidget(right);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -272,7 +273,21 @@ TEditorADOJoinForm::TEditorADOJoinForm(model::IUserPrompt& iPrompt, QWidget* iPa
   GridDatabaseTablesView->setSortingEnabled(true);
   GridDatabaseTablesView->setDragEnabled(true);
   Canvas = new TJoinCanvas(*this);
-  top->addWidget(GridDatabaseTablesView);
+  // The list's find panel, always shown: the tables holding its text stay.
+  auto* list = new QWidget;
+  auto* listLayout = new QVBoxLayout(list);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  FindPanel = Named(new QLineEdit, "FindPanel", "Find");
+  FindPanel->setPlaceholderText(LnStr("Find"));
+  FindPanel->setClearButtonEnabled(true);
+  listLayout->addWidget(FindPanel);
+  listLayout->addWidget(GridDatabaseTablesView, 1);
+  connect(FindPanel, &QLineEdit::textChanged, this, [this](const QString& iText) {
+    for (int r = 0; r < GridDatabaseTablesView->rowCount(); ++r)
+      GridDatabaseTablesView->setRowHidden(
+          r, !GridDatabaseTablesView->item(r, 0)->text().contains(iText.trimmed(), Qt::CaseInsensitive));
+  });
+  top->addWidget(list);
   top->addWidget(Canvas);
   top->setStretchFactor(1, 1);
   top->setSizes({180, 700});

@@ -22,6 +22,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSplitter;
 class QTabWidget;
 class QTableWidget;
@@ -98,6 +99,7 @@ public:
   std::vector<TEditorADOJoinTableForm*> TableWindows() const;
   TJoinCanvas* Canvas;
   QTableWidget *GridDatabaseTablesView, *GridTablesView, *GridFieldsView, *GridJoinsView;
+  QLineEdit* FindPanel;
   QTabWidget* PageControl;
   QCheckBox *EditDistinct, *EditFromBrackets;
   QComboBox* EditEscapeChars;

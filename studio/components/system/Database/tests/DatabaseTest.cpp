@@ -479,6 +479,11 @@ private slots:
     dialog.show();
     QCOMPARE(dialog.GridDatabaseTablesView->rowCount(), 2);
     QCOMPARE(dialog.GridDatabaseTablesView->item(0, 0)->text(), QString("Customers"));  // sorted
+    // The list's find panel keeps the tables that hold its text.
+    dialog.FindPanel->setText("ORD");
+    QVERIFY(dialog.GridDatabaseTablesView->isRowHidden(0) && !dialog.GridDatabaseTablesView->isRowHidden(1));
+    dialog.FindPanel->clear();
+    QVERIFY(!dialog.GridDatabaseTablesView->isRowHidden(0));
     // A double click on the list places a table; a second time it is refused.
     emit dialog.GridDatabaseTablesView->itemDoubleClicked(dialog.GridDatabaseTablesView->item(1, 0));
     QVERIFY(dialog.AddTable("Customers", "Left", 40, 200));

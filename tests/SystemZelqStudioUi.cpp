@@ -57,7 +57,6 @@ QJsonArray RectOf(TUiProcess& iProgram, const QString& iList, const QString& iTe
   return {};
 }
 
-
 // The rows of a list once it has some (one filled by a request or a query on its way).
 QStringList RowsSoon(TUiProcess& iProgram, const QString& iList) {
   for (int i = 0; i < 100; ++i) {
@@ -147,13 +146,14 @@ private slots:
   QString MakeShop() {
     const QString file = FRoot.path() + "/shop.sqlite";
     QProcess python;
-    python.start("python3", {"-c", "import sqlite3, sys\n"
-                                   "c = sqlite3.connect(sys.argv[1])\n"
-                                   "c.execute('CREATE TABLE Orders (Id INTEGER, Region TEXT, Amount REAL)')\n"
-                                   "c.execute(\"INSERT INTO Orders VALUES (1, 'North', 12.5), (2, 'South', 7.25), "
-                                   "(3, 'North', 1)\")\n"
-                                   "c.execute('CREATE TABLE Customers (Id INTEGER, Name TEXT)')\n"
-                                   "c.commit()\n",
+    python.start("python3", {"-c",
+                             "import sqlite3, sys\n"
+                             "c = sqlite3.connect(sys.argv[1])\n"
+                             "c.execute('CREATE TABLE Orders (Id INTEGER, Region TEXT, Amount REAL)')\n"
+                             "c.execute(\"INSERT INTO Orders VALUES (1, 'North', 12.5), (2, 'South', 7.25), "
+                             "(3, 'North', 1)\")\n"
+                             "c.execute('CREATE TABLE Customers (Id INTEGER, Name TEXT)')\n"
+                             "c.commit()\n",
                              file});
     return python.waitForFinished(30000) && python.exitCode() == 0 ? file : QString();
   }
@@ -319,11 +319,10 @@ private slots:
     TUiProcess studio;
     const QString printed = FRoot.path() + "/printed.pdf";
     qputenv("ZELQ_PRINT_TO", printed.toUtf8());
-    const bool started = studio.Start(
-        ZELQ_STUDIO_PATH,
-        {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys",
-         QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Start"},
-        FRoot.path() + "/dialogs");
+    const bool started = studio.Start(ZELQ_STUDIO_PATH,
+                                      {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys",
+                                       QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Start"},
+                                      FRoot.path() + "/dialogs");
     qunsetenv("ZELQ_PRINT_TO");
     QVERIFY(started);
     QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));

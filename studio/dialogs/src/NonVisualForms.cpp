@@ -87,7 +87,6 @@ QAction* Command(QWidget* iOwner, QMenu* iMenu, const QString& iName, const QStr
   return a;
 }
 
-
 // A text file's lines in the encoding its byte-order mark gives, the 8-bit code page without one.
 QString ReadTextFile(const QString& iFile, bool& oOk) {
   QFile f(iFile);

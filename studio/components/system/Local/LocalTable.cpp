@@ -143,8 +143,7 @@ bool TIntLocalTable::DeleteRecord(int iRecord) {
 }
 
 bool TIntLocalTable::SetRecordText(int iRecord, int iField, const QString& iText, QString& oError) {
-  if (!DatasetActive() || iRecord < 0 || iRecord >= FTable.RecordCount() || iField < 0 ||
-      iField >= FTable.FieldCount())
+  if (!DatasetActive() || iRecord < 0 || iRecord >= FTable.RecordCount() || iField < 0 || iField >= FTable.FieldCount())
     return false;
   const QString text = iText.trimmed();
   client::TValue value;

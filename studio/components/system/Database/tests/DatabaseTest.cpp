@@ -17,12 +17,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
-#include <QHeaderView>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include "Database/Database.h"

@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolBar>
 #include <QTreeView>
-#include <QLabel>
-#include <QPushButton>
 #include <QtTest>
 
 #include "Command/Command.h"

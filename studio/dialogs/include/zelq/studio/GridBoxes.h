@@ -62,9 +62,9 @@ private:
 void OfferHeaderFilter(QHeaderView& iHeader, TFilterBox& iBox, std::function<QStringList(int iColumn)> iValues);
 
 struct TGroupedRow {
-  int Item = -1;     // the item of a member row; -1 for a group row
-  QString Group;     // the group's key (of a group row and its members)
-  int Count = 0;     // a group row's members
+  int Item = -1;  // the item of a member row; -1 for a group row
+  QString Group;  // the group's key (of a group row and its members)
+  int Count = 0;  // a group row's members
   bool Expanded = true;
 };
 // The items by their keys in groups: one group row for each key (in ascending order, any case),

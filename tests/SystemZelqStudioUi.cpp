@@ -506,6 +506,8 @@ private slots:
     QVERIFY(ClickRow(studio, "EditorADOTextForm/TreeTables", "Orders", false));
     QVERIFY(studio.Ok("key EditorADOTextForm/TreeTables Right"));
     QVERIFY(studio.Ok("idle"));
+    // The columns come from the connection's thread.
+    QVERIFY(ShowsRow(studio, "EditorADOTextForm/TreeTables", "Amount"));
     QCOMPARE(RowTexts(studio, "EditorADOTextForm/TreeTables"),
              (QStringList{"Customers", "Orders", "Id", "Region", "Amount"}));
     QVERIFY(studio.Ok("type EditorADOTextForm/MemoText SELECT Region, Amount FROM"));
@@ -526,6 +528,25 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuSystemPreview"));
     QVERIFY(Shows(studio, "DatasetPreviewForm"));
     QCOMPARE(RowsSoon(studio, "DatasetPreviewForm/GridRecordsView"), (QStringList{"North|13", "South|7", "North|1"}));
+    // Its View menu groups the records by region and filters them by the header's value.
+    QVERIFY(studio.Ok("trigger MenuPreviewGroupByBox"));
+    QVERIFY(studio.Ok("trigger MenuPreviewFilterBox"));
+    QVERIFY(studio.Ok("select DatasetPreviewForm/EditGroupByColumn 1"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView"),
+             (QStringList{QString::fromUtf8("\u25BE Region: North (2)|"), "North|13", "North|1",
+                          QString::fromUtf8("\u25BE Region: South (1)|"), "South|7"}));
+    QVERIFY(studio.Ok("click DatasetPreviewForm/GridRecordsView/GridHeader 150 8 right"));
+    QVERIFY(studio.Ok("trigger MenuFilterValue1"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.TreeHolds("\"text\":\"Amount = 1\""));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView").size(), 2);
+    QVERIFY(Grab(studio, "DatasetPreviewForm", "DatasetPreviewFormGrouped"));
+    QVERIFY(studio.Ok("click DatasetPreviewForm/ButtonFilterClear"));
+    QVERIFY(studio.Ok("trigger MenuPreviewGroupByBox"));
+    QVERIFY(studio.Ok("trigger MenuPreviewFilterBox"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView").size(), 3);
     QVERIFY(Grab(studio, "DatasetPreviewForm", "DatasetPreviewFormQuery"));
     QVERIFY(studio.Ok("click DatasetPreviewForm/ButtonClose"));
     QVERIFY(Shows(studio, "DatasetPreviewForm", false));

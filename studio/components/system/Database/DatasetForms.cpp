@@ -17,6 +17,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Command/EditableDataset.h"
@@ -27,6 +28,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/GridBoxes.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
 #include "zelq/widgets/print/Printing.h"
@@ -91,34 +93,79 @@ public:
   std::function<bool(int, int, const QString&)> Edit;
   Qt::ItemFlags flags(const QModelIndex& iIndex) const override {
     Qt::ItemFlags f = QAbstractTableModel::flags(iIndex);
-    return Edit ? f | Qt::ItemIsEditable : f;
+    return Edit && Record(iIndex.row()) >= 0 ? f | Qt::ItemIsEditable : f;
   }
   bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) override {
-    if (iRole != Qt::EditRole || !Edit || !Edit(iIndex.row(), iIndex.column(), iValue.toString())) return false;
+    const int record = Record(iIndex.row());
+    if (iRole != Qt::EditRole || !Edit || record < 0 || !Edit(record, iIndex.column(), iValue.toString()))
+      return false;
     emit dataChanged(iIndex, iIndex);
     return true;
   }
-  int rowCount(const QModelIndex& = {}) const override { return FTable.RecordCount(); }
+  int rowCount(const QModelIndex& = {}) const override { return Plain ? FTable.RecordCount() : int(Rows.size()); }
   int columnCount(const QModelIndex& = {}) const override { return FTable.FieldCount(); }
   bool Number(int iColumn) const {
     return iColumn < int(FFields.size()) && IsNumberClass(FFields[std::size_t(iColumn)].ClassName);
   }
-  double Value(int iRow, int iColumn) const { return FTable.Number(iRow, iColumn); }
-  QString Text(int iRow, int iColumn) const {
-    if (FTable.IsNull(iRow, iColumn)) return {};
-    if (Number(iColumn)) return FormatNumber(FTable.Number(iRow, iColumn), Places);
-    std::string scratch;
-    return QString::fromStdString(std::string(FTable.AsText(iRow, iColumn, scratch)));
+  // The record of a shown row; -1 for a group row.
+  int Record(int iRow) const {
+    if (Plain) return iRow;
+    return iRow >= 0 && iRow < int(Rows.size()) ? Rows[std::size_t(iRow)].Item : -1;
   }
+  double Value(int iRow, int iColumn) const {
+    const int r = Record(iRow);
+    return r < 0 ? 0 : FTable.Number(r, iColumn);
+  }
+  QString RecordText(int iRecord, int iColumn) const {
+    if (FTable.IsNull(iRecord, iColumn)) return {};
+    if (Number(iColumn)) return FormatNumber(FTable.Number(iRecord, iColumn), Places);
+    std::string scratch;
+    return QString::fromStdString(std::string(FTable.AsText(iRecord, iColumn, scratch)));
+  }
+  QString Text(int iRow, int iColumn) const {
+    const int r = Record(iRow);
+    if (r >= 0) return RecordText(r, iColumn);
+    if (iColumn != 0) return {};
+    const TGroupedRow& g = Rows[std::size_t(iRow)];
+    return QString(g.Expanded ? "\u25BE " : "\u25B8 ") + GroupCaption + ": " + g.Group + " (" +
+           QString::number(g.Count) + ")";
+  }
+  // The shown rows anew: the records that pass the filter, grouped by the column (-1: none).
+  void Regroup(int iGroupColumn, const std::function<bool(const QString&)>& iPasses, int iFilterColumn) {
+    beginResetModel();
+    Plain = iGroupColumn < 0 && iFilterColumn < 0;
+    Rows.clear();
+    if (!Plain) {
+      std::vector<int> records;
+      for (int r = 0; r < FTable.RecordCount(); ++r)
+        if (iFilterColumn < 0 || iPasses(RecordText(r, iFilterColumn))) records.push_back(r);
+      if (iGroupColumn < 0) {
+        for (int r : records) Rows.push_back({r, {}, 0, true});
+      } else {
+        QStringList keys;
+        for (int r : records) keys << RecordText(r, iGroupColumn);
+        for (TGroupedRow g : GroupRows(keys, Collapsed)) {
+          if (g.Item >= 0) g.Item = records[std::size_t(g.Item)];
+          Rows.push_back(g);
+        }
+      }
+    }
+    endResetModel();
+  }
+  bool Plain = true;
+  std::vector<TGroupedRow> Rows;
+  QSet<QString> Collapsed;
+  QString GroupCaption;
   QVariant data(const QModelIndex& iIndex, int iRole) const override {
     if (iRole == Qt::DisplayRole) return Text(iIndex.row(), iIndex.column());
     if (iRole == Qt::EditRole) {
       // A number is edited as it is kept, not in its display format.
-      if (FTable.IsNull(iIndex.row(), iIndex.column())) return QString();
-      if (Number(iIndex.column())) return QLocale().toString(FTable.Number(iIndex.row(), iIndex.column()), 'g', 15);
-      return Text(iIndex.row(), iIndex.column());
+      const int r = Record(iIndex.row());
+      if (r < 0 || FTable.IsNull(r, iIndex.column())) return QString();
+      if (Number(iIndex.column())) return QLocale().toString(FTable.Number(r, iIndex.column()), 'g', 15);
+      return RecordText(r, iIndex.column());
     }
-    if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()))
+    if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()) && Record(iIndex.row()) >= 0)
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
   }
@@ -147,7 +194,7 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   MenuExport = Button("MenuExport", "Export");
   MenuView = Button("MenuView", "View");
   auto* view = new QMenu(MenuView);
-  view->setObjectName("MenuViewMenu");
+  view->setObjectName("MenuPreviewView");
   auto check = [this, view](const char* iName, const char* iCaption, std::function<void(bool)> iSwitch) {
     auto* a = view->addAction(LnStr(iCaption));
     a->setObjectName(iName);
@@ -155,13 +202,25 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
     connect(a, &QAction::toggled, this, std::move(iSwitch));
     return a;
   };
-  MenuViewFindPanel = check("MenuViewFindPanel", "Find Panel", [this](bool on) { SetFindPanel(on); });
+  MenuViewFindPanel = check("MenuPreviewFindPanel", "Find Panel", [this](bool on) { SetFindPanel(on); });
   MenuViewColumnAutoWidth =
-      check("MenuViewColumnAutoWidth", "Column Auto Width", [this](bool on) { SetColumnAutoWidth(on); });
+      check("MenuPreviewColumnAutoWidth", "Column Auto Width", [this](bool on) { SetColumnAutoWidth(on); });
   MenuViewCellAutoHeight =
-      check("MenuViewCellAutoHeight", "Cell Auto Height", [this](bool on) { SetCellAutoHeight(on); });
+      check("MenuPreviewCellAutoHeight", "Cell Auto Height", [this](bool on) { SetCellAutoHeight(on); });
+  MenuViewGroupByBox = check("MenuPreviewGroupByBox", "Grouping Box", [this](bool on) {
+    GroupByBox->setVisible(on);
+    if (!on) GroupByBox->SetColumn(-1);
+    Regroup();
+  });
+  MenuViewFilterBox = check("MenuPreviewFilterBox", "Filter Box", [this](bool on) { FilterBox->setVisible(on); });
+  MenuViewExpand = view->addAction(LnStr("Expand"));
+  MenuViewExpand->setObjectName("MenuPreviewExpand");
+  connect(MenuViewExpand, &QAction::triggered, this, [this] { ExpandGroups(true); });
+  MenuViewCollapse = view->addAction(LnStr("Collapse"));
+  MenuViewCollapse->setObjectName("MenuPreviewCollapse");
+  connect(MenuViewCollapse, &QAction::triggered, this, [this] { ExpandGroups(false); });
   MenuViewBestFit = view->addAction(LnStr("Best Fit Column Width"));
-  MenuViewBestFit->setObjectName("MenuViewBestFit");
+  MenuViewBestFit->setObjectName("MenuPreviewBestFit");
   connect(MenuViewBestFit, &QAction::triggered, this, [this] { BestFitColumns(); });
   MenuView->setMenu(view);
   EditDecimalPlaces = Named(new QComboBox, "EditDecimalPlaces", "Decimal Places");
@@ -190,11 +249,16 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   FindPanel->setClearButtonEnabled(true);
   FindPanel->hide();
   layout->addWidget(FindPanel);
+  GroupByBox = new TGroupByBox(this);
+  GroupByBox->hide();
+  layout->addWidget(GroupByBox);
   GridRecordsView = Named(new QTableView, "GridRecordsView");
   GridRecordsView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridRecordsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridRecordsView->horizontalHeader()->setDefaultSectionSize(100);
   layout->addWidget(GridRecordsView, 1);
+  FilterBox = new TFilterBox(this);
+  FilterBox->hide();
   GridSumsView = Named(new QTableWidget(1, 0), "GridSumsView");
   GridSumsView->horizontalHeader()->setVisible(false);
   GridSumsView->verticalHeader()->setVisible(false);
@@ -202,6 +266,7 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   GridSumsView->setFixedHeight(GridSumsView->verticalHeader()->defaultSectionSize() + 4);
   GridSumsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(GridSumsView);
+  layout->addWidget(FilterBox);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
@@ -213,6 +278,25 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   FShown->setFilterKeyColumn(-1);
   GridRecordsView->setModel(FShown);
   connect(FindPanel, &QLineEdit::textChanged, FShown, &QSortFilterProxyModel::setFilterFixedString);
+  connect(GroupByBox, &TGroupByBox::Changed, this, [this] {
+    if (FModel) FModel->Collapsed.clear();
+    Regroup();
+  });
+  connect(FilterBox, &TFilterBox::Changed, this, [this] { Regroup(); });
+  OfferHeaderFilter(*GridRecordsView->horizontalHeader(), *FilterBox, [this](int iColumn) {
+    QStringList values;
+    for (int r = 0; FModel && r < FDataset->DatasetTable().RecordCount(); ++r) values << FModel->RecordText(r, iColumn);
+    values.sort(Qt::CaseInsensitive);
+    return values;
+  });
+  // A double click on a group row opens or closes it.
+  connect(GridRecordsView, &QTableView::doubleClicked, this, [this](const QModelIndex& iIndex) {
+    const QModelIndex at = FShown->mapToSource(iIndex);
+    if (!FModel || !at.isValid() || FModel->Record(at.row()) >= 0) return;
+    const QString group = FModel->Rows[std::size_t(at.row())].Group;
+    if (!FModel->Collapsed.remove(group)) FModel->Collapsed.insert(group);
+    Regroup();
+  });
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(EditDecimalPlaces, &QComboBox::currentIndexChanged, this, [this](int i) { SetDecimalPlaces(i); });
   connect(GridRecordsView->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -237,7 +321,7 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
       int RowLevel(int) const override { return 1; }
       std::string_view Text(int r, int c, std::string& s) const override { return s = Std(M.Text(r, c)); }
       bool Number(int r, int c, double& v) const override {
-        if (!M.Number(c) || M.Text(r, c).isEmpty()) return false;
+        if (!M.Number(c) || M.Record(r) < 0 || M.Text(r, c).isEmpty()) return false;
         v = M.Value(r, c);
         return true;
       }
@@ -255,6 +339,8 @@ void TDatasetPreviewForm::KeepSettings(bool iSave) {
   const std::string section = "Form\\" + objectName().toStdString();
   client::TIniStore store = inspector::LoadEditorStore();
   const std::pair<const char*, QAction*> switches[] = {{"Records\\FindPanel", MenuViewFindPanel},
+                                                       {"Records\\GroupByBox", MenuViewGroupByBox},
+                                                       {"Records\\FilterBox", MenuViewFilterBox},
                                                        {"Records\\ColumnAutoWidth", MenuViewColumnAutoWidth},
                                                        {"Records\\CellAutoHeight", MenuViewCellAutoHeight}};
   if (iSave) {
@@ -303,21 +389,42 @@ void TDatasetPreviewForm::ShowCount() {
   LabelCount->setText(LnStr("Records") + ": " + QString::number(FDataset ? FDataset->DatasetTable().RecordCount() : 0));
 }
 
+void TDatasetPreviewForm::Regroup() {
+  if (!FModel) return;
+  const int by = GroupByBox->isVisibleTo(this) ? GroupByBox->Column() : -1;
+  FModel->GroupCaption = GroupByBox->EditGroupByColumn->currentText();
+  FModel->Regroup(by, [this](const QString& iText) { return FilterBox->Passes(iText); }, FilterBox->Column());
+}
+
+void TDatasetPreviewForm::ExpandGroups(bool iExpand) {
+  if (!FModel) return;
+  if (iExpand) {
+    FModel->Collapsed.clear();
+  } else {
+    for (const TGroupedRow& g : FModel->Rows)
+      if (g.Item < 0) FModel->Collapsed.insert(g.Group);
+  }
+  Regroup();
+}
+
 void TDatasetPreviewForm::NewRecord() {
   auto* edited = qobject_cast<IEditableDataset*>(FComponent);
   if (!edited || !FModel || !edited->InsertRecord()) return;
-  FModel->Refresh();
+  Regroup();
   FillSums();
   ShowCount();
-  const QModelIndex last = FShown->mapFromSource(FModel->index(FModel->rowCount() - 1, 0));
-  if (last.isValid()) GridRecordsView->setCurrentIndex(last);
+  const int record = FDataset->DatasetTable().RecordCount() - 1;
+  for (int r = 0; r < FModel->rowCount(); ++r)
+    if (FModel->Record(r) == record) GridRecordsView->setCurrentIndex(FShown->mapFromSource(FModel->index(r, 0)));
 }
 
 void TDatasetPreviewForm::DeleteRecord() {
   auto* edited = qobject_cast<IEditableDataset*>(FComponent);
   const QModelIndex at = FShown->mapToSource(GridRecordsView->currentIndex());
-  if (!edited || !FModel || !at.isValid() || !edited->DeleteRecord(at.row())) return;
-  FModel->Refresh();
+  if (!edited || !FModel || !at.isValid() || FModel->Record(at.row()) < 0 ||
+      !edited->DeleteRecord(FModel->Record(at.row())))
+    return;
+  Regroup();
   FillSums();
   ShowCount();
   const int row = std::min(at.row(), FModel->rowCount() - 1);
@@ -325,7 +432,9 @@ void TDatasetPreviewForm::DeleteRecord() {
 }
 
 bool TDatasetPreviewForm::SetCellText(int iRow, int iColumn, const QString& iText) {
-  return FModel && FModel->setData(FModel->index(iRow, iColumn), iText, Qt::EditRole);
+  if (!FModel || !FModel->Edit || !FModel->Edit(iRow, iColumn, iText)) return false;
+  Regroup();
+  return true;
 }
 
 void TDatasetPreviewForm::Print() {
@@ -353,6 +462,8 @@ void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
       QString error;
       if (edited->SetRecordText(iRow, iColumn, iText, error)) {
         FillSums();
+        // A changed key moves its record to its group, once the editor has closed.
+        if (!FModel->Plain) QTimer::singleShot(0, this, [this] { Regroup(); });
         return true;
       }
       if (!error.isEmpty()) FPrompt.ShowMessage(error);
@@ -366,6 +477,11 @@ void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
                                           : QAbstractItemView::NoEditTriggers);
   FShown->setSourceModel(FModel);
   GridSumsView->setColumnCount(FModel->columnCount());
+  QStringList captions;
+  for (int c = 0; c < FModel->columnCount(); ++c) captions << FModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  GroupByBox->SetColumns(captions);
+  GroupByBox->setVisible(MenuViewGroupByBox->isChecked());
+  FilterBox->setVisible(MenuViewFilterBox->isChecked());
   ShowCount();
   SetDecimalPlaces(EditDecimalPlaces->currentIndex());
   SetFindPanel(MenuViewFindPanel->isChecked());
@@ -398,7 +514,7 @@ void TDatasetPreviewForm::FillSums() {
 }
 
 QString TDatasetPreviewForm::CellText(int iRow, int iColumn) const {
-  return FModel ? FModel->Text(iRow, iColumn) : QString();
+  return FModel ? FModel->RecordText(iRow, iColumn) : QString();
 }
 
 QString TDatasetPreviewForm::SumText(int iColumn) const {

@@ -27,6 +27,9 @@ class QTableWidget;
 
 namespace zelq::studio {
 
+class TFilterBox;
+class TGroupByBox;
+
 // "#,##0" for no places, else "#,##0." and that many zeros, as numbers are shown here.
 QString DecimalFormat(int iPlaces);
 QString FormatNumber(double iValue, int iPlaces);
@@ -53,7 +56,7 @@ public:
   void SetColumnAutoWidth(bool iOn);
   void SetCellAutoHeight(bool iOn);
   void BestFitColumns();
-  // The dataset's records shown (behind the find panel's text).
+  // The rows shown (behind the find panel's text; group rows included).
   int ShownRows() const;
 
   QTableView* GridRecordsView;
@@ -64,6 +67,12 @@ public:
   QLabel* LabelCount;
   QPushButton *MenuExport, *MenuPrint, *MenuView, *MenuRecordsNew, *MenuRecordsDelete, *ButtonClose;
   QAction *MenuViewFindPanel, *MenuViewColumnAutoWidth, *MenuViewCellAutoHeight, *MenuViewBestFit;
+  QAction *MenuViewGroupByBox, *MenuViewFilterBox, *MenuViewExpand, *MenuViewCollapse;
+  TGroupByBox* GroupByBox;
+  TFilterBox* FilterBox;
+  // The shown rows anew by the grouping and filter boxes; every group opened or closed.
+  void Regroup();
+  void ExpandGroups(bool iExpand);
 
 protected:
   void done(int iResult) override;

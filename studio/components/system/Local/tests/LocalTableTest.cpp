@@ -15,6 +15,7 @@
 
 #include "Database/DatasetForms.h"
 #include "Local/LocalDialogs.h"
+#include "zelq/studio/GridBoxes.h"
 #include "Local/LocalTable.h"
 #include "Local/Text.h"
 #include "zelq/model/DataHost.h"
@@ -99,6 +100,30 @@ private slots:
       QCOMPARE(form.CellText(0, 0), QString("North"));
       QCOMPARE(form.ShownRows(), 0);
       form.FindPanel->clear();
+      // Grouped by a column: a group row before its records, opened and closed; a filter by a
+      // value; a changed key moves its record to its group; a group row is no record to delete.
+      form.NewRecord();
+      QVERIFY(form.SetCellText(1, 0, "South"));
+      form.MenuViewGroupByBox->setChecked(true);
+      form.GroupByBox->SetColumn(0);
+      QCOMPARE(form.ShownRows(), 4);
+      QCOMPARE(form.GridRecordsView->model()->index(0, 0).data().toString(), QString("\u25BE Region: North (1)"));
+      QCOMPARE(form.GridRecordsView->model()->index(1, 1).data().toString(), QString("1,250"));
+      form.MenuViewCollapse->trigger();
+      QCOMPARE(form.ShownRows(), 2);
+      form.MenuViewExpand->trigger();
+      QCOMPARE(form.ShownRows(), 4);
+      form.FilterBox->SetFilter(0, "Region", "South");
+      QCOMPARE(form.ShownRows(), 2);
+      form.FilterBox->Clear();
+      QVERIFY(form.SetCellText(1, 0, "North"));
+      QCOMPARE(form.ShownRows(), 3);
+      QCOMPARE(form.GridRecordsView->model()->index(0, 0).data().toString(), QString("\u25BE Region: North (2)"));
+      form.GridRecordsView->setCurrentIndex(form.GridRecordsView->model()->index(0, 0));
+      form.DeleteRecord();
+      QCOMPARE(s.Table->DatasetTable().RecordCount(), 2);
+      form.MenuViewGroupByBox->setChecked(false);
+      QCOMPARE(form.ShownRows(), 2);
       const QString pdf = folder.filePath("preview.pdf");
       qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
       form.Print();

@@ -97,8 +97,7 @@ public:
   }
   bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) override {
     const int record = Record(iIndex.row());
-    if (iRole != Qt::EditRole || !Edit || record < 0 || !Edit(record, iIndex.column(), iValue.toString()))
-      return false;
+    if (iRole != Qt::EditRole || !Edit || record < 0 || !Edit(record, iIndex.column(), iValue.toString())) return false;
     emit dataChanged(iIndex, iIndex);
     return true;
   }
@@ -393,7 +392,8 @@ void TDatasetPreviewForm::Regroup() {
   if (!FModel) return;
   const int by = GroupByBox->isVisibleTo(this) ? GroupByBox->Column() : -1;
   FModel->GroupCaption = GroupByBox->EditGroupByColumn->currentText();
-  FModel->Regroup(by, [this](const QString& iText) { return FilterBox->Passes(iText); }, FilterBox->Column());
+  FModel->Regroup(
+      by, [this](const QString& iText) { return FilterBox->Passes(iText); }, FilterBox->Column());
 }
 
 void TDatasetPreviewForm::ExpandGroups(bool iExpand) {
@@ -478,7 +478,8 @@ void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
   FShown->setSourceModel(FModel);
   GridSumsView->setColumnCount(FModel->columnCount());
   QStringList captions;
-  for (int c = 0; c < FModel->columnCount(); ++c) captions << FModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  for (int c = 0; c < FModel->columnCount(); ++c)
+    captions << FModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
   GroupByBox->SetColumns(captions);
   GroupByBox->setVisible(MenuViewGroupByBox->isChecked());
   FilterBox->setVisible(MenuViewFilterBox->isChecked());

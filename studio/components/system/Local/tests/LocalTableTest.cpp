@@ -15,7 +15,6 @@
 
 #include "Database/DatasetForms.h"
 #include "Local/LocalDialogs.h"
-#include "zelq/studio/GridBoxes.h"
 #include "Local/LocalTable.h"
 #include "Local/Text.h"
 #include "zelq/model/DataHost.h"
@@ -26,6 +25,7 @@
 #include "zelq/properties/DesignPropertyView.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/EditorGrid.h"
+#include "zelq/studio/GridBoxes.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 

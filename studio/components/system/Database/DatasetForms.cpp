@@ -394,6 +394,11 @@ void TDatasetPreviewForm::Regroup() {
   FModel->GroupCaption = GroupByBox->EditGroupByColumn->currentText();
   FModel->Regroup(
       by, [this](const QString& iText) { return FilterBox->Passes(iText); }, FilterBox->Column());
+  // A group row's text runs across the row.
+  GridRecordsView->clearSpans();
+  for (int r = 0; r < FModel->rowCount() && FModel->columnCount() > 1; ++r)
+    if (const QModelIndex at = FShown->mapFromSource(FModel->index(r, 0)); at.isValid() && FModel->Record(r) < 0)
+      GridRecordsView->setSpan(at.row(), 0, 1, FModel->columnCount());
 }
 
 void TDatasetPreviewForm::ExpandGroups(bool iExpand) {

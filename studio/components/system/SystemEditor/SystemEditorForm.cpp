@@ -487,6 +487,10 @@ void TEditorSystemForm::UpdateFrame(const QString& iFocusName) {
     }
   }
   GridFrameView->Fill(int(FRows.size()));
+  // A group row's text runs across the row.
+  GridFrameView->clearSpans();
+  for (int r = 0; r < int(FRows.size()); ++r)
+    if (!GroupOf(r).isNull()) GridFrameView->setSpan(r, 0, 1, GridFrameView->ColumnCount());
   int focus = FRows.empty() ? -1 : 0;
   for (int i = 0; i < int(FRows.size()); ++i) {
     if (!FRows[std::size_t(i)]) continue;  // a group row

@@ -87,24 +87,6 @@ QAction* Command(QWidget* iOwner, QMenu* iMenu, const QString& iName, const QStr
   return a;
 }
 
-// The memo's Edit commands: each focuses the memo first.
-void AddMemoEdit(QWidget* iOwner, QMenu* iMenu, QPlainTextEdit* iMemo, const QString& iPrefix) {
-  auto on = [iMemo](void (QPlainTextEdit::*iDo)()) {
-    return [iMemo, iDo] {
-      iMemo->setFocus();
-      (iMemo->*iDo)();
-    };
-  };
-  Command(iOwner, iMenu, iPrefix + "Cut", "Cut", on(&QPlainTextEdit::cut));
-  Command(iOwner, iMenu, iPrefix + "Copy", "Copy", on(&QPlainTextEdit::copy));
-  Command(iOwner, iMenu, iPrefix + "Paste", "Paste", on(&QPlainTextEdit::paste));
-  Command(iOwner, iMenu, iPrefix + "Clear", "Clear", [iMemo] {
-    iMemo->setFocus();
-    iMemo->textCursor().removeSelectedText();
-  });
-  Command(iOwner, iMenu, iPrefix + "SelectAll", "Select All", on(&QPlainTextEdit::selectAll));
-}
-
 // A text file's lines in the encoding its byte-order mark gives, the 8-bit code page without one.
 QString ReadTextFile(const QString& iFile, bool& oOk) {
   QFile f(iFile);
@@ -127,6 +109,23 @@ model::TFrame* FrameOfComponent(TComponent* iComponent) {
 }
 
 }  // namespace
+
+void AddMemoEdit(QWidget* iOwner, QMenu* iMenu, QPlainTextEdit* iMemo, const QString& iPrefix) {
+  auto on = [iMemo](void (QPlainTextEdit::*iDo)()) {
+    return [iMemo, iDo] {
+      iMemo->setFocus();
+      (iMemo->*iDo)();
+    };
+  };
+  Command(iOwner, iMenu, iPrefix + "Cut", "Cut", on(&QPlainTextEdit::cut));
+  Command(iOwner, iMenu, iPrefix + "Copy", "Copy", on(&QPlainTextEdit::copy));
+  Command(iOwner, iMenu, iPrefix + "Paste", "Paste", on(&QPlainTextEdit::paste));
+  Command(iOwner, iMenu, iPrefix + "Clear", "Clear", [iMemo] {
+    iMemo->setFocus();
+    iMemo->textCursor().removeSelectedText();
+  });
+  Command(iOwner, iMenu, iPrefix + "SelectAll", "Select All", on(&QPlainTextEdit::selectAll));
+}
 
 QChar ReplacesSeparator(const TComponent& iComponent) {
   return iComponent.Class().Find("Attachments") ? QChar('\t') : QChar('=');

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -25,6 +26,8 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/DialogSupport.h"
+#include "zelq/studio/NonVisualForms.h"
+#include "zelq/widgets/MemoText.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -168,13 +171,6 @@ void TEditorConnectionStringForm::DoOK() {
 
 // ---- the memo ----
 
-void InsertMemoText(QPlainTextEdit& ioMemo, const QString& iText) {
-  ioMemo.setFocus();
-  QTextCursor cursor = ioMemo.textCursor();
-  cursor.insertText(iText);
-  ioMemo.setTextCursor(cursor);
-}
-
 namespace {
 QStringList MemoLines(const QPlainTextEdit& iMemo) {
   QStringList lines = iMemo.toPlainText().split('\n');
@@ -187,6 +183,15 @@ QPushButton* BarButton(const char* iName, const char* iCaption) {
   auto* b = Named(new QPushButton(LnStr(iCaption)), iName, iCaption);
   b->setAutoDefault(false);
   return b;
+}
+
+// The memo's Edit menu on a button of its bar.
+QPushButton* MemoEditButton(QPlainTextEdit* iMemo) {
+  QPushButton* edit = BarButton("MenuMemoEdit", "Edit");
+  auto* menu = new QMenu(edit);
+  AddMemoEdit(edit, menu, iMemo, "MenuMemo");
+  edit->setMenu(menu);
+  return edit;
 }
 }  // namespace
 
@@ -217,10 +222,11 @@ TEditorADOTextForm::TEditorADOTextForm(model::IUserPrompt& iPrompt, QWidget* iPa
   fileBar->addWidget(MenuFileOpen);
   fileBar->addWidget(MenuFileSave);
   fileBar->addStretch(1);
-  rightLayout->addLayout(fileBar);
   MemoText = Named(new QPlainTextEdit, "MemoText");
   MemoText->setLineWrapMode(QPlainTextEdit::NoWrap);
   MemoText->setFont(QFont("Monospace"));
+  fileBar->insertWidget(2, MemoEditButton(MemoText));
+  rightLayout->addLayout(fileBar);
   rightLayout->addWidget(MemoText, 1);
   split->addWidget(left);
   split->addWidget(right);
@@ -233,7 +239,7 @@ TEditorADOTextForm::TEditorADOTextForm(model::IUserPrompt& iPrompt, QWidget* iPa
   ButtonOK->setAutoDefault(false);
   connect(TreeTables, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) { LoadColumns(i); });
   connect(TreeTables, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* i) { InsertMemoText(*MemoText, i->text(0)); });
+          [this](QTreeWidgetItem* i) { widgets::InsertMemoText(*MemoText, i->text(0)); });
   connect(MenuTablesExpand, &QPushButton::clicked, TreeTables, &QTreeWidget::expandAll);
   connect(MenuTablesCollapse, &QPushButton::clicked, TreeTables, &QTreeWidget::collapseAll);
   connect(MenuFileOpen, &QPushButton::clicked, this, [this] {
@@ -339,6 +345,7 @@ TEditorADOTablesForm::TEditorADOTablesForm(model::IUserPrompt& iPrompt, QWidget*
   rightLayout->addLayout(bar);
   MemoTables = Named(new QPlainTextEdit, "MemoTables");
   MemoTables->setLineWrapMode(QPlainTextEdit::NoWrap);
+  bar->insertWidget(1, MemoEditButton(MemoTables));
   rightLayout->addWidget(MemoTables, 1);
   split->addWidget(GridTablesView);
   split->addWidget(right);

@@ -97,9 +97,6 @@ private:
   std::function<bool(const QString&, const QVariant&)> FWrite;
 };
 
-// The memo's text at the caret, replacing the selection; the caret after it.
-void InsertMemoText(QPlainTextEdit& ioMemo, const QString& iText);
-
 // The dialog over iParent for the component; true when it ended with OK.
 bool EditConnectionString(TIntADODatabase& iDatabase, model::IUserPrompt& iPrompt, QWidget* iParent,
                           std::function<bool(const QString&, const QVariant&)> iWrite);

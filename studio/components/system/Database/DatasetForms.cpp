@@ -11,19 +11,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "Command/EditableDataset.h"
 #include "zelq/client/Command.h"
 #include "zelq/data/Export.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
+#include "zelq/studio/GridBoxes.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/WorksheetTabs.h"
+#include "zelq/widgets/print/Printing.h"
+#include "zelq/widgets/print/ReportLinks.h"
 
 namespace zelq::studio {
 
@@ -80,21 +89,82 @@ class TDatasetPreviewForm::TModel : public QAbstractTableModel {
 public:
   TModel(const client::TCommandTable& iTable, std::vector<model::TDatasetField> iFields)
       : FTable(iTable), FFields(std::move(iFields)) {}
-  int rowCount(const QModelIndex& = {}) const override { return FTable.RecordCount(); }
+  // Set for a dataset edited in place: a typed cell goes through it.
+  std::function<bool(int, int, const QString&)> Edit;
+  Qt::ItemFlags flags(const QModelIndex& iIndex) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(iIndex);
+    return Edit && Record(iIndex.row()) >= 0 ? f | Qt::ItemIsEditable : f;
+  }
+  bool setData(const QModelIndex& iIndex, const QVariant& iValue, int iRole) override {
+    const int record = Record(iIndex.row());
+    if (iRole != Qt::EditRole || !Edit || record < 0 || !Edit(record, iIndex.column(), iValue.toString())) return false;
+    emit dataChanged(iIndex, iIndex);
+    return true;
+  }
+  int rowCount(const QModelIndex& = {}) const override { return Plain ? FTable.RecordCount() : int(Rows.size()); }
   int columnCount(const QModelIndex& = {}) const override { return FTable.FieldCount(); }
   bool Number(int iColumn) const {
     return iColumn < int(FFields.size()) && IsNumberClass(FFields[std::size_t(iColumn)].ClassName);
   }
-  double Value(int iRow, int iColumn) const { return FTable.Number(iRow, iColumn); }
-  QString Text(int iRow, int iColumn) const {
-    if (FTable.IsNull(iRow, iColumn)) return {};
-    if (Number(iColumn)) return FormatNumber(FTable.Number(iRow, iColumn), Places);
-    std::string scratch;
-    return QString::fromStdString(std::string(FTable.AsText(iRow, iColumn, scratch)));
+  // The record of a shown row; -1 for a group row.
+  int Record(int iRow) const {
+    if (Plain) return iRow;
+    return iRow >= 0 && iRow < int(Rows.size()) ? Rows[std::size_t(iRow)].Item : -1;
   }
+  double Value(int iRow, int iColumn) const {
+    const int r = Record(iRow);
+    return r < 0 ? 0 : FTable.Number(r, iColumn);
+  }
+  QString RecordText(int iRecord, int iColumn) const {
+    if (FTable.IsNull(iRecord, iColumn)) return {};
+    if (Number(iColumn)) return FormatNumber(FTable.Number(iRecord, iColumn), Places);
+    std::string scratch;
+    return QString::fromStdString(std::string(FTable.AsText(iRecord, iColumn, scratch)));
+  }
+  QString Text(int iRow, int iColumn) const {
+    const int r = Record(iRow);
+    if (r >= 0) return RecordText(r, iColumn);
+    if (iColumn != 0) return {};
+    const TGroupedRow& g = Rows[std::size_t(iRow)];
+    return QString(g.Expanded ? "\u25BE " : "\u25B8 ") + GroupCaption + ": " + g.Group + " (" +
+           QString::number(g.Count) + ")";
+  }
+  // The shown rows anew: the records that pass the filter, grouped by the column (-1: none).
+  void Regroup(int iGroupColumn, const std::function<bool(const QString&)>& iPasses, int iFilterColumn) {
+    beginResetModel();
+    Plain = iGroupColumn < 0 && iFilterColumn < 0;
+    Rows.clear();
+    if (!Plain) {
+      std::vector<int> records;
+      for (int r = 0; r < FTable.RecordCount(); ++r)
+        if (iFilterColumn < 0 || iPasses(RecordText(r, iFilterColumn))) records.push_back(r);
+      if (iGroupColumn < 0) {
+        for (int r : records) Rows.push_back({r, {}, 0, true});
+      } else {
+        QStringList keys;
+        for (int r : records) keys << RecordText(r, iGroupColumn);
+        for (TGroupedRow g : GroupRows(keys, Collapsed)) {
+          if (g.Item >= 0) g.Item = records[std::size_t(g.Item)];
+          Rows.push_back(g);
+        }
+      }
+    }
+    endResetModel();
+  }
+  bool Plain = true;
+  std::vector<TGroupedRow> Rows;
+  QSet<QString> Collapsed;
+  QString GroupCaption;
   QVariant data(const QModelIndex& iIndex, int iRole) const override {
     if (iRole == Qt::DisplayRole) return Text(iIndex.row(), iIndex.column());
-    if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()))
+    if (iRole == Qt::EditRole) {
+      // A number is edited as it is kept, not in its display format.
+      const int r = Record(iIndex.row());
+      if (r < 0 || FTable.IsNull(r, iIndex.column())) return QString();
+      if (Number(iIndex.column())) return QLocale().toString(FTable.Number(r, iIndex.column()), 'g', 15);
+      return RecordText(r, iIndex.column());
+    }
+    if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()) && Record(iIndex.row()) >= 0)
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
   }
@@ -119,21 +189,75 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   setWindowTitle(LnStr("Preview"));
   auto* layout = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
+  MenuPrint = Button("MenuPrint", "Print");
   MenuExport = Button("MenuExport", "Export");
+  MenuView = Button("MenuView", "View");
+  auto* view = new QMenu(MenuView);
+  view->setObjectName("MenuPreviewView");
+  auto check = [this, view](const char* iName, const char* iCaption, std::function<void(bool)> iSwitch) {
+    auto* a = view->addAction(LnStr(iCaption));
+    a->setObjectName(iName);
+    a->setCheckable(true);
+    connect(a, &QAction::toggled, this, std::move(iSwitch));
+    return a;
+  };
+  MenuViewFindPanel = check("MenuPreviewFindPanel", "Find Panel", [this](bool on) { SetFindPanel(on); });
+  MenuViewColumnAutoWidth =
+      check("MenuPreviewColumnAutoWidth", "Column Auto Width", [this](bool on) { SetColumnAutoWidth(on); });
+  MenuViewCellAutoHeight =
+      check("MenuPreviewCellAutoHeight", "Cell Auto Height", [this](bool on) { SetCellAutoHeight(on); });
+  MenuViewGroupByBox = check("MenuPreviewGroupByBox", "Grouping Box", [this](bool on) {
+    GroupByBox->setVisible(on);
+    if (!on) GroupByBox->SetColumn(-1);
+    Regroup();
+  });
+  MenuViewFilterBox = check("MenuPreviewFilterBox", "Filter Box", [this](bool on) { FilterBox->setVisible(on); });
+  MenuViewExpand = view->addAction(LnStr("Expand"));
+  MenuViewExpand->setObjectName("MenuPreviewExpand");
+  connect(MenuViewExpand, &QAction::triggered, this, [this] { ExpandGroups(true); });
+  MenuViewCollapse = view->addAction(LnStr("Collapse"));
+  MenuViewCollapse->setObjectName("MenuPreviewCollapse");
+  connect(MenuViewCollapse, &QAction::triggered, this, [this] { ExpandGroups(false); });
+  MenuViewBestFit = view->addAction(LnStr("Best Fit Column Width"));
+  MenuViewBestFit->setObjectName("MenuPreviewBestFit");
+  connect(MenuViewBestFit, &QAction::triggered, this, [this] { BestFitColumns(); });
+  MenuView->setMenu(view);
   EditDecimalPlaces = Named(new QComboBox, "EditDecimalPlaces", "Decimal Places");
   for (int p : kPlaces) EditDecimalPlaces->addItem(QString::number(p));
-  LabelCount = Named(new QLabel, "MenuRecordsCount", "Count");
+  bar->addWidget(MenuPrint);
   bar->addWidget(MenuExport);
+  bar->addWidget(MenuView);
   bar->addWidget(new QLabel(LnStr("Decimal Places")));
   bar->addWidget(EditDecimalPlaces);
   bar->addStretch(1);
-  bar->addWidget(LabelCount);
   layout->addLayout(bar);
+  // The records bar: a memory table's only.
+  BarRecords = Named(new QWidget, "BarRecords", "Records");
+  auto* records = new QHBoxLayout(BarRecords);
+  records->setContentsMargins(0, 0, 0, 0);
+  LabelCount = Named(new QLabel, "MenuRecordsCount", "Count");
+  MenuRecordsNew = Button("MenuRecordsNew", "New");
+  MenuRecordsDelete = Button("MenuRecordsDelete", "Delete");
+  records->addWidget(LabelCount);
+  records->addWidget(MenuRecordsNew);
+  records->addWidget(MenuRecordsDelete);
+  records->addStretch(1);
+  layout->addWidget(BarRecords);
+  FindPanel = Named(new QLineEdit, "FindPanel", "Find");
+  FindPanel->setPlaceholderText(LnStr("Find"));
+  FindPanel->setClearButtonEnabled(true);
+  FindPanel->hide();
+  layout->addWidget(FindPanel);
+  GroupByBox = new TGroupByBox(this);
+  GroupByBox->hide();
+  layout->addWidget(GroupByBox);
   GridRecordsView = Named(new QTableView, "GridRecordsView");
   GridRecordsView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridRecordsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridRecordsView->horizontalHeader()->setDefaultSectionSize(100);
   layout->addWidget(GridRecordsView, 1);
+  FilterBox = new TFilterBox(this);
+  FilterBox->hide();
   GridSumsView = Named(new QTableWidget(1, 0), "GridSumsView");
   GridSumsView->horizontalHeader()->setVisible(false);
   GridSumsView->verticalHeader()->setVisible(false);
@@ -141,15 +265,44 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   GridSumsView->setFixedHeight(GridSumsView->verticalHeader()->defaultSectionSize() + 4);
   GridSumsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   layout->addWidget(GridSumsView);
+  layout->addWidget(FilterBox);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   ButtonClose = Named(new QPushButton(LnStr("Close")), "ButtonClose", "Close");
   buttons->addWidget(ButtonClose);
   layout->addLayout(buttons);
+  // The grid's rows behind the find panel: a row shows when one of its cells holds the text.
+  FShown = new QSortFilterProxyModel(this);
+  FShown->setFilterCaseSensitivity(Qt::CaseInsensitive);
+  FShown->setFilterKeyColumn(-1);
+  GridRecordsView->setModel(FShown);
+  connect(FindPanel, &QLineEdit::textChanged, FShown, &QSortFilterProxyModel::setFilterFixedString);
+  connect(GroupByBox, &TGroupByBox::Changed, this, [this] {
+    if (FModel) FModel->Collapsed.clear();
+    Regroup();
+  });
+  connect(FilterBox, &TFilterBox::Changed, this, [this] { Regroup(); });
+  OfferHeaderFilter(*GridRecordsView->horizontalHeader(), *FilterBox, [this](int iColumn) {
+    QStringList values;
+    for (int r = 0; FModel && r < FDataset->DatasetTable().RecordCount(); ++r) values << FModel->RecordText(r, iColumn);
+    values.sort(Qt::CaseInsensitive);
+    return values;
+  });
+  // A double click on a group row opens or closes it.
+  connect(GridRecordsView, &QTableView::doubleClicked, this, [this](const QModelIndex& iIndex) {
+    const QModelIndex at = FShown->mapToSource(iIndex);
+    if (!FModel || !at.isValid() || FModel->Record(at.row()) >= 0) return;
+    const QString group = FModel->Rows[std::size_t(at.row())].Group;
+    if (!FModel->Collapsed.remove(group)) FModel->Collapsed.insert(group);
+    Regroup();
+  });
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(EditDecimalPlaces, &QComboBox::currentIndexChanged, this, [this](int i) { SetDecimalPlaces(i); });
   connect(GridRecordsView->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int i, int, int n) { GridSumsView->setColumnWidth(i, n); });
+  connect(MenuPrint, &QPushButton::clicked, this, [this] { Print(); });
+  connect(MenuRecordsNew, &QPushButton::clicked, this, [this] { NewRecord(); });
+  connect(MenuRecordsDelete, &QPushButton::clicked, this, [this] { DeleteRecord(); });
   connect(MenuExport, &QPushButton::clicked, this, [this] {
     if (!FDataset || !FComponent) return;
     const QString file = QFileDialog::getSaveFileName(this, LnStr("Export"), FComponent->Name() + ".xlsx");
@@ -167,7 +320,7 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
       int RowLevel(int) const override { return 1; }
       std::string_view Text(int r, int c, std::string& s) const override { return s = Std(M.Text(r, c)); }
       bool Number(int r, int c, double& v) const override {
-        if (!M.Number(c) || M.Text(r, c).isEmpty()) return false;
+        if (!M.Number(c) || M.Record(r) < 0 || M.Text(r, c).isEmpty()) return false;
         v = M.Value(r, c);
         return true;
       }
@@ -177,6 +330,124 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
       FPrompt.ShowMessage(data::ExportMessage(status, file));
   });
   resize(800, 500);
+  // The settings come before the dataset, as the grid is to show it.
+  KeepSettings(false);
+}
+
+void TDatasetPreviewForm::KeepSettings(bool iSave) {
+  const std::string section = "Form\\" + objectName().toStdString();
+  client::TIniStore store = inspector::LoadEditorStore();
+  const std::pair<const char*, QAction*> switches[] = {{"Records\\FindPanel", MenuViewFindPanel},
+                                                       {"Records\\GroupByBox", MenuViewGroupByBox},
+                                                       {"Records\\FilterBox", MenuViewFilterBox},
+                                                       {"Records\\ColumnAutoWidth", MenuViewColumnAutoWidth},
+                                                       {"Records\\CellAutoHeight", MenuViewCellAutoHeight}};
+  if (iSave) {
+    store.WriteInteger(section, "Menu\\DecimalPlaces", EditDecimalPlaces->currentIndex());
+    for (const auto& [key, action] : switches) store.WriteBool(section, key, action->isChecked());
+    inspector::SaveEditorStore(store);
+    return;
+  }
+  const int places = store.ReadInteger(section, "Menu\\DecimalPlaces", 0);
+  EditDecimalPlaces->setCurrentIndex(places >= 0 && places < EditDecimalPlaces->count() ? places : 0);
+  for (const auto& [key, action] : switches) action->setChecked(store.ReadBool(section, key, false));
+}
+
+void TDatasetPreviewForm::done(int iResult) {
+  KeepSettings(true);
+  QDialog::done(iResult);
+}
+
+void TDatasetPreviewForm::SetFindPanel(bool iOn) {
+  FindPanel->setVisible(iOn);
+  if (!iOn) FindPanel->clear();
+  if (MenuViewFindPanel->isChecked() != iOn) MenuViewFindPanel->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::SetColumnAutoWidth(bool iOn) {
+  GridRecordsView->horizontalHeader()->setSectionResizeMode(iOn ? QHeaderView::Stretch : QHeaderView::Interactive);
+  if (MenuViewColumnAutoWidth->isChecked() != iOn) MenuViewColumnAutoWidth->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::SetCellAutoHeight(bool iOn) {
+  GridRecordsView->verticalHeader()->setSectionResizeMode(iOn ? QHeaderView::ResizeToContents
+                                                              : QHeaderView::Interactive);
+  GridRecordsView->setWordWrap(iOn);
+  if (MenuViewCellAutoHeight->isChecked() != iOn) MenuViewCellAutoHeight->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::BestFitColumns() {
+  // Fitted widths are the columns' own: automatic width goes first.
+  SetColumnAutoWidth(false);
+  GridRecordsView->resizeColumnsToContents();
+}
+
+int TDatasetPreviewForm::ShownRows() const { return FShown->rowCount(); }
+
+void TDatasetPreviewForm::ShowCount() {
+  LabelCount->setText(LnStr("Records") + ": " + QString::number(FDataset ? FDataset->DatasetTable().RecordCount() : 0));
+}
+
+void TDatasetPreviewForm::Regroup() {
+  if (!FModel) return;
+  const int by = GroupByBox->isVisibleTo(this) ? GroupByBox->Column() : -1;
+  FModel->GroupCaption = GroupByBox->EditGroupByColumn->currentText();
+  FModel->Regroup(
+      by, [this](const QString& iText) { return FilterBox->Passes(iText); }, FilterBox->Column());
+  // A group row's text runs across the row.
+  GridRecordsView->clearSpans();
+  for (int r = 0; r < FModel->rowCount() && FModel->columnCount() > 1; ++r)
+    if (const QModelIndex at = FShown->mapFromSource(FModel->index(r, 0)); at.isValid() && FModel->Record(r) < 0)
+      GridRecordsView->setSpan(at.row(), 0, 1, FModel->columnCount());
+}
+
+void TDatasetPreviewForm::ExpandGroups(bool iExpand) {
+  if (!FModel) return;
+  if (iExpand) {
+    FModel->Collapsed.clear();
+  } else {
+    for (const TGroupedRow& g : FModel->Rows)
+      if (g.Item < 0) FModel->Collapsed.insert(g.Group);
+  }
+  Regroup();
+}
+
+void TDatasetPreviewForm::NewRecord() {
+  auto* edited = qobject_cast<IEditableDataset*>(FComponent);
+  if (!edited || !FModel || !edited->InsertRecord()) return;
+  Regroup();
+  FillSums();
+  ShowCount();
+  const int record = FDataset->DatasetTable().RecordCount() - 1;
+  for (int r = 0; r < FModel->rowCount(); ++r)
+    if (FModel->Record(r) == record) GridRecordsView->setCurrentIndex(FShown->mapFromSource(FModel->index(r, 0)));
+}
+
+void TDatasetPreviewForm::DeleteRecord() {
+  auto* edited = qobject_cast<IEditableDataset*>(FComponent);
+  const QModelIndex at = FShown->mapToSource(GridRecordsView->currentIndex());
+  if (!edited || !FModel || !at.isValid() || FModel->Record(at.row()) < 0 ||
+      !edited->DeleteRecord(FModel->Record(at.row())))
+    return;
+  Regroup();
+  FillSums();
+  ShowCount();
+  const int row = std::min(at.row(), FModel->rowCount() - 1);
+  if (row >= 0) GridRecordsView->setCurrentIndex(FShown->mapFromSource(FModel->index(row, at.column())));
+}
+
+bool TDatasetPreviewForm::SetCellText(int iRow, int iColumn, const QString& iText) {
+  if (!FModel || !FModel->Edit || !FModel->Edit(iRow, iColumn, iText)) return false;
+  Regroup();
+  return true;
+}
+
+void TDatasetPreviewForm::Print() {
+  if (!FComponent || !FModel) return;
+  const widgets::TViewReportGrid grid(*GridRecordsView, {}, -1, FComponent->Name());
+  const widgets::TReportLink link(grid);
+  widgets::TPrinterText printer{[] { return QString(); }, [](const QString&) {}, [] {}};
+  widgets::PreviewLink(link, printer, this, widgets::ComponentPrintTexts(FComponent->Name()));
 }
 
 void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
@@ -185,13 +456,43 @@ void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
   setWindowTitle(LnStr("Preview") + ": " + iComponent.Name());
   if (!FDataset) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  FShown->setSourceModel(nullptr);
   delete FModel;
   FModel = new TModel(FDataset->DatasetTable(), FDataset->DatasetFields());
   FModel->setParent(this);
-  GridRecordsView->setModel(FModel);
+  // A memory table is edited in its cells; what is read from elsewhere only shows.
+  auto* edited = qobject_cast<IEditableDataset*>(&iComponent);
+  if (edited) {
+    FModel->Edit = [this, edited](int iRow, int iColumn, const QString& iText) {
+      QString error;
+      if (edited->SetRecordText(iRow, iColumn, iText, error)) {
+        FillSums();
+        // A changed key moves its record to its group, once the editor has closed.
+        if (!FModel->Plain) QTimer::singleShot(0, this, [this] { Regroup(); });
+        return true;
+      }
+      if (!error.isEmpty()) FPrompt.ShowMessage(error);
+      return false;
+    };
+  }
+  BarRecords->setVisible(edited != nullptr);
+  GridRecordsView->setSelectionBehavior(edited ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+  GridRecordsView->setEditTriggers(edited ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed
+                                          : QAbstractItemView::NoEditTriggers);
+  FShown->setSourceModel(FModel);
   GridSumsView->setColumnCount(FModel->columnCount());
-  LabelCount->setText(LnStr("Records") + ": " + QString::number(FDataset->DatasetTable().RecordCount()));
+  QStringList captions;
+  for (int c = 0; c < FModel->columnCount(); ++c)
+    captions << FModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  GroupByBox->SetColumns(captions);
+  GroupByBox->setVisible(MenuViewGroupByBox->isChecked());
+  FilterBox->setVisible(MenuViewFilterBox->isChecked());
+  ShowCount();
   SetDecimalPlaces(EditDecimalPlaces->currentIndex());
+  SetFindPanel(MenuViewFindPanel->isChecked());
+  SetColumnAutoWidth(MenuViewColumnAutoWidth->isChecked());
+  SetCellAutoHeight(MenuViewCellAutoHeight->isChecked());
   QApplication::restoreOverrideCursor();
 }
 
@@ -219,7 +520,7 @@ void TDatasetPreviewForm::FillSums() {
 }
 
 QString TDatasetPreviewForm::CellText(int iRow, int iColumn) const {
-  return FModel ? FModel->Text(iRow, iColumn) : QString();
+  return FModel ? FModel->RecordText(iRow, iColumn) : QString();
 }
 
 QString TDatasetPreviewForm::SumText(int iColumn) const {
@@ -255,9 +556,10 @@ TDatasetTableForm::TDatasetTableForm(model::IUserPrompt& iPrompt, QWidget* iPare
   bar->addStretch(1);
   bar->addWidget(MenuShowCommand);
   layout->addLayout(bar);
-  GridFieldsView = Named(new QTableWidget(0, 2), "GridFieldsView");
-  GridFieldsView->setHorizontalHeaderLabels({LnStr("Field"), LnStr("Value")});
-  GridFieldsView->horizontalHeader()->setStretchLastSection(true);
+  GridFieldsView = Named(new QTableWidget(0, 3), "GridFieldsView");
+  GridFieldsView->setHorizontalHeaderLabels({LnStr("Field"), LnStr("Value"), LnStr("Dimension")});
+  GridFieldsView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  GridFieldsView->horizontalHeader()->setStretchLastSection(false);
   GridFieldsView->verticalHeader()->setVisible(false);
   GridFieldsView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridFieldsView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -281,7 +583,13 @@ TDatasetTableForm::TDatasetTableForm(model::IUserPrompt& iPrompt, QWidget* iPare
     QApplication::clipboard()->setText(lines.join('\n'));
     FPrompt.ShowMessage(lines.join('\n'));
   });
+  LoadDimensions();
+  resize(560, 620);
+}
+
+void TDatasetTableForm::LoadDimensions() {
   // The database's dimensions, for the choices.
+  FDimensions.clear();
   client::TCommand dimensions = model::DataCommand();
   dimensions.Input() = {"SHOW DIMENSIONS"};
   const bool asked = model::RunDataRequest(dimensions, false, this);
@@ -292,7 +600,21 @@ TDatasetTableForm::TDatasetTableForm(model::IUserPrompt& iPrompt, QWidget* iPare
     std::sort(FDimensions.begin(), FDimensions.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
-  resize(460, 620);
+}
+
+void TDatasetTableForm::NewDimension(int iRow) {
+  if (iRow < 0 || iRow >= GridFieldsView->rowCount()) return;
+  QPointer<TDatasetTableForm> self(this);
+  if (!OpenWindow("DatabaseDimensionForm.LoadNewDimension", {GridFieldsView->item(iRow, 0)->text()}, this) || !self)
+    return;
+  // The choices anew with the new dimension; the row takes it, the others keep theirs.
+  LoadDimensions();
+  for (int r = 0; r < GridFieldsView->rowCount(); ++r) {
+    auto* box = static_cast<QComboBox*>(GridFieldsView->cellWidget(r, 1));
+    const QString value = r == iRow ? DialogResultText() : box->currentData().toString();
+    box->clear();
+    FillChoices(*box, value);
+  }
 }
 
 void TDatasetTableForm::FillChoices(QComboBox& ioBox, const QString& iValue) const {
@@ -325,7 +647,16 @@ void TDatasetTableForm::LoadDataset(model::TComponent& iComponent) {
     auto* box = Named(new QComboBox, "EditValue");
     FillChoices(*box, value);
     GridFieldsView->setCellWidget(r, 1, box);
+    auto* dimension = Button("ButtonNewDimension", "New Dimension");
+    dimension->setEnabled(HasOpener("DatabaseDimensionForm.LoadNewDimension"));
+    // The button stands in its row, wherever Up and Down move the row's field.
+    connect(dimension, &QPushButton::clicked, this, [this, dimension] {
+      for (int row = 0; row < GridFieldsView->rowCount(); ++row)
+        if (GridFieldsView->cellWidget(row, 2) == dimension) NewDimension(row);
+    });
+    GridFieldsView->setCellWidget(r, 2, dimension);
   }
+  GridFieldsView->resizeColumnToContents(2);
   if (!fields.empty()) GridFieldsView->setCurrentCell(0, 0);
 }
 

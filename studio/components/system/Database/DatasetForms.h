@@ -16,14 +16,19 @@
 #include "zelq/model/Dataset.h"
 #include "zelq/model/UserPrompt.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSortFilterProxyModel;
 class QTableView;
 class QTableWidget;
 
 namespace zelq::studio {
+
+class TFilterBox;
+class TGroupByBox;
 
 // "#,##0" for no places, else "#,##0." and that many zeros, as numbers are shown here.
 QString DecimalFormat(int iPlaces);
@@ -36,22 +41,52 @@ public:
   void LoadDataset(model::TComponent& iComponent);
   // 0, 1, 2, 4, 6 or 8 places: every number column and its sum.
   void SetDecimalPlaces(int iIndex);
-  // The text of a cell and of a column's sum as shown.
+  // The text of a cell and of a column's sum as shown (the dataset's record and field).
   QString CellText(int iRow, int iColumn) const;
   QString SumText(int iColumn) const;
+  // A memory table's records: an empty one after the last, and the focused one deleted (no
+  // question); a cell typed in (false with the reason shown when the text does not fit).
+  void NewRecord();
+  void DeleteRecord();
+  bool SetCellText(int iRow, int iColumn, const QString& iText);
+  // The grid printed under the dataset's name, through the print preview (or ZELQ_PRINT_TO).
+  void Print();
+  // The View menu's switches, as they are kept between two previews.
+  void SetFindPanel(bool iOn);
+  void SetColumnAutoWidth(bool iOn);
+  void SetCellAutoHeight(bool iOn);
+  void BestFitColumns();
+  // The rows shown (behind the find panel's text; group rows included).
+  int ShownRows() const;
+
   QTableView* GridRecordsView;
   QTableWidget* GridSumsView;
   QComboBox* EditDecimalPlaces;
+  QLineEdit* FindPanel;
+  QWidget* BarRecords;
   QLabel* LabelCount;
-  QPushButton *MenuExport, *ButtonClose;
+  QPushButton *MenuExport, *MenuPrint, *MenuView, *MenuRecordsNew, *MenuRecordsDelete, *ButtonClose;
+  QAction *MenuViewFindPanel, *MenuViewColumnAutoWidth, *MenuViewCellAutoHeight, *MenuViewBestFit;
+  QAction *MenuViewGroupByBox, *MenuViewFilterBox, *MenuViewExpand, *MenuViewCollapse;
+  TGroupByBox* GroupByBox;
+  TFilterBox* FilterBox;
+  // The shown rows anew by the grouping and filter boxes; every group opened or closed.
+  void Regroup();
+  void ExpandGroups(bool iExpand);
+
+protected:
+  void done(int iResult) override;
 
 private:
   void FillSums();
+  void ShowCount();
+  void KeepSettings(bool iSave);
   model::IUserPrompt& FPrompt;
   model::TComponent* FComponent = nullptr;
   model::IDataset* FDataset = nullptr;
   class TModel;
   TModel* FModel = nullptr;
+  QSortFilterProxyModel* FShown = nullptr;
 };
 
 class TDatasetTableForm : public QDialog {
@@ -62,6 +97,9 @@ public:
   // The CREATE TABLE lines of what the fields say now.
   std::vector<std::string> CommandLines() const;
   void MoveRow(int iStep);
+  // "New Dimension" of a row: the dimension dialog with the field's name proposed; on OK the
+  // choices are listed again and the row takes the new dimension.
+  void NewDimension(int iRow);
   // Sends CREATE TABLE; on success asks "Create import?" and makes the import on Yes. The
   // import's name is left in the dialogs' result text (empty when none was made).
   bool Create();
@@ -72,6 +110,7 @@ public:
 
 private:
   void FillChoices(QComboBox& ioBox, const QString& iValue) const;
+  void LoadDimensions();
   model::IUserPrompt& FPrompt;
   model::TComponent* FComponent = nullptr;
   model::IDataset* FDataset = nullptr;

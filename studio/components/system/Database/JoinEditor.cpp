@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -23,6 +24,7 @@
 #include "DatabaseDialogs.h"
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/DialogSupport.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
@@ -264,14 +266,28 @@ void TJoinCanvas::dropEvent(QDropEvent* iEvent) {
 TEditorADOJoinForm::TEditorADOJoinForm(model::IUserPrompt& iPrompt, QWidget* iParent)
     : TValueDialog(inspector::dpStudio, "EditorADOJoinForm", "ADO Join", iPrompt, iParent) {
   auto* body = static_cast<QBoxLayout*>(layout());
-  auto* split = Named(new QSplitter(Qt::Vertical), "Splitter");
-  auto* top = new QSplitter(Qt::Horizontal);
+  auto* split = SplitterPages = Named(new QSplitter(Qt::Vertical), "Splitter");
+  auto* top = SplitterTables = Named(new QSplitter(Qt::Horizontal), "SplitterTables");
   GridDatabaseTablesView = Grid("GridDatabaseTablesView", {"Table"});
   GridDatabaseTablesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridDatabaseTablesView->setSortingEnabled(true);
   GridDatabaseTablesView->setDragEnabled(true);
   Canvas = new TJoinCanvas(*this);
-  top->addWidget(GridDatabaseTablesView);
+  // The list's find panel, always shown: the tables holding its text stay.
+  auto* list = new QWidget;
+  auto* listLayout = new QVBoxLayout(list);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  FindPanel = Named(new QLineEdit, "FindPanel", "Find");
+  FindPanel->setPlaceholderText(LnStr("Find"));
+  FindPanel->setClearButtonEnabled(true);
+  listLayout->addWidget(FindPanel);
+  listLayout->addWidget(GridDatabaseTablesView, 1);
+  connect(FindPanel, &QLineEdit::textChanged, this, [this](const QString& iText) {
+    for (int r = 0; r < GridDatabaseTablesView->rowCount(); ++r)
+      GridDatabaseTablesView->setRowHidden(
+          r, !GridDatabaseTablesView->item(r, 0)->text().contains(iText.trimmed(), Qt::CaseInsensitive));
+  });
+  top->addWidget(list);
   top->addWidget(Canvas);
   top->setStretchFactor(1, 1);
   top->setSizes({180, 700});
@@ -318,6 +334,42 @@ TEditorADOJoinForm::TEditorADOJoinForm(model::IUserPrompt& iPrompt, QWidget* iPa
     if (i->column() == 7) f.Filter = Std(i->text());
   });
   resize(900, 640);
+  KeepLayout(false);
+}
+
+void TEditorADOJoinForm::KeepLayout(bool iSave) {
+  const std::vector<QAbstractItemView*> grids{GridDatabaseTablesView, GridTablesView, GridFieldsView, GridJoinsView};
+  KeepDialogLayout(*this, grids, nullptr, iSave);
+  const std::string section = "Form\\" + objectName().toStdString();
+  client::TIniStore store = inspector::LoadEditorStore();
+  if (iSave) {
+    store.WriteInteger(section, "GridDatabaseTables\\Width", SplitterTables->sizes()[0]);
+    store.WriteInteger(section, "PageControl\\Height", SplitterPages->sizes()[1]);
+    store.WriteInteger(section, "PageControl\\ActivePage", PageControl->currentIndex());
+    inspector::SaveEditorStore(store);
+    return;
+  }
+  const int page = store.ReadInteger(section, "PageControl\\ActivePage", 0);
+  if (page >= 0 && page < PageControl->count()) PageControl->setCurrentIndex(page);
+  FStoredWidth = store.ReadInteger(section, "GridDatabaseTables\\Width", 0);
+  FStoredHeight = store.ReadInteger(section, "PageControl\\Height", 0);
+}
+
+void TEditorADOJoinForm::showEvent(QShowEvent* iEvent) {
+  TValueDialog::showEvent(iEvent);
+  // The splitters know their room only once shown; stored sizes are input, taken only where
+  // they leave the canvas some room.
+  if (FSized) return;
+  FSized = true;
+  const QList<int> tables = SplitterTables->sizes(), pages = SplitterPages->sizes();
+  const int across = tables[0] + tables[1], down = pages[0] + pages[1];
+  if (FStoredWidth > 0 && FStoredWidth < across - 50) SplitterTables->setSizes({FStoredWidth, across - FStoredWidth});
+  if (FStoredHeight > 0 && FStoredHeight < down - 50) SplitterPages->setSizes({down - FStoredHeight, FStoredHeight});
+}
+
+void TEditorADOJoinForm::done(int iResult) {
+  KeepLayout(true);
+  TValueDialog::done(iResult);
 }
 
 QWidget* TEditorADOJoinForm::Bar(QTableWidget* iGrid) {

@@ -22,6 +22,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
 
@@ -97,12 +99,19 @@ public:
   std::vector<TEditorADOJoinTableForm*> TableWindows() const;
   TJoinCanvas* Canvas;
   QTableWidget *GridDatabaseTablesView, *GridTablesView, *GridFieldsView, *GridJoinsView;
+  QLineEdit* FindPanel;
   QTabWidget* PageControl;
   QCheckBox *EditDistinct, *EditFromBrackets;
   QComboBox* EditEscapeChars;
   QPushButton* MenuJoinShowSQL;
   bool Moving() const { return FMove; }
   void SetMoving(bool iMove);
+  // The canvas beside the database tables list, and the two above the pages.
+  QSplitter *SplitterTables, *SplitterPages;
+
+protected:
+  void done(int iResult) override;
+  void showEvent(QShowEvent* iEvent) override;
 
 private:
   friend class TEditorADOJoinTableForm;
@@ -113,12 +122,17 @@ private:
   void TakeOptions();
   void Repaint();
   QWidget* Bar(QTableWidget* iGrid);
+  // The window, the grids' columns, the list's width, the pages' height and the page shown,
+  // kept for the next time the dialog opens.
+  void KeepLayout(bool iSave);
   TIntADOJoin* FJoin = nullptr;
   TIntADODatabase* FDatabase = nullptr;
   std::function<bool(const QString&, const QVariant&)> FWrite;
   sqljoin::TJoinDesign FDesign;
   bool FMove = false;
   bool FFilling = false;
+  int FStoredWidth = 0, FStoredHeight = 0;
+  bool FSized = false;
 };
 
 // The dialog over iParent for the join; true when it ended with OK.

@@ -57,8 +57,12 @@ std::vector<TPropertyInfo> LocalTableProperties() {
         return static_cast<TIntLocalTable&>(c).Run();
       });
   active.Stored = srNever;
-  TPropertyInfo fields =
-      ComputedProperty("Fields", pkString, "TFields", [](const TComponent&) { return QVariant(QString("(Fields)")); });
+  // The fields are child components, edited in their dialog only; the row takes no typed value, but
+  // it must count as writable for the inspector to show it and its dialog.
+  TPropertyInfo fields = ComputedProperty(
+      "Fields", pkString, "TFields", [](const TComponent&) { return QVariant(QString("(Fields)")); },
+      [](TComponent&, const QVariant&) { return false; });
+  fields.Stored = srNever;
   Append(p, {active, fields, MainColorProperty(), StringProperty("SortedField"),
              SetProperty("SortOptions", {"soCaseInsensitive", "soDesc"})});
   return p;

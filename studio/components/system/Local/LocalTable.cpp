@@ -1,5 +1,7 @@
 #include "LocalTable.h"
 
+#include <QLocale>
+
 #include "LocalDialogs.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
@@ -120,6 +122,52 @@ bool TIntLocalTable::Run() {
 bool TIntLocalTable::AppendRecord(const client::TValueArray& iValues) {
   if (!DatasetActive()) return false;
   FTable.AddRecord(iValues);
+  return true;
+}
+
+bool TIntLocalTable::InsertRecord() {
+  if (!DatasetActive()) return false;
+  FTable.AddRecord(client::TValueArray(std::size_t(FTable.FieldCount())));
+  return true;
+}
+
+bool TIntLocalTable::DeleteRecord(int iRecord) {
+  if (!DatasetActive() || iRecord < 0 || iRecord >= FTable.RecordCount()) return false;
+  std::vector<client::TValueArray> kept;
+  kept.reserve(std::size_t(FTable.RecordCount() - 1));
+  client::TValueArray values;
+  for (int r = 0; r < FTable.RecordCount(); ++r)
+    if (r != iRecord && FTable.RecordValue(r, values)) kept.push_back(values);
+  FTable.AssignValues(kept);
+  return true;
+}
+
+bool TIntLocalTable::SetRecordText(int iRecord, int iField, const QString& iText, QString& oError) {
+  if (!DatasetActive() || iRecord < 0 || iRecord >= FTable.RecordCount() || iField < 0 || iField >= FTable.FieldCount())
+    return false;
+  const QString text = iText.trimmed();
+  client::TValue value;
+  if (!text.isEmpty()) {
+    switch (FTable.Fields()[std::size_t(iField)].FieldType) {
+      case client::ftDouble:
+      case client::ftInteger:
+      case client::ftInt64: {
+        // Typed as the designer's locale writes numbers, or in the exchange form.
+        bool ok = false;
+        double number = QLocale().toDouble(text, &ok);
+        if (!ok) number = QLocale::c().toDouble(text, &ok);
+        if (!ok) {
+          oError = LnStr("Invalid number.");
+          return false;
+        }
+        value = number;
+        break;
+      }
+      case client::ftBoolean: value = text.compare("True", Qt::CaseInsensitive) == 0 || text == "1"; break;
+      default: value = text.toStdString();
+    }
+  }
+  FTable.SetValue(iRecord, iField, value);
   return true;
 }
 

@@ -10,6 +10,7 @@
 // fit). User-interface thread only.
 #include <vector>
 
+#include "Command/EditableDataset.h"
 #include "LocalField.h"
 #include "zelq/client/CommandTable.h"
 #include "zelq/data/Export.h"
@@ -40,9 +41,10 @@ private:
 class TIntLocalTable : public model::TComponent,
                        public model::IDataset,
                        public model::IRunnable,
-                       public model::IExportable {
+                       public model::IExportable,
+                       public IEditableDataset {
   Q_OBJECT
-  Q_INTERFACES(zelq::model::IDataset zelq::model::IRunnable zelq::model::IExportable)
+  Q_INTERFACES(zelq::model::IDataset zelq::model::IRunnable zelq::model::IExportable zelq::studio::IEditableDataset)
 public:
   TIntLocalTable(const model::TComponentClass& iClass, QObject* iParent);
 
@@ -60,6 +62,11 @@ public:
   // Opens the table (an open table keeps its records); false when it is not open then, the
   // reason shown through the data host's prompt.
   bool Run() override;
+  // ---- IEditableDataset: the preview's edits ----
+  bool InsertRecord() override;
+  bool DeleteRecord(int iRecord) override;
+  bool SetRecordText(int iRecord, int iField, const QString& iText, QString& oError) override;
+
   // Appends a record of values in field order (converted to each field's kind); false while
   // the table is closed.
   bool AppendRecord(const client::TValueArray& iValues);

@@ -25,6 +25,7 @@
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/EditorGrid.h"
+#include "zelq/studio/GridBoxes.h"
 #include "zelq/studio/WinItemFilterForm.h"
 #include "zelq/widgets/Pictures.h"
 
@@ -135,8 +136,14 @@ TEditorSystemForm::TEditorSystemForm(TSystemEditorContext iContext, QWidget* iPa
   FindPanel->setClearButtonEnabled(true);
   FindPanel->hide();
   center->addWidget(FindPanel);
+  GroupByBox = new TGroupByBox(middle);
+  GroupByBox->hide();
+  center->addWidget(GroupByBox);
   GridFrameView = new TEditorGrid("GridFrameView", middle);
   center->addWidget(GridFrameView, 1);
+  FilterBox = new TFilterBox(middle);
+  FilterBox->hide();
+  center->addWidget(FilterBox);
 
   PanelRight = new QWidget(FSplitter);
   PanelRight->setObjectName("PanelRight");
@@ -155,6 +162,23 @@ TEditorSystemForm::TEditorSystemForm(TSystemEditorContext iContext, QWidget* iPa
   BuildGrid();
   BuildMenus();
   connect(FindPanel, &QLineEdit::textChanged, this, [this] { UpdateFrame(); });
+  QStringList captions;
+  for (int c = 0; c < GridFrameView->ColumnCount(); ++c)
+    if (!GridFrameView->isColumnHidden(c)) captions << LnStr(GridFrameView->Column(c).Caption);
+  GroupByBox->SetColumns(captions);
+  connect(GroupByBox, &TGroupByBox::Changed, this, [this] {
+    FCollapsed.clear();
+    UpdateFrame();
+  });
+  connect(FilterBox, &TFilterBox::Changed, this, [this] { UpdateFrame(); });
+  OfferHeaderFilter(*GridFrameView->horizontalHeader(), *FilterBox, [this](int iColumn) {
+    QStringList values;
+    if (FFrame)
+      for (TComponent* c : FFrame->Tree())
+        if (c != FFrame && c->HasIntOption("System")) values << CellText(*c, iColumn);
+    values.sort(Qt::CaseInsensitive);
+    return values;
+  });
   inspector::TrackListener(this);
   LoadSettings();
 }
@@ -204,7 +228,17 @@ void TEditorSystemForm::BuildGrid() {
   };
   TGridColumn name{"GridFrameViewName", "Name", ckText};
   name.Width = 160;
-  name.Get = [at](int r) { return at(r) ? QVariant(at(r)->Name()) : QVariant(); };
+  name.Get = [this, at](int r) {
+    if (at(r)) return QVariant(at(r)->Name());
+    // A group row: open or closed, its column's caption, its key and its members.
+    const QString group = GroupOf(r);
+    if (group.isNull()) return QVariant();
+    const bool open = !FCollapsed.contains(group);
+    const QString caption = GroupByBox->EditGroupByColumn->currentText();
+    return QVariant(QString(open ? "\u25BE " : "\u25B8 ") + caption + ": " + (group.isEmpty() ? "-" : group) + " (" +
+                    QString::number(FGroupCounts[std::size_t(r)]) + ")");
+  };
+  name.ReadOnlyRow = [at](int r) { return !at(r); };
   name.Set = [this](int r, const QVariant& v) { return Rename(r, v.toString()); };
   GridFrameView->AddColumn(name);
   TGridColumn kind{"GridFrameViewKind", "Kind", ckReadOnly};
@@ -229,8 +263,9 @@ void TEditorSystemForm::BuildGrid() {
   color.Get = [at](int r) { return at(r) ? QVariant(at(r)->Value("MainColor").toString().mid(2)) : QVariant(); };
   GridFrameView->AddColumn(color);
   GridFrameView->setColumnHidden(3, true);
-  GridFrameView->RowColor = [at](int r) {
+  GridFrameView->RowColor = [this, at](int r) {
     TComponent* c = at(r);
+    if (!c && !GroupOf(r).isNull()) return QApplication::palette().color(QPalette::AlternateBase);
     const QString mc = c ? c->Value("MainColor").toString() : QString();
     if (mc.isEmpty() || mc == "mcDefault") return QColor();
     QColor base = QColor::fromRgb(client::MainColorToRgb(client::TextToMainColor(mc.toStdString())));
@@ -290,7 +325,29 @@ void TEditorSystemForm::BuildMenus() {
     if (!FindPanel->isVisible()) FindPanel->clear();
   });
   MenuViewFindPanel->setCheckable(true);
-  MenuSystemView->addAction(MenuViewFindPanel);
+  MenuViewExpand = AddAction(this, "MenuViewExpand", "Expand", [this] { ExpandGroups(true); });
+  MenuViewCollapse = AddAction(this, "MenuViewCollapse", "Collapse", [this] { ExpandGroups(false); });
+  // Grouping belongs to the box: a hidden box groups nothing. The filter stays, as its box only
+  // shows it.
+  MenuViewGroupByBox = AddAction(this, "MenuViewGroupByBox", "Grouping Box", [this] {
+    GroupByBox->setVisible(MenuViewGroupByBox->isChecked());
+    if (!MenuViewGroupByBox->isChecked()) GroupByBox->SetColumn(-1);
+  });
+  MenuViewGroupByBox->setCheckable(true);
+  MenuViewFilterBox = AddAction(this, "MenuViewFilterBox", "Filter Box",
+                                [this] { FilterBox->setVisible(MenuViewFilterBox->isChecked()); });
+  MenuViewFilterBox->setCheckable(true);
+  MenuSystemView->addActions({MenuViewExpand, MenuViewCollapse});
+  MenuSystemView->addSeparator();
+  MenuSystemView->addActions({MenuViewFindPanel, MenuViewGroupByBox, MenuViewFilterBox});
+  // The entries show the state when the menu opens.
+  connect(MenuSystemView, &QMenu::aboutToShow, this, [this] {
+    MenuViewFindPanel->setChecked(FindPanel->isVisibleTo(this));
+    MenuViewGroupByBox->setChecked(GroupByBox->isVisibleTo(this));
+    MenuViewFilterBox->setChecked(FilterBox->isVisibleTo(this));
+    MenuViewExpand->setEnabled(GroupByBox->Column() >= 0);
+    MenuViewCollapse->setEnabled(GroupByBox->Column() >= 0);
+  });
 
   MenuSystemObject = new QAction(LnStr("Object"), this);
   MenuSystemObject->setObjectName("MenuSystemObject");
@@ -331,6 +388,12 @@ void TEditorSystemForm::LoadSettings() {
   const bool find = store.ReadBool(Section("View"), "FindPanel", false);
   MenuViewFindPanel->setChecked(find);
   FindPanel->setVisible(find);
+  const bool group = store.ReadBool(Section("View"), "GroupByBox", false);
+  MenuViewGroupByBox->setChecked(group);
+  GroupByBox->setVisible(group);
+  const bool filter = store.ReadBool(Section("View"), "FilterBox", false);
+  MenuViewFilterBox->setChecked(filter);
+  FilterBox->setVisible(filter);
   const bool bands = store.ReadBool(Section("View"), "Bands", false);
   MenuInspectorBands->setChecked(bands);
   Inspector->SetBands(bands);
@@ -345,6 +408,8 @@ void TEditorSystemForm::SaveSettings() {
     store.WriteInteger(Section("PanelRight"), "Width", sizes[2]);
   }
   store.WriteBool(Section("View"), "FindPanel", MenuViewFindPanel->isChecked());
+  store.WriteBool(Section("View"), "GroupByBox", MenuViewGroupByBox->isChecked());
+  store.WriteBool(Section("View"), "FilterBox", MenuViewFilterBox->isChecked());
   store.WriteBool(Section("View"), "Bands", MenuInspectorBands->isChecked());
   FContext.SaveStore(store);
 }
@@ -398,15 +463,37 @@ void TEditorSystemForm::UpdateFrame(const QString& iFocusName) {
       if (!find.isEmpty() && !c->Name().contains(find, Qt::CaseInsensitive) &&
           !LnStr(c->Class().Caption).contains(find, Qt::CaseInsensitive))
         continue;
+      if (!FilterBox->Passes(CellText(*c, FilterBox->Column()))) continue;
       FRows.emplace_back(c);
     }
     std::stable_sort(FRows.begin(), FRows.end(), [](const QPointer<TComponent>& a, const QPointer<TComponent>& b) {
       return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0;
     });
   }
+  FGroups.assign(FRows.size(), QString());
+  FGroupCounts.assign(FRows.size(), 0);
+  if (const int by = GroupByBox->isVisibleTo(this) ? GroupByBox->Column() : -1; by >= 0) {
+    QStringList keys;
+    for (const QPointer<TComponent>& c : FRows) keys << CellText(*c, by);
+    std::vector<QPointer<TComponent>> members;
+    members.swap(FRows);
+    FGroups.clear();
+    FGroupCounts.clear();
+    for (const TGroupedRow& g : GroupRows(keys, FCollapsed)) {
+      FRows.emplace_back(g.Item >= 0 ? members[std::size_t(g.Item)] : nullptr);
+      // A group row keeps its key even when it is empty; a member's is null.
+      FGroups.push_back(g.Item >= 0 ? QString() : g.Group.isNull() ? QString("") : g.Group);
+      FGroupCounts.push_back(g.Count);
+    }
+  }
   GridFrameView->Fill(int(FRows.size()));
+  // A group row's text runs across the row.
+  GridFrameView->clearSpans();
+  for (int r = 0; r < int(FRows.size()); ++r)
+    if (!GroupOf(r).isNull()) GridFrameView->setSpan(r, 0, 1, GridFrameView->ColumnCount());
   int focus = FRows.empty() ? -1 : 0;
   for (int i = 0; i < int(FRows.size()); ++i) {
+    if (!FRows[std::size_t(i)]) continue;  // a group row
     const bool match = iFocusName.trimmed().isEmpty()
                            ? FRows[std::size_t(i)] == remembered
                            : FRows[std::size_t(i)]->Name().compare(iFocusName.trimmed(), Qt::CaseInsensitive) == 0;
@@ -420,6 +507,40 @@ void TEditorSystemForm::UpdateFrame(const QString& iFocusName) {
   FocusChanged();
   // The same component stays loaded: its rows are read again (a run's output, a new state).
   if (TComponent* c = Focused()) Inspector->CheckRefresh(c);
+}
+
+QString TEditorSystemForm::GroupOf(int iRow) const {
+  return iRow >= 0 && iRow < int(FGroups.size()) ? FGroups[std::size_t(iRow)] : QString();
+}
+
+void TEditorSystemForm::ExpandGroups(bool iExpand, const QString* iGroup) {
+  // The keys of all groups: those of the rows shown and those closed.
+  QSet<QString> groups;
+  if (!iGroup) {
+    groups = FCollapsed;
+    for (const QString& g : FGroups)
+      if (!g.isNull()) groups.insert(g);
+  } else {
+    groups.insert(*iGroup);
+  }
+  for (const QString& g : groups)
+    if (iExpand)
+      FCollapsed.remove(g);
+    else
+      FCollapsed.insert(g);
+  UpdateFrame();
+}
+
+QString TEditorSystemForm::CellText(const TComponent& iComponent, int iColumn) const {
+  switch (iColumn) {
+    case 0: return iComponent.Name();
+    case 1: return LnStr(iComponent.Class().Caption);
+    case 2:
+      if (!iComponent.HasIntOption("Active")) return {};
+      return LnStr(iComponent.Value("Active").toBool() ? "Yes" : "No");
+    case 3: return iComponent.Value("MainColor").toString().mid(2);
+    default: return {};
+  }
 }
 
 void TEditorSystemForm::FocusChanged() {
@@ -505,6 +626,11 @@ QString TEditorSystemForm::ActiveChanged(int iRow, const QVariant& iText) {
 }
 
 void TEditorSystemForm::DoubleClicked(int iRow) {
+  // A group row opens or closes.
+  if (const QString group = GroupOf(iRow); !group.isNull()) {
+    ExpandGroups(FCollapsed.contains(group), &group);
+    return;
+  }
   if (iRow < 0 || iRow >= int(FRows.size()) || !FRows[std::size_t(iRow)]) return;
   const QString cls = FRows[std::size_t(iRow)]->ClassName();
   for (const TSystemKind& k : SystemKinds())

@@ -18,6 +18,7 @@
 // only.
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 #include "zelq/client/Command.h"
@@ -41,6 +42,8 @@ class TGuiRegistry;
 namespace zelq::studio {
 
 class TEditorGrid;
+class TFilterBox;
+class TGroupByBox;
 
 struct TSystemEditorContext {
   const widgets::TGuiRegistry* Gui = nullptr;  // the inspector's editors
@@ -118,7 +121,16 @@ public:
   QAction *MenuFrameRefresh = nullptr, *MenuObjectsExpand = nullptr, *MenuObjectsCollapse = nullptr;
   QAction *MenuInspectorExpand = nullptr, *MenuInspectorCollapse = nullptr, *MenuInspectorRefresh = nullptr,
           *MenuInspectorBands = nullptr;
-  QAction* MenuViewFindPanel = nullptr;
+  QAction *MenuViewFindPanel = nullptr, *MenuViewGroupByBox = nullptr, *MenuViewFilterBox = nullptr,
+          *MenuViewExpand = nullptr, *MenuViewCollapse = nullptr;
+  TGroupByBox* GroupByBox = nullptr;
+  TFilterBox* FilterBox = nullptr;
+  // A group row's key ("" for a component's row), and whether a row is a group row.
+  QString GroupOf(int iRow) const;
+  // A group's members shown or left out (every group's without one).
+  void ExpandGroups(bool iExpand, const QString* iGroup = nullptr);
+  // A component's text in a column of the grid, as the grid shows it.
+  QString CellText(const model::TComponent& iComponent, int iColumn) const;
 
 protected:
   void closeEvent(QCloseEvent* iEvent) override;
@@ -138,6 +150,9 @@ private:
   QPointer<model::TFrame> FFrame;
   std::unique_ptr<inspector::TInspectorHost> FInspectorHost;
   std::vector<QPointer<model::TComponent>> FRows;
+  std::vector<QString> FGroups;  // beside FRows: the key of a group row (whose component is null)
+  std::vector<int> FGroupCounts;
+  QSet<QString> FCollapsed;
   QSplitter* FSplitter = nullptr;
 };
 

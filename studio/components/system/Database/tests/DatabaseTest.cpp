@@ -17,8 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -33,6 +35,7 @@
 #include "zelq/client/TextHelpers.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
@@ -428,6 +431,43 @@ private slots:
     QVERIFY(DatabaseEditors().ConnectionString && DatabaseEditors().Text && DatabaseEditors().Join);
   }
 
+  // Reopened, the dialog stands as it was left: the list's width, the pages' height, the page
+  // shown and the columns; a stored width that would leave the canvas no room is not taken.
+  void joinEditorKeepsItsLayout() {
+    TWorld w;
+    w.Sample();
+    auto* join = w.Create<TIntADOJoin>("TIntADOJoin", {});
+    model::TRecordingPrompt prompt;
+    auto kept = std::make_shared<client::TIniStore>();
+    inspector::SetEditorStore({[kept] { return *kept; }, [kept](const client::TIniStore& s) { *kept = s; }});
+    auto open = [&](auto&& iUse) {
+      TEditorADOJoinForm dialog(prompt, nullptr);
+      dialog.LoadJoin(*join, [](const QString&, const QVariant&) { return true; });
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      iUse(dialog);
+      dialog.reject();
+    };
+    int across = 0, down = 0;
+    open([&](TEditorADOJoinForm& d) {
+      across = d.SplitterTables->sizes()[0] + d.SplitterTables->sizes()[1];
+      down = d.SplitterPages->sizes()[0] + d.SplitterPages->sizes()[1];
+      d.SplitterTables->setSizes({260, across - 260});
+      d.SplitterPages->setSizes({down - 150, 150});
+      d.PageControl->setCurrentIndex(2);
+      d.GridFieldsView->horizontalHeader()->resizeSection(1, 171);
+    });
+    open([&](TEditorADOJoinForm& d) {
+      QCOMPARE(d.SplitterTables->sizes()[0], 260);
+      QCOMPARE(d.SplitterPages->sizes()[1], 150);
+      QCOMPARE(d.PageControl->currentIndex(), 2);
+      QCOMPARE(d.GridFieldsView->horizontalHeader()->sectionSize(1), 171);
+      d.SplitterTables->setSizes({across, 0});
+    });
+    open([&](TEditorADOJoinForm& d) { QVERIFY(d.SplitterTables->sizes()[1] > 50); });
+    inspector::SetEditorStore({});
+  }
+
   void joinEditorBuildsTheWorkedExample() {
     TWorld w;
     w.Sample();
@@ -439,6 +479,11 @@ private slots:
     dialog.show();
     QCOMPARE(dialog.GridDatabaseTablesView->rowCount(), 2);
     QCOMPARE(dialog.GridDatabaseTablesView->item(0, 0)->text(), QString("Customers"));  // sorted
+    // The list's find panel keeps the tables that hold its text.
+    dialog.FindPanel->setText("ORD");
+    QVERIFY(dialog.GridDatabaseTablesView->isRowHidden(0) && !dialog.GridDatabaseTablesView->isRowHidden(1));
+    dialog.FindPanel->clear();
+    QVERIFY(!dialog.GridDatabaseTablesView->isRowHidden(0));
     // A double click on the list places a table; a second time it is refused.
     emit dialog.GridDatabaseTablesView->itemDoubleClicked(dialog.GridDatabaseTablesView->item(1, 0));
     QVERIFY(dialog.AddTable("Customers", "Left", 40, 200));
@@ -698,7 +743,10 @@ private slots:
     TDatasetPreviewForm form(prompt, nullptr);
     form.LoadDataset(*q);
     QCOMPARE(form.windowTitle(), QString("Preview: ADOQuery"));
-    QCOMPARE(form.LabelCount->text(), QString("Records: 5"));
+    // What is read from elsewhere only shows: no records bar, no cell to type in.
+    QVERIFY(form.BarRecords->isHidden());
+    QVERIFY(!(form.GridRecordsView->model()->flags(form.GridRecordsView->model()->index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!form.SetCellText(0, 0, "11"));
     QCOMPARE(form.GridRecordsView->model()->rowCount(), 5);
     QCOMPARE(form.CellText(0, 0), QString("10"));
     QCOMPARE(form.CellText(0, 1), QString("1,253"));  // 1,252.5 at no places, rounded

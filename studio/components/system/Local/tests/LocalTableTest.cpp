@@ -1,13 +1,19 @@
 // The memory table, its field definitions and the text list: the file form read back without
 // records, opening and running, the kinds a field keeps, the sort of the text list, and the
-// fields and key fields dialogs driven through their handlers.
+// fields and key fields dialogs driven through their handlers, the preview's edits of the records.
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "../../../data/tests/ShotDir.h"
 
+#include "Database/DatasetForms.h"
 #include "Local/LocalDialogs.h"
 #include "Local/LocalTable.h"
 #include "Local/Text.h"
@@ -17,7 +23,9 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/PropertyTarget.h"
 #include "zelq/properties/DesignPropertyView.h"
+#include "zelq/properties/EditorHelpers.h"
 #include "zelq/studio/EditorGrid.h"
+#include "zelq/studio/GridBoxes.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -47,6 +55,101 @@ class LocalTableTest : public QObject {
 private slots:
   void init() {
     ShowLocalDialog = [](QDialog&) {};
+  }
+
+  // The preview edits a memory table's records in place: New adds an empty one, a typed cell
+  // takes the field's kind (a text that is no number is refused with its message), Delete takes
+  // the focused one; the sums follow. Print writes the grid under the table's name, and the
+  // View menu's switches are there again at the next preview.
+  void previewEditsTheRecords() {
+    TSheet s;
+    s.Add("TStringField", "Region");
+    s.Add("TFloatField", "Amount");
+    QVERIFY(s.Table->Run());
+    QTemporaryDir folder;
+    auto kept = std::make_shared<client::TIniStore>();
+    inspector::SetEditorStore({[kept] { return *kept; }, [kept](const client::TIniStore& k) { *kept = k; }});
+    model::TRecordingPrompt prompt;
+    {
+      TDatasetPreviewForm form(prompt, nullptr);
+      form.LoadDataset(*s.Table);
+      QVERIFY(!form.BarRecords->isHidden());
+      QCOMPARE(form.LabelCount->text(), QString("Records: 0"));
+      form.NewRecord();
+      form.NewRecord();
+      QCOMPARE(form.LabelCount->text(), QString("Records: 2"));
+      QCOMPARE(s.Table->DatasetTable().RecordCount(), 2);
+      QVERIFY(form.SetCellText(0, 0, "North"));
+      QVERIFY(form.SetCellText(0, 1, "1250"));
+      QVERIFY(form.SetCellText(1, 0, "South"));
+      QVERIFY(form.SetCellText(1, 1, "2.5"));
+      QCOMPARE(form.SumText(1), QString("1,253"));
+      QVERIFY(!form.SetCellText(1, 1, "zwölf"));
+      QCOMPARE(prompt.Messages.takeLast(), QString("Invalid number."));
+      QCOMPARE(s.Table->DatasetTable().Number(1, 1), 2.5);
+      QVERIFY(form.SetCellText(1, 1, ""));
+      QVERIFY(s.Table->DatasetTable().IsNull(1, 1));
+      // The find panel shows the rows holding its text; Delete takes the focused one.
+      form.MenuViewFindPanel->setChecked(true);
+      QVERIFY(!form.FindPanel->isHidden());
+      form.FindPanel->setText("sou");
+      QCOMPARE(form.ShownRows(), 1);
+      form.GridRecordsView->setCurrentIndex(form.GridRecordsView->model()->index(0, 0));
+      form.DeleteRecord();
+      QCOMPARE(form.LabelCount->text(), QString("Records: 1"));
+      QCOMPARE(form.CellText(0, 0), QString("North"));
+      QCOMPARE(form.ShownRows(), 0);
+      form.FindPanel->clear();
+      // Grouped by a column: a group row before its records, opened and closed; a filter by a
+      // value; a changed key moves its record to its group; a group row is no record to delete.
+      form.NewRecord();
+      QVERIFY(form.SetCellText(1, 0, "South"));
+      form.MenuViewGroupByBox->setChecked(true);
+      form.GroupByBox->SetColumn(0);
+      QCOMPARE(form.ShownRows(), 4);
+      QCOMPARE(form.GridRecordsView->model()->index(0, 0).data().toString(), QString("\u25BE Region: North (1)"));
+      QCOMPARE(form.GridRecordsView->model()->index(1, 1).data().toString(), QString("1,250"));
+      form.MenuViewCollapse->trigger();
+      QCOMPARE(form.ShownRows(), 2);
+      form.MenuViewExpand->trigger();
+      QCOMPARE(form.ShownRows(), 4);
+      form.FilterBox->SetFilter(0, "Region", "South");
+      QCOMPARE(form.ShownRows(), 2);
+      form.FilterBox->Clear();
+      QVERIFY(form.SetCellText(1, 0, "North"));
+      QCOMPARE(form.ShownRows(), 3);
+      QCOMPARE(form.GridRecordsView->model()->index(0, 0).data().toString(), QString("\u25BE Region: North (2)"));
+      form.GridRecordsView->setCurrentIndex(form.GridRecordsView->model()->index(0, 0));
+      form.DeleteRecord();
+      QCOMPARE(s.Table->DatasetTable().RecordCount(), 2);
+      form.MenuViewGroupByBox->setChecked(false);
+      QCOMPARE(form.ShownRows(), 2);
+      const QString pdf = folder.filePath("preview.pdf");
+      qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+      form.Print();
+      qunsetenv("ZELQ_PRINT_TO");
+      QVERIFY(QFile::exists(pdf));
+      form.MenuViewColumnAutoWidth->setChecked(true);
+      form.EditDecimalPlaces->setCurrentIndex(2);
+      form.reject();
+    }
+    {
+      TDatasetPreviewForm form(prompt, nullptr);
+      form.LoadDataset(*s.Table);
+      QVERIFY(form.MenuViewFindPanel->isChecked() && !form.FindPanel->isHidden());
+      QVERIFY(form.MenuViewColumnAutoWidth->isChecked() && !form.MenuViewCellAutoHeight->isChecked());
+      QCOMPARE(form.CellText(0, 1), QString("1,250.00"));
+      // Best fit switches the automatic width off first.
+      form.MenuViewBestFit->trigger();
+      QVERIFY(!form.MenuViewColumnAutoWidth->isChecked());
+    }
+    // A closed table takes no records.
+    s.Table->CloseDataset();
+    TDatasetPreviewForm closed(prompt, nullptr);
+    closed.LoadDataset(*s.Table);
+    closed.NewRecord();
+    QCOMPARE(s.Table->DatasetTable().RecordCount(), 0);
+    inspector::SetEditorStore({});
   }
 
   // The fields are child blocks of the table with their names and sizes; the records stay out

@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QToolBar>
 #include <QTreeView>
@@ -22,6 +24,7 @@
 #include "zelq/model/Vocabulary.h"
 #include "zelq/studio/AdminOpeners.h"
 #include "zelq/studio/EditorGrid.h"
+#include "zelq/studio/GridBoxes.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
 #include "zelq/studio/WinItemFilterForm.h"
@@ -354,6 +357,63 @@ private slots:
     SetOpener("DatasetPreviewForm.LoadDataset", nullptr);
     SetOpener("DatasetTableForm.LoadDataset", nullptr);
     delete dataset;
+  }
+
+  // The grouping box groups the rows by a column, a group row before its members, which open and
+  // close; the filter box shows the column filter chosen on a header and clears it. Both hold on
+  // over a refill, and a group row is no component.
+  void groupingAndFilterBoxes() {
+    TWorld w;
+    w.Make("TIntCommand", "Load");
+    w.Make("TIntContainer", "Zeta");
+    w.Make("TIntCommand", "Count");
+    w.Make("TIntContainer", "Alpha");
+    TEditorSystemForm* form = w.Open();
+    form->MenuViewGroupByBox->trigger();
+    QVERIFY(!form->GroupByBox->isHidden());
+    form->GroupByBox->SetColumn(1);  // Kind
+    QCOMPARE(w.Names(*form), (QStringList{"?", "Count", "Load", "?", "Alpha", "Zeta"}));
+    QCOMPARE(w.Cell(*form, 0, "GridFrameViewName"), QString("\u25BE Kind: Command (2)"));
+    QVERIFY(!(form->GridFrameView->model()->flags(form->GridFrameView->model()->index(0, 0)) & Qt::ItemIsEditable));
+    // A double click on a group row closes it; Expand opens every group again.
+    emit form->GridFrameView->CellDoubleClicked(0, 0);
+    QCOMPARE(w.Names(*form), (QStringList{"?", "?", "Alpha", "Zeta"}));
+    QCOMPARE(w.Cell(*form, 0, "GridFrameViewName"), QString("\u25B8 Kind: Command (2)"));
+    form->UpdateFrame("Zeta");
+    QCOMPARE(form->Focused()->Name(), QString("Zeta"));
+    form->MenuViewCollapse->trigger();
+    QCOMPARE(w.Names(*form), (QStringList{"?", "?"}));
+    QVERIFY(!form->Focused());
+    form->MenuViewExpand->trigger();
+    QCOMPARE(w.Names(*form).size(), 6);
+    // The filter: only the containers, grouped still; cleared, all again.
+    form->MenuViewFilterBox->trigger();
+    form->FilterBox->SetFilter(1, "Kind", "Container");
+    QCOMPARE(form->FilterBox->LabelFilter->text(), QString("Kind = Container"));
+    QCOMPARE(w.Names(*form), (QStringList{"?", "Alpha", "Zeta"}));
+    form->FilterBox->ButtonFilterClear->click();
+    QCOMPARE(w.Names(*form).size(), 6);
+    // A hidden grouping box groups nothing.
+    form->MenuViewGroupByBox->trigger();
+    QCOMPARE(w.Names(*form), (QStringList{"Alpha", "Count", "Load", "Zeta"}));
+    form->close();
+    QTRY_VERIFY(!FindSystemEditor(*w.Frame));
+    QVERIFY(!w.Server.Store.ReadBool("Form\\EditorSystemForm\\View", "GroupByBox", true));
+    QVERIFY(w.Server.Store.ReadBool("Form\\EditorSystemForm\\View", "FilterBox", false));
+    TEditorSystemForm* again = w.Open();
+    QVERIFY(again->MenuViewFilterBox->isChecked() && !again->FilterBox->isHidden());
+    QVERIFY(!again->MenuViewGroupByBox->isChecked() && again->GroupByBox->isHidden());
+  }
+
+  // The rows of equal keys in one group each, the groups in order whatever the case, the members
+  // in theirs; a closed group keeps its row.
+  void groupRowsLayOutTheGroups() {
+    const std::vector<TGroupedRow> rows = GroupRows({"b", "A", "B", "", "a"}, {"A"});
+    QStringList shown;
+    for (const TGroupedRow& r : rows)
+      shown << (r.Item < 0 ? "[" + r.Group + ":" + QString::number(r.Count) + (r.Expanded ? "+" : "-") + "]"
+                           : QString::number(r.Item));
+    QCOMPARE(shown, (QStringList{"[:1+]", "3", "[A:2-]", "[b:2+]", "0", "2"}));
   }
 
   void settingsAreKept() {

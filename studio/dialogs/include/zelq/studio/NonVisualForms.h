@@ -30,6 +30,10 @@ namespace zelq::studio {
 
 class TEditorGrid;
 
+// A memo's Edit commands into iMenu, named iPrefix and the command (Cut, Copy, Paste, Clear,
+// SelectAll); each focuses the memo first.
+void AddMemoEdit(QWidget* iOwner, QMenu* iMenu, QPlainTextEdit* iMemo, const QString& iPrefix);
+
 // The separator of a component's Replaces lines: a TAB for a component whose class is a mail
 // component's (it publishes Attachments), else "=".
 QChar ReplacesSeparator(const model::TComponent& iComponent);

@@ -2300,6 +2300,11 @@ cuGo_To="Go To"
 cuAuto="Auto"
 cuCell_Padding="Cell Padding"
 cuCell_Spacing="Cell Spacing"
+; the format text's table of contents, borders and page colour
+[1031]
+cuNo_table_of_contents_entries_found="Keine Einträge für das Inhaltsverzeichnis gefunden."
+[Custom Resource Strings]
+cuNo_table_of_contents_entries_found="No table of contents entries found."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -114,6 +114,7 @@ struct TState {
   // Table entries: the number being defined.
   int EntryNumber = -1;
   int OutlineLevel = -1;
+  bool Toc = false;  // in the result of a table of contents, whose paragraphs are its entries
 };
 
 class TReader {
@@ -497,6 +498,7 @@ void TReader::CloseTable(TTarget& ioTarget) {
 
 void TReader::ApplyParagraph(TTarget& ioTarget, const TPara& iPara) {
   QTextBlockFormat block = iPara.Block;
+  if (!FStates.empty() && State().Toc && &ioTarget == &FBody) block.setProperty(fpTocEntry, true);
   if (ioTarget.PendingPageBreak || iPara.PageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   ioTarget.PendingPageBreak = false;
   ioTarget.Cursor.setBlockFormat(block);
@@ -643,6 +645,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     if (FieldKindOf(state.Field->Code)) return SetDest(dFieldResultText);
     if (state.Field->Code.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
       state.Href = CleanText(HyperlinkTarget(state.Field->Code));
+    state.Toc = state.Field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
     // Another field's result is its text, shown as it came.
     state.Field = nullptr;
     return;

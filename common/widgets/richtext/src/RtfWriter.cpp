@@ -310,7 +310,17 @@ void TWriter::WriteFrame(const QTextDocument* iDocument, const QTextFrame* iFram
     const bool beforeTable = !next.atEnd() && qobject_cast<const QTextTable*>(next.currentFrame());
     const bool last = iRoot && next.atEnd();
     if (beforeTable && it.currentBlock().length() <= 1) continue;
-    WriteBlock(iDocument, it.currentBlock(), false, beforeTable || last ? "" : "\\par");
+    // The entries of a table of contents are one TOC field's result.
+    const QTextBlock block = it.currentBlock();
+    const bool toc = block.blockFormat().boolProperty(fpTocEntry);
+    if (toc && !block.previous().blockFormat().boolProperty(fpTocEntry)) {
+      QByteArray code;
+      AppendText(code, QString::fromLatin1(TocCode));
+      FOut += "{\\field{\\*\\fldinst " + code + "}{\\fldrslt ";
+    }
+    WriteBlock(iDocument, block, false, beforeTable || last ? "" : "\\par");
+    if (toc && (!block.next().isValid() || !block.next().blockFormat().boolProperty(fpTocEntry) || last))
+      FOut += "}}";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "RichText/RichTextEditor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBuffer>
@@ -366,7 +367,7 @@ void TEditorRichEditForm::BuildMenus() {
     c.insertTable(3, 3, f);
     FView->setTextCursor(c);
   });
-  Unavailable(insert, "MenuInsertTableofContents", "Insert Table of Contents", kLaterHint);
+  Add(insert, "MenuInsertTableofContents", "Insert Table of Contents", [this] { BuildTableOfContents(); });
   insert->addSeparator();
   Add(insert, "MenuInsertPageNumber", "Insert Page Number", [this] {
     QTextCursor c = FView->textCursor();
@@ -422,7 +423,7 @@ void TEditorRichEditForm::BuildMenus() {
 
   QMenu* reference = menu(nullptr, "MenuReference", "Reference");
   reference->addSection(LnStr("Table of Contents"));
-  Unavailable(reference, "MenuReferenceUpdateTableofContents", "Update Table of Contents", kLaterHint);
+  Add(reference, "MenuReferenceUpdateTableofContents", "Update Table of Contents", [this] { BuildTableOfContents(); });
   Unavailable(reference, "MenuReferenceEditTableofContents", "Edit Table of Contents", kLaterHint);
   reference->addSection(LnStr("Fields"));
   Add(
@@ -595,8 +596,8 @@ void TEditorRichEditForm::BuildMenus() {
       a->setChecked(a->property("viewType").toString() == FRichEdit->Value("ActiveViewType").toString());
   });
   view->addSection(LnStr("Fields"));
-  Unavailable(view, "MenuViewShowFields", "Show Fields", kLaterHint);
-  Unavailable(view, "MenuViewHideFields", "Hide Fields", kLaterHint);
+  Add(view, "MenuViewShowFields", "Show Fields", [this] { ShowFieldCodes(true); });
+  Add(view, "MenuViewHideFields", "Hide Fields", [this] { ShowFieldCodes(false); });
   view->addSection(LnStr("Zoom"));
   Add(view, "MenuViewZoomIn", "Zoom In", [this] {
     FView->zoomIn(1);
@@ -930,6 +931,9 @@ void TEditorRichEditForm::UpdateCommands() {
                            "MenuTableAutoFit"})
     enableMenu(name, inTable);
   enableMenu("MenuObjectTextWrap", picture);
+  const bool toc = HasTableOfContents();
+  enable("MenuReferenceUpdateTableofContents", toc);
+  enable("MenuInsertTableofContents", !toc && !inHeader && !inFooter);
   if (inTable) {
     Action("MenuTableShowGridLines")->setChecked(c.currentTable()->format().border() > 0);
   }
@@ -1083,6 +1087,7 @@ void TEditorRichEditForm::EditHeader(int iKind) {
   QTextDocument* d =
       iKind < 0 ? FRichEdit->Document().Body() : FRichEdit->Document().Header(richtext::THeaderKind(iKind));
   richtext::InstallFieldObjects(d);
+  richtext::SetFieldCodesShown(d, FCodesShown);
   FView->setDocument(d);
   connect(d, &QTextDocument::contentsChanged, this, &TEditorRichEditForm::MarkChanged, Qt::UniqueConnection);
   StatusBar->showMessage(iKind < 0 ? QString() : iKind < richtext::hkFooter ? LnStr("Header") : LnStr("Footer"));
@@ -1145,7 +1150,108 @@ QMenu* TEditorRichEditForm::ContextPopup() {
   return popup;
 }
 
-void TEditorRichEditForm::ShowPopup(const QPoint& iAt) { ContextPopup()->popup(FView->viewport()->mapToGlobal(iAt)); }
+QMenu* TEditorRichEditForm::ContextPopupAt(const QPoint& iAt) {
+  // The field is the character before or after the place clicked, whichever half was hit.
+  const int at = FView->cursorForPosition(iAt).position();
+  for (const int position : {at, at - 1}) {
+    if (position < 0) continue;
+    QTextCursor c(FView->document());
+    c.setPosition(position);
+    c.setPosition(position + 1, QTextCursor::KeepAnchor);
+    if (c.charFormat().objectType() != richtext::FieldObjectType || c.selectedText().size() != 1) continue;
+    FView->setTextCursor(c);
+    return PopupFields;
+  }
+  return ContextPopup();
+}
+
+void TEditorRichEditForm::ShowPopup(const QPoint& iAt) {
+  ContextPopupAt(iAt)->popup(FView->viewport()->mapToGlobal(iAt));
+}
+
+void TEditorRichEditForm::ShowFieldCodes(bool iShown) {
+  FCodesShown = iShown;
+  if (!FRichEdit) return;
+  richtext::SetFieldCodesShown(FRichEdit->Document().Body(), iShown);
+  for (int kind = 0; kind < richtext::HeaderKindCount; ++kind)
+    if (FRichEdit->Document().HasHeader(richtext::THeaderKind(kind)))
+      richtext::SetFieldCodesShown(FRichEdit->Document().Header(richtext::THeaderKind(kind)), iShown);
+}
+
+bool TEditorRichEditForm::HasTableOfContents() const {
+  if (!FRichEdit) return false;
+  const QTextDocument* d = FRichEdit->Document().Body();
+  for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+    if (b.blockFormat().boolProperty(richtext::fpTocEntry)) return true;
+  return false;
+}
+
+void TEditorRichEditForm::BuildTableOfContents() {
+  if (!FRichEdit) return;
+  EditHeader(-1);
+  QTextDocument* d = FRichEdit->Document().Body();
+  struct TEntry {
+    int Level;
+    QString Text;
+    int Page;
+  };
+  std::vector<TEntry> entries;
+  int place = -1;
+  const qreal pageHeight = d->pageSize().height();
+  for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat f = b.blockFormat();
+    if (f.boolProperty(richtext::fpTocEntry)) {
+      if (place < 0) place = b.position();
+      continue;
+    }
+    const int level = f.headingLevel();
+    const QString text = b.text().trimmed();
+    if (level < 1 || level > 9 || text.isEmpty()) continue;
+    const qreal top = d->documentLayout()->blockBoundingRect(b).top();
+    entries.push_back({level, text, pageHeight > 0 ? int(top / pageHeight) + 1 : 1});
+  }
+  QTextCursor c = place >= 0 ? QTextCursor(d) : FView->textCursor();
+  c.beginEditBlock();
+  if (place >= 0) {
+    // The old entries go, paragraph and all; the new ones take their place.
+    std::vector<std::pair<int, int>> spans;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+      if (b.blockFormat().boolProperty(richtext::fpTocEntry)) spans.emplace_back(b.position(), b.position() + b.length());
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+      c.setPosition(it->first);
+      c.setPosition(qMin(it->second, d->characterCount() - 1), QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+    }
+    c.setPosition(qMin(place, d->characterCount() - 1));
+    if (c.blockFormat().boolProperty(richtext::fpTocEntry)) c.setBlockFormat(QTextBlockFormat());
+  } else {
+    c.clearSelection();
+    if (!c.atBlockStart()) c.insertBlock();
+  }
+  // The entries stand before the paragraph the cursor begins, which keeps its own format.
+  c.insertBlock(c.blockFormat(), c.charFormat());
+  c.movePosition(QTextCursor::PreviousBlock);
+  if (entries.empty()) entries.push_back({1, LnStr("No table of contents entries found."), 0});
+  const QTextCharFormat plain;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    QTextBlockFormat f;
+    f.setProperty(richtext::fpTocEntry, true);
+    const int indent = (entries[i].Level - 1) * 20;
+    f.setLeftMargin(indent);
+    // The page numbers line up at one place whatever the indent (tabs count from the margin).
+    f.setTabPositions({QTextOption::Tab(400 - indent, QTextOption::RightTab)});
+    if (i > 0)
+      c.insertBlock(f, plain);
+    else
+      c.setBlockFormat(f);
+    c.insertText(entries[i].Page > 0 ? entries[i].Text + "\t" + QString::number(entries[i].Page) : entries[i].Text,
+                 plain);
+  }
+  c.endEditBlock();
+  FView->setTextCursor(c);
+  FChanged = true;
+  UpdateCommands();
+}
 
 void TEditorRichEditForm::LoadSettings() {
   const client::TIniStore store = LoadStore();

@@ -1,6 +1,7 @@
 // The format text's editor: its window and names, the commands on the working copy, the
 // commands enabled by where the caret is, fields with their live values, charts' pictures, the
 // header, and Close and Cancel on the worksheet.
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTextList>
 #include <QTextTable>
@@ -26,6 +28,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/richtext/RichFields.h"
+#include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
@@ -475,6 +478,130 @@ private slots:
     QTextCursor first(p.Body());
     first.setPosition(1);
     QCOMPARE(first.charFormat().intProperty(richtext::fpShapeWrap), 2);
+  }
+
+  // Show Fields paints every field as its code, Hide Fields as its result, in the body and in a
+  // header opened afterwards; the setting is the view's, so the document stays unchanged. A right
+  // click on a field selects it and opens the fields' pop-up, whose choice replaces it.
+  void fieldCodesShownOrResults() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    QTextCursor c(w.Body());
+    c.movePosition(QTextCursor::End);
+    e.View()->setTextCursor(c);
+    e.InsertField("Sales");
+    const auto lineWidth = [&](QTextDocument* iDocument) {
+      iDocument->documentLayout()->documentSize();
+      return iDocument->begin().layout()->lineAt(0).naturalTextWidth();
+    };
+    const qreal results = lineWidth(w.Body());
+    QTextCursor onField(w.Body());
+    onField.setPosition(richtext::FieldsOf(w.Body())[0].Position + 1);
+    const QFontMetricsF metrics(onField.charFormat().font().resolve(w.Body()->defaultFont()),
+                                w.Body()->documentLayout()->paintDevice());
+    w.Run("MenuViewShowFields");
+    QVERIFY(e.FieldCodesShown());
+    const qreal codes = lineWidth(w.Body());
+    QVERIFY2(qAbs((codes - results) - (metrics.horizontalAdvance("{DOCVARIABLE Sales}") -
+                                       metrics.horizontalAdvance("1,235"))) < 3,
+             qPrintable(QString("%1 %2 %3").arg(codes).arg(results).arg(metrics.horizontalAdvance("{DOCVARIABLE Sales}"))));
+    QCOMPARE(richtext::FieldsOf(w.Body())[0].Result, QString("1,235"));
+    e.View()->resize(600, 200);
+    QVERIFY(e.View()->grab().save(ShotPath("rich-text-field-codes")));
+    e.EditHeader(richtext::hkHeader);
+    QTextCursor h = e.View()->textCursor();
+    w.Run("MenuInsertPageNumber");
+    QTextDocument* header = e.WorkingCopy()->Document().Header(richtext::hkHeader);
+    QVERIFY(richtext::FieldCodesShown(header));
+    QVERIFY(lineWidth(header) > metrics.horizontalAdvance("{PAGE}") - 3);
+    e.EditHeader(-1);
+    w.Run("MenuViewHideFields");
+    QVERIFY(!richtext::FieldCodesShown(header));
+    QCOMPARE(lineWidth(w.Body()), results);
+    // The right click on the field.
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QTextCursor at(w.Body());
+    at.setPosition(int(richtext::FieldsOf(w.Body())[0].Position));
+    const QRect place = e.View()->cursorRect(at);
+    QCOMPARE(e.ContextPopupAt(place.center() + QPoint(3, 0)), e.PopupFields);
+    QCOMPARE(e.View()->textCursor().selectionStart(), at.position());
+    QCOMPARE(e.View()->textCursor().selectionEnd(), at.position() + 1);
+    QCOMPARE(e.ContextPopupAt(QPoint(2, place.center().y())), e.PopupText);
+    at.setPosition(richtext::FieldsOf(w.Body())[0].Position);
+    at.setPosition(at.position() + 1, QTextCursor::KeepAnchor);
+    e.View()->setTextCursor(at);
+    emit e.PopupFields->aboutToShow();
+    e.PopupFields->actions().first()->trigger();
+    QCOMPARE(int(richtext::FieldsOf(w.Body()).size()), 1);
+    e.ButtonClose->click();
+    QVERIFY(!richtext::FieldCodesShown(w.RichEdit->Document().Body()));
+  }
+
+  // The table of contents lists the headings by their outline levels, indented by level; update
+  // puts the new list where the old one stood and leaves the rest; it comes back from its RTF.
+  void tableOfContentsFromTheHeadings() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    QTextCursor c(w.Body());
+    c.movePosition(QTextCursor::End);
+    const auto heading = [&](int iLevel, const QString& iText) {
+      QTextBlockFormat f;
+      f.setHeadingLevel(iLevel);
+      c.insertBlock(f);
+      c.insertText(iText);
+    };
+    heading(1, "Sales");
+    heading(2, "Regions");
+    heading(0, "Body text.");
+    c.setPosition(0);
+    e.View()->setTextCursor(c);
+    e.UpdateCommands();
+    QVERIFY(e.Action("MenuInsertTableofContents")->isEnabled());
+    QVERIFY(!e.Action("MenuReferenceUpdateTableofContents")->isEnabled());
+    w.Run("MenuInsertTableofContents");
+    const auto entries = [&] {
+      QStringList list;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(richtext::fpTocEntry))
+          list << QString("%1:%2").arg(b.blockFormat().leftMargin()).arg(b.text().section('\t', 0, 0));
+      return list;
+    };
+    const auto all = [&] {
+      QStringList list;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next()) list << b.text().section('\t', 0, 0);
+      return list;
+    };
+    QCOMPARE(entries(), QStringList({"0:Sales", "20:Regions"}));
+    QCOMPARE(all(), QStringList({"Sales", "Regions", "Hello world", "Sales", "Regions", "Body text."}));
+    QVERIFY(!e.Action("MenuInsertTableofContents")->isEnabled());
+    QVERIFY(e.Action("MenuReferenceUpdateTableofContents")->isEnabled());
+    // A heading renamed, another added, the caret elsewhere.
+    QTextCursor r(w.Body()->findBlockByNumber(4));
+    r.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    r.insertText("Areas");
+    c.movePosition(QTextCursor::End);
+    heading(3, "North");
+    e.View()->setTextCursor(c);
+    w.Run("MenuReferenceUpdateTableofContents");
+    QCOMPARE(entries(), QStringList({"0:Sales", "20:Areas", "40:North"}));
+    QCOMPARE(all(),
+             QStringList({"Sales", "Areas", "North", "Hello world", "Sales", "Areas", "Body text.", "North"}));
+    QVERIFY(e.View()->grab().save(ShotPath("rich-text-table-of-contents")));
+    // The entries are one TOC field in RTF, read back as entries, written the same again.
+    const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+    QVERIFY2(rtf.contains("{\\field{\\*\\fldinst TOC \\\\o \"1-9\"}{\\fldrslt \\pard"), rtf.constData());
+    richtext::TRichDocument back;
+    QVERIFY(richtext::ReadRtf(rtf, back).Ok);
+    int read = 0;
+    for (QTextBlock b = back.Body()->begin(); b.isValid(); b = b.next())
+      read += b.blockFormat().boolProperty(richtext::fpTocEntry) ? 1 : 0;
+    QCOMPARE(read, 3);
+    QCOMPARE(richtext::WriteRtf(back), rtf);
+    // Without headings the table says so.
+    TWorld none;
+    none.Run("MenuInsertTableofContents");
+    QVERIFY(none.Body()->toPlainText().contains("No table of contents entries found."));
   }
 
   void hyperlinksOnlyForSafeAddresses() {

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -92,6 +94,12 @@ struct TTarget {
   bool CellPending = false;
   bool WidthsSet = false;
   std::vector<int> CellRight;  // \cellx of the row being defined
+  // The cells' sides (top, left, bottom, right) in pixels, -1 not named, for the cell being
+  // defined, each defined cell of the row, and each row read; the side \brdr… words describe.
+  std::array<int, 4> CellSides{-1, -1, -1, -1};
+  std::vector<std::array<int, 4>> RowSides;
+  std::vector<std::vector<std::array<int, 4>>> TableSides;
+  int Side = -1;
   QStringList PendingBookmarks;
   bool PendingPageBreak = false;
   std::map<std::pair<int, int>, QTextList*> Lists;
@@ -160,6 +168,7 @@ private:
   void EnterContent();
   void EnterCell();
   void ApplyParagraph(TTarget& ioTarget, const TPara& iPara);
+  void ApplyCellSides(TTarget& ioTarget);
   void EndRow();
   void CloseTable(TTarget& ioTarget);
   void EndPicture(TPicture& iPicture);
@@ -488,8 +497,41 @@ void TReader::EnterCell() {
   target.Cursor = target.Table->cellAt(target.Row, target.Column).firstCursorPosition();
 }
 
+// A table whose cells all have their four sides is the table's grid; one with a cell that lacks
+// a side it names is drawn by its cells' sides alone.
+void TReader::ApplyCellSides(TTarget& ioTarget) {
+  std::vector<std::vector<std::array<int, 4>>> sides;
+  sides.swap(ioTarget.TableSides);
+  bool own = false;
+  // A cell naming none of its sides (foreign RTF) leaves the grid too.
+  for (const auto& row : sides)
+    for (const auto& cell : row)
+      own = own || (*std::max_element(cell.begin(), cell.end()) >= 0 && *std::min_element(cell.begin(), cell.end()) <= 0);
+  if (!own) return;
+  QTextTable* table = ioTarget.Table;
+  QTextTableFormat format = table->format();
+  format.setBorder(0);
+  format.setBorderCollapse(true);
+  table->setFormat(format);
+  for (int row = 0; row < table->rows() && row < int(sides.size()); ++row)
+    for (int column = 0; column < table->columns() && column < int(sides[row].size()); ++column) {
+      QTextTableCell cell = table->cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;
+      const auto& s = sides[row][column];
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      f.setTopBorder(qMax(0, s[0]));
+      f.setLeftBorder(qMax(0, s[1]));
+      f.setBottomBorder(qMax(0, s[2]));
+      f.setRightBorder(qMax(0, s[3]));
+      f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      f.setBorderBrush(Qt::black);
+      cell.setFormat(f);
+    }
+}
+
 void TReader::CloseTable(TTarget& ioTarget) {
   if (!ioTarget.Table) return;
+  ApplyCellSides(ioTarget);
   QTextCursor after = ioTarget.Table->lastCursorPosition();
   after.movePosition(QTextCursor::NextBlock);
   ioTarget.Cursor = after;
@@ -533,6 +575,8 @@ void TReader::EndParagraph(bool iPageBreak) {
 void TReader::EndRow() {
   TTarget& target = *State().Target;
   if (!target.Table) return;
+  if (int(target.TableSides.size()) <= target.Row) target.TableSides.resize(target.Row + 1);
+  target.TableSides[target.Row] = target.RowSides;
   if (!target.WidthsSet && !target.CellRight.empty()) {
     QList<QTextLength> widths;
     int left = 0;
@@ -888,13 +932,31 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "page" || iWord == "sect") return EndParagraph(iWord == "page");
   // Tables.
   TTarget& target = *state.Target;
+  static const QByteArray cellSides[4] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+  for (int side = 0; side < 4; ++side)
+    if (iWord == cellSides[side]) {
+      target.Side = side;
+      target.CellSides[side] = 1;
+      return;
+    }
+  if (iWord == "brdrt" || iWord == "brdrl" || iWord == "brdrb" || iWord == "brdrr" || iWord == "box")
+    return void(target.Side = -1);
+  if (target.Side >= 0 && iWord == "brdrnone") return void(target.CellSides[target.Side] = 0);
+  if (target.Side >= 0 && iWord == "brdrw" && iHasParam)
+    return void(target.CellSides[target.Side] = iParam <= 0 ? 0 : qBound(1, (iParam + 5) / 10, 20));
   if (iWord == "trowd") {
+    target.RowSides.clear();
+    target.CellSides = {-1, -1, -1, -1};
+    target.Side = -1;
     target.CellRight.clear();
     if (target.Table) target.RowPending = true;
     return;
   }
   if (iWord == "cellx") {
     target.CellRight.push_back(qBound(0, iParam, 1000000));
+    target.RowSides.push_back(target.CellSides);
+    target.CellSides = {-1, -1, -1, -1};
+    target.Side = -1;
     return;
   }
   if (iWord == "cell" || iWord == "nestcell") {

@@ -264,17 +264,27 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
   const QList<QTextLength> widths = iTable->format().columnWidthConstraints();
   const TPaper& paper = FDocument.Paper;
   const int room = qMax(1440, paper.Width - paper.MarginLeft - paper.MarginRight);
-  QByteArray definition = "\\trowd\\trgaph108";
+  std::vector<int> rights;
   int right = 0;
   for (int column = 0; column < iTable->columns(); ++column) {
     const bool fixed = column < widths.size() && widths[column].type() == QTextLength::FixedLength;
     right += fixed ? PixelsToTwips(widths[column].rawValue()) : room / iTable->columns();
-    definition +=
-        "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
-        "\\cellx" +
-        Number(right);
+    rights.push_back(right);
   }
   for (int row = 0; row < iTable->rows(); ++row) {
+    QByteArray definition = "\\trowd\\trgaph108";
+    for (int column = 0; column < iTable->columns(); ++column) {
+      // A cell without sides of its own shows the table's grid: all four.
+      const QTextTableCellFormat f = iTable->cellAt(row, column).format().toTableCellFormat();
+      const bool own = f.hasProperty(QTextFormat::TableCellTopBorder);
+      const qreal sides[4] = {own ? f.topBorder() : 1, own ? f.leftBorder() : 1, own ? f.bottomBorder() : 1,
+                              own ? f.rightBorder() : 1};
+      static const char* const words[4] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
+      for (int side = 0; side < 4; ++side)
+        definition += QByteArray(words[side]) +
+                      (sides[side] > 0 ? "\\brdrs\\brdrw" + Number(qRound(sides[side] * 10)) : QByteArray("\\brdrnone"));
+      definition += "\\cellx" + Number(rights[std::size_t(column)]);
+    }
     FOut += definition + "\n";
     for (int column = 0; column < iTable->columns(); ++column) {
       const QTextTableCell cell = iTable->cellAt(row, column);

@@ -496,21 +496,21 @@ void TEditorRichEditForm::BuildMenus() {
         }));
   }
   QMenu* border = menu(table, "MenuTableBorder", "Border");
-  Add(border, "MenuTableBorderNone", "None", withTable([](QTextTable& t, const QTextTableCell&) {
-        QTextTableFormat f = t.format();
-        f.setBorder(0);
-        t.setFormat(f);
-      }));
-  Unavailable(border, "MenuTableBorderOutside", "Outside", kLaterHint);
-  Add(border, "MenuTableBorderAll", "All", withTable([](QTextTable& t, const QTextTableCell&) {
-        QTextTableFormat f = t.format();
-        f.setBorder(1);
-        f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        t.setFormat(f);
-      }));
+  const auto borders = [&](const char* iCaption, TCellBorders iWhich) {
+    Add(border, "MenuTableBorder" + QString(iCaption).remove(' '), iCaption, [this, iWhich] { SetCellBorders(iWhich); });
+  };
+  borders("None", cbNone);
+  borders("Outside", cbOutside);
+  borders("All", cbAll);
   border->addSeparator();
-  for (const char* c : {"Top", "Bottom", "Left", "Right", "Inside", "Inside Horizontal", "Inside Vertical"})
-    Unavailable(border, "MenuTableBorder" + QString(c).remove(' '), c, kLaterHint);
+  borders("Top", cbTop);
+  borders("Bottom", cbBottom);
+  borders("Left", cbLeft);
+  borders("Right", cbRight);
+  border->addSeparator();
+  borders("Inside", cbInside);
+  borders("Inside Horizontal", cbInsideHorizontal);
+  borders("Inside Vertical", cbInsideVertical);
   QMenu* merge = menu(table, "MenuTableMerge", "Merge");
   Add(merge, "MenuTableMergeCells", "Merge Cells", [this] {
     QTextCursor c = FView->textCursor();
@@ -1148,6 +1148,93 @@ QMenu* TEditorRichEditForm::ContextPopup() {
     for (QAction* a : m->actions())
       if (a->objectName().startsWith("MenuHyperlink") || a->objectName() == "SeparatorHyperlink") a->setVisible(link);
   return popup;
+}
+
+void TEditorRichEditForm::SetCellBorders(TCellBorders iWhich) {
+  QTextCursor c = FView->textCursor();
+  QTextTable* table = c.currentTable();
+  if (!table) return;
+  // The sides of one cell go to the cells selected, or the caret's; the rest to the whole table.
+  int firstRow = 0, rows = table->rows(), firstColumn = 0, columns = table->columns();
+  const bool oneSide = iWhich == cbTop || iWhich == cbBottom || iWhich == cbLeft || iWhich == cbRight;
+  if (c.hasComplexSelection()) {
+    c.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+  } else if (oneSide) {
+    const QTextTableCell cell = table->cellAt(c);
+    firstRow = cell.row();
+    firstColumn = cell.column();
+    rows = cell.rowSpan();
+    columns = cell.columnSpan();
+  }
+  const int lastRow = firstRow + rows - 1, lastColumn = firstColumn + columns - 1;
+  // The cells draw every line: the table's own frame would double the outer ones.
+  QTextTableFormat tf = table->format();
+  const auto setSides = [](QTextTableCell& ioCell, QTextTableCellFormat f, const qreal (&iWidth)[4]) {
+    f.setTopBorder(iWidth[0]);
+    f.setLeftBorder(iWidth[1]);
+    f.setBottomBorder(iWidth[2]);
+    f.setRightBorder(iWidth[3]);
+    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    f.setBorderBrush(Qt::black);
+    ioCell.setFormat(f);
+  };
+  c.beginEditBlock();
+  // Cells without sides of their own showed the table's grid: they keep it as their own.
+  if (const qreal grid = tf.border(); grid > 0)
+    for (int row = 0; row < table->rows(); ++row)
+      for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column) continue;
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (!f.hasProperty(QTextFormat::TableCellTopBorder)) setSides(cell, f, {grid, grid, grid, grid});
+      }
+  tf.setBorder(0);
+  tf.setBorderCollapse(true);
+  table->setFormat(tf);
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      QTextTableCell cell = table->cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      const bool top = row == firstRow, bottom = cell.row() + cell.rowSpan() - 1 == lastRow;
+      const bool left = column == firstColumn, right = cell.column() + cell.columnSpan() - 1 == lastColumn;
+      // -1 leaves a side as it is.
+      int sides[4] = {-1, -1, -1, -1};  // top, left, bottom, right
+      switch (iWhich) {
+        case cbNone: sides[0] = sides[1] = sides[2] = sides[3] = 0; break;
+        case cbAll: sides[0] = sides[1] = sides[2] = sides[3] = 1; break;
+        case cbOutside:
+          if (top) sides[0] = 1;
+          if (left) sides[1] = 1;
+          if (bottom) sides[2] = 1;
+          if (right) sides[3] = 1;
+          break;
+        case cbTop: if (top) sides[0] = 1; break;
+        case cbLeft: if (left) sides[1] = 1; break;
+        case cbBottom: if (bottom) sides[2] = 1; break;
+        case cbRight: if (right) sides[3] = 1; break;
+        case cbInside:
+        case cbInsideHorizontal:
+        case cbInsideVertical:
+          if (iWhich != cbInsideVertical) {
+            if (!top) sides[0] = 1;
+            if (!bottom) sides[2] = 1;
+          }
+          if (iWhich != cbInsideHorizontal) {
+            if (!left) sides[1] = 1;
+            if (!right) sides[3] = 1;
+          }
+          break;
+      }
+      const bool had = f.hasProperty(QTextFormat::TableCellTopBorder);
+      const qreal width[4] = {had ? f.topBorder() : 0, had ? f.leftBorder() : 0, had ? f.bottomBorder() : 0,
+                              had ? f.rightBorder() : 0};
+      const auto side = [&](int i) { return sides[i] < 0 ? width[i] : qreal(sides[i]); };
+      setSides(cell, f, {side(0), side(1), side(2), side(3)});
+    }
+  c.endEditBlock();
+  FChanged = true;
+  UpdateCommands();
 }
 
 QMenu* TEditorRichEditForm::ContextPopupAt(const QPoint& iAt) {

@@ -62,6 +62,21 @@ public:
   // The table of contents: one entry for every heading (outline levels 1 to 9), indented by
   // its level, at the caret or in place of the one there is.
   bool HasTableOfContents() const;
+  // The table menu's borders: the lines of the selected cells (or the caret's cell for one side,
+  // the whole table for the others), drawn by the cells themselves.
+  enum TCellBorders {
+    cbNone,
+    cbOutside,
+    cbAll,
+    cbTop,
+    cbBottom,
+    cbLeft,
+    cbRight,
+    cbInside,
+    cbInsideHorizontal,
+    cbInsideVertical
+  };
+  void SetCellBorders(TCellBorders iWhich);
   void BuildTableOfContents();
 
   // A line of text asked of the designer (find, hyperlink); false when cancelled.

@@ -604,6 +604,84 @@ private slots:
     QVERIFY(none.Body()->toPlainText().contains("No table of contents entries found."));
   }
 
+  // The border commands set the sides of the cells they name, drawn as lines where set and
+  // nowhere else, and the sides come back from RTF as they were.
+  void cellBordersBySide() {
+    struct TCase {
+      const char* Action;
+      bool WholeTable;  // else the caret in the middle cell
+      // Top, left, bottom, right of the middle cell and the top of the top left cell.
+      std::array<int, 5> Sides;
+    };
+    const std::vector<TCase> cases{
+        {"MenuTableBorderNone", true, {0, 0, 0, 0, 0}},
+        {"MenuTableBorderAll", true, {1, 1, 1, 1, 1}},
+        {"MenuTableBorderOutside", true, {0, 0, 0, 0, 1}},
+        {"MenuTableBorderTop", false, {1, 0, 0, 0, 0}},
+        {"MenuTableBorderBottom", false, {0, 0, 1, 0, 0}},
+        {"MenuTableBorderLeft", false, {0, 1, 0, 0, 0}},
+        {"MenuTableBorderRight", false, {0, 0, 0, 1, 0}},
+        {"MenuTableBorderInside", true, {1, 1, 1, 1, 0}},
+        {"MenuTableBorderInsideHorizontal", true, {1, 0, 1, 0, 0}},
+        {"MenuTableBorderInsideVertical", true, {0, 1, 0, 1, 0}},
+    };
+    for (const TCase& k : cases) {
+      TWorld w;
+      TEditorRichEditForm& e = *w.Editor;
+      e.resize(900, 500);
+      e.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&e));
+      w.Run("MenuInsertTable");
+      QTextTable* table = e.View()->textCursor().currentTable();
+      QVERIFY(table);
+      for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) table->cellAt(row, column).firstCursorPosition().insertText("x");
+      const auto caretIn = [&](int iRow, int iColumn) { e.View()->setTextCursor(table->cellAt(iRow, iColumn).firstCursorPosition()); };
+      caretIn(1, 1);
+      w.Run("MenuTableBorderNone");
+      if (k.WholeTable) caretIn(0, 0);
+      w.Run(k.Action);
+      const auto format = [&](int iRow, int iColumn) { return table->cellAt(iRow, iColumn).format().toTableCellFormat(); };
+      const QTextTableCellFormat middle = format(1, 1);
+      const std::array<int, 5> sides{int(middle.topBorder()), int(middle.leftBorder()), int(middle.bottomBorder()),
+                                     int(middle.rightBorder()), int(format(0, 0).topBorder())};
+      QVERIFY2(sides == k.Sides, k.Action);
+      // A line between the middle cell's text and the text above it only when the top is set.
+      QApplication::processEvents();
+      const QImage shot = e.View()->viewport()->grab().toImage();
+      const QRect in = e.View()->cursorRect(table->cellAt(1, 1).firstCursorPosition());
+      const QRect above = e.View()->cursorRect(table->cellAt(0, 1).firstCursorPosition());
+      const QRect below = e.View()->cursorRect(table->cellAt(2, 1).firstCursorPosition());
+      const auto dark = [&](int iX, int iFrom, int iTo) {
+        for (int y = iFrom; y < iTo; ++y)
+          if (qGray(shot.pixel(iX, y)) < 128) return 1;
+        return 0;
+      };
+      QVERIFY2(dark(in.left() + 20, above.bottom() + 1, in.top()) == k.Sides[0], k.Action);
+      QVERIFY2(dark(in.left() + 20, in.bottom() + 1, below.top()) == k.Sides[2], k.Action);
+      if (QString(k.Action) == "MenuTableBorderTop") QVERIFY(shot.save(ShotPath("rich-text-cell-border-top")));
+      // Read back from its RTF, written the same again.
+      const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+      richtext::TRichDocument back;
+      QVERIFY(richtext::ReadRtf(rtf, back).Ok);
+      QCOMPARE(richtext::WriteRtf(back), rtf);
+      QTextCursor first(back.Body());
+      first.movePosition(QTextCursor::NextBlock);
+      QTextTable* read = first.currentTable();
+      QVERIFY2(read, k.Action);
+      const QTextTableCellFormat readMiddle = read->cellAt(1, 1).format().toTableCellFormat();
+      const bool grid = k.Sides == std::array<int, 5>{1, 1, 1, 1, 1};
+      // All sides everywhere reads as the table's grid.
+      const std::array<int, 4> readSides{int(readMiddle.topBorder()), int(readMiddle.leftBorder()),
+                                         int(readMiddle.bottomBorder()), int(readMiddle.rightBorder())};
+      const std::array<int, 4> wanted{k.Sides[0], k.Sides[1], k.Sides[2], k.Sides[3]};
+      if (!grid)
+        QVERIFY2(readSides == wanted, k.Action);
+      else
+        QCOMPARE(read->format().border(), 1.0);
+    }
+  }
+
   void hyperlinksOnlyForSafeAddresses() {
     for (const auto& [address, taken] : {std::pair<const char*, bool>{"https://example.org", true},
                                          {"mailto:a@example.org", true},

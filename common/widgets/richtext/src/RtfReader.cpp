@@ -62,6 +62,8 @@ struct TShape {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   QString PropertyName, PropertyValue;
   bool HasPicture = false;
+  bool Background = false;  // the document's background, whose fill is the page colour
+  int Fill = -1;
   QTextImageFormat Picture;
 };
 
@@ -122,6 +124,7 @@ struct TState {
   // Table entries: the number being defined.
   int EntryNumber = -1;
   int OutlineLevel = -1;
+  bool Background = false;
   bool Toc = false;  // in the result of a table of contents, whose paragraphs are its entries
 };
 
@@ -343,6 +346,11 @@ void TReader::Pop() {
   if (ending.OwnsProperty && ending.Shape) {
     TShape& shape = *ending.Shape;
     if (shape.PropertyName.trimmed() == QLatin1String("wzName")) shape.Name = shape.PropertyValue;
+    if (shape.PropertyName.trimmed() == QLatin1String("fillColor")) {
+      bool ok = false;
+      const int fill = shape.PropertyValue.trimmed().toInt(&ok);
+      if (ok && fill >= 0) shape.Fill = fill & 0xFFFFFF;
+    }
     shape.PropertyName.clear();
     shape.PropertyValue.clear();
   }
@@ -639,6 +647,11 @@ void TReader::InsertImage(const QTextImageFormat& iFormat) {
 }
 
 void TReader::EndShape(TShape& iShape) {
+  if (iShape.Background) {
+    if (iShape.Fill >= 0)
+      FDocument.SetPageColor(QColor(iShape.Fill & 0xFF, (iShape.Fill >> 8) & 0xFF, (iShape.Fill >> 16) & 0xFF));
+    return;
+  }
   if (!iShape.HasPicture || FStates.empty() || State().Dest != dBody) return;
   QTextImageFormat image = iShape.Picture;
   if (!CleanText(iShape.Name).isEmpty()) image.setProperty(fpShapeName, CleanText(iShape.Name));
@@ -677,6 +690,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "listtable") return SetDest(dListTable);
   if (iWord == "listoverridetable") return SetDest(dListOverrideTable);
   if (iWord == "shppict" || iWord == "shpinst") return;
+  if (iWord == "background") return void(state.Background = true);
   if (iWord == "field") {
     FFields.push_back(std::make_unique<TField>());
     state.Field = FFields.back().get();
@@ -706,6 +720,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     FShapes.push_back(std::make_unique<TShape>());
     state.Shape = FShapes.back().get();
     state.OwnsShape = true;
+    state.Shape->Background = state.Background;
     return SetDest(dShape);
   }
   if (iWord == "sp" && state.Shape) {

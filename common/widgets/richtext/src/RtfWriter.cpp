@@ -345,6 +345,10 @@ QByteArray TWriter::Run() {
           Number(paper.MarginBottom);
   if (paper.Landscape) FOut += "\\landscape";
   FOut += "\\viewkind" + Number(FDocument.ViewKind);
+  // The page colour is the fill of the document's background shape, shown with \\viewbksp.
+  if (const QColor ground = FDocument.PageColor(); ground.isValid())
+    FOut += "\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv " +
+            Number(ground.red() | ground.green() << 8 | ground.blue() << 16) + "}}}}}";
   if (FDocument.TitlePage) FOut += "\\titlepg";
   FOut += "\n";
   static const char* const headerWords[HeaderKindCount] = {"header", "headerf", "headerl",

@@ -32,6 +32,7 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/richtext/RichFields.h"
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/widgets/Pictures.h"
@@ -131,6 +132,7 @@ TEditorRichEditForm::TEditorRichEditForm(QWidget* iParent) : QDialog(iParent) {
   connect(FView, &QTextEdit::selectionChanged, this, &TEditorRichEditForm::UpdateCommands);
   connect(FView, &QTextEdit::textChanged, this, [this] { FChanged = true; });
   ConnectDialogs();
+  AskColor = [this](const QColor& iStart) { return inspector::PickColor(iStart, this); };
   LoadSettings();
   // Wide enough for the whole icon bar.
   resize(1200, 720);
@@ -399,7 +401,14 @@ void TEditorRichEditForm::BuildMenus() {
     Unavailable(lines, QString("MenuLineNumbers") + QString(c).remove(' '), c, kLayoutHint);
   lines->addSeparator();
   Unavailable(lines, "MenuLineNumbersMoreOptions", "More Options", kLayoutHint);
-  Unavailable(format, "MenuFormatPageColor", "Page Color", kLaterHint);
+  Add(format, "MenuFormatPageColor", "Page Color", [this] {
+    if (!FRichEdit || !AskColor) return;
+    richtext::TRichDocument& document = FRichEdit->Document();
+    const QColor chosen = AskColor(document.PageColor().isValid() ? document.PageColor() : QColor(Qt::white));
+    if (!chosen.isValid() || chosen == document.PageColor()) return;
+    document.SetPageColor(chosen);
+    FChanged = true;
+  });
 
   QMenu* header = menu(nullptr, "MenuHeaderFooter", "Header/Footer");
   Add(header, "MenuHeaderFooterEditHeader", "Edit Header", [this] { EditHeader(richtext::hkHeader); });

@@ -81,6 +81,8 @@ public:
 
   // A line of text asked of the designer (find, hyperlink); false when cancelled.
   std::function<bool(const QString& iLabel, QString& ioText)> AskText;
+  // A colour chosen starting at the one given (the page colour); invalid when cancelled.
+  std::function<QColor(const QColor& iStart)> AskColor;
   // A file to read (pictures, import); empty when cancelled.
   std::function<QString(const QString& iFilter)> AskFile;
 

@@ -28,6 +28,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/richtext/RichFields.h"
+#include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
 #include "zelq/studio/StudioClasses.h"
@@ -680,6 +681,50 @@ private slots:
       else
         QCOMPARE(read->format().border(), 1.0);
     }
+  }
+
+  // Page Color paints the page under the text; it is written back and comes again from RTF and
+  // DOCX; cancelling the colour dialog leaves the document as it was.
+  void pageColorUnderTheText() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    e.AskColor = [](const QColor&) { return QColor(); };
+    w.Run("MenuFormatPageColor");
+    QVERIFY(!e.WorkingCopy()->Document().PageColor().isValid());
+    QColor offered;
+    e.AskColor = [&offered](const QColor& iStart) {
+      offered = iStart;
+      return QColor(200, 230, 255);
+    };
+    w.Run("MenuFormatPageColor");
+    QCOMPARE(offered, QColor(Qt::white));
+    e.resize(600, 300);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    const QImage shot = e.View()->viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 20, 5), QColor(200, 230, 255));
+    QVERIFY(e.grab().save(ShotPath("rich-text-page-color")));
+    e.ButtonClose->click();
+    QVERIFY(w.Frame->Modified());
+    const QString text = w.RichEdit->Value("Text").toString();
+    QVERIFY2(text.contains("{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 16770760}}}}}"), qPrintable(text));
+    richtext::TRichDocument back;
+    QVERIFY(richtext::ReadRtf(text.toLatin1(), back).Ok);
+    QCOMPARE(back.PageColor(), QColor(200, 230, 255));
+    QCOMPARE(QString::fromLatin1(richtext::WriteRtf(back)), text);
+    // DOCX keeps it too.
+    richtext::TRichDocument docx;
+    QVERIFY(richtext::ReadDocx(richtext::WriteDocx(back), docx).Ok);
+    QCOMPARE(docx.PageColor(), QColor(200, 230, 255));
+    // Opened again, the dialog starts at the page's colour.
+    TEditorRichEditForm again;
+    again.LoadRichEdit(*w.RichEdit);
+    again.AskColor = [&offered](const QColor& iStart) {
+      offered = iStart;
+      return QColor();
+    };
+    again.Action("MenuFormatPageColor")->trigger();
+    QCOMPARE(offered, QColor(200, 230, 255));
   }
 
   void hyperlinksOnlyForSafeAddresses() {

@@ -109,7 +109,12 @@ private slots:
     QVERIFY(designer::test::StartStudioOn(studio, FServer, "Contents", FHome.path() + "/ui-richtext-contents"));
     QVERIFY(studio.TreeHolds("is the total."));
     QVERIFY(studio.Ok("click DesignPageControl/" + richEdit->Name() + " 60 20 double"));
-    QVERIFY(studio.OkSoon("trigger MenuViewShowFields"));
+    // A right click on the field opens the fields' pop-up.
+    QVERIFY(studio.OkSoon("click EditorRichEditForm/WorkingCopy/qt_scrollarea_viewport 8 10 right"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(studio.Node("PopupFields").value("visible").toBool(), studio.Tree().constData());
+    QVERIFY(studio.Ok("key PopupFields Escape"));
+    QVERIFY(studio.Ok("trigger MenuViewShowFields"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("grab EditorRichEditForm " + designer::test::ShotPath("UiTestRichEditFieldCodes")));
     QVERIFY(studio.Ok("trigger MenuViewHideFields"));

@@ -47,7 +47,9 @@ constexpr const char* kShownPage = "zelqShownPage";
 constexpr const char* kShownCount = "zelqShownCount";
 constexpr const char* kCodesShown = "zelqFieldCodesShown";
 
-QString CodeText(const QTextFormat& iFormat) { return QLatin1Char('{') + iFormat.stringProperty(fpCode) + QLatin1Char('}'); }
+QString CodeText(const QTextFormat& iFormat) {
+  return QLatin1Char('{') + iFormat.stringProperty(fpCode) + QLatin1Char('}');
+}
 
 int PageCountOf(QTextDocument* iDocument) {
   const int shown = iDocument->property(kShownCount).toInt();

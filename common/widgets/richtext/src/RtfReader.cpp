@@ -514,7 +514,8 @@ void TReader::ApplyCellSides(TTarget& ioTarget) {
   // A cell naming none of its sides (foreign RTF) leaves the grid too.
   for (const auto& row : sides)
     for (const auto& cell : row)
-      own = own || (*std::max_element(cell.begin(), cell.end()) >= 0 && *std::min_element(cell.begin(), cell.end()) <= 0);
+      own =
+          own || (*std::max_element(cell.begin(), cell.end()) >= 0 && *std::min_element(cell.begin(), cell.end()) <= 0);
   if (!own) return;
   QTextTable* table = ioTarget.Table;
   QTextTableFormat format = table->format();

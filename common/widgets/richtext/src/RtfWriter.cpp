@@ -281,8 +281,8 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
                               own ? f.rightBorder() : 1};
       static const char* const words[4] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
       for (int side = 0; side < 4; ++side)
-        definition += QByteArray(words[side]) +
-                      (sides[side] > 0 ? "\\brdrs\\brdrw" + Number(qRound(sides[side] * 10)) : QByteArray("\\brdrnone"));
+        definition += QByteArray(words[side]) + (sides[side] > 0 ? "\\brdrs\\brdrw" + Number(qRound(sides[side] * 10))
+                                                                 : QByteArray("\\brdrnone"));
       definition += "\\cellx" + Number(rights[std::size_t(column)]);
     }
     FOut += definition + "\n";
@@ -329,8 +329,7 @@ void TWriter::WriteFrame(const QTextDocument* iDocument, const QTextFrame* iFram
       FOut += "{\\field{\\*\\fldinst " + code + "}{\\fldrslt ";
     }
     WriteBlock(iDocument, block, false, beforeTable || last ? "" : "\\par");
-    if (toc && (!block.next().isValid() || !block.next().blockFormat().boolProperty(fpTocEntry) || last))
-      FOut += "}}";
+    if (toc && (!block.next().isValid() || !block.next().blockFormat().boolProperty(fpTocEntry) || last)) FOut += "}}";
   }
 }
 

@@ -506,7 +506,8 @@ void TEditorRichEditForm::BuildMenus() {
   }
   QMenu* border = menu(table, "MenuTableBorder", "Border");
   const auto borders = [&](const char* iCaption, TCellBorders iWhich) {
-    Add(border, "MenuTableBorder" + QString(iCaption).remove(' '), iCaption, [this, iWhich] { SetCellBorders(iWhich); });
+    Add(border, "MenuTableBorder" + QString(iCaption).remove(' '), iCaption,
+        [this, iWhich] { SetCellBorders(iWhich); });
   };
   borders("None", cbNone);
   borders("Outside", cbOutside);
@@ -1178,7 +1179,7 @@ void TEditorRichEditForm::SetCellBorders(TCellBorders iWhich) {
   const int lastRow = firstRow + rows - 1, lastColumn = firstColumn + columns - 1;
   // The cells draw every line: the table's own frame would double the outer ones.
   QTextTableFormat tf = table->format();
-  const auto setSides = [](QTextTableCell& ioCell, QTextTableCellFormat f, const qreal (&iWidth)[4]) {
+  const auto setSides = [](QTextTableCell& ioCell, QTextTableCellFormat f, const qreal(&iWidth)[4]) {
     f.setTopBorder(iWidth[0]);
     f.setLeftBorder(iWidth[1]);
     f.setBottomBorder(iWidth[2]);
@@ -1207,34 +1208,20 @@ void TEditorRichEditForm::SetCellBorders(TCellBorders iWhich) {
       QTextTableCellFormat f = cell.format().toTableCellFormat();
       const bool top = row == firstRow, bottom = cell.row() + cell.rowSpan() - 1 == lastRow;
       const bool left = column == firstColumn, right = cell.column() + cell.columnSpan() - 1 == lastColumn;
-      // -1 leaves a side as it is.
+      // -1 leaves a side as it is; a rule's bits are top 1, left 2, bottom 4, right 8, for the
+      // sides on the range's edge and the sides inside it.
+      struct TRule {
+        int Edge, Inside;
+      };
+      static const TRule rules[] = {{0, 0}, {15, 0}, {15, 15}, {1, 0}, {4, 0}, {2, 0}, {8, 0}, {0, 15}, {0, 5}, {0, 10}};
+      const TRule rule = rules[iWhich];
+      const bool edge[4] = {top, left, bottom, right};
       int sides[4] = {-1, -1, -1, -1};  // top, left, bottom, right
-      switch (iWhich) {
-        case cbNone: sides[0] = sides[1] = sides[2] = sides[3] = 0; break;
-        case cbAll: sides[0] = sides[1] = sides[2] = sides[3] = 1; break;
-        case cbOutside:
-          if (top) sides[0] = 1;
-          if (left) sides[1] = 1;
-          if (bottom) sides[2] = 1;
-          if (right) sides[3] = 1;
-          break;
-        case cbTop: if (top) sides[0] = 1; break;
-        case cbLeft: if (left) sides[1] = 1; break;
-        case cbBottom: if (bottom) sides[2] = 1; break;
-        case cbRight: if (right) sides[3] = 1; break;
-        case cbInside:
-        case cbInsideHorizontal:
-        case cbInsideVertical:
-          if (iWhich != cbInsideVertical) {
-            if (!top) sides[0] = 1;
-            if (!bottom) sides[2] = 1;
-          }
-          if (iWhich != cbInsideHorizontal) {
-            if (!left) sides[1] = 1;
-            if (!right) sides[3] = 1;
-          }
-          break;
-      }
+      for (int i = 0; i < 4; ++i)
+        if (iWhich == cbNone)
+          sides[i] = 0;
+        else if (((edge[i] ? rule.Edge : rule.Inside) >> i) & 1)
+          sides[i] = 1;
       const bool had = f.hasProperty(QTextFormat::TableCellTopBorder);
       const qreal width[4] = {had ? f.topBorder() : 0, had ? f.leftBorder() : 0, had ? f.bottomBorder() : 0,
                               had ? f.rightBorder() : 0};
@@ -1312,7 +1299,8 @@ void TEditorRichEditForm::BuildTableOfContents() {
     // The old entries go, paragraph and all; the new ones take their place.
     std::vector<std::pair<int, int>> spans;
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
-      if (b.blockFormat().boolProperty(richtext::fpTocEntry)) spans.emplace_back(b.position(), b.position() + b.length());
+      if (b.blockFormat().boolProperty(richtext::fpTocEntry))
+        spans.emplace_back(b.position(), b.position() + b.length());
     for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
       c.setPosition(it->first);
       c.setPosition(qMin(it->second, d->characterCount() - 1), QTextCursor::KeepAnchor);

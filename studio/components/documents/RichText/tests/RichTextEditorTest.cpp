@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextLayout>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
@@ -27,8 +27,8 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
-#include "zelq/richtext/RichFields.h"
 #include "zelq/richtext/DocxFile.h"
+#include "zelq/richtext/RichFields.h"
 #include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
 #include "zelq/studio/StudioClasses.h"
@@ -503,9 +503,10 @@ private slots:
     w.Run("MenuViewShowFields");
     QVERIFY(e.FieldCodesShown());
     const qreal codes = lineWidth(w.Body());
-    QVERIFY2(qAbs((codes - results) - (metrics.horizontalAdvance("{DOCVARIABLE Sales}") -
-                                       metrics.horizontalAdvance("1,235"))) < 3,
-             qPrintable(QString("%1 %2 %3").arg(codes).arg(results).arg(metrics.horizontalAdvance("{DOCVARIABLE Sales}"))));
+    QVERIFY2(
+        qAbs((codes - results) -
+             (metrics.horizontalAdvance("{DOCVARIABLE Sales}") - metrics.horizontalAdvance("1,235"))) < 3,
+        qPrintable(QString("%1 %2 %3").arg(codes).arg(results).arg(metrics.horizontalAdvance("{DOCVARIABLE Sales}"))));
     QCOMPARE(richtext::FieldsOf(w.Body())[0].Result, QString("1,235"));
     e.View()->resize(600, 200);
     QVERIFY(e.View()->grab().save(ShotPath("rich-text-field-codes")));
@@ -586,8 +587,7 @@ private slots:
     e.View()->setTextCursor(c);
     w.Run("MenuReferenceUpdateTableofContents");
     QCOMPARE(entries(), QStringList({"0:Sales", "20:Areas", "40:North"}));
-    QCOMPARE(all(),
-             QStringList({"Sales", "Areas", "North", "Hello world", "Sales", "Areas", "Body text.", "North"}));
+    QCOMPARE(all(), QStringList({"Sales", "Areas", "North", "Hello world", "Sales", "Areas", "Body text.", "North"}));
     QVERIFY(e.View()->grab().save(ShotPath("rich-text-table-of-contents")));
     // The entries are one TOC field in RTF, read back as entries, written the same again.
     const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
@@ -637,12 +637,16 @@ private slots:
       QVERIFY(table);
       for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) table->cellAt(row, column).firstCursorPosition().insertText("x");
-      const auto caretIn = [&](int iRow, int iColumn) { e.View()->setTextCursor(table->cellAt(iRow, iColumn).firstCursorPosition()); };
+      const auto caretIn = [&](int iRow, int iColumn) {
+        e.View()->setTextCursor(table->cellAt(iRow, iColumn).firstCursorPosition());
+      };
       caretIn(1, 1);
       w.Run("MenuTableBorderNone");
       if (k.WholeTable) caretIn(0, 0);
       w.Run(k.Action);
-      const auto format = [&](int iRow, int iColumn) { return table->cellAt(iRow, iColumn).format().toTableCellFormat(); };
+      const auto format = [&](int iRow, int iColumn) {
+        return table->cellAt(iRow, iColumn).format().toTableCellFormat();
+      };
       const QTextTableCellFormat middle = format(1, 1);
       const std::array<int, 5> sides{int(middle.topBorder()), int(middle.leftBorder()), int(middle.bottomBorder()),
                                      int(middle.rightBorder()), int(format(0, 0).topBorder())};
@@ -707,7 +711,8 @@ private slots:
     e.ButtonClose->click();
     QVERIFY(w.Frame->Modified());
     const QString text = w.RichEdit->Value("Text").toString();
-    QVERIFY2(text.contains("{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 16770760}}}}}"), qPrintable(text));
+    QVERIFY2(text.contains("{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 16770760}}}}}"),
+             qPrintable(text));
     richtext::TRichDocument back;
     QVERIFY(richtext::ReadRtf(text.toLatin1(), back).Ok);
     QCOMPARE(back.PageColor(), QColor(200, 230, 255));

@@ -1280,7 +1280,13 @@ void TEditorRichEditForm::BuildTableOfContents() {
   };
   std::vector<TEntry> entries;
   int place = -1;
-  const qreal pageHeight = d->pageSize().height();
+  // The pages are the printed ones: a copy laid out on the paper's text area, as printing does.
+  richtext::TRichDocument paged;
+  paged.CopyFrom(FRichEdit->Document());
+  const richtext::TPaper& paper = paged.Paper;
+  const qreal pageHeight = richtext::TwipsToPixels(paper.Height - paper.MarginTop - paper.MarginBottom);
+  paged.Body()->setPageSize(
+      QSizeF(richtext::TwipsToPixels(paper.Width - paper.MarginLeft - paper.MarginRight), pageHeight));
   for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
     const QTextBlockFormat f = b.blockFormat();
     if (f.boolProperty(richtext::fpTocEntry)) {
@@ -1290,8 +1296,10 @@ void TEditorRichEditForm::BuildTableOfContents() {
     const int level = f.headingLevel();
     const QString text = b.text().trimmed();
     if (level < 1 || level > 9 || text.isEmpty()) continue;
-    const qreal top = d->documentLayout()->blockBoundingRect(b).top();
-    entries.push_back({level, text, pageHeight > 0 ? int(top / pageHeight) + 1 : 1});
+    const QTextBlock printed = paged.Body()->findBlockByNumber(b.blockNumber());
+    const qreal top = paged.Body()->documentLayout()->blockBoundingRect(printed).top();
+    // A block that a page break moves starts a hair above its page's top.
+    entries.push_back({level, text, pageHeight > 0 ? int((top + 1) / pageHeight) + 1 : 1});
   }
   QTextCursor c = place >= 0 ? QTextCursor(d) : FView->textCursor();
   c.beginEditBlock();

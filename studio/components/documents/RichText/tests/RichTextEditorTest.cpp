@@ -556,6 +556,13 @@ private slots:
     heading(1, "Sales");
     heading(2, "Regions");
     heading(0, "Body text.");
+    // The third heading goes to the second printed page.
+    const auto pageOf = [&](int iEntry) {
+      int n = 0;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(richtext::fpTocEntry) && n++ == iEntry) return b.text().section('\t', 1);
+      return QString();
+    };
     c.setPosition(0);
     e.View()->setTextCursor(c);
     e.UpdateCommands();
@@ -584,9 +591,13 @@ private slots:
     r.insertText("Areas");
     c.movePosition(QTextCursor::End);
     heading(3, "North");
+    QTextBlockFormat broken = c.blockFormat();
+    broken.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(broken);
     e.View()->setTextCursor(c);
     w.Run("MenuReferenceUpdateTableofContents");
     QCOMPARE(entries(), QStringList({"0:Sales", "20:Areas", "40:North"}));
+    QCOMPARE(QStringList({pageOf(0), pageOf(1), pageOf(2)}), QStringList({"1", "1", "2"}));
     QCOMPARE(all(), QStringList({"Sales", "Areas", "North", "Hello world", "Sales", "Areas", "Body text.", "North"}));
     QVERIFY(e.View()->grab().save(ShotPath("rich-text-table-of-contents")));
     // The entries are one TOC field in RTF, read back as entries, written the same again.

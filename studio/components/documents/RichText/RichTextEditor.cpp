@@ -1213,7 +1213,8 @@ void TEditorRichEditForm::SetCellBorders(TCellBorders iWhich) {
       struct TRule {
         int Edge, Inside;
       };
-      static const TRule rules[] = {{0, 0}, {15, 0}, {15, 15}, {1, 0}, {4, 0}, {2, 0}, {8, 0}, {0, 15}, {0, 5}, {0, 10}};
+      static const TRule rules[] = {{0, 0}, {15, 0}, {15, 15}, {1, 0}, {4, 0},
+                                    {2, 0}, {8, 0},  {0, 15},  {0, 5}, {0, 10}};
       const TRule rule = rules[iWhich];
       const bool edge[4] = {top, left, bottom, right};
       int sides[4] = {-1, -1, -1, -1};  // top, left, bottom, right

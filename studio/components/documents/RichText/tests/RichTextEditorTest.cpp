@@ -538,6 +538,12 @@ private slots:
     QCOMPARE(int(richtext::FieldsOf(w.Body()).size()), 1);
     e.ButtonClose->click();
     QVERIFY(!richtext::FieldCodesShown(w.RichEdit->Document().Body()));
+    // Showing the codes alone is no change of the document.
+    TWorld shown;
+    shown.Run("MenuViewShowFields");
+    shown.Editor->ButtonClose->click();
+    QVERIFY(!shown.Frame->Modified());
+    QCOMPARE(shown.RichEdit->Value("Text").toString(), shown.Original);
   }
 
   // The table of contents lists the headings by their outline levels, indented by level; update

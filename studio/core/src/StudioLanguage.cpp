@@ -2517,6 +2517,11 @@ cuDate_and_Time="Date and Time"
 cuConstants_and_Variables="Constants and Variables"
 cuADO_Dataset="ADO Dataset"
 cuLocal_Table="Local Table"
+; the format text's table of contents, borders and page colour
+[1031]
+cuNo_table_of_contents_entries_found="Keine Einträge für das Inhaltsverzeichnis gefunden."
+[Custom Resource Strings]
+cuNo_table_of_contents_entries_found="No table of contents entries found."
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

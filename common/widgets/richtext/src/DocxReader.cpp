@@ -608,7 +608,10 @@ void TDocxReader::ReadBlocks(QXmlStreamReader& ioXml, TTarget& ioTarget, QString
       ReadTable(ioXml, ioTarget);
     else if (name == QLatin1String("sectPr"))
       ReadSection(ioXml);
-    else if (name == QLatin1String("tcPr") || name == QLatin1String("sdtPr"))
+    else if (name == QLatin1String("background") && ioTarget.Document == FDocument.Body()) {
+      const QColor ground(QLatin1Char('#') + Attribute(ioXml, "color").toString());
+      if (ground.isValid()) FDocument.SetPageColor(ground);
+    } else if (name == QLatin1String("tcPr") || name == QLatin1String("sdtPr"))
       SkipElement(ioXml);
   }
 }

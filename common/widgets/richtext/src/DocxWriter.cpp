@@ -453,7 +453,14 @@ QByteArray TDocxWriter::WritePart(const QTextDocument* iDocument, const char* iR
   QByteArray out;
   QXmlStreamWriter xml(&out);
   Start(xml, iRoot);
-  if (iSectionHeaders) xml.writeStartElement(QStringLiteral("w:body"));
+  if (iSectionHeaders) {
+    // The page colour stands before the body; Word shows it with the setting below.
+    if (const QColor ground = FDocument.PageColor(); ground.isValid()) {
+      xml.writeEmptyElement(QStringLiteral("w:background"));
+      xml.writeAttribute(QStringLiteral("w:color"), ground.name().mid(1).toUpper());
+    }
+    xml.writeStartElement(QStringLiteral("w:body"));
+  }
   WriteFrame(xml, iDocument, iDocument->rootFrame(), true);
   if (iSectionHeaders) {
     WriteSection(xml, *iSectionHeaders);
@@ -534,6 +541,9 @@ QByteArray TDocxWriter::Settings() const {
   const int view = FDocument.ViewKind;
   if (view == 1 || view == 4 || view == 5 || view == 2)
     Value(xml, "w:view", QLatin1String(view == 1 ? "print" : view == 2 ? "outline" : view == 4 ? "normal" : "web"));
+  if (FDocument.PageColor().isValid()) {
+    xml.writeEmptyElement(QStringLiteral("w:displayBackgroundShape"));
+  }
   if (FDocument.HasHeader(hkHeaderEven) || FDocument.HasHeader(hkFooterEven))
     xml.writeEmptyElement(QStringLiteral("w:evenAndOddHeaders"));
   xml.writeEndDocument();

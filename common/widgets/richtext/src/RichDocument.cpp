@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QUrl>
 
 #include "zelq/richtext/RichFields.h"
@@ -116,10 +117,25 @@ void CopyDocument(const TSafeTextDocument& iSource, TSafeTextDocument& ioDest) {
 }
 }  // namespace
 
+QColor TRichDocument::PageColor() const {
+  const QBrush ground = FBody->rootFrame()->frameFormat().background();
+  return ground.style() == Qt::NoBrush ? QColor() : ground.color();
+}
+
+void TRichDocument::SetPageColor(const QColor& iColor) {
+  QTextFrameFormat format = FBody->rootFrame()->frameFormat();
+  if (iColor.isValid())
+    format.setBackground(QColor(iColor.red(), iColor.green(), iColor.blue()));
+  else
+    format.clearBackground();
+  FBody->rootFrame()->setFrameFormat(format);
+}
+
 void TRichDocument::CopyFrom(const TRichDocument& iSource) {
   if (&iSource == this) return;
   Clear();
   CopyDocument(*iSource.FBody, *FBody);
+  SetPageColor(iSource.PageColor());
   for (int k = 0; k < HeaderKindCount; ++k)
     if (iSource.FHeaders[k]) {
       Header(THeaderKind(k));

@@ -45,6 +45,11 @@ namespace {
 // The page shown in a band for another document's page, and that document's page count.
 constexpr const char* kShownPage = "zelqShownPage";
 constexpr const char* kShownCount = "zelqShownCount";
+constexpr const char* kCodesShown = "zelqFieldCodesShown";
+
+QString CodeText(const QTextFormat& iFormat) {
+  return QLatin1Char('{') + iFormat.stringProperty(fpCode) + QLatin1Char('}');
+}
 
 int PageCountOf(QTextDocument* iDocument) {
   const int shown = iDocument->property(kShownCount).toInt();
@@ -89,8 +94,12 @@ public:
     const QFont font = FieldFont(iDocument, iFormat);
     QString text = format.stringProperty(fpResult);
     const auto kind = FieldKindOf(format.stringProperty(fpCode));
-    if (kind == fkPage) text = QString::number(PageOf(iDocument, iRect));
-    if (kind == fkNumPages) text = QString::number(PageCountOf(iDocument));
+    if (FieldCodesShown(iDocument))
+      text = CodeText(format);
+    else if (kind == fkPage)
+      text = QString::number(PageOf(iDocument, iRect));
+    else if (kind == fkNumPages)
+      text = QString::number(PageCountOf(iDocument));
     iPainter->save();
     iPainter->setFont(font);
     if (format.foreground().style() != Qt::NoBrush) iPainter->setPen(format.foreground().color());
@@ -109,6 +118,7 @@ private:
   // Page numbers are sized for the widest number the document shows, so that painting them
   // never needs another layout.
   static QString SizingText(QTextDocument* iDocument, const QTextFormat& iFormat) {
+    if (FieldCodesShown(iDocument)) return CodeText(iFormat);
     const auto kind = FieldKindOf(iFormat.stringProperty(fpCode));
     if (kind == fkPage || kind == fkNumPages) return QString(SizingDigits(iDocument), '0');
     return iFormat.stringProperty(fpResult);
@@ -124,6 +134,14 @@ void SetShownPage(QTextDocument* iDocument, int iPage, int iCount) {
   // The page fields are as wide as the count's digits: another number of digits lays them out again.
   if (SizingDigits(iDocument) != before) iDocument->markContentsDirty(0, iDocument->characterCount());
 }
+
+void SetFieldCodesShown(QTextDocument* iDocument, bool iShown) {
+  if (FieldCodesShown(iDocument) == iShown) return;
+  iDocument->setProperty(kCodesShown, iShown ? QVariant(true) : QVariant());
+  iDocument->markContentsDirty(0, iDocument->characterCount());
+}
+
+bool FieldCodesShown(const QTextDocument* iDocument) { return iDocument->property(kCodesShown).toBool(); }
 
 void InstallFieldObjects(QTextDocument* iDocument) {
   QAbstractTextDocumentLayout* layout = iDocument->documentLayout();

@@ -6,6 +6,8 @@
 #include <QTextCursor>
 #include <QTextList>
 #include <QTextTable>
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -60,6 +62,8 @@ struct TShape {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   QString PropertyName, PropertyValue;
   bool HasPicture = false;
+  bool Background = false;  // the document's background, whose fill is the page colour
+  int Fill = -1;
   QTextImageFormat Picture;
 };
 
@@ -92,6 +96,12 @@ struct TTarget {
   bool CellPending = false;
   bool WidthsSet = false;
   std::vector<int> CellRight;  // \cellx of the row being defined
+  // The cells' sides (top, left, bottom, right) in pixels, -1 not named, for the cell being
+  // defined, each defined cell of the row, and each row read; the side \brdr… words describe.
+  std::array<int, 4> CellSides{-1, -1, -1, -1};
+  std::vector<std::array<int, 4>> RowSides;
+  std::vector<std::vector<std::array<int, 4>>> TableSides;
+  int Side = -1;
   QStringList PendingBookmarks;
   bool PendingPageBreak = false;
   std::map<std::pair<int, int>, QTextList*> Lists;
@@ -114,6 +124,8 @@ struct TState {
   // Table entries: the number being defined.
   int EntryNumber = -1;
   int OutlineLevel = -1;
+  bool Background = false;
+  bool Toc = false;  // in the result of a table of contents, whose paragraphs are its entries
 };
 
 class TReader {
@@ -159,6 +171,7 @@ private:
   void EnterContent();
   void EnterCell();
   void ApplyParagraph(TTarget& ioTarget, const TPara& iPara);
+  void ApplyCellSides(TTarget& ioTarget);
   void EndRow();
   void CloseTable(TTarget& ioTarget);
   void EndPicture(TPicture& iPicture);
@@ -333,6 +346,11 @@ void TReader::Pop() {
   if (ending.OwnsProperty && ending.Shape) {
     TShape& shape = *ending.Shape;
     if (shape.PropertyName.trimmed() == QLatin1String("wzName")) shape.Name = shape.PropertyValue;
+    if (shape.PropertyName.trimmed() == QLatin1String("fillColor")) {
+      bool ok = false;
+      const int fill = shape.PropertyValue.trimmed().toInt(&ok);
+      if (ok && fill >= 0) shape.Fill = fill & 0xFFFFFF;
+    }
     shape.PropertyName.clear();
     shape.PropertyValue.clear();
   }
@@ -487,8 +505,42 @@ void TReader::EnterCell() {
   target.Cursor = target.Table->cellAt(target.Row, target.Column).firstCursorPosition();
 }
 
+// A table whose cells all have their four sides is the table's grid; one with a cell that lacks
+// a side it names is drawn by its cells' sides alone.
+void TReader::ApplyCellSides(TTarget& ioTarget) {
+  std::vector<std::vector<std::array<int, 4>>> sides;
+  sides.swap(ioTarget.TableSides);
+  bool own = false;
+  // A cell naming none of its sides (foreign RTF) leaves the grid too.
+  for (const auto& row : sides)
+    for (const auto& cell : row)
+      own =
+          own || (*std::max_element(cell.begin(), cell.end()) >= 0 && *std::min_element(cell.begin(), cell.end()) <= 0);
+  if (!own) return;
+  QTextTable* table = ioTarget.Table;
+  QTextTableFormat format = table->format();
+  format.setBorder(0);
+  format.setBorderCollapse(true);
+  table->setFormat(format);
+  for (int row = 0; row < table->rows() && row < int(sides.size()); ++row)
+    for (int column = 0; column < table->columns() && column < int(sides[row].size()); ++column) {
+      QTextTableCell cell = table->cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;
+      const auto& s = sides[row][column];
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      f.setTopBorder(qMax(0, s[0]));
+      f.setLeftBorder(qMax(0, s[1]));
+      f.setBottomBorder(qMax(0, s[2]));
+      f.setRightBorder(qMax(0, s[3]));
+      f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      f.setBorderBrush(Qt::black);
+      cell.setFormat(f);
+    }
+}
+
 void TReader::CloseTable(TTarget& ioTarget) {
   if (!ioTarget.Table) return;
+  ApplyCellSides(ioTarget);
   QTextCursor after = ioTarget.Table->lastCursorPosition();
   after.movePosition(QTextCursor::NextBlock);
   ioTarget.Cursor = after;
@@ -497,6 +549,7 @@ void TReader::CloseTable(TTarget& ioTarget) {
 
 void TReader::ApplyParagraph(TTarget& ioTarget, const TPara& iPara) {
   QTextBlockFormat block = iPara.Block;
+  if (!FStates.empty() && State().Toc && &ioTarget == &FBody) block.setProperty(fpTocEntry, true);
   if (ioTarget.PendingPageBreak || iPara.PageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   ioTarget.PendingPageBreak = false;
   ioTarget.Cursor.setBlockFormat(block);
@@ -531,6 +584,8 @@ void TReader::EndParagraph(bool iPageBreak) {
 void TReader::EndRow() {
   TTarget& target = *State().Target;
   if (!target.Table) return;
+  if (int(target.TableSides.size()) <= target.Row) target.TableSides.resize(target.Row + 1);
+  target.TableSides[target.Row] = target.RowSides;
   if (!target.WidthsSet && !target.CellRight.empty()) {
     QList<QTextLength> widths;
     int left = 0;
@@ -593,6 +648,11 @@ void TReader::InsertImage(const QTextImageFormat& iFormat) {
 }
 
 void TReader::EndShape(TShape& iShape) {
+  if (iShape.Background) {
+    if (iShape.Fill >= 0)
+      FDocument.SetPageColor(QColor(iShape.Fill & 0xFF, (iShape.Fill >> 8) & 0xFF, (iShape.Fill >> 16) & 0xFF));
+    return;
+  }
   if (!iShape.HasPicture || FStates.empty() || State().Dest != dBody) return;
   QTextImageFormat image = iShape.Picture;
   if (!CleanText(iShape.Name).isEmpty()) image.setProperty(fpShapeName, CleanText(iShape.Name));
@@ -631,6 +691,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "listtable") return SetDest(dListTable);
   if (iWord == "listoverridetable") return SetDest(dListOverrideTable);
   if (iWord == "shppict" || iWord == "shpinst") return;
+  if (iWord == "background") return void(state.Background = true);
   if (iWord == "field") {
     FFields.push_back(std::make_unique<TField>());
     state.Field = FFields.back().get();
@@ -643,6 +704,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     if (FieldKindOf(state.Field->Code)) return SetDest(dFieldResultText);
     if (state.Field->Code.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
       state.Href = CleanText(HyperlinkTarget(state.Field->Code));
+    state.Toc = state.Field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
     // Another field's result is its text, shown as it came.
     state.Field = nullptr;
     return;
@@ -659,6 +721,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     FShapes.push_back(std::make_unique<TShape>());
     state.Shape = FShapes.back().get();
     state.OwnsShape = true;
+    state.Shape->Background = state.Background;
     return SetDest(dShape);
   }
   if (iWord == "sp" && state.Shape) {
@@ -885,13 +948,31 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "page" || iWord == "sect") return EndParagraph(iWord == "page");
   // Tables.
   TTarget& target = *state.Target;
+  static const QByteArray cellSides[4] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"};
+  for (int side = 0; side < 4; ++side)
+    if (iWord == cellSides[side]) {
+      target.Side = side;
+      target.CellSides[side] = 1;
+      return;
+    }
+  if (iWord == "brdrt" || iWord == "brdrl" || iWord == "brdrb" || iWord == "brdrr" || iWord == "box")
+    return void(target.Side = -1);
+  if (target.Side >= 0 && iWord == "brdrnone") return void(target.CellSides[target.Side] = 0);
+  if (target.Side >= 0 && iWord == "brdrw" && iHasParam)
+    return void(target.CellSides[target.Side] = iParam <= 0 ? 0 : qBound(1, (iParam + 5) / 10, 20));
   if (iWord == "trowd") {
+    target.RowSides.clear();
+    target.CellSides = {-1, -1, -1, -1};
+    target.Side = -1;
     target.CellRight.clear();
     if (target.Table) target.RowPending = true;
     return;
   }
   if (iWord == "cellx") {
     target.CellRight.push_back(qBound(0, iParam, 1000000));
+    target.RowSides.push_back(target.CellSides);
+    target.CellSides = {-1, -1, -1, -1};
+    target.Side = -1;
     return;
   }
   if (iWord == "cell" || iWord == "nestcell") {

@@ -264,17 +264,27 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
   const QList<QTextLength> widths = iTable->format().columnWidthConstraints();
   const TPaper& paper = FDocument.Paper;
   const int room = qMax(1440, paper.Width - paper.MarginLeft - paper.MarginRight);
-  QByteArray definition = "\\trowd\\trgaph108";
+  std::vector<int> rights;
   int right = 0;
   for (int column = 0; column < iTable->columns(); ++column) {
     const bool fixed = column < widths.size() && widths[column].type() == QTextLength::FixedLength;
     right += fixed ? PixelsToTwips(widths[column].rawValue()) : room / iTable->columns();
-    definition +=
-        "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
-        "\\cellx" +
-        Number(right);
+    rights.push_back(right);
   }
   for (int row = 0; row < iTable->rows(); ++row) {
+    QByteArray definition = "\\trowd\\trgaph108";
+    for (int column = 0; column < iTable->columns(); ++column) {
+      // A cell without sides of its own shows the table's grid: all four.
+      const QTextTableCellFormat f = iTable->cellAt(row, column).format().toTableCellFormat();
+      const bool own = f.hasProperty(QTextFormat::TableCellTopBorder);
+      const qreal sides[4] = {own ? f.topBorder() : 1, own ? f.leftBorder() : 1, own ? f.bottomBorder() : 1,
+                              own ? f.rightBorder() : 1};
+      static const char* const words[4] = {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"};
+      for (int side = 0; side < 4; ++side)
+        definition += QByteArray(words[side]) + (sides[side] > 0 ? "\\brdrs\\brdrw" + Number(qRound(sides[side] * 10))
+                                                                 : QByteArray("\\brdrnone"));
+      definition += "\\cellx" + Number(rights[std::size_t(column)]);
+    }
     FOut += definition + "\n";
     for (int column = 0; column < iTable->columns(); ++column) {
       const QTextTableCell cell = iTable->cellAt(row, column);
@@ -310,7 +320,16 @@ void TWriter::WriteFrame(const QTextDocument* iDocument, const QTextFrame* iFram
     const bool beforeTable = !next.atEnd() && qobject_cast<const QTextTable*>(next.currentFrame());
     const bool last = iRoot && next.atEnd();
     if (beforeTable && it.currentBlock().length() <= 1) continue;
-    WriteBlock(iDocument, it.currentBlock(), false, beforeTable || last ? "" : "\\par");
+    // The entries of a table of contents are one TOC field's result.
+    const QTextBlock block = it.currentBlock();
+    const bool toc = block.blockFormat().boolProperty(fpTocEntry);
+    if (toc && !block.previous().blockFormat().boolProperty(fpTocEntry)) {
+      QByteArray code;
+      AppendText(code, QString::fromLatin1(TocCode));
+      FOut += "{\\field{\\*\\fldinst " + code + "}{\\fldrslt ";
+    }
+    WriteBlock(iDocument, block, false, beforeTable || last ? "" : "\\par");
+    if (toc && (!block.next().isValid() || !block.next().blockFormat().boolProperty(fpTocEntry) || last)) FOut += "}}";
   }
 }
 
@@ -325,6 +344,10 @@ QByteArray TWriter::Run() {
           Number(paper.MarginBottom);
   if (paper.Landscape) FOut += "\\landscape";
   FOut += "\\viewkind" + Number(FDocument.ViewKind);
+  // The page colour is the fill of the document's background shape, shown with \\viewbksp.
+  if (const QColor ground = FDocument.PageColor(); ground.isValid())
+    FOut += "\\viewbksp1{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv " +
+            Number(ground.red() | ground.green() << 8 | ground.blue() << 16) + "}}}}}";
   if (FDocument.TitlePage) FOut += "\\titlepg";
   FOut += "\n";
   static const char* const headerWords[HeaderKindCount] = {"header", "headerf", "headerl",

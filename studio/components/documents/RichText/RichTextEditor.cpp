@@ -1,5 +1,6 @@
 #include "RichText/RichTextEditor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBuffer>
@@ -31,6 +32,7 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/properties/ValueDialogs.h"
 #include "zelq/richtext/RichFields.h"
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/widgets/Pictures.h"
@@ -130,6 +132,7 @@ TEditorRichEditForm::TEditorRichEditForm(QWidget* iParent) : QDialog(iParent) {
   connect(FView, &QTextEdit::selectionChanged, this, &TEditorRichEditForm::UpdateCommands);
   connect(FView, &QTextEdit::textChanged, this, [this] { FChanged = true; });
   ConnectDialogs();
+  AskColor = [this](const QColor& iStart) { return inspector::PickColor(iStart, this); };
   LoadSettings();
   // Wide enough for the whole icon bar.
   resize(1200, 720);
@@ -366,7 +369,7 @@ void TEditorRichEditForm::BuildMenus() {
     c.insertTable(3, 3, f);
     FView->setTextCursor(c);
   });
-  Unavailable(insert, "MenuInsertTableofContents", "Insert Table of Contents", kLaterHint);
+  Add(insert, "MenuInsertTableofContents", "Insert Table of Contents", [this] { BuildTableOfContents(); });
   insert->addSeparator();
   Add(insert, "MenuInsertPageNumber", "Insert Page Number", [this] {
     QTextCursor c = FView->textCursor();
@@ -398,7 +401,14 @@ void TEditorRichEditForm::BuildMenus() {
     Unavailable(lines, QString("MenuLineNumbers") + QString(c).remove(' '), c, kLayoutHint);
   lines->addSeparator();
   Unavailable(lines, "MenuLineNumbersMoreOptions", "More Options", kLayoutHint);
-  Unavailable(format, "MenuFormatPageColor", "Page Color", kLaterHint);
+  Add(format, "MenuFormatPageColor", "Page Color", [this] {
+    if (!FRichEdit || !AskColor) return;
+    richtext::TRichDocument& document = FRichEdit->Document();
+    const QColor chosen = AskColor(document.PageColor().isValid() ? document.PageColor() : QColor(Qt::white));
+    if (!chosen.isValid() || chosen == document.PageColor()) return;
+    document.SetPageColor(chosen);
+    FChanged = true;
+  });
 
   QMenu* header = menu(nullptr, "MenuHeaderFooter", "Header/Footer");
   Add(header, "MenuHeaderFooterEditHeader", "Edit Header", [this] { EditHeader(richtext::hkHeader); });
@@ -422,7 +432,7 @@ void TEditorRichEditForm::BuildMenus() {
 
   QMenu* reference = menu(nullptr, "MenuReference", "Reference");
   reference->addSection(LnStr("Table of Contents"));
-  Unavailable(reference, "MenuReferenceUpdateTableofContents", "Update Table of Contents", kLaterHint);
+  Add(reference, "MenuReferenceUpdateTableofContents", "Update Table of Contents", [this] { BuildTableOfContents(); });
   Unavailable(reference, "MenuReferenceEditTableofContents", "Edit Table of Contents", kLaterHint);
   reference->addSection(LnStr("Fields"));
   Add(
@@ -495,21 +505,22 @@ void TEditorRichEditForm::BuildMenus() {
         }));
   }
   QMenu* border = menu(table, "MenuTableBorder", "Border");
-  Add(border, "MenuTableBorderNone", "None", withTable([](QTextTable& t, const QTextTableCell&) {
-        QTextTableFormat f = t.format();
-        f.setBorder(0);
-        t.setFormat(f);
-      }));
-  Unavailable(border, "MenuTableBorderOutside", "Outside", kLaterHint);
-  Add(border, "MenuTableBorderAll", "All", withTable([](QTextTable& t, const QTextTableCell&) {
-        QTextTableFormat f = t.format();
-        f.setBorder(1);
-        f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        t.setFormat(f);
-      }));
+  const auto borders = [&](const char* iCaption, TCellBorders iWhich) {
+    Add(border, "MenuTableBorder" + QString(iCaption).remove(' '), iCaption,
+        [this, iWhich] { SetCellBorders(iWhich); });
+  };
+  borders("None", cbNone);
+  borders("Outside", cbOutside);
+  borders("All", cbAll);
   border->addSeparator();
-  for (const char* c : {"Top", "Bottom", "Left", "Right", "Inside", "Inside Horizontal", "Inside Vertical"})
-    Unavailable(border, "MenuTableBorder" + QString(c).remove(' '), c, kLaterHint);
+  borders("Top", cbTop);
+  borders("Bottom", cbBottom);
+  borders("Left", cbLeft);
+  borders("Right", cbRight);
+  border->addSeparator();
+  borders("Inside", cbInside);
+  borders("Inside Horizontal", cbInsideHorizontal);
+  borders("Inside Vertical", cbInsideVertical);
   QMenu* merge = menu(table, "MenuTableMerge", "Merge");
   Add(merge, "MenuTableMergeCells", "Merge Cells", [this] {
     QTextCursor c = FView->textCursor();
@@ -595,8 +606,8 @@ void TEditorRichEditForm::BuildMenus() {
       a->setChecked(a->property("viewType").toString() == FRichEdit->Value("ActiveViewType").toString());
   });
   view->addSection(LnStr("Fields"));
-  Unavailable(view, "MenuViewShowFields", "Show Fields", kLaterHint);
-  Unavailable(view, "MenuViewHideFields", "Hide Fields", kLaterHint);
+  Add(view, "MenuViewShowFields", "Show Fields", [this] { ShowFieldCodes(true); });
+  Add(view, "MenuViewHideFields", "Hide Fields", [this] { ShowFieldCodes(false); });
   view->addSection(LnStr("Zoom"));
   Add(view, "MenuViewZoomIn", "Zoom In", [this] {
     FView->zoomIn(1);
@@ -930,6 +941,9 @@ void TEditorRichEditForm::UpdateCommands() {
                            "MenuTableAutoFit"})
     enableMenu(name, inTable);
   enableMenu("MenuObjectTextWrap", picture);
+  const bool toc = HasTableOfContents();
+  enable("MenuReferenceUpdateTableofContents", toc);
+  enable("MenuInsertTableofContents", !toc && !inHeader && !inFooter);
   if (inTable) {
     Action("MenuTableShowGridLines")->setChecked(c.currentTable()->format().border() > 0);
   }
@@ -1083,6 +1097,7 @@ void TEditorRichEditForm::EditHeader(int iKind) {
   QTextDocument* d =
       iKind < 0 ? FRichEdit->Document().Body() : FRichEdit->Document().Header(richtext::THeaderKind(iKind));
   richtext::InstallFieldObjects(d);
+  richtext::SetFieldCodesShown(d, FCodesShown);
   FView->setDocument(d);
   connect(d, &QTextDocument::contentsChanged, this, &TEditorRichEditForm::MarkChanged, Qt::UniqueConnection);
   StatusBar->showMessage(iKind < 0 ? QString() : iKind < richtext::hkFooter ? LnStr("Header") : LnStr("Footer"));
@@ -1145,7 +1160,191 @@ QMenu* TEditorRichEditForm::ContextPopup() {
   return popup;
 }
 
-void TEditorRichEditForm::ShowPopup(const QPoint& iAt) { ContextPopup()->popup(FView->viewport()->mapToGlobal(iAt)); }
+void TEditorRichEditForm::SetCellBorders(TCellBorders iWhich) {
+  QTextCursor c = FView->textCursor();
+  QTextTable* table = c.currentTable();
+  if (!table) return;
+  // The sides of one cell go to the cells selected, or the caret's; the rest to the whole table.
+  int firstRow = 0, rows = table->rows(), firstColumn = 0, columns = table->columns();
+  const bool oneSide = iWhich == cbTop || iWhich == cbBottom || iWhich == cbLeft || iWhich == cbRight;
+  if (c.hasComplexSelection()) {
+    c.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+  } else if (oneSide) {
+    const QTextTableCell cell = table->cellAt(c);
+    firstRow = cell.row();
+    firstColumn = cell.column();
+    rows = cell.rowSpan();
+    columns = cell.columnSpan();
+  }
+  const int lastRow = firstRow + rows - 1, lastColumn = firstColumn + columns - 1;
+  // The cells draw every line: the table's own frame would double the outer ones.
+  QTextTableFormat tf = table->format();
+  const auto setSides = [](QTextTableCell& ioCell, QTextTableCellFormat f, const qreal(&iWidth)[4]) {
+    f.setTopBorder(iWidth[0]);
+    f.setLeftBorder(iWidth[1]);
+    f.setBottomBorder(iWidth[2]);
+    f.setRightBorder(iWidth[3]);
+    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    f.setBorderBrush(Qt::black);
+    ioCell.setFormat(f);
+  };
+  c.beginEditBlock();
+  // Cells without sides of their own showed the table's grid: they keep it as their own.
+  if (const qreal grid = tf.border(); grid > 0)
+    for (int row = 0; row < table->rows(); ++row)
+      for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column) continue;
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (!f.hasProperty(QTextFormat::TableCellTopBorder)) setSides(cell, f, {grid, grid, grid, grid});
+      }
+  tf.setBorder(0);
+  tf.setBorderCollapse(true);
+  table->setFormat(tf);
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      QTextTableCell cell = table->cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      const bool top = row == firstRow, bottom = cell.row() + cell.rowSpan() - 1 == lastRow;
+      const bool left = column == firstColumn, right = cell.column() + cell.columnSpan() - 1 == lastColumn;
+      // -1 leaves a side as it is; a rule's bits are top 1, left 2, bottom 4, right 8, for the
+      // sides on the range's edge and the sides inside it.
+      struct TRule {
+        int Edge, Inside;
+      };
+      static const TRule rules[] = {{0, 0}, {15, 0}, {15, 15}, {1, 0}, {4, 0},
+                                    {2, 0}, {8, 0},  {0, 15},  {0, 5}, {0, 10}};
+      const TRule rule = rules[iWhich];
+      const bool edge[4] = {top, left, bottom, right};
+      int sides[4] = {-1, -1, -1, -1};  // top, left, bottom, right
+      for (int i = 0; i < 4; ++i)
+        if (iWhich == cbNone)
+          sides[i] = 0;
+        else if (((edge[i] ? rule.Edge : rule.Inside) >> i) & 1)
+          sides[i] = 1;
+      const bool had = f.hasProperty(QTextFormat::TableCellTopBorder);
+      const qreal width[4] = {had ? f.topBorder() : 0, had ? f.leftBorder() : 0, had ? f.bottomBorder() : 0,
+                              had ? f.rightBorder() : 0};
+      const auto side = [&](int i) { return sides[i] < 0 ? width[i] : qreal(sides[i]); };
+      setSides(cell, f, {side(0), side(1), side(2), side(3)});
+    }
+  c.endEditBlock();
+  FChanged = true;
+  UpdateCommands();
+}
+
+QMenu* TEditorRichEditForm::ContextPopupAt(const QPoint& iAt) {
+  // The field is the character before or after the place clicked, whichever half was hit.
+  const int at = FView->cursorForPosition(iAt).position();
+  for (const int position : {at, at - 1}) {
+    if (position < 0) continue;
+    QTextCursor c(FView->document());
+    c.setPosition(position);
+    c.setPosition(position + 1, QTextCursor::KeepAnchor);
+    if (c.charFormat().objectType() != richtext::FieldObjectType || c.selectedText().size() != 1) continue;
+    FView->setTextCursor(c);
+    return PopupFields;
+  }
+  return ContextPopup();
+}
+
+void TEditorRichEditForm::ShowPopup(const QPoint& iAt) {
+  ContextPopupAt(iAt)->popup(FView->viewport()->mapToGlobal(iAt));
+}
+
+void TEditorRichEditForm::ShowFieldCodes(bool iShown) {
+  FCodesShown = iShown;
+  if (!FRichEdit) return;
+  richtext::SetFieldCodesShown(FRichEdit->Document().Body(), iShown);
+  for (int kind = 0; kind < richtext::HeaderKindCount; ++kind)
+    if (FRichEdit->Document().HasHeader(richtext::THeaderKind(kind)))
+      richtext::SetFieldCodesShown(FRichEdit->Document().Header(richtext::THeaderKind(kind)), iShown);
+}
+
+bool TEditorRichEditForm::HasTableOfContents() const {
+  if (!FRichEdit) return false;
+  const QTextDocument* d = FRichEdit->Document().Body();
+  for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+    if (b.blockFormat().boolProperty(richtext::fpTocEntry)) return true;
+  return false;
+}
+
+void TEditorRichEditForm::BuildTableOfContents() {
+  if (!FRichEdit) return;
+  EditHeader(-1);
+  QTextDocument* d = FRichEdit->Document().Body();
+  struct TEntry {
+    int Level;
+    QString Text;
+    int Page;
+  };
+  std::vector<TEntry> entries;
+  int place = -1;
+  // The pages are the printed ones: a copy laid out on the paper's text area, as printing does.
+  richtext::TRichDocument paged;
+  paged.CopyFrom(FRichEdit->Document());
+  const richtext::TPaper& paper = paged.Paper;
+  const qreal pageHeight = richtext::TwipsToPixels(paper.Height - paper.MarginTop - paper.MarginBottom);
+  paged.Body()->setPageSize(
+      QSizeF(richtext::TwipsToPixels(paper.Width - paper.MarginLeft - paper.MarginRight), pageHeight));
+  for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+    const QTextBlockFormat f = b.blockFormat();
+    if (f.boolProperty(richtext::fpTocEntry)) {
+      if (place < 0) place = b.position();
+      continue;
+    }
+    const int level = f.headingLevel();
+    const QString text = b.text().trimmed();
+    if (level < 1 || level > 9 || text.isEmpty()) continue;
+    const QTextBlock printed = paged.Body()->findBlockByNumber(b.blockNumber());
+    const qreal top = paged.Body()->documentLayout()->blockBoundingRect(printed).top();
+    // A block that a page break moves starts a hair above its page's top.
+    entries.push_back({level, text, pageHeight > 0 ? int((top + 1) / pageHeight) + 1 : 1});
+  }
+  QTextCursor c = place >= 0 ? QTextCursor(d) : FView->textCursor();
+  c.beginEditBlock();
+  if (place >= 0) {
+    // The old entries go, paragraph and all; the new ones take their place.
+    std::vector<std::pair<int, int>> spans;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+      if (b.blockFormat().boolProperty(richtext::fpTocEntry))
+        spans.emplace_back(b.position(), b.position() + b.length());
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+      c.setPosition(it->first);
+      c.setPosition(qMin(it->second, d->characterCount() - 1), QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+    }
+    c.setPosition(qMin(place, d->characterCount() - 1));
+    if (c.blockFormat().boolProperty(richtext::fpTocEntry)) c.setBlockFormat(QTextBlockFormat());
+  } else {
+    c.clearSelection();
+    if (!c.atBlockStart()) c.insertBlock();
+  }
+  // The entries stand before the paragraph the cursor begins, which keeps its own format.
+  c.insertBlock(c.blockFormat(), c.charFormat());
+  c.movePosition(QTextCursor::PreviousBlock);
+  if (entries.empty()) entries.push_back({1, LnStr("No table of contents entries found."), 0});
+  const QTextCharFormat plain;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    QTextBlockFormat f;
+    f.setProperty(richtext::fpTocEntry, true);
+    const int indent = (entries[i].Level - 1) * 20;
+    f.setLeftMargin(indent);
+    // The page numbers line up at one place whatever the indent (tabs count from the margin).
+    f.setTabPositions({QTextOption::Tab(400 - indent, QTextOption::RightTab)});
+    if (i > 0)
+      c.insertBlock(f, plain);
+    else
+      c.setBlockFormat(f);
+    c.insertText(entries[i].Page > 0 ? entries[i].Text + "\t" + QString::number(entries[i].Page) : entries[i].Text,
+                 plain);
+  }
+  c.endEditBlock();
+  FView->setTextCursor(c);
+  FChanged = true;
+  UpdateCommands();
+}
 
 void TEditorRichEditForm::LoadSettings() {
   const client::TIniStore store = LoadStore();

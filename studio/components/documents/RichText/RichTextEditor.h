@@ -52,9 +52,37 @@ public:
   // The pop-up a right click opens where the caret is (the table's, a selected picture's, else
   // the text's), its hyperlink group shown only on a hyperlink.
   QMenu* ContextPopup();
+  // A right click at that place of the view: on a field the field is selected first, and the
+  // fields' pop-up opens.
+  QMenu* ContextPopupAt(const QPoint& iAt);
+
+  // Field codes shown in place of their results in the body, the headers and the footers.
+  void ShowFieldCodes(bool iShown);
+  bool FieldCodesShown() const { return FCodesShown; }
+  // The table of contents: one entry for every heading (outline levels 1 to 9), indented by
+  // its level, at the caret or in place of the one there is.
+  bool HasTableOfContents() const;
+  // The table menu's borders: the lines of the selected cells (or the caret's cell for one side,
+  // the whole table for the others), drawn by the cells themselves.
+  enum TCellBorders {
+    cbNone,
+    cbOutside,
+    cbAll,
+    cbTop,
+    cbBottom,
+    cbLeft,
+    cbRight,
+    cbInside,
+    cbInsideHorizontal,
+    cbInsideVertical
+  };
+  void SetCellBorders(TCellBorders iWhich);
+  void BuildTableOfContents();
 
   // A line of text asked of the designer (find, hyperlink); false when cancelled.
   std::function<bool(const QString& iLabel, QString& ioText)> AskText;
+  // A colour chosen starting at the one given (the page colour); invalid when cancelled.
+  std::function<QColor(const QColor& iStart)> AskColor;
   // A file to read (pictures, import); empty when cancelled.
   std::function<QString(const QString& iFilter)> AskFile;
 
@@ -107,6 +135,7 @@ private:
   int FHeader = -1;
   bool FUpdate = false;
   bool FChanged = false;
+  bool FCodesShown = false;
   QColor FBackColor = Qt::yellow;
   QColor FFontColor = Qt::red;
   QString FFind;

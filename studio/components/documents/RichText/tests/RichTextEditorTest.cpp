@@ -1,6 +1,7 @@
 // The format text's editor: its window and names, the commands on the working copy, the
 // commands enabled by where the caret is, fields with their live values, charts' pictures, the
 // header, and Close and Cancel on the worksheet.
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <QToolBar>
@@ -25,7 +27,9 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/richtext/DocxFile.h"
 #include "zelq/richtext/RichFields.h"
+#include "zelq/richtext/RtfReader.h"
 #include "zelq/richtext/RtfWriter.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioKinds.h"
@@ -475,6 +479,274 @@ private slots:
     QTextCursor first(p.Body());
     first.setPosition(1);
     QCOMPARE(first.charFormat().intProperty(richtext::fpShapeWrap), 2);
+  }
+
+  // Show Fields paints every field as its code, Hide Fields as its result, in the body and in a
+  // header opened afterwards; the setting is the view's, so the document stays unchanged. A right
+  // click on a field selects it and opens the fields' pop-up, whose choice replaces it.
+  void fieldCodesShownOrResults() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    QTextCursor c(w.Body());
+    c.movePosition(QTextCursor::End);
+    e.View()->setTextCursor(c);
+    e.InsertField("Sales");
+    const auto lineWidth = [&](QTextDocument* iDocument) {
+      iDocument->documentLayout()->documentSize();
+      return iDocument->begin().layout()->lineAt(0).naturalTextWidth();
+    };
+    const qreal results = lineWidth(w.Body());
+    QTextCursor onField(w.Body());
+    onField.setPosition(richtext::FieldsOf(w.Body())[0].Position + 1);
+    const QFontMetricsF metrics(onField.charFormat().font().resolve(w.Body()->defaultFont()),
+                                w.Body()->documentLayout()->paintDevice());
+    w.Run("MenuViewShowFields");
+    QVERIFY(e.FieldCodesShown());
+    const qreal codes = lineWidth(w.Body());
+    QVERIFY2(
+        qAbs((codes - results) -
+             (metrics.horizontalAdvance("{DOCVARIABLE Sales}") - metrics.horizontalAdvance("1,235"))) < 3,
+        qPrintable(QString("%1 %2 %3").arg(codes).arg(results).arg(metrics.horizontalAdvance("{DOCVARIABLE Sales}"))));
+    QCOMPARE(richtext::FieldsOf(w.Body())[0].Result, QString("1,235"));
+    e.View()->resize(600, 200);
+    QVERIFY(e.View()->grab().save(ShotPath("rich-text-field-codes")));
+    e.EditHeader(richtext::hkHeader);
+    QTextCursor h = e.View()->textCursor();
+    w.Run("MenuInsertPageNumber");
+    QTextDocument* header = e.WorkingCopy()->Document().Header(richtext::hkHeader);
+    QVERIFY(richtext::FieldCodesShown(header));
+    QVERIFY(lineWidth(header) > metrics.horizontalAdvance("{PAGE}") - 3);
+    e.EditHeader(-1);
+    w.Run("MenuViewHideFields");
+    QVERIFY(!richtext::FieldCodesShown(header));
+    QCOMPARE(lineWidth(w.Body()), results);
+    // The right click on the field.
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    QTextCursor at(w.Body());
+    at.setPosition(int(richtext::FieldsOf(w.Body())[0].Position));
+    const QRect place = e.View()->cursorRect(at);
+    QCOMPARE(e.ContextPopupAt(place.center() + QPoint(3, 0)), e.PopupFields);
+    QCOMPARE(e.View()->textCursor().selectionStart(), at.position());
+    QCOMPARE(e.View()->textCursor().selectionEnd(), at.position() + 1);
+    QCOMPARE(e.ContextPopupAt(QPoint(2, place.center().y())), e.PopupText);
+    at.setPosition(richtext::FieldsOf(w.Body())[0].Position);
+    at.setPosition(at.position() + 1, QTextCursor::KeepAnchor);
+    e.View()->setTextCursor(at);
+    emit e.PopupFields->aboutToShow();
+    e.PopupFields->actions().first()->trigger();
+    QCOMPARE(int(richtext::FieldsOf(w.Body()).size()), 1);
+    e.ButtonClose->click();
+    QVERIFY(!richtext::FieldCodesShown(w.RichEdit->Document().Body()));
+    // Showing the codes alone is no change of the document.
+    TWorld shown;
+    shown.Run("MenuViewShowFields");
+    shown.Editor->ButtonClose->click();
+    QVERIFY(!shown.Frame->Modified());
+    QCOMPARE(shown.RichEdit->Value("Text").toString(), shown.Original);
+  }
+
+  // The table of contents lists the headings by their outline levels, indented by level; update
+  // puts the new list where the old one stood and leaves the rest; it comes back from its RTF.
+  void tableOfContentsFromTheHeadings() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    QTextCursor c(w.Body());
+    c.movePosition(QTextCursor::End);
+    const auto heading = [&](int iLevel, const QString& iText) {
+      QTextBlockFormat f;
+      f.setHeadingLevel(iLevel);
+      c.insertBlock(f);
+      c.insertText(iText);
+    };
+    heading(1, "Sales");
+    heading(2, "Regions");
+    heading(0, "Body text.");
+    // The third heading goes to the second printed page.
+    const auto pageOf = [&](int iEntry) {
+      int n = 0;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(richtext::fpTocEntry) && n++ == iEntry) return b.text().section('\t', 1);
+      return QString();
+    };
+    c.setPosition(0);
+    e.View()->setTextCursor(c);
+    e.UpdateCommands();
+    QVERIFY(e.Action("MenuInsertTableofContents")->isEnabled());
+    QVERIFY(!e.Action("MenuReferenceUpdateTableofContents")->isEnabled());
+    w.Run("MenuInsertTableofContents");
+    const auto entries = [&] {
+      QStringList list;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(richtext::fpTocEntry))
+          list << QString("%1:%2").arg(b.blockFormat().leftMargin()).arg(b.text().section('\t', 0, 0));
+      return list;
+    };
+    const auto all = [&] {
+      QStringList list;
+      for (QTextBlock b = w.Body()->begin(); b.isValid(); b = b.next()) list << b.text().section('\t', 0, 0);
+      return list;
+    };
+    QCOMPARE(entries(), QStringList({"0:Sales", "20:Regions"}));
+    QCOMPARE(all(), QStringList({"Sales", "Regions", "Hello world", "Sales", "Regions", "Body text."}));
+    QVERIFY(!e.Action("MenuInsertTableofContents")->isEnabled());
+    QVERIFY(e.Action("MenuReferenceUpdateTableofContents")->isEnabled());
+    // A heading renamed, another added, the caret elsewhere.
+    QTextCursor r(w.Body()->findBlockByNumber(4));
+    r.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    r.insertText("Areas");
+    c.movePosition(QTextCursor::End);
+    heading(3, "North");
+    QTextBlockFormat broken = c.blockFormat();
+    broken.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(broken);
+    e.View()->setTextCursor(c);
+    w.Run("MenuReferenceUpdateTableofContents");
+    QCOMPARE(entries(), QStringList({"0:Sales", "20:Areas", "40:North"}));
+    QCOMPARE(QStringList({pageOf(0), pageOf(1), pageOf(2)}), QStringList({"1", "1", "2"}));
+    QCOMPARE(all(), QStringList({"Sales", "Areas", "North", "Hello world", "Sales", "Areas", "Body text.", "North"}));
+    QVERIFY(e.View()->grab().save(ShotPath("rich-text-table-of-contents")));
+    // The entries are one TOC field in RTF, read back as entries, written the same again.
+    const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+    QVERIFY2(rtf.contains("{\\field{\\*\\fldinst TOC \\\\o \"1-9\"}{\\fldrslt \\pard"), rtf.constData());
+    richtext::TRichDocument back;
+    QVERIFY(richtext::ReadRtf(rtf, back).Ok);
+    int read = 0;
+    for (QTextBlock b = back.Body()->begin(); b.isValid(); b = b.next())
+      read += b.blockFormat().boolProperty(richtext::fpTocEntry) ? 1 : 0;
+    QCOMPARE(read, 3);
+    QCOMPARE(richtext::WriteRtf(back), rtf);
+    // Without headings the table says so.
+    TWorld none;
+    none.Run("MenuInsertTableofContents");
+    QVERIFY(none.Body()->toPlainText().contains("No table of contents entries found."));
+  }
+
+  // The border commands set the sides of the cells they name, drawn as lines where set and
+  // nowhere else, and the sides come back from RTF as they were.
+  void cellBordersBySide() {
+    struct TCase {
+      const char* Action;
+      bool WholeTable;  // else the caret in the middle cell
+      // Top, left, bottom, right of the middle cell and the top of the top left cell.
+      std::array<int, 5> Sides;
+    };
+    const std::vector<TCase> cases{
+        {"MenuTableBorderNone", true, {0, 0, 0, 0, 0}},
+        {"MenuTableBorderAll", true, {1, 1, 1, 1, 1}},
+        {"MenuTableBorderOutside", true, {0, 0, 0, 0, 1}},
+        {"MenuTableBorderTop", false, {1, 0, 0, 0, 0}},
+        {"MenuTableBorderBottom", false, {0, 0, 1, 0, 0}},
+        {"MenuTableBorderLeft", false, {0, 1, 0, 0, 0}},
+        {"MenuTableBorderRight", false, {0, 0, 0, 1, 0}},
+        {"MenuTableBorderInside", true, {1, 1, 1, 1, 0}},
+        {"MenuTableBorderInsideHorizontal", true, {1, 0, 1, 0, 0}},
+        {"MenuTableBorderInsideVertical", true, {0, 1, 0, 1, 0}},
+    };
+    for (const TCase& k : cases) {
+      TWorld w;
+      TEditorRichEditForm& e = *w.Editor;
+      e.resize(900, 500);
+      e.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&e));
+      w.Run("MenuInsertTable");
+      QTextTable* table = e.View()->textCursor().currentTable();
+      QVERIFY(table);
+      for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) table->cellAt(row, column).firstCursorPosition().insertText("x");
+      const auto caretIn = [&](int iRow, int iColumn) {
+        e.View()->setTextCursor(table->cellAt(iRow, iColumn).firstCursorPosition());
+      };
+      caretIn(1, 1);
+      w.Run("MenuTableBorderNone");
+      if (k.WholeTable) caretIn(0, 0);
+      w.Run(k.Action);
+      const auto format = [&](int iRow, int iColumn) {
+        return table->cellAt(iRow, iColumn).format().toTableCellFormat();
+      };
+      const QTextTableCellFormat middle = format(1, 1);
+      const std::array<int, 5> sides{int(middle.topBorder()), int(middle.leftBorder()), int(middle.bottomBorder()),
+                                     int(middle.rightBorder()), int(format(0, 0).topBorder())};
+      QVERIFY2(sides == k.Sides, k.Action);
+      // A line between the middle cell's text and the text above it only when the top is set.
+      QApplication::processEvents();
+      const QImage shot = e.View()->viewport()->grab().toImage();
+      const QRect in = e.View()->cursorRect(table->cellAt(1, 1).firstCursorPosition());
+      const QRect above = e.View()->cursorRect(table->cellAt(0, 1).firstCursorPosition());
+      const QRect below = e.View()->cursorRect(table->cellAt(2, 1).firstCursorPosition());
+      const auto dark = [&](int iX, int iFrom, int iTo) {
+        for (int y = iFrom; y < iTo; ++y)
+          if (qGray(shot.pixel(iX, y)) < 128) return 1;
+        return 0;
+      };
+      QVERIFY2(dark(in.left() + 20, above.bottom() + 1, in.top()) == k.Sides[0], k.Action);
+      QVERIFY2(dark(in.left() + 20, in.bottom() + 1, below.top()) == k.Sides[2], k.Action);
+      if (QString(k.Action) == "MenuTableBorderTop") QVERIFY(shot.save(ShotPath("rich-text-cell-border-top")));
+      // Read back from its RTF, written the same again.
+      const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+      richtext::TRichDocument back;
+      QVERIFY(richtext::ReadRtf(rtf, back).Ok);
+      QCOMPARE(richtext::WriteRtf(back), rtf);
+      QTextCursor first(back.Body());
+      first.movePosition(QTextCursor::NextBlock);
+      QTextTable* read = first.currentTable();
+      QVERIFY2(read, k.Action);
+      const QTextTableCellFormat readMiddle = read->cellAt(1, 1).format().toTableCellFormat();
+      const bool grid = k.Sides == std::array<int, 5>{1, 1, 1, 1, 1};
+      // All sides everywhere reads as the table's grid.
+      const std::array<int, 4> readSides{int(readMiddle.topBorder()), int(readMiddle.leftBorder()),
+                                         int(readMiddle.bottomBorder()), int(readMiddle.rightBorder())};
+      const std::array<int, 4> wanted{k.Sides[0], k.Sides[1], k.Sides[2], k.Sides[3]};
+      if (!grid)
+        QVERIFY2(readSides == wanted, k.Action);
+      else
+        QCOMPARE(read->format().border(), 1.0);
+    }
+  }
+
+  // Page Color paints the page under the text; it is written back and comes again from RTF and
+  // DOCX; cancelling the colour dialog leaves the document as it was.
+  void pageColorUnderTheText() {
+    TWorld w;
+    TEditorRichEditForm& e = *w.Editor;
+    e.AskColor = [](const QColor&) { return QColor(); };
+    w.Run("MenuFormatPageColor");
+    QVERIFY(!e.WorkingCopy()->Document().PageColor().isValid());
+    QColor offered;
+    e.AskColor = [&offered](const QColor& iStart) {
+      offered = iStart;
+      return QColor(200, 230, 255);
+    };
+    w.Run("MenuFormatPageColor");
+    QCOMPARE(offered, QColor(Qt::white));
+    e.resize(600, 300);
+    e.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&e));
+    const QImage shot = e.View()->viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 20, 5), QColor(200, 230, 255));
+    QVERIFY(e.grab().save(ShotPath("rich-text-page-color")));
+    e.ButtonClose->click();
+    QVERIFY(w.Frame->Modified());
+    const QString text = w.RichEdit->Value("Text").toString();
+    QVERIFY2(text.contains("{\\*\\background{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 16770760}}}}}"),
+             qPrintable(text));
+    richtext::TRichDocument back;
+    QVERIFY(richtext::ReadRtf(text.toLatin1(), back).Ok);
+    QCOMPARE(back.PageColor(), QColor(200, 230, 255));
+    QCOMPARE(QString::fromLatin1(richtext::WriteRtf(back)), text);
+    // DOCX keeps it too.
+    richtext::TRichDocument docx;
+    QVERIFY(richtext::ReadDocx(richtext::WriteDocx(back), docx).Ok);
+    QCOMPARE(docx.PageColor(), QColor(200, 230, 255));
+    // Opened again, the dialog starts at the page's colour.
+    TEditorRichEditForm again;
+    again.LoadRichEdit(*w.RichEdit);
+    again.AskColor = [&offered](const QColor& iStart) {
+      offered = iStart;
+      return QColor();
+    };
+    again.Action("MenuFormatPageColor")->trigger();
+    QCOMPARE(offered, QColor(200, 230, 255));
   }
 
   void hyperlinksOnlyForSafeAddresses() {

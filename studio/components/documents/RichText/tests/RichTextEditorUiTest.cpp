@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "DesignDesk.h"
@@ -82,6 +83,63 @@ private slots:
     QCOMPARE(int(fields.size()), 1);
     QCOMPARE(fields[0].Code, QString("DOCVARIABLE Total"));
     QCOMPARE(read->Document().Body()->toPlainText(), QString("\uFFFCis the sales total."));
+  }
+
+  // The view's field codes, the table of contents and the page colour, each reached by a user;
+  // the stored worksheet holds the contents and the colour, the codes are the view's only.
+  void editorShowsCodesBuildsContentsAndColorsThePage() {
+    auto sheet = NewStudioFrame();
+    model::TRecordingDesignHost host;
+    TIntTableView* view = designer::test::AddRegionSalesTable(*sheet, host);
+    QVERIFY(view);
+    auto* richEdit = qobject_cast<TIntRichEdit*>(sheet->CreateComponent("TIntRichEdit", *sheet, "RichEdit"));
+    QVERIFY(richEdit);
+    richEdit->Init(host);
+    richEdit->SetValue("Fields", QVariantList{QVariantMap{{"Name", "Total"},
+                                                          {"ObjectName", view->Name()},
+                                                          {"Kind", "dkSum"},
+                                                          {"Field", "Amount"},
+                                                          {"UseName", true},
+                                                          {"Format", "#,##0"}}});
+    richEdit->SetValue("Text", QString("{\\rtf1 {\\field{\\*\\fldinst DOCVARIABLE Total}{\\fldrslt 0}} is the total."
+                                       "\\par\\pard\\s1\\outlinelevel0 Regions\\par\\pard Text.}"));
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Contents", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Contents", FHome.path() + "/ui-richtext-contents"));
+    QVERIFY(studio.TreeHolds("is the total."));
+    QVERIFY(studio.Ok("click DesignPageControl/" + richEdit->Name() + " 60 20 double"));
+    // A right click on the field opens the fields' pop-up.
+    QVERIFY(studio.OkSoon("click EditorRichEditForm/WorkingCopy/qt_scrollarea_viewport 8 10 right"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY2(studio.Node("PopupFields").value("visible").toBool(), studio.Tree().constData());
+    QVERIFY(studio.Ok("key PopupFields Escape"));
+    QVERIFY(studio.Ok("trigger MenuViewShowFields"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab EditorRichEditForm " + designer::test::ShotPath("UiTestRichEditFieldCodes")));
+    QVERIFY(studio.Ok("trigger MenuViewHideFields"));
+    QVERIFY(studio.Ok("trigger MenuInsertTableofContents"));
+    QVERIFY(studio.Ok("trigger MenuFormatPageColor"));
+    QVERIFY(studio.OkSoon("type EditorColorForm/EditColorText #c8e6ff"));
+    QVERIFY(studio.Ok("click EditorColorForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab EditorRichEditForm " + designer::test::ShotPath("UiTestRichEditContentsAndColor")));
+    QVERIFY(studio.Ok("click EditorRichEditForm/ButtonClose"));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonObject quit = studio.Ask("quit");
+    QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(studio.Ok("click WinAskForm/ButtonYes"));
+    QVERIFY(studio.Ended());
+    auto again = NewStudioFrame();
+    QVERIFY(again->FromText(QString::fromStdString(FServer.Text("Studio\\Contents"))));
+    auto* read = qobject_cast<TIntRichEdit*>(again->FindComponent(richEdit->Name()));
+    QVERIFY(read);
+    QCOMPARE(read->Document().PageColor(), QColor(200, 230, 255));
+    QStringList entries;
+    for (QTextBlock b = read->Document().Body()->begin(); b.isValid(); b = b.next())
+      if (b.blockFormat().boolProperty(richtext::fpTocEntry)) entries << b.text().section('\t', 0, 0);
+    QCOMPARE(entries, QStringList{"Regions"});
+    QVERIFY(!richtext::FieldCodesShown(read->Document().Body()));
   }
 };
 

@@ -3,6 +3,7 @@
 // texts, the paper and the view kind, each body and header a QTextDocument of the kind below.
 // What the exchange formats read lands here and what they write comes from here, so a
 // document survives a round trip through any of them. User-interface thread only.
+#include <QColor>
 #include <QHash>
 #include <QTextDocument>
 #include <array>
@@ -65,6 +66,11 @@ public:
   TPaper Paper;
   // RTF's \viewkind: 0 none, 1 page layout, 4 normal (draft), 5 web.
   int ViewKind = 0;
+
+  // The page's background colour, invalid for none: the body's own ground, painted under its text
+  // on screen and on paper.
+  QColor PageColor() const;
+  void SetPageColor(const QColor& iColor);
 
   void Clear();
   // Deep copy of body, headers and page facts.

@@ -28,7 +28,13 @@ enum TFieldProperty {
   fpShapeWrap,
   fpPictureData,
   fpPictureFormat,
+  // Paragraphs: an entry of the document's table of contents (true), written back as the
+  // result of one TOC field around all of them.
+  fpTocEntry,
 };
+
+// The instruction of the table of contents the writers put around its entries: every outline level.
+constexpr const char* TocCode = "TOC \\o \"1-9\"";
 
 // The kind of a field instruction, by its first word (ignoring case); none for the rest.
 std::optional<TFieldKind> FieldKindOf(const QString& iCode);
@@ -38,6 +44,11 @@ QString FieldVariable(const QString& iCode);
 // The address of a HYPERLINK instruction: its first quoted text, "#" and a bookmark after \l.
 // The address is only kept: nothing here opens it.
 QString HyperlinkTarget(const QString& iCode);
+
+// Field codes shown in place of their results ("{DOCVARIABLE Sales}"), a view setting of one
+// document that is never stored; the fields are laid out again.
+void SetFieldCodesShown(QTextDocument* iDocument, bool iShown);
+bool FieldCodesShown(const QTextDocument* iDocument);
 
 // Registers the painter of field objects with the document's layout (once per document).
 void InstallFieldObjects(QTextDocument* iDocument);

@@ -1019,6 +1019,19 @@ std::string TWorkbook::RuleOperandText(std::int32_t iSheet, const TConditionalRu
   return iRule.Operands[iIndex].Text(Context(iSheet, TCell{iRule.Area.Top, iRule.Area.Left}));
 }
 
+const TStyle& TWorkbook::ShownStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::uint32_t iStyle,
+                                    TStyle& ioScratch) const {
+  const TStyle& own = FStyles.At(iStyle);
+  if (iSheet < 0 || iSheet >= SheetCount() || FSheets[iSheet]->Rules.empty()) return own;
+  const TConditionalStyle c = ConditionalStyle(iSheet, iRow, iColumn);
+  if (!c.Matched) return own;
+  ioScratch = own;
+  if (c.FillColor != kNoColor) ioScratch.FillColor = c.FillColor;
+  if (c.FontColor != kNoColor) ioScratch.FontColor = c.FontColor;
+  if (c.Bold) ioScratch.Bold = true;
+  return ioScratch;
+}
+
 TValue TWorkbook::EvaluateAt(std::int32_t iSheet, TCell iHost, const TFormula& iFormula) const {
   if (iSheet < 0 || iSheet >= SheetCount()) return TValue(TError::Ref);
   TEvaluation evaluation(*this, iSheet, iHost);

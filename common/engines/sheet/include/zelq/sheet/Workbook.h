@@ -167,6 +167,10 @@ public:
   std::string RuleOperandText(std::int32_t iSheet, const TConditionalRule& iRule, std::size_t iIndex) const;
   // The overrides of the sheet's first rule that matches the cell, from the last results.
   TConditionalStyle ConditionalStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const;
+  // The style a cell is shown in: iStyle, or a copy in ioScratch with the overrides of its
+  // matching rule laid over it.
+  const TStyle& ShownStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::uint32_t iStyle,
+                           TStyle& ioScratch) const;
   // A formula's result as if it stood in the cell, from the last results.
   TValue EvaluateAt(std::int32_t iSheet, TCell iHost, const TFormula& iFormula) const;
 

@@ -280,7 +280,7 @@ private slots:
       QCOMPARE(d->ListRules->count(), 2);
       const QString folder = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/sheet");
       QDir().mkpath(folder);
-      d->grab().save(folder + "/SpreadSheetConditional.png");
+      d->grab().save(folder + "/SpreadSheetConditionalRules.png");
       d->ButtonOK->click();
       refusedAndOpen = d->isVisible() && d->ListRules->currentRow() == 1;
       d->EditSecond->setText("25");

@@ -646,8 +646,7 @@ bool TReader::RuleRecord(const TRecord& iRecord) {
   const auto area = ReadArea(iRecord.Fields[1]);
   if (!area || !RuleKindOfKey(iRecord.Fields[2], rule.Kind)) return false;
   rule.Area = *area;
-  if (rule.Kind == TRuleKind::Value ? !RuleOperatorOfKey(iRecord.Fields[3], rule.Operator)
-                                    : !iRecord.Fields[3].empty())
+  if (rule.Kind == TRuleKind::Value ? !RuleOperatorOfKey(iRecord.Fields[3], rule.Operator) : !iRecord.Fields[3].empty())
     return false;
   const int count = OperandCount(rule.Kind, rule.Operator);
   if (count == 1 && !iRecord.Fields[5].empty()) return false;

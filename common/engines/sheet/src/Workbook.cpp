@@ -593,10 +593,9 @@ void TWorkbook::RewriteAll(const std::function<bool(std::int32_t, std::int32_t&,
 void TWorkbook::ShiftRules(TSheet& ioSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
                            std::int32_t iRight) {
   auto& rules = ioSheet.Rules;
-  rules.erase(std::remove_if(rules.begin(), rules.end(),
-                             [&](TConditionalRule& rule) {
-                               return !AdjustForRowShift(rule.Area, iRow, iCount, iLeft, iRight);
-                             }),
+  rules.erase(std::remove_if(
+                  rules.begin(), rules.end(),
+                  [&](TConditionalRule& rule) { return !AdjustForRowShift(rule.Area, iRow, iCount, iLeft, iRight); }),
               rules.end());
 }
 

@@ -64,10 +64,10 @@ const TGolden kGoldens[] = {
            "Name\tRows\t='Sheet2'!$2:$5\tScope=It's mine", "Name\tCols\t='Sheet2'!$A:$C",
            "Name\tLost\t=#REF!$B$2:$C$9"})},
     {"conditional formats of both kinds",
-     Text({"ZELQBOOK 1", "Sheet\tSheet1", "Cell\tA1\tn\t5", "Rule\tA1:B4\tvalue\tbetween\t=10\t=$C$1*2\tFill=FFFF0000",
-           "Rule\tA1:B4\tvalue\tlessOrEqual\t=\"x\"\t\tFont=FF0000FF\tBold=1",
-           "Rule\tD:D\tformula\t\t=AND(D1>0,Sheet2!A1)\t\tFill=FF00B050\tFont=FF112233\tBold=1",
-           "Sheet\tSheet2", "Rule\tB2\tvalue\tnotBetween\t=Total\t=-1", "Name\tTotal\t='Sheet1'!$A$1"})},
+     Text({"ZELQBOOK 1", "Sheet\tSheet1", "Cell\tA1\tn\t5", "Rule\tA1:B4\tvalue\tbetween\t=10\t=$C$1*2\tFill=00FF0000",
+           "Rule\tA1:B4\tvalue\tlessOrEqual\t=\"x\"\t\tFont=000000FF\tBold=1",
+           "Rule\tD:D\tformula\t\t=AND(D1>0,Sheet2!A1)\t\tFill=0000B050\tFont=00112233\tBold=1", "Sheet\tSheet2",
+           "Rule\tB2\tvalue\tnotBetween\t=Total\t=-1", "Name\tTotal\t='Sheet1'!$A$1"})},
 };
 
 class BookDataGolden : public testing::TestWithParam<TGolden> {};

@@ -6,7 +6,7 @@
 namespace zelq::sheet::test {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00B050u, kBlue = 0xFF0000FFu;
+constexpr std::uint32_t kRed = 0xFF0000u, kGreen = 0x00B050u, kBlue = 0x0000FFu;
 
 class TRules : public TBook {
 public:
@@ -49,17 +49,27 @@ struct TValueCase {
 TEST(ConditionalFormats, ValueRulesCompareTheCellWithTheirOperands) {
   using O = TRuleOperator;
   const TValueCase cases[] = {
-      {O::Between, {"10", "20"}, "10", true},      {O::Between, {"10", "20"}, "20", true},
-      {O::Between, {"20", "10"}, "15", true},      {O::Between, {"10", "20"}, "9.5", false},
-      {O::NotBetween, {"10", "20"}, "21", true},   {O::NotBetween, {"10", "20"}, "15", false},
-      {O::Equal, {"5"}, "5", true},                {O::Equal, {"\"abc\""}, "ABC", true},
-      {O::NotEqual, {"5"}, "5", false},            {O::NotEqual, {"5"}, "x", true},
-      {O::Greater, {"5"}, "5", false},             {O::Greater, {"5"}, "5.01", true},
-      {O::Less, {"5"}, "-1", true},                {O::GreaterEqual, {"5"}, "5", true},
-      {O::LessEqual, {"5"}, "6", false},           {O::Greater, {"=C1*2"}, "7", true},  // C1 holds 3
-      {O::Greater, {"=C1*2"}, "6", false},         {O::Equal, {"TRUE"}, "TRUE", true},
-      {O::Greater, {"5"}, "#N/A", false},          {O::Less, {"5"}, "", false},  // empty cells never match
-      {O::Greater, {"=1/0"}, "7", false},                                        // an error operand never
+      {O::Between, {"10", "20"}, "10", true},
+      {O::Between, {"10", "20"}, "20", true},
+      {O::Between, {"20", "10"}, "15", true},
+      {O::Between, {"10", "20"}, "9.5", false},
+      {O::NotBetween, {"10", "20"}, "21", true},
+      {O::NotBetween, {"10", "20"}, "15", false},
+      {O::Equal, {"5"}, "5", true},
+      {O::Equal, {"\"abc\""}, "ABC", true},
+      {O::NotEqual, {"5"}, "5", false},
+      {O::NotEqual, {"5"}, "x", true},
+      {O::Greater, {"5"}, "5", false},
+      {O::Greater, {"5"}, "5.01", true},
+      {O::Less, {"5"}, "-1", true},
+      {O::GreaterEqual, {"5"}, "5", true},
+      {O::LessEqual, {"5"}, "6", false},
+      {O::Greater, {"=C1*2"}, "7", true},  // C1 holds 3
+      {O::Greater, {"=C1*2"}, "6", false},
+      {O::Equal, {"TRUE"}, "TRUE", true},
+      {O::Greater, {"5"}, "#N/A", false},
+      {O::Less, {"5"}, "", false},         // empty cells never match
+      {O::Greater, {"=1/0"}, "7", false},  // an error operand never
   };
   for (const TValueCase& c : cases) {
     TRules book;
@@ -82,7 +92,7 @@ TEST(ConditionalFormats, FormulasAndOperandsAreSeenFromEachCellOfTheArea) {
   book.Add("A1:A4", TRuleKind::Formula, TRuleOperator::Between, {"=B1"}, kGreen, kBlue, true);
   book.Add("C1:C4", TRuleKind::Formula, TRuleOperator::Between, {"=$D$1>20"}, kRed);
   book.Set("C2", "1");
-  const std::vector<std::pair<std::string, bool>> expected = {{"A1", true}, {"A2", false}, {"A3", true},
+  const std::vector<std::pair<std::string, bool>> expected = {{"A1", true},  {"A2", false}, {"A3", true},
                                                               {"A4", false}, {"C1", true},  {"C4", true}};
   for (const auto& [ref, matched] : expected) EXPECT_EQ(book.At(ref).Matched, matched) << ref;
   const TConditionalStyle s = book.At("A3");

@@ -22,9 +22,14 @@ using namespace zelq::sheet;
 namespace {
 
 // In the engine's order of operators.
-const char* const kOperatorCaptions[kRuleOperatorCount] = {
-    "between",      "not between",          "equal to",  "not equal to", "greater than",
-    "less than",    "greater than or equal to", "less than or equal to"};
+const char* const kOperatorCaptions[kRuleOperatorCount] = {"between",
+                                                           "not between",
+                                                           "equal to",
+                                                           "not equal to",
+                                                           "greater than",
+                                                           "less than",
+                                                           "greater than or equal to",
+                                                           "less than or equal to"};
 
 QString ColorName(std::uint32_t iColor) {
   return iColor == kNoColor ? QString() : QColor::fromRgb(iColor & 0xFFFFFFu).name();

@@ -2,14 +2,14 @@
 // writes the copy back into a component that stays read-only.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QComboBox>
-#include <QCheckBox>
-#include <QDir>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>

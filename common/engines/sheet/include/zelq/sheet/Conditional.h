@@ -11,7 +11,7 @@
 
 namespace zelq::sheet {
 
-// Colours are 0xAARRGGBB; this one leaves the cell's own colour.
+// Colours are 0x00RRGGBB as the styles hold them; this one leaves the cell's own colour.
 inline constexpr std::uint32_t kNoColor = 0xFF000000u;
 
 enum class TRuleKind : std::uint8_t { Value, Formula };

@@ -307,6 +307,27 @@ private slots:
     Shot(kForm, "SpreadSheetEditorFormatted");
   }
 
+  void conditionalFormatsThroughTheirDialog() {
+    Act("select " + In("SpreadSheet") + " 1 1");
+    Act("trigger MenuFormatConditional");
+    QVERIFY(FStudio.OkSoon("idle"));
+    const QString dialog = "EditorSpreadSheetConditionalForm/";
+    Act("click " + dialog + "ButtonNew");
+    QCOMPARE(FStudio.Node("EditArea").value("text").toString(), QString("B2"));
+    Act("type " + dialog + "EditArea B2:B4");
+    Act("type " + dialog + "EditFirst =SUM(");
+    Act("type " + dialog + "EditFillColor #00b050");
+    Act("click " + dialog + "EditBold");
+    Shot("EditorSpreadSheetConditionalForm", "SpreadSheetConditional");
+    Act("click " + dialog + "ButtonOK");
+    Message("Invalid formula.");
+    Act("type " + dialog + "EditFirst 15");
+    Act("click " + dialog + "ButtonOK");
+    QVERIFY(FStudio.Ok("idle"));
+    QVERIFY(!FStudio.TreeHolds("\"name\":\"EditorSpreadSheetConditionalForm\""));
+    Shot(kForm, "SpreadSheetEditorConditional");
+  }
+
   void importThroughTheOpenDialog() {
     const QString csv = FHome.filePath("Imported.csv");
     QFile file(csv);
@@ -355,6 +376,10 @@ private slots:
     QCOMPARE(read->Book().SheetCount(), 2);
     QVERIFY(read->FindName("_First"));
     QCOMPARE(read->DatasetByName("Regions"), QString("Table1"));
+    // The conditional format went through the stored text: 20 and 30 are greater than 15.
+    QCOMPARE(read->Book().Sheet(0).Rules.size(), std::size_t(1));
+    QVERIFY(read->Book().ConditionalStyle(0, 2, 1).Matched);
+    QVERIFY(!read->Book().ConditionalStyle(0, 1, 1).Matched);
   }
 };
 

@@ -1,7 +1,7 @@
 // The workbook's stored text from outside bytes. Whatever reads must write a text that reads
 // back to the same text: the first write is the model's own, so a second round may change
 // nothing. The kept bytes are bypassed, or the check would compare the input with itself.
-// The same holds after cells are inserted and deleted.
+// The same holds after cells are inserted and deleted, conditional formats moving along.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
           "Picture\tB2:C3\tLogo\t89504E470D0A1A0A\r\nSheet\tIt's\r\nCell\tA1\tf\t=Sheet1!A1*2\r\n"
           "Name\tTotal\t='It''s'!$A$1\r\nName\tLocal\t='Sheet1'!$A:$A\tScope=Sheet1\r\n"sv,
           "ZELQBOOK 1\nSheet\tA\nCell\tXFD1048576\tn\t1e308\nCell\tA1\tf\t=A1\nCell\tA1\tn\t2\n"sv,
+          "ZELQBOOK 1\r\nSheet\tS\r\nCell\tB3\tn\t4\r\nRule\tA1:C9\tvalue\tbetween\t=B3\t=$A$1+1\tFill=00FF0000\r\n"
+          "Rule\tB:B\tformula\t\t=ISNUMBER(B1)\t\tFont=000000FF\tBold=1\r\nSheet\tT\r\n"
+          "Rule\tA2\tvalue\tless\t=S!B3\t\r\n"sv,
           "ZELQBOOK 1\r\nSheet\tS\r\nCell\tA1\ts\tbad\\q\r\nCell\tA2\tf\t=SUM(1,\r\nCell\tA3\tn"sv})
       iSeed(seed);
   });

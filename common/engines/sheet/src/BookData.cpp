@@ -16,6 +16,8 @@ constexpr std::int32_t kMaxSize = 65535;
 // Sheets and names are looked up one by one: beyond these a damaged text would take hours.
 constexpr std::int32_t kMaxSheets = 4096;
 constexpr std::size_t kMaxNames = 8192;
+// Every rule is tried for every painted cell of its area; more than this is no workbook's.
+constexpr std::size_t kMaxRules = 4096;
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 // Writing ------------------------------------------------------------------------------------
@@ -333,6 +335,7 @@ private:
   bool LinkRecord(const TRecord& iRecord);
   bool PictureRecord(const TRecord& iRecord);
   bool NameRecord(const TRecord& iRecord);
+  bool RuleRecord(const TRecord& iRecord);
 
   template <typename F>
   void IntKey(const TRecord& iRecord, std::string_view iKey, std::int64_t iLow, std::int64_t iHigh, F&& iSet) {
@@ -387,7 +390,7 @@ const TReader::TKind TReader::kKinds[] = {
     {"Row", 1, 2, false, &TReader::RowRecord},     {"Cell", 3, 2, false, &TReader::CellRecord},
     {"Merge", 1, 2, false, &TReader::MergeRecord}, {"Comment", 2, 2, false, &TReader::CommentRecord},
     {"Link", 2, 2, false, &TReader::LinkRecord},   {"Picture", 3, 2, false, &TReader::PictureRecord},
-    {"Name", 2, 1, true, &TReader::NameRecord},
+    {"Name", 2, 1, true, &TReader::NameRecord},    {"Rule", 5, 2, false, &TReader::RuleRecord},
 };
 
 void TReader::Read(std::string_view iBody) {
@@ -634,6 +637,31 @@ bool TReader::NameRecord(const TRecord& iRecord) {
   return FBook.AddName(iRecord.Fields[1], iRecord.Fields[2], scope) == TNameResult::Ok;
 }
 
+// Rule area kind operator first second: a formula rule leaves the operator empty, a rule of
+// one operand the second.
+bool TReader::RuleRecord(const TRecord& iRecord) {
+  TSheet& sheet = FBook.Sheet(FSheet);
+  if (sheet.Rules.size() >= kMaxRules) return false;
+  TConditionalRule rule;
+  const auto area = ReadArea(iRecord.Fields[1]);
+  if (!area || !RuleKindOfKey(iRecord.Fields[2], rule.Kind)) return false;
+  rule.Area = *area;
+  if (rule.Kind == TRuleKind::Value ? !RuleOperatorOfKey(iRecord.Fields[3], rule.Operator) : !iRecord.Fields[3].empty())
+    return false;
+  const int count = OperandCount(rule.Kind, rule.Operator);
+  if (count == 1 && !iRecord.Fields[5].empty()) return false;
+  for (int i = 0; i < count; ++i) {
+    TFormula operand;
+    if (!FBook.ParseRuleOperand(FSheet, rule.Area, iRecord.Fields[4 + i], operand)) return false;
+    rule.Operands.push_back(std::move(operand));
+  }
+  ColorKey(iRecord, "Fill", rule.FillColor);
+  ColorKey(iRecord, "Font", rule.FontColor);
+  FlagKey(iRecord, "Bold", rule.Bold);
+  sheet.Rules.push_back(std::move(rule));
+  return true;
+}
+
 // Puts the workbook back to no sheets, no names and default options.
 void ClearBook(TWorkbook& ioBook) {
   std::vector<std::string> names;
@@ -717,6 +745,14 @@ std::string BookDataText(const TWorkbook& iBook) {
       line.Begin("Link").Field(CellText(at.first, at.second)).Field(address).End();
     for (const TPicture& p : x.Pictures)
       line.Begin("Picture").Field(PlainArea(p.Area)).Field(p.Title).Field(HexOf(p.Png)).End();
+    for (const TConditionalRule& r : sheet.Rules) {
+      line.Begin("Rule")
+          .Field(PlainArea(r.Area))
+          .Field(RuleKindKey(r.Kind))
+          .Field(r.Kind == TRuleKind::Value ? RuleOperatorKey(r.Operator) : std::string_view());
+      for (std::size_t k = 0; k < 2; ++k) line.Field(iBook.RuleOperandText(i, r, k));
+      line.Color("Fill", r.FillColor, kNoColor).Color("Font", r.FontColor, kNoColor).Flag("Bold", r.Bold, false).End();
+    }
   }
 
   for (const TName& n : iBook.Names()) {

@@ -571,7 +571,32 @@ void TWorkbook::RewriteAll(const std::function<bool(std::int32_t, std::int32_t&,
         });
       }
     }
+    // A rule that loses a target of its operands is dropped: #REF! would never match again.
+    auto& rules = sheet->Rules;
+    rules.erase(std::remove_if(rules.begin(), rules.end(),
+                               [&](TConditionalRule& rule) {
+                                 bool lost = false;
+                                 for (TFormula& operand : rule.Operands)
+                                   operand.RewriteReferences([&](std::int32_t& sheetId, TArea& area) {
+                                     std::int32_t resolved = sheetId == kOwnSheet ? hostId : sheetId;
+                                     const bool kept = iVisit(hostId, resolved, area);
+                                     if (sheetId != kOwnSheet) sheetId = resolved;
+                                     lost = lost || !kept;
+                                     return kept;
+                                   });
+                                 return lost;
+                               }),
+                rules.end());
   }
+}
+
+void TWorkbook::ShiftRules(TSheet& ioSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
+                           std::int32_t iRight) {
+  auto& rules = ioSheet.Rules;
+  rules.erase(std::remove_if(
+                  rules.begin(), rules.end(),
+                  [&](TConditionalRule& rule) { return !AdjustForRowShift(rule.Area, iRow, iCount, iLeft, iRight); }),
+              rules.end());
 }
 
 bool TWorkbook::InsertCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
@@ -602,6 +627,7 @@ bool TWorkbook::InsertCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t
     if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
   sheet.FMerges.Shift(iRow, iCount, iLeft, iRight);
   sheet.Extras.Shift(iRow, iCount, iLeft, iRight);
+  ShiftRules(sheet, iRow, iCount, iLeft, iRight);
   if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, iCount);
   AfterStructureChange();
   return true;
@@ -642,6 +668,7 @@ void TWorkbook::DeleteCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t
     if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, -iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
   sheet.FMerges.Shift(iRow, -iCount, iLeft, iRight);
   sheet.Extras.Shift(iRow, -iCount, iLeft, iRight);
+  ShiftRules(sheet, iRow, -iCount, iLeft, iRight);
   if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, -iCount);
   AfterStructureChange();
 }
@@ -976,6 +1003,74 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
     cell->StackIndex = -1;
     if (Trace) Evaluated.push_back(cell->Host);
   }
+}
+
+// Conditional formats ---------------------------------------------------------------------------
+
+bool TWorkbook::ParseRuleOperand(std::int32_t iSheet, const TArea& iArea, std::string_view iText, TFormula& oFormula,
+                                 TParseError* oError) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return false;
+  return TFormula::Parse(iText, Context(iSheet, TCell{iArea.Top, iArea.Left}), oFormula, oError);
+}
+
+std::string TWorkbook::RuleOperandText(std::int32_t iSheet, const TConditionalRule& iRule, std::size_t iIndex) const {
+  if (iSheet < 0 || iSheet >= SheetCount() || iIndex >= iRule.Operands.size()) return std::string();
+  return iRule.Operands[iIndex].Text(Context(iSheet, TCell{iRule.Area.Top, iRule.Area.Left}));
+}
+
+const TStyle& TWorkbook::ShownStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::uint32_t iStyle,
+                                    TStyle& ioScratch) const {
+  const TStyle& own = FStyles.At(iStyle);
+  if (iSheet < 0 || iSheet >= SheetCount() || FSheets[iSheet]->Rules.empty()) return own;
+  const TConditionalStyle c = ConditionalStyle(iSheet, iRow, iColumn);
+  if (!c.Matched) return own;
+  ioScratch = own;
+  if (c.FillColor != kNoColor) ioScratch.FillColor = c.FillColor;
+  if (c.FontColor != kNoColor) ioScratch.FontColor = c.FontColor;
+  if (c.Bold) ioScratch.Bold = true;
+  return ioScratch;
+}
+
+TValue TWorkbook::EvaluateAt(std::int32_t iSheet, TCell iHost, const TFormula& iFormula) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return TValue(TError::Ref);
+  TEvaluation evaluation(*this, iSheet, iHost);
+  const TOperand result = evaluation.Eval(iFormula.Root());
+  if (result.IsArea) return evaluation.CellValue(result.Sheet, result.Area.Top, result.Area.Left);
+  return result.Missing ? TValue() : result.Value;
+}
+
+TConditionalStyle TWorkbook::ConditionalStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  TConditionalStyle style;
+  if (iSheet < 0 || iSheet >= SheetCount()) return style;
+  const TValue value = Value(iSheet, iRow, iColumn);
+  for (const TConditionalRule& rule : FSheets[iSheet]->Rules) {
+    if (!rule.Area.Contains(iRow, iColumn)) continue;
+    const std::size_t needed = static_cast<std::size_t>(OperandCount(rule.Kind, rule.Operator));
+    if (rule.Operands.size() < needed) continue;
+    const std::int32_t down = iRow - rule.Area.Top, right = iColumn - rule.Area.Left;
+    const auto operand = [&](std::size_t i) {
+      return EvaluateAt(iSheet, TCell{iRow, iColumn},
+                        down == 0 && right == 0 ? rule.Operands[i] : rule.Operands[i].Shifted(down, right));
+    };
+    bool matched = false;
+    if (rule.Kind == TRuleKind::Formula) {
+      const TValue result = operand(0);
+      matched = (result.IsLogical() && result.Logical()) || (result.IsNumber() && result.Number() != 0);
+    } else if (!value.IsEmpty() && !value.IsError()) {
+      // Empty cells and errors match no value rule, so a blank area stays blank.
+      const TValue first = operand(0);
+      const TValue second = needed > 1 ? operand(1) : TValue();
+      if (!first.IsError() && !second.IsError())
+        matched = OperatorHolds(rule.Operator, Compare(value, first), needed > 1 ? Compare(value, second) : 0);
+    }
+    if (!matched) continue;
+    style.Matched = true;
+    style.FillColor = rule.FillColor;
+    style.FontColor = rule.FontColor;
+    style.Bold = rule.Bold;
+    return style;
+  }
+  return style;
 }
 
 }  // namespace zelq::sheet

@@ -63,6 +63,11 @@ const TGolden kGoldens[] = {
      Text({"ZELQBOOK 1", "Sheet\tIt's mine", "Sheet\tSheet2", "Name\tData\t='It''s mine'!$A$1:$C$10",
            "Name\tRows\t='Sheet2'!$2:$5\tScope=It's mine", "Name\tCols\t='Sheet2'!$A:$C",
            "Name\tLost\t=#REF!$B$2:$C$9"})},
+    {"conditional formats of both kinds",
+     Text({"ZELQBOOK 1", "Sheet\tSheet1", "Cell\tA1\tn\t5", "Rule\tA1:B4\tvalue\tbetween\t=10\t=$C$1*2\tFill=00FF0000",
+           "Rule\tA1:B4\tvalue\tlessOrEqual\t=\"x\"\t\tFont=000000FF\tBold=1",
+           "Rule\tD:D\tformula\t\t=AND(D1>0,Sheet2!A1)\t\tFill=0000B050\tFont=00112233\tBold=1", "Sheet\tSheet2",
+           "Rule\tB2\tvalue\tnotBetween\t=Total\t=-1", "Name\tTotal\t='Sheet1'!$A$1"})},
 };
 
 class BookDataGolden : public testing::TestWithParam<TGolden> {};
@@ -229,6 +234,12 @@ const TBadCase kBadCases[] = {
      Text({"ZELQBOOK 1", "Sheet\tSheet1", "Name\t1abc\t='Sheet1'!$A$1", "Name\tN\t='Sheet1'!$A$1",
            "Name\tn\t='Sheet1'!$B$1", "Name\tM\t='Sheet1'!$A$1\tScope=Nowhere", "Name\tK\t='Other'!$A$1"}),
      Text({"ZELQBOOK 1", "Sheet\tSheet1", "Name\tN\t='Sheet1'!$A$1"})},
+    {"rules: unknown kind or operator, bad area, unreadable or missing operands, unknown keys",
+     Sheet1({"Rule\tA1\tcolour\t\t=1\t", "Rule\tA1\tvalue\tabove\t=1\t", "Rule\t$A$1\tvalue\tequal\t=1\t",
+             "Rule\tA1\tvalue\tbetween\t=1\t", "Rule\tA1\tvalue\tequal\t=SUM(\t", "Rule\tA1\tformula\tequal\t=1\t",
+             "Rule\tA1\tvalue\tequal\t=1\t=2", "Rule\tA1\tvalue\tequal\t=1",
+             "Rule\tA1\tvalue\tequal\t=1\t\tFill=red\tGlow=1\tBold=1"}),
+     Sheet1({"Rule\tA1\tvalue\tequal\t=1\t\tBold=1"})},
     {"missing fixed fields", Sheet1({"Cell\tA1\tn", "Comment\tA1", "Picture\tA1:B2\tt", "Style\t1"}), Sheet1({})},
     {"bare line feeds and blank lines", "ZELQBOOK 1\nSheet\tSheet1\n\n\nCell\tA1\tn\t1\n", Sheet1({"Cell\tA1\tn\t1"})},
     {"NUL bytes and stray bytes", Sheet1({std::string("Cell\tA1\ts\ta\0b", 12), "\xff\xfe\tA1"}),

@@ -332,7 +332,6 @@ QRect AreaInPane(const Pane& iPane, const TSheet& iSheet, const TArea& iArea) {
 
 void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
   const auto& sheet = Sheet();
-  const auto& styles = FBook->Styles();
   const QLocale locale;
   ioPainter.save();
   ioPainter.setClipRect(iPane.Clip);
@@ -343,7 +342,8 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
   const auto& merges = sheet.Merges();
   const auto& links = sheet.Extras.Links;
   auto drawCell = [&](QRect iRect, std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {
-    const TStyle& style = styles.At(iData.Style);
+    TStyle overlaid;  // the style with a matching conditional format over it
+    const TStyle& style = FBook->ShownStyle(FSheet, iRow, iColumn, iData.Style, overlaid);
     // A formula keeps its result out of the cell entry.
     const TValue formulaResult = iData.Formula ? FBook->Value(FSheet, iRow, iColumn) : TValue();
     const TValue& value = iData.Formula ? formulaResult : iData.Value;
@@ -375,7 +375,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     const int v = style.VerticalAlign == 0   ? Qt::AlignTop
                   : style.VerticalAlign == 1 ? Qt::AlignVCenter
                                              : Qt::AlignBottom;
-    if (iData.Style != 0) {
+    if (iData.Style != 0 || &style == &overlaid) {
       QFont f = base;
       if (!style.FontName.empty()) f.setFamily(QString::fromStdString(style.FontName));
       if (style.FontSize > 0) f.setPointSize(style.FontSize);

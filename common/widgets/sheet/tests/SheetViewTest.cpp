@@ -100,6 +100,37 @@ private slots:
     QCOMPARE(f.CellData("B2")["rect"].toArray(), (QJsonArray{n.x(), n.y(), n.width(), n.height()}));
   }
 
+  void ConditionalFormatsLayTheirFillAndFontOverTheCellStyle() {
+    TFixture f;
+    f.Book.SetValue(0, 0, 0, 50.0);
+    f.Book.SetValue(0, 1, 0, 5.0);
+    f.Book.SetStyle(0, 0, 0, Fill(f.Book, 0x0000FFu));
+    f.Book.SetStyle(0, 1, 0, Fill(f.Book, 0x0000FFu));
+    TConditionalRule rule;
+    rule.Area = *ParseAreaA1("A1:A3");
+    rule.Operator = TRuleOperator::Greater;
+    rule.Operands.emplace_back();
+    QVERIFY(f.Book.ParseRuleOperand(0, rule.Area, "=10", rule.Operands.back()));
+    rule.FillColor = 0x00B050u;
+    rule.FontColor = 0xFF0000u;
+    rule.Bold = true;
+    f.Book.Sheet(0).Rules.push_back(std::move(rule));
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "conditional");
+    const QRect a1 = f.View->CellRect(0, 0), a2 = f.View->CellRect(1, 0);
+    QCOMPARE(QColor(shot.pixel(a1.left() + 2, a1.top() + 2)), QColor(0, 0xB0, 0x50));
+    QCOMPARE(QColor(shot.pixel(a2.left() + 2, a2.top() + 2)), QColor(0, 0, 0xFF));  // 5 is not greater
+    // The matching cell's digits are drawn in the rule's font colour.
+    bool red = false;
+    for (int x = a1.left() + 1; x < a1.right() - 1 && !red; ++x)
+      for (int y = a1.top() + 1; y < a1.bottom() - 1 && !red; ++y) {
+        const QColor c = shot.pixel(x, y);
+        red = c.red() > 180 && c.green() < 120 && c.blue() < 120;
+      }
+    QVERIFY(red);
+  }
+
   void BordersDrawOverTheGrid() {
     TFixture f;
     TStyle s;

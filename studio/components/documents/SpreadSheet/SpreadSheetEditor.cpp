@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include "SpreadSheet/SpreadSheetConditional.h"
 #include "SpreadSheet/SpreadSheetDialogs.h"
 #include "SpreadSheet/SpreadSheetEditorOps.h"
 #include "zelq/client/Palette.h"
@@ -54,7 +55,6 @@ TSpreadSheetDialogResults& SpreadSheetDialogResults() {
 
 namespace {
 
-const char* const kNoRulesHint = "Not available: the workbook keeps no conditional formats.";
 const char* const kNoColumnsHint = "Not available: cells move only up and down.";
 const char* const kNoLayoutHint = "Not available: pictures keep the area they were placed over.";
 
@@ -378,6 +378,13 @@ void TEditorSpreadSheetForm::BuildCommands() {
       Run(LnStr("Format Cells"), [&dialog, this] { dialog.Apply(*FSpreadSheet); });
     RefreshFontControls();
   };
+  h["MenuFormatConditional"] = [this] {
+    CommitEditLine(true);
+    TEditorSpreadSheetConditionalForm dialog(this);
+    dialog.LoadSpreadSheet(*FSpreadSheet, FView);
+    if (dialog.exec() == QDialog::Accepted)
+      Run(LnStr("Conditional Formatting"), [&dialog, this] { dialog.Apply(*FSpreadSheet); });
+  };
   h["MenuFormatRowsHeight"] = [this] { SizeDialog(true); };
   h["MenuFormatColumnsSize"] = [this] { SizeDialog(false); };
   h["MenuFormatRowsDefaultHeight"] = [this] { DefaultSize(true); };
@@ -696,8 +703,7 @@ void TEditorSpreadSheetForm::BuildMenus() {
     Action("MenuViewR1C1")->setChecked(o.R1C1);
   });
   // Entries this version has nothing behind: kept in their place, disabled, with the reason.
-  const std::vector<std::pair<const char*, const char*>> unavailable{{"MenuFormatConditional", kNoRulesHint},
-                                                                     {"MenuInsertColumns", kNoColumnsHint},
+  const std::vector<std::pair<const char*, const char*>> unavailable{{"MenuInsertColumns", kNoColumnsHint},
                                                                      {"MenuDeleteColumns", kNoColumnsHint},
                                                                      {"MenuFormatLayout", kNoLayoutHint}};
   for (const auto& [name, hint] : unavailable) {

@@ -90,7 +90,7 @@ int FontSizeOf(const QString& iText);
 
 // The selection's common font and colours: a mixed name is empty, a mixed size -1, mixed or
 // missing colours kNoColor.
-inline constexpr std::uint32_t kNoColor = 0xFF000000u;
+using sheet::kNoColor;  // the styles' own "no colour"
 struct TFontState {
   QString Name;
   int Size = 0;

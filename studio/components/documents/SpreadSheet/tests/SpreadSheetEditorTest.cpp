@@ -2,10 +2,14 @@
 // writes the copy back into a component that stays read-only.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +18,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "SpreadSheet/SpreadSheetConditional.h"
 #include "SpreadSheet/SpreadSheetEditor.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/UserPrompt.h"
@@ -109,8 +114,8 @@ private slots:
     QVERIFY(w.Editor->Action("MenuFillDown")->isEnabled());
     QVERIFY(!w.Editor->ButtonEditOK->isEnabled());
     // Entries with nothing behind them stay disabled through both modes.
-    QVERIFY(!w.Editor->Action("MenuFormatConditional")->isEnabled());
-    QVERIFY(!w.Editor->Action("MenuFormatConditional")->toolTip().isEmpty());
+    QVERIFY(!w.Editor->Action("MenuInsertColumns")->isEnabled());
+    QVERIFY(!w.Editor->Action("MenuInsertColumns")->toolTip().isEmpty());
     // An emptied line clears the cell.
     w.Editor->SetEditMode(true, true);
     w.Editor->EditCell->setText("   ");
@@ -241,6 +246,75 @@ private slots:
     w.Editor->PopupBackColor->findChild<QToolButton*>("Default")->click();
     QVERIFY(!w.Book().Sheet(0).Find(1, 0));
     QVERIFY(w.Editor->PopupFontColor->findChild<QToolButton*>("Theme0"));
+  }
+
+  void conditionalFormattingIsOneStepAndRefusesBadRules() {
+    TOpen w;
+    for (int r = 0; r < 3; ++r) w.Book().SetInput(0, r, 0, std::to_string((r + 1) * 10));
+    w.Editor->View()->Focus(0, 0);
+    QVERIFY(w.Editor->Action("MenuFormatConditional")->isEnabled());
+    const int messages = int(FPrompt.Messages.size());
+    bool refusedAndOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TEditorSpreadSheetConditionalForm*>(QApplication::activeModalWidget());
+      if (!d) return;
+      d->ButtonNew->click();
+      QCOMPARE(d->EditArea->text(), QString("A1"));
+      d->EditArea->setText("A1:A3");
+      d->EditOperator->setCurrentIndex(int(sheet::TRuleOperator::Between));
+      d->EditFirst->setText("15");
+      d->EditSecond->setText("=SUM(");
+      d->EditFillColor->setText("#00b050");
+      d->EditBold->setChecked(true);
+      QCOMPARE(d->ListRules->item(0)->text(), QString("A1:A3  Cell value between 15 and =SUM("));
+      // A second rule, then moved before the first; a third deleted again.
+      d->ButtonNew->click();
+      d->EditKind->setCurrentIndex(1);
+      QVERIFY(!d->EditOperator->isEnabled() && !d->EditSecond->isEnabled());
+      d->EditFirst->setText("=A1=10");
+      d->EditFontColor->setText("#0000ff");
+      d->EditFillColor->clear();  // no fill: the cell's own stays
+      d->ButtonUp->click();
+      d->ButtonNew->click();
+      d->ButtonDelete->click();
+      QCOMPARE(d->ListRules->count(), 2);
+      const QString folder = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath() + "/zelq-screenshots/sheet");
+      QDir().mkpath(folder);
+      d->grab().save(folder + "/SpreadSheetConditionalRules.png");
+      d->ButtonOK->click();
+      refusedAndOpen = d->isVisible() && d->ListRules->currentRow() == 1;
+      d->EditSecond->setText("25");
+      d->ButtonOK->click();
+    });
+    w.Trigger("MenuFormatConditional");
+    QVERIFY(refusedAndOpen);
+    QCOMPARE(int(FPrompt.Messages.size()), messages + 1);
+    QCOMPARE(FPrompt.Messages.last(), QString("Invalid formula."));
+    const auto& rules = w.Book().Sheet(0).Rules;
+    QCOMPARE(rules.size(), std::size_t(2));
+    QCOMPARE(rules[0].Kind, sheet::TRuleKind::Formula);
+    // A1 matches the formula rule first (font only), A2 the value rule, A3 neither.
+    const sheet::TConditionalStyle a1 = w.Book().ConditionalStyle(0, 0, 0);
+    QVERIFY(a1.Matched && a1.FillColor == sheet::kNoColor && a1.FontColor == 0x0000FFu && !a1.Bold);
+    const sheet::TConditionalStyle a2 = w.Book().ConditionalStyle(0, 1, 0);
+    QVERIFY(a2.Matched && a2.FillColor == 0x00B050u && a2.Bold);
+    QVERIFY(!w.Book().ConditionalStyle(0, 2, 0).Matched);
+    QCOMPARE(w.Editor->History()->count(), 1);
+    // Reopened, the dialog shows the rules as stored; Cancel changes nothing.
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (auto* d = qobject_cast<TEditorSpreadSheetConditionalForm*>(QApplication::activeModalWidget())) {
+        d->ListRules->setCurrentRow(1);
+        shown = d->ListRules->item(1)->text() + "|" + d->EditFirst->text() + "|" + d->EditFillColor->text();
+        d->ButtonDelete->click();
+        d->ButtonCancel->click();
+      }
+    });
+    w.Trigger("MenuFormatConditional");
+    QCOMPARE(shown, QString("A1:A3  Cell value between =15 and =25|=15|#00b050"));
+    QCOMPARE(w.Editor->History()->count(), 1);
+    w.Editor->History()->undo();
+    QVERIFY(w.Book().Sheet(0).Rules.empty());
   }
 
   void sumItemsNameTheirFunctions() {

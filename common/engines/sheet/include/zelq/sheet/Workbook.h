@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "zelq/sheet/BookExtras.h"
+#include "zelq/sheet/Conditional.h"
 #include "zelq/sheet/Formula.h"
 #include "zelq/sheet/Functions.h"
 #include "zelq/sheet/Layout.h"
@@ -33,6 +34,8 @@ public:
   const std::string& Caption() const { return FCaption; }
   bool Hidden = false;
   TSheetExtras Extras;
+  // Conditional formats in order: the first rule that matches a cell gives its overrides.
+  std::vector<TConditionalRule> Rules;
 
   TSizeTree& Rows() { return FRows; }
   TSizeTree& Columns() { return FColumns; }
@@ -157,6 +160,20 @@ public:
   // area unreadable.
   bool ParseSheetReference(std::string_view iText, std::int32_t& oSheet, TArea& oArea) const;
 
+  // Conditional formats -------------------------------------------------------------------
+  // Reads a rule's operand or formula as seen from the area's top-left cell.
+  bool ParseRuleOperand(std::int32_t iSheet, const TArea& iArea, std::string_view iText, TFormula& oFormula,
+                        TParseError* oError = nullptr) const;
+  std::string RuleOperandText(std::int32_t iSheet, const TConditionalRule& iRule, std::size_t iIndex) const;
+  // The overrides of the sheet's first rule that matches the cell, from the last results.
+  TConditionalStyle ConditionalStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const;
+  // The style a cell is shown in: iStyle, or a copy in ioScratch with the overrides of its
+  // matching rule laid over it.
+  const TStyle& ShownStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::uint32_t iStyle,
+                           TStyle& ioScratch) const;
+  // A formula's result as if it stood in the cell, from the last results.
+  TValue EvaluateAt(std::int32_t iSheet, TCell iHost, const TFormula& iFormula) const;
+
   // Recalculation --------------------------------------------------------------------------
   // When on (the default), every change recalculates what it made dirty at once.
   bool AutoCalc = true;
@@ -187,6 +204,7 @@ private:
   void AfterStructureChange();
   void Evaluate(TFormulaCell* iCell);
   void RewriteAll(const std::function<bool(std::int32_t, std::int32_t&, TArea&)>& iVisit);
+  void ShiftRules(TSheet& ioSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight);
   std::vector<TFormulaCell*> AllFormulas();
 
   const TFunctionRegistry* FFunctions;

@@ -1,0 +1,179 @@
+// Conditional formats: which rule a cell matches, and how rules follow moved cells.
+#include <gtest/gtest.h>
+
+#include "SheetTestSupport.h"
+
+namespace zelq::sheet::test {
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000u, kGreen = 0x00B050u, kBlue = 0x0000FFu;
+
+class TRules : public TBook {
+public:
+  // Adds a rule over iArea on the first sheet; the operands are typed as in the editor.
+  void Add(const std::string& iArea, TRuleKind iKind, TRuleOperator iOperator, std::vector<std::string> iOperands,
+           std::uint32_t iFill, std::uint32_t iFont = kNoColor, bool iBold = false) {
+    TConditionalRule rule;
+    rule.Area = *ParseAreaA1(iArea);
+    rule.Kind = iKind;
+    rule.Operator = iOperator;
+    for (const std::string& text : iOperands) {
+      TFormula f;
+      ASSERT_TRUE(Book.ParseRuleOperand(0, rule.Area, text, f)) << text;
+      rule.Operands.push_back(std::move(f));
+    }
+    rule.FillColor = iFill;
+    rule.FontColor = iFont;
+    rule.Bold = iBold;
+    Book.Sheet(0).Rules.push_back(std::move(rule));
+  }
+  TConditionalStyle At(const std::string& iRef) const {
+    const TCell c = TBook::At(iRef);
+    return Book.ConditionalStyle(0, c.Row, c.Column);
+  }
+  std::uint32_t FillAt(const std::string& iRef) const { return At(iRef).FillColor; }
+  std::vector<std::string> Areas() const {
+    std::vector<std::string> out;
+    for (const auto& r : Book.Sheet(0).Rules) out.push_back(AreaTextA1(r.Area));
+    return out;
+  }
+};
+
+struct TValueCase {
+  TRuleOperator Operator;
+  std::vector<std::string> Operands;
+  const char* Input;
+  bool Matches;
+};
+
+TEST(ConditionalFormats, ValueRulesCompareTheCellWithTheirOperands) {
+  using O = TRuleOperator;
+  const TValueCase cases[] = {
+      {O::Between, {"10", "20"}, "10", true},
+      {O::Between, {"10", "20"}, "20", true},
+      {O::Between, {"20", "10"}, "15", true},
+      {O::Between, {"10", "20"}, "9.5", false},
+      {O::NotBetween, {"10", "20"}, "21", true},
+      {O::NotBetween, {"10", "20"}, "15", false},
+      {O::Equal, {"5"}, "5", true},
+      {O::Equal, {"\"abc\""}, "ABC", true},
+      {O::NotEqual, {"5"}, "5", false},
+      {O::NotEqual, {"5"}, "x", true},
+      {O::Greater, {"5"}, "5", false},
+      {O::Greater, {"5"}, "5.01", true},
+      {O::Less, {"5"}, "-1", true},
+      {O::GreaterEqual, {"5"}, "5", true},
+      {O::LessEqual, {"5"}, "6", false},
+      {O::Greater, {"=C1*2"}, "7", true},  // C1 holds 3
+      {O::Greater, {"=C1*2"}, "6", false},
+      {O::Equal, {"TRUE"}, "TRUE", true},
+      {O::Greater, {"5"}, "#N/A", false},
+      {O::Less, {"5"}, "", false},         // empty cells never match
+      {O::Greater, {"=1/0"}, "7", false},  // an error operand never
+  };
+  for (const TValueCase& c : cases) {
+    TRules book;
+    book.Set("C1", "3");
+    book.Set("A1", c.Input);
+    book.Add("A1:A5", TRuleKind::Value, c.Operator, c.Operands, kRed);
+    EXPECT_EQ(book.At("A1").Matched, c.Matches)
+        << RuleOperatorKey(c.Operator) << " " << c.Operands[0] << " on '" << c.Input << "'";
+  }
+}
+
+TEST(ConditionalFormats, FormulasAndOperandsAreSeenFromEachCellOfTheArea) {
+  TRules book;
+  for (int r = 1; r <= 4; ++r) {
+    book.Set("A" + std::to_string(r), std::to_string(r * 10));
+    book.Set("B" + std::to_string(r), std::to_string(r % 2));
+  }
+  // Relative B1 moves with the cell, $D$1 stays.
+  book.Set("D1", "25");
+  book.Add("A1:A4", TRuleKind::Formula, TRuleOperator::Between, {"=B1"}, kGreen, kBlue, true);
+  book.Add("C1:C4", TRuleKind::Formula, TRuleOperator::Between, {"=$D$1>20"}, kRed);
+  book.Set("C2", "1");
+  const std::vector<std::pair<std::string, bool>> expected = {{"A1", true},  {"A2", false}, {"A3", true},
+                                                              {"A4", false}, {"C1", true},  {"C4", true}};
+  for (const auto& [ref, matched] : expected) EXPECT_EQ(book.At(ref).Matched, matched) << ref;
+  const TConditionalStyle s = book.At("A3");
+  EXPECT_EQ(s.FillColor, kGreen);
+  EXPECT_EQ(s.FontColor, kBlue);
+  EXPECT_TRUE(s.Bold);
+  // Results come from the last recalculation: changing a precedent changes the match.
+  book.Set("B2", "5");
+  EXPECT_TRUE(book.At("A2").Matched);
+  book.Set("D1", "2");
+  EXPECT_FALSE(book.At("C1").Matched);
+  // A text result or outside the area: no match.
+  book.Set("B4", "yes");
+  EXPECT_FALSE(book.At("A4").Matched);
+  EXPECT_FALSE(book.At("A5").Matched);
+}
+
+TEST(ConditionalFormats, TheFirstMatchingRuleWinsWhole) {
+  TRules book;
+  book.Set("A1", "50");
+  book.Set("A2", "5");
+  book.Add("A1:A2", TRuleKind::Value, TRuleOperator::Greater, {"10"}, kRed, kNoColor, false);
+  book.Add("A1:A2", TRuleKind::Value, TRuleOperator::Greater, {"0"}, kGreen, kBlue, true);
+  const TConditionalStyle first = book.At("A1");
+  EXPECT_EQ(first.FillColor, kRed);
+  EXPECT_EQ(first.FontColor, kNoColor);
+  EXPECT_FALSE(first.Bold);  // not taken from the later rule
+  EXPECT_EQ(book.FillAt("A2"), kGreen);
+  EXPECT_FALSE(book.At("B1").Matched);
+}
+
+TEST(ConditionalFormats, RulesFollowInsertedAndDeletedCells) {
+  TRules book;
+  book.Set("A3", "1");
+  book.Set("A4", "0");
+  book.Set("E1", "0");
+  book.Add("A3:A4", TRuleKind::Formula, TRuleOperator::Between, {"=A3=1"}, kRed);
+  book.Add("C5:C6", TRuleKind::Value, TRuleOperator::Greater, {"=$E$1"}, kGreen);
+  book.Add("A10:B10", TRuleKind::Value, TRuleOperator::Greater, {"0"}, kBlue);
+  book.Add("G1", TRuleKind::Value, TRuleOperator::Greater, {"=E1"}, kBlue);  // lost with E1
+
+  ASSERT_TRUE(book.Book.InsertCells(0, 1, 2, 0, 0));  // two cells at A2 in column A
+  EXPECT_EQ(book.Areas(), (std::vector<std::string>{"A5:A6", "C5:C6", "A10:B10", "G1"}));
+  EXPECT_EQ(book.Book.RuleOperandText(0, book.Book.Sheet(0).Rules[0], 0), "=A5=1");
+  EXPECT_TRUE(book.At("A5").Matched);
+  EXPECT_FALSE(book.At("A6").Matched);
+  EXPECT_FALSE(book.At("A3").Matched);
+
+  // Deleting every cell of an area drops its rule; so does losing an operand's target ($E$1 and
+  // E1 both go with the deleted cell).
+  book.Book.DeleteCells(0, 9, 1, 0, kLastColumn);  // row 10
+  book.Book.DeleteCells(0, 0, 1, 4, 4);            // E1
+  EXPECT_EQ(book.Areas(), (std::vector<std::string>{"A5:A6"}));
+  EXPECT_EQ(book.Book.RuleOperandText(0, book.Book.Sheet(0).Rules[0], 0), "=A5=1");
+  book.Book.DeleteCells(0, 4, 1, 0, 0);  // A5: the rule's own target is gone
+  EXPECT_TRUE(book.Areas().empty());
+}
+
+TEST(ConditionalFormats, RemovingASheetDropsTheRulesThatReadIt) {
+  TRules book;
+  book.Set("A1", "5");
+  book.Add("A1", TRuleKind::Value, TRuleOperator::Greater, {"='My Sheet'!A1"}, kRed);
+  book.Add("A1", TRuleKind::Value, TRuleOperator::Greater, {"1"}, kGreen);
+  EXPECT_EQ(book.FillAt("A1"), kRed);
+  book.Book.RemoveSheet(1);
+  EXPECT_EQ(book.Book.Sheet(0).Rules.size(), 1u);
+  EXPECT_EQ(book.FillAt("A1"), kGreen);
+}
+
+TEST(ConditionalFormats, StoredWordsReadBack) {
+  for (int i = 0; i < kRuleOperatorCount; ++i) {
+    TRuleOperator o = TRuleOperator::Equal;
+    ASSERT_TRUE(RuleOperatorOfKey(RuleOperatorKey(static_cast<TRuleOperator>(i)), o));
+    EXPECT_EQ(static_cast<int>(o), i);
+  }
+  TRuleOperator o;
+  EXPECT_FALSE(RuleOperatorOfKey("Between", o));
+  TRuleKind k;
+  EXPECT_TRUE(RuleKindOfKey("formula", k));
+  EXPECT_FALSE(RuleKindOfKey("", k));
+}
+
+}  // namespace
+}  // namespace zelq::sheet::test

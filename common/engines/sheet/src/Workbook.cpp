@@ -655,9 +655,8 @@ bool TWorkbook::ShiftBand(std::int32_t iSheet, TBandShift iShift) {
                        [](const TSheet::TEntry& a, const TSheet::TEntry& b) { return a.Row < b.Row; });
   }
   const std::int32_t id = sheet.Id();
-  RewriteAll([&](std::int32_t, std::int32_t& sheetId, TArea& area) {
-    return sheetId != id || AdjustForShift(area, iShift);
-  });
+  RewriteAll(
+      [&](std::int32_t, std::int32_t& sheetId, TArea& area) { return sheetId != id || AdjustForShift(area, iShift); });
   for (TName& n : FNames)
     if (n.SheetId == id && !AdjustForShift(n.Area, iShift)) n.SheetId = kOwnSheet;
   sheet.FMerges.Shift(iShift);

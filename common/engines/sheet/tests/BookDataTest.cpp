@@ -363,21 +363,19 @@ TEST(BookData, SheetObjectsFollowCellsMovedSideways) {
   };
   const TShiftCase cases[] = {
       {"insert in a band", true, "C2:D3",
-       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tC\tSize=90\tStyle=1", "Cell\tB2\ts\ta",
-              "Cell\tF2\ts\td", "Merge\tF3:G3", "Comment\tB2\ttwo", "Comment\tF2\tfour", "Comment\tD9\tbelow",
-              "Link\tG3\thttps://x", "Picture\tE2:F3\tp\t" + png, "Picture\tB8:B9\tq\t" + png})},
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tC\tSize=90\tStyle=1", "Cell\tB2\ts\ta", "Cell\tF2\ts\td",
+              "Merge\tF3:G3", "Comment\tB2\ttwo", "Comment\tF2\tfour", "Comment\tD9\tbelow", "Link\tG3\thttps://x",
+              "Picture\tE2:F3\tp\t" + png, "Picture\tB8:B9\tq\t" + png})},
       {"delete in a band", false, "C2:D3",
-       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tC\tSize=90\tStyle=1", "Cell\tB2\ts\ta",
-              "Comment\tB2\ttwo", "Comment\tD9\tbelow", "Link\tC3\thttps://x", "Picture\tC2:C3\tp\t" + png,
-              "Picture\tB8:B9\tq\t" + png})},
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tC\tSize=90\tStyle=1", "Cell\tB2\ts\ta", "Comment\tB2\ttwo",
+              "Comment\tD9\tbelow", "Link\tC3\thttps://x", "Picture\tC2:C3\tp\t" + png, "Picture\tB8:B9\tq\t" + png})},
       {"insert whole columns", true, "A:A",
-       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tD\tSize=90\tStyle=1", "Cell\tC2\ts\ta",
-              "Cell\tE2\ts\td", "Merge\tE3:F3", "Comment\tC2\ttwo", "Comment\tE2\tfour", "Comment\tE9\tbelow",
-              "Link\tF3\thttps://x", "Picture\tD2:E3\tp\t" + png, "Picture\tC8:C9\tq\t" + png})},
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tD\tSize=90\tStyle=1", "Cell\tC2\ts\ta", "Cell\tE2\ts\td",
+              "Merge\tE3:F3", "Comment\tC2\ttwo", "Comment\tE2\tfour", "Comment\tE9\tbelow", "Link\tF3\thttps://x",
+              "Picture\tD2:E3\tp\t" + png, "Picture\tC8:C9\tq\t" + png})},
       {"delete whole columns", false, "B:C",
-       sheet({"Sheet\tSheet1", "Cell\tB2\ts\td", "Merge\tB3:C3", "Comment\tB2\tfour",
-              "Comment\tB9\tbelow", "Link\tC3\thttps://x", "Picture\tB2:B3\tp\t" + png,
-              "Picture\tB8:B9\tq\t" + png})},
+       sheet({"Sheet\tSheet1", "Cell\tB2\ts\td", "Merge\tB3:C3", "Comment\tB2\tfour", "Comment\tB9\tbelow",
+              "Link\tC3\thttps://x", "Picture\tB2:B3\tp\t" + png, "Picture\tB8:B9\tq\t" + png})},
   };
   for (const TShiftCase& c : cases) {
     TWorkbook book;

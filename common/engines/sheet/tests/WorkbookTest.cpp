@@ -250,7 +250,7 @@ TEST_F(MovingSideways, DeletedCellsPullTheRowLeftAndLostTargetsBecomeRefErrors) 
 
 TEST_F(MovingSideways, WholeColumnsCarryWidthsStylesAndWholeColumnReferences) {
   TSheet& sheet = F.Book.Sheet(0);
-  sheet.Columns().SetSize(3, 120);  // D
+  sheet.Columns().SetSize(3, 120);     // D
   sheet.Columns().SetHidden(4, true);  // E
   sheet.Extras.ColumnStyles[3] = 1;
   sheet.Extras.RowStyles[1] = 1;

@@ -55,14 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   if (!ReadBookData(first, again)) Fail("a written text is refused", first, "");
   const std::string second = BookDataText(again);
   if (second != first) Fail("a written text reads as another", first, second);
-  // Cells inserted and deleted in a band and across the width move the sheet's objects along;
-  // what they make must be a sound text too.
+  // Cells inserted and deleted in a band and across the sheet, down and sideways, move the
+  // sheet's objects along; what they make must be a sound text too.
   if (book.SheetCount() == 0) return 0;
   const std::int32_t at = iSize > 0 ? iData[iSize - 1] % 8 : 0;
   book.InsertCells(0, at, 3, 1, 2);
   book.DeleteCells(0, at / 2, 2, 0, 1);
   book.InsertCells(0, at, 1, 0, kLastColumn);
   book.DeleteCells(0, kLastRow - at, 4, 0, kLastColumn);
+  book.InsertCellsRight(0, at, 2, 1, 3);
+  book.DeleteCellsLeft(0, at / 2, 3, 0, 2);
+  book.InsertCellsRight(0, at, 1, 0, kLastRow);
+  book.DeleteCellsLeft(0, kLastColumn - at, 4, 0, kLastRow);
   const std::string moved = BookDataText(book);
   TWorkbook third;
   if (!ReadBookData(moved, third) || BookDataText(third) != moved)

@@ -85,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* iData, std::size_t iSi
   book.InsertCells(0, 1, static_cast<std::int32_t>(flags >> 4) + 1, 0, 2);
   book.Recalculate();
   book.DeleteCells(0, 0, static_cast<std::int32_t>(flags >> 4) + 2, 0, 1);
+  book.InsertCellsRight(0, 1, static_cast<std::int32_t>(flags >> 4) + 1, 0, (flags & 8) ? kLastRow : 2);
+  book.Recalculate();
+  book.DeleteCellsLeft(0, 0, static_cast<std::int32_t>(flags >> 4) + 2, (flags & 8) ? 0 : 1, kLastRow);
   book.RemoveSheet(1);
   book.RecalculateAll();
   const TSheet& sheet = book.Sheet(0);

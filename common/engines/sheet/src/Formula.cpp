@@ -659,38 +659,48 @@ TFormula TFormula::Shifted(std::int32_t iRows, std::int32_t iColumns) const {
   return copy;
 }
 
-bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight) {
-  if (ioArea.WholeColumns()) return true;
-  if (ioArea.Left < iLeft || ioArea.Right > iRight) return true;  // the band cuts through it sideways
-  if (iCount > 0) {
-    if (ioArea.Top >= iRow) {
-      if (static_cast<std::int64_t>(ioArea.Bottom) + iCount > kLastRow) {
-        if (static_cast<std::int64_t>(ioArea.Top) + iCount > kLastRow) return false;
-        ioArea.Bottom = kLastRow;
+bool AdjustForShift(TArea& ioArea, const TBandShift& iShift) {
+  const bool rows = iShift.ByRows();
+  // Spanning the whole axis (whole columns for rows) leaves nothing to move along it.
+  if (rows ? ioArea.WholeColumns() : ioArea.WholeRows()) return true;
+  const std::int32_t acrossFirst = rows ? ioArea.Left : ioArea.Top, acrossLast = rows ? ioArea.Right : ioArea.Bottom;
+  if (acrossFirst < iShift.From || acrossLast > iShift.To) return true;  // the band cuts through it sideways
+  std::int32_t& first = rows ? ioArea.Top : ioArea.Left;
+  std::int32_t& last = rows ? ioArea.Bottom : ioArea.Right;
+  const std::int32_t limit = iShift.Limit(), at = iShift.At;
+  if (iShift.Count > 0) {
+    const std::int32_t count = iShift.Count;
+    if (first >= at) {
+      if (static_cast<std::int64_t>(last) + count > limit) {
+        if (static_cast<std::int64_t>(first) + count > limit) return false;
+        last = limit;
       } else {
-        ioArea.Bottom += iCount;
+        last += count;
       }
-      ioArea.Top += iCount;
-    } else if (ioArea.Bottom >= iRow) {
-      ioArea.Bottom = static_cast<std::int32_t>(
-          std::min<std::int64_t>(kLastRow, static_cast<std::int64_t>(ioArea.Bottom) + iCount));
+      first += count;
+    } else if (last >= at) {
+      last = static_cast<std::int32_t>(std::min<std::int64_t>(limit, static_cast<std::int64_t>(last) + count));
     }
     return true;
   }
-  const std::int32_t count = -iCount;
-  const std::int32_t last = iRow + count - 1;
-  if (ioArea.Bottom < iRow) return true;
-  if (ioArea.Top > last) {
-    ioArea.Top -= count;
-    ioArea.Bottom -= count;
+  const std::int32_t count = -iShift.Count;
+  const std::int32_t lastDeleted = at + count - 1;
+  if (last < at) return true;
+  if (first > lastDeleted) {
+    first -= count;
+    last -= count;
     return true;
   }
-  if (ioArea.Top >= iRow && ioArea.Bottom <= last) return false;
-  const std::int32_t top = ioArea.Top < iRow ? ioArea.Top : iRow;
-  const std::int32_t bottom = ioArea.Bottom > last ? ioArea.Bottom - count : iRow - 1;
-  ioArea.Top = top;
-  ioArea.Bottom = bottom;
+  if (first >= at && last <= lastDeleted) return false;
+  const std::int32_t newFirst = first < at ? first : at;
+  const std::int32_t newLast = last > lastDeleted ? last - count : at - 1;
+  first = newFirst;
+  last = newLast;
   return true;
+}
+
+bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight) {
+  return AdjustForShift(ioArea, TBandShift{TAxis::Rows, iRow, iCount, iLeft, iRight});
 }
 
 }  // namespace zelq::sheet

@@ -193,28 +193,37 @@ const TArea* TMerges::At(std::int32_t iRow, std::int32_t iColumn) const {
 }
 
 void TMerges::Shift(std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight) {
+  Shift(TBandShift{TAxis::Rows, iRow, iCount, iLeft, iRight});
+}
+
+void TMerges::Shift(const TBandShift& iShift) {
+  const bool rows = iShift.ByRows();
+  const std::int32_t limit = iShift.Limit(), at = iShift.At, count = iShift.Count;
   std::vector<TArea> kept;
   for (TArea a : FAreas) {
-    const bool inside = a.Left >= iLeft && a.Right <= iRight;
-    const bool outside = a.Right < iLeft || a.Left > iRight;
-    if (outside || a.Bottom < iRow) {
+    const std::int32_t acrossFirst = rows ? a.Left : a.Top, acrossLast = rows ? a.Right : a.Bottom;
+    std::int32_t& first = rows ? a.Top : a.Left;
+    std::int32_t& last = rows ? a.Bottom : a.Right;
+    const bool inside = acrossFirst >= iShift.From && acrossLast <= iShift.To;
+    const bool outside = acrossLast < iShift.From || acrossFirst > iShift.To;
+    if (outside || last < at) {
       kept.push_back(a);
       continue;
     }
     if (!inside) continue;  // its cells would tear apart
-    if (iCount > 0) {
-      if (a.Top >= iRow) {
-        if (a.Bottom + static_cast<std::int64_t>(iCount) > kLastRow) continue;
-        a.Top += iCount;
-        a.Bottom += iCount;
+    if (count > 0) {
+      if (first >= at) {
+        if (last + static_cast<std::int64_t>(count) > limit) continue;
+        first += count;
+        last += count;
       } else {
-        a.Bottom = std::min(kLastRow, a.Bottom + iCount);
+        last = std::min(limit, last + count);
       }
     } else {
-      const std::int32_t last = iRow - iCount - 1;
-      if (a.Top > last) {
-        a.Top += iCount;
-        a.Bottom += iCount;
+      const std::int32_t lastDeleted = at - count - 1;
+      if (first > lastDeleted) {
+        first += count;
+        last += count;
       } else {
         continue;  // a merged area losing cells is undone
       }

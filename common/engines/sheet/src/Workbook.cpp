@@ -590,87 +590,104 @@ void TWorkbook::RewriteAll(const std::function<bool(std::int32_t, std::int32_t&,
   }
 }
 
-void TWorkbook::ShiftRules(TSheet& ioSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
-                           std::int32_t iRight) {
+void TWorkbook::ShiftRules(TSheet& ioSheet, const TBandShift& iShift) {
   auto& rules = ioSheet.Rules;
-  rules.erase(std::remove_if(
-                  rules.begin(), rules.end(),
-                  [&](TConditionalRule& rule) { return !AdjustForRowShift(rule.Area, iRow, iCount, iLeft, iRight); }),
+  rules.erase(std::remove_if(rules.begin(), rules.end(),
+                             [&](TConditionalRule& rule) { return !AdjustForShift(rule.Area, iShift); }),
               rules.end());
 }
 
 bool TWorkbook::InsertCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
                             std::int32_t iRight) {
-  if (iSheet < 0 || iSheet >= SheetCount() || iCount <= 0 || iRow < 0 || iRow > kLastRow || iLeft < 0 ||
-      iRight > kLastColumn || iLeft > iRight)
-    return false;
-  TSheet& sheet = *FSheets[iSheet];
-  const std::int32_t last = std::min<std::int32_t>(iRight, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
-  for (std::int32_t c = iLeft; c <= last; ++c) {
-    const auto& cells = sheet.FColumnCells[c].Cells;
-    if (!cells.empty() && cells.back().Row >= iRow && static_cast<std::int64_t>(cells.back().Row) + iCount > kLastRow)
-      return false;
-  }
-  FDirty.clear();
-  for (std::int32_t c = iLeft; c <= last; ++c) {
-    for (auto& entry : sheet.FColumnCells[c].Cells) {
-      if (entry.Row < iRow) continue;
-      entry.Row += iCount;
-      if (entry.Data.Formula) entry.Data.Formula->Host.Row = entry.Row;
-    }
-  }
-  const std::int32_t id = sheet.Id();
-  RewriteAll([&](std::int32_t, std::int32_t& sheetId, TArea& area) {
-    return sheetId != id || AdjustForRowShift(area, iRow, iCount, iLeft, iRight);
-  });
-  for (TName& n : FNames)
-    if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
-  sheet.FMerges.Shift(iRow, iCount, iLeft, iRight);
-  sheet.Extras.Shift(iRow, iCount, iLeft, iRight);
-  ShiftRules(sheet, iRow, iCount, iLeft, iRight);
-  if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, iCount);
-  AfterStructureChange();
-  return true;
+  return iCount > 0 && ShiftBand(iSheet, TBandShift{TAxis::Rows, iRow, iCount, iLeft, iRight});
 }
 
 void TWorkbook::DeleteCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
                             std::int32_t iRight) {
-  if (iSheet < 0 || iSheet >= SheetCount() || iCount <= 0 || iRow < 0 || iRow > kLastRow || iLeft < 0 ||
-      iRight > kLastColumn || iLeft > iRight)
-    return;
-  iCount = std::min(iCount, kRowCount - iRow);
+  if (iCount > 0) ShiftBand(iSheet, TBandShift{TAxis::Rows, iRow, -iCount, iLeft, iRight});
+}
+
+bool TWorkbook::InsertCellsRight(std::int32_t iSheet, std::int32_t iColumn, std::int32_t iCount, std::int32_t iTop,
+                                 std::int32_t iBottom) {
+  return iCount > 0 && ShiftBand(iSheet, TBandShift{TAxis::Columns, iColumn, iCount, iTop, iBottom});
+}
+
+void TWorkbook::DeleteCellsLeft(std::int32_t iSheet, std::int32_t iColumn, std::int32_t iCount, std::int32_t iTop,
+                                std::int32_t iBottom) {
+  if (iCount > 0) ShiftBand(iSheet, TBandShift{TAxis::Columns, iColumn, -iCount, iTop, iBottom});
+}
+
+bool TWorkbook::ShiftBand(std::int32_t iSheet, TBandShift iShift) {
+  if (iSheet < 0 || iSheet >= SheetCount() || iShift.Count == 0 || iShift.At < 0 || iShift.At > iShift.Limit() ||
+      iShift.From < 0 || iShift.To > iShift.AcrossLimit() || iShift.From > iShift.To)
+    return false;
+  if (iShift.Count < 0) iShift.Count = -std::min(-iShift.Count, iShift.Limit() + 1 - iShift.At);
+  const bool rows = iShift.ByRows();
   TSheet& sheet = *FSheets[iSheet];
+  const std::int32_t size = static_cast<std::int32_t>(sheet.FColumnCells.size());
+  // The stored columns that hold cells of the band at or past the place.
+  const std::int32_t firstColumn = rows ? iShift.From : iShift.At;
+  const std::int32_t lastColumn = std::min(rows ? iShift.To : kLastColumn, size - 1);
+  const auto inBand = [&](std::int32_t iRow, std::int32_t iColumn) {
+    return iShift.InBand(iRow, iColumn) && iShift.Along(iRow, iColumn) >= iShift.At;
+  };
+  if (iShift.Count > 0) {
+    for (std::int32_t c = firstColumn; c <= lastColumn; ++c)
+      for (const auto& entry : sheet.FColumnCells[c].Cells)
+        if (inBand(entry.Row, c) && iShift.Moved(iShift.Along(entry.Row, c)) < 0) return false;
+  }
   FDirty.clear();
-  const std::int32_t lastDeleted = iRow + iCount - 1;
-  const std::int32_t last = std::min<std::int32_t>(iRight, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
-  for (std::int32_t c = iLeft; c <= last; ++c) {
+  // Takes the moving cells out of their columns, then puts each back at its new place; the
+  // cells taken from one column all land in one column, still in row order.
+  struct TMoving {
+    std::int32_t Column;
+    TSheet::TEntry Entry;
+  };
+  std::vector<TMoving> moving;
+  for (std::int32_t c = firstColumn; c <= lastColumn; ++c) {
     auto& column = sheet.FColumnCells[c];
     std::vector<TSheet::TEntry> kept;
     kept.reserve(column.Cells.size());
     for (auto& entry : column.Cells) {
-      if (entry.Row >= iRow && entry.Row <= lastDeleted) {
-        if (entry.Data.Formula) --column.Formulas;
+      if (!inBand(entry.Row, c)) {
+        kept.push_back(std::move(entry));
         continue;
       }
-      if (entry.Row > lastDeleted) {
-        entry.Row -= iCount;
-        if (entry.Data.Formula) entry.Data.Formula->Host.Row = entry.Row;
-      }
-      kept.push_back(std::move(entry));
+      if (entry.Data.Formula) --column.Formulas;
+      const std::int32_t to = iShift.Moved(iShift.Along(entry.Row, c));
+      if (to < 0) continue;  // deleted
+      if (rows) entry.Row = to;
+      moving.push_back(TMoving{rows ? c : to, std::move(entry)});
     }
     column.Cells = std::move(kept);
   }
+  for (std::size_t i = 0; i < moving.size();) {
+    const std::int32_t c = moving[i].Column;
+    if (c >= static_cast<std::int32_t>(sheet.FColumnCells.size())) sheet.FColumnCells.resize(c + 1);
+    auto& column = sheet.FColumnCells[c];
+    const auto keptEnd = static_cast<std::ptrdiff_t>(column.Cells.size());
+    for (; i < moving.size() && moving[i].Column == c; ++i) {
+      TSheet::TEntry& entry = moving[i].Entry;
+      if (entry.Data.Formula) {
+        entry.Data.Formula->Host = TCell{entry.Row, c};
+        ++column.Formulas;
+      }
+      column.Cells.push_back(std::move(entry));
+    }
+    std::inplace_merge(column.Cells.begin(), column.Cells.begin() + keptEnd, column.Cells.end(),
+                       [](const TSheet::TEntry& a, const TSheet::TEntry& b) { return a.Row < b.Row; });
+  }
   const std::int32_t id = sheet.Id();
-  RewriteAll([&](std::int32_t, std::int32_t& sheetId, TArea& area) {
-    return sheetId != id || AdjustForRowShift(area, iRow, -iCount, iLeft, iRight);
-  });
+  RewriteAll(
+      [&](std::int32_t, std::int32_t& sheetId, TArea& area) { return sheetId != id || AdjustForShift(area, iShift); });
   for (TName& n : FNames)
-    if (n.SheetId == id && !AdjustForRowShift(n.Area, iRow, -iCount, iLeft, iRight)) n.SheetId = kOwnSheet;
-  sheet.FMerges.Shift(iRow, -iCount, iLeft, iRight);
-  sheet.Extras.Shift(iRow, -iCount, iLeft, iRight);
-  ShiftRules(sheet, iRow, -iCount, iLeft, iRight);
-  if (iLeft == 0 && iRight == kLastColumn) sheet.FRows.Shift(iRow, -iCount);
+    if (n.SheetId == id && !AdjustForShift(n.Area, iShift)) n.SheetId = kOwnSheet;
+  sheet.FMerges.Shift(iShift);
+  sheet.Extras.Shift(iShift);
+  ShiftRules(sheet, iShift);
+  if (iShift.Whole()) (rows ? sheet.FRows : sheet.FColumns).Shift(iShift.At, iShift.Count);
   AfterStructureChange();
+  return true;
 }
 
 // Names ----------------------------------------------------------------------------------------

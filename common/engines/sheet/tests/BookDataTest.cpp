@@ -354,6 +354,53 @@ TEST(BookData, SheetObjectsFollowInsertedAndDeletedCells) {
   }
 }
 
+// The same objects follow cells moved sideways; column widths and styles with whole columns.
+TEST(BookData, SheetObjectsFollowCellsMovedSideways) {
+  const std::string png = "89504E470D0A1A0A";
+  const auto sheet = [&](std::initializer_list<std::string> iLines) {
+    std::string text = Text({"ZELQBOOK 1"});
+    for (const std::string& l : iLines) text += l + "\r\n";
+    return text;
+  };
+  const std::string start =
+      sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tC\tSize=90\tStyle=1", "Cell\tB2\ts\ta", "Cell\tD2\ts\td",
+             "Merge\tD3:E3", "Comment\tB2\ttwo", "Comment\tD2\tfour", "Comment\tD9\tbelow", "Link\tE3\thttps://x",
+             "Picture\tC2:D3\tp\t" + png, "Picture\tB8:B9\tq\t" + png});
+  struct TShiftCase {
+    const char* What;
+    bool Insert;
+    const char* Band;  // "C2:D3" inserts or deletes columns C..D in rows 2..3
+    std::string After;
+  };
+  const TShiftCase cases[] = {
+      {"insert in a band", true, "C2:D3",
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tC\tSize=90\tStyle=1", "Cell\tB2\ts\ta", "Cell\tF2\ts\td",
+              "Merge\tF3:G3", "Comment\tB2\ttwo", "Comment\tF2\tfour", "Comment\tD9\tbelow", "Link\tG3\thttps://x",
+              "Picture\tE2:F3\tp\t" + png, "Picture\tB8:B9\tq\t" + png})},
+      {"delete in a band", false, "C2:D3",
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tC\tSize=90\tStyle=1", "Cell\tB2\ts\ta", "Comment\tB2\ttwo",
+              "Comment\tD9\tbelow", "Link\tC3\thttps://x", "Picture\tC2:C3\tp\t" + png, "Picture\tB8:B9\tq\t" + png})},
+      {"insert whole columns", true, "A:A",
+       sheet({"Style\t1\t0%", "Sheet\tSheet1", "Column\tD\tSize=90\tStyle=1", "Cell\tC2\ts\ta", "Cell\tE2\ts\td",
+              "Merge\tE3:F3", "Comment\tC2\ttwo", "Comment\tE2\tfour", "Comment\tE9\tbelow", "Link\tF3\thttps://x",
+              "Picture\tD2:E3\tp\t" + png, "Picture\tC8:C9\tq\t" + png})},
+      {"delete whole columns", false, "B:C",
+       sheet({"Sheet\tSheet1", "Cell\tB2\ts\td", "Merge\tB3:C3", "Comment\tB2\tfour", "Comment\tB9\tbelow",
+              "Link\tC3\thttps://x", "Picture\tB2:B3\tp\t" + png, "Picture\tB8:B9\tq\t" + png})},
+  };
+  for (const TShiftCase& c : cases) {
+    TWorkbook book;
+    ASSERT_TRUE(ReadBookData(start, book));
+    const TArea band = *ParseAreaA1(c.Band);
+    const std::int32_t count = band.Right - band.Left + 1;
+    if (c.Insert)
+      ASSERT_TRUE(book.InsertCellsRight(0, band.Left, count, band.Top, band.Bottom)) << c.What;
+    else
+      book.DeleteCellsLeft(0, band.Left, count, band.Top, band.Bottom);
+    EXPECT_EQ(BookDataText(book), c.After) << c.What;
+  }
+}
+
 TEST(BookData, RefusesTextsOfAnotherKindAndKeepsTheWorkbook) {
   TWorkbook book;
   book.AddSheet("Kept");

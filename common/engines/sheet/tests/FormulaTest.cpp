@@ -190,6 +190,44 @@ TEST(FormulaShift, AreasFollowInsertedAndDeletedCells) {
   }
 }
 
+// The same rules sideways: cells inserted or deleted at column E in rows 2..4, and whole
+// columns coming or going when the band is every row.
+TEST(FormulaShift, AreasFollowCellsMovedSideways) {
+  struct TCase {
+    const char* Area;
+    int Count;  // cells inserted (+) or deleted (-) at column E (index 4)
+    bool WholeColumns;
+    const char* After;
+  };
+  const TCase cases[] = {
+      {"B3", 3, false, "B3"},           {"E3", 3, false, "H3"},
+      {"$E$3", 3, false, "$H$3"},       {"B2:F4", 3, false, "B2:I4"},
+      {"E1", 3, false, "E1"},        // above the band
+      {"B2:F5", 3, false, "B2:F5"},  // the band cuts through it
+      {"2:3", 3, false, "2:3"},         {"XFB3", 3, false, nullptr},
+      {"XFB2:XFC3", 3, false, nullptr}, {"XFA2:XFB3", 3, false, "XFD2:XFD3"},
+      {"B3:XFA3", 3, false, "B3:XFD3"}, {"E3", -1, false, nullptr},
+      {"F3", -1, false, "E3"},          {"C3:H3", -2, false, "C3:F3"},
+      {"E3:F4", -2, false, nullptr},    {"E2:I4", -2, false, "E2:G4"},
+      {"B3:D3", -2, false, "B3:D3"},    {"C:G", 2, true, "C:I"},
+      {"$E:$E", 2, true, "$G:$G"},      {"F:F", -2, true, nullptr},
+      {"A:G", -2, true, "A:E"},         {"3:5", 2, true, "3:5"},
+      {"A1:D9", 2, true, "A1:D9"},      {"E1:E1048576", -1, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Area) + " " + std::to_string(c.Count));
+    TArea area = *ParseAreaA1(c.Area);
+    const bool kept = AdjustForShift(
+        area, TBandShift{TAxis::Columns, 4, c.Count, c.WholeColumns ? 0 : 1, c.WholeColumns ? kLastRow : 3});
+    if (!c.After) {
+      EXPECT_FALSE(kept);
+    } else {
+      EXPECT_TRUE(kept);
+      EXPECT_EQ(AreaTextA1(area), c.After);
+    }
+  }
+}
+
 TEST(References, ColumnLettersAndQuotedSheets) {
   EXPECT_EQ(ColumnLetters(0), "A");
   EXPECT_EQ(ColumnLetters(25), "Z");

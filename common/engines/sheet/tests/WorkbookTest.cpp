@@ -1,7 +1,8 @@
 // The workbook: what a change recalculates and in which order, cycles, cells inserted and
-// deleted in a column band, clones, names, sizes, styles and merges.
+// deleted in a column or row band, clones, names, sizes, styles and merges.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "SheetTestSupport.h"
@@ -193,6 +194,103 @@ TEST_F(Moving, AGrowthPastTheLastRowIsRefused) {
   EXPECT_EQ(F.FormulaOf("D1"), "=SUM(B2:B6)");
   EXPECT_EQ(F.Get("B3"), "2");
   EXPECT_TRUE(F.Book.InsertCells(0, 2, 1, 2, 2));  // column C has room
+}
+
+// Row 2 holds 1..5 in B..F; formulas read it from above, beside and from another sheet.
+class MovingSideways : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (char c = 'B'; c <= 'F'; ++c) F.Set(std::string(1, c) + "2", std::to_string(c - 'A'));
+    F.Set("A1", "=SUM(B2:F2)");
+    F.Set("A3", "=D2");
+    F.Set("A4", "=$F$2*2");
+    F.Set("H5", "=E2+1");
+    F.Set("A5", "=SUM(2:2)");
+    F.Set("A6", "=SUM(C:D)");
+    F.Set("A1", "='Sheet1'!C2", 1);
+    ASSERT_EQ(F.Book.AddName("Data", "='Sheet1'!$B$2:$F$2"), TNameResult::Ok);
+    F.Set("A7", "=SUM(Data)");
+  }
+  void ExpectFormulas(std::initializer_list<TCase> iCases) {
+    for (const auto& c : iCases) EXPECT_EQ(F.FormulaOf(c.Formula), c.Shown) << c.Formula;
+  }
+  TBook F;
+};
+
+TEST_F(MovingSideways, CellsInsertedInARowBandPushTheCellsRight) {
+  ASSERT_TRUE(F.Book.InsertCellsRight(0, 2, 2, 1, 4));  // C2:D5
+  ExpectFormulas({{"A1", "=SUM(B2:H2)"},
+                  {"A3", "=F2"},
+                  {"A4", "=$H$2*2"},
+                  {"J5", "=G2+1"},
+                  {"A5", "=SUM(2:2)"},
+                  {"A6", "=SUM(C:D)"},
+                  {"A7", "=SUM(Data)"}});
+  EXPECT_EQ(F.FormulaOf("H5"), "");
+  EXPECT_EQ(F.FormulaOf("A1", 1), "=Sheet1!E2");
+  EXPECT_EQ(F.Get("C2"), "<empty>");
+  EXPECT_EQ(F.Get("H2"), "5");
+  EXPECT_EQ(F.Get("A1"), "15");
+  EXPECT_EQ(F.Get("J5"), "5");
+  EXPECT_EQ(F.Book.NameReference(*F.Book.FindName("Data")), "='Sheet1'!$B$2:$H$2");
+}
+
+TEST_F(MovingSideways, DeletedCellsPullTheRowLeftAndLostTargetsBecomeRefErrors) {
+  F.Book.DeleteCellsLeft(0, 3, 1, 0, 9);  // D1:D10
+  ExpectFormulas({{"A1", "=SUM(B2:E2)"}, {"A3", "=#REF!"}, {"A4", "=$E$2*2"}, {"G5", "=D2+1"}, {"A6", "=SUM(C:D)"}});
+  EXPECT_EQ(F.Get("A1"), "12");
+  EXPECT_EQ(F.Get("A3"), "#REF!");
+  EXPECT_EQ(F.Get("E2"), "5");
+  EXPECT_EQ(F.Get("G5"), "5");
+  EXPECT_EQ(F.Book.NameReference(*F.Book.FindName("Data")), "='Sheet1'!$B$2:$E$2");
+  F.Book.DeleteCellsLeft(0, 1, 4, 1, 1);  // B2:E2: every cell of the name
+  EXPECT_EQ(F.Book.NameReference(*F.Book.FindName("Data")).rfind("=#REF!", 0), 0u);
+  EXPECT_EQ(F.Get("A7"), "#REF!");
+}
+
+TEST_F(MovingSideways, WholeColumnsCarryWidthsStylesAndWholeColumnReferences) {
+  TSheet& sheet = F.Book.Sheet(0);
+  sheet.Columns().SetSize(3, 120);     // D
+  sheet.Columns().SetHidden(4, true);  // E
+  sheet.Extras.ColumnStyles[3] = 1;
+  sheet.Extras.RowStyles[1] = 1;
+  ASSERT_TRUE(F.Book.InsertCellsRight(0, 1, 2, 0, kLastRow));  // B:C
+  ExpectFormulas({{"A1", "=SUM(D2:H2)"}, {"A3", "=F2"}, {"A5", "=SUM(2:2)"}, {"A6", "=SUM(E:F)"}, {"J5", "=G2+1"}});
+  EXPECT_EQ(F.Get("A6"), "5");
+  EXPECT_EQ(sheet.Columns().Size(5), 120);
+  EXPECT_EQ(sheet.Columns().Size(3), sheet.Columns().DefaultSize());
+  EXPECT_TRUE(sheet.Columns().Hidden(6));
+  EXPECT_EQ(sheet.Extras.ColumnStyles, (std::map<std::int32_t, std::uint32_t>{{5, 1}}));
+  EXPECT_EQ(sheet.Extras.RowStyles, (std::map<std::int32_t, std::uint32_t>{{1, 1}}));
+  // Deleting a whole column a whole-column reference spans shrinks it; one that held only it is lost.
+  F.Set("A8", "=SUM($F:$F)");
+  F.Book.DeleteCellsLeft(0, 4, 1, 0, kLastRow);  // E
+  ExpectFormulas({{"A6", "=SUM(E:E)"}, {"A8", "=SUM($E:$E)"}, {"A3", "=E2"}});
+  F.Book.DeleteCellsLeft(0, 4, 1, 0, kLastRow);
+  ExpectFormulas({{"A6", "=SUM(#REF!)"}, {"A8", "=SUM(#REF!)"}});
+  EXPECT_TRUE(sheet.Extras.ColumnStyles.empty());  // the styled column went with them
+  EXPECT_EQ(sheet.Columns().Size(3), sheet.Columns().DefaultSize());
+}
+
+TEST_F(MovingSideways, InsertingThenDeletingRestoresTheFormulas) {
+  std::vector<std::string> before;
+  for (const char* ref : {"A1", "A3", "A4", "H5", "A5", "A6", "A7"}) before.push_back(F.FormulaOf(ref));
+  ASSERT_TRUE(F.Book.InsertCellsRight(0, 2, 3, 0, kLastRow));
+  F.Book.DeleteCellsLeft(0, 2, 3, 0, kLastRow);
+  std::vector<std::string> after;
+  for (const char* ref : {"A1", "A3", "A4", "H5", "A5", "A6", "A7"}) after.push_back(F.FormulaOf(ref));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(MovingSideways, AGrowthPastTheLastColumnIsRefusedAndChangesNothing) {
+  F.Book.SetValue(0, 3, kLastColumn, TValue(1.0));  // XFD4
+  EXPECT_FALSE(F.Book.InsertCellsRight(0, 1, 1, 0, kLastRow));
+  EXPECT_FALSE(F.Book.InsertCellsRight(0, 1, 1, 3, 3));
+  EXPECT_EQ(F.FormulaOf("A1"), "=SUM(B2:F2)");
+  EXPECT_EQ(F.Get("C2"), "2");
+  EXPECT_EQ(F.Book.NameReference(*F.Book.FindName("Data")), "='Sheet1'!$B$2:$F$2");
+  EXPECT_TRUE(F.Book.InsertCellsRight(0, 1, 1, 1, 2));  // rows 2..3 have room
+  EXPECT_EQ(F.Get("G2"), "5");
 }
 
 TEST_F(Moving, RemovingASheetLeavesRefErrors) {

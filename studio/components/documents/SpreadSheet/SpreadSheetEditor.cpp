@@ -55,7 +55,6 @@ TSpreadSheetDialogResults& SpreadSheetDialogResults() {
 
 namespace {
 
-const char* const kNoColumnsHint = "Not available: cells move only up and down.";
 const char* const kNoLayoutHint = "Not available: pictures keep the area they were placed over.";
 
 // The commands that container mode leaves as they are.
@@ -342,6 +341,7 @@ void TEditorSpreadSheetForm::BuildCommands() {
   };
   h["MenuInsertCells"] = [this] { InsertDeleteCells(true, 0); };
   h["MenuInsertRows"] = [this] { InsertDeleteCells(true, 1); };
+  h["MenuInsertColumns"] = [this] { InsertDeleteCells(true, 2); };
   h["MenuInsertComment"] = [this] { InsertComment(); };
   h["MenuInsertHyperlink"] = [this] { InsertHyperlink(); };
   h["MenuInsertPicture"] = [this] {
@@ -360,6 +360,7 @@ void TEditorSpreadSheetForm::BuildCommands() {
   h["MenuInsertSheet"] = [this] { InsertSheet(); };
   h["MenuDeleteCells"] = [this] { InsertDeleteCells(false, 0); };
   h["MenuDeleteRows"] = [this] { InsertDeleteCells(false, 1); };
+  h["MenuDeleteColumns"] = [this] { InsertDeleteCells(false, 2); };
   h["MenuDeleteComment"] = [this, book, sheet] {
     Run(LnStr("Delete Comment"), [=, this] {
       auto& comments = book().Sheet(sheet()).Extras.Comments;
@@ -703,8 +704,7 @@ void TEditorSpreadSheetForm::BuildMenus() {
     Action("MenuViewR1C1")->setChecked(o.R1C1);
   });
   // Entries this version has nothing behind: kept in their place, disabled, with the reason.
-  const std::vector<std::pair<const char*, const char*>> unavailable{{"MenuInsertColumns", kNoColumnsHint},
-                                                                     {"MenuDeleteColumns", kNoColumnsHint},
+  const std::vector<std::pair<const char*, const char*>> unavailable{
                                                                      {"MenuFormatLayout", kNoLayoutHint}};
   for (const auto& [name, hint] : unavailable) {
     QAction* a = Action(name);
@@ -1618,8 +1618,19 @@ void TEditorSpreadSheetForm::InsertDeleteCells(bool iInsert, int iKind) {
   const TArea a = FView->Selection().front();
   const int sheet = FView->ActiveSheet();
   bool ok = true;
-  Run(LnStr(iInsert ? "Insert Cells" : "Delete Cells"), [&, this] {
+  static const char* const kSteps[2][3] = {{"Delete Cells", "Delete Rows", "Delete Columns"},
+                                           {"Insert Cells", "Insert Rows", "Insert Columns"}};
+  Run(LnStr(kSteps[iInsert][iKind]), [&, this] {
     TWorkbook& book = FSpreadSheet->Book();
+    if (iKind == 2) {
+      // Whole columns: the selected columns, every row; the cells to the right move.
+      const int count = a.Right - a.Left + 1;
+      if (iInsert)
+        ok = book.InsertCellsRight(sheet, a.Left, count, 0, kLastRow);
+      else
+        book.DeleteCellsLeft(sheet, a.Left, count, 0, kLastRow);
+      return;
+    }
     const int left = iKind == 1 ? 0 : a.Left, right = iKind == 1 ? kLastColumn : a.Right;
     const int count = a.Bottom - a.Top + 1;
     if (iInsert)

@@ -138,6 +138,49 @@ private slots:
     QCOMPARE(w.Formula(2, 0), QString("=B3+1"));
   }
 
+  void columnsAreInsertedAndDeletedAsOneStepEach() {
+    TOpen w;
+    w.Book().SetInput(0, 0, 1, "5");
+    w.Book().SetInput(0, 0, 0, "=B1*2");
+    w.Book().SetInput(0, 0, 2, "=SUM(B:B)");
+    w.Book().Sheet(0).Columns().SetSize(2, 150);
+    for (const char* name : {"MenuInsertColumns", "MenuDeleteColumns"}) {
+      QVERIFY(w.Editor->Action(name)->isEnabled());
+      QVERIFY(!w.Editor->Action(name)->property("unavailable").toBool());
+    }
+    w.Editor->View()->Focus(3, 1);
+    w.Editor->View()->ExtendTo(3, 2);  // B4:C4: columns B and C
+    w.Trigger("MenuInsertColumns");
+    QCOMPARE(w.Formula(0, 0), QString("=D1*2"));
+    QCOMPARE(w.Formula(0, 4), QString("=SUM(D:D)"));
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 0, 0).ToText()), QString("10"));
+    QCOMPARE(w.Book().Sheet(0).Columns().Size(4), 150);
+    QCOMPARE(w.Editor->History()->count(), 1);
+    QCOMPARE(w.Editor->History()->text(0), QString("Insert Columns"));
+    w.Editor->History()->undo();
+    QCOMPARE(w.Formula(0, 2), QString("=SUM(B:B)"));
+    QCOMPARE(w.Formula(0, 4), QString());
+
+    w.Editor->View()->Focus(0, 1);
+    w.Trigger("MenuDeleteColumns");
+    QCOMPARE(w.Formula(0, 0), QString("=#REF!*2"));
+    QCOMPARE(w.Formula(0, 1), QString("=SUM(#REF!)"));
+    QCOMPARE(w.Book().Sheet(0).Columns().Size(1), 150);
+    QCOMPARE(w.Editor->History()->count(), 1);
+    w.Editor->History()->undo();
+    QCOMPARE(w.Formula(0, 0), QString("=B1*2"));
+
+    // A cell in the last column would be pushed off the sheet: refused, nothing changes.
+    w.Book().SetInput(0, 9, sheet::kLastColumn, "edge");
+    const int steps = w.Editor->History()->count();
+    w.Editor->View()->Focus(0, 0);
+    w.Trigger("MenuInsertColumns");
+    QCOMPARE(FPrompt.Messages.last(), QString("The selected area is too big."));
+    QCOMPARE(w.Formula(0, 0), QString("=B1*2"));
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 9, sheet::kLastColumn).ToText()), QString("edge"));
+    QCOMPARE(w.Editor->History()->count(), steps);
+  }
+
   void copyAndPasteMoveRelativeReferences() {
     TOpen w;
     w.Book().SetInput(0, 0, 0, "=B1*2");

@@ -52,6 +52,8 @@ struct TSheetExtras {
   // comments and links move with their cells and go with deleted ones; pictures over the band
   // move and stretch, never vanish; row styles move when the band is the whole width.
   void Shift(std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight);
+  // The same in either direction; column styles move when whole columns come or go.
+  void Shift(const TBandShift& iShift);
 };
 
 // The stored text a workbook was read from, and the text its model wrote right after the read:

@@ -105,9 +105,11 @@ private:
 // ".", "\" or "/", and nothing that reads as a cell address or a logical.
 bool ValidName(std::string_view iCaption);
 
-// How a reference follows cells inserted (iCount > 0) or deleted (iCount < 0) at iRow in the
-// columns iLeft..iRight of its sheet. False when every cell it pointed at was deleted or
-// pushed off the sheet. Areas that the band cuts through sideways and whole columns stay.
+// How a reference follows cells inserted or deleted in a band of its sheet. False when every
+// cell it pointed at was deleted or pushed off the sheet. Areas that the band cuts through
+// sideways stay, and so do whole columns when rows move and whole rows when columns move.
+bool AdjustForShift(TArea& ioArea, const TBandShift& iShift);
+// The same for cells inserted (iCount > 0) or deleted (iCount < 0) at iRow in iLeft..iRight.
 bool AdjustForRowShift(TArea& ioArea, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight);
 
 }  // namespace zelq::sheet

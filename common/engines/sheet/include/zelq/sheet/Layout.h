@@ -96,6 +96,7 @@ public:
   // Follows inserted or deleted cells of a column band; merges the band cuts are dropped
   // when their cells are deleted.
   void Shift(std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight);
+  void Shift(const TBandShift& iShift);
 
 private:
   std::vector<TArea> FAreas;

@@ -46,6 +46,39 @@ struct TArea {
 TArea CellArea(std::int32_t iRow, std::int32_t iColumn, bool iAbsolute = false);
 TArea Absolute(TArea iArea);
 
+// Cells inserted (Count > 0) or deleted (Count < 0) in a band: with Rows at row At of the
+// columns From..To, the cells below moving down or up; with Columns at column At of the rows
+// From..To, the cells to the right moving right or left. Everything that follows cells asks
+// the band where an index along its axis goes, so both directions share one set of rules.
+enum class TAxis { Rows, Columns };
+
+struct TBandShift {
+  TAxis Axis = TAxis::Rows;
+  std::int32_t At = 0;
+  std::int32_t Count = 0;
+  std::int32_t From = 0;
+  std::int32_t To = 0;
+
+  bool ByRows() const { return Axis == TAxis::Rows; }
+  // The last index along the axis and across it.
+  std::int32_t Limit() const { return ByRows() ? kLastRow : kLastColumn; }
+  std::int32_t AcrossLimit() const { return ByRows() ? kLastColumn : kLastRow; }
+  // The band spans the whole sheet across: whole rows (or columns) are inserted or deleted.
+  bool Whole() const { return From == 0 && To == AcrossLimit(); }
+  std::int32_t Along(std::int32_t iRow, std::int32_t iColumn) const { return ByRows() ? iRow : iColumn; }
+  std::int32_t Across(std::int32_t iRow, std::int32_t iColumn) const { return ByRows() ? iColumn : iRow; }
+  bool InBand(std::int32_t iRow, std::int32_t iColumn) const {
+    const std::int32_t across = Across(iRow, iColumn);
+    return across >= From && across <= To;
+  }
+  // Where an index along the axis goes: -1 when it is deleted or pushed past the limit.
+  std::int32_t Moved(std::int32_t iIndex) const {
+    if (iIndex < At) return iIndex;
+    if (Count > 0) return static_cast<std::int64_t>(iIndex) + Count > Limit() ? -1 : iIndex + Count;
+    return iIndex < At - Count ? -1 : iIndex + Count;
+  }
+};
+
 // "A" … "XFD"; the column of a letter text (case-insensitive), -1 when it is not one.
 std::string ColumnLetters(std::int32_t iColumn);
 std::int32_t ColumnOfLetters(std::string_view iLetters);

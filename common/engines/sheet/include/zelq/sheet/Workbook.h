@@ -145,6 +145,13 @@ public:
   // Deletes the cells and moves the cells below up; references to deleted cells become #REF!.
   void DeleteCells(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft,
                    std::int32_t iRight);
+  // The same sideways: iCount cells at iColumn in the rows iTop..iBottom, the cells to the right
+  // moving right (false, nothing changed, when a non-empty cell would pass the last column) or,
+  // deleting, left. Whole columns (rows 0 to the last) carry their widths and styles along.
+  bool InsertCellsRight(std::int32_t iSheet, std::int32_t iColumn, std::int32_t iCount, std::int32_t iTop,
+                        std::int32_t iBottom);
+  void DeleteCellsLeft(std::int32_t iSheet, std::int32_t iColumn, std::int32_t iCount, std::int32_t iTop,
+                       std::int32_t iBottom);
 
   // Names --------------------------------------------------------------------------------
   // iReference is "=" sheet "!" area (the sheet quoted or not, the area in A1 or R1C1).
@@ -202,9 +209,10 @@ private:
   void Unregister(TFormulaCell* iCell);
   void RebuildGraph();
   void AfterStructureChange();
+  bool ShiftBand(std::int32_t iSheet, TBandShift iShift);
   void Evaluate(TFormulaCell* iCell);
   void RewriteAll(const std::function<bool(std::int32_t, std::int32_t&, TArea&)>& iVisit);
-  void ShiftRules(TSheet& ioSheet, std::int32_t iRow, std::int32_t iCount, std::int32_t iLeft, std::int32_t iRight);
+  void ShiftRules(TSheet& ioSheet, const TBandShift& iShift);
   std::vector<TFormulaCell*> AllFormulas();
 
   const TFunctionRegistry* FFunctions;

@@ -1,7 +1,6 @@
 #include "zelq/studio/ScriptComponents.h"
 
 #include <QHash>
-#include <mutex>
 
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioScriptLibrary.h"
@@ -122,12 +121,14 @@ const script::TScriptClass& ScriptClassOf(const script::TScriptEngine& iEngine, 
   if (const auto* own = iEngine.FindClass(kind.ClassName.toStdString())) return *own;
   for (const QString& ancestor : kind.Ancestors)
     if (const auto* found = iEngine.FindClass(ancestor.toStdString())) return *found;
+  if (kind.Dataset)
+    if (const auto* dataset = iEngine.FindClass("TDataset")) return *dataset;
   const auto* base = iEngine.FindClass("TComponent");
   if (!base) throw TScriptError("The component classes are not registered");
   return *base;
 }
 
-void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& /*iHost*/) {
+void RegisterComponentClasses(script::TScriptEngine& ioEngine, const TScriptSettings& iSettings) {
   script::TScriptClass& component = ioEngine.AddClass("TComponent");
   component.SetDynamicMembers(
       [](TScriptCall& c, const std::string& iName, TVariant& oValue) {
@@ -154,11 +155,7 @@ void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& /*iH
           self.SetValue(info->Name, value);
         return true;
       });
-}
-
-void InstallComponentClasses() {
-  static std::once_flag once;
-  std::call_once(once, [] { AddScriptLibraryPart(RegisterComponentClasses); });
+  RegisterKindClasses(ioEngine, iSettings);
 }
 
 }  // namespace zelq::studio

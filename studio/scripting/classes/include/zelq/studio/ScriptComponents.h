@@ -24,13 +24,14 @@ class TFrame;
 
 namespace zelq::studio {
 
-class IScriptHost;
+struct TScriptSettings;
 
 // The script's handle of one component; gone components are a script error when used.
 class TComponentObject : public script::TScriptObject {
 public:
   explicit TComponentObject(model::TComponent* iComponent) : Component(iComponent) {}
   QPointer<model::TComponent> Component;
+  int Cursor = 0;  // a dataset's current record for the script
 };
 
 // The component a member call works on, converted to T; a component of another kind (or one
@@ -68,10 +69,11 @@ void PublishWorksheet(TScriptComponents& ioComponents, model::TFrame& iFrame, co
 // its ancestors', else TComponent.
 const script::TScriptClass& ScriptClassOf(const script::TScriptEngine& iEngine, const model::TComponent& iComponent);
 
-// TComponent (published properties by name) and the classes of the worksheet's kinds.
-void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& iHost);
-// Adds RegisterComponentClasses to every engine the studio makes (once).
-void InstallComponentClasses();
+// TComponent (published properties by name) and the classes of the worksheet's kinds, for
+// a run that reaches a worksheet.
+void RegisterComponentClasses(script::TScriptEngine& ioEngine, const TScriptSettings& iSettings);
+// The kinds' classes alone (ComponentClasses.cpp).
+void RegisterKindClasses(script::TScriptEngine& ioEngine, const TScriptSettings& iSettings);
 
 // Property values between the worksheet's and the script's kinds.
 script::TVariant ScriptValue(const QVariant& iValue);

@@ -4,6 +4,7 @@
 // report of a failed run.
 #include <QtTest>
 
+#include "ScriptedServer.h"
 #include "Script/Script.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
@@ -46,6 +47,71 @@ struct TWorld {
     s->SetValue("Language", iLanguage);
     s->SetValue("SourceCode", iSource);
     return s;
+  }
+};
+
+// A table on Sales filtered by the region filter, a command and a script, as a worksheet holds
+// them.
+const char* const kWorksheet = R"(object Frame_1: TIntFrame
+  object TableSales: TIntTable
+    object ViewSales: TIntTableView
+      Table = 'Sales'
+      Active = False
+      Filters = <
+        item
+          Name = 'FilterRegion'
+        end>
+      object ColumnRegion: TIntTableColumn
+        Field = 'Region'
+        FieldCaption = 'Region'
+        Groups = <>
+      end
+    end
+  end
+  object FilterRegion: TIntItemsFilter
+    Caption = 'Region'
+    Reference = 'Region'
+  end
+  object CommandItems: TIntCommand
+    Text.Strings = (
+      'SHOW ITEMS'
+      'DIMENSION=[Region]')
+  end
+  object ScriptMain: TIntScript
+  end
+end
+)";
+
+const QString kConsolidate =
+    "CONSOLIDATE RECORDS|TABLE=[Sales]|MAXRECORDS=500000|NULLS=True|GROUPSTOFILTERS=False|THREADS=True|"
+    "DIMENSION=[Region].[Region].[]";
+
+QStringList Joined(const std::vector<std::vector<std::string>>& iRequests) {
+  QStringList out;
+  for (const auto& lines : iRequests) {
+    QStringList l;
+    for (const std::string& s : lines) l << QString::fromStdString(s);
+    out << l.join('|');
+  }
+  return out;
+}
+
+struct TServerWorld : TWorld {
+  filters::test::TScriptedServer Server;
+  TIntScript* Main = nullptr;
+  TServerWorld() {
+    QString error;
+    QVERIFY2(Frame->FromText(kWorksheet, &error), qPrintable(error));
+    Main = qobject_cast<TIntScript*>(Frame->FindComponent("ScriptMain"));
+    Server.Answer("CONSOLIDATE RECORDS", {{"Region:String"}, {{"North"}, {"South"}}});
+    Server.Answer("SHOW ITEMS", {{"Item:String", "Number:Integer"}, {{"North", "7"}, {"South", "9"}}});
+  }
+  bool Run(const QStringList& iSource) {
+    Main->SetValue("SourceCode", iSource);
+    Server.Take();
+    const bool ok = Main->RunScript();
+    if (!ok) qWarning() << Main->ErrorMessage() << Main->ErrorRow();
+    return ok;
   }
 };
 
@@ -144,6 +210,74 @@ private slots:
     w.Script({"Log('inner');", "Run('Outer');"}, "laPascal", "Inner");
     QVERIFY2(outer->RunScript(), qPrintable(outer->ErrorMessage()));
     QCOMPARE(w.Calls, QStringList({"Log:inner", "Log:outer True", "Log:self False"}));
+  }
+
+  // Switching a view on sends its request, off sends nothing; the holder's name and the view's
+  // reach the same view.
+  void activeConnectsTheViewItNames() {
+    TServerWorld w;
+    QVERIFY(w.Run({"ViewSales.Active := True;", "Log(VarToStr(TableSales.Active));"}));
+    QCOMPARE(Joined(w.Server.Take()), QStringList{kConsolidate});
+    QCOMPARE(w.Calls, QStringList{"Log:True"});
+    QVERIFY(w.Run({"TableSales.Active := False;"}));
+    QVERIFY(w.Server.Take().empty());
+    QVERIFY(!w.Frame->FindComponent("ViewSales")->Value("Active").toBool());
+  }
+
+  // A name alone selects itself, blank lines go, pairs stay; the connected view asks again with
+  // the new selection, and the same selection again sends nothing.
+  void valuesSetTheFilterSelection() {
+    TServerWorld w;
+    QVERIFY(w.Run({"ViewSales.Active := True;"}));
+    QVERIFY(w.Run({"FilterRegion.Values := ' North ' + #13#10 + '   ' + #13#10 + 'South=S';",
+                   "Log(FilterRegion.Values);", "Log(FilterRegion.Text);"}));
+    auto* filter = w.Frame->FindComponent("FilterRegion");
+    QCOMPARE(filter->Value("Items").toStringList(), (QStringList{"North=North", "South=S"}));
+    const QStringList sent = Joined(w.Server.Take());
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(sent[0].startsWith(kConsolidate + "|FILTER="), qPrintable(sent[0]));
+    QCOMPARE(w.Calls.mid(0, 1), QStringList{"Log:North=North\r\nSouth=S\r\n"});
+    QVERIFY(w.Run({"FilterRegion.Values := 'North' + #13#10 + 'South=S';"}));
+    QVERIFY(w.Server.Take().empty());
+  }
+
+  // Run with an argument keeps the new text; the reply's table is read by index and by name,
+  // out-of-range reads give their defaults, and the session line never shows in Input.
+  void commandMembersReadTheLastReply() {
+    TServerWorld w;
+    QVERIFY(w.Run({"Log(VarToStr(CommandItems.Run('SHOW ITEMS' + #13#10 + 'DIMENSION=[Product]')));",
+                   "Log(CommandItems.Input);", "Log(IntToStr(CommandItems.FieldCount) + ' ' + "
+                   "IntToStr(CommandItems.RecordCount));",
+                   "Log(CommandItems.FieldName(1) + ' ' + CommandItems.FieldType(1) + ' [' + CommandItems.FieldName(2) + "
+                   "'] [' + CommandItems.FieldType(-1) + ']');",
+                   "Log(IntToStr(CommandItems.FieldIndex(' number ')) + ' ' + IntToStr(CommandItems.FieldIndex('x')));",
+                   "Log(VarToStr(CommandItems.FieldValue(1, 'Item')) + ' ' + VarToStr(CommandItems.Value(0, 1)));",
+                   "if VarIsNull(CommandItems.Value(2, 0)) and VarIsNull(CommandItems.FieldValue(0, 'x')) then "
+                   "Log('null');",
+                   "Log(CommandItems.Output);", "CommandItems.Clear;", "Log(IntToStr(CommandItems.RecordCount));",
+                   "Log(VarToStr(CommandItems.RunNoMessage));"}));
+    QCOMPARE(w.Calls, (QStringList{"Log:True", "Log:SHOW ITEMS\r\nDIMENSION=[Product]", "Log:2 2",
+                                   "Log:Number Integer [] []", "Log:1 -1", "Log:South 7", "Log:null", "Log:OK\r\n",
+                                   "Log:0", "Log:True"}));
+    QCOMPARE(Joined(w.Server.Take()), (QStringList{"SHOW ITEMS|DIMENSION=[Product]", "SHOW ITEMS|DIMENSION=[Product]"}));
+    QCOMPARE(w.Frame->FindComponent("CommandItems")->Value("Text").toStringList(),
+             (QStringList{"SHOW ITEMS", "DIMENSION=[Product]"}));
+    // A refused command: false, and the message goes to the user only with Run.
+    w.Server.Fail("SHOW ITEMS", "Error: Unknown dimension.");
+    w.Calls.clear();
+    QVERIFY(w.Run({"Log(VarToStr(CommandItems.RunNoMessage));", "Log(CommandItems.Output);"}));
+    QCOMPARE(w.Calls, (QStringList{"Log:False", "Log:Error: Unknown dimension.\r\n"}));
+    QVERIFY(w.Server.Prompt.Messages.isEmpty());
+    QVERIFY(w.Run({"CommandItems.Run;"}));
+    QCOMPARE(w.Server.Prompt.Messages.size(), 1);
+  }
+
+  // A member of another kind's class is a run-time error reported with its row.
+  void membersOfAnotherClassAreErrors() {
+    TServerWorld w;
+    QVERIFY(!w.Run({"Log('a');", "FilterRegion.RunNoMessage;"}));
+    QCOMPARE(w.Main->ErrorRow(), 2);
+    QVERIFY(!w.Run({"CommandItems.Values := 'x';"}));
   }
 };
 

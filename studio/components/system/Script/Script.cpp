@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
-#include <optional>
 
 #include "Command/Command.h"
 #include "zelq/model/DataHost.h"
@@ -148,10 +147,6 @@ bool TIntScript::RunScript() {
     ~TRunning() { Flag = false; }
   } running{FRunning};
   TPrepared p = Prepare();
-  TFrame* frame = FrameOf(this);
-  // Whatever the script changes in the worksheet is one undo step.
-  std::optional<TFrameEdit> edit;
-  if (frame) edit.emplace(*frame);
   if (RunStudioScript(*p.Engine)) return true;
   KeepError(p.Engine->LastError());
   ReportScriptError(*p.Host, p.Engine->LastError());

@@ -37,18 +37,9 @@ TVariant Lines(const std::vector<std::string>& iLines) {
   return TVariant(std::move(text));
 }
 
-model::TFrame* FrameOf(TComponent* iComponent) {
-  for (QObject* o = iComponent; o; o = o->parent())
-    if (auto* frame = qobject_cast<model::TFrame*>(o)) return frame;
-  return nullptr;
-}
-
-// A write of the script, through the worksheet's edit API when the component has a worksheet.
-void Write(TComponent& ioComponent, const QString& iName, const QVariant& iValue) {
-  if (model::TFrame* frame = FrameOf(&ioComponent))
-    frame->SetProperty(ioComponent, iName, iValue);
-  else
-    ioComponent.SetValue(iName, iValue);
+// A write of the script, through the run's edit of the worksheet.
+void Write(TScriptCall& iCall, TComponent& ioComponent, const QString& iName, const QVariant& iValue) {
+  WriteProperty(iCall, ioComponent, iName, iValue);
 }
 
 template <class T>
@@ -67,7 +58,7 @@ TVariant Run(TScriptCall& c) {
 void AddActive(TScriptClass& ioClass) {
   ioClass.AddProperty({"Active", 0, [](TScriptCall& c) { return TVariant(CallComponent(c).Value("Active").toBool()); },
                        [](TScriptCall& c) {
-                         Write(CallComponent(c), "Active", c.Boolean(0));
+                         Write(c, CallComponent(c), "Active", c.Boolean(0));
                          return TVariant();
                        }});
 }
@@ -135,7 +126,7 @@ void AddCommandMembers(TScriptClass& ioClass) {
                            QStringList lines = QText(c, 0).split('\n');
                            for (QString& line : lines)
                              if (line.endsWith('\r')) line.chop(1);
-                           Write(command, "Text", lines);
+                           Write(c, command, "Text", lines);
                          }
                          return TVariant(command.Run(message));
                        }});
@@ -235,8 +226,8 @@ void AddFilterMembers(TScriptClass& ioClass) {
 
 void AddPageControlMembers(TScriptClass& ioClass) {
   using components::TIntPageControl;
-  auto activate = [](TIntPageControl& iControl, TComponent* iPage) {
-    if (iPage) Write(iControl, "ActivePage", iPage->Name());
+  auto activate = [](TScriptCall& c, TIntPageControl& iControl, TComponent* iPage) {
+    if (iPage) Write(c, iControl, "ActivePage", iPage->Name());
   };
   ioClass.AddProperty({"TabIndex", 0,
                        [](TScriptCall& c) {
@@ -249,7 +240,7 @@ void AddPageControlMembers(TScriptClass& ioClass) {
                          auto& control = CallComponentAs<TIntPageControl>(c);
                          const auto pages = control.Pages();
                          const std::int64_t i = c.Int64(0);
-                         if (i >= 0 && i < std::int64_t(pages.size())) activate(control, pages[std::size_t(i)]);
+                         if (i >= 0 && i < std::int64_t(pages.size())) activate(c, control, pages[std::size_t(i)]);
                          return TVariant();
                        }});
   ioClass.AddProperty({"TabName", 0,
@@ -263,7 +254,7 @@ void AddPageControlMembers(TScriptClass& ioClass) {
                          const QString name = QText(c, 0).trimmed();
                          for (TComponent* page : control.Pages())
                            if (page->Value(control.CaptionProperty()).toString().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
-                             activate(control, page);
+                             activate(c, control, page);
                              break;
                            }
                          return TVariant();

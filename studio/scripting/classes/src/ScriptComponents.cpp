@@ -97,8 +97,29 @@ TComponent* ArgumentComponent(const TScriptCall& iCall, int iIndex) {
 TVariant TScriptComponents::Wrap(TComponent* iComponent) {
   if (!iComponent) return TVariant(static_cast<script::TObjectSlot*>(nullptr));
   auto& object = FObjects[iComponent];
-  if (!object) object = std::make_unique<TComponentObject>(iComponent);
+  if (!object) object = std::make_unique<TComponentObject>(iComponent, this);
   return FEngine.WrapObject(ScriptClassOf(FEngine, *iComponent), object.get());
+}
+
+void TScriptComponents::Write(TComponent& ioComponent, const QString& iName, const QVariant& iValue) {
+  model::TFrame* frame = FrameOf(&ioComponent);
+  if (!frame) {
+    ioComponent.SetValue(iName, iValue);
+    return;
+  }
+  // One worksheet a run is edited as one step; another one's writes are edits of their own.
+  if (!FEdit && !FEdited) {
+    FEdited = frame;
+    FEdit.emplace(*frame);
+  }
+  frame->SetProperty(ioComponent, iName, iValue);
+}
+
+void WriteProperty(TScriptCall& iCall, TComponent& ioComponent, const QString& iName, const QVariant& iValue) {
+  if (TScriptComponents* run = iCall.Self<TComponentObject>().Run)
+    run->Write(ioComponent, iName, iValue);
+  else
+    ioComponent.SetValue(iName, iValue);
 }
 
 void TScriptComponents::Publish(const QString& iName, TComponent* iComponent) {
@@ -148,11 +169,7 @@ void RegisterComponentClasses(script::TScriptEngine& ioEngine, const TScriptSett
         if (!info) return false;
         if (info->ReadOnly || (info->Get && !info->Set))
           throw TScriptError("Property " + info->Name.toStdString() + " is read only");
-        const QVariant value = ComponentValue(*info, iValue);
-        if (model::TFrame* frame = FrameOf(&self))
-          frame->SetProperty(self, info->Name, value);
-        else
-          self.SetValue(info->Name, value);
+        WriteProperty(c, self, info->Name, ComponentValue(*info, iValue));
         return true;
       });
   RegisterKindClasses(ioEngine, iSettings);

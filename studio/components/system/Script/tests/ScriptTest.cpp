@@ -11,6 +11,7 @@
 
 using namespace zelq;
 using namespace zelq::studio;
+using zelq::model::TComponent;
 
 namespace {
 
@@ -196,6 +197,10 @@ private slots:
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, QStringList({"Log:Frame_1", "Log:Command:SHOW TABLES\r\n", "Log:Label"}));
     QCOMPARE(command->Value("Text").toStringList(), QStringList{"SHOW DIMENSIONS"});
+    // The run's writes are one undo step.
+    QVERIFY(w.Frame->Undo());
+    QCOMPARE(w.Frame->FindComponent("Command")->Value("Text").toStringList(), QStringList{"SHOW TABLES"});
+    s = qobject_cast<TIntScript*>(w.Frame->FindComponent("Script"));
     // The script does not see itself.
     w.Calls.clear();
     s->SetValue("SourceCode", QStringList{"Log(Script.Name);"});
@@ -278,6 +283,35 @@ private slots:
     QVERIFY(!w.Run({"Log('a');", "FilterRegion.RunNoMessage;"}));
     QCOMPARE(w.Main->ErrorRow(), 2);
     QVERIFY(!w.Run({"CommandItems.Values := 'x';"}));
+  }
+
+  // The demonstration's start worksheet: its button names the script, the script reads and
+  // writes back as the file holds it, and its run selects the first region the server gives.
+  void theDemonstrationsButtonRunsItsScript() {
+    QFile file(ZELQ_DEMO_SOURCE_DIR "/Files/Studio/Start");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    TWorld w;
+    filters::test::TScriptedServer server;
+    QString error;
+    QVERIFY2(w.Frame->FromText(text, &error), qPrintable(error));
+    auto section = [](const QString& iText) {
+      const qsizetype from = iText.indexOf("  object ScriptRegions: TIntScript");
+      return iText.mid(from, iText.indexOf("\r\n  end\r\n", from) - from);
+    };
+    QVERIFY(!section(text).isEmpty());
+    QCOMPARE(section(w.Frame->ToText()), section(text));
+    TComponent* button = w.Frame->FindComponent("ButtonRegions");
+    QVERIFY(button);
+    QCOMPARE(button->Value("Action").toString(), QString("baScript"));
+    auto* script = qobject_cast<TIntScript*>(w.Frame->FindComponent(button->Value("Parameter1").toString()));
+    QVERIFY(script);
+    server.Answer("SHOW ITEMS", filters::test::ItemsTable({{"Germany"}, {"France"}, {"Spain"}}));
+    QVERIFY2(script->Run(), qPrintable(script->ErrorMessage()));
+    QCOMPARE(w.Frame->FindComponent("FilterRegion")->Value("Items").toStringList(), QStringList{"Germany=Germany"});
+    // A selection is no design change.
+    QVERIFY(!w.Frame->Modified());
+    QCOMPARE(w.Calls, QStringList{"Output:3 regions"});
   }
 };
 

@@ -11,26 +11,27 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "zelq/model/Component.h"
+#include "zelq/model/Frame.h"
 #include "zelq/script/ScriptEngine.h"
 #include "zelq/script/ScriptError.h"
 
-namespace zelq::model {
-class TFrame;
-}
 
 namespace zelq::studio {
 
 struct TScriptSettings;
 
 // The script's handle of one component; gone components are a script error when used.
+class TScriptComponents;
 class TComponentObject : public script::TScriptObject {
 public:
-  explicit TComponentObject(model::TComponent* iComponent) : Component(iComponent) {}
+  TComponentObject(model::TComponent* iComponent, TScriptComponents* iRun) : Component(iComponent), Run(iRun) {}
   QPointer<model::TComponent> Component;
+  TScriptComponents* Run;
   int Cursor = 0;  // a dataset's current record for the script
 };
 
@@ -46,7 +47,7 @@ T& CallComponentAs(script::TScriptCall& iCall) {
 // The component an argument holds (a dataset passed to CopyData); null for anything else.
 model::TComponent* ArgumentComponent(const script::TScriptCall& iCall, int iIndex);
 
-// The wrappers of one run, one per component.
+// The wrappers of one run, one per component, and the run's one edit of the worksheet.
 class TScriptComponents {
 public:
   explicit TScriptComponents(script::TScriptEngine& iEngine) : FEngine(iEngine) {}
@@ -55,10 +56,20 @@ public:
   // Publishes the component under iName (a constant of the engine).
   void Publish(const QString& iName, model::TComponent* iComponent);
 
+  // What the script writes into the worksheet is one edit, begun at its first write and ended
+  // with the run: one undo step. What it changes otherwise (a filter's selection, a view's
+  // data) is no design change and marks nothing.
+  void Write(model::TComponent& ioComponent, const QString& iName, const QVariant& iValue);
+
 private:
   script::TScriptEngine& FEngine;
   std::unordered_map<model::TComponent*, std::unique_ptr<TComponentObject>> FObjects;
+  std::optional<model::TFrameEdit> FEdit;
+  QPointer<model::TFrame> FEdited;
 };
+// The write of a member call, through its run.
+void WriteProperty(script::TScriptCall& iCall, model::TComponent& ioComponent, const QString& iName,
+                   const QVariant& iValue);
 
 // The frame under its file caption, then every component of the frame that has the option
 // Layout or System, except iSelf, under its name; a grid holder stands for the view it holds and

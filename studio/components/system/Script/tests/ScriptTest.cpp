@@ -2,10 +2,12 @@
 // what a run reaches of the worksheet (the frame by its file caption, components with the
 // Layout or System option by name, never itself), runs of other scripts and of itself, and the
 // report of a failed run.
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ScriptedServer.h"
 #include "Script/Script.h"
+#include "zelq/client/IniStore.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
 
@@ -192,7 +194,7 @@ private slots:
     auto* command = w.Frame->CreateComponent("TIntCommand", *w.Frame);
     command->SetValue("Text", QStringList{"SHOW TABLES"});
     w.Frame->CreateComponent("TIntLabel", *w.Frame);
-    TIntScript* s = w.Script({"Log(Sales.Name);", "Log(Command.Name + ':' + Command.Text);",
+    TIntScript* s = w.Script({"Log(Sales.Name);", "Log(Command.Name + ':' + Command.Text.Text);",
                               "Command.Text := 'SHOW DIMENSIONS';", "Log(Label.Name);"});
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, QStringList({"Log:Frame_1", "Log:Command:SHOW TABLES\r\n", "Log:Label"}));
@@ -312,6 +314,62 @@ private slots:
     // A selection is no design change.
     QVERIFY(!w.Frame->Modified());
     QCOMPARE(w.Calls, QStringList{"Output:3 regions"});
+  }
+
+  // The string list's edge cases, the same in both languages: out-of-range lines and indexes,
+  // the splits, files that do not exist or lie outside the allowed folders, the default coding.
+  void stringListsInBothLanguages() {
+    QTemporaryDir dir;
+    struct Case {
+      const char* name;
+      const char* pascal;
+      const char* basic;
+      const char* logged;
+    } const cases[] = {
+        {"lines out of range", "l.Add('a'); l.Add('b'); l.Line[-1] := 'x'; l.Line[2] := 'y'; Log(l.Line[-1] + '|' + l.Line[2] + '|' + l.Text);",
+         "l.Add \"a\" : l.Add \"b\" : l.Line(-1) = \"x\" : l.Line(2) = \"y\" : Log l.Line(-1) & \"|\" & l.Line(2) & \"|\" & l.Text",
+         "||a\r\nb\r\n"},
+        {"delete and insert", "l.Add('a'); l.Delete(5); l.Delete(-1); l.Insert(-5, 'top'); l.Insert(1000, 'end'); Log(l.Text);",
+         "l.Add \"a\" : l.Delete 5 : l.Delete -1 : l.Insert -5, \"top\" : l.Insert 1000, \"end\" : Log l.Text",
+         "top\r\na\r\nend\r\n"},
+        {"split", "l.FromString('a;;b;', ';'); Log(IntToStr(l.Count) + ':' + l.Text);",
+         "l.FromString \"a;;b;\", \";\" : Log IntToStr(l.Count) & \":\" & l.Text", "4:a\r\n\r\nb\r\n\r\n"},
+        {"split without empties", "l.FromString('a;;b;', ';', False, False, True); Log(l.Text);",
+         "l.FromString \"a;;b;\", \";\", False, False, True : Log l.Text", "a\r\nb\r\n"},
+        {"separator in another case", "l.FromString('oneXtwoxthree', 'x'); Log(IntToStr(l.Count));",
+         "l.FromString \"oneXtwoxthree\", \"x\" : Log IntToStr(l.Count)", "3"},
+        {"quoted", "l.FromQuotedString('\"a;b\";c', ';'); Log(l.Line[0] + '|' + l.Line[1]);",
+         "l.FromQuotedString \"\"\"a;b\"\";c\", \";\" : Log l.Line(0) & \"|\" & l.Line(1)", "a;b|c"},
+        {"a missing file empties", "l.Add('a'); l.LoadFromFile(TempDirectory + '/none.txt'); Log(IntToStr(l.Count));",
+         "l.Add \"a\" : l.LoadFromFile TempDirectory & \"/none.txt\" : Log IntToStr(l.Count)", "0"},
+        {"outside the folders", "l.Add('a'); l.SaveToFile('/tmp/../etc/zelq.txt'); l.LoadFromFile('/etc/hostname'); Log(IntToStr(l.Count));",
+         "l.Add \"a\" : l.SaveToFile \"/tmp/../etc/zelq.txt\" : l.LoadFromFile \"/etc/hostname\" : Log IntToStr(l.Count)", "0"},
+        {"names and values", "l.Add('A=1'); l.Add('b=2'); Log(l.Value('B') + IntToStr(l.IndexOfName('a')) + IntToStr(l.IndexOf('B=2')));",
+         "l.Add \"A=1\" : l.Add \"b=2\" : Log l.Value(\"B\") & IntToStr(l.IndexOfName(\"a\")) & IntToStr(l.IndexOf(\"B=2\"))", "201"},
+    };
+    for (const Case& c : cases)
+      for (const bool basic : {false, true}) {
+        TWorld w;
+        ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+        const QString body = basic ? QString("Dim l\nSet l = TStrings.Create\n") + c.basic
+                                   : QString("var l: TStrings;\nbegin\n  l := TStrings.Create;\n  ") + c.pascal + "\nend.";
+        TIntScript* s = w.Script(body.split('\n'), basic ? "laBasic" : "laPascal");
+        QVERIFY2(s->RunScript(), qPrintable(QString(c.name) + (basic ? " (Basic): " : ": ") + s->ErrorMessage()));
+        QCOMPARE(w.Calls, QStringList{QString("Log:") + c.logged});
+      }
+    QVERIFY(!QFile::exists("/etc/zelq.txt"));
+    // SaveToFile without a coding writes UTF-8 with its byte order mark; a component's line list
+    // is a string list whose changes the component takes.
+    TWorld w;
+    ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+    auto* command = w.Frame->CreateComponent("TIntCommand", *w.Frame);
+    TIntScript* s = w.Script({"Command.Text.Add('SHOW ITEMS');", "Command.Text.Add('DIMENSION=[Größe]');",
+                              "Command.Text.SaveToFile(DocumentsDirectory + '/out.txt');"});
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QCOMPARE(command->Value("Text").toStringList(), (QStringList{"SHOW ITEMS", "DIMENSION=[Größe]"}));
+    QFile out(dir.path() + "/out.txt");
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("\xEF\xBB\xBFSHOW ITEMS\r\nDIMENSION=[Gr\xC3\xB6\xC3\x9F\x65]\r\n"));
   }
 };
 

@@ -19,6 +19,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/script/ScriptEngine.h"
 #include "zelq/script/ScriptError.h"
+#include "zelq/script/ScriptStrings.h"
 
 
 namespace zelq::studio {
@@ -61,7 +62,21 @@ public:
   // data) is no design change and marks nothing.
   void Write(model::TComponent& ioComponent, const QString& iName, const QVariant& iValue);
 
+  // A line-list property as a TStrings object, one per component and property for the run: what
+  // the script changes in it goes back to the component before the next member call reaches a
+  // component, and when the run ends.
+  script::TVariant Lines(model::TComponent& iComponent, const model::TPropertyInfo& iInfo);
+  void FlushLines();
+  ~TScriptComponents();
+
 private:
+  struct TBoundLines {
+    QPointer<model::TComponent> Component;
+    QString Name;
+    std::unique_ptr<script::TScriptStringList> List;
+  };
+  std::vector<TBoundLines> FLines;
+  bool FFlushing = false;
   script::TScriptEngine& FEngine;
   std::unordered_map<model::TComponent*, std::unique_ptr<TComponentObject>> FObjects;
   std::optional<model::TFrameEdit> FEdit;
@@ -80,8 +95,8 @@ void PublishWorksheet(TScriptComponents& ioComponents, model::TFrame& iFrame, co
 // its ancestors', else TComponent.
 const script::TScriptClass& ScriptClassOf(const script::TScriptEngine& iEngine, const model::TComponent& iComponent);
 
-// TComponent (published properties by name) and the classes of the worksheet's kinds, for
-// a run that reaches a worksheet.
+// TStrings (files only inside the allowed folders), TComponent (published properties by name)
+// and the classes of the worksheet's kinds, for a run that reaches a worksheet.
 void RegisterComponentClasses(script::TScriptEngine& ioEngine, const TScriptSettings& iSettings);
 // The kinds' classes alone (ComponentClasses.cpp).
 void RegisterKindClasses(script::TScriptEngine& ioEngine, const TScriptSettings& iSettings);

@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
   auto big = Worksheet(1000);
   TIntScript* loopScript = AddScript(*big, loop);
   const double component = RunComponent(*loopScript);
-  std::printf("loop of %ld steps: bare engine %.0f ms, component in 1,000 components %.0f ms, ratio %.3f (target <= 1.2)\n",
-              steps, bare, component, component / bare);
+  std::printf(
+      "loop of %ld steps: bare engine %.0f ms, component in 1,000 components %.0f ms, ratio %.3f (target <= 1.2)\n",
+      steps, bare, component, component / bare);
 
   // Property reads by name.
   const std::string reads =

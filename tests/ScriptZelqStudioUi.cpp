@@ -79,9 +79,9 @@ class ScriptZelqStudioUi : public QObject {
     env.insert("XDG_CONFIG_HOME", iHome + "/config");
     env.insert("XDG_DATA_HOME", iHome + "/data");
     studio.setProcessEnvironment(env);
-    studio.start(ZELQ_STUDIO_PATH, {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys",
-                                    "PASSWORD=mork", "DATABASE=Demo", "WORKSHEET=Scripts", "BATCH=True",
-                                    "SCRIPT=" + iScript});
+    studio.start(ZELQ_STUDIO_PATH,
+                 {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys", "PASSWORD=mork",
+                  "DATABASE=Demo", "WORKSHEET=Scripts", "BATCH=True", "SCRIPT=" + iScript});
     if (!studio.waitForFinished(120000) || studio.exitCode() != 0) return "(no clean end)";
     return LogText(iHome);
   }
@@ -117,7 +117,9 @@ private slots:
       QStringList absent;
     };
     const Case cases[] = {
-        {"ScriptRegions", {"Region Germany", "Region Australia", "[Message]", "Done"}, {"Script Error", "Script not found."}},
+        {"ScriptRegions",
+         {"Region Germany", "Region Australia", "[Message]", "Done"},
+         {"Script Error", "Script not found."}},
         {"scriptbroken", {"Script Error", "Row: 3", "Column: "}, {"Script not found.", "started"}},
         {"ScriptNothing", {"Script not found."}, {"Script Error", "started"}},
     };
@@ -136,8 +138,8 @@ private slots:
       const QString home = FRoot.path() + "/studio" + QString::number(round);
       TUiProcess studio;
       QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                           {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys",
-                            "PASSWORD=mork", "DATABASE=Demo", "WORKSHEET=Scripts"},
+                           {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys", "PASSWORD=mork",
+                            "DATABASE=Demo", "WORKSHEET=Scripts"},
                            home));
       QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
       QVERIFY(Settled(studio));

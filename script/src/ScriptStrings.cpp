@@ -115,8 +115,8 @@ void Split(std::string_view iText, std::vector<std::string>& oList, std::string_
   std::string part;
   auto close = [&] {
     std::string p = iTrim ? Trimmed(part) : part;
-    if (iAdjust) p.erase(std::remove_if(p.begin(), p.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
-                         p.end());
+    if (iAdjust)
+      p.erase(std::remove_if(p.begin(), p.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }), p.end());
     if (!(p.empty() && iDeleteEmpty)) oList.push_back(std::move(p));
     part.clear();
   };

@@ -33,8 +33,7 @@ protected:
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-        return true;
+      case QEvent::Wheel: return true;
       default: return QObject::eventFilter(iObject, iEvent);
     }
   }
@@ -44,7 +43,8 @@ protected:
 QString DialogFilter(const QString& iFilter) {
   const QStringList parts = iFilter.split('|');
   QStringList filters;
-  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
   return filters.join(";;");
 }
 

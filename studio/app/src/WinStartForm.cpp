@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include "Command/Command.h"
+#include "Script/Script.h"
+#include "StudioScriptHost.h"
 #include "SystemEditor/SystemEditorForm.h"
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
@@ -53,8 +55,6 @@
 #include "zelq/studio/DatabasePane.h"
 #include "zelq/studio/DatabasePermissionsForm.h"
 #include "zelq/studio/DatabaseRoleForm.h"
-#include "Script/Script.h"
-#include "StudioScriptHost.h"
 #include "zelq/studio/DatabaseScriptForm.h"
 #include "zelq/studio/DatabaseScriptRunForm.h"
 #include "zelq/studio/DatabaseScriptTextForm.h"

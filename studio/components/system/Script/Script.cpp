@@ -20,11 +20,13 @@ namespace {
 
 // Run of another script component: never the one that is running.
 void RegisterScriptClass(script::TScriptEngine& ioEngine) {
-  ioEngine.AddClass("TIntScript", ioEngine.FindClass("TComponent"))
-      .AddMethod({"Run", 0, 0, [](script::TScriptCall& c) {
-                    auto& script = CallComponentAs<TIntScript>(c);
-                    return script::TVariant(!script.Running() && script.RunScript());
-                  }});
+  ioEngine.AddClass("TIntScript", ioEngine.FindClass("TComponent")).AddMethod({"Run", 0, 0, [](script::TScriptCall& c) {
+                                                                                 auto& script =
+                                                                                     CallComponentAs<TIntScript>(c);
+                                                                                 return script::TVariant(
+                                                                                     !script.Running() &&
+                                                                                     script.RunScript());
+                                                                               }});
 }
 
 TScriptSettings DefaultSettings() {

@@ -151,8 +151,9 @@ void AddCommandMembers(TScriptClass& ioClass) {
   ioClass.AddMethod({"FieldType", 1, 1, [](TScriptCall& c) {
                        const auto& table = Request(c).Table();
                        const std::int64_t i = c.Int64(0);
-                       return InRange(i, table.FieldCount()) ? Text(ScriptFieldType(table.Fields()[std::size_t(i)].FieldType))
-                                                             : NoText();
+                       return InRange(i, table.FieldCount())
+                                  ? Text(ScriptFieldType(table.Fields()[std::size_t(i)].FieldType))
+                                  : NoText();
                      }});
   ioClass.AddMethod({"FieldValue", 2, 2, [](TScriptCall& c) {
                        const auto& table = Request(c).Table();
@@ -243,22 +244,23 @@ void AddPageControlMembers(TScriptClass& ioClass) {
                          if (i >= 0 && i < std::int64_t(pages.size())) activate(c, control, pages[std::size_t(i)]);
                          return TVariant();
                        }});
-  ioClass.AddProperty({"TabName", 0,
-                       [](TScriptCall& c) {
-                         auto& control = CallComponentAs<TIntPageControl>(c);
-                         TComponent* page = control.ActivePage();
-                         return page ? Text(page->Value(control.CaptionProperty()).toString()) : NoText();
-                       },
-                       [activate](TScriptCall& c) {
-                         auto& control = CallComponentAs<TIntPageControl>(c);
-                         const QString name = QText(c, 0).trimmed();
-                         for (TComponent* page : control.Pages())
-                           if (page->Value(control.CaptionProperty()).toString().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
-                             activate(c, control, page);
-                             break;
-                           }
-                         return TVariant();
-                       }});
+  ioClass.AddProperty(
+      {"TabName", 0,
+       [](TScriptCall& c) {
+         auto& control = CallComponentAs<TIntPageControl>(c);
+         TComponent* page = control.ActivePage();
+         return page ? Text(page->Value(control.CaptionProperty()).toString()) : NoText();
+       },
+       [activate](TScriptCall& c) {
+         auto& control = CallComponentAs<TIntPageControl>(c);
+         const QString name = QText(c, 0).trimmed();
+         for (TComponent* page : control.Pages())
+           if (page->Value(control.CaptionProperty()).toString().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+             activate(c, control, page);
+             break;
+           }
+         return TVariant();
+       }});
 }
 
 // ---- datasets: a cursor per component, kept with its script object ----
@@ -290,7 +292,8 @@ void AddDatasetMembers(TScriptClass& ioClass) {
   ioClass.AddMethod({"Bof", 0, 0, [table, cursor](TScriptCall& c) {
                        return TVariant(cursor(c) <= 0 || table(c).RecordCount() == 0);
                      }});
-  ioClass.AddMethod({"Eof", 0, 0, [table, cursor](TScriptCall& c) { return TVariant(cursor(c) >= table(c).RecordCount()); }});
+  ioClass.AddMethod(
+      {"Eof", 0, 0, [table, cursor](TScriptCall& c) { return TVariant(cursor(c) >= table(c).RecordCount()); }});
   for (const bool asString : {false, true})
     ioClass.AddProperty({asString ? "ValueAsString" : "Value", 1, [table, cursor, asString](TScriptCall& c) {
                            const auto& t = table(c);

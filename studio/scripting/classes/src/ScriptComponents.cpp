@@ -138,7 +138,8 @@ TVariant TScriptComponents::Lines(TComponent& iComponent, const TPropertyInfo& i
   const auto* strings = FEngine.FindClass("TStrings");
   if (!strings) return ScriptValue(iComponent.ValueOf(iInfo));
   for (TBoundLines& bound : FLines)
-    if (bound.Component == &iComponent && bound.Name == iInfo.Name) return FEngine.WrapObject(*strings, bound.List.get());
+    if (bound.Component == &iComponent && bound.Name == iInfo.Name)
+      return FEngine.WrapObject(*strings, bound.List.get());
   TBoundLines bound{&iComponent, iInfo.Name, std::make_unique<script::TScriptStringList>()};
   SetListLines(*bound.List, iComponent.ValueOf(iInfo).toStringList());
   FLines.push_back(std::move(bound));

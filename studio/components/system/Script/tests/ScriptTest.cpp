@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ScriptedServer.h"
 #include "Script/Script.h"
+#include "ScriptedServer.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
@@ -252,21 +252,23 @@ private slots:
   // out-of-range reads give their defaults, and the session line never shows in Input.
   void commandMembersReadTheLastReply() {
     TServerWorld w;
-    QVERIFY(w.Run({"Log(VarToStr(CommandItems.Run('SHOW ITEMS' + #13#10 + 'DIMENSION=[Product]')));",
-                   "Log(CommandItems.Input);", "Log(IntToStr(CommandItems.FieldCount) + ' ' + "
-                   "IntToStr(CommandItems.RecordCount));",
-                   "Log(CommandItems.FieldName(1) + ' ' + CommandItems.FieldType(1) + ' [' + CommandItems.FieldName(2) + "
-                   "'] [' + CommandItems.FieldType(-1) + ']');",
-                   "Log(IntToStr(CommandItems.FieldIndex(' number ')) + ' ' + IntToStr(CommandItems.FieldIndex('x')));",
-                   "Log(VarToStr(CommandItems.FieldValue(1, 'Item')) + ' ' + VarToStr(CommandItems.Value(0, 1)));",
-                   "if VarIsNull(CommandItems.Value(2, 0)) and VarIsNull(CommandItems.FieldValue(0, 'x')) then "
-                   "Log('null');",
-                   "Log(CommandItems.Output);", "CommandItems.Clear;", "Log(IntToStr(CommandItems.RecordCount));",
-                   "Log(VarToStr(CommandItems.RunNoMessage));"}));
-    QCOMPARE(w.Calls, (QStringList{"Log:True", "Log:SHOW ITEMS\r\nDIMENSION=[Product]", "Log:2 2",
-                                   "Log:Number Integer [] []", "Log:1 -1", "Log:South 7", "Log:null", "Log:OK\r\n",
-                                   "Log:0", "Log:True"}));
-    QCOMPARE(Joined(w.Server.Take()), (QStringList{"SHOW ITEMS|DIMENSION=[Product]", "SHOW ITEMS|DIMENSION=[Product]"}));
+    QVERIFY(w.Run(
+        {"Log(VarToStr(CommandItems.Run('SHOW ITEMS' + #13#10 + 'DIMENSION=[Product]')));", "Log(CommandItems.Input);",
+         "Log(IntToStr(CommandItems.FieldCount) + ' ' + "
+         "IntToStr(CommandItems.RecordCount));",
+         "Log(CommandItems.FieldName(1) + ' ' + CommandItems.FieldType(1) + ' [' + CommandItems.FieldName(2) + "
+         "'] [' + CommandItems.FieldType(-1) + ']');",
+         "Log(IntToStr(CommandItems.FieldIndex(' number ')) + ' ' + IntToStr(CommandItems.FieldIndex('x')));",
+         "Log(VarToStr(CommandItems.FieldValue(1, 'Item')) + ' ' + VarToStr(CommandItems.Value(0, 1)));",
+         "if VarIsNull(CommandItems.Value(2, 0)) and VarIsNull(CommandItems.FieldValue(0, 'x')) then "
+         "Log('null');",
+         "Log(CommandItems.Output);", "CommandItems.Clear;", "Log(IntToStr(CommandItems.RecordCount));",
+         "Log(VarToStr(CommandItems.RunNoMessage));"}));
+    QCOMPARE(w.Calls,
+             (QStringList{"Log:True", "Log:SHOW ITEMS\r\nDIMENSION=[Product]", "Log:2 2", "Log:Number Integer [] []",
+                          "Log:1 -1", "Log:South 7", "Log:null", "Log:OK\r\n", "Log:0", "Log:True"}));
+    QCOMPARE(Joined(w.Server.Take()),
+             (QStringList{"SHOW ITEMS|DIMENSION=[Product]", "SHOW ITEMS|DIMENSION=[Product]"}));
     QCOMPARE(w.Frame->FindComponent("CommandItems")->Value("Text").toStringList(),
              (QStringList{"SHOW ITEMS", "DIMENSION=[Product]"}));
     // A refused command: false, and the message goes to the user only with Run.
@@ -326,10 +328,14 @@ private slots:
       const char* basic;
       const char* logged;
     } const cases[] = {
-        {"lines out of range", "l.Add('a'); l.Add('b'); l.Line[-1] := 'x'; l.Line[2] := 'y'; Log(l.Line[-1] + '|' + l.Line[2] + '|' + l.Text);",
-         "l.Add \"a\" : l.Add \"b\" : l.Line(-1) = \"x\" : l.Line(2) = \"y\" : Log l.Line(-1) & \"|\" & l.Line(2) & \"|\" & l.Text",
+        {"lines out of range",
+         "l.Add('a'); l.Add('b'); l.Line[-1] := 'x'; l.Line[2] := 'y'; Log(l.Line[-1] + '|' + l.Line[2] + '|' + "
+         "l.Text);",
+         "l.Add \"a\" : l.Add \"b\" : l.Line(-1) = \"x\" : l.Line(2) = \"y\" : Log l.Line(-1) & \"|\" & l.Line(2) & "
+         "\"|\" & l.Text",
          "||a\r\nb\r\n"},
-        {"delete and insert", "l.Add('a'); l.Delete(5); l.Delete(-1); l.Insert(-5, 'top'); l.Insert(1000, 'end'); Log(l.Text);",
+        {"delete and insert",
+         "l.Add('a'); l.Delete(5); l.Delete(-1); l.Insert(-5, 'top'); l.Insert(1000, 'end'); Log(l.Text);",
          "l.Add \"a\" : l.Delete 5 : l.Delete -1 : l.Insert -5, \"top\" : l.Insert 1000, \"end\" : Log l.Text",
          "top\r\na\r\nend\r\n"},
         {"split", "l.FromString('a;;b;', ';'); Log(IntToStr(l.Count) + ':' + l.Text);",
@@ -342,17 +348,26 @@ private slots:
          "l.FromQuotedString \"\"\"a;b\"\";c\", \";\" : Log l.Line(0) & \"|\" & l.Line(1)", "a;b|c"},
         {"a missing file empties", "l.Add('a'); l.LoadFromFile(TempDirectory + '/none.txt'); Log(IntToStr(l.Count));",
          "l.Add \"a\" : l.LoadFromFile TempDirectory & \"/none.txt\" : Log IntToStr(l.Count)", "0"},
-        {"outside the folders", "l.Add('a'); l.SaveToFile('/tmp/../etc/zelq.txt'); l.LoadFromFile('/etc/hostname'); Log(IntToStr(l.Count));",
-         "l.Add \"a\" : l.SaveToFile \"/tmp/../etc/zelq.txt\" : l.LoadFromFile \"/etc/hostname\" : Log IntToStr(l.Count)", "0"},
-        {"names and values", "l.Add('A=1'); l.Add('b=2'); Log(l.Value('B') + IntToStr(l.IndexOfName('a')) + IntToStr(l.IndexOf('B=2')));",
-         "l.Add \"A=1\" : l.Add \"b=2\" : Log l.Value(\"B\") & IntToStr(l.IndexOfName(\"a\")) & IntToStr(l.IndexOf(\"B=2\"))", "201"},
+        {"outside the folders",
+         "l.Add('a'); l.SaveToFile('/tmp/../etc/zelq.txt'); l.LoadFromFile('/etc/hostname'); Log(IntToStr(l.Count));",
+         "l.Add \"a\" : l.SaveToFile \"/tmp/../etc/zelq.txt\" : l.LoadFromFile \"/etc/hostname\" : Log "
+         "IntToStr(l.Count)",
+         "0"},
+        {"names and values",
+         "l.Add('A=1'); l.Add('b=2'); Log(l.Value('B') + IntToStr(l.IndexOfName('a')) + IntToStr(l.IndexOf('B=2')));",
+         "l.Add \"A=1\" : l.Add \"b=2\" : Log l.Value(\"B\") & IntToStr(l.IndexOfName(\"a\")) & "
+         "IntToStr(l.IndexOf(\"B=2\"))",
+         "201"},
     };
     for (const Case& c : cases)
       for (const bool basic : {false, true}) {
         TWorld w;
-        ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
-        const QString body = basic ? QString("Dim l\nSet l = TStrings.Create\n") + c.basic
-                                   : QString("var l: TStrings;\nbegin\n  l := TStrings.Create;\n  ") + c.pascal + "\nend.";
+        ScriptEnvironment().Settings = [&dir] {
+          return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path());
+        };
+        const QString body =
+            basic ? QString("Dim l\nSet l = TStrings.Create\n") + c.basic
+                  : QString("var l: TStrings;\nbegin\n  l := TStrings.Create;\n  ") + c.pascal + "\nend.";
         TIntScript* s = w.Script(body.split('\n'), basic ? "laBasic" : "laPascal");
         QVERIFY2(s->RunScript(), qPrintable(QString(c.name) + (basic ? " (Basic): " : ": ") + s->ErrorMessage()));
         QCOMPARE(w.Calls, QStringList{QString("Log:") + c.logged});

@@ -21,7 +21,6 @@
 #include "zelq/script/ScriptError.h"
 #include "zelq/script/ScriptStrings.h"
 
-
 namespace zelq::studio {
 
 struct TScriptSettings;

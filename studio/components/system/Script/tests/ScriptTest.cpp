@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "Script/Script.h"
+#include "Command/Command.h"
 #include "ScriptedServer.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/model/Frame.h"
@@ -279,6 +280,12 @@ private slots:
     QVERIFY(w.Server.Prompt.Messages.isEmpty());
     QVERIFY(w.Run({"CommandItems.Run;"}));
     QCOMPARE(w.Server.Prompt.Messages.size(), 1);
+    // What a script sees of a request never holds a password.
+    w.Calls.clear();
+    QVERIFY(w.Run({"CommandItems.RunNoMessage('EDIT PASSWORD' + #13#10 + 'OLD=mork' + #13#10 + 'NEW=vuro');",
+                   "Log(CommandItems.Input);"}));
+    QCOMPARE(w.Calls, QStringList{"Log:EDIT PASSWORD\r\nOLD=****\r\nNEW=****"});
+    w.Server.Take();
   }
 
   // A member of another kind's class is a run-time error reported with its row.
@@ -385,6 +392,53 @@ private slots:
     QFile out(dir.path() + "/out.txt");
     QVERIFY(out.open(QIODevice::ReadOnly));
     QCOMPARE(out.readAll(), QByteArray("\xEF\xBB\xBFSHOW ITEMS\r\nDIMENSION=[Gr\xC3\xB6\xC3\x9F\x65]\r\n"));
+  }
+
+  // Run of a script component: another one runs and gives its result, the running one gives
+  // false and is not started again; a container runs the scripts it names.
+  void scriptsRunByTheirMember() {
+    TWorld w;
+    TIntScript* main = w.Script({"Log('main ' + VarToStr(Other.Run) + ' ' + VarToStr(Broken.Run));",
+                                 "Log('again ' + VarToStr(Other.Run));"},
+                                "laPascal", "Main");
+    w.Script({"Log('other');", "Log('nested ' + VarToStr(Main.Run));"}, "laPascal", "Other");
+    w.Script({"x := ;"}, "laPascal", "Broken");
+    QVERIFY2(main->RunScript(), qPrintable(main->ErrorMessage()));
+    QCOMPARE(w.Calls.filter("Log:"), (QStringList{"Log:other", "Log:nested False", "Log:main True False", "Log:other",
+                                                  "Log:nested False", "Log:again True"}));
+    w.Calls.clear();
+    auto* container = w.Frame->CreateComponent("TIntContainer", *w.Frame);
+    container->SetValue("Objects", QStringList{"// first the other", "Other", "Main"});
+    QVERIFY(RunComponent(container));
+    // The container's Other runs Main, which finds Other running; then the container's Main.
+    QCOMPARE(w.Calls.filter("Log:").mid(0, 5), (QStringList{"Log:other", "Log:main False False", "Log:again False",
+                                                            "Log:nested True", "Log:other"}));
+  }
+
+  // The page control's pages by index and by caption; what no page has leaves the page shown.
+  void tabsByIndexAndCaption() {
+    TWorld w;
+    QString error;
+    QVERIFY2(w.Frame->FromText(R"(object Frame_1: TIntFrame
+  object Tabs: TIntPageControl
+    ActivePage = PageOne
+    object PageOne: TIntPage
+      Caption = 'One'
+    end
+    object PageTwo: TIntPage
+      Caption = 'Second Page'
+    end
+  end
+end
+)",
+                               &error),
+             qPrintable(error));
+    TIntScript* s = w.Script({"Log(IntToStr(Tabs.TabIndex) + Tabs.TabName);", "Tabs.TabName := 'Nowhere';",
+                              "Log(Tabs.TabName);", "Tabs.TabName := '  second PAGE ';", "Log(IntToStr(Tabs.TabIndex));",
+                              "Tabs.TabIndex := 5;", "Tabs.TabIndex := -1;", "Log(Tabs.TabName);",
+                              "Tabs.TabIndex := 0;", "Log(Tabs.TabName);"});
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QCOMPARE(w.Calls, (QStringList{"Log:0One", "Log:One", "Log:1", "Log:Second Page", "Log:One"}));
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include "Command/Command.h"
 #include "PageControl/PageControl.h"
+#include "Table/Table.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Dataset.h"
 #include "zelq/model/FilterComponent.h"
@@ -263,6 +264,24 @@ void AddPageControlMembers(TScriptClass& ioClass) {
        }});
 }
 
+// ---- the table view: a value of its focused record by column caption ----
+
+void AddTableViewMembers(TScriptClass& ioClass) {
+  ioClass.AddMethod({"Value", 1, 1, [](TScriptCall& c) {
+                       auto& view = CallComponentAs<TIntTableView>(c);
+                       const QString caption = QText(c, 0).trimmed();
+                       const client::TCommandTable* result = view.IsActive() ? view.Result().get() : nullptr;
+                       const int record = view.FocusedRecord();
+                       if (!result || !InRange(record, result->RecordCount())) return NoText();
+                       for (TIntTableColumn* column : view.TableColumns())
+                         if (column->FieldCaption().trimmed().compare(caption, Qt::CaseInsensitive) == 0)
+                           return InRange(column->FieldIndex, result->FieldCount())
+                                      ? ValueOf(result->Value(record, column->FieldIndex))
+                                      : NoText();
+                       return NoText();
+                     }});
+}
+
 // ---- datasets: a cursor per component, kept with its script object ----
 
 void AddDatasetMembers(TScriptClass& ioClass) {
@@ -369,7 +388,7 @@ const TClassRow kClasses[] = {
     {"TIntSpreadSheet", "TComponent", mActive | mPrint, nullptr},
     {"TIntSpreadSheetChart", "TComponent", mPrint, nullptr},
     {"TIntSpreadSheetWaterfall", "TComponent", mPrint, nullptr},
-    {"TIntTableView", "TComponent", mActive | mPrint, nullptr},
+    {"TIntTableView", "TComponent", mActive | mPrint, AddTableViewMembers},
     {"TIntTiles", "TComponent", 0, nullptr},
     {"TIntTree", "TComponent", mActive | mPrint, nullptr},
     {"TIntValue", "TComponent", mActive, nullptr},

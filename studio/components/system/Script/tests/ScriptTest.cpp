@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "Script/Script.h"
+#include "Table/Table.h"
 #include "Command/Command.h"
 #include "ScriptedServer.h"
 #include "zelq/client/IniStore.h"
@@ -227,6 +228,13 @@ private slots:
     QVERIFY(w.Run({"ViewSales.Active := True;", "Log(VarToStr(TableSales.Active));"}));
     QCOMPARE(Joined(w.Server.Take()), QStringList{kConsolidate});
     QCOMPARE(w.Calls, QStringList{"Log:True"});
+    // The focused record's value by column caption; nothing focused or no such column: empty.
+    auto* view = qobject_cast<TIntTableView*>(w.Frame->FindComponent("ViewSales"));
+    w.Calls.clear();
+    QVERIFY(w.Run({"Log('[' + VarToStr(ViewSales.Value('region')) + ']');"}));
+    view->FocusRecord(1);
+    QVERIFY(w.Run({"Log(VarToStr(ViewSales.Value(' REGION ')) + '[' + VarToStr(TableSales.Value('x')) + ']');"}));
+    QCOMPARE(w.Calls, (QStringList{"Log:[]", "Log:South[]"}));
     QVERIFY(w.Run({"TableSales.Active := False;"}));
     QVERIFY(w.Server.Take().empty());
     QVERIFY(!w.Frame->FindComponent("ViewSales")->Value("Active").toBool());

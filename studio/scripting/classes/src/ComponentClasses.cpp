@@ -5,8 +5,10 @@
 #include <QPointer>
 
 #include "Command/Command.h"
+#include "Image/Image.h"
 #include "PageControl/PageControl.h"
 #include "Table/Table.h"
+#include "Tiles/Tiles.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Dataset.h"
 #include "zelq/model/FilterComponent.h"
@@ -264,6 +266,54 @@ void AddPageControlMembers(TScriptClass& ioClass) {
        }});
 }
 
+// ---- tiles: the text lines of the tile of a file ----
+
+void AddTilesMembers(TScriptClass& ioClass) {
+  for (int line = 1; line <= 4; ++line) {
+    ioClass.AddMethod({"GetText" + std::to_string(line), 1, 1, [line](TScriptCall& c) {
+                         return Text(CallComponentAs<TIntTiles>(c).GetItemText(QText(c, 0), line));
+                       }});
+    ioClass.AddMethod({"SetText" + std::to_string(line), 2, 2, [line](TScriptCall& c) {
+                         CallComponentAs<TIntTiles>(c).SetItemText(QText(c, 0), line, QText(c, 1));
+                         return TVariant();
+                       }});
+  }
+  ioClass.AddMethod({"OpenFile", 1, 1, [](TScriptCall& c) {
+                       CallComponentAs<TIntTiles>(c).OpenFile(QText(c, 0));
+                       return TVariant();
+                     }});
+}
+
+// ---- the image: the placeholder, or a picture file inside the allowed folders ----
+
+void AddImageMembers(TScriptClass& ioClass, const QStringList& iFolders) {
+  auto show = [](TScriptCall& c, const QImage& iPicture) {
+    Write(c, CallComponent(c), "Picture", components::EncodePicture(iPicture));
+  };
+  ioClass.AddMethod({"Clear", 0, 0, [show](TScriptCall& c) {
+                       show(c, components::MissingImagePicture());
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"LoadFromFile", 1, 1, [show, iFolders](TScriptCall& c) {
+                       const QString path = AllowedPath(iFolders, QText(c, 0));
+                       QFile file(path);
+                       QImage picture;
+                       QString why;
+                       if (path.isEmpty() || !file.open(QIODevice::ReadOnly) ||
+                           !components::DecodePicture(file.readAll(), picture, why)) {
+                         QImage other;
+                         // Other picture formats than PNG are taken as Qt reads them.
+                         if (!path.isEmpty() && other.load(path) && other.width() <= components::kMaxPictureSide &&
+                             other.height() <= components::kMaxPictureSide)
+                           picture = other;
+                         else
+                           picture = components::MissingImagePicture();
+                       }
+                       show(c, picture);
+                       return TVariant();
+                     }});
+}
+
 // ---- the table view: a value of its focused record by column caption ----
 
 void AddTableViewMembers(TScriptClass& ioClass) {
@@ -389,7 +439,7 @@ const TClassRow kClasses[] = {
     {"TIntSpreadSheetChart", "TComponent", mPrint, nullptr},
     {"TIntSpreadSheetWaterfall", "TComponent", mPrint, nullptr},
     {"TIntTableView", "TComponent", mActive | mPrint, AddTableViewMembers},
-    {"TIntTiles", "TComponent", 0, nullptr},
+    {"TIntTiles", "TComponent", 0, AddTilesMembers},
     {"TIntTree", "TComponent", mActive | mPrint, nullptr},
     {"TIntValue", "TComponent", mActive, nullptr},
     {"TIntVerticalTable", "TComponent", mActive | mPrint, nullptr},
@@ -406,6 +456,7 @@ void RegisterKindClasses(script::TScriptEngine& ioEngine, const TScriptSettings&
     if (row.More) row.More(c);
   }
   AddBase64ToFile(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntCommand")), iSettings.Folders);
+  AddImageMembers(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntImage")), iSettings.Folders);
 }
 
 }  // namespace zelq::studio

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "Image/Image.h"
 #include "Script/Script.h"
 #include "Table/Table.h"
 #include "Command/Command.h"
@@ -447,6 +448,58 @@ end
                               "Tabs.TabIndex := 0;", "Log(Tabs.TabName);"});
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, (QStringList{"Log:0One", "Log:One", "Log:1", "Log:Second Page", "Log:One"}));
+  }
+
+  // An image takes a picture file inside the allowed folders, the placeholder for one that is
+  // no picture or lies outside, and on Clear; a tile's lines by its file.
+  void imagesAndTilesByTheirMembers() {
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(dir.path() + "/red.png"));
+    QFile bad(dir.path() + "/bad.png");
+    QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("no picture") > 0);
+    bad.close();
+    TWorld w;
+    ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+    QString error;
+    QVERIFY2(w.Frame->FromText(R"(object Frame_1: TIntFrame
+  object ImageLogo: TIntImage
+  end
+  object Tiles: TIntTiles
+    object TileSales: TIntTilesItem
+      FileName = 'Studio\Sales'
+      Text1.Value = 'Revenue'
+    end
+  end
+end
+)",
+                               &error),
+             qPrintable(error));
+    TComponent* image = w.Frame->FindComponent("ImageLogo");
+    auto size = [&] {
+      return QImage::fromData(image->Value("Picture").toByteArray()).size();
+    };
+    const QSize placeholder = components::MissingImagePicture().size();
+    struct Case {
+      QString source;
+      QSize size;
+    } const cases[] = {
+        {"ImageLogo.LoadFromFile(DocumentsDirectory + '/red.png');", QSize(40, 30)},
+        {"ImageLogo.LoadFromFile(DocumentsDirectory + '/bad.png');", placeholder},
+        {"ImageLogo.LoadFromFile('" + dir.path() + "/../' + 'x/red.png');", placeholder},
+        {"ImageLogo.LoadFromFile(DocumentsDirectory + '/red.png'); ImageLogo.Clear;", placeholder},
+    };
+    for (const Case& c : cases) {
+      TIntScript* s = w.Script({c.source});
+      QVERIFY2(s->RunScript(), qPrintable(c.source + ": " + s->ErrorMessage()));
+      QCOMPARE(size(), c.size);
+      w.Frame->DeleteComponent(s);
+    }
+    TIntScript* s = w.Script({"Log(Tiles.GetText1(' studio\\sales ') + '|' + Tiles.GetText1('Studio\\Other'));",
+                              "Tiles.SetText3('Studio\\Sales', 'third');", "Log(Tiles.GetText3('Studio\\Sales'));"});
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QCOMPARE(w.Calls, (QStringList{"Log:Revenue|", "Log:third"}));
   }
 };
 

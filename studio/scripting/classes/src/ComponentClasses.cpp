@@ -73,6 +73,32 @@ void AddPrint(TScriptClass& ioClass) {
                      }});
 }
 
+// The chart's title: the chart view's as one text, the multi chart's as lines each followed by
+// a line break (written: the text's lines).
+void AddTitle(TScriptClass& ioClass, bool iLines) {
+  ioClass.AddProperty({"Title", 0,
+                       [iLines](TScriptCall& c) {
+                         const QString title = CallComponent(c).Value("Title.Text").toString();
+                         if (!iLines || title.isEmpty()) return Text(title);
+                         QString text;
+                         for (const QString& line : title.split('\n')) text += QString(line).remove('\r') + "\r\n";
+                         return Text(text);
+                       },
+                       [iLines](TScriptCall& c) {
+                         QString title = QText(c, 0);
+                         if (iLines) {
+                           QStringList lines = title.split('\n');
+                           for (QString& line : lines) line.remove('\r');
+                           if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+                           title = lines.join("\r\n");
+                         }
+                         Write(c, CallComponent(c), "Title.Text", title);
+                         return TVariant();
+                       }});
+}
+void AddViewTitle(TScriptClass& ioClass) { AddTitle(ioClass, false); }
+void AddChartTitle(TScriptClass& ioClass) { AddTitle(ioClass, true); }
+
 // ---- the server command ----
 
 const client::TCommand& Request(TScriptCall& c) { return CallComponentAs<TIntCommand>(c).Request(); }
@@ -413,7 +439,7 @@ const TClassRow kClasses[] = {
     {"TIntADOCommand", "TComponent", mRun, nullptr},
     {"TIntADOJoin", "TDataset", mRun, nullptr},
     {"TIntADOQuery", "TDataset", mRun, nullptr},
-    {"TIntChartView", "TComponent", mActive | mPrint, nullptr},
+    {"TIntChartView", "TComponent", mActive | mPrint, AddViewTitle},
     {"TIntCommand", "TComponent", 0, AddCommandMembers},
     {"TIntContainer", "TComponent", mRun, nullptr},
     {"TIntFilter", "TComponent", 0, AddFilterMembers},
@@ -428,7 +454,7 @@ const TClassRow kClasses[] = {
     {"TIntMail", "TComponent", mRun, nullptr},
     {"TIntMap", "TComponent", mActive | mPrint, nullptr},
     {"TIntMapChart", "TComponent", mActive | mPrint, nullptr},
-    {"TIntMultiChart", "TComponent", mActive | mPrint, nullptr},
+    {"TIntMultiChart", "TComponent", mActive | mPrint, AddChartTitle},
     {"TIntPageControl", "TComponent", 0, AddPageControlMembers},
     {"TIntPivot", "TComponent", mActive | mPrint, nullptr},
     {"TIntPivotChartView", "TComponent", mPrint, nullptr},

@@ -466,6 +466,13 @@ end
     QVERIFY2(w.Frame->FromText(R"(object Frame_1: TIntFrame
   object ImageLogo: TIntImage
   end
+  object ChartRegions: TIntChart
+    object ChartRegionsView: TIntChartView
+      Title.Text = 'Regions'
+    end
+  end
+  object MultiRegions: TIntMultiChart
+  end
   object Tiles: TIntTiles
     object TileSales: TIntTilesItem
       FileName = 'Studio\Sales'
@@ -500,6 +507,15 @@ end
                               "Tiles.SetText3('Studio\\Sales', 'third');", "Log(Tiles.GetText3('Studio\\Sales'));"});
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, (QStringList{"Log:Revenue|", "Log:third"}));
+    // The chart view's title as one text (its holder's name reaches the view), the multi
+    // chart's as lines.
+    w.Calls.clear();
+    s->SetValue("SourceCode", QStringList{"Log(ChartRegions.Title);", "ChartRegionsView.Title := 'By region';",
+                                          "MultiRegions.Title := 'One' + #13#10 + 'Two' + #13#10;",
+                                          "Log(MultiRegions.Title);"});
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QCOMPARE(w.Calls, (QStringList{"Log:Regions", "Log:One\r\nTwo\r\n"}));
+    QCOMPARE(w.Frame->FindComponent("ChartRegionsView")->Value("Title.Text").toString(), QString("By region"));
   }
 };
 

@@ -5,7 +5,9 @@
 #include <QPointer>
 
 #include "Command/Command.h"
+#include "Database/Database.h"
 #include "Image/Image.h"
+#include "Local/LocalTable.h"
 #include "PageControl/PageControl.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
@@ -13,6 +15,7 @@
 #include "zelq/model/Dataset.h"
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/Runnable.h"
 #include "zelq/studio/ScriptComponents.h"
 #include "zelq/studio/StudioScriptLibrary.h"
@@ -340,6 +343,38 @@ void AddImageMembers(TScriptClass& ioClass, const QStringList& iFolders) {
                      }});
 }
 
+// ---- datasets' exports and the memory table's copy, files inside the allowed folders ----
+
+// The file a script exports to; a path outside says so as a failed export does.
+QString ExportPath(TScriptCall& c, const QStringList& iFolders) {
+  const QString path = AllowedPath(iFolders, QText(c, 0));
+  if (path.isEmpty()) throw TScriptError(model::LnFormat("Unable to export file \"%S\".", {QText(c, 0)}).toStdString());
+  return path;
+}
+
+template <class T>
+void AddExport(TScriptClass& ioClass, const QStringList& iFolders) {
+  ioClass.AddMethod({"Export", 1, 1, [iFolders](TScriptCall& c) {
+                       const QString path = ExportPath(c, iFolders);
+                       if (!CallComponentAs<T>(c).Export(false, path))
+                         throw TScriptError(model::LnFormat("Unable to export file \"%S\".", {QText(c, 0)}).toStdString());
+                       return TVariant();
+                     }});
+}
+
+void AddLocalTableMembers(TScriptClass& ioClass) {
+  ioClass.AddMethod({"CopyData", 1, 1, [](TScriptCall& c) {
+                       auto& table = CallComponentAs<TIntLocalTable>(c);
+                       TComponent* source = ArgumentComponent(c, 0);
+                       const model::IDataset* dataset = model::DatasetOf(source);
+                       if (!dataset || source == &table) return TVariant();
+                       QString error;
+                       table.CopyFields(*dataset);
+                       table.CopyData(*dataset, error);
+                       return TVariant();
+                     }});
+}
+
 // ---- the table view: a value of its focused record by column caption ----
 
 void AddTableViewMembers(TScriptClass& ioClass) {
@@ -450,7 +485,7 @@ const TClassRow kClasses[] = {
     {"TIntImportDimension", "TComponent", mRun, nullptr},
     {"TIntImportTable", "TComponent", mRun, nullptr},
     {"TIntImportTree", "TComponent", mRun, nullptr},
-    {"TIntLocalTable", "TDataset", 0, nullptr},
+    {"TIntLocalTable", "TDataset", 0, AddLocalTableMembers},
     {"TIntMail", "TComponent", mRun, nullptr},
     {"TIntMap", "TComponent", mActive | mPrint, nullptr},
     {"TIntMapChart", "TComponent", mActive | mPrint, nullptr},
@@ -483,6 +518,9 @@ void RegisterKindClasses(script::TScriptEngine& ioEngine, const TScriptSettings&
   }
   AddBase64ToFile(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntCommand")), iSettings.Folders);
   AddImageMembers(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntImage")), iSettings.Folders);
+  AddExport<TIntLocalTable>(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntLocalTable")), iSettings.Folders);
+  for (const char* name : {"TIntADOQuery", "TIntADOJoin"})
+    AddExport<TIntADODataset>(*const_cast<TScriptClass*>(ioEngine.FindClass(name)), iSettings.Folders);
 }
 
 }  // namespace zelq::studio

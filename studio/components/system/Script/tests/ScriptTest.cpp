@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "Image/Image.h"
+#include "Local/LocalTable.h"
 #include "Script/Script.h"
 #include "Table/Table.h"
 #include "Command/Command.h"
@@ -516,6 +517,43 @@ end
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, (QStringList{"Log:Regions", "Log:One\r\nTwo\r\n"}));
     QCOMPARE(w.Frame->FindComponent("ChartRegionsView")->Value("Title.Text").toString(), QString("By region"));
+  }
+
+  // A memory table takes another dataset's fields and records, walks them with its cursor and
+  // exports them inside the allowed folders; outside, the export fails as exports do.
+  void memoryTablesCopyWalkAndExport() {
+    QTemporaryDir dir;
+    TWorld w;
+    ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+    QString error;
+    QVERIFY2(w.Frame->FromText(R"(object Frame_1: TIntFrame
+  object Source: TIntLocalTable
+    object SourceRegion: TStringField
+      FieldName = 'Region'
+      Size = 20
+    end
+  end
+  object Copy: TIntLocalTable
+  end
+end
+)",
+                               &error),
+             qPrintable(error));
+    auto* source = qobject_cast<TIntLocalTable*>(w.Frame->FindComponent("Source"));
+    QVERIFY(source && source->Run());
+    for (const char* region : {"North", "South", "East"}) QVERIFY(source->AppendRecord({client::TValue(std::string(region))}));
+    TIntScript* s = w.Script({"Copy.CopyData(Source);", "Copy.CopyData(Copy);", "Log(IntToStr(Copy.RecordCount));",
+                              "Copy.First;", "while not Copy.Eof do begin Log(Copy.ValueAsString['region']); Copy.Next; end;",
+                              "if Copy.Locate('Region', 'south') then Log('at ' + Copy.Value['Region']);",
+                              "Copy.Export(DocumentsDirectory + '/copy.csv');"});
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QCOMPARE(w.Calls, (QStringList{"Log:3", "Log:North", "Log:South", "Log:East", "Log:at South"}));
+    QFile csv(dir.path() + "/copy.csv");
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(csv.readAll()).contains("South"));
+    s->SetValue("SourceCode", QStringList{"Copy.Export('/tmp/../etc/copy.csv');"});
+    QVERIFY(!s->RunScript());
+    QCOMPARE(s->ErrorMessage(), QString("Unable to export file \"/tmp/../etc/copy.csv\"."));
   }
 };
 

@@ -425,6 +425,16 @@ private slots:
                                                             "Log:nested True", "Log:other"}));
   }
 
+  // A password property reads as empty text, whatever it holds.
+  void passwordsReadEmpty() {
+    TWorld w;
+    TComponent* mail = w.Frame->CreateComponent("TIntMail", *w.Frame);
+    QVERIFY(mail->SetValue("Password", "secret"));
+    TIntScript* s = w.Script({"Log('[' + Mail.Password + ']');"});
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QCOMPARE(w.Calls, QStringList{"Log:[]"});
+  }
+
   // The page control's pages by index and by caption; what no page has leaves the page shown.
   void tabsByIndexAndCaption() {
     TWorld w;

@@ -6,6 +6,7 @@
 
 #include "Command/Command.h"
 #include "Database/Database.h"
+#include "Gauge/Gauge.h"
 #include "Image/Image.h"
 #include "Local/LocalTable.h"
 #include "PageControl/PageControl.h"
@@ -375,6 +376,65 @@ void AddLocalTableMembers(TScriptClass& ioClass) {
                      }});
 }
 
+// ---- the gauge: scales and their colour ranges, 0-based; bad indexes give 0 ----
+
+void AddGaugeMembers(TScriptClass& ioClass) {
+  ioClass.AddMethod({"ScaleCount", 0, 0, [](TScriptCall& c) {
+                       return TVariant(int(CallComponentAs<TIntGauge>(c).Scales().size()));
+                     }});
+  // A circular or linear scale, else null.
+  auto scale = [](TScriptCall& c) -> TIntGaugeScale* {
+    auto& gauge = CallComponentAs<TIntGauge>(c);
+    const std::int64_t i = c.Int64(0);
+    if (!gauge.CheckScaleIndex(int(std::clamp<std::int64_t>(i, -1, INT32_MAX)))) return nullptr;
+    TIntGaugeScale* s = gauge.ScaleAt(int(i));
+    return s && s->ScaleKind() != gauge::skDigital ? s : nullptr;
+  };
+  for (const char* bound : {"Max", "Min"}) {
+    const QString row = QString("OptionsView.%1Value").arg(bound);
+    ioClass.AddProperty({std::string("Scale") + bound, 1,
+                         [scale, row](TScriptCall& c) {
+                           TIntGaugeScale* s = scale(c);
+                           return TVariant(s ? s->Value(row).toDouble() : 0.0);
+                         },
+                         [scale, row](TScriptCall& c) {
+                           if (TIntGaugeScale* s = scale(c)) Write(c, *s, row, c.Double(1));
+                           return TVariant();
+                         }});
+  }
+  ioClass.AddMethod({"RangeCount", 1, 1, [](TScriptCall& c) {
+                       const auto ranges = CallComponentAs<TIntGauge>(c).GetRanges(int(std::clamp<std::int64_t>(c.Int64(0), -1, INT32_MAX)));
+                       return TVariant(ranges ? int(ranges->size()) : 0);
+                     }});
+  for (const char* end : {"Start", "End"}) {
+    const QString key = QString("Value") + end;
+    auto valid = [](TScriptCall& c, int& oScale, int& oRange) {
+      auto& gauge = CallComponentAs<TIntGauge>(c);
+      oScale = int(std::clamp<std::int64_t>(c.Int64(0), -1, INT32_MAX));
+      oRange = int(std::clamp<std::int64_t>(c.Int64(1), -1, INT32_MAX));
+      return gauge.CheckRangeIndex(oScale, oRange);
+    };
+    ioClass.AddProperty({std::string("Range") + end, 2,
+                         [valid, key](TScriptCall& c) {
+                           int scale = 0, range = 0;
+                           if (!valid(c, scale, range)) return TVariant(0.0);
+                           const auto ranges = CallComponentAs<TIntGauge>(c).GetRanges(scale);
+                           return TVariant((*ranges)[range].toMap().value(key).toDouble());
+                         },
+                         [valid, key](TScriptCall& c) {
+                           int scale = 0, range = 0;
+                           if (!valid(c, scale, range)) return TVariant();
+                           auto& gauge = CallComponentAs<TIntGauge>(c);
+                           QVariantList ranges = *gauge.GetRanges(scale);
+                           QVariantMap item = ranges[range].toMap();
+                           item.insert(key, c.Double(2));
+                           ranges[range] = item;
+                           Write(c, *gauge.ScaleAt(scale), "Ranges", ranges);
+                           return TVariant();
+                         }});
+  }
+}
+
 // ---- the table view: a value of its focused record by column caption ----
 
 void AddTableViewMembers(TScriptClass& ioClass) {
@@ -479,7 +539,7 @@ const TClassRow kClasses[] = {
     {"TIntContainer", "TComponent", mRun, nullptr},
     {"TIntFilter", "TComponent", 0, AddFilterMembers},
     {"TIntFlowChart", "TComponent", mPrint, nullptr},
-    {"TIntGauge", "TComponent", mActive, nullptr},
+    {"TIntGauge", "TComponent", mActive, AddGaugeMembers},
     {"TIntGrid", "TComponent", mPrint, nullptr},
     {"TIntImage", "TComponent", 0, nullptr},
     {"TIntImportDimension", "TComponent", mRun, nullptr},

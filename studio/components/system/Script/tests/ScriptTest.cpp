@@ -333,6 +333,20 @@ private slots:
     // A selection is no design change.
     QVERIFY(!w.Frame->Modified());
     QCOMPARE(w.Calls, QStringList{"Output:3 regions"});
+    // The gauge's scales and ranges: a digital scale reads 0 and has no ranges, bad indexes
+    // read 0 and ignore writes.
+    w.Calls.clear();
+    script->SetValue("SourceCode",
+                     QStringList{"Log(IntToStr(GaugeSales.ScaleCount) + ' ' + FloatToStr(GaugeSales.ScaleMax[1]) + ' ' + "
+                                 "IntToStr(GaugeSales.RangeCount(1)) + ' ' + IntToStr(GaugeSales.RangeCount(0)) + ' ' + "
+                                 "IntToStr(GaugeSales.RangeCount(9)));",
+                                 "GaugeSales.ScaleMax[1] := 5; GaugeSales.ScaleMax[9] := 5; GaugeSales.ScaleMax[0] := 250;",
+                                 "GaugeSales.RangeEnd[0, 1] := 90; GaugeSales.RangeEnd[0, 3] := 1;",
+                                 "Log(FloatToStr(GaugeSales.ScaleMax[0]) + ' ' + FloatToStr(GaugeSales.ScaleMax[1]) + ' ' + "
+                                 "FloatToStr(GaugeSales.RangeStart[0, 1]) + '-' + FloatToStr(GaugeSales.RangeEnd[0, 1]) + ' ' + "
+                                 "FloatToStr(GaugeSales.RangeEnd[0, 3]) + ' ' + FloatToStr(GaugeSales.RangeStart[1, 0]));"});
+    QVERIFY2(script->Run(), qPrintable(script->ErrorMessage()));
+    QCOMPARE(w.Calls, (QStringList{"Log:3 0 0 3 0", "Log:250 0 60-90 0 0"}));
   }
 
   // The string list's edge cases, the same in both languages: out-of-range lines and indexes,

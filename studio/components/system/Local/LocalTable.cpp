@@ -1,5 +1,7 @@
 #include "LocalTable.h"
 
+#include <algorithm>
+
 #include "LocalDialogs.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
@@ -121,6 +123,40 @@ bool TIntLocalTable::AppendRecord(const client::TValueArray& iValues) {
   if (!DatasetActive()) return false;
   FTable.AddRecord(iValues);
   return true;
+}
+
+template <class F>
+bool TIntLocalTable::Rewrite(F iChange) {
+  if (!DatasetActive()) return false;
+  std::vector<client::TValueArray> records(std::size_t(FTable.RecordCount()));
+  for (int r = 0; r < FTable.RecordCount(); ++r) FTable.RecordValue(r, records[std::size_t(r)]);
+  if (!iChange(records)) return false;
+  FTable.AssignValues(records);
+  return true;
+}
+
+bool TIntLocalTable::InsertRecord(int iIndex, const client::TValueArray& iValues) {
+  return Rewrite([&](std::vector<client::TValueArray>& ioRecords) {
+    const int at = std::clamp(iIndex, 0, int(ioRecords.size()));
+    ioRecords.insert(ioRecords.begin() + at, iValues);
+    return true;
+  });
+}
+
+bool TIntLocalTable::ReplaceRecord(int iIndex, const client::TValueArray& iValues) {
+  return Rewrite([&](std::vector<client::TValueArray>& ioRecords) {
+    if (iIndex < 0 || iIndex >= int(ioRecords.size())) return false;
+    ioRecords[std::size_t(iIndex)] = iValues;
+    return true;
+  });
+}
+
+bool TIntLocalTable::DeleteRecord(int iIndex) {
+  return Rewrite([&](std::vector<client::TValueArray>& ioRecords) {
+    if (iIndex < 0 || iIndex >= int(ioRecords.size())) return false;
+    ioRecords.erase(ioRecords.begin() + iIndex);
+    return true;
+  });
 }
 
 bool TIntLocalTable::CopyData(const model::IDataset& iSource, QString& oError) {

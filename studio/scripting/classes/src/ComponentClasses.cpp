@@ -344,6 +344,194 @@ void AddImageMembers(TScriptClass& ioClass, const QStringList& iFolders) {
                      }});
 }
 
+// ---- datasets: a cursor per component, kept with its script object ----
+//
+// Edits follow the dataset states: Append, Insert and Edit open a record whose values Value
+// writes collect, Post stores them in the memory table, Cancel drops them, and moving the
+// cursor stores them first. Only memory tables take records; the external databases' queries
+// and joins are read only.
+
+const client::TCommandTable& DatasetTable(TScriptCall& c) {
+  const model::IDataset* dataset = model::DatasetOf(&CallComponent(c));
+  if (!dataset) throw TScriptError("Object is not of the expected class");
+  return dataset->DatasetTable();
+}
+
+TIntLocalTable& EditableTable(TScriptCall& c) {
+  if (!model::DatasetOf(&CallComponent(c))) throw TScriptError("Object is not of the expected class");
+  auto* table = As<TIntLocalTable>(c);
+  if (!table) throw TScriptError("Cannot modify a read-only dataset.");
+  if (!table->DatasetActive()) throw TScriptError(model::LnStr("Dataset not active.").toStdString());
+  return *table;
+}
+
+// The value of a field in the record the script sees: the pending one while editing.
+client::TValue CurrentValue(const TComponentObject& iObject, const client::TCommandTable& iTable, int iField) {
+  if (iObject.State != TComponentObject::esBrowse)
+    return std::size_t(iField) < iObject.Pending.size() ? iObject.Pending[std::size_t(iField)] : client::TValue();
+  return iTable.Value(iObject.Cursor, iField);
+}
+
+client::TValue RecordValue(const TVariant& iValue, bool iAsString) {
+  if (iAsString) return client::TValue(iValue.AsString());
+  if (iValue.IsNull() || iValue.IsEmpty()) return client::TValue();
+  if (iValue.IsBoolean()) return client::TValue(iValue.AsBoolean());
+  if (iValue.IsWhole()) return client::TValue(iValue.AsInt64());
+  if (iValue.IsFloat()) return client::TValue(iValue.AsDouble());
+  return client::TValue(iValue.AsString());
+}
+
+// Stores the pending record of a memory table; false when it had none.
+void PostPending(TScriptCall& c) {
+  auto& object = c.Self<TComponentObject>();
+  if (object.State == TComponentObject::esBrowse) return;
+  TIntLocalTable& table = EditableTable(c);
+  const bool insert = object.State == TComponentObject::esInsert;
+  const int at = insert ? std::clamp(object.InsertAt, 0, table.DatasetTable().RecordCount()) : object.Cursor;
+  if (insert ? !table.InsertRecord(at, object.Pending) : !table.ReplaceRecord(at, object.Pending))
+    throw TScriptError(model::LnStr("Dataset not active.").toStdString());
+  object.State = TComponentObject::esBrowse;
+  object.Pending.clear();
+  object.Cursor = at;
+}
+
+TComponentObject& Editing(TScriptCall& c) {
+  auto& object = c.Self<TComponentObject>();
+  if (object.State == TComponentObject::esBrowse) throw TScriptError("Dataset not in edit or insert mode");
+  return object;
+}
+
+void AddDatasetEditMembers(TScriptClass& ioClass) {
+  // A new record at the end (Append) or before the current one (Insert).
+  for (const bool append : {true, false})
+    ioClass.AddMethod({append ? "Append" : "Insert", 0, 0, [append](TScriptCall& c) {
+                         PostPending(c);
+                         const int count = EditableTable(c).DatasetTable().RecordCount();
+                         auto& object = c.Self<TComponentObject>();
+                         object.InsertAt = append ? count : std::clamp(object.Cursor, 0, count);
+                         object.Pending.assign(std::size_t(EditableTable(c).DatasetTable().FieldCount()), {});
+                         object.State = TComponentObject::esInsert;
+                         return TVariant();
+                       }});
+  ioClass.AddMethod({"Edit", 0, 0, [](TScriptCall& c) {
+                       auto& object = c.Self<TComponentObject>();
+                       if (object.State != TComponentObject::esBrowse) return TVariant();
+                       const client::TCommandTable& table = EditableTable(c).DatasetTable();
+                       if (table.RecordCount() == 0) {
+                         // An empty dataset has no record to edit: it gets a new one.
+                         object.InsertAt = 0;
+                         object.Pending.assign(std::size_t(table.FieldCount()), {});
+                         object.State = TComponentObject::esInsert;
+                         return TVariant();
+                       }
+                       object.Cursor = std::clamp(object.Cursor, 0, table.RecordCount() - 1);
+                       table.RecordValue(object.Cursor, object.Pending);
+                       object.State = TComponentObject::esEdit;
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"Post", 0, 0, [](TScriptCall& c) {
+                       PostPending(c);
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"Cancel", 0, 0, [](TScriptCall& c) {
+                       auto& object = c.Self<TComponentObject>();
+                       object.State = TComponentObject::esBrowse;
+                       object.Pending.clear();
+                       return TVariant();
+                     }});
+  // Deleting a record being inserted drops it; the record behind the deleted one, or the new
+  // last one, becomes the current one.
+  ioClass.AddMethod({"Delete", 0, 0, [](TScriptCall& c) {
+                       auto& object = c.Self<TComponentObject>();
+                       TIntLocalTable& table = EditableTable(c);
+                       const bool inserting = object.State == TComponentObject::esInsert;
+                       object.State = TComponentObject::esBrowse;
+                       object.Pending.clear();
+                       if (inserting) return TVariant();
+                       table.DeleteRecord(object.Cursor);
+                       object.Cursor =
+                           std::clamp(object.Cursor, 0, std::max(0, table.DatasetTable().RecordCount() - 1));
+                       return TVariant();
+                     }});
+}
+
+void AddDatasetMembers(TScriptClass& ioClass) {
+  auto table = [](TScriptCall& c) -> const client::TCommandTable& { return DatasetTable(c); };
+  auto cursor = [](TScriptCall& c) -> int& { return c.Self<TComponentObject>().Cursor; };
+  // Moving stores the pending record first.
+  auto move = [cursor](TScriptCall& c) -> int& {
+    PostPending(c);
+    return cursor(c);
+  };
+  ioClass.AddMethod({"RecordCount", 0, 0, [table](TScriptCall& c) { return TVariant(table(c).RecordCount()); }});
+  ioClass.AddMethod({"First", 0, 0, [move](TScriptCall& c) {
+                       move(c) = 0;
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"Last", 0, 0, [table, move](TScriptCall& c) {
+                       move(c) = std::max(0, table(c).RecordCount() - 1);
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"Next", 0, 0, [table, move](TScriptCall& c) {
+                       int& at = move(c);
+                       at = std::min(at + 1, table(c).RecordCount());
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"Prior", 0, 0, [move](TScriptCall& c) {
+                       int& at = move(c);
+                       at = std::max(at - 1, -1);
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"Bof", 0, 0, [table, cursor](TScriptCall& c) {
+                       return TVariant(cursor(c) <= 0 || table(c).RecordCount() == 0);
+                     }});
+  ioClass.AddMethod(
+      {"Eof", 0, 0, [table, cursor](TScriptCall& c) { return TVariant(cursor(c) >= table(c).RecordCount()); }});
+  for (const bool asString : {false, true})
+    ioClass.AddProperty({asString ? "ValueAsString" : "Value", 1,
+                         [table, asString](TScriptCall& c) {
+                           const auto& t = table(c);
+                           const auto& object = c.Self<TComponentObject>();
+                           const int field = t.FindIndex(QText(c, 0).trimmed().toStdString());
+                           if (field < 0 ||
+                               (object.State == TComponentObject::esBrowse && !InRange(object.Cursor, t.RecordCount())))
+                             return NoText();
+                           const client::TValue value = CurrentValue(object, t, field);
+                           return asString ? Text(value.AsString()) : ValueOf(value);
+                         },
+                         [table, asString](TScriptCall& c) {
+                           TComponentObject& object = Editing(c);
+                           const int field = table(c).FindIndex(QText(c, 0).trimmed().toStdString());
+                           if (field < 0) return TVariant();
+                           if (object.Pending.size() <= std::size_t(field))
+                             object.Pending.resize(std::size_t(field) + 1);
+                           object.Pending[std::size_t(field)] = RecordValue(c.Arg(1), asString);
+                           return TVariant();
+                         }});
+  ioClass.AddMethod({"Locate", 2, 6, [table, move](TScriptCall& c) {
+                       PostPending(c);
+                       const auto& t = table(c);
+                       const QStringList keys = QText(c, 0).split(';');
+                       std::vector<int> fields;
+                       for (const QString& key : keys) fields.push_back(t.FindIndex(key.trimmed().toStdString()));
+                       for (int r = 0; r < t.RecordCount(); ++r) {
+                         bool match = true;
+                         for (std::size_t k = 0; k < fields.size() && match; ++k)
+                           match = fields[k] >= 0 && int(k) + 1 < c.Count() &&
+                                   QString::fromStdString(t.Value(r, fields[k]).AsString())
+                                           .compare(QText(c, int(k) + 1), Qt::CaseInsensitive) == 0;
+                         if (match) {
+                           move(c) = r;
+                           return TVariant(true);
+                         }
+                       }
+                       return TVariant(false);
+                     }});
+  for (const char* name : {"DisableControls", "EnableControls"})
+    ioClass.AddMethod({name, 0, 0, [](TScriptCall&) { return TVariant(); }});
+  AddDatasetEditMembers(ioClass);
+}
+
 // ---- datasets' exports and the memory table's copy, files inside the allowed folders ----
 
 // The file a script exports to; a path outside says so as a failed export does.
@@ -372,6 +560,25 @@ void AddLocalTableMembers(TScriptClass& ioClass) {
                        QString error;
                        table.CopyFields(*dataset);
                        table.CopyData(*dataset, error);
+                       return TVariant();
+                     }});
+  // The equally named fields of the other dataset's current record into the record being
+  // edited or inserted.
+  ioClass.AddMethod({"CopyFields", 1, 1, [](TScriptCall& c) {
+                       auto& table = CallComponentAs<TIntLocalTable>(c);
+                       TComponentObject* source = ArgumentObject(c, 0);
+                       const model::IDataset* dataset = model::DatasetOf(source ? source->Component.data() : nullptr);
+                       if (!dataset || source->Component == &table) return TVariant();
+                       TComponentObject& object = Editing(c);
+                       const client::TCommandTable& from = dataset->DatasetTable();
+                       if (source->State == TComponentObject::esBrowse && !InRange(source->Cursor, from.RecordCount()))
+                         return TVariant();
+                       const client::TCommandTable& to = table.DatasetTable();
+                       object.Pending.resize(std::max(object.Pending.size(), std::size_t(to.FieldCount())));
+                       for (int f = 0; f < to.FieldCount(); ++f) {
+                         const int at = from.FindIndex(to.Fields()[std::size_t(f)].Name);
+                         if (at >= 0) object.Pending[std::size_t(f)] = CurrentValue(*source, from, at);
+                       }
                        return TVariant();
                      }});
 }
@@ -451,67 +658,6 @@ void AddTableViewMembers(TScriptClass& ioClass) {
                                       : NoText();
                        return NoText();
                      }});
-}
-
-// ---- datasets: a cursor per component, kept with its script object ----
-
-void AddDatasetMembers(TScriptClass& ioClass) {
-  auto table = [](TScriptCall& c) -> const client::TCommandTable& {
-    const model::IDataset* dataset = model::DatasetOf(&CallComponent(c));
-    if (!dataset) throw TScriptError("Object is not of the expected class");
-    return dataset->DatasetTable();
-  };
-  auto cursor = [](TScriptCall& c) -> int& { return c.Self<TComponentObject>().Cursor; };
-  ioClass.AddMethod({"RecordCount", 0, 0, [table](TScriptCall& c) { return TVariant(table(c).RecordCount()); }});
-  ioClass.AddMethod({"First", 0, 0, [cursor](TScriptCall& c) {
-                       cursor(c) = 0;
-                       return TVariant();
-                     }});
-  ioClass.AddMethod({"Last", 0, 0, [table, cursor](TScriptCall& c) {
-                       cursor(c) = std::max(0, table(c).RecordCount() - 1);
-                       return TVariant();
-                     }});
-  ioClass.AddMethod({"Next", 0, 0, [table, cursor](TScriptCall& c) {
-                       cursor(c) = std::min(cursor(c) + 1, table(c).RecordCount());
-                       return TVariant();
-                     }});
-  ioClass.AddMethod({"Prior", 0, 0, [cursor](TScriptCall& c) {
-                       cursor(c) = std::max(cursor(c) - 1, -1);
-                       return TVariant();
-                     }});
-  ioClass.AddMethod({"Bof", 0, 0, [table, cursor](TScriptCall& c) {
-                       return TVariant(cursor(c) <= 0 || table(c).RecordCount() == 0);
-                     }});
-  ioClass.AddMethod(
-      {"Eof", 0, 0, [table, cursor](TScriptCall& c) { return TVariant(cursor(c) >= table(c).RecordCount()); }});
-  for (const bool asString : {false, true})
-    ioClass.AddProperty({asString ? "ValueAsString" : "Value", 1, [table, cursor, asString](TScriptCall& c) {
-                           const auto& t = table(c);
-                           const int field = t.FindIndex(QText(c, 0).trimmed().toStdString());
-                           if (field < 0 || !InRange(cursor(c), t.RecordCount())) return NoText();
-                           const client::TValue value = t.Value(cursor(c), field);
-                           return asString ? Text(value.AsString()) : ValueOf(value);
-                         }});
-  ioClass.AddMethod({"Locate", 2, 6, [table, cursor](TScriptCall& c) {
-                       const auto& t = table(c);
-                       const QStringList keys = QText(c, 0).split(';');
-                       std::vector<int> fields;
-                       for (const QString& key : keys) fields.push_back(t.FindIndex(key.trimmed().toStdString()));
-                       for (int r = 0; r < t.RecordCount(); ++r) {
-                         bool match = true;
-                         for (std::size_t k = 0; k < fields.size() && match; ++k)
-                           match = fields[k] >= 0 && int(k) + 1 < c.Count() &&
-                                   QString::fromStdString(t.Value(r, fields[k]).AsString())
-                                           .compare(QText(c, int(k) + 1), Qt::CaseInsensitive) == 0;
-                         if (match) {
-                           cursor(c) = r;
-                           return TVariant(true);
-                         }
-                       }
-                       return TVariant(false);
-                     }});
-  for (const char* name : {"DisableControls", "EnableControls"})
-    ioClass.AddMethod({name, 0, 0, [](TScriptCall&) { return TVariant(); }});
 }
 
 // ---- the rows ----

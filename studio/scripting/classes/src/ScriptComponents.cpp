@@ -102,10 +102,14 @@ TComponent& CallComponent(TScriptCall& iCall) {
   return *object.Component;
 }
 
-TComponent* ArgumentComponent(const TScriptCall& iCall, int iIndex) {
+TComponentObject* ArgumentObject(const TScriptCall& iCall, int iIndex) {
   if (!iCall.Has(iIndex) || !iCall.Arg(iIndex).IsObject()) return nullptr;
   script::TObjectSlot* slot = iCall.Arg(iIndex).RawObject();
-  auto* object = slot ? dynamic_cast<TComponentObject*>(slot->Object) : nullptr;
+  return slot ? dynamic_cast<TComponentObject*>(slot->Object) : nullptr;
+}
+
+TComponent* ArgumentComponent(const TScriptCall& iCall, int iIndex) {
+  TComponentObject* object = ArgumentObject(iCall, iIndex);
   return object ? object->Component.data() : nullptr;
 }
 

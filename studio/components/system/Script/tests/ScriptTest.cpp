@@ -579,6 +579,97 @@ end
     QVERIFY(!s->RunScript());
     QCOMPARE(s->ErrorMessage(), QString("Unable to export file \"/tmp/../etc/copy.csv\"."));
   }
+
+  // A memory table's records edited by a script in both languages: new records at the end or
+  // before the current one, edits stored by Post or by moving on, dropped by Cancel, deletes;
+  // writes outside an edit and edits of a query are script errors; CopyFields takes the other
+  // dataset's current record.
+  void memoryTablesEditedInBothLanguages() {
+    struct Case {
+      const char* name;
+      const char* pascal;
+      const char* basic;
+      const char* records;
+      const char* logged;  // or the error message of the failed run
+    } const cases[] = {
+        {"append", "T.Append; T.Value['Region'] := 'West'; T.Post; Log(IntToStr(T.RecordCount) + T.Value['region']);",
+         "T.Append : T.Value(\"Region\") = \"West\" : T.Post : Log IntToStr(T.RecordCount) & T.Value(\"region\")",
+         "North|South|East|West", "4West"},
+        {"insert before the current",
+         "T.Next; T.Insert; T.ValueAsString['Region'] := 'Mid'; T.Post; Log(T.Value['Region']);",
+         "T.Next : T.Insert : T.ValueAsString(\"Region\") = \"Mid\" : T.Post : Log T.Value(\"Region\")",
+         "North|Mid|South|East", "Mid"},
+        {"cancel drops the edit",
+         "T.Edit; T.Value['Region'] := 'X'; Log(T.Value['Region']); T.Cancel; Log(T.Value['Region']);",
+         "T.Edit : T.Value(\"Region\") = \"X\" : Log T.Value(\"Region\") : T.Cancel : Log T.Value(\"Region\")",
+         "North|South|East", "X,North"},
+        {"moving on stores the edit", "T.Edit; T.Value['Region'] := 'N2'; T.Next; Log(T.Value['Region']);",
+         "T.Edit : T.Value(\"Region\") = \"N2\" : T.Next : Log T.Value(\"Region\")", "N2|South|East", "South"},
+        {"delete the last", "T.Last; T.Delete; Log(T.Value['Region']); T.First; T.Delete; Log(T.Value['Region']);",
+         "T.Last : T.Delete : Log T.Value(\"Region\") : T.First : T.Delete : Log T.Value(\"Region\")", "South",
+         "South,South"},
+        {"delete while inserting drops the new record", "T.Append; T.Value['Region'] := 'W'; T.Delete; T.Post;",
+         "T.Append : T.Value(\"Region\") = \"W\" : T.Delete : T.Post", "North|South|East", ""},
+        {"unknown fields are ignored", "T.Edit; T.Value['Nowhere'] := 'x'; T.Post; Log(T.Value['Nowhere'] + '.');",
+         "T.Edit : T.Value(\"Nowhere\") = \"x\" : T.Post : Log T.Value(\"Nowhere\") & \".\"", "North|South|East", "."},
+        {"copy the current record of another dataset",
+         "Other.Locate('Region', 'two'); T.Append; T.CopyFields(Other); T.CopyFields(T); T.Post;",
+         "Other.Locate \"Region\", \"two\" : T.Append : T.CopyFields Other : T.CopyFields T : T.Post",
+         "North|South|East|Two", ""},
+        {"a write outside an edit", "T.Value['Region'] := 'X';", "T.Value(\"Region\") = \"X\"", "North|South|East",
+         "!Dataset not in edit or insert mode"},
+        {"copy fields outside an edit", "T.CopyFields(Other);", "T.CopyFields Other", "North|South|East",
+         "!Dataset not in edit or insert mode"},
+        {"a query is read only", "Query.Append;", "Query.Append", "North|South|East",
+         "!Cannot modify a read-only dataset."},
+    };
+    for (const Case& c : cases)
+      for (const bool basic : {false, true}) {
+        const QString name = QString(c.name) + (basic ? " (Basic)" : "");
+        TWorld w;
+        QString error;
+        QVERIFY2(w.Frame->FromText(R"(object Frame_1: TIntFrame
+  object T: TIntLocalTable
+    object TRegion: TStringField
+      FieldName = 'Region'
+      Size = 20
+    end
+  end
+  object Other: TIntLocalTable
+    object OtherRegion: TStringField
+      FieldName = 'REGION'
+      Size = 20
+    end
+  end
+  object Query: TIntADOQuery
+  end
+end
+)",
+                                   &error),
+                 qPrintable(error));
+        auto* table = qobject_cast<TIntLocalTable*>(w.Frame->FindComponent("T"));
+        auto* other = qobject_cast<TIntLocalTable*>(w.Frame->FindComponent("Other"));
+        QVERIFY(table && table->Run() && other && other->Run());
+        for (const char* region : {"North", "South", "East"})
+          QVERIFY(table->AppendRecord({client::TValue(std::string(region))}));
+        for (const char* region : {"One", "Two"}) QVERIFY(other->AppendRecord({client::TValue(std::string(region))}));
+        TIntScript* s = w.Script(QString(basic ? c.basic : c.pascal).split('\n'), basic ? "laBasic" : "laPascal");
+        const QString expected = c.logged;
+        if (expected.startsWith('!')) {
+          QVERIFY2(!s->RunScript(), qPrintable(name));
+          QCOMPARE(s->ErrorMessage(), expected.mid(1));
+        } else {
+          QVERIFY2(s->RunScript(), qPrintable(name + ": " + s->ErrorMessage()));
+          QStringList logged;
+          for (const QString& call : w.Calls) logged << call.mid(4);
+          QCOMPARE(logged.join(','), expected);
+        }
+        QStringList records;
+        const client::TCommandTable& t = table->DatasetTable();
+        for (int r = 0; r < t.RecordCount(); ++r) records << QString::fromStdString(t.Value(r, 0).AsString());
+        QVERIFY2(records.join('|') == c.records, qPrintable(name + ": " + records.join('|')));
+      }
+  }
 };
 
 QTEST_MAIN(ScriptTest)

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "zelq/client/CommandTable.h"
 #include "zelq/model/Component.h"
 #include "zelq/model/Frame.h"
 #include "zelq/script/ScriptEngine.h"
@@ -33,7 +34,13 @@ public:
   QPointer<model::TComponent> Component;
   TScriptComponents* Run;
   int Cursor = 0;  // a dataset's current record for the script
+  // A dataset's record being edited or inserted: its values until Post stores them.
+  enum TEditState { esBrowse, esEdit, esInsert } State = esBrowse;
+  client::TValueArray Pending;
+  int InsertAt = 0;
 };
+// The script object an argument holds (a dataset passed to CopyFields); null for anything else.
+TComponentObject* ArgumentObject(const script::TScriptCall& iCall, int iIndex);
 
 // The component a member call works on, converted to T; a component of another kind (or one
 // that is gone) is a script error.

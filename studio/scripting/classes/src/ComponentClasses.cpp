@@ -10,6 +10,7 @@
 #include "Image/Image.h"
 #include "Local/LocalTable.h"
 #include "PageControl/PageControl.h"
+#include "SpreadSheet/SpreadSheet.h"
 #include "Table/Table.h"
 #include "Tiles/Tiles.h"
 #include "zelq/model/ClickTargets.h"
@@ -660,6 +661,85 @@ void AddTableViewMembers(TScriptClass& ioClass) {
                      }});
 }
 
+// ---- the spreadsheet: cells by sheet, row and column, 0-based ----
+
+// The cell's value, or null when the sheet index is not valid or the cell was never entered.
+const sheet::TCellData* SheetCell(TScriptCall& c, sheet::TValue& oValue) {
+  auto& sheet = CallComponentAs<TIntSpreadSheet>(c);
+  const std::int64_t table = c.Int64(0), row = c.Int64(1), column = c.Int64(2);
+  if (!sheet.CheckSheetIndex(int(std::clamp<std::int64_t>(table, -1, INT32_MAX))) || row < 0 || column < 0 ||
+      row > INT32_MAX || column > INT32_MAX)
+    return nullptr;
+  const sheet::TCellData* cell = sheet.Book().Sheet(int(table)).Find(int(row), int(column));
+  if (cell) oValue = sheet.Book().Value(int(table), int(row), int(column));
+  return cell;
+}
+
+TVariant CellValue(const sheet::TValue& iValue) {
+  if (iValue.IsNumber()) return TVariant(iValue.Number());
+  if (iValue.IsText()) return Text(iValue.Text());
+  if (iValue.IsLogical()) return TVariant(iValue.Logical());
+  if (iValue.IsError()) return Text(iValue.ToText());
+  return TVariant::Null();
+}
+
+void AddSpreadSheetMembers(TScriptClass& ioClass) {
+  struct TCellRow {
+    const char* Name;
+    TVariant (*Read)(const sheet::TCellData*, const sheet::TValue&);
+  };
+  static const TCellRow kCells[] = {
+      {"Cell", [](const sheet::TCellData* iCell,
+                  const sheet::TValue& iValue) { return iCell ? CellValue(iValue) : TVariant::Null(); }},
+      {"CellAsFloat",
+       [](const sheet::TCellData* iCell, const sheet::TValue& iValue) {
+         if (!iCell || iValue.IsEmpty()) return TVariant(0.0);
+         return TVariant(iValue.IsNumber() ? iValue.Number() : iValue.IsLogical() && iValue.Logical() ? 1.0 : 0.0);
+       }},
+      {"CellAsString",
+       [](const sheet::TCellData* iCell, const sheet::TValue& iValue) {
+         return iCell && !iValue.IsEmpty() ? Text(iValue.ToText()) : NoText();
+       }},
+  };
+  for (const TCellRow& row : kCells)
+    ioClass.AddProperty({row.Name, 3,
+                         [read = row.Read](TScriptCall& c) {
+                           sheet::TValue value;
+                           const sheet::TCellData* cell = SheetCell(c, value);
+                           return read(cell, value);
+                         },
+                         [](TScriptCall& c) {
+                           const std::int64_t table = c.Int64(0), row = c.Int64(1), column = c.Int64(2);
+                           if (row <= INT32_MAX && column <= INT32_MAX && table <= INT32_MAX)
+                             CallComponentAs<TIntSpreadSheet>(c).WriteCell(int(std::max<std::int64_t>(table, -1)),
+                                                                           int(row), int(column), QText(c, 3));
+                           return TVariant();
+                         }});
+  ioClass.AddMethod({"TableCount", 0, 0, [](TScriptCall& c) {
+                       return TVariant(int(CallComponentAs<TIntSpreadSheet>(c).Book().SheetCount()));
+                     }});
+  for (const bool rows : {true, false})
+    ioClass.AddMethod({rows ? "TableRows" : "TableColumns", 1, 1, [rows](TScriptCall& c) {
+                         auto& sheet = CallComponentAs<TIntSpreadSheet>(c);
+                         const int table = int(std::clamp<std::int64_t>(c.Int64(0), -1, INT32_MAX));
+                         if (!sheet.CheckSheetIndex(table)) return TVariant(-1);
+                         const std::optional<sheet::TArea> used = sheet.Book().Sheet(table).UsedArea();
+                         return TVariant(!used ? 0 : rows ? used->Bottom + 1 : used->Right + 1);
+                       }});
+}
+
+// Import from a file inside the allowed folders; the spreadsheet shows its own failures.
+void AddSpreadSheetImport(TScriptClass& ioClass, const QStringList& iFolders) {
+  ioClass.AddMethod({"Import", 1, 1, [iFolders](TScriptCall& c) {
+                       const QString path = AllowedPath(iFolders, QText(c, 0));
+                       if (path.isEmpty())
+                         throw TScriptError(
+                             model::LnFormat("Unable to import file \"%S\".", {QText(c, 0)}).toStdString());
+                       CallComponentAs<TIntSpreadSheet>(c).Import(path);
+                       return TVariant();
+                     }});
+}
+
 // ---- the rows ----
 
 enum TMembers : unsigned {
@@ -702,7 +782,7 @@ const TClassRow kClasses[] = {
     {"TIntRichEdit", "TComponent", mPrint, nullptr},
     {"TIntScheduler", "TComponent", mActive | mPrint, nullptr},
     {"TIntSparkView", "TComponent", mActive | mPrint, nullptr},
-    {"TIntSpreadSheet", "TComponent", mActive | mPrint, nullptr},
+    {"TIntSpreadSheet", "TComponent", mActive | mPrint, AddSpreadSheetMembers},
     {"TIntSpreadSheetChart", "TComponent", mPrint, nullptr},
     {"TIntSpreadSheetWaterfall", "TComponent", mPrint, nullptr},
     {"TIntTableView", "TComponent", mActive | mPrint, AddTableViewMembers},
@@ -725,6 +805,7 @@ void RegisterKindClasses(script::TScriptEngine& ioEngine, const TScriptSettings&
   AddBase64ToFile(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntCommand")), iSettings.Folders);
   AddImageMembers(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntImage")), iSettings.Folders);
   AddExport<TIntLocalTable>(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntLocalTable")), iSettings.Folders);
+  AddSpreadSheetImport(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntSpreadSheet")), iSettings.Folders);
   for (const char* name : {"TIntADOQuery", "TIntADOJoin"})
     AddExport<TIntADODataset>(*const_cast<TScriptClass*>(ioEngine.FindClass(name)), iSettings.Folders);
 }

@@ -5,12 +5,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "Command/Command.h"
 #include "Image/Image.h"
 #include "Local/LocalTable.h"
 #include "Script/Script.h"
-#include "Table/Table.h"
-#include "Command/Command.h"
 #include "ScriptedServer.h"
+#include "SpreadSheet/SpreadSheet.h"
+#include "Table/Table.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
@@ -669,6 +670,75 @@ end
         for (int r = 0; r < t.RecordCount(); ++r) records << QString::fromStdString(t.Value(r, 0).AsString());
         QVERIFY2(records.join('|') == c.records, qPrintable(name + ": " + records.join('|')));
       }
+  }
+
+  // A spreadsheet's cells by sheet, row and column in both languages: cells never entered, text
+  // entered as typed (a formula by "="), sheet indexes that are not valid, the used size, and an
+  // import from outside the allowed folders.
+  void spreadsheetCellsInBothLanguages() {
+    struct Case {
+      const char* name;
+      const char* pascal;
+      const char* basic;
+      const char* logged;  // or the error message of the failed run
+    } const cases[] = {
+        {"never entered",
+         "Log(VarToStr(VarIsNull(S.Cell[0, 5, 5])) + FloatToStr(S.CellAsFloat[0, 5, 5]) + '[' + S.CellAsString[0, 5, "
+         "5] "
+         "+ ']');",
+         "Log VarToStr(VarIsNull(S.Cell(0, 5, 5))) & FloatToStr(S.CellAsFloat(0, 5, 5)) & \"[\" & "
+         "S.CellAsString(0, 5, 5) & \"]\"",
+         "True0[]"},
+        {"a formula",
+         "S.Cell[0, 0, 0] := '2'; S.CellAsString[0, 1, 0] := '=A1*3'; Log(FloatToStr(S.CellAsFloat[0, 1, 0]));",
+         "S.Cell(0, 0, 0) = \"2\" : S.CellAsString(0, 1, 0) = \"=A1*3\" : Log FloatToStr(S.CellAsFloat(0, 1, 0))", "6"},
+        {"a text", "S.CellAsFloat[0, 0, 0] := 'abc'; Log(S.Cell[0, 0, 0] + FloatToStr(S.CellAsFloat[0, 0, 0]));",
+         "S.CellAsFloat(0, 0, 0) = \"abc\" : Log S.Cell(0, 0, 0) & FloatToStr(S.CellAsFloat(0, 0, 0))", "abc0"},
+        {"sheets that are not valid",
+         "S.Cell[1, 0, 0] := 'x'; S.Cell[-1, 0, 0] := 'x'; Log(VarToStr(VarIsNull(S.Cell[1, 0, 0])) + "
+         "IntToStr(S.TableRows(S.TableCount)) + IntToStr(S.TableColumns(-1)));",
+         "S.Cell(1, 0, 0) = \"x\" : S.Cell(-1, 0, 0) = \"x\" : Log VarToStr(VarIsNull(S.Cell(1, 0, 0))) & "
+         "IntToStr(S.TableRows(S.TableCount)) & IntToStr(S.TableColumns(-1))",
+         "True-1-1"},
+        {"the used size",
+         "Log(IntToStr(S.TableRows(0))); S.Cell[0, 2, 3] := 'x'; Log(IntToStr(S.TableCount) + ' ' + "
+         "IntToStr(S.TableRows(0)) + ' ' + IntToStr(S.TableColumns(0)));",
+         "Log IntToStr(S.TableRows(0)) : S.Cell(0, 2, 3) = \"x\" : Log IntToStr(S.TableCount) & \" \" & "
+         "IntToStr(S.TableRows(0)) & \" \" & IntToStr(S.TableColumns(0))",
+         "0,1 3 4"},
+        {"an import from outside", "S.Import('/tmp/../etc/book.xlsx');", "S.Import \"/tmp/../etc/book.xlsx\"",
+         "!Unable to import file \"/tmp/../etc/book.xlsx\"."},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases)
+      for (const bool basic : {false, true}) {
+        const QString name = QString(c.name) + (basic ? " (Basic)" : "");
+        TWorld w;
+        ScriptEnvironment().Settings = [&dir] {
+          return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path());
+        };
+        auto* sheet = qobject_cast<TIntSpreadSheet*>(w.Frame->CreateComponent("TIntSpreadSheet", *w.Frame, "S"));
+        QVERIFY(sheet);
+        TIntScript* s = w.Script(QString(basic ? c.basic : c.pascal).split('\n'), basic ? "laBasic" : "laPascal");
+        const QString expected = c.logged;
+        if (expected.startsWith('!')) {
+          QVERIFY2(!s->RunScript(), qPrintable(name));
+          QCOMPARE(s->ErrorMessage(), expected.mid(1));
+          continue;
+        }
+        QVERIFY2(s->RunScript(), qPrintable(name + ": " + s->ErrorMessage()));
+        QStringList logged;
+        for (const QString& call : w.Calls) logged << call.mid(4);
+        QVERIFY2(logged.join(',') == expected, qPrintable(name + ": " + logged.join(',')));
+      }
+    // What a script enters is the workbook's: a formula stays one and the worksheet keeps it.
+    TWorld w;
+    auto* sheet = qobject_cast<TIntSpreadSheet*>(w.Frame->CreateComponent("TIntSpreadSheet", *w.Frame, "S"));
+    TIntScript* s = w.Script({"S.Cell[0, 0, 1] := '4'; S.Cell[0, 1, 1] := '=B1+1';"});
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QVERIFY(sheet->Book().HasFormula(0, 1, 1));
+    QCOMPARE(sheet->Book().Value(0, 1, 1).Number(), 5.0);
+    QVERIFY(!sheet->Value("Data").toByteArray().isEmpty());
   }
 };
 

@@ -7,12 +7,24 @@
 #include "Command/Command.h"
 #include "Database/Database.h"
 #include "Gauge/Gauge.h"
+#include "GridChart/GridChart.h"
 #include "Image/Image.h"
 #include "Local/LocalTable.h"
+#include "Map/Map.h"
+#include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
+#include "Pivot/Pivot.h"
+#include "Pivot/PivotChart.h"
+#include "RichText/RichText.h"
+#include "Scheduler/Scheduler.h"
+#include "Spark/Spark.h"
 #include "SpreadSheet/SpreadSheet.h"
+#include "SpreadSheetChart/SpreadSheetChart.h"
 #include "Table/Table.h"
+#include "Table/TableGrid.h"
 #include "Tiles/Tiles.h"
+#include "Tree/Tree.h"
+#include "Vertical/VerticalTable.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Dataset.h"
 #include "zelq/model/FilterComponent.h"
@@ -21,6 +33,7 @@
 #include "zelq/model/Runnable.h"
 #include "zelq/studio/ScriptComponents.h"
 #include "zelq/studio/StudioScriptLibrary.h"
+#include "zelq/widgets/print/Printing.h"
 
 namespace zelq::studio {
 
@@ -740,6 +753,113 @@ void AddSpreadSheetImport(TScriptClass& ioClass, const QStringList& iFolders) {
                      }});
 }
 
+// ---- exports and PDF files of the visual kinds, files inside the allowed folders ----
+
+// The kind that exports for the component: the component itself, or the grid holding a view.
+template <class T>
+T& Exporter(TComponent& iComponent) {
+  auto* kind = qobject_cast<T*>(&iComponent);
+  if (!kind) kind = qobject_cast<T*>(iComponent.parent());
+  if (!kind) throw TScriptError("Object is not of the expected class");
+  return *kind;
+}
+
+// Whether the file was written; oShown when the kind has shown its failure itself.
+using TFileExport = bool (*)(TComponent&, const QString&, bool& oShown);
+
+template <class T>
+bool KindExport(TComponent& iComponent, const QString& iFile, bool& oShown) {
+  T& kind = Exporter<T>(iComponent);
+  if constexpr (requires { kind.Export(false, iFile); }) {
+    oShown = false;
+    return kind.Export(false, iFile);
+  } else {
+    oShown = true;
+    return kind.Export(iFile);
+  }
+}
+
+bool TableExport(TComponent& iComponent, const QString& iFile, bool& oShown) {
+  oShown = false;
+  return ExportTable(Exporter<TIntTable>(iComponent), iFile) == data::esWritten;
+}
+
+struct TExportRow {
+  const char* Class;
+  TFileExport Export;
+};
+
+const TExportRow kExports[] = {
+    {"TIntChartView", KindExport<TIntChart>},
+    {"TIntMap", KindExport<TIntMap>},
+    {"TIntMultiChart", KindExport<TIntMultiChart>},
+    {"TIntPivot", KindExport<TIntPivot>},
+    {"TIntPivotChartView", KindExport<TIntPivotChart>},
+    {"TIntRichEdit", KindExport<TIntRichEdit>},
+    {"TIntScheduler", KindExport<TIntScheduler>},
+    {"TIntSparkView", KindExport<TIntSpark>},
+    {"TIntSpreadSheet", KindExport<TIntSpreadSheet>},
+    {"TIntSpreadSheetChart", KindExport<TSheetChart>},
+    {"TIntSpreadSheetWaterfall", KindExport<TSheetChart>},
+    {"TIntTableView", TableExport},
+    {"TIntTree", KindExport<TIntTree>},
+    {"TIntVerticalTable", KindExport<TIntVerticalTable>},
+};
+
+const char* const kPdfClasses[] = {
+    "TIntChartView",
+    "TIntFlowChart",
+    "TIntGrid",
+    "TIntMap",
+    "TIntMapChart",
+    "TIntMultiChart",
+    "TIntPivot",
+    "TIntPivotChartView",
+    "TIntRichEdit",
+    "TIntScheduler",
+    "TIntSparkView",
+    "TIntSpreadSheet",
+    "TIntSpreadSheetChart",
+    "TIntSpreadSheetWaterfall",
+    "TIntTableView",
+    "TIntTree",
+    "TIntVerticalTable",
+};
+
+void AddFileExport(TScriptClass& ioClass, TFileExport iExport, const QStringList& iFolders) {
+  ioClass.AddMethod({"Export", 1, 1, [iExport, iFolders](TScriptCall& c) {
+                       const QString path = ExportPath(c, iFolders);
+                       bool shown = false;
+                       if (!iExport(CallComponent(c), path, shown) && !shown)
+                         throw TScriptError(
+                             model::LnFormat("Unable to export file \"%S\".", {QText(c, 0)}).toStdString());
+                       return TVariant();
+                     }});
+}
+
+// The pages the component prints (a view: its holder's), written as PDF with its own page
+// setup; the reason of a failure is the script's error.
+void AddPdf(TScriptClass& ioClass, const QStringList& iFolders) {
+  ioClass.AddMethod({"PDF", 1, 2, [iFolders](TScriptCall& c) {
+                       const QString path = ExportPath(c, iFolders);
+                       TComponent& component = CallComponent(c);
+                       TComponent* holder = &component;
+                       auto* printer = qobject_cast<widgets::IPrintPages*>(holder);
+                       if (!printer && (holder = qobject_cast<TComponent*>(component.parent())))
+                         printer = qobject_cast<widgets::IPrintPages*>(holder);
+                       const std::unique_ptr<widgets::IPageSource> pages = printer ? printer->PrintPages() : nullptr;
+                       if (!pages)
+                         throw TScriptError(
+                             model::LnFormat("Unable to export file \"%S\".", {QText(c, 0)}).toStdString());
+                       QString error;
+                       if (!widgets::WritePdf(*pages, path, printer->PrintSetup(),
+                                              widgets::TPdfOptions::FromText(c.Has(1) ? QText(c, 1) : QString()),
+                                              &error, widgets::ComponentPrintTexts(holder->Name())))
+                         throw TScriptError(error.toStdString());
+                       return TVariant();
+                     }});
+}
+
 // ---- the rows ----
 
 enum TMembers : unsigned {
@@ -806,6 +926,9 @@ void RegisterKindClasses(script::TScriptEngine& ioEngine, const TScriptSettings&
   AddImageMembers(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntImage")), iSettings.Folders);
   AddExport<TIntLocalTable>(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntLocalTable")), iSettings.Folders);
   AddSpreadSheetImport(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntSpreadSheet")), iSettings.Folders);
+  for (const TExportRow& row : kExports)
+    AddFileExport(*const_cast<TScriptClass*>(ioEngine.FindClass(row.Class)), row.Export, iSettings.Folders);
+  for (const char* name : kPdfClasses) AddPdf(*const_cast<TScriptClass*>(ioEngine.FindClass(name)), iSettings.Folders);
   for (const char* name : {"TIntADOQuery", "TIntADOJoin"})
     AddExport<TIntADODataset>(*const_cast<TScriptClass*>(ioEngine.FindClass(name)), iSettings.Folders);
 }

@@ -740,6 +740,52 @@ end
     QCOMPARE(sheet->Book().Value(0, 1, 1).Number(), 5.0);
     QVERIFY(!sheet->Value("Data").toByteArray().isEmpty());
   }
+
+  // Exports and PDF files of the visual kinds in their own formats, only inside the allowed
+  // folders; outside, nothing is written and the export fails as exports do.
+  void visualKindsExportAndWritePdf() {
+    QTemporaryDir dir;
+    struct Case {
+      const char* source;
+      const char* file;    // written inside the folder, empty: none
+      const char* starts;  // its first bytes
+      const char* error;   // of the failed run, empty: none
+    } const cases[] = {
+        {"S.Cell[0, 0, 0] := 'Region'; S.Export(DocumentsDirectory + '/sheet.csv');", "sheet.csv", "Region", ""},
+        {"S.Export(DocumentsDirectory + '/sheet.xlsx');", "sheet.xlsx", "PK", ""},
+        {"S.PDF(DocumentsDirectory + '/sheet.pdf', 'Title=Sales');", "sheet.pdf", "%PDF", ""},
+        {"R.Export(DocumentsDirectory + '/text.html');", "text.html", "<", ""},
+        {"R.PDF(DocumentsDirectory + '/text.pdf');", "text.pdf", "%PDF", ""},
+        {"F.PDF(DocumentsDirectory + '/flow.pdf');", "flow.pdf", "%PDF", ""},
+        {"S.Export('/tmp/../etc/sheet.csv');", "", "", "Unable to export file \"/tmp/../etc/sheet.csv\"."},
+        {"R.PDF('/etc/text.pdf');", "", "", "Unable to export file \"/etc/text.pdf\"."},
+        {"F.Export(DocumentsDirectory + '/flow.txt');", "", "", "Unknown member 'export' of class TIntFlowChart"},
+    };
+    for (const Case& c : cases) {
+      TWorld w;
+      ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+      for (const auto& [kind, name] :
+           {std::pair{"TIntSpreadSheet", "S"}, {"TIntRichEdit", "R"}, {"TIntFlowChart", "F"}})
+        QVERIFY(w.Frame->CreateComponent(kind, *w.Frame, name));
+      TIntScript* s = w.Script({c.source});
+      const bool ok = s->RunScript();
+      QVERIFY2(ok == !*c.error, qPrintable(QString(c.source) + ": " + s->ErrorMessage()));
+      if (*c.error) QVERIFY2(s->ErrorMessage().startsWith(c.error), qPrintable(s->ErrorMessage()));
+      if (!*c.file) continue;
+      QFile file(dir.path() + "/" + c.file);
+      QVERIFY2(file.open(QIODevice::ReadOnly), c.file);
+      QVERIFY2(file.readAll().startsWith(c.starts), c.file);
+    }
+    QVERIFY(!QFile::exists("/etc/sheet.csv") && !QFile::exists("/etc/text.pdf"));
+    // The same in Basic.
+    TWorld w;
+    ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+    QVERIFY(w.Frame->CreateComponent("TIntSpreadSheet", *w.Frame, "S"));
+    TIntScript* s = w.Script(
+        {"S.PDF DocumentsDirectory & \"/basic.pdf\"", "S.Export DocumentsDirectory & \"/basic.csv\""}, "laBasic");
+    QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
+    QVERIFY(QFile::exists(dir.path() + "/basic.pdf") && QFile::exists(dir.path() + "/basic.csv"));
+  }
 };
 
 QTEST_MAIN(ScriptTest)

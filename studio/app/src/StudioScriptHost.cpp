@@ -12,6 +12,7 @@
 #include "zelq/designer/PrivateMessages.h"
 #include "zelq/model/Language.h"
 #include "zelq/studio/WinStartForm.h"
+#include "zelq/widgets/print/WorksheetPrint.h"
 
 namespace zelq::studio {
 
@@ -129,6 +130,14 @@ public:
   }
   void Refresh() override {
     if (FWindow) FWindow->CommandRefresh();
+  }
+  // The focused worksheet as its print composes it; a failure is shown.
+  void PDF(const QString& iFile, const QString& iOptions) override {
+    if (!FWindow) return;
+    model::TFrame* frame = FWindow->PageControl()->FocusedFrame();
+    auto* printing = dynamic_cast<widgets::TWorksheetPrinting*>(&FWindow->Printing());
+    QString error;
+    if (frame && printing && !printing->PDF(*frame, iFile, iOptions, &error)) ShowInfo(error);
   }
 
 private:

@@ -11,6 +11,7 @@
 #include "Image/Image.h"
 #include "Local/LocalTable.h"
 #include "Map/Map.h"
+#include "MapChart/MapChart.h"
 #include "MultiChart/MultiChart.h"
 #include "PageControl/PageControl.h"
 #include "Pivot/Pivot.h"
@@ -792,6 +793,7 @@ struct TExportRow {
 const TExportRow kExports[] = {
     {"TIntChartView", KindExport<TIntChart>},
     {"TIntMap", KindExport<TIntMap>},
+    {"TIntMapChart", KindExport<TIntMapChart>},
     {"TIntMultiChart", KindExport<TIntMultiChart>},
     {"TIntPivot", KindExport<TIntPivot>},
     {"TIntPivotChartView", KindExport<TIntPivotChart>},

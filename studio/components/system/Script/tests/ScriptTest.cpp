@@ -757,6 +757,9 @@ end
         {"R.Export(DocumentsDirectory + '/text.html');", "text.html", "<", ""},
         {"R.PDF(DocumentsDirectory + '/text.pdf');", "text.pdf", "%PDF", ""},
         {"F.PDF(DocumentsDirectory + '/flow.pdf');", "flow.pdf", "%PDF", ""},
+        {"M.Export(DocumentsDirectory + '/map.bmp');", "map.bmp", "BM", ""},
+        {"M.PDF(DocumentsDirectory + '/map.pdf');", "map.pdf", "%PDF", ""},
+        {"M.Export(DocumentsDirectory + '/map.png');", "", "", "Unable to export file \"DIR/map.png\"."},
         {"S.Export('/tmp/../etc/sheet.csv');", "", "", "Unable to export file \"/tmp/../etc/sheet.csv\"."},
         {"R.PDF('/etc/text.pdf');", "", "", "Unable to export file \"/etc/text.pdf\"."},
         {"F.Export(DocumentsDirectory + '/flow.txt');", "", "", "Unknown member 'export' of class TIntFlowChart"},
@@ -765,12 +768,14 @@ end
       TWorld w;
       ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
       for (const auto& [kind, name] :
-           {std::pair{"TIntSpreadSheet", "S"}, {"TIntRichEdit", "R"}, {"TIntFlowChart", "F"}})
+           {std::pair{"TIntSpreadSheet", "S"}, {"TIntRichEdit", "R"}, {"TIntFlowChart", "F"}, {"TIntMapChart", "M"}})
         QVERIFY(w.Frame->CreateComponent(kind, *w.Frame, name));
       TIntScript* s = w.Script({c.source});
       const bool ok = s->RunScript();
       QVERIFY2(ok == !*c.error, qPrintable(QString(c.source) + ": " + s->ErrorMessage()));
-      if (*c.error) QVERIFY2(s->ErrorMessage().startsWith(c.error), qPrintable(s->ErrorMessage()));
+      if (*c.error)
+        QVERIFY2(s->ErrorMessage().startsWith(QString(c.error).replace("DIR", dir.path())),
+                 qPrintable(s->ErrorMessage()));
       if (!*c.file) continue;
       QFile file(dir.path() + "/" + c.file);
       QVERIFY2(file.open(QIODevice::ReadOnly), c.file);

@@ -782,6 +782,19 @@ end
       QVERIFY2(file.readAll().startsWith(c.starts), c.file);
     }
     QVERIFY(!QFile::exists("/etc/sheet.csv") && !QFile::exists("/etc/text.pdf"));
+    // A view exports and prints through the grid that holds it, reached under either name.
+    {
+      TServerWorld w;
+      ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+      QVERIFY(w.Run({"ViewSales.Active := True;", "ViewSales.Export(DocumentsDirectory + '/sales.csv');",
+                     "TableSales.PDF(DocumentsDirectory + '/sales.pdf');"}));
+      QFile csv(dir.path() + "/sales.csv");
+      QVERIFY(csv.open(QIODevice::ReadOnly));
+      const QString rows = QString::fromUtf8(csv.readAll());
+      QVERIFY2(rows.contains("Region") && rows.contains("North") && rows.contains("South"), qPrintable(rows));
+      QFile pdf(dir.path() + "/sales.pdf");
+      QVERIFY(pdf.open(QIODevice::ReadOnly) && pdf.read(4) == "%PDF");
+    }
     // The same in Basic.
     TWorld w;
     ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };

@@ -698,6 +698,14 @@ TVariant CellValue(const sheet::TValue& iValue) {
 }
 
 void AddSpreadSheetMembers(TScriptClass& ioClass) {
+  // Active is the spreadsheet's own switch (no property): refreshes held back while it was off
+  // come when it is switched on.
+  ioClass.AddProperty({"Active", 0,
+                       [](TScriptCall& c) { return TVariant(CallComponentAs<TIntSpreadSheet>(c).Active()); },
+                       [](TScriptCall& c) {
+                         CallComponentAs<TIntSpreadSheet>(c).SetActive(c.Boolean(0));
+                         return TVariant();
+                       }});
   struct TCellRow {
     const char* Name;
     TVariant (*Read)(const sheet::TCellData*, const sheet::TValue&);
@@ -904,7 +912,7 @@ const TClassRow kClasses[] = {
     {"TIntRichEdit", "TComponent", mPrint, nullptr},
     {"TIntScheduler", "TComponent", mActive | mPrint, nullptr},
     {"TIntSparkView", "TComponent", mActive | mPrint, nullptr},
-    {"TIntSpreadSheet", "TComponent", mActive | mPrint, AddSpreadSheetMembers},
+    {"TIntSpreadSheet", "TComponent", mPrint, AddSpreadSheetMembers},
     {"TIntSpreadSheetChart", "TComponent", mPrint, nullptr},
     {"TIntSpreadSheetWaterfall", "TComponent", mPrint, nullptr},
     {"TIntTableView", "TComponent", mActive | mPrint, AddTableViewMembers},

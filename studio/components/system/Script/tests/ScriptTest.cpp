@@ -706,6 +706,9 @@ end
          "Log IntToStr(S.TableRows(0)) : S.Cell(0, 2, 3) = \"x\" : Log IntToStr(S.TableCount) & \" \" & "
          "IntToStr(S.TableRows(0)) & \" \" & IntToStr(S.TableColumns(0))",
          "0,1 3 4"},
+        {"switched off and on",
+         "S.Active := False; Log(VarToStr(S.Active)); S.Active := True; Log(VarToStr(S.Active));",
+         "S.Active = False : Log VarToStr(S.Active) : S.Active = True : Log VarToStr(S.Active)", "False,True"},
         {"an import from outside", "S.Import('/tmp/../etc/book.xlsx');", "S.Import \"/tmp/../etc/book.xlsx\"",
          "!Unable to import file \"/tmp/../etc/book.xlsx\"."},
     };

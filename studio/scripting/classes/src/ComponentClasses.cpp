@@ -396,7 +396,7 @@ client::TValue RecordValue(const TVariant& iValue, bool iAsString) {
   return client::TValue(iValue.AsString());
 }
 
-// Stores the pending record of a memory table; false when it had none.
+// Stores the pending record of a memory table, if there is one; the stored record is the current one.
 void PostPending(TScriptCall& c) {
   auto& object = c.Self<TComponentObject>();
   if (object.State == TComponentObject::esBrowse) return;

@@ -463,6 +463,14 @@ private slots:
     QVERIFY(studio.Ok("key PageControlTour Ctrl+Shift+Tab"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.Ok("grab PageControlTour " + ShotPath("StudioSpark")));
+    // The button that runs a script: it counts the regions the server holds and selects the
+    // first one in the region filter.
+    QVERIFY(studio.Ok("click ButtonRegions"));
+    QVERIFY(studio.OkSoon("grab WinMessageForm " + ShotPath("StudioScriptRegions")));
+    QVERIFY2(studio.Tree().contains("12 regions"), studio.Tree().right(2000).constData());
+    QVERIFY(studio.OkSoon("click WinMessageForm/ButtonOK"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Ask("query FilterRegion").value("lines").toArray().size(), 1);
     PressTheButtons(studio, "WinStartForm", "Studio", "TableRegions/Records");
     QVERIFY(studio.Quit());
   }

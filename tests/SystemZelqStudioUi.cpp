@@ -1,11 +1,12 @@
 // The studio's system window driven from outside (--ui-test) against the demonstration
-// database: View > System lists the start worksheet's command and container, Run sends the
-// command's request with its replacement to the real server (the container's run the same), a
-// kind double-clicked in the tree makes a component, its name cell refuses a bad name and takes
-// a good one. A second run reaches every dialog of the data components from there: the memory
-// table's fields and key fields, the imports' field mappings and their checks, a SQLite file's
-// connection, tables, SQL text, join, the previews and New Table with its import, whose records
-// the server then holds. Pictures under test-artifacts/nonvisual.
+// database: View > System lists the start worksheet's command, container and script, Run sends
+// the command's request with its replacement to the real server (the container's and the
+// script's run the same), a kind double-clicked in the tree makes a component, its name cell
+// refuses a bad name and takes a good one. A second run reaches every dialog of the data
+// components from there: the memory table's fields and key fields, the imports' field mappings
+// and their checks, a SQLite file's connection, tables, SQL text, join, the previews and New
+// Table with its import, whose records the server then holds. Pictures under
+// test-artifacts/nonvisual.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -172,8 +173,8 @@ private slots:
     const QString grid = "EditorSystemForm/GridFrameView";
     // The start worksheet's commands beside its memory table, import and text.
     const QStringList shown = RowTexts(studio, grid);
-    QVERIFY2(shown.size() == 5 && shown.contains("CommandRegions|Command||Default") &&
-                 shown.contains("ContainerStart|Container||Default"),
+    QVERIFY2(shown.size() == 6 && shown.contains("CommandRegions|Command||Default") &&
+                 shown.contains("ContainerStart|Container||Default") && shown.contains("ScriptRegions|Script||Default"),
              qPrintable(shown.join(" / ")));
     QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowStart")));
 
@@ -208,6 +209,13 @@ private slots:
       QVERIFY2(sent.contains("[\"SHOW ITEMS\",\"DIMENSION=[Region]\""), sent.constData());
       QVERIFY2(!studio.Tree().contains("\"name\":\"WinMessageForm\""), "the run failed");
     }
+    // Run of the script: its command's request, then its message.
+    QVERIFY(studio.Ok(QString("select %1 %2 0").arg(grid).arg(RowOf(studio, grid, "ScriptRegions"))));
+    Sent(studio);
+    QVERIFY(studio.Ok("trigger MenuSystemRun"));
+    QVERIFY(studio.OkSoon("click WinMessageForm/ButtonOK"));
+    const QByteArray scripted = SentSoon(studio);
+    QVERIFY2(scripted.contains("[\"SHOW ITEMS\",\"DIMENSION=[Region]\""), scripted.constData());
 
     // A double click on a row opens its main editor: the command's with the server's catalogue.
     const QString dialogs[][2] = {{"CommandRegions", "EditorCommandForm"}, {"ContainerStart", "EditorContainerForm"}};

@@ -139,4 +139,44 @@ std::size_t UTF16Length(std::string_view iUTF8) {
   return n;
 }
 
+namespace {
+
+constexpr char32_t kWindows1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                       0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+}  // namespace
+
+std::string FromWindows1252(std::string_view iRaw) {
+  std::string r;
+  r.reserve(iRaw.size() + 8);
+  for (unsigned char c : iRaw) {
+    if (c < 0x80)
+      r += static_cast<char>(c);
+    else if (c < 0xA0)
+      AppendUTF8(r, kWindows1252[c - 0x80]);
+    else
+      AppendUTF8(r, c);
+  }
+  return r;
+}
+
+std::string ToWindows1252(std::string_view iUTF8) {
+  std::string r;
+  r.reserve(iUTF8.size());
+  for (std::size_t pos = 0; pos < iUTF8.size();) {
+    const char32_t code = NextCodePoint(iUTF8, pos);
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+      r += static_cast<char>(code);
+      continue;
+    }
+    char mapped = '?';
+    for (int i = 0; i < 32; ++i)
+      if (kWindows1252[i] == code && code != 0xFFFD) mapped = static_cast<char>(0x80 + i);
+    r += mapped;
+  }
+  return r;
+}
+
 }  // namespace zelq::base

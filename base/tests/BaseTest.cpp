@@ -338,3 +338,23 @@ TEST_F(FileModule, ReadErrorsAndFailedWritesAreReported) {
 
 }  // namespace
 }  // namespace zelq::base
+
+// The code page both ways: its own high characters, Latin-1's range, its five unassigned bytes
+// (read as U+FFFD) and what it lacks (written as "?").
+TEST(UTF8, Windows1252BothWays) {
+  struct Case {
+    const char* bytes;
+    const char* text;
+  } const cases[] = {
+      {"caf\xE9", "caf\xC3\xA9"},
+      {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},
+      {"\x93quoted\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zelq::base::FromWindows1252(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(zelq::base::ToWindows1252(c.text), c.bytes) << c.text;
+  }
+  EXPECT_EQ(zelq::base::FromWindows1252("\x81"), "\xEF\xBF\xBD");
+  EXPECT_EQ(zelq::base::ToWindows1252("\xE2\x84\xA2\xE4\xB8\xAD"), "\x99?");  // TM sign, then a CJK character
+}

@@ -89,15 +89,18 @@ void TWinZoomForm::resizeEvent(QResizeEvent* iEvent) {
   Render();
 }
 
+data::TExportStatus WritePictureFile(const QImage& iPicture, const QString& iFile) {
+  if (iPicture.isNull()) return data::esWriteFailed;
+  if (QFileInfo(iFile).suffix().compare("bmp", Qt::CaseInsensitive) != 0) return data::esUnknownKind;
+  if (QFileInfo::exists(iFile) && !QFile::remove(iFile)) return data::esDeleteFailed;
+  return data::WriteImageFile(iPicture, iFile) ? data::esWritten : data::esWriteFailed;
+}
+
 void ExportPicture(const QImage& iPicture, const QString& iName, QWidget* iParent) {
   if (iPicture.isNull()) return;
   widgets::ExportWithSaveDialog(
       iParent, data::ExportKinds(data::erImage), iName,
-      [&iPicture](const QString& iFile) {
-        if (QFileInfo::exists(iFile) && !QFile::remove(iFile)) return data::esDeleteFailed;
-        if (QFileInfo(iFile).suffix().compare("bmp", Qt::CaseInsensitive) != 0) return data::esUnknownKind;
-        return data::WriteImageFile(iPicture, iFile) ? data::esWritten : data::esWriteFailed;
-      },
+      [&iPicture](const QString& iFile) { return WritePictureFile(iPicture, iFile); },
       [](const QString& iMessage) {
         if (model::DataHost().Prompt) model::DataHost().Prompt->ShowMessage(iMessage);
       });

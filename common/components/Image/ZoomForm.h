@@ -7,6 +7,8 @@
 #include <QImage>
 #include <functional>
 
+#include "zelq/data/Export.h"
+
 class QAction;
 class QLabel;
 class QPushButton;
@@ -41,5 +43,7 @@ private:
 
 // The picture written as a bitmap where the save dialog says, iName proposed; failures shown.
 void ExportPicture(const QImage& iPicture, const QString& iName, QWidget* iParent = nullptr);
+// The picture as the bitmap file iFile (.bmp, an existing file replaced).
+data::TExportStatus WritePictureFile(const QImage& iPicture, const QString& iFile);
 
 }  // namespace zelq::components

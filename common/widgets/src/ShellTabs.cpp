@@ -54,6 +54,7 @@ bool TShellTabs::Load(const QString& iFile, bool iStart) {
     return false;
   }
   raw->SetStart(iStart);
+  emit Loaded(raw);
   return true;
 }
 

@@ -26,65 +26,6 @@ bool TryScriptFilePath(TScripter& iScripter, const std::string& iPath, std::stri
   return FilesPath(iScripter.ScriptCommand(), iPath, oPath);
 }
 
-namespace {
-
-std::string Utf16ToUtf8(std::string_view iBytes, bool iBigEndian) {
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < iBytes.size(); i += 2) {
-    const auto a = static_cast<unsigned char>(iBytes[i]), b = static_cast<unsigned char>(iBytes[i + 1]);
-    units += static_cast<char16_t>(iBigEndian ? (a << 8 | b) : (b << 8 | a));
-  }
-  return base::UTF16ToUTF8(units);
-}
-
-std::string Latin1ToUtf8(std::string_view iBytes) {
-  std::string out;
-  for (unsigned char c : iBytes) base::AppendUTF8(out, c);
-  return out;
-}
-
-}  // namespace
-
-std::string DecodeFile(const std::string& iBytes, std::string iCoding) {
-  iCoding = UpperCase(Trim(iCoding));
-  auto starts = [&](std::string_view bom) { return iBytes.compare(0, bom.size(), bom) == 0; };
-  if (iCoding.empty()) {
-    if (starts("\xEF\xBB\xBF"))
-      iCoding = "UTF8";
-    else if (starts("\xFF\xFE"))
-      iCoding = "UNICODE";
-    else if (starts("\xFE\xFF"))
-      iCoding = "BIGENDIANUNICODE";
-    else
-      iCoding = "ANSI";
-  }
-  if (iCoding == "UNICODE" || iCoding == "BIGENDIANUNICODE") {
-    const bool big = iCoding == "BIGENDIANUNICODE";
-    std::string_view bytes(iBytes);
-    if (starts(big ? "\xFE\xFF" : "\xFF\xFE")) bytes.remove_prefix(2);
-    return Utf16ToUtf8(bytes, big);
-  }
-  if (iCoding == "ANSI") return Latin1ToUtf8(iBytes);
-  if (starts("\xEF\xBB\xBF")) return iBytes.substr(3);
-  return iBytes;
-}
-
-std::string EncodeFile(const std::string& iText, std::string iCoding) {
-  iCoding = UpperCase(Trim(iCoding));
-  if (iCoding == "ASCII" || iCoding == "ANSI" || iCoding == "UTF7") return iText;
-  if (iCoding == "UNICODE" || iCoding == "BIGENDIANUNICODE") {
-    const bool big = iCoding == "BIGENDIANUNICODE";
-    std::string out = big ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t u : base::UTF8ToUTF16(iText)) {
-      const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
-      out += big ? high : low;
-      out += big ? low : high;
-    }
-    return out;
-  }
-  return "\xEF\xBB\xBF" + iText;
-}
-
 // The file functions, each inside the Files folder of the script's database. Those that
 // write make the missing folders of their target as SET FILE does, so that they work on a
 // database whose Files folder does not exist yet.

@@ -127,10 +127,6 @@ void RegisterShellFunctions(TScripter& iScripter);
 // the script error for one outside, TryScriptFilePath answers false.
 std::string ScriptFilePath(TScripter& iScripter, const std::string& iPath);
 bool TryScriptFilePath(TScripter& iScripter, const std::string& iPath, std::string& oPath);
-// A file's bytes as text in the coding named (empty: by its byte order mark, else ANSI), and
-// text as a file's bytes in that coding.
-std::string DecodeFile(const std::string& iBytes, std::string iCoding);
-std::string EncodeFile(const std::string& iText, std::string iCoding);
 // A parameter text as program arguments: blanks separate, double quotes group, nothing else
 // has a meaning.
 std::vector<std::string> SplitShellArguments(std::string_view iText);

@@ -10,6 +10,7 @@
 #include "DimensionCommon.h"
 #include "MemberListFile.h"
 #include "zelq/base/ErrorTexts.h"
+#include "zelq/base/UTF8.h"
 #include "zelq/core/Command.h"
 #include "zelq/core/FileRepository.h"
 #include "zelq/core/ParseHelpers.h"
@@ -274,42 +275,6 @@ const char* InvalidLineCharacter(std::string_view iLine) {
 
 // ---- text line reader ----
 
-namespace {
-
-constexpr char32_t kWindows1252[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                       0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-void AppendUTF8(std::string& ioText, char32_t iChar) {
-  if (iChar < 0x80) {
-    ioText += static_cast<char>(iChar);
-  } else if (iChar < 0x800) {
-    ioText += static_cast<char>(0xC0 | (iChar >> 6));
-    ioText += static_cast<char>(0x80 | (iChar & 0x3F));
-  } else {
-    ioText += static_cast<char>(0xE0 | (iChar >> 12));
-    ioText += static_cast<char>(0x80 | ((iChar >> 6) & 0x3F));
-    ioText += static_cast<char>(0x80 | (iChar & 0x3F));
-  }
-}
-
-std::string FromWindows1252(std::string_view iRaw) {
-  std::string r;
-  r.reserve(iRaw.size() + 8);
-  for (unsigned char c : iRaw) {
-    if (c < 0x80)
-      r += static_cast<char>(c);
-    else if (c < 0xA0)
-      AppendUTF8(r, kWindows1252[c - 0x80]);
-    else
-      AppendUTF8(r, c);
-  }
-  return r;
-}
-
-}  // namespace
-
 TTextLineReader::~TTextLineReader() {
   if (FFile >= 0) ::close(FFile);
 }
@@ -401,7 +366,7 @@ bool TTextLineReader::Fill() {
 
 std::string TTextLineReader::Decode(std::string_view iRaw) const {
   switch (FCoding) {
-    case tcANSI: return FromWindows1252(iRaw);
+    case tcANSI: return base::FromWindows1252(iRaw);
     case tcASCII: {
       std::string r(iRaw);
       for (auto& c : r)
@@ -410,7 +375,7 @@ std::string TTextLineReader::Decode(std::string_view iRaw) const {
     }
     case tcUTF8:
     case tcUTF7: return SanitiseUTF8(iRaw);
-    default: return IsValidUTF8(iRaw) ? std::string(iRaw) : FromWindows1252(iRaw);
+    default: return IsValidUTF8(iRaw) ? std::string(iRaw) : base::FromWindows1252(iRaw);
   }
 }
 

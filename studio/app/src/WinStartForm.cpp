@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include "Command/Command.h"
+#include "Script/Script.h"
+#include "StudioScriptHost.h"
 #include "SystemEditor/SystemEditorForm.h"
 #include "zelq/client/Requests.h"
 #include "zelq/client/TextHelpers.h"
@@ -198,6 +200,15 @@ TWinStartForm::TWinStartForm(const QStringList& iArguments, IUserPrompt* iPrompt
     QMetaObject::invokeMethod(iDialog, "ListClicked", Q_ARG(int, int(iList)));
   });
   messages.Register(designer::pmStart, [this](QObject*, qintptr) { Start(); });
+  // A worksheet read into a page runs its start script once the load has returned; batch mode
+  // runs only the script it names.
+  messages.Register(designer::pmRunScript, [](QObject* iFrame, qintptr) {
+    if (auto* frame = qobject_cast<model::TFrame*>(iFrame)) RunFrameScript(*frame);
+  });
+  connect(FPages, &TDesignPageControl::Loaded, this, [this](model::TFrame* iFrame) {
+    if (!Globals().CommandLine.Batch) FDesigner->Messages().Post(designer::pmRunScript, iFrame);
+  });
+  InstallStudioScriptHost(*this);
   FPanelRight = Named(new QWidget, "PanelRight");
   auto* right = new QVBoxLayout(FPanelRight);
   right->setContentsMargins(0, 0, 0, 0);
@@ -369,8 +380,8 @@ int TWinStartForm::RunBatch() {
     model::TFrame* frame = FPages->FocusedFrame();
     if (!frame)
       g.Log->Add("Message", LnStr("No worksheet."));
-    else
-      g.Log->Add("Message", LnStr("Script not found."));  // no script component is registered yet
+    else if (!RunBatchScript(*frame, g.CommandLine.Script))
+      g.Log->Add("Message", LnStr("Script not found."));
   }
   g.Log->AddEnd();
   g.Session.Logoff(false);
@@ -463,6 +474,7 @@ void TWinStartForm::InstallActionHost() {
 
 TWinStartForm::~TWinStartForm() {
   SetOpenWorksheets({});
+  RemoveStudioScriptHost();
   // The editors' and dialogs' places are kept in this window's store, which goes with it.
   inspector::SetEditorStore({});
   inspector::SetFormPlacement({});

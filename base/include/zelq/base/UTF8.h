@@ -21,5 +21,9 @@ std::u16string UTF8ToUTF16(std::string_view iUTF8);
 std::string UTF16ToUTF8(std::u16string_view iUTF16);
 // The number of UTF-16 code units the text needs.
 std::size_t UTF16Length(std::string_view iUTF8);
+// Windows-1252 bytes as UTF-8 (its five unassigned bytes become U+FFFD), and UTF-8 as
+// Windows-1252 (a character the code page lacks becomes "?").
+std::string FromWindows1252(std::string_view iRaw);
+std::string ToWindows1252(std::string_view iUTF8);
 
 }  // namespace zelq::base

@@ -1,4 +1,5 @@
 #include "zelq/widgets/print/Printing.h"
+#include "zelq/widgets/print/WorksheetPrint.h"
 
 // The qpdf headers ask which of their pointer forms a program uses; this one uses none.
 #define POINTERHOLDER_TRANSITION 4
@@ -372,16 +373,18 @@ QString DocumentTitle(const IPageSource& iFirst, const TPrintTexts& iTexts) {
   return {};
 }
 
-bool WritePdf(const IPageSource& iSource, const QString& iFile, const TPageSetup& iSetup, const TPdfOptions& iOptions,
-              QString* oError, const TPrintTexts& iTexts) {
+bool WritePdfSources(const std::vector<const IPageSource*>& iSources, const std::vector<TPageSetup>& iSetups,
+                     bool iPageBreak, const QString& iFile, const TPdfOptions& iOptions, QString* oError,
+                     const TPrintTexts& iTexts) {
   const QString temporary = iFile + ".writing";
   {
     QPdfWriter writer(temporary);
-    writer.setTitle(iOptions.Title.isEmpty() ? DocumentTitle(iSource, iTexts) : iOptions.Title);
+    writer.setTitle(iOptions.Title.isEmpty() && !iSources.empty() ? DocumentTitle(*iSources[0], iTexts)
+                                                                  : iOptions.Title);
     writer.setCreator(iOptions.Creator.isEmpty() ? QString("Zelq") : iOptions.Creator);
     writer.setResolution(300);
     writer.setDocumentXmpMetadata(Xmp(iOptions));
-    if (RenderPages(iSource, writer, iSetup, iTexts) == 0) {
+    if (iSources.empty() || RenderPageSources(iSources, writer, iSetups, iPageBreak, iTexts) == 0) {
       QFile::remove(temporary);
       if (oError) *oError = QString("The PDF file \"%1\" could not be written.").arg(iFile);
       return false;
@@ -399,6 +402,11 @@ bool WritePdf(const IPageSource& iSource, const QString& iFile, const TPageSetup
     return false;
   }
   return true;
+}
+
+bool WritePdf(const IPageSource& iSource, const QString& iFile, const TPageSetup& iSetup, const TPdfOptions& iOptions,
+              QString* oError, const TPrintTexts& iTexts) {
+  return WritePdfSources({&iSource}, {iSetup}, true, iFile, iOptions, oError, iTexts);
 }
 
 bool Print(const IPageSource& iSource, const TPageSetup& iSetup, bool iDialog, QWidget* iParent,

@@ -260,40 +260,53 @@ void TWorksheetPrinting::PrinterSettings(model::TFrame& iFrame) {
   form.exec();
 }
 
-void TWorksheetPrinting::Print(model::TFrame& iFrame) {
+TWorksheetPrinting::TWorksheetPages TWorksheetPrinting::Pages(model::TFrame& iFrame) const {
+  TWorksheetPages pages;
   const QStringList head = FRules.Head ? FRules.Head(iFrame) : QStringList();
-  std::vector<std::unique_ptr<IPageSource>> sources;
-  std::vector<const IPageSource*> list;
-  std::vector<TPageSetup> setups;
   auto add = [&](std::unique_ptr<IPageSource> iSource, model::TComponent& iOf) {
     if (!iSource) return;
     if (!head.isEmpty()) {
       std::shared_ptr<const IPageSource> inner = std::move(iSource);
       iSource = std::make_unique<TForwardingPageSource>(*inner, inner, head);
     }
-    setups.push_back(FRules.Setup ? FRules.Setup(iOf) : TPageSetup{});
-    list.push_back(iSource.get());
-    sources.push_back(std::move(iSource));
+    pages.Setups.push_back(FRules.Setup ? FRules.Setup(iOf) : TPageSetup{});
+    pages.List.push_back(iSource.get());
+    pages.Sources.push_back(std::move(iSource));
   };
   for (TComponent* c : FRules.Order ? FRules.Order(iFrame) : PrintableComponents(iFrame))
     add(FRules.Source ? FRules.Source(*c) : nullptr, *c);
-  if (list.empty() && FRules.Whole) add(FRules.Whole(iFrame), iFrame);
-  if (list.empty()) {
+  if (pages.List.empty() && FRules.Whole) add(FRules.Whole(iFrame), iFrame);
+  pages.PageBreak = FRules.PageBreak ? FRules.PageBreak(iFrame) : true;
+  // The document is the worksheet: its printer caption, else its name.
+  pages.Texts = FRules.Texts;
+  pages.Texts.Title = iFrame.Value("PrinterCaption").toString().trimmed();
+  if (pages.Texts.Title.isEmpty()) pages.Texts.Title = iFrame.FileCaption();
+  return pages;
+}
+
+void TWorksheetPrinting::Print(model::TFrame& iFrame) {
+  TWorksheetPages pages = Pages(iFrame);
+  if (pages.List.empty()) {
     if (FRules.Prompt) FRules.Prompt->ShowMessage(LnStr("Nothing to print."));
     return;
   }
-  const bool pageBreak = FRules.PageBreak ? FRules.PageBreak(iFrame) : true;
-  // The document is the worksheet: its printer caption, else its name.
-  TPrintTexts texts = FRules.Texts;
-  texts.Title = iFrame.Value("PrinterCaption").toString().trimmed();
-  if (texts.Title.isEmpty()) texts.Title = iFrame.FileCaption();
   if (!FRules.Preview) {
-    PrintAll(list, setups, pageBreak, true, FRules.Window, texts);
+    PrintAll(pages.List, pages.Setups, pages.PageBreak, true, FRules.Window, pages.Texts);
     return;
   }
   QPointer<model::TFrame> frame(&iFrame);
-  PreviewAll(list, setups, pageBreak, FRules.Window, texts);
-  if (frame && FRules.KeepSetup) FRules.KeepSetup(*frame, setups.front());
+  PreviewAll(pages.List, pages.Setups, pages.PageBreak, FRules.Window, pages.Texts);
+  if (frame && FRules.KeepSetup) FRules.KeepSetup(*frame, pages.Setups.front());
+}
+
+bool TWorksheetPrinting::PDF(model::TFrame& iFrame, const QString& iFile, const QString& iOptions, QString* oError) {
+  const TWorksheetPages pages = Pages(iFrame);
+  if (pages.List.empty()) {
+    if (oError) *oError = LnStr("Nothing to print.");
+    return false;
+  }
+  return WritePdfSources(pages.List, pages.Setups, pages.PageBreak, iFile, TPdfOptions::FromText(iOptions), oError,
+                         pages.Texts);
 }
 
 }  // namespace zelq::widgets

@@ -15,6 +15,7 @@
 #include "zelq/client/Colors.h"
 #include "zelq/client/MapChartLines.h"
 #include "zelq/model/CellDrawing.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Frame.h"
@@ -23,6 +24,7 @@
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/widgets/WorksheetView.h"
+#include "zelq/widgets/print/ExportDialog.h"
 
 namespace zelq::studio {
 
@@ -441,6 +443,13 @@ void TIntMapChart::OpenZoom() {
 }
 
 void TIntMapChart::ExportWithDialog() { components::ExportPicture(FPicture, Name()); }
+
+bool TIntMapChart::Export(bool iDialog, const QString& iFile) {
+  const data::TExportStatus status = components::WritePictureFile(FPicture, iFile);
+  if (iDialog)
+    widgets::ShowExportFailure(status, iFile, [](const QString& iMessage) { model::ShowDataMessage(iMessage); });
+  return status == data::esWritten;
+}
 
 namespace {
 class TMapChartPages : public widgets::TPicturePageSource {

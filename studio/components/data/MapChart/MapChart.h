@@ -94,6 +94,8 @@ public:
   bool AcceptsDrop(const model::TDropSource& iSource) const override;
   void OpenZoom() override;
   void ExportWithDialog() override;
+  // The picture as a bitmap file; a failure is shown when iDialog.
+  bool Export(bool iDialog, const QString& iFile);
 
   // ---- paper: the picture under PrinterCaption and the filters' lines ----
   std::unique_ptr<widgets::IPageSource> PrintPages() override;

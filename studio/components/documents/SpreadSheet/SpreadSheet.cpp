@@ -627,10 +627,16 @@ void TIntSpreadSheet::WriteFocusedCell(const QString& iFormula) {
   const int s = FView ? FView->ActiveSheet() : FBook->Extras.Options.Active;
   if (!CheckSheetIndex(s)) return;
   const sheet::TCell at = FView ? FView->Focused() : sheet::TCell{};
-  if (!FBook->SetInput(s, at.Row, at.Column, iFormula.toStdString())) return;
+  WriteCell(s, at.Row, at.Column, iFormula);
+}
+
+bool TIntSpreadSheet::WriteCell(int iSheet, int iRow, int iColumn, const QString& iText) {
+  if (!CheckSheetIndex(iSheet) || iRow < 0 || iColumn < 0) return false;
+  if (!FBook->SetInput(iSheet, iRow, iColumn, iText.toStdString())) return false;
   BookChanged();
   TellCharts();
   SendLocalMessageEx(mkUpdateCharts, this, Name(), {"TIntRichEdit"});
+  return true;
 }
 
 bool TIntSpreadSheet::DropComponent(TComponent& iDropped, const QPoint& iAt) {

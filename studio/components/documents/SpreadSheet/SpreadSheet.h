@@ -134,6 +134,9 @@ public:
 
   // The 18.123-style cell window's formula into the focused cell (the cell made when missing).
   void WriteFocusedCell(const QString& iFormula) override;
+  // Text into a cell as if typed ("=" starts a formula), the cell made when missing; false for a
+  // sheet index that is not valid or a formula that does not parse.
+  bool WriteCell(int iSheet, int iRow, int iColumn, const QString& iText);
   // A filter dropped: =XTEXT("name") in the focused cell; a table, tree or vertical table opens
   // its cell window for this spreadsheet. False when it takes no such drop.
   bool DropComponent(model::TComponent& iDropped, const QPoint& iAt);

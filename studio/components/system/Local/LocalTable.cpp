@@ -1,6 +1,7 @@
 #include "LocalTable.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "LocalDialogs.h"
 #include "zelq/model/DataHost.h"
@@ -131,17 +132,6 @@ bool TIntLocalTable::InsertRecord() {
   return true;
 }
 
-bool TIntLocalTable::DeleteRecord(int iRecord) {
-  if (!DatasetActive() || iRecord < 0 || iRecord >= FTable.RecordCount()) return false;
-  std::vector<client::TValueArray> kept;
-  kept.reserve(std::size_t(FTable.RecordCount() - 1));
-  client::TValueArray values;
-  for (int r = 0; r < FTable.RecordCount(); ++r)
-    if (r != iRecord && FTable.RecordValue(r, values)) kept.push_back(values);
-  FTable.AssignValues(kept);
-  return true;
-}
-
 bool TIntLocalTable::SetRecordText(int iRecord, int iField, const QString& iText, QString& oError) {
   if (!DatasetActive() || iRecord < 0 || iRecord >= FTable.RecordCount() || iField < 0 || iField >= FTable.FieldCount())
     return false;
@@ -169,6 +159,40 @@ bool TIntLocalTable::SetRecordText(int iRecord, int iField, const QString& iText
   }
   FTable.SetValue(iRecord, iField, value);
   return true;
+}
+
+template <class F>
+bool TIntLocalTable::Rewrite(F iChange) {
+  if (!DatasetActive()) return false;
+  std::vector<client::TValueArray> records(std::size_t(FTable.RecordCount()));
+  for (int r = 0; r < FTable.RecordCount(); ++r) FTable.RecordValue(r, records[std::size_t(r)]);
+  if (!iChange(records)) return false;
+  FTable.AssignValues(records);
+  return true;
+}
+
+bool TIntLocalTable::InsertRecord(int iIndex, const client::TValueArray& iValues) {
+  return Rewrite([&](std::vector<client::TValueArray>& ioRecords) {
+    const int at = std::clamp(iIndex, 0, int(ioRecords.size()));
+    ioRecords.insert(ioRecords.begin() + at, iValues);
+    return true;
+  });
+}
+
+bool TIntLocalTable::ReplaceRecord(int iIndex, const client::TValueArray& iValues) {
+  return Rewrite([&](std::vector<client::TValueArray>& ioRecords) {
+    if (iIndex < 0 || iIndex >= int(ioRecords.size())) return false;
+    ioRecords[std::size_t(iIndex)] = iValues;
+    return true;
+  });
+}
+
+bool TIntLocalTable::DeleteRecord(int iIndex) {
+  return Rewrite([&](std::vector<client::TValueArray>& ioRecords) {
+    if (iIndex < 0 || iIndex >= int(ioRecords.size())) return false;
+    ioRecords.erase(ioRecords.begin() + iIndex);
+    return true;
+  });
 }
 
 bool TIntLocalTable::CopyData(const model::IDataset& iSource, QString& oError) {

@@ -70,6 +70,11 @@ public:
   // Appends a record of values in field order (converted to each field's kind); false while
   // the table is closed.
   bool AppendRecord(const client::TValueArray& iValues);
+  // A record of values in field order at iIndex (clamped to the records), the one there and
+  // those behind it moved down; its values in place of those of record iIndex; the record
+  // removed. False while the table is closed or, but for the insert, for an index out of range.
+  bool InsertRecord(int iIndex, const client::TValueArray& iValues);
+  bool ReplaceRecord(int iIndex, const client::TValueArray& iValues);
   // The records of another dataset into this one, by field name (fields it lacks stay Null);
   // the table is opened first. False for itself, a closed source or when it does not open.
   bool CopyData(const model::IDataset& iSource, QString& oError);
@@ -100,6 +105,10 @@ private:
   // Set by what may change the definitions, so that an append does not compare them each time.
   mutable bool FFieldsDirty = false;
   void CheckFields() const;
+  // Rebuilds the records with iChange applied to their values: the column store has no room
+  // for a record between others.
+  template <class F>
+  bool Rewrite(F iChange);
 };
 
 }  // namespace zelq::studio

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
-#include <optional>
 
 #include "Command/Command.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/studio/ScriptComponents.h"
@@ -17,6 +17,17 @@ namespace zelq::studio {
 using namespace zelq::model;
 
 namespace {
+
+// Run of another script component: never the one that is running.
+void RegisterScriptClass(script::TScriptEngine& ioEngine) {
+  ioEngine.AddClass("TIntScript", ioEngine.FindClass("TComponent")).AddMethod({"Run", 0, 0, [](script::TScriptCall& c) {
+                                                                                 auto& script =
+                                                                                     CallComponentAs<TIntScript>(c);
+                                                                                 return script::TVariant(
+                                                                                     !script.Running() &&
+                                                                                     script.RunScript());
+                                                                               }});
+}
 
 TScriptSettings DefaultSettings() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/CalverinStudio";
@@ -40,9 +51,17 @@ QString LanguageOf(const TComponent& iComponent) { return iComponent.Value("Lang
 }  // namespace
 
 TScriptEnvironment& ScriptEnvironment() {
-  static TScriptEnvironment environment{
-      [](TIntScript& iScript) { return std::make_unique<TComponentScriptHost>(iScript); }, DefaultSettings};
+  static TScriptEnvironment environment = [] {
+    TScriptEnvironment e;
+    ResetScriptEnvironment(e);
+    return e;
+  }();
   return environment;
+}
+
+void ResetScriptEnvironment(TScriptEnvironment& oEnvironment) {
+  oEnvironment.MakeHost = [](TIntScript& iScript) { return std::make_unique<TComponentScriptHost>(iScript); };
+  oEnvironment.Settings = DefaultSettings;
 }
 
 QString ScriptQuote(const QString& iLanguage) { return iLanguage == "laBasic" ? "\"" : "'"; }
@@ -91,10 +110,12 @@ struct TIntScript::TPrepared {
 };
 
 TIntScript::TPrepared TIntScript::Prepare() {
-  InstallComponentClasses();
   TPrepared p;
   p.Host = ScriptEnvironment().MakeHost(*this);
-  p.Engine = MakeStudioScriptEngine(Language(), *p.Host, ScriptEnvironment().Settings());
+  const TScriptSettings settings = ScriptEnvironment().Settings();
+  p.Engine = MakeStudioScriptEngine(Language(), *p.Host, settings);
+  RegisterComponentClasses(*p.Engine, settings);
+  RegisterScriptClass(*p.Engine);
   p.Components = std::make_unique<TScriptComponents>(*p.Engine);
   if (TFrame* frame = FrameOf(this)) PublishWorksheet(*p.Components, *frame, this);
   p.Engine->SetSource(SourceText());
@@ -128,14 +149,27 @@ bool TIntScript::RunScript() {
     ~TRunning() { Flag = false; }
   } running{FRunning};
   TPrepared p = Prepare();
-  TFrame* frame = FrameOf(this);
-  // Whatever the script changes in the worksheet is one undo step.
-  std::optional<TFrameEdit> edit;
-  if (frame) edit.emplace(*frame);
   if (RunStudioScript(*p.Engine)) return true;
   KeepError(p.Engine->LastError());
   ReportScriptError(*p.Host, p.Engine->LastError());
   return false;
+}
+
+void RunFrameScript(TFrame& iFrame) {
+  const QString name = iFrame.Value("Script").toString();
+  if (name.isEmpty()) return;
+  if (auto* script = qobject_cast<TIntScript*>(iFrame.FindComponent(name))) {
+    script->RunScript();
+    return;
+  }
+  ShowDataMessage(LnFormat("\"%S\" is not a script.", {name}));
+}
+
+bool RunBatchScript(TFrame& iFrame, const QString& iName) {
+  auto* script = iName.trimmed().isEmpty() ? nullptr : qobject_cast<TIntScript*>(iFrame.FindComponent(iName.trimmed()));
+  if (!script) return false;
+  script->RunScript();
+  return true;
 }
 
 widgets::TKindDescriptor ScriptKind(const widgets::TKindTable& iTable) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "zelq/model/Component.h"
+#include "zelq/model/Frame.h"
 #include "zelq/model/Runnable.h"
 #include "zelq/script/ScriptEngine.h"
 #include "zelq/studio/StudioScriptLibrary.h"
@@ -35,6 +36,8 @@ struct TScriptEnvironment {
   std::function<TScriptSettings()> Settings;
 };
 TScriptEnvironment& ScriptEnvironment();
+// Back to the defaults (when the main window goes).
+void ResetScriptEnvironment(TScriptEnvironment& oEnvironment = ScriptEnvironment());
 
 class TIntScript : public model::TComponent, public model::IRunnable {
   Q_OBJECT
@@ -108,6 +111,12 @@ private:
 QString ScriptQuote(const QString& iLanguage);
 QString ScriptDelimiter(const QString& iLanguage);
 QString ScriptComment(const QString& iLanguage);
+
+// The worksheet's start script (its Script row): nothing when empty; a script component runs;
+// any other name, or none that a component bears, says "\"%S\" is not a script.".
+void RunFrameScript(model::TFrame& iFrame);
+// Batch mode's run: the script component of that name runs; false when there is none.
+bool RunBatchScript(model::TFrame& iFrame, const QString& iName);
 
 widgets::TKindDescriptor ScriptKind(const widgets::TKindTable& iTable);
 

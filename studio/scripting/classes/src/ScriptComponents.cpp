@@ -1,7 +1,8 @@
 #include "zelq/studio/ScriptComponents.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
-#include <mutex>
 
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioScriptLibrary.h"
@@ -30,6 +31,18 @@ const TPropertyInfo* FindPublished(const TComponentClass& iClass, const std::str
   }
   const auto row = it->find(iLowerName);
   return row == it->end() ? nullptr : row->second;
+}
+
+QStringList ListLines(const script::TScriptStringList& iList) {
+  QStringList lines;
+  lines.reserve(qsizetype(iList.Lines.size()));
+  for (const std::string& line : iList.Lines) lines << QString::fromStdString(line);
+  return lines;
+}
+
+void SetListLines(script::TScriptStringList& ioList, const QStringList& iLines) {
+  ioList.Lines.clear();
+  for (const QString& line : iLines) ioList.Lines.push_back(line.toStdString());
 }
 
 bool Secret(const TPropertyInfo& iInfo) { return iInfo.Name.contains("Password", Qt::CaseInsensitive); }
@@ -84,22 +97,77 @@ QVariant ComponentValue(const TPropertyInfo& iInfo, const TVariant& iValue) {
 
 TComponent& CallComponent(TScriptCall& iCall) {
   auto& object = iCall.Self<TComponentObject>();
+  if (object.Run) object.Run->FlushLines();
   if (!object.Component) throw TScriptError("The component no longer exists");
   return *object.Component;
 }
 
-TComponent* ArgumentComponent(const TScriptCall& iCall, int iIndex) {
+TComponentObject* ArgumentObject(const TScriptCall& iCall, int iIndex) {
   if (!iCall.Has(iIndex) || !iCall.Arg(iIndex).IsObject()) return nullptr;
   script::TObjectSlot* slot = iCall.Arg(iIndex).RawObject();
-  auto* object = slot ? dynamic_cast<TComponentObject*>(slot->Object) : nullptr;
+  return slot ? dynamic_cast<TComponentObject*>(slot->Object) : nullptr;
+}
+
+TComponent* ArgumentComponent(const TScriptCall& iCall, int iIndex) {
+  TComponentObject* object = ArgumentObject(iCall, iIndex);
   return object ? object->Component.data() : nullptr;
 }
 
 TVariant TScriptComponents::Wrap(TComponent* iComponent) {
   if (!iComponent) return TVariant(static_cast<script::TObjectSlot*>(nullptr));
   auto& object = FObjects[iComponent];
-  if (!object) object = std::make_unique<TComponentObject>(iComponent);
+  if (!object) object = std::make_unique<TComponentObject>(iComponent, this);
   return FEngine.WrapObject(ScriptClassOf(FEngine, *iComponent), object.get());
+}
+
+void TScriptComponents::Write(TComponent& ioComponent, const QString& iName, const QVariant& iValue) {
+  model::TFrame* frame = FrameOf(&ioComponent);
+  if (!frame) {
+    ioComponent.SetValue(iName, iValue);
+    return;
+  }
+  // One worksheet a run is edited as one step; another one's writes are edits of their own.
+  if (!FEdit && !FEdited) {
+    FEdited = frame;
+    FEdit.emplace(*frame);
+  }
+  frame->SetProperty(ioComponent, iName, iValue);
+  // A list the script holds shows what was written.
+  for (TBoundLines& bound : FLines)
+    if (bound.Component == &ioComponent && bound.Name == iName && !FFlushing)
+      SetListLines(*bound.List, ioComponent.Value(iName).toStringList());
+}
+
+TVariant TScriptComponents::Lines(TComponent& iComponent, const TPropertyInfo& iInfo) {
+  const auto* strings = FEngine.FindClass("TStrings");
+  if (!strings) return ScriptValue(iComponent.ValueOf(iInfo));
+  for (TBoundLines& bound : FLines)
+    if (bound.Component == &iComponent && bound.Name == iInfo.Name)
+      return FEngine.WrapObject(*strings, bound.List.get());
+  TBoundLines bound{&iComponent, iInfo.Name, std::make_unique<script::TScriptStringList>()};
+  SetListLines(*bound.List, iComponent.ValueOf(iInfo).toStringList());
+  FLines.push_back(std::move(bound));
+  return FEngine.WrapObject(*strings, FLines.back().List.get());
+}
+
+void TScriptComponents::FlushLines() {
+  if (FLines.empty() || FFlushing) return;
+  FFlushing = true;
+  for (TBoundLines& bound : FLines) {
+    if (!bound.Component) continue;
+    const QStringList lines = ListLines(*bound.List);
+    if (lines != bound.Component->Value(bound.Name).toStringList()) Write(*bound.Component, bound.Name, lines);
+  }
+  FFlushing = false;
+}
+
+TScriptComponents::~TScriptComponents() { FlushLines(); }
+
+void WriteProperty(TScriptCall& iCall, TComponent& ioComponent, const QString& iName, const QVariant& iValue) {
+  if (TScriptComponents* run = iCall.Self<TComponentObject>().Run)
+    run->Write(ioComponent, iName, iValue);
+  else
+    ioComponent.SetValue(iName, iValue);
 }
 
 void TScriptComponents::Publish(const QString& iName, TComponent* iComponent) {
@@ -122,12 +190,24 @@ const script::TScriptClass& ScriptClassOf(const script::TScriptEngine& iEngine, 
   if (const auto* own = iEngine.FindClass(kind.ClassName.toStdString())) return *own;
   for (const QString& ancestor : kind.Ancestors)
     if (const auto* found = iEngine.FindClass(ancestor.toStdString())) return *found;
+  if (kind.Dataset)
+    if (const auto* dataset = iEngine.FindClass("TDataset")) return *dataset;
   const auto* base = iEngine.FindClass("TComponent");
   if (!base) throw TScriptError("The component classes are not registered");
   return *base;
 }
 
-void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& /*iHost*/) {
+void RegisterComponentClasses(script::TScriptEngine& ioEngine, const TScriptSettings& iSettings) {
+  // The string lists reach files only inside the folders scripts may use.
+  script::TStringsFiles files;
+  files.Reach = [folders = iSettings.Folders](const std::string& iPath, std::string& oPath) {
+    oPath = AllowedPath(folders, QString::fromStdString(iPath)).toStdString();
+    return !oPath.empty();
+  };
+  files.PrepareWrite = [](const std::string& iPath) {
+    return QDir().mkpath(QFileInfo(QString::fromStdString(iPath)).absolutePath());
+  };
+  script::RegisterStringsClass(ioEngine, std::move(files));
   script::TScriptClass& component = ioEngine.AddClass("TComponent");
   component.SetDynamicMembers(
       [](TScriptCall& c, const std::string& iName, TVariant& oValue) {
@@ -138,7 +218,12 @@ void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& /*iH
         }
         const TPropertyInfo* info = FindPublished(self.Class(), iName);
         if (!info) return false;
-        oValue = Secret(*info) ? TVariant(std::string()) : ScriptValue(self.ValueOf(*info));
+        if (Secret(*info))
+          oValue = TVariant(std::string());
+        else if (info->Kind == model::pkStrings && c.Self<TComponentObject>().Run)
+          oValue = c.Self<TComponentObject>().Run->Lines(self, *info);
+        else
+          oValue = ScriptValue(self.ValueOf(*info));
         return true;
       },
       [](TScriptCall& c, const std::string& iName, const TVariant& iValue) {
@@ -147,18 +232,10 @@ void RegisterComponentClasses(script::TScriptEngine& ioEngine, IScriptHost& /*iH
         if (!info) return false;
         if (info->ReadOnly || (info->Get && !info->Set))
           throw TScriptError("Property " + info->Name.toStdString() + " is read only");
-        const QVariant value = ComponentValue(*info, iValue);
-        if (model::TFrame* frame = FrameOf(&self))
-          frame->SetProperty(self, info->Name, value);
-        else
-          self.SetValue(info->Name, value);
+        WriteProperty(c, self, info->Name, ComponentValue(*info, iValue));
         return true;
       });
-}
-
-void InstallComponentClasses() {
-  static std::once_flag once;
-  std::call_once(once, [] { AddScriptLibraryPart(RegisterComponentClasses); });
+  RegisterKindClasses(ioEngine, iSettings);
 }
 
 }  // namespace zelq::studio

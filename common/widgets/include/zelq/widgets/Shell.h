@@ -106,6 +106,8 @@ signals:
   // A worksheet was written to the server (a new one, Save, Save As, Save All): the files
   // shown change (a new file, a new size).
   void Saved();
+  // A worksheet was read from the server into a new page (the studio runs its start script).
+  void Loaded(model::TFrame* iFrame);
 
 protected:
   TShellGlobals& FGlobals;

@@ -912,6 +912,18 @@ private slots:
       QVERIFY2(printed.contains(line), qPrintable(printed));
     QVERIFY(printed.indexOf("Whole worksheet") < printed.indexOf("Sales by region"));
     QVERIFY(!pictured);
+    // The same pages as a PDF file without a dialog, under the title the options give.
+    QString error;
+    const QString written = dir.filePath("written.pdf");
+    QVERIFY2(printing.PDF(*w.Frame, written, "Title=Quarter;Compress=Yes", &error), qPrintable(error));
+    QProcess text;
+    text.start("pdftotext", {"-layout", written, "-"});
+    text.waitForFinished(30000);
+    QCOMPARE(QString::fromUtf8(text.readAllStandardOutput()).simplified(), printed.simplified());
+    QProcess info;
+    info.start("pdfinfo", {written});
+    info.waitForFinished(30000);
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Title:\\s+Quarter")));
     QVERIFY(w.Frame->Modified());
     QCOMPARE(widgets::PageSetupOfText(w.Frame->Value("Printer").toString()).Orientation,
              widgets::TPageSetup::poPortrait);
@@ -928,6 +940,9 @@ private slots:
     blind.Print(*w.Frame);
     qunsetenv("ZELQ_PRINT_TO");
     QCOMPARE(w.Server.Prompt.Messages, QStringList{"Nothing to print."});
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(!blind.PDF(*w.Frame, pdf, {}, &error));
+    QCOMPARE(error, QString("Nothing to print."));
     QVERIFY(!QFile::exists(pdf));
   }
 

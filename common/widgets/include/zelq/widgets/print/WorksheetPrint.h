@@ -105,10 +105,28 @@ public:
   // "Nothing to print." when no component prints; else the print dialog or the preview (none
   // with ZELQ_PRINT_TO: that PDF) and every component in the order.
   void Print(model::TFrame& iFrame) override;
+  // The same components as one PDF file with the options' text (Author, Compress, Password,
+  // Title ...), without a dialog; false with the reason ("Nothing to print." when nothing prints).
+  bool PDF(model::TFrame& iFrame, const QString& iFile, const QString& iOptions, QString* oError = nullptr);
   TPrintRules& Rules() { return FRules; }
 
 private:
   TPrintRules FRules;
+  // What prints of the worksheet: the sources in order, their setups and the document's texts.
+  struct TWorksheetPages {
+    std::vector<std::unique_ptr<IPageSource>> Sources;
+    std::vector<const IPageSource*> List;
+    std::vector<TPageSetup> Setups;
+    TPrintTexts Texts;
+    bool PageBreak = true;
+  };
+  TWorksheetPages Pages(model::TFrame& iFrame) const;
 };
+
+// Several sources one after another (as RenderPageSources lays them out) as one PDF file, as
+// WritePdf writes one.
+bool WritePdfSources(const std::vector<const IPageSource*>& iSources, const std::vector<TPageSetup>& iSetups,
+                     bool iPageBreak, const QString& iFile, const TPdfOptions& iOptions, QString* oError,
+                     const TPrintTexts& iTexts);
 
 }  // namespace zelq::widgets

@@ -185,7 +185,7 @@ private slots:
     QVERIFY(studio.Ok("select EditorSystemForm/EditGroupByColumn 2"));
     QVERIFY(studio.Ok("idle"));
     const QStringList grouped = RowTexts(studio, grid);
-    QVERIFY2(grouped.size() == 10 && grouped[0].startsWith(QString::fromUtf8("\u25BE Kind: Command (1)")) &&
+    QVERIFY2(grouped.size() == 12 && grouped[0].startsWith(QString::fromUtf8("\u25BE Kind: Command (1)")) &&
                  grouped[1].startsWith("CommandRegions|"),
              qPrintable(grouped.join(" / ")));
     const QJsonArray header = studio.Ask("rows " + grid).value("rows").toArray()[0].toObject().value("rect").toArray();

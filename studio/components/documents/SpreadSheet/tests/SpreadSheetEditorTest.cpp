@@ -114,8 +114,8 @@ private slots:
     QVERIFY(w.Editor->Action("MenuFillDown")->isEnabled());
     QVERIFY(!w.Editor->ButtonEditOK->isEnabled());
     // Entries with nothing behind them stay disabled through both modes.
-    QVERIFY(!w.Editor->Action("MenuInsertColumns")->isEnabled());
-    QVERIFY(!w.Editor->Action("MenuInsertColumns")->toolTip().isEmpty());
+    QVERIFY(!w.Editor->Action("MenuFormatLayout")->isEnabled());
+    QVERIFY(!w.Editor->Action("MenuFormatLayout")->toolTip().isEmpty());
     // An emptied line clears the cell.
     w.Editor->SetEditMode(true, true);
     w.Editor->EditCell->setText("   ");

@@ -150,6 +150,64 @@ TEST(SheetIO, FrozenResultsStandInTheFile) {
   EXPECT_NE(xml.find(">big</v>"), std::string::npos);
 }
 
+TEST(SheetIO, StylesAndCommentsReadBack) {
+  // Each style on a cell of its own: what the export writes the import gives back as the same
+  // interned style, comments with their visibility.
+  auto with = [](auto iChange) {
+    sheet::TStyle s;
+    iChange(s);
+    return s;
+  };
+  const sheet::TStyle styles[] = {
+      with([](sheet::TStyle& s) { s.Bold = true, s.Format = "0.00"; }),
+      // orcus reads neither "<u/>" nor "<strike/>" of an XLSX font: underline and strike-out are
+      // written but come back off.
+      with([](sheet::TStyle& s) { s.Italic = true; }),
+      with([](sheet::TStyle& s) { s.FontColor = 0xFFC00000u, s.FontName = "Arial", s.FontSize = 14; }),
+      with([](sheet::TStyle& s) { s.FillColor = 0xFF00B050u, s.Format = "#,##0.00"; }),
+      with([](sheet::TStyle& s) { s.Format = "dd.mm.yyyy hh:mm"; }),
+      with([](sheet::TStyle& s) { s.Borders[0] = s.Borders[3] = 1; }),
+      with([](sheet::TStyle& s) { s.HorizontalAlign = 3, s.VerticalAlign = 0; }),
+      with([](sheet::TStyle& s) { s.HorizontalAlign = 2, s.VerticalAlign = 1; }),
+  };
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Styled");
+  book.AddSheet("Notes");
+  for (std::int32_t i = 0; i < std::int32_t(std::size(styles)); ++i) {
+    book.SetInput(0, i, 0, "1234.5");
+    book.SetStyle(0, i, 0, book.Styles().Intern(styles[i]));
+  }
+  book.SetInput(0, 0, 1, "plain");
+  book.Sheet(1).Extras.Comments[{2, 3}] = {"Seen <always> & \"quoted\"", true};
+  book.Sheet(1).Extras.Comments[{0, 0}] = {"Hidden one", false};
+  const std::string file = folder.File("styled.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  sheet::TWorkbook back;
+  ASSERT_TRUE(ImportFile(file, back, error)) << error;
+  ASSERT_EQ(back.SheetCount(), 2);
+  for (std::int32_t i = 0; i < std::int32_t(std::size(styles)); ++i) {
+    const sheet::TCellData* cell = back.Sheet(0).Find(i, 0);
+    ASSERT_TRUE(cell) << i;
+    const sheet::TStyle& got = back.Styles().At(cell->Style);
+    EXPECT_TRUE(got == styles[i]) << "row " << i << ": format '" << got.Format << "' font '" << got.FontName << "' "
+                                  << got.FontSize << " colour " << std::hex << got.FontColor << " fill "
+                                  << got.FillColor << std::dec << " align " << int(got.HorizontalAlign) << "/"
+                                  << int(got.VerticalAlign) << " bold " << got.Bold << " italic " << got.Italic;
+  }
+  const sheet::TCellData* plain = back.Sheet(0).Find(0, 1);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->Style, 0u) << "an unstyled cell stays on the workbook's own style";
+  const auto& comments = back.Sheet(1).Extras.Comments;
+  ASSERT_EQ(comments.size(), 2u);
+  EXPECT_EQ(comments.at({2, 3}).Text, "Seen <always> & \"quoted\"");
+  EXPECT_TRUE(comments.at({2, 3}).Visible);
+  EXPECT_EQ(comments.at({0, 0}).Text, "Hidden one");
+  EXPECT_FALSE(comments.at({0, 0}).Visible);
+  EXPECT_TRUE(back.Sheet(0).Extras.Comments.empty());
+}
+
 // An ODS package with what matters here: OpenFormula references and a named range.
 void WriteOds(const std::string& iPath) {
   const std::string content =

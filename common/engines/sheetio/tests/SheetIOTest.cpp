@@ -208,6 +208,59 @@ TEST(SheetIO, StylesAndCommentsReadBack) {
   EXPECT_TRUE(back.Sheet(0).Extras.Comments.empty());
 }
 
+// A part of a written package, "" when it is not there.
+std::string PackagePart(const std::string& iPath, const char* iPart) {
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
+  if (!zip) return {};
+  zip_stat_t stat;
+  std::string text;
+  if (zip_stat(zip, iPart, 0, &stat) == 0) {
+    text.assign(stat.size, '\0');
+    zip_file_t* f = zip_fopen(zip, iPart, 0);
+    zip_fread(f, text.data(), stat.size);
+    zip_fclose(f);
+  }
+  zip_close(zip);
+  return text;
+}
+
+std::string FromHex(std::string_view iHex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < iHex.size(); i += 2) out += char(std::stoi(std::string(iHex.substr(i, 2)), nullptr, 16));
+  return out;
+}
+
+TEST(SheetIO, PicturesCoverTheirAreas) {
+  // A 4×2 PNG over B3:C5, stretched to the area's 128×60 pixels; bytes that are no picture are
+  // left out and the rest is written.
+  const std::string png = FromHex(
+      "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea340000001049444154789c63f8cfc000470cc81c006f"
+      "aa07f980dc00280000000049454e44ae426082");
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Pictures");
+  book.SetInput(0, 0, 0, "x");
+  sheet::TArea area;
+  area.Top = 2, area.Left = 1, area.Bottom = 4, area.Right = 2;
+  book.Sheet(0).Extras.Pictures.push_back({area, "Red bar", png});
+  sheet::TArea other;
+  other.Top = 8, other.Left = 0, other.Bottom = 9, other.Right = 0;
+  book.Sheet(0).Extras.Pictures.push_back({other, "Broken", "not a png"});
+  const std::string file = folder.File("pictures.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  EXPECT_EQ(PackagePart(file, "xl/media/image1.png"), png);
+  EXPECT_TRUE(PackagePart(file, "xl/media/image2.png").empty());
+  const std::string drawing = PackagePart(file, "xl/drawings/drawing1.xml");
+  EXPECT_NE(drawing.find("<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row>"),
+            std::string::npos)
+      << drawing;
+  // 128 × 60 pixels at 9525 EMU each.
+  EXPECT_NE(drawing.find("cx=\"1219200\" cy=\"571500\""), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("descr=\"Red bar\""), std::string::npos);
+}
+
 // An ODS package with what matters here: OpenFormula references and a named range.
 void WriteOds(const std::string& iPath) {
   const std::string content =

@@ -2,7 +2,7 @@
 // The workbook's files: XLSX, XLTX, ODS and CSV read through orcus into a workbook (the
 // OpenFormula references of ODS converted to A1), XLS and XLT values through freexl; XLSX and
 // XLTX written through libxlsxwriter (values, formulas in the "," grammar with their results,
-// number formats, fonts and fills, merges, names, comments), and the active sheet's used range
+// number formats, fonts and fills, merges, names, comments, pictures), and the active sheet's used range
 // as TXT, CSV, HTML or XML texts. Standard C++ only; no global state, any thread.
 #include <string>
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "zelq/sheet/DateFormat.h"
 #include "zelq/sheetio/SheetIO.h"
 
 namespace zelq::sheetio {
@@ -243,7 +244,7 @@ std::string RangeText(const sheet::TWorkbook& iBook, TFileKind iKind) {
       if (iKind == fkHtml) out << "<tr>";
       if (iKind == fkXml) out << "  <Row>";
       for (std::int32_t c = used->Left; c <= used->Right; ++c) {
-        const std::string text = ShownText(iBook.Value(s, r, c));
+        const std::string text = ShownText(iBook, s, r, c);
         switch (iKind) {
           case fkTxt: out << (c > used->Left ? "\t" : "") << text; break;
           case fkCsv: out << (c > used->Left ? "," : "") << CsvField(text); break;
@@ -267,6 +268,15 @@ bool CanExport(TFileKind iKind) {
 }
 
 std::string ShownText(const sheet::TValue& iValue) { return iValue.ToText(); }
+
+std::string ShownText(const sheet::TWorkbook& iBook, std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
+  const sheet::TValue value = iBook.Value(iSheet, iRow, iColumn);
+  if (!value.IsNumber()) return value.ToText();
+  if (!iBook.Extras.Options.ZeroValues && value.Number() == 0) return {};
+  const sheet::TCellData* cell = iBook.Sheet(iSheet).Find(iRow, iColumn);
+  const std::string& format = cell ? iBook.Styles().At(cell->Style).Format : std::string();
+  return format.empty() ? value.ToText() : sheet::FormatNumber(value.Number(), format, sheet::EnglishDateWords());
+}
 
 bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError) {
   oError.clear();

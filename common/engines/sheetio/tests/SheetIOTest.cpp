@@ -36,6 +36,10 @@ void Write(const std::string& iPath, const std::string& iText) {
   out << iText;
 }
 
+std::string CsvField(const std::string& iText) {
+  return iText.find(',') == std::string::npos ? iText : "\"" + iText + "\"";
+}
+
 std::string Shown(const sheet::TWorkbook& iBook, std::int32_t iSheet, const char* iCell) {
   const std::optional<sheet::TArea> cell = sheet::ParseAreaA1(iCell);
   EXPECT_TRUE(cell) << iCell;
@@ -345,6 +349,50 @@ TEST(SheetIO, CsvInTextsOut) {
   }
   ASSERT_TRUE(ExportFile(book, folder.File("out.html"), error));
   EXPECT_NE(Read(folder.File("out.html")).find("<tr><td>&lt;b&gt;&amp;</td><td>15.5</td></tr>"), std::string::npos);
+}
+
+TEST(SheetIO, ExportedTextsAreTheShownTexts) {
+  // Each row: a number under a format, and the text the cell shows; every exchange text writes
+  // the shown one, not the value's own digits.
+  const struct {
+    const char* Input;
+    const char* Format;
+    const char* Shown;
+  } cases[] = {
+      {"3.14159", "0.00", "3.14"},
+      {"1234567", "#,##0", "1,234,567"},
+      {"0.25", "0%", "25%"},
+      {"45000", "dd.mm.yyyy", "15.03.2023"},
+      {"45000.75", "d mmmm yyyy h:mm", "15 March 2023 18:00"},
+      {"-5", "#,##0.00;(#,##0.00)", "(5.00)"},
+      {"0", "0.0;-0.0;\"none\"", "none"},
+      {"2", "[Red]0.0", "2.0"},
+      {"12.5", "", "12.5"},
+      {"=1/3", "0.000", "0.333"},
+  };
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Shown");
+  std::string csv, txt;
+  for (std::int32_t i = 0; i < std::int32_t(std::size(cases)); ++i) {
+    book.SetInput(0, i, 0, cases[i].Input);
+    sheet::TStyle style;
+    style.Format = cases[i].Format;
+    book.SetStyle(0, i, 0, book.Styles().Intern(style));
+    book.SetInput(0, i, 1, "x");
+    EXPECT_EQ(ShownText(book, 0, i, 0), cases[i].Shown) << cases[i].Format;
+    csv += CsvField(cases[i].Shown) + ",x\r\n";
+  }
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, folder.File("shown.csv"), error)) << error;
+  EXPECT_EQ(Read(folder.File("shown.csv")), csv);
+  ASSERT_TRUE(ExportFile(book, folder.File("shown.html"), error)) << error;
+  EXPECT_NE(Read(folder.File("shown.html")).find("<tr><td>15.03.2023</td><td>x</td></tr>"), std::string::npos);
+  // A workbook hiding zeros shows none in its texts.
+  book.Extras.Options.ZeroValues = false;
+  book.SetInput(0, 0, 0, "0");
+  ASSERT_TRUE(ExportFile(book, folder.File("zero.txt"), error)) << error;
+  EXPECT_EQ(Read(folder.File("zero.txt")).substr(0, 3), "\tx\r");
 }
 
 TEST(SheetIO, FailedImportLeavesTheWorkbook) {

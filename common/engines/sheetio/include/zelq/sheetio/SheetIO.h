@@ -32,4 +32,8 @@ bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::st
 // error literals, "" for empty.
 std::string ShownText(const sheet::TValue& iValue);
 
+// The text the cell shows: its number under the cell's number format (dates in English words,
+// "." decimals), nothing for a zero while the workbook hides zeros, other values as above.
+std::string ShownText(const sheet::TWorkbook& iBook, std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn);
+
 }  // namespace zelq::sheetio

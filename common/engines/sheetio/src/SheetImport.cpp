@@ -189,7 +189,9 @@ class TStyles : public iface::import_styles {
 public:
   TStyles(sheet::TWorkbook& iBook, bool iNumberFormatsById) : FBook(iBook), FById(iNumberFormatsById) {}
 
-  void Later(std::int32_t iSheet, const sheet::TArea& iArea, std::size_t iXf) { FLater.push_back({iSheet, iArea, iXf}); }
+  void Later(std::int32_t iSheet, const sheet::TArea& iArea, std::size_t iXf) {
+    FLater.push_back({iSheet, iArea, iXf});
+  }
 
   // A format over whole rows or columns would be a million cells: only the cells that hold
   // something take it.
@@ -391,13 +393,33 @@ private:
     if (!FById) return iIndex < FFormats.size() ? FFormats[iIndex] : std::string();
     const auto own = FFormatsById.find(iIndex);
     if (own != FFormatsById.end()) return own->second;
-    static const std::map<std::size_t, std::string> kBuiltIn{
-        {1, "0"},           {2, "0.00"},         {3, "#,##0"},       {4, "#,##0.00"},   {9, "0%"},
-        {10, "0.00%"},      {11, "0.00E+00"},    {12, "# ?/?"},      {13, "# ?\?/??"},  {14, "m/d/yyyy"},
-        {15, "d-mmm-yy"},   {16, "d-mmm"},       {17, "mmm-yy"},     {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"},
-        {20, "h:mm"},       {21, "h:mm:ss"},     {22, "m/d/yyyy h:mm"}, {37, "#,##0 ;(#,##0)"},
-        {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"}, {40, "#,##0.00;[Red](#,##0.00)"},
-        {45, "mm:ss"},      {46, "[h]:mm:ss"},   {47, "mm:ss.0"},    {48, "##0.0E+0"},  {49, "@"}};
+    static const std::map<std::size_t, std::string> kBuiltIn{{1, "0"},
+                                                             {2, "0.00"},
+                                                             {3, "#,##0"},
+                                                             {4, "#,##0.00"},
+                                                             {9, "0%"},
+                                                             {10, "0.00%"},
+                                                             {11, "0.00E+00"},
+                                                             {12, "# ?/?"},
+                                                             {13, "# ?\?/??"},
+                                                             {14, "m/d/yyyy"},
+                                                             {15, "d-mmm-yy"},
+                                                             {16, "d-mmm"},
+                                                             {17, "mmm-yy"},
+                                                             {18, "h:mm AM/PM"},
+                                                             {19, "h:mm:ss AM/PM"},
+                                                             {20, "h:mm"},
+                                                             {21, "h:mm:ss"},
+                                                             {22, "m/d/yyyy h:mm"},
+                                                             {37, "#,##0 ;(#,##0)"},
+                                                             {38, "#,##0 ;[Red](#,##0)"},
+                                                             {39, "#,##0.00;(#,##0.00)"},
+                                                             {40, "#,##0.00;[Red](#,##0.00)"},
+                                                             {45, "mm:ss"},
+                                                             {46, "[h]:mm:ss"},
+                                                             {47, "mm:ss.0"},
+                                                             {48, "##0.0E+0"},
+                                                             {49, "@"}};
     const auto builtIn = kBuiltIn.find(iIndex);
     return builtIn == kBuiltIn.end() ? std::string() : builtIn->second;
   }
@@ -715,7 +737,8 @@ void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
     ForEachElement(PartText(zip, drawing->second), "x:ClientData", [&](std::string_view, std::string_view iData) {
       if (iData.find("<x:Visible") == std::string_view::npos) return;
       std::int32_t row = -1, column = -1;
-      ForEachElement(iData, "x:Row", [&](std::string_view, std::string_view v) { row = std::atoi(std::string(v).c_str()); });
+      ForEachElement(iData, "x:Row",
+                     [&](std::string_view, std::string_view v) { row = std::atoi(std::string(v).c_str()); });
       ForEachElement(iData, "x:Column",
                      [&](std::string_view, std::string_view v) { column = std::atoi(std::string(v).c_str()); });
       const auto it = target.find({row, column});

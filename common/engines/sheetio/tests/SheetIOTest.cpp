@@ -231,7 +231,8 @@ std::string PackagePart(const std::string& iPath, const char* iPart) {
 
 std::string FromHex(std::string_view iHex) {
   std::string out;
-  for (std::size_t i = 0; i + 1 < iHex.size(); i += 2) out += char(std::stoi(std::string(iHex.substr(i, 2)), nullptr, 16));
+  for (std::size_t i = 0; i + 1 < iHex.size(); i += 2)
+    out += char(std::stoi(std::string(iHex.substr(i, 2)), nullptr, 16));
   return out;
 }
 

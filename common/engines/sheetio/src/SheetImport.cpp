@@ -748,6 +748,66 @@ void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
   zip_discard(zip);
 }
 
+// The same for ODS: annotations inside the cells of content.xml, the cells counted with their
+// repeats.
+void ReadOdsComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
+  if (!zip) return;
+  const std::string text = PartText(zip, "content.xml");
+  zip_discard(zip);
+  std::int32_t sheetIndex = -1, row = -1, rows = 1, column = -1, nextColumn = 0;
+  auto repeat = [](std::string_view iTag, const char* iName) {
+    const int n = std::atoi(Attribute(iTag, iName).c_str());
+    return n > 0 ? n : 1;
+  };
+  for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    const std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string_view tag(text.data() + at, end - at);
+    auto named = [&](std::string_view iName) {
+      return tag.substr(1, iName.size()) == iName &&
+             (tag.size() == iName.size() + 1 || tag[iName.size() + 1] == ' ' || tag[iName.size() + 1] == '/');
+    };
+    if (named("table:table")) {
+      ++sheetIndex;
+      row = -1;
+      rows = 1;
+    } else if (named("table:table-row")) {
+      // A repeated row counts all its copies; a note in it belongs to the first.
+      row += rows;
+      rows = repeat(tag, "table:number-rows-repeated");
+      nextColumn = 0;
+    } else if (named("table:table-cell") || named("table:covered-table-cell")) {
+      column = nextColumn;
+      nextColumn += repeat(tag, "table:number-columns-repeated");
+    } else if (named("office:annotation") && sheetIndex >= 0 && sheetIndex < ioBook.SheetCount() && row >= 0) {
+      const std::size_t close = text.find("</office:annotation>", end);
+      if (close == std::string::npos) break;
+      const std::string_view body(text.data() + end + 1, close - end - 1);
+      std::string note;
+      ForEachElement(body, "text:p", [&](std::string_view, std::string_view iParagraph) {
+        if (!note.empty()) note += '\n';
+        // Spans and the like inside a paragraph give their text.
+        for (std::size_t i = 0; i < iParagraph.size(); ++i) {
+          if (iParagraph[i] == '<') {
+            const std::size_t skip = iParagraph.find('>', i);
+            if (skip == std::string_view::npos) break;
+            i = skip;
+            continue;
+          }
+          const std::size_t next = iParagraph.find('<', i);
+          note += XmlUnescaped(iParagraph.substr(i, next == std::string_view::npos ? next : next - i));
+          if (next == std::string_view::npos) break;
+          i = next - 1;
+        }
+      });
+      ioBook.Sheet(sheetIndex).Extras.Comments[{row, column}] = {note, Attribute(tag, "office:display") == "true"};
+      at = close;
+    }
+  }
+}
+
 bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& oBook, std::string& oError) {
   TFactory factory(oBook, iKind == fkOds);
   try {
@@ -768,6 +828,7 @@ bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& 
     return false;
   }
   if (iKind == fkXlsx || iKind == fkXltx) ReadXlsxComments(iPath, oBook);
+  if (iKind == fkOds) ReadOdsComments(iPath, oBook);
   return true;
 }
 

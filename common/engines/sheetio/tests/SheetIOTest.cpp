@@ -272,16 +272,23 @@ void WriteOds(const std::string& iPath) {
       R"x(<?xml version="1.0" encoding="UTF-8"?>)x"
       R"x(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )x"
       R"x(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )x"
-      R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:body>)x"
+      R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:dc="http://purl.org/dc/elements/1.1/" )x"
+      R"x(office:version="1.2"><office:body>)x"
       R"x(<office:spreadsheet><table:table table:name="Data"><table:table-row>)x"
       R"x(<table:table-cell office:value-type="float" office:value="4"><text:p>4</text:p></table:table-cell>)x"
-      R"x(<table:table-cell office:value-type="string"><text:p>four</text:p></table:table-cell></table:table-row>)x"
+      R"x(<table:table-cell office:value-type="string"><office:annotation office:display="true">)x"
+      R"x(<dc:creator>Ann</dc:creator><text:p>Shown note</text:p></office:annotation><text:p>four</text:p>)x"
+      R"x(</table:table-cell></table:table-row>)x"
       R"x(<table:table-row><table:table-cell office:value-type="float" office:value="6"><text:p>6</text:p>)x"
       R"x(</table:table-cell></table:table-row><table:table-row>)x"
       R"x(<table:table-cell table:formula="of:=SUM([.A1:.A2])+IF([.A1]&gt;3;1;2)" office:value-type="float" )x"
       R"x(office:value="10"><text:p>10</text:p></table:table-cell>)x"
       R"x(<table:table-cell table:formula="of:=[$Data.A1]*2" office:value-type="float" office:value="8">)x"
-      R"x(<text:p>8</text:p></table:table-cell></table:table-row></table:table>)x"
+      R"x(<text:p>8</text:p></table:table-cell></table:table-row>)x"
+      R"x(<table:table-row table:number-rows-repeated="2"><table:table-cell table:number-columns-repeated="3"/>)x"
+      R"x(</table:table-row><table:table-row><table:table-cell table:number-columns-repeated="2"/><table:table-cell>)x"
+      R"x(<office:annotation><text:p>Line one</text:p><text:p>two &amp; <text:span>more</text:span></text:p>)x"
+      R"x(</office:annotation></table:table-cell></table:table-row></table:table>)x"
       R"x(<table:named-expressions><table:named-range table:name="Both" table:base-cell-address="$Data.$A$1" )x"
       R"x(table:cell-range-address="$Data.$A$1:.$A$2"/></table:named-expressions>)x"
       R"x(</office:spreadsheet></office:body></office:document-content>)x";
@@ -321,6 +328,15 @@ TEST(SheetIO, OdsReferencesBecomeA1) {
   const sheet::TName* both = book.FindName("Both");
   ASSERT_TRUE(both);
   EXPECT_EQ(book.NameReference(*both), "='Data'!$A$1:$A$2");
+  // Annotations where their cells are, repeated rows and cells counted, paragraphs as lines.
+  const auto& comments = book.Sheet(0).Extras.Comments;
+  ASSERT_EQ(comments.size(), 2u);
+  ASSERT_TRUE(comments.count({0, 1}));
+  EXPECT_EQ(comments.at({0, 1}).Text, "Shown note");
+  EXPECT_TRUE(comments.at({0, 1}).Visible);
+  ASSERT_TRUE(comments.count({5, 2}));
+  EXPECT_EQ(comments.at({5, 2}).Text, "Line one\ntwo & more");
+  EXPECT_FALSE(comments.at({5, 2}).Visible);
 }
 
 TEST(SheetIO, CsvInTextsOut) {

@@ -17,8 +17,8 @@ TFileKind FileKindOf(const std::string& iPath);
 bool CanImport(TFileKind iKind);
 bool CanExport(TFileKind iKind);
 
-// The file's sheets, cells, formulas, styles, merges and names in place of the workbook's, and
-// the comments of an XLSX file. The workbook
+// The file's sheets, cells, formulas, styles, merges, names and (XLSX, ODS) comments in place
+// of the workbook's. The workbook
 // changes only when the whole file was read: otherwise it is left as it was and oError holds
 // the reason ("Unable to import file" and the reader's words).
 bool ImportFile(const std::string& iPath, sheet::TWorkbook& ioBook, std::string& oError);

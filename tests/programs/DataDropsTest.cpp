@@ -2,6 +2,7 @@
 // filters as their own settings (model::INodeDropTarget) rather than making components.
 #include <QtTest>
 
+#include "Catalogue/Catalogue.h"
 #include "DeskFixture.h"
 #include "zelq/designer/DragData.h"
 #include "zelq/presenter/PresenterKinds.h"
@@ -109,6 +110,46 @@ private slots:
         QVERIFY2(made->ClassName().endsWith("Column"), qPrintable(what + ": " + made->ClassName()));
       desk.Settle();
     }
+  }
+
+  // A filter dragged onto a spreadsheet is no record for a cell window: the spreadsheet writes
+  // the filter's value formula into its focused cell, and the filter stays where it was. A
+  // component the spreadsheet takes nothing of is refused.
+  void filterDroppedOnSpreadSheetFillsItsFocusedCell() {
+    TDesk desk(false, 3, 1);
+    desk.Selection->Program().DirectDrops = components::DirectDrops(widgets::prStudio);
+    TFrame& f = desk.Frame();
+    TComponent* grid = desk.C("GridWorksheet");
+    {
+      model::TFrameEdit edit(f);
+      QVariantList placed;
+      int column = 0;
+      for (const auto& [cls, name] : {std::pair<const char*, const char*>{"TIntSpreadSheet", "Sheet"},
+                                      {"TIntItemsFilter", "ItemsFilter"},
+                                      {"TIntLabel", "Label"}}) {
+        TComponent* c = f.CreateComponent(cls, *grid, name);
+        QVERIFY2(c, cls);
+        c->SetName(name);
+        c->SetValue("Align", "alClient");
+        placed = designer::WithCell(placed, c->Name(), TCellRect::Of(column++, 0));
+      }
+      f.SetProperty(*grid, "ControlCollection", placed);
+    }
+    desk.Settle();
+    const QPoint centre = desk.InView(desk.W("Sheet")->mapToGlobal(desk.W("Sheet")->rect().center()));
+    auto dragged = [&](const char* iName) {
+      designer::TDragData d;
+      d.Kind = designer::dgComponent;
+      d.Name = iName;
+      d.Frame = f.Name();
+      return d;
+    };
+    QVERIFY(!desk.Selection->AcceptsDrop(dragged("Label"), centre));
+    QVERIFY(!desk.C("Sheet")->Value("Data").toString().contains("XTEXT"));
+    QVERIFY(desk.DropAt(dragged("ItemsFilter"), centre));
+    QVERIFY2(desk.C("Sheet")->Value("Data").toString().contains("=XTEXT(\"ItemsFilter\")"),
+             qPrintable(desk.C("Sheet")->Value("Data").toString()));
+    QCOMPARE(desk.C("ItemsFilter")->parent(), grid);
   }
 
   // A value of either program takes a number or a dimension as an item, a table as its own, a

@@ -1455,6 +1455,61 @@ void Information(TFunctionRegistry& r) {
 
 }  // namespace
 
+std::string FormatNumber(double iNumber, std::string_view iFormat, const TDateWords& iWords) {
+  // The sections, split outside quotes and escapes.
+  std::vector<std::string> sections(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < iFormat.size(); ++i) {
+    const char c = iFormat[i];
+    if (c == '"') quoted = !quoted;
+    if (c == ';' && !quoted) {
+      sections.emplace_back();
+      continue;
+    }
+    sections.back() += c;
+    if (c == '\\' && i + 1 < iFormat.size()) sections.back() += iFormat[++i];
+  }
+  std::string section = sections[0];
+  double x = iNumber;
+  if (iNumber < 0 && sections.size() > 1) {
+    // The negative section spells its own sign.
+    section = sections[1];
+    x = -iNumber;
+  } else if (iNumber == 0 && sections.size() > 2) {
+    section = sections[2];
+  }
+  if (IsDateTimeFormat(section)) {
+    std::string shown;
+    return FormatDateTime(x, section, iWords, shown) ? shown : TValue(iNumber).ToText();
+  }
+  // Colours and conditions in brackets show nothing.
+  std::string plain;
+  quoted = false;
+  for (std::size_t i = 0; i < section.size(); ++i) {
+    if (section[i] == '"') quoted = !quoted;
+    if (!quoted && section[i] == '[') {
+      const std::size_t end = section.find(']', i);
+      if (end == std::string::npos) break;
+      i = end;
+      continue;
+    }
+    plain += section[i];
+  }
+  if (plain.empty() || plain == "General" || plain == "general") return TValue(x).ToText();
+  if (plain.find_first_of("0#") == std::string::npos) {
+    // A section of literals alone ("none") shows them, quotes and escapes gone.
+    if (plain.find('@') != std::string::npos) return TValue(x).ToText();
+    std::string literal;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+      if (plain[i] == '\\' && i + 1 < plain.size())
+        literal += plain[++i];
+      else if (plain[i] != '"')
+        literal += plain[i];
+    return literal;
+  }
+  return FormatValue(x, plain);
+}
+
 void RegisterBuiltins(TFunctionRegistry& ioRegistry) {
   Math(ioRegistry);
   SumFamily(ioRegistry);

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "zelq/sheet/DateFormat.h"
 #include "zelq/sheetio/SheetIO.h"
 
 namespace zelq::sheetio {
@@ -62,6 +63,31 @@ private:
   std::map<std::uint32_t, lxw_format*> FMade;
 };
 
+// The picture's PNG stretched over its area as the sheet lays it out; bytes that are no PNG
+// leave the picture out, not the file.
+void WritePicture(lxw_worksheet* iSheet, const sheet::TSheet& iSource, const sheet::TPicture& iPicture) {
+  const std::string& png = iPicture.Png;
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (png.size() < 24 || png.compare(0, 8, kSignature, 8) != 0 || png.compare(12, 4, "IHDR") != 0) return;
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t(std::uint8_t(png[at])) << 24 | std::uint32_t(std::uint8_t(png[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(png[at + 2])) << 8 | std::uint32_t(std::uint8_t(png[at + 3]));
+  };
+  const std::uint32_t width = be32(16), height = be32(20);
+  if (width == 0 || height == 0) return;
+  const sheet::TArea& a = iPicture.Area;
+  const std::int64_t areaWidth = iSource.Columns().Offset(a.Right + 1) - iSource.Columns().Offset(a.Left);
+  const std::int64_t areaHeight = iSource.Rows().Offset(a.Bottom + 1) - iSource.Rows().Offset(a.Top);
+  lxw_image_options options{};
+  options.x_scale = areaWidth > 0 ? double(areaWidth) / width : 1.0;
+  options.y_scale = areaHeight > 0 ? double(areaHeight) / height : 1.0;
+  options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+  std::string title = iPicture.Title;
+  if (!title.empty()) options.description = title.data();
+  worksheet_insert_image_buffer_opt(iSheet, lxw_row_t(a.Top), lxw_col_t(a.Left),
+                                    reinterpret_cast<const unsigned char*>(png.data()), png.size(), &options);
+}
+
 bool WriteXlsx(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
@@ -111,6 +137,7 @@ bool WriteXlsx(const sheet::TWorkbook& iBook, const std::string& iPath, std::str
       co.visible = comment.Visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
       worksheet_write_comment_opt(ws, lxw_row_t(at.first), lxw_col_t(at.second), comment.Text.c_str(), &co);
     }
+    for (const sheet::TPicture& picture : sheet.Extras.Pictures) WritePicture(ws, sheet, picture);
     if (sheet.Extras.Freeze)
       worksheet_freeze_panes(ws, lxw_row_t(sheet.Extras.Freeze->Row), lxw_col_t(sheet.Extras.Freeze->Column));
   }
@@ -217,7 +244,7 @@ std::string RangeText(const sheet::TWorkbook& iBook, TFileKind iKind) {
       if (iKind == fkHtml) out << "<tr>";
       if (iKind == fkXml) out << "  <Row>";
       for (std::int32_t c = used->Left; c <= used->Right; ++c) {
-        const std::string text = ShownText(iBook.Value(s, r, c));
+        const std::string text = ShownText(iBook, s, r, c);
         switch (iKind) {
           case fkTxt: out << (c > used->Left ? "\t" : "") << text; break;
           case fkCsv: out << (c > used->Left ? "," : "") << CsvField(text); break;
@@ -241,6 +268,15 @@ bool CanExport(TFileKind iKind) {
 }
 
 std::string ShownText(const sheet::TValue& iValue) { return iValue.ToText(); }
+
+std::string ShownText(const sheet::TWorkbook& iBook, std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
+  const sheet::TValue value = iBook.Value(iSheet, iRow, iColumn);
+  if (!value.IsNumber()) return value.ToText();
+  if (!iBook.Extras.Options.ZeroValues && value.Number() == 0) return {};
+  const sheet::TCellData* cell = iBook.Sheet(iSheet).Find(iRow, iColumn);
+  const std::string& format = cell ? iBook.Styles().At(cell->Style).Format : std::string();
+  return format.empty() ? value.ToText() : sheet::FormatNumber(value.Number(), format, sheet::EnglishDateWords());
+}
 
 bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError) {
   oError.clear();

@@ -2,6 +2,7 @@
 // sheet, cell, formula with its result, merge and name), freexl gives the values of XLS and XLT.
 // The file is read into a workbook apart; only a whole read replaces the caller's.
 #include <freexl.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
@@ -182,6 +183,273 @@ private:
   bool FOds;
 };
 
+// The file's fonts, fills, borders, number formats and cell formats, each kept as orcus commits
+// it; a cell format becomes one of the workbook's interned styles when a cell first names it.
+class TStyles : public iface::import_styles {
+public:
+  TStyles(sheet::TWorkbook& iBook, bool iNumberFormatsById) : FBook(iBook), FById(iNumberFormatsById) {}
+
+  void Later(std::int32_t iSheet, const sheet::TArea& iArea, std::size_t iXf) {
+    FLater.push_back({iSheet, iArea, iXf});
+  }
+
+  // A format over whole rows or columns would be a million cells: only the cells that hold
+  // something take it.
+  void Apply() {
+    for (const TLater& l : FLater) {
+      const std::uint32_t style = StyleOf(l.Xf);
+      if (!style) continue;
+      if (l.Area.Top == l.Area.Bottom && l.Area.Left == l.Area.Right) {
+        FBook.SetStyle(l.Sheet, l.Area.Top, l.Area.Left, style);
+        continue;
+      }
+      const std::optional<sheet::TArea> used = FBook.Sheet(l.Sheet).UsedArea();
+      if (!used) continue;
+      for (std::int32_t r = std::max(l.Area.Top, used->Top); r <= std::min(l.Area.Bottom, used->Bottom); ++r)
+        for (std::int32_t c = std::max(l.Area.Left, used->Left); c <= std::min(l.Area.Right, used->Right); ++c)
+          if (FBook.Sheet(l.Sheet).Find(r, c)) FBook.SetStyle(l.Sheet, r, c, style);
+    }
+    FLater.clear();
+  }
+
+  std::uint32_t StyleOf(std::size_t iXf) {
+    if (iXf >= FXfs.size()) return 0;
+    const auto made = FMade.find(iXf);
+    if (made != FMade.end()) return made->second;
+    const TXf& xf = FXfs[iXf];
+    sheet::TStyle style;
+    style.Format = NumberFormat(xf.NumberFormat);
+    if (style.Format == "General") style.Format.clear();
+    if (xf.Font < FFonts.size()) {
+      const TFont& font = FFonts[xf.Font];
+      // What every cell shares with the file's first font is the workbook's own font.
+      const TFont* base = FFonts.empty() ? nullptr : &FFonts.front();
+      if (!base || font.Name != base->Name) style.FontName = font.Name;
+      if (!base || font.Size != base->Size) style.FontSize = std::int32_t(std::lround(font.Size));
+      style.Bold = font.Bold;
+      style.Italic = font.Italic;
+      style.Underline = font.Underline;
+      style.StrikeOut = font.StrikeOut;
+      style.FontColor = font.Color;
+    }
+    if (xf.Fill < FFills.size()) style.FillColor = FFills[xf.Fill];
+    if (xf.Border < FBorders.size())
+      for (int side = 0; side < 4; ++side) {
+        style.Borders[side] = FBorders[xf.Border].Sides[side];
+        style.BorderColors[side] = FBorders[xf.Border].Colors[side];
+      }
+    if (xf.Protection < FProtections.size()) {
+      style.Locked = FProtections[xf.Protection].first;
+      style.HideFormula = FProtections[xf.Protection].second;
+    }
+    style.HorizontalAlign = xf.Horizontal;
+    style.VerticalAlign = xf.Vertical;
+    const std::uint32_t index = FBook.Styles().Intern(style);
+    FMade.emplace(iXf, index);
+    return index;
+  }
+
+  void set_font_count(std::size_t) override {}
+  void set_font_bold(bool b) override { FFont.Bold = b; }
+  void set_font_italic(bool b) override { FFont.Italic = b; }
+  void set_font_name(std::string_view s) override { FFont.Name = std::string(s); }
+  void set_font_size(double point) override { FFont.Size = point; }
+  void set_font_underline(ss::underline_t e) override { FFont.Underline = e != ss::underline_t::none; }
+  void set_font_underline_width(ss::underline_width_t) override {}
+  void set_font_underline_mode(ss::underline_mode_t) override {}
+  void set_font_underline_type(ss::underline_type_t) override {}
+  void set_font_underline_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+  void set_font_color(ss::color_elem_t, ss::color_elem_t r, ss::color_elem_t g, ss::color_elem_t b) override {
+    FFont.Color = Rgb(r, g, b);
+  }
+  void set_strikethrough_style(ss::strikethrough_style_t s) override {
+    FFont.StrikeOut = s != ss::strikethrough_style_t::none;
+  }
+  void set_strikethrough_type(ss::strikethrough_type_t) override {}
+  void set_strikethrough_width(ss::strikethrough_width_t) override {}
+  void set_strikethrough_text(ss::strikethrough_text_t) override {}
+  std::size_t commit_font() override { return Commit(FFonts, FFont); }
+
+  void set_fill_count(std::size_t) override {}
+  void set_fill_pattern_type(ss::fill_pattern_t fp) override { FFillSolid = fp == ss::fill_pattern_t::solid; }
+  void set_fill_fg_color(ss::color_elem_t, ss::color_elem_t r, ss::color_elem_t g, ss::color_elem_t b) override {
+    FFillColor = Rgb(r, g, b);
+  }
+  void set_fill_bg_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+  std::size_t commit_fill() override {
+    FFills.push_back(FFillSolid ? FFillColor : kNone);
+    FFillSolid = false;
+    FFillColor = kNone;
+    return FFills.size() - 1;
+  }
+
+  void set_border_count(std::size_t) override {}
+  void set_border_style(ss::border_direction_t dir, ss::border_style_t style) override {
+    if (const int side = Side(dir); side >= 0)
+      FBorder.Sides[side] = style != ss::border_style_t::none && style != ss::border_style_t::unknown ? 1 : 0;
+  }
+  void set_border_color(ss::border_direction_t dir, ss::color_elem_t, ss::color_elem_t r, ss::color_elem_t g,
+                        ss::color_elem_t b) override {
+    if (const int side = Side(dir); side >= 0) FBorder.Colors[side] = Rgb(r, g, b);
+  }
+  void set_border_width(ss::border_direction_t dir, double width, orcus::length_unit_t) override {
+    // ODS gives a border by its width alone.
+    if (const int side = Side(dir); side >= 0 && width > 0 && !FBorder.Sides[side]) FBorder.Sides[side] = 1;
+  }
+  std::size_t commit_border() override { return Commit(FBorders, FBorder); }
+
+  void set_cell_hidden(bool) override {}
+  void set_cell_locked(bool b) override { FProtection.first = b; }
+  void set_cell_print_content(bool) override {}
+  void set_cell_formula_hidden(bool b) override { FProtection.second = b; }
+  std::size_t commit_cell_protection() override {
+    FProtections.push_back(FProtection);
+    FProtection = {true, false};
+    return FProtections.size() - 1;
+  }
+
+  void set_number_format_count(std::size_t) override {}
+  void set_number_format_identifier(std::size_t id) override { FFormatId = long(id); }
+  void set_number_format_code(std::string_view s) override { FFormatCode = std::string(s); }
+  std::size_t commit_number_format() override {
+    if (FFormatId >= 0) FFormatsById[std::size_t(FFormatId)] = FFormatCode;
+    FFormats.push_back(FFormatCode);
+    FFormatId = -1;
+    FFormatCode.clear();
+    return FFormats.size() - 1;
+  }
+
+  void set_cell_xf_count(std::size_t) override {}
+  void set_cell_style_xf_count(std::size_t) override {}
+  void set_dxf_count(std::size_t) override {}
+  void set_xf_font(std::size_t index) override { FXf.Font = index; }
+  void set_xf_fill(std::size_t index) override { FXf.Fill = index; }
+  void set_xf_border(std::size_t index) override { FXf.Border = index; }
+  void set_xf_protection(std::size_t index) override { FXf.Protection = index; }
+  void set_xf_number_format(std::size_t index) override { FXf.NumberFormat = index; }
+  void set_xf_style_xf(std::size_t) override {}
+  void set_xf_apply_alignment(bool) override {}
+  void set_xf_horizontal_alignment(ss::hor_alignment_t align) override {
+    switch (align) {
+      case ss::hor_alignment_t::left: FXf.Horizontal = 1; break;
+      case ss::hor_alignment_t::center: FXf.Horizontal = 2; break;
+      case ss::hor_alignment_t::right: FXf.Horizontal = 3; break;
+      default: FXf.Horizontal = 0;
+    }
+  }
+  void set_xf_vertical_alignment(ss::ver_alignment_t align) override {
+    FXf.Vertical = align == ss::ver_alignment_t::top ? 0 : align == ss::ver_alignment_t::middle ? 1 : 2;
+  }
+  std::size_t commit_cell_xf() override { return Commit(FXfs, FXf); }
+  std::size_t commit_cell_style_xf() override { return Commit(FStyleXfs, FXf); }
+  std::size_t commit_dxf() override { return Commit(FDxfs, FXf); }
+
+  void set_cell_style_count(std::size_t) override {}
+  void set_cell_style_name(std::string_view) override {}
+  void set_cell_style_xf(std::size_t) override {}
+  void set_cell_style_builtin(std::size_t) override {}
+  void set_cell_style_parent_name(std::string_view) override {}
+  std::size_t commit_cell_style() override { return 0; }
+
+private:
+  static constexpr std::uint32_t kNone = 0xFF000000u;
+  struct TFont {
+    std::string Name;
+    double Size = 0;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    std::uint32_t Color = kNone;
+  };
+  struct TBorder {
+    std::uint8_t Sides[4] = {0, 0, 0, 0};
+    std::uint32_t Colors[4] = {0, 0, 0, 0};
+  };
+  struct TXf {
+    std::size_t Font = 0, Fill = 0, Border = 0, Protection = std::size_t(-1), NumberFormat = 0;
+    std::uint8_t Horizontal = 0, Vertical = 2;
+  };
+
+  template <typename T>
+  static std::size_t Commit(std::vector<T>& ioList, T& ioPending) {
+    ioList.push_back(ioPending);
+    ioPending = T();
+    return ioList.size() - 1;
+  }
+  static std::uint32_t Rgb(ss::color_elem_t r, ss::color_elem_t g, ss::color_elem_t b) {
+    return 0xFF000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+  }
+  // Our order: left, top, right, bottom.
+  static int Side(ss::border_direction_t iDirection) {
+    switch (iDirection) {
+      case ss::border_direction_t::left: return 0;
+      case ss::border_direction_t::top: return 1;
+      case ss::border_direction_t::right: return 2;
+      case ss::border_direction_t::bottom: return 3;
+      default: return -1;
+    }
+  }
+  // XLSX names a format by its identifier, the built-in ones without a code of their own; ODS by
+  // the order it gave them in.
+  std::string NumberFormat(std::size_t iIndex) const {
+    if (!FById) return iIndex < FFormats.size() ? FFormats[iIndex] : std::string();
+    const auto own = FFormatsById.find(iIndex);
+    if (own != FFormatsById.end()) return own->second;
+    static const std::map<std::size_t, std::string> kBuiltIn{{1, "0"},
+                                                             {2, "0.00"},
+                                                             {3, "#,##0"},
+                                                             {4, "#,##0.00"},
+                                                             {9, "0%"},
+                                                             {10, "0.00%"},
+                                                             {11, "0.00E+00"},
+                                                             {12, "# ?/?"},
+                                                             {13, "# ?\?/??"},
+                                                             {14, "m/d/yyyy"},
+                                                             {15, "d-mmm-yy"},
+                                                             {16, "d-mmm"},
+                                                             {17, "mmm-yy"},
+                                                             {18, "h:mm AM/PM"},
+                                                             {19, "h:mm:ss AM/PM"},
+                                                             {20, "h:mm"},
+                                                             {21, "h:mm:ss"},
+                                                             {22, "m/d/yyyy h:mm"},
+                                                             {37, "#,##0 ;(#,##0)"},
+                                                             {38, "#,##0 ;[Red](#,##0)"},
+                                                             {39, "#,##0.00;(#,##0.00)"},
+                                                             {40, "#,##0.00;[Red](#,##0.00)"},
+                                                             {45, "mm:ss"},
+                                                             {46, "[h]:mm:ss"},
+                                                             {47, "mm:ss.0"},
+                                                             {48, "##0.0E+0"},
+                                                             {49, "@"}};
+    const auto builtIn = kBuiltIn.find(iIndex);
+    return builtIn == kBuiltIn.end() ? std::string() : builtIn->second;
+  }
+
+  sheet::TWorkbook& FBook;
+  bool FById;
+  TFont FFont;
+  std::vector<TFont> FFonts;
+  bool FFillSolid = false;
+  std::uint32_t FFillColor = kNone;
+  std::vector<std::uint32_t> FFills;
+  TBorder FBorder;
+  std::vector<TBorder> FBorders;
+  std::pair<bool, bool> FProtection{true, false};
+  std::vector<std::pair<bool, bool>> FProtections;
+  long FFormatId = -1;
+  std::string FFormatCode;
+  std::vector<std::string> FFormats;
+  std::map<std::size_t, std::string> FFormatsById;
+  TXf FXf;
+  std::vector<TXf> FXfs, FStyleXfs, FDxfs;
+  std::unordered_map<std::size_t, std::uint32_t> FMade;
+  struct TLater {
+    std::int32_t Sheet;
+    sheet::TArea Area;
+    std::size_t Xf;
+  };
+  std::vector<TLater> FLater;
+};
+
 class TSheetImport;
 
 // A formula in the cell it was given, with the result the file kept for it: the result stands
@@ -230,8 +498,15 @@ private:
 
 class TSheetImport : public iface::import_sheet {
 public:
-  TSheetImport(sheet::TWorkbook& iBook, std::int32_t iIndex, TSharedStrings& iStrings, std::vector<TNamed>& ioNames)
-      : Book(iBook), Index(iIndex), FStrings(iStrings), FFormula(*this), FProperties(*this), FNames(ioNames, iIndex) {}
+  TSheetImport(sheet::TWorkbook& iBook, std::int32_t iIndex, TSharedStrings& iStrings, TStyles& iStyles,
+               std::vector<TNamed>& ioNames)
+      : Book(iBook),
+        Index(iIndex),
+        FStrings(iStrings),
+        FStyles(iStyles),
+        FFormula(*this),
+        FProperties(*this),
+        FNames(ioNames, iIndex) {}
   sheet::TWorkbook& Book;
   std::int32_t Index;
   // Shared formulas by their index: the cell that holds the text.
@@ -254,8 +529,14 @@ public:
                      double second) override {
     Book.SetValue(Index, row, col, DateSerial(year, month, day) + (hour * 3600 + minute * 60 + second) / 86400.0);
   }
-  void set_format(ss::row_t, ss::col_t, std::size_t) override {}
-  void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
+  // XLSX gives its styles after the sheets: the formats are taken once the whole file is read.
+  void set_format(ss::row_t row, ss::col_t col, std::size_t xf_index) override {
+    FStyles.Later(Index, {row, col, row, col}, xf_index);
+  }
+  void set_format(ss::row_t row_start, ss::col_t col_start, ss::row_t row_end, ss::col_t col_end,
+                  std::size_t xf_index) override {
+    FStyles.Later(Index, {row_start, col_start, row_end, col_end}, xf_index);
+  }
   void fill_down_cells(ss::row_t src_row, ss::col_t src_col, ss::row_t range_size) override {
     for (ss::row_t r = 1; r <= range_size; ++r) Book.CopyCell(Index, {src_row, src_col}, Index, {src_row + r, src_col});
   }
@@ -263,6 +544,7 @@ public:
 
 private:
   TSharedStrings& FStrings;
+  TStyles& FStyles;
   TFormulaImport FFormula;
   TProperties FProperties;
   TNames FNames;
@@ -296,10 +578,11 @@ void TProperties::set_merge_cell_range(const ss::range_t& range) {
 
 class TFactory : public iface::import_factory {
 public:
-  explicit TFactory(sheet::TWorkbook& iBook) : FBook(iBook) {}
+  TFactory(sheet::TWorkbook& iBook, bool iOds) : FBook(iBook), FStyles(iBook, !iOds) {}
   TGlobal Global;
   iface::import_global_settings* get_global_settings() override { return &Global; }
   iface::import_shared_strings* get_shared_strings() override { return &FStrings; }
+  iface::import_styles* get_styles() override { return &FStyles; }
   iface::import_named_expression* get_named_expression() override { return &FBookNames; }
   iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
     FResolver = std::make_unique<TResolver>(FBook, Global.Grammar == ss::formula_grammar_t::ods);
@@ -310,7 +593,7 @@ public:
     if (caption.empty() || FBook.FindSheet(caption) >= 0) caption = "Sheet" + std::to_string(FSheets.size() + 1);
     const std::int32_t index = FBook.AddSheet(caption);
     if (index < 0) return nullptr;
-    FSheets.push_back(std::make_unique<TSheetImport>(FBook, index, FStrings, FNames));
+    FSheets.push_back(std::make_unique<TSheetImport>(FBook, index, FStrings, FStyles, FNames));
     return FSheets.back().get();
   }
   iface::import_sheet* get_sheet(std::string_view name) override {
@@ -322,6 +605,7 @@ public:
                                                                          : nullptr;
   }
   void finalize() override {
+    FStyles.Apply();
     // Names once every sheet is there; a name this workbook cannot take is left out.
     for (const TNamed& n : FNames) {
       std::string reference = n.Range || Global.Grammar == ss::formula_grammar_t::ods
@@ -336,14 +620,196 @@ public:
 private:
   sheet::TWorkbook& FBook;
   TSharedStrings FStrings;
+  TStyles FStyles;
   std::vector<TNamed> FNames;
   TNames FBookNames{FNames, sheet::kOwnSheet};
   std::vector<std::unique_ptr<TSheetImport>> FSheets;
   std::unique_ptr<TResolver> FResolver;
 };
 
+// orcus gives no comments: an XLSX package keeps them in a part of each sheet's own, found
+// through the package's relations, and their visibility in the sheet's VML drawing.
+std::string PartText(zip_t* iZip, const std::string& iName) {
+  zip_stat_t stat;
+  if (zip_stat(iZip, iName.c_str(), 0, &stat) != 0 || stat.size > (64u << 20)) return {};
+  zip_file_t* in = zip_fopen(iZip, iName.c_str(), 0);
+  if (!in) return {};
+  std::string text(stat.size, '\0');
+  const zip_int64_t got = zip_fread(in, text.data(), stat.size);
+  zip_fclose(in);
+  return got == zip_int64_t(stat.size) ? text : std::string();
+}
+
+std::string XmlUnescaped(std::string_view iText) {
+  static const std::pair<std::string_view, char> kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
+  std::string out;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    bool done = false;
+    if (iText[i] == '&')
+      for (const auto& [entity, c] : kEntities)
+        if (iText.substr(i, entity.size()) == entity) {
+          out += c;
+          i += entity.size() - 1;
+          done = true;
+          break;
+        }
+    if (!done) out += iText[i];
+  }
+  return out;
+}
+
+std::string Attribute(std::string_view iTag, std::string_view iName) {
+  const std::string key = " " + std::string(iName) + "=\"";
+  const std::size_t at = iTag.find(key);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + key.size(), to = iTag.find('"', from);
+  return to == std::string_view::npos ? std::string() : XmlUnescaped(iTag.substr(from, to - from));
+}
+
+// Each element's opening tag and its content up to the closing tag.
+template <typename Each>
+void ForEachElement(std::string_view iText, std::string_view iName, Each iEach) {
+  const std::string open = "<" + std::string(iName), close = "</" + std::string(iName) + ">";
+  for (std::size_t at = iText.find(open); at != std::string_view::npos; at = iText.find(open, at + 1)) {
+    const char next = at + open.size() < iText.size() ? iText[at + open.size()] : '\0';
+    if (next != ' ' && next != '>' && next != '/') continue;
+    const std::size_t tagEnd = iText.find('>', at);
+    if (tagEnd == std::string_view::npos) return;
+    const std::string_view tag = iText.substr(at, tagEnd - at);
+    std::string_view content;
+    if (tag.empty() || tag.back() != '/') {
+      const std::size_t end = iText.find(close, tagEnd);
+      content = iText.substr(tagEnd + 1, end == std::string_view::npos ? std::string_view::npos : end - tagEnd - 1);
+    }
+    iEach(tag, content);
+  }
+}
+
+// Targets of a part's relations by their type's last word ("worksheet", "comments", "vmlDrawing").
+std::map<std::string, std::string> Relations(zip_t* iZip, const std::string& iPart) {
+  const std::size_t slash = iPart.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : iPart.substr(0, slash + 1);
+  std::map<std::string, std::string> out;
+  ForEachElement(PartText(iZip, folder + "_rels/" + iPart.substr(folder.size()) + ".rels"), "Relationship",
+                 [&](std::string_view iTag, std::string_view) {
+                   std::string target = Attribute(iTag, "Target");
+                   const std::string type = Attribute(iTag, "Type");
+                   if (target.empty()) return;
+                   // Targets are relative to the part's folder unless rooted.
+                   target = target.front() == '/' ? target.substr(1) : folder + target;
+                   while (true) {
+                     const std::size_t up = target.find("/../");
+                     if (up == std::string::npos) break;
+                     const std::size_t before = target.rfind('/', up - 1);
+                     target.erase(before == std::string::npos ? 0 : before + 1,
+                                  up + 4 - (before == std::string::npos ? 0 : before + 1));
+                   }
+                   out[Attribute(iTag, "Id")] = target;
+                   out[type.substr(type.rfind('/') + 1)] = target;
+                 });
+  return out;
+}
+
+void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
+  if (!zip) return;
+  const std::map<std::string, std::string> bookParts = Relations(zip, "xl/workbook.xml");
+  std::int32_t index = 0;
+  ForEachElement(PartText(zip, "xl/workbook.xml"), "sheet", [&](std::string_view iTag, std::string_view) {
+    const std::int32_t s = index++;
+    const auto part = bookParts.find(Attribute(iTag, "r:id"));
+    if (part == bookParts.end() || s >= ioBook.SheetCount()) return;
+    const std::map<std::string, std::string> sheetParts = Relations(zip, part->second);
+    const auto comments = sheetParts.find("comments");
+    if (comments == sheetParts.end()) return;
+    auto& target = ioBook.Sheet(s).Extras.Comments;
+    ForEachElement(PartText(zip, comments->second), "comment", [&](std::string_view iComment, std::string_view iBody) {
+      const std::optional<sheet::TArea> at = sheet::ParseAreaA1(Attribute(iComment, "ref"));
+      if (!at) return;
+      std::string text;
+      ForEachElement(iBody, "t", [&](std::string_view, std::string_view iRun) { text += XmlUnescaped(iRun); });
+      target[{at->Top, at->Left}] = {text, false};
+    });
+    const auto drawing = sheetParts.find("vmlDrawing");
+    if (drawing == sheetParts.end()) return;
+    ForEachElement(PartText(zip, drawing->second), "x:ClientData", [&](std::string_view, std::string_view iData) {
+      if (iData.find("<x:Visible") == std::string_view::npos) return;
+      std::int32_t row = -1, column = -1;
+      ForEachElement(iData, "x:Row",
+                     [&](std::string_view, std::string_view v) { row = std::atoi(std::string(v).c_str()); });
+      ForEachElement(iData, "x:Column",
+                     [&](std::string_view, std::string_view v) { column = std::atoi(std::string(v).c_str()); });
+      const auto it = target.find({row, column});
+      if (it != target.end()) it->second.Visible = true;
+    });
+  });
+  zip_discard(zip);
+}
+
+// The same for ODS: annotations inside the cells of content.xml, the cells counted with their
+// repeats.
+void ReadOdsComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
+  if (!zip) return;
+  const std::string text = PartText(zip, "content.xml");
+  zip_discard(zip);
+  std::int32_t sheetIndex = -1, row = -1, rows = 1, column = -1, nextColumn = 0;
+  auto repeat = [](std::string_view iTag, const char* iName) {
+    const int n = std::atoi(Attribute(iTag, iName).c_str());
+    return n > 0 ? n : 1;
+  };
+  for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+    const std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string_view tag(text.data() + at, end - at);
+    auto named = [&](std::string_view iName) {
+      return tag.substr(1, iName.size()) == iName &&
+             (tag.size() == iName.size() + 1 || tag[iName.size() + 1] == ' ' || tag[iName.size() + 1] == '/');
+    };
+    if (named("table:table")) {
+      ++sheetIndex;
+      row = -1;
+      rows = 1;
+    } else if (named("table:table-row")) {
+      // A repeated row counts all its copies; a note in it belongs to the first.
+      row += rows;
+      rows = repeat(tag, "table:number-rows-repeated");
+      nextColumn = 0;
+    } else if (named("table:table-cell") || named("table:covered-table-cell")) {
+      column = nextColumn;
+      nextColumn += repeat(tag, "table:number-columns-repeated");
+    } else if (named("office:annotation") && sheetIndex >= 0 && sheetIndex < ioBook.SheetCount() && row >= 0) {
+      const std::size_t close = text.find("</office:annotation>", end);
+      if (close == std::string::npos) break;
+      const std::string_view body(text.data() + end + 1, close - end - 1);
+      std::string note;
+      ForEachElement(body, "text:p", [&](std::string_view, std::string_view iParagraph) {
+        if (!note.empty()) note += '\n';
+        // Spans and the like inside a paragraph give their text.
+        for (std::size_t i = 0; i < iParagraph.size(); ++i) {
+          if (iParagraph[i] == '<') {
+            const std::size_t skip = iParagraph.find('>', i);
+            if (skip == std::string_view::npos) break;
+            i = skip;
+            continue;
+          }
+          const std::size_t next = iParagraph.find('<', i);
+          note += XmlUnescaped(iParagraph.substr(i, next == std::string_view::npos ? next : next - i));
+          if (next == std::string_view::npos) break;
+          i = next - 1;
+        }
+      });
+      ioBook.Sheet(sheetIndex).Extras.Comments[{row, column}] = {note, Attribute(tag, "office:display") == "true"};
+      at = close;
+    }
+  }
+}
+
 bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& oBook, std::string& oError) {
-  TFactory factory(oBook);
+  TFactory factory(oBook, iKind == fkOds);
   try {
     if (iKind == fkOds) {
       factory.Global.Grammar = ss::formula_grammar_t::ods;
@@ -361,6 +827,8 @@ bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& 
     oError = "no sheet";
     return false;
   }
+  if (iKind == fkXlsx || iKind == fkXltx) ReadXlsxComments(iPath, oBook);
+  if (iKind == fkOds) ReadOdsComments(iPath, oBook);
   return true;
 }
 

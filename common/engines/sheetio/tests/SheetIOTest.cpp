@@ -36,6 +36,10 @@ void Write(const std::string& iPath, const std::string& iText) {
   out << iText;
 }
 
+std::string CsvField(const std::string& iText) {
+  return iText.find(',') == std::string::npos ? iText : "\"" + iText + "\"";
+}
+
 std::string Shown(const sheet::TWorkbook& iBook, std::int32_t iSheet, const char* iCell) {
   const std::optional<sheet::TArea> cell = sheet::ParseAreaA1(iCell);
   EXPECT_TRUE(cell) << iCell;
@@ -150,22 +154,141 @@ TEST(SheetIO, FrozenResultsStandInTheFile) {
   EXPECT_NE(xml.find(">big</v>"), std::string::npos);
 }
 
+TEST(SheetIO, StylesAndCommentsReadBack) {
+  // Each style on a cell of its own: what the export writes the import gives back as the same
+  // interned style, comments with their visibility.
+  auto with = [](auto iChange) {
+    sheet::TStyle s;
+    iChange(s);
+    return s;
+  };
+  const sheet::TStyle styles[] = {
+      with([](sheet::TStyle& s) { s.Bold = true, s.Format = "0.00"; }),
+      // orcus reads neither "<u/>" nor "<strike/>" of an XLSX font: underline and strike-out are
+      // written but come back off.
+      with([](sheet::TStyle& s) { s.Italic = true; }),
+      with([](sheet::TStyle& s) { s.FontColor = 0xFFC00000u, s.FontName = "Arial", s.FontSize = 14; }),
+      with([](sheet::TStyle& s) { s.FillColor = 0xFF00B050u, s.Format = "#,##0.00"; }),
+      with([](sheet::TStyle& s) { s.Format = "dd.mm.yyyy hh:mm"; }),
+      with([](sheet::TStyle& s) { s.Borders[0] = s.Borders[3] = 1; }),
+      with([](sheet::TStyle& s) { s.HorizontalAlign = 3, s.VerticalAlign = 0; }),
+      with([](sheet::TStyle& s) { s.HorizontalAlign = 2, s.VerticalAlign = 1; }),
+  };
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Styled");
+  book.AddSheet("Notes");
+  for (std::int32_t i = 0; i < std::int32_t(std::size(styles)); ++i) {
+    book.SetInput(0, i, 0, "1234.5");
+    book.SetStyle(0, i, 0, book.Styles().Intern(styles[i]));
+  }
+  book.SetInput(0, 0, 1, "plain");
+  book.Sheet(1).Extras.Comments[{2, 3}] = {"Seen <always> & \"quoted\"", true};
+  book.Sheet(1).Extras.Comments[{0, 0}] = {"Hidden one", false};
+  const std::string file = folder.File("styled.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  sheet::TWorkbook back;
+  ASSERT_TRUE(ImportFile(file, back, error)) << error;
+  ASSERT_EQ(back.SheetCount(), 2);
+  for (std::int32_t i = 0; i < std::int32_t(std::size(styles)); ++i) {
+    const sheet::TCellData* cell = back.Sheet(0).Find(i, 0);
+    ASSERT_TRUE(cell) << i;
+    const sheet::TStyle& got = back.Styles().At(cell->Style);
+    EXPECT_TRUE(got == styles[i]) << "row " << i << ": format '" << got.Format << "' font '" << got.FontName << "' "
+                                  << got.FontSize << " colour " << std::hex << got.FontColor << " fill "
+                                  << got.FillColor << std::dec << " align " << int(got.HorizontalAlign) << "/"
+                                  << int(got.VerticalAlign) << " bold " << got.Bold << " italic " << got.Italic;
+  }
+  const sheet::TCellData* plain = back.Sheet(0).Find(0, 1);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->Style, 0u) << "an unstyled cell stays on the workbook's own style";
+  const auto& comments = back.Sheet(1).Extras.Comments;
+  ASSERT_EQ(comments.size(), 2u);
+  EXPECT_EQ(comments.at({2, 3}).Text, "Seen <always> & \"quoted\"");
+  EXPECT_TRUE(comments.at({2, 3}).Visible);
+  EXPECT_EQ(comments.at({0, 0}).Text, "Hidden one");
+  EXPECT_FALSE(comments.at({0, 0}).Visible);
+  EXPECT_TRUE(back.Sheet(0).Extras.Comments.empty());
+}
+
+// A part of a written package, "" when it is not there.
+std::string PackagePart(const std::string& iPath, const char* iPart) {
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
+  if (!zip) return {};
+  zip_stat_t stat;
+  std::string text;
+  if (zip_stat(zip, iPart, 0, &stat) == 0) {
+    text.assign(stat.size, '\0');
+    zip_file_t* f = zip_fopen(zip, iPart, 0);
+    zip_fread(f, text.data(), stat.size);
+    zip_fclose(f);
+  }
+  zip_close(zip);
+  return text;
+}
+
+std::string FromHex(std::string_view iHex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < iHex.size(); i += 2)
+    out += char(std::stoi(std::string(iHex.substr(i, 2)), nullptr, 16));
+  return out;
+}
+
+TEST(SheetIO, PicturesCoverTheirAreas) {
+  // A 4×2 PNG over B3:C5, stretched to the area's 128×60 pixels; bytes that are no picture are
+  // left out and the rest is written.
+  const std::string png = FromHex(
+      "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea340000001049444154789c63f8cfc000470cc81c006f"
+      "aa07f980dc00280000000049454e44ae426082");
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Pictures");
+  book.SetInput(0, 0, 0, "x");
+  sheet::TArea area;
+  area.Top = 2, area.Left = 1, area.Bottom = 4, area.Right = 2;
+  book.Sheet(0).Extras.Pictures.push_back({area, "Red bar", png});
+  sheet::TArea other;
+  other.Top = 8, other.Left = 0, other.Bottom = 9, other.Right = 0;
+  book.Sheet(0).Extras.Pictures.push_back({other, "Broken", "not a png"});
+  const std::string file = folder.File("pictures.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  EXPECT_EQ(PackagePart(file, "xl/media/image1.png"), png);
+  EXPECT_TRUE(PackagePart(file, "xl/media/image2.png").empty());
+  const std::string drawing = PackagePart(file, "xl/drawings/drawing1.xml");
+  EXPECT_NE(drawing.find("<xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>2</xdr:row>"),
+            std::string::npos)
+      << drawing;
+  // 128 × 60 pixels at 9525 EMU each.
+  EXPECT_NE(drawing.find("cx=\"1219200\" cy=\"571500\""), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("descr=\"Red bar\""), std::string::npos);
+}
+
 // An ODS package with what matters here: OpenFormula references and a named range.
 void WriteOds(const std::string& iPath) {
   const std::string content =
       R"x(<?xml version="1.0" encoding="UTF-8"?>)x"
       R"x(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )x"
       R"x(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )x"
-      R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:body>)x"
+      R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:dc="http://purl.org/dc/elements/1.1/" )x"
+      R"x(office:version="1.2"><office:body>)x"
       R"x(<office:spreadsheet><table:table table:name="Data"><table:table-row>)x"
       R"x(<table:table-cell office:value-type="float" office:value="4"><text:p>4</text:p></table:table-cell>)x"
-      R"x(<table:table-cell office:value-type="string"><text:p>four</text:p></table:table-cell></table:table-row>)x"
+      R"x(<table:table-cell office:value-type="string"><office:annotation office:display="true">)x"
+      R"x(<dc:creator>Ann</dc:creator><text:p>Shown note</text:p></office:annotation><text:p>four</text:p>)x"
+      R"x(</table:table-cell></table:table-row>)x"
       R"x(<table:table-row><table:table-cell office:value-type="float" office:value="6"><text:p>6</text:p>)x"
       R"x(</table:table-cell></table:table-row><table:table-row>)x"
       R"x(<table:table-cell table:formula="of:=SUM([.A1:.A2])+IF([.A1]&gt;3;1;2)" office:value-type="float" )x"
       R"x(office:value="10"><text:p>10</text:p></table:table-cell>)x"
       R"x(<table:table-cell table:formula="of:=[$Data.A1]*2" office:value-type="float" office:value="8">)x"
-      R"x(<text:p>8</text:p></table:table-cell></table:table-row></table:table>)x"
+      R"x(<text:p>8</text:p></table:table-cell></table:table-row>)x"
+      R"x(<table:table-row table:number-rows-repeated="2"><table:table-cell table:number-columns-repeated="3"/>)x"
+      R"x(</table:table-row><table:table-row><table:table-cell table:number-columns-repeated="2"/><table:table-cell>)x"
+      R"x(<office:annotation><text:p>Line one</text:p><text:p>two &amp; <text:span>more</text:span></text:p>)x"
+      R"x(</office:annotation></table:table-cell></table:table-row></table:table>)x"
       R"x(<table:named-expressions><table:named-range table:name="Both" table:base-cell-address="$Data.$A$1" )x"
       R"x(table:cell-range-address="$Data.$A$1:.$A$2"/></table:named-expressions>)x"
       R"x(</office:spreadsheet></office:body></office:document-content>)x";
@@ -205,6 +328,15 @@ TEST(SheetIO, OdsReferencesBecomeA1) {
   const sheet::TName* both = book.FindName("Both");
   ASSERT_TRUE(both);
   EXPECT_EQ(book.NameReference(*both), "='Data'!$A$1:$A$2");
+  // Annotations where their cells are, repeated rows and cells counted, paragraphs as lines.
+  const auto& comments = book.Sheet(0).Extras.Comments;
+  ASSERT_EQ(comments.size(), 2u);
+  ASSERT_TRUE(comments.count({0, 1}));
+  EXPECT_EQ(comments.at({0, 1}).Text, "Shown note");
+  EXPECT_TRUE(comments.at({0, 1}).Visible);
+  ASSERT_TRUE(comments.count({5, 2}));
+  EXPECT_EQ(comments.at({5, 2}).Text, "Line one\ntwo & more");
+  EXPECT_FALSE(comments.at({5, 2}).Visible);
 }
 
 TEST(SheetIO, CsvInTextsOut) {
@@ -234,6 +366,50 @@ TEST(SheetIO, CsvInTextsOut) {
   }
   ASSERT_TRUE(ExportFile(book, folder.File("out.html"), error));
   EXPECT_NE(Read(folder.File("out.html")).find("<tr><td>&lt;b&gt;&amp;</td><td>15.5</td></tr>"), std::string::npos);
+}
+
+TEST(SheetIO, ExportedTextsAreTheShownTexts) {
+  // Each row: a number under a format, and the text the cell shows; every exchange text writes
+  // the shown one, not the value's own digits.
+  const struct {
+    const char* Input;
+    const char* Format;
+    const char* Shown;
+  } cases[] = {
+      {"3.14159", "0.00", "3.14"},
+      {"1234567", "#,##0", "1,234,567"},
+      {"0.25", "0%", "25%"},
+      {"45000", "dd.mm.yyyy", "15.03.2023"},
+      {"45000.75", "d mmmm yyyy h:mm", "15 March 2023 18:00"},
+      {"-5", "#,##0.00;(#,##0.00)", "(5.00)"},
+      {"0", "0.0;-0.0;\"none\"", "none"},
+      {"2", "[Red]0.0", "2.0"},
+      {"12.5", "", "12.5"},
+      {"=1/3", "0.000", "0.333"},
+  };
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Shown");
+  std::string csv, txt;
+  for (std::int32_t i = 0; i < std::int32_t(std::size(cases)); ++i) {
+    book.SetInput(0, i, 0, cases[i].Input);
+    sheet::TStyle style;
+    style.Format = cases[i].Format;
+    book.SetStyle(0, i, 0, book.Styles().Intern(style));
+    book.SetInput(0, i, 1, "x");
+    EXPECT_EQ(ShownText(book, 0, i, 0), cases[i].Shown) << cases[i].Format;
+    csv += CsvField(cases[i].Shown) + ",x\r\n";
+  }
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, folder.File("shown.csv"), error)) << error;
+  EXPECT_EQ(Read(folder.File("shown.csv")), csv);
+  ASSERT_TRUE(ExportFile(book, folder.File("shown.html"), error)) << error;
+  EXPECT_NE(Read(folder.File("shown.html")).find("<tr><td>15.03.2023</td><td>x</td></tr>"), std::string::npos);
+  // A workbook hiding zeros shows none in its texts.
+  book.Extras.Options.ZeroValues = false;
+  book.SetInput(0, 0, 0, "0");
+  ASSERT_TRUE(ExportFile(book, folder.File("zero.txt"), error)) << error;
+  EXPECT_EQ(Read(folder.File("zero.txt")).substr(0, 3), "\tx\r");
 }
 
 TEST(SheetIO, FailedImportLeavesTheWorkbook) {

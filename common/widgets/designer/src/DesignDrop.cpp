@@ -211,13 +211,15 @@ bool TDesignSelection::Drop(const TDragData& iData, const QPoint& iAt) {
     case dgComponent: {
       TComponent* moved = Dragged(iData);
       if (!moved) return false;
-      // A document takes a data component's focused record through its cell window.
+      // A document takes a data component's focused record through its cell window, anything
+      // else it takes itself (a filter's value in a spreadsheet's cell).
       for (const TDirectDrop& d : FProgram.DirectDrops) {
         if (!target->Class().Is(d.ClassName)) continue;
-        if (model::IDirectValueSource* source = model::DirectSourceOf(model::HeldViewOf(moved))) {
-          const QPoint at = InWidgetOf(*target, iAt);
+        const QPoint at = InWidgetOf(*target, iAt);
+        if (model::IDirectValueSource* source = model::DirectSourceOf(model::HeldViewOf(moved)))
           source->OpenDirect(model::TDirectTarget(d.Target), target->Name(), at.x(), at.y());
-        }
+        else if (auto* taker = qobject_cast<model::IComponentDropTarget*>(target))
+          taker->DropComponent(*moved, at);
         return true;
       }
       {

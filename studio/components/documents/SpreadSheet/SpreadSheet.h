@@ -20,6 +20,7 @@
 #include "Direct/DirectForms.h"
 #include "zelq/model/ClickTargets.h"
 #include "zelq/model/Component.h"
+#include "zelq/model/DesignHost.h"
 #include "zelq/model/Direct.h"
 #include "zelq/model/DirectCache.h"
 #include "zelq/model/Messenger.h"
@@ -35,10 +36,11 @@ class TIntSpreadSheet : public model::TComponent,
                         public model::IPrintable,
                         public model::IExportable,
                         public widgets::IPrintPages,
-                        public ISheetCellWriter {
+                        public ISheetCellWriter,
+                        public model::IComponentDropTarget {
   Q_OBJECT
   Q_INTERFACES(zelq::model::IMessengerReceiver zelq::model::IPrintable zelq::model::IExportable
-                   zelq::widgets::IPrintPages zelq::studio::ISheetCellWriter)
+                   zelq::widgets::IPrintPages zelq::studio::ISheetCellWriter zelq::model::IComponentDropTarget)
 public:
   // Usable on a worksheet and, with SpreadSheetClass() and no parent, as the editor's working copy.
   TIntSpreadSheet(const model::TComponentClass& iClass, QObject* iParent);
@@ -139,7 +141,7 @@ public:
   bool WriteCell(int iSheet, int iRow, int iColumn, const QString& iText);
   // A filter dropped: =XTEXT("name") in the focused cell; a table, tree or vertical table opens
   // its cell window for this spreadsheet. False when it takes no such drop.
-  bool DropComponent(model::TComponent& iDropped, const QPoint& iAt);
+  bool DropComponent(model::TComponent& iDropped, const QPoint& iAt) override;
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Messenger(const model::TMessenger& iNotice) override;

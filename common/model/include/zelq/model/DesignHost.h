@@ -4,6 +4,7 @@
 // model declares it, the designer of each program implements it; tests pass a recorder.
 // User-interface thread only.
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,15 @@ public:
                         const QString& iOwnerOwner) = 0;
 };
 
+// A document that takes a component dragged onto it itself where no cell window opens for it
+// (a spreadsheet writes a filter's value into its focused cell). The point is in the document's
+// widget. False when it took nothing.
+class IComponentDropTarget {
+public:
+  virtual ~IComponentDropTarget() = default;
+  virtual bool DropComponent(TComponent& iDropped, const QPoint& iAt) = 0;
+};
+
 // A host without windows: settings from a store it holds, editors recorded by name.
 class TRecordingDesignHost : public IDesignHost {
 public:
@@ -58,3 +68,4 @@ public:
 }  // namespace zelq::model
 
 Q_DECLARE_INTERFACE(zelq::model::INodeDropTarget, "zelq.model.INodeDropTarget")
+Q_DECLARE_INTERFACE(zelq::model::IComponentDropTarget, "zelq.model.IComponentDropTarget")

@@ -25,4 +25,10 @@ bool IsDateTimeFormat(std::string_view iFormat);
 // section. False for a serial before the epoch or too far out to be a date.
 bool FormatDateTime(double iSerial, std::string_view iFormat, const TDateWords& iWords, std::string& oText);
 
+// A number as a cell under the number format shows it, with "." decimals and "," groups: dates
+// and times in the words given, digit patterns ("0", "#", ",", ".", "%", literals) with up to
+// three ";" sections (positive;negative;zero) and their "[Red]"-like colours dropped. An empty
+// format or "General" gives the number's own text (up to 15 significant digits).
+std::string FormatNumber(double iNumber, std::string_view iFormat, const TDateWords& iWords);
+
 }  // namespace zelq::sheet

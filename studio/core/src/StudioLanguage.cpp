@@ -2522,6 +2522,15 @@ cuLocal_Table="Local Table"
 cuNo_table_of_contents_entries_found="Keine Einträge für das Inhaltsverzeichnis gefunden."
 [Custom Resource Strings]
 cuNo_table_of_contents_entries_found="No table of contents entries found."
+; the format text's table of contents options and table styles
+[1031]
+cuShow_levels_="Ebenen anzeigen:"
+cuShow_page_numbers="Seitenzahlen anzeigen"
+cuRight_align_page_numbers="Seitenzahlen rechtsbündig"
+[Custom Resource Strings]
+cuShow_levels_="Show levels:"
+cuShow_page_numbers="Show page numbers"
+cuRight_align_page_numbers="Right align page numbers"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -126,6 +126,7 @@ struct TState {
   int OutlineLevel = -1;
   bool Background = false;
   bool Toc = false;  // in the result of a table of contents, whose paragraphs are its entries
+  QString TocCode;
 };
 
 class TReader {
@@ -549,7 +550,10 @@ void TReader::CloseTable(TTarget& ioTarget) {
 
 void TReader::ApplyParagraph(TTarget& ioTarget, const TPara& iPara) {
   QTextBlockFormat block = iPara.Block;
-  if (!FStates.empty() && State().Toc && &ioTarget == &FBody) block.setProperty(fpTocEntry, true);
+  if (!FStates.empty() && State().Toc && &ioTarget == &FBody) {
+    block.setProperty(fpTocEntry, true);
+    block.setProperty(fpTocCode, State().TocCode);
+  }
   if (ioTarget.PendingPageBreak || iPara.PageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   ioTarget.PendingPageBreak = false;
   ioTarget.Cursor.setBlockFormat(block);
@@ -705,6 +709,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     if (state.Field->Code.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
       state.Href = CleanText(HyperlinkTarget(state.Field->Code));
     state.Toc = state.Field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
+    if (state.Toc) state.TocCode = CleanText(state.Field->Code.trimmed());
     // Another field's result is its text, shown as it came.
     state.Field = nullptr;
     return;

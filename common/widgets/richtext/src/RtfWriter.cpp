@@ -325,7 +325,8 @@ void TWriter::WriteFrame(const QTextDocument* iDocument, const QTextFrame* iFram
     const bool toc = block.blockFormat().boolProperty(fpTocEntry);
     if (toc && !block.previous().blockFormat().boolProperty(fpTocEntry)) {
       QByteArray code;
-      AppendText(code, QString::fromLatin1(TocCode));
+      const QString own = block.blockFormat().stringProperty(fpTocCode);
+      AppendText(code, own.isEmpty() ? QString::fromLatin1(TocCode) : own);
       FOut += "{\\field{\\*\\fldinst " + code + "}{\\fldrslt ";
     }
     WriteBlock(iDocument, block, false, beforeTable || last ? "" : "\\par");

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "zelq/richtext/RichFields.h"
 #include "RichText/RichText.h"
 
 class QAction;
@@ -78,6 +79,10 @@ public:
   };
   void SetCellBorders(TCellBorders iWhich);
   void BuildTableOfContents();
+  // The entries again as iOptions say, and the table's instruction rewritten to match.
+  void BuildTableOfContents(const richtext::TTocOptions& iOptions);
+  // The options of the document's table of contents (the defaults when it has none).
+  richtext::TTocOptions TableOfContentsOptions() const;
 
   // A line of text asked of the designer (find, hyperlink); false when cancelled.
   std::function<bool(const QString& iLabel, QString& ioText)> AskText;

@@ -2,12 +2,14 @@
 // commands enabled by where the caret is, fields with their live values, charts' pictures, the
 // header, and Close and Cancel on the worksheet.
 #include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +24,8 @@
 
 #include "GridChart/GridChart.h"
 #include "RichText/RichTextEditor.h"
+#include "RichText/RichTextFieldForms.h"
+#include "RichText/RichTextTableForms.h"
 #include "ShownTexts.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
@@ -620,6 +624,98 @@ private slots:
     TWorld none;
     none.Run("MenuInsertTableofContents");
     QVERIFY(none.Body()->toPlainText().contains("No table of contents entries found."));
+  }
+
+  // Editing the table of contents rewrites its instruction and its entries together: the levels
+  // it lists, page numbers or none, at a right tab or after the text; the dialog opens on what the
+  // instruction says, Cancel changes nothing, and the choice comes back from the RTF.
+  void editTableOfContents() {
+    struct TCase {
+      int Levels;
+      bool Pages, Right;
+      const char* Code;  // as the RTF holds it
+      QStringList Entries;
+    };
+    const std::vector<TCase> cases{
+        {2, true, true, "TOC \\\\o \"1-2\"", {"Sales\t1", "Regions\t1"}},
+        {1, false, true, "TOC \\\\o \"1-1\" \\\\n", {"Sales"}},
+        {3, true, false, "TOC \\\\o \"1-3\" \\\\p \" \"", {"Sales 1", "Regions 1", "North 1"}},
+        {9, false, false, "TOC \\\\o \"1-9\" \\\\n \\\\p \" \"", {"Sales", "Regions", "North"}},
+    };
+    const auto entries = [](const QTextDocument* iDocument) {
+      QStringList list;
+      for (QTextBlock b = iDocument->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(richtext::fpTocEntry)) list << b.text();
+      return list;
+    };
+    for (const TCase& t : cases) {
+      TWorld w;
+      TEditorRichEditForm& e = *w.Editor;
+      QTextCursor c(w.Body());
+      c.movePosition(QTextCursor::End);
+      for (int level = 1; level <= 3; ++level) {
+        QTextBlockFormat f;
+        f.setHeadingLevel(level);
+        c.insertBlock(f);
+        c.insertText(QStringList{"Sales", "Regions", "North"}[level - 1]);
+      }
+      e.View()->setTextCursor(QTextCursor(w.Body()));
+      e.UpdateCommands();
+      QVERIFY(!e.Action("MenuReferenceEditTableofContents")->isEnabled());
+      w.Run("MenuInsertTableofContents");
+      QCOMPARE(entries(w.Body()), QStringList({"Sales\t1", "Regions\t1", "North\t1"}));
+      const QString before = w.Body()->toPlainText();
+      richtext::TTocOptions loaded;
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        auto* form = qobject_cast<TRichEditTocForm*>(&iDialog);
+        if (!form) return int(QDialog::Rejected);
+        loaded = form->Options();
+        return int(QDialog::Rejected);
+      });
+      w.Run("MenuReferenceEditTableofContents");
+      QCOMPARE(loaded, richtext::TTocOptions());
+      QCOMPARE(w.Body()->toPlainText(), before);
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        auto* form = qobject_cast<TRichEditTocForm*>(&iDialog);
+        if (!form) return int(QDialog::Rejected);
+        form->EditLevels->setValue(t.Levels);
+        form->CheckPageNumbers->setChecked(t.Pages);
+        form->CheckRightAlign->setChecked(t.Right);
+        if (t.Levels == 3) form->grab().save(ShotPath("rich-text-edit-table-of-contents"));
+        return int(QDialog::Accepted);
+      });
+      w.Run("MenuReferenceEditTableofContents");
+      QCOMPARE(entries(w.Body()), t.Entries);
+      // The body outside the table is untouched: one undo step takes the edit back whole.
+      w.Body()->undo();
+      QCOMPARE(w.Body()->toPlainText(), before);
+      w.Body()->redo();
+      QCOMPARE(entries(w.Body()), t.Entries);
+      const richtext::TTocOptions chosen{t.Levels, t.Pages, t.Right};
+      bool alignOffered = false;
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        if (auto* form = qobject_cast<TRichEditTocForm*>(&iDialog)) {
+          loaded = form->Options();
+          alignOffered = form->CheckRightAlign->isEnabled();
+        }
+        return int(QDialog::Rejected);
+      });
+      w.Run("MenuReferenceEditTableofContents");
+      QCOMPARE(loaded, chosen);
+      QCOMPARE(alignOffered, t.Pages);
+      SetRichEditDialogHook({});
+      const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+      QVERIFY2(rtf.contains("{\\field{\\*\\fldinst " + QByteArray(t.Code) + "}{\\fldrslt "), rtf.constData());
+      richtext::TRichDocument back;
+      QVERIFY(richtext::ReadRtf(rtf, back).Ok);
+      QCOMPARE(entries(back.Body()), t.Entries);
+      QCOMPARE(richtext::WriteRtf(back), rtf);
+    }
+    // Instructions written elsewhere: their other switches are kept out of the options.
+    QCOMPARE(richtext::ParseTocCode("TOC \\o \"1-3\" \\h \\z \\u"), (richtext::TTocOptions{3, true, true}));
+    QCOMPARE(richtext::ParseTocCode("TOC \\n \\o \"2-4\""), (richtext::TTocOptions{4, false, true}));
+    QCOMPARE(richtext::ParseTocCode("TOC"), richtext::TTocOptions());
+    QCOMPARE(richtext::ParseTocCode("TOC \\o \"1-12\" \\p \"-\""), (richtext::TTocOptions{9, true, false}));
   }
 
   // The border commands set the sides of the cells they name, drawn as lines where set and

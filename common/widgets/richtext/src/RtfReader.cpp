@@ -104,6 +104,9 @@ struct TTarget {
   int Side = -1;
   QStringList PendingBookmarks;
   bool PendingPageBreak = false;
+  // The instruction of a table of contents whose result ended inside the open paragraph, which
+  // is its last entry (the document's last paragraph has no \par of its own).
+  QString TocTail;
   std::map<std::pair<int, int>, QTextList*> Lists;
 };
 
@@ -356,6 +359,9 @@ void TReader::Pop() {
     shape.PropertyValue.clear();
   }
   FStates.pop_back();
+  if (ending.Toc && ending.Target == &FBody && (FStates.empty() || !State().Toc) &&
+      FBody.Cursor.block().length() > 1)
+    FBody.TocTail = ending.TocCode;
   if (ending.OwnsPicture) EndPicture(*ending.Picture);
   if (ending.OwnsShape) EndShape(*ending.Shape);
   if (ending.OwnedField) EndField(*ending.OwnedField);
@@ -506,37 +512,10 @@ void TReader::EnterCell() {
   target.Cursor = target.Table->cellAt(target.Row, target.Column).firstCursorPosition();
 }
 
-// A table whose cells all have their four sides is the table's grid; one with a cell that lacks
-// a side it names is drawn by its cells' sides alone.
 void TReader::ApplyCellSides(TTarget& ioTarget) {
   std::vector<std::vector<std::array<int, 4>>> sides;
   sides.swap(ioTarget.TableSides);
-  bool own = false;
-  // A cell naming none of its sides (foreign RTF) leaves the grid too.
-  for (const auto& row : sides)
-    for (const auto& cell : row)
-      own =
-          own || (*std::max_element(cell.begin(), cell.end()) >= 0 && *std::min_element(cell.begin(), cell.end()) <= 0);
-  if (!own) return;
-  QTextTable* table = ioTarget.Table;
-  QTextTableFormat format = table->format();
-  format.setBorder(0);
-  format.setBorderCollapse(true);
-  table->setFormat(format);
-  for (int row = 0; row < table->rows() && row < int(sides.size()); ++row)
-    for (int column = 0; column < table->columns() && column < int(sides[row].size()); ++column) {
-      QTextTableCell cell = table->cellAt(row, column);
-      if (cell.row() != row || cell.column() != column) continue;
-      const auto& s = sides[row][column];
-      QTextTableCellFormat f = cell.format().toTableCellFormat();
-      f.setTopBorder(qMax(0, s[0]));
-      f.setLeftBorder(qMax(0, s[1]));
-      f.setBottomBorder(qMax(0, s[2]));
-      f.setRightBorder(qMax(0, s[3]));
-      f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-      f.setBorderBrush(Qt::black);
-      cell.setFormat(f);
-    }
+  ApplyTableSides(*ioTarget.Table, sides);
 }
 
 void TReader::CloseTable(TTarget& ioTarget) {
@@ -553,7 +532,11 @@ void TReader::ApplyParagraph(TTarget& ioTarget, const TPara& iPara) {
   if (!FStates.empty() && State().Toc && &ioTarget == &FBody) {
     block.setProperty(fpTocEntry, true);
     block.setProperty(fpTocCode, State().TocCode);
+  } else if (!ioTarget.TocTail.isNull()) {
+    block.setProperty(fpTocEntry, true);
+    block.setProperty(fpTocCode, ioTarget.TocTail);
   }
+  ioTarget.TocTail = QString();
   if (ioTarget.PendingPageBreak || iPara.PageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   ioTarget.PendingPageBreak = false;
   ioTarget.Cursor.setBlockFormat(block);

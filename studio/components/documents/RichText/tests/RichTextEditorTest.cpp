@@ -706,10 +706,13 @@ private slots:
       SetRichEditDialogHook({});
       const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
       QVERIFY2(rtf.contains("{\\field{\\*\\fldinst " + QByteArray(t.Code) + "}{\\fldrslt "), rtf.constData());
-      richtext::TRichDocument back;
-      QVERIFY(richtext::ReadRtf(rtf, back).Ok);
-      QCOMPARE(entries(back.Body()), t.Entries);
-      QCOMPARE(richtext::WriteRtf(back), rtf);
+      for (const bool docx : {false, true}) {
+        richtext::TRichDocument back;
+        QVERIFY(docx ? richtext::ReadDocx(richtext::WriteDocx(e.WorkingCopy()->Document()), back).Ok
+                     : richtext::ReadRtf(rtf, back).Ok);
+        QCOMPARE(entries(back.Body()), t.Entries);
+        QCOMPARE(richtext::WriteRtf(back), rtf);
+      }
     }
     // Instructions written elsewhere: their other switches are kept out of the options.
     QCOMPARE(richtext::ParseTocCode("TOC \\o \"1-3\" \\h \\z \\u"), (richtext::TTocOptions{3, true, true}));
@@ -778,25 +781,28 @@ private slots:
       QVERIFY2(dark(in.left() + 20, above.bottom() + 1, in.top()) == k.Sides[0], k.Action);
       QVERIFY2(dark(in.left() + 20, in.bottom() + 1, below.top()) == k.Sides[2], k.Action);
       if (QString(k.Action) == "MenuTableBorderTop") QVERIFY(shot.save(ShotPath("rich-text-cell-border-top")));
-      // Read back from its RTF, written the same again.
+      // Read back from its RTF and its DOCX, written as the same RTF again.
       const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
-      richtext::TRichDocument back;
-      QVERIFY(richtext::ReadRtf(rtf, back).Ok);
-      QCOMPARE(richtext::WriteRtf(back), rtf);
-      QTextCursor first(back.Body());
-      first.movePosition(QTextCursor::NextBlock);
-      QTextTable* read = first.currentTable();
-      QVERIFY2(read, k.Action);
-      const QTextTableCellFormat readMiddle = read->cellAt(1, 1).format().toTableCellFormat();
-      const bool grid = k.Sides == std::array<int, 5>{1, 1, 1, 1, 1};
-      // All sides everywhere reads as the table's grid.
-      const std::array<int, 4> readSides{int(readMiddle.topBorder()), int(readMiddle.leftBorder()),
-                                         int(readMiddle.bottomBorder()), int(readMiddle.rightBorder())};
-      const std::array<int, 4> wanted{k.Sides[0], k.Sides[1], k.Sides[2], k.Sides[3]};
-      if (!grid)
-        QVERIFY2(readSides == wanted, k.Action);
-      else
-        QCOMPARE(read->format().border(), 1.0);
+      for (const bool docx : {false, true}) {
+        richtext::TRichDocument back;
+        QVERIFY(docx ? richtext::ReadDocx(richtext::WriteDocx(e.WorkingCopy()->Document()), back).Ok
+                     : richtext::ReadRtf(rtf, back).Ok);
+        QCOMPARE(richtext::WriteRtf(back), rtf);
+        QTextCursor first(back.Body());
+        first.movePosition(QTextCursor::NextBlock);
+        QTextTable* read = first.currentTable();
+        QVERIFY2(read, k.Action);
+        const QTextTableCellFormat readMiddle = read->cellAt(1, 1).format().toTableCellFormat();
+        const bool grid = k.Sides == std::array<int, 5>{1, 1, 1, 1, 1};
+        // All sides everywhere reads as the table's grid.
+        const std::array<int, 4> readSides{int(readMiddle.topBorder()), int(readMiddle.leftBorder()),
+                                           int(readMiddle.bottomBorder()), int(readMiddle.rightBorder())};
+        const std::array<int, 4> wanted{k.Sides[0], k.Sides[1], k.Sides[2], k.Sides[3]};
+        if (!grid)
+          QVERIFY2(readSides == wanted, k.Action);
+        else
+          QCOMPARE(read->format().border(), 1.0);
+      }
     }
   }
 

@@ -2527,10 +2527,20 @@ cuNo_table_of_contents_entries_found="No table of contents entries found."
 cuShow_levels_="Ebenen anzeigen:"
 cuShow_page_numbers="Seitenzahlen anzeigen"
 cuRight_align_page_numbers="Seitenzahlen rechtsbündig"
+cuTable_Style="Tabellenformat"
+cuPlain="Schlicht"
+cuHeader_Row="Kopfzeile"
+cuBanded_Rows="Gebänderte Zeilen"
+cuLight_Bands="Helle Bänder"
 [Custom Resource Strings]
 cuShow_levels_="Show levels:"
 cuShow_page_numbers="Show page numbers"
 cuRight_align_page_numbers="Right align page numbers"
+cuTable_Style="Table Style"
+cuPlain="Plain"
+cuHeader_Row="Header Row"
+cuBanded_Rows="Banded Rows"
+cuLight_Bands="Light Bands"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -34,6 +34,7 @@ struct TTarget {
   bool Used = false;  // a paragraph is in the cursor's block
   bool PendingPageBreak = false;
   std::array<int, 4>* Sides = nullptr;  // of the cell being read, from its tcBorders
+  QColor* Fill = nullptr;               // and its shading
 };
 
 struct TPara {
@@ -105,7 +106,7 @@ private:
   void ReadParagraphProperties(QXmlStreamReader& ioXml, TPara& ioPara);
   void ReadRunProperties(QXmlStreamReader& ioXml, QTextCharFormat& ioFormat);
   void ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget);
-  void ReadCellProperties(QXmlStreamReader& ioXml, std::array<int, 4>& ioSides);
+  void ReadCellProperties(QXmlStreamReader& ioXml, std::array<int, 4>& ioSides, QColor& ioFill);
   void ReadSection(QXmlStreamReader& ioXml);
   void ReadDrawing(QXmlStreamReader& ioXml, TTarget& ioTarget);
   void ApplyParagraph(TTarget& ioTarget, const TPara& iPara);
@@ -543,7 +544,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   ApplyParagraph(ioTarget, para);
 }
 
-void TDocxReader::ReadCellProperties(QXmlStreamReader& ioXml, std::array<int, 4>& ioSides) {
+void TDocxReader::ReadCellProperties(QXmlStreamReader& ioXml, std::array<int, 4>& ioSides, QColor& ioFill) {
   bool inBorders = false;
   while (!ioXml.atEnd() && !ioXml.hasError()) {
     ioXml.readNext();
@@ -556,6 +557,11 @@ void TDocxReader::ReadCellProperties(QXmlStreamReader& ioXml, std::array<int, 4>
     const QStringView name = ioXml.name();
     if (name == QLatin1String("tcBorders")) {
       inBorders = true;
+      continue;
+    }
+    if (name == QLatin1String("shd") && !inBorders) {
+      const QColor fill(QLatin1Char('#') + Attribute(ioXml, "fill").toString());
+      ioFill = fill.isValid() ? fill : QColor();
       continue;
     }
     if (!inBorders) continue;
@@ -583,6 +589,7 @@ void TDocxReader::ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   QTextTable* table = nullptr;
   int row = -1, column = 0;
   TTableSides sides;
+  TTableFills fills;
   while (!ioXml.atEnd() && !ioXml.hasError()) {
     ioXml.readNext();
     if (ioXml.isEndElement() && ioXml.name() == QLatin1String("tbl")) break;
@@ -606,15 +613,19 @@ void TDocxReader::ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget) {
       }
       column = 0;
       sides.emplace_back();
+      fills.emplace_back();
     } else if (name == QLatin1String("tc") && table) {
       if (column >= table->columns()) table->appendColumns(column - table->columns() + 1);
       TTarget cell;
       cell.Document = ioTarget.Document;
       cell.Cursor = table->cellAt(row, column).firstCursorPosition();
       std::array<int, 4> cellSides{-1, -1, -1, -1};
+      QColor cellFill;
       cell.Sides = &cellSides;
+      cell.Fill = &cellFill;
       ReadBlocks(ioXml, cell, u"tc");
       sides.back().push_back(cellSides);
+      fills.back().push_back(cellFill);
       ++column;
     } else if (name == QLatin1String("tblPr") || name == QLatin1String("trPr") || name == QLatin1String("tblPrEx")) {
       SkipElement(ioXml);
@@ -623,6 +634,7 @@ void TDocxReader::ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   --FTableDepth;
   if (!table) return;
   ApplyTableSides(*table, sides);
+  ApplyTableFills(*table, fills);
   QTextTableFormat format = table->format();
   QList<QTextLength> constraints = format.columnWidthConstraints();
   while (constraints.size() < table->columns()) constraints << QTextLength(QTextLength::VariableLength, 0);
@@ -679,7 +691,7 @@ void TDocxReader::ReadBlocks(QXmlStreamReader& ioXml, TTarget& ioTarget, QString
       const QColor ground(QLatin1Char('#') + Attribute(ioXml, "color").toString());
       if (ground.isValid()) FDocument.SetPageColor(ground);
     } else if (name == QLatin1String("tcPr") && ioTarget.Sides)
-      ReadCellProperties(ioXml, *ioTarget.Sides);
+      ReadCellProperties(ioXml, *ioTarget.Sides, *ioTarget.Fill);
     else if (name == QLatin1String("tcPr") || name == QLatin1String("sdtPr"))
       SkipElement(ioXml);
   }

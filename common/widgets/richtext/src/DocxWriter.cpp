@@ -427,6 +427,12 @@ void TDocxWriter::WriteTable(QXmlStreamWriter& ioXml, const QTextDocument* iDocu
         }
         ioXml.writeEndElement();
       }
+      if (f.background().style() != Qt::NoBrush) {
+        ioXml.writeEmptyElement(QStringLiteral("w:shd"));
+        Attributes(ioXml, {{"w:val", "clear"},
+                           {"w:color", "auto"},
+                           {"w:fill", f.background().color().name().mid(1).toUpper()}});
+      }
       ioXml.writeEndElement();
       const QTextTableCell cell = iTable->cellAt(row, column);
       if (cell.row() != row || cell.column() != column) {

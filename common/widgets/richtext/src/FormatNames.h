@@ -187,4 +187,18 @@ inline void ApplyTableSides(QTextTable& ioTable, const TTableSides& iSides) {
     }
 }
 
+// The fill each cell of a table names (invalid: none), as read.
+using TTableFills = std::vector<std::vector<QColor>>;
+inline void ApplyTableFills(QTextTable& ioTable, const TTableFills& iFills) {
+  for (int row = 0; row < ioTable.rows() && row < int(iFills.size()); ++row)
+    for (int column = 0; column < ioTable.columns() && column < int(iFills[size_t(row)].size()); ++column) {
+      const QColor& fill = iFills[size_t(row)][size_t(column)];
+      QTextTableCell cell = ioTable.cellAt(row, column);
+      if (!fill.isValid() || cell.row() != row || cell.column() != column) continue;
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      f.setBackground(fill);
+      cell.setFormat(f);
+    }
+}
+
 }  // namespace zelq::richtext

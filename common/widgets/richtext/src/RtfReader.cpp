@@ -101,6 +101,10 @@ struct TTarget {
   std::array<int, 4> CellSides{-1, -1, -1, -1};
   std::vector<std::array<int, 4>> RowSides;
   std::vector<std::vector<std::array<int, 4>>> TableSides;
+  // The cells' fills (\clcbpat) the same way, invalid for none.
+  QColor CellFill;
+  std::vector<QColor> RowFills;
+  TTableFills TableFills;
   int Side = -1;
   QStringList PendingBookmarks;
   bool PendingPageBreak = false;
@@ -516,6 +520,9 @@ void TReader::ApplyCellSides(TTarget& ioTarget) {
   std::vector<std::vector<std::array<int, 4>>> sides;
   sides.swap(ioTarget.TableSides);
   ApplyTableSides(*ioTarget.Table, sides);
+  TTableFills fills;
+  fills.swap(ioTarget.TableFills);
+  ApplyTableFills(*ioTarget.Table, fills);
 }
 
 void TReader::CloseTable(TTarget& ioTarget) {
@@ -573,6 +580,8 @@ void TReader::EndRow() {
   if (!target.Table) return;
   if (int(target.TableSides.size()) <= target.Row) target.TableSides.resize(target.Row + 1);
   target.TableSides[target.Row] = target.RowSides;
+  if (int(target.TableFills.size()) <= target.Row) target.TableFills.resize(target.Row + 1);
+  target.TableFills[target.Row] = target.RowFills;
   if (!target.WidthsSet && !target.CellRight.empty()) {
     QList<QTextLength> widths;
     int left = 0;
@@ -948,8 +957,12 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (target.Side >= 0 && iWord == "brdrnone") return void(target.CellSides[target.Side] = 0);
   if (target.Side >= 0 && iWord == "brdrw" && iHasParam)
     return void(target.CellSides[target.Side] = iParam <= 0 ? 0 : qBound(1, (iParam + 5) / 10, 20));
+  if (iWord == "clcbpat")
+    return void(target.CellFill = iParam > 0 && iParam < int(FColors.size()) ? FColors[iParam] : QColor());
   if (iWord == "trowd") {
     target.RowSides.clear();
+    target.RowFills.clear();
+    target.CellFill = QColor();
     target.CellSides = {-1, -1, -1, -1};
     target.Side = -1;
     target.CellRight.clear();
@@ -959,6 +972,8 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "cellx") {
     target.CellRight.push_back(qBound(0, iParam, 1000000));
     target.RowSides.push_back(target.CellSides);
+    target.RowFills.push_back(target.CellFill);
+    target.CellFill = QColor();
     target.CellSides = {-1, -1, -1, -1};
     target.Side = -1;
     return;

@@ -556,7 +556,11 @@ void TEditorRichEditForm::BuildMenus() {
         t.setFormat(f);
       }));
   table->addSeparator();
-  Unavailable(table, "MenuTableStyle", "Style", kLaterHint);
+  Add(table, "MenuTableStyle", "Style", withTable([this](QTextTable& t, const QTextTableCell&) {
+        TRichEditTableStyleForm form(this);
+        if (ShowRichEditDialog(form) != QDialog::Accepted || form.Style() < 0) return;
+        ApplyTableStyle(t, TableStyles()[size_t(form.Style())]);
+      }));
   Add(table, "MenuTableShowGridLines", "Show Grid Lines", withTable([this](QTextTable& t, const QTextTableCell&) {
         QTextTableFormat f = t.format();
         f.setBorder(Action("MenuTableShowGridLines")->isChecked() ? 1 : 0);
@@ -942,6 +946,7 @@ void TEditorRichEditForm::UpdateCommands() {
   enable("MenuTableDeleteTable", inTable);
   enable("MenuTableProperties", inTable);
   enable("MenuTableShowGridLines", inTable);
+  enable("MenuTableStyle", inTable);
   for (const char* name : {"MenuTableInsert", "MenuTableDelete", "MenuTableAlign", "MenuTableBorder", "MenuTableMerge",
                            "MenuTableAutoFit"})
     enableMenu(name, inTable);

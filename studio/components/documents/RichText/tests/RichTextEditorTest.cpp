@@ -721,6 +721,102 @@ private slots:
     QCOMPARE(richtext::ParseTocCode("TOC \\o \"1-12\" \\p \"-\""), (richtext::TTocOptions{9, true, false}));
   }
 
+  // A style from the gallery restyles the table at the caret in one undo step: the header's fill
+  // and weight, the bands' fill, the lines between rows and columns, all drawn (pixel samples) and
+  // kept by RTF and DOCX as the cells' own formats.
+  void tableStyleGallery() {
+    struct TCase {
+      const char* Style;
+      QColor Header, Body, Band;  // the fills of rows 1, 2 and 3 (white: none)
+      bool Bold;
+      bool RowLine, ColumnLine;  // under the header; between the columns of row 2
+    };
+    const QColor white(Qt::white);
+    const std::vector<TCase> cases{
+        {"Plain", white, white, white, false, false, false},
+        {"Grid", white, white, white, false, true, true},
+        {"Header Row", QColor("#B4C6E7"), white, white, true, true, true},
+        {"Banded Rows", QColor("#4472C4"), white, QColor("#DCE6F2"), true, true, false},
+        {"Light Bands", white, white, QColor("#EDEDED"), true, false, false},
+    };
+    for (const TCase& k : cases) {
+      int index = -1;
+      for (size_t i = 0; i < TableStyles().size(); ++i)
+        if (QString(TableStyles()[i].Name) == k.Style) index = int(i);
+      QVERIFY2(index >= 0, k.Style);
+      TWorld w;
+      TEditorRichEditForm& e = *w.Editor;
+      e.resize(900, 500);
+      e.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&e));
+      e.UpdateCommands();
+      QVERIFY(!e.Action("MenuTableStyle")->isEnabled());
+      w.Run("MenuInsertTable");
+      QTextTable* table = e.View()->textCursor().currentTable();
+      QVERIFY(table);
+      QCOMPARE(table->rows(), 3);
+      for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) table->cellAt(row, column).firstCursorPosition().insertText("x");
+      e.View()->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+      e.UpdateCommands();
+      const QTextTableFormat before = table->format();
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        auto* form = qobject_cast<TRichEditTableStyleForm*>(&iDialog);
+        if (!form) return int(QDialog::Rejected);
+        if (QString(k.Style) == "Banded Rows") form->grab().save(ShotPath("rich-text-table-style-gallery"));
+        form->SetStyle(index);
+        return int(QDialog::Accepted);
+      });
+      w.Run("MenuTableStyle");
+      SetRichEditDialogHook({});
+      QApplication::processEvents();
+      const QImage shot = e.View()->viewport()->grab().toImage();
+      const auto at = [&](int iRow, int iColumn) {
+        return e.View()->cursorRect(table->cellAt(iRow, iColumn).firstCursorPosition());
+      };
+      // Away from the "x" at the cell's start, on its line.
+      const auto fill = [&](int iRow) { return QColor(shot.pixel(at(iRow, 0).left() + 40, at(iRow, 0).center().y())); };
+      QCOMPARE(fill(0), k.Header);
+      QCOMPARE(fill(1), k.Body);
+      QCOMPARE(fill(2), k.Band);
+      const auto black = [&](int iX, int iY) {
+        const QColor c(shot.pixel(iX, iY));
+        return qMax(qMax(c.red(), c.green()), c.blue()) < 90;
+      };
+      bool rowLine = false, columnLine = false;
+      for (int y = at(0, 1).bottom() + 1; y < at(1, 1).top(); ++y) rowLine = rowLine || black(at(1, 1).left() + 40, y);
+      for (int x = at(1, 0).left() + 15; x < at(1, 1).left() - 1; ++x)
+        columnLine = columnLine || black(x, at(1, 0).center().y());
+      QVERIFY2(rowLine == k.RowLine, k.Style);
+      QVERIFY2(columnLine == k.ColumnLine, k.Style);
+      QCOMPARE(table->cellAt(0, 2).firstCursorPosition().block().begin().fragment().charFormat().fontWeight(),
+               k.Bold ? int(QFont::Bold) : int(QFont::Normal));
+      if (QString(k.Style) == "Banded Rows") QVERIFY(shot.save(ShotPath("rich-text-table-style")));
+      // Written as the cells' formats and read back from RTF and DOCX as the same RTF.
+      const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+      QCOMPARE(rtf.contains("\\clcbpat"), k.Header != white || k.Band != white);
+      for (const bool docx : {false, true}) {
+        richtext::TRichDocument back;
+        QVERIFY(docx ? richtext::ReadDocx(richtext::WriteDocx(e.WorkingCopy()->Document()), back).Ok
+                     : richtext::ReadRtf(rtf, back).Ok);
+        QCOMPARE(richtext::WriteRtf(back), rtf);
+        QTextCursor first(back.Body());
+        first.movePosition(QTextCursor::NextBlock);
+        QTextTable* read = first.currentTable();
+        QVERIFY2(read, k.Style);
+        const QBrush header = read->cellAt(0, 1).format().background();
+        QCOMPARE(header.style() == Qt::NoBrush ? white : header.color(), k.Header);
+      }
+      // One undo takes the whole style back.
+      w.Body()->undo();
+      QCOMPARE(table->format().border(), before.border());
+      QCOMPARE(table->cellAt(0, 0).format().background().style(), Qt::NoBrush);
+      QCOMPARE(table->cellAt(0, 0).format().hasProperty(QTextFormat::TableCellTopBorder), false);
+      QCOMPARE(table->cellAt(0, 2).firstCursorPosition().block().begin().fragment().charFormat().fontWeight(),
+               int(QFont::Normal));
+    }
+  }
+
   // The border commands set the sides of the cells they name, drawn as lines where set and
   // nowhere else, and the sides come back from RTF as they were.
   void cellBordersBySide() {

@@ -420,7 +420,9 @@ void TDocxWriter::WriteTable(QXmlStreamWriter& ioXml, const QTextDocument* iDocu
           ioXml.writeEmptyElement(QLatin1String(names[side]));
           // Eighths of a point: a pixel is six.
           if (sides[side] > 0)
-            Attributes(ioXml, {{"w:val", "single"}, {"w:sz", Number(qRound(sides[side] * 6))}, {"w:space", "0"},
+            Attributes(ioXml, {{"w:val", "single"},
+                               {"w:sz", Number(qRound(sides[side] * 6))},
+                               {"w:space", "0"},
                                {"w:color", "auto"}});
           else
             ioXml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("nil"));
@@ -429,9 +431,9 @@ void TDocxWriter::WriteTable(QXmlStreamWriter& ioXml, const QTextDocument* iDocu
       }
       if (f.background().style() != Qt::NoBrush) {
         ioXml.writeEmptyElement(QStringLiteral("w:shd"));
-        Attributes(ioXml, {{"w:val", "clear"},
-                           {"w:color", "auto"},
-                           {"w:fill", f.background().color().name().mid(1).toUpper()}});
+        Attributes(
+            ioXml,
+            {{"w:val", "clear"}, {"w:color", "auto"}, {"w:fill", f.background().color().name().mid(1).toUpper()}});
       }
       ioXml.writeEndElement();
       const QTextTableCell cell = iTable->cellAt(row, column);

@@ -363,8 +363,7 @@ void TReader::Pop() {
     shape.PropertyValue.clear();
   }
   FStates.pop_back();
-  if (ending.Toc && ending.Target == &FBody && (FStates.empty() || !State().Toc) &&
-      FBody.Cursor.block().length() > 1)
+  if (ending.Toc && ending.Target == &FBody && (FStates.empty() || !State().Toc) && FBody.Cursor.block().length() > 1)
     FBody.TocTail = ending.TocCode;
   if (ending.OwnsPicture) EndPicture(*ending.Picture);
   if (ending.OwnsShape) EndShape(*ending.Shape);

@@ -297,8 +297,7 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
       for (int side = 0; side < 4; ++side)
         definition += QByteArray(words[side]) + (sides[side] > 0 ? "\\brdrs\\brdrw" + Number(qRound(sides[side] * 10))
                                                                  : QByteArray("\\brdrnone"));
-      if (f.background().style() != Qt::NoBrush)
-        definition += "\\clcbpat" + Number(ColorIndex(f.background().color()));
+      if (f.background().style() != Qt::NoBrush) definition += "\\clcbpat" + Number(ColorIndex(f.background().color()));
       definition += "\\cellx" + Number(rights[std::size_t(column)]);
     }
     FOut += definition + "\n";

@@ -474,25 +474,25 @@ void RichTextTest::foreignDocxTableOfContents_data() {
   const auto mark = [](const char* iKind) {
     return "<w:r><w:fldChar w:fldCharType=\"" + QByteArray(iKind) + "\"/></w:r>";
   };
-  const QByteArray begin = mark("begin") + "<w:r><w:instrText xml:space=\"preserve\"> TOC \\o \"1-3\" \\h \\z "
-                                           "</w:instrText></w:r>" + mark("separate");
-  const QByteArray pageRef =
-      mark("begin") + "<w:r><w:instrText> PAGEREF _Toc1 \\h </w:instrText></w:r>" + mark("separate") + run("4") +
-      mark("end");
+  const QByteArray begin = mark("begin") +
+                           "<w:r><w:instrText xml:space=\"preserve\"> TOC \\o \"1-3\" \\h \\z "
+                           "</w:instrText></w:r>" +
+                           mark("separate");
+  const QByteArray pageRef = mark("begin") + "<w:r><w:instrText> PAGEREF _Toc1 \\h </w:instrText></w:r>" +
+                             mark("separate") + run("4") + mark("end");
   QTest::newRow("marks over paragraphs, the end in an empty one")
       << Package("<w:p>" + run("Before") + "</w:p><w:sdt><w:sdtPr><w:docPartObj/></w:sdtPr><w:sdtContent><w:p>" +
                  begin + "<w:hyperlink w:anchor=\"_Toc1\">" + run("Sales") + "<w:r><w:tab/></w:r>" + pageRef +
                  "</w:hyperlink></w:p><w:p>" + run("Costs") + "</w:p><w:p>" + mark("end") +
                  "</w:p></w:sdtContent></w:sdt><w:p>" + run("After") + "</w:p>")
       << QStringList{"Sales\t4", "Costs"} << "TOC \\o \"1-3\" \\h \\z";
-  QTest::newRow("the end in the last entry")
-      << Package("<w:p>" + begin + run("One") + "</w:p><w:p>" + run("Two") + mark("end") + "</w:p><w:p>" +
-                 run("After") + "</w:p>")
-      << QStringList{"One", "Two"} << "TOC \\o \"1-3\" \\h \\z";
-  QTest::newRow("one simple field")
-      << Package("<w:p>" + run("Before") + "</w:p><w:p><w:fldSimple w:instr=\"TOC \\n\">" + run("Only") +
-                 "</w:fldSimple></w:p><w:p>" + run("After") + "</w:p>")
-      << QStringList{"Only"} << "TOC \\n";
+  QTest::newRow("the end in the last entry") << Package("<w:p>" + begin + run("One") + "</w:p><w:p>" + run("Two") +
+                                                        mark("end") + "</w:p><w:p>" + run("After") + "</w:p>")
+                                             << QStringList{"One", "Two"} << "TOC \\o \"1-3\" \\h \\z";
+  QTest::newRow("one simple field") << Package("<w:p>" + run("Before") +
+                                               "</w:p><w:p><w:fldSimple w:instr=\"TOC \\n\">" + run("Only") +
+                                               "</w:fldSimple></w:p><w:p>" + run("After") + "</w:p>")
+                                    << QStringList{"Only"} << "TOC \\n";
   QTest::newRow("without end") << Package("<w:p>" + begin + run("One") + "</w:p><w:p>" + run("Two") + "</w:p>")
                                << QStringList{"One", "Two"} << "TOC \\o \"1-3\" \\h \\z";
 }

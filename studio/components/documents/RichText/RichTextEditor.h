@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <functional>
 
-#include "zelq/richtext/RichFields.h"
 #include "RichText/RichText.h"
+#include "zelq/richtext/RichFields.h"
 
 class QAction;
 class QComboBox;

@@ -4,10 +4,10 @@
 #include <QFormLayout>
 #include <QListWidget>
 #include <QPainter>
-#include <QTextCursor>
-#include <QTextTable>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QVBoxLayout>
 
 #include "RichText/RichTextDialogs.h"
@@ -56,10 +56,8 @@ richtext::TTocOptions TRichEditTocForm::Options() const {
 
 const std::vector<TTableStyle>& TableStyles() {
   static const std::vector<TTableStyle> styles{
-      {"Plain", tlNone, nullptr, false, nullptr},
-      {"Grid", tlAll, nullptr, false, nullptr},
-      {"Header Row", tlAll, "#B4C6E7", true, nullptr},
-      {"Banded Rows", tlRows, "#4472C4", true, "#DCE6F2"},
+      {"Plain", tlNone, nullptr, false, nullptr},        {"Grid", tlAll, nullptr, false, nullptr},
+      {"Header Row", tlAll, "#B4C6E7", true, nullptr},   {"Banded Rows", tlRows, "#4472C4", true, "#DCE6F2"},
       {"Light Bands", tlNone, nullptr, true, "#EDEDED"},
   };
   return styles;

@@ -2524,7 +2524,7 @@ cuNo_table_of_contents_entries_found="Keine Einträge für das Inhaltsverzeichni
 cuNo_table_of_contents_entries_found="No table of contents entries found."
 ; the format text's table of contents options and table styles
 [1031]
-cuShow_levels_="Ebenen anzeigen:"
+cuShow_levels="Ebenen anzeigen:"
 cuShow_page_numbers="Seitenzahlen anzeigen"
 cuRight_align_page_numbers="Seitenzahlen rechtsbündig"
 cuTable_Style="Tabellenformat"
@@ -2533,7 +2533,7 @@ cuHeader_Row="Kopfzeile"
 cuBanded_Rows="Gebänderte Zeilen"
 cuLight_Bands="Helle Bänder"
 [Custom Resource Strings]
-cuShow_levels_="Show levels:"
+cuShow_levels="Show levels:"
 cuShow_page_numbers="Show page numbers"
 cuRight_align_page_numbers="Right align page numbers"
 cuTable_Style="Table Style"

@@ -378,10 +378,12 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   std::vector<TField> fields;
   int simpleFields = 0;
   int tocSimple = 0;
-  bool tocEntry = FTocOpen && ioTarget.Document == FDocument.Body();
+  // Entries are the body's own paragraphs, never a table's.
+  const bool tocPlace = ioTarget.Document == FDocument.Body() && !ioTarget.Sides;
+  bool tocEntry = FTocOpen && tocPlace;
   QStringList bookmarks;
   const auto isToc = [&](const QString& iCode) {
-    return ioTarget.Document == FDocument.Body() && fields.empty() &&
+    return tocPlace && fields.empty() &&
            iCode.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
   };
   // The field whose marks frame what is read, if any.
@@ -426,7 +428,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     TField* field = top();
     if (!field || field->InResult) return;
     // The table's result runs over paragraphs: it is read as they are, each an entry.
-    if (fields.size() == 1 && ioTarget.Document == FDocument.Body() &&
+    if (fields.size() == 1 && tocPlace &&
         field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive)) {
       FTocOpen = tocEntry = true;
       FTocCode = CleanText(field->Code).trimmed();

@@ -383,8 +383,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   bool tocEntry = FTocOpen && tocPlace;
   QStringList bookmarks;
   const auto isToc = [&](const QString& iCode) {
-    return tocPlace && fields.empty() &&
-           iCode.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
+    return tocPlace && fields.empty() && iCode.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
   };
   // The field whose marks frame what is read, if any.
   const auto top = [&]() -> TField* { return fields.empty() ? nullptr : &fields.back(); };
@@ -428,8 +427,7 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     TField* field = top();
     if (!field || field->InResult) return;
     // The table's result runs over paragraphs: it is read as they are, each an entry.
-    if (fields.size() == 1 && tocPlace &&
-        field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive)) {
+    if (fields.size() == 1 && tocPlace && field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive)) {
       FTocOpen = tocEntry = true;
       FTocCode = CleanText(field->Code).trimmed();
       fields.pop_back();

@@ -2554,6 +2554,25 @@ cuOperator="Operator"
 cuInvalid_area="Invalid area."
 cuInvalid_formula="Invalid formula."
 cuInvalid_color="Invalid color."
+; the format text's table of contents options and table styles
+[1031]
+cuShow_levels="Ebenen anzeigen:"
+cuShow_page_numbers="Seitenzahlen anzeigen"
+cuRight_align_page_numbers="Seitenzahlen rechtsbündig"
+cuTable_Style="Tabellenformat"
+cuPlain="Schlicht"
+cuHeader_Row="Kopfzeile"
+cuBanded_Rows="Gebänderte Zeilen"
+cuLight_Bands="Helle Bänder"
+[Custom Resource Strings]
+cuShow_levels="Show levels:"
+cuShow_page_numbers="Show page numbers"
+cuRight_align_page_numbers="Right align page numbers"
+cuTable_Style="Table Style"
+cuPlain="Plain"
+cuHeader_Row="Header Row"
+cuBanded_Rows="Banded Rows"
+cuLight_Bands="Light Bands"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

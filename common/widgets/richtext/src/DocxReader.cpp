@@ -33,6 +33,8 @@ struct TTarget {
   QTextCursor Cursor;
   bool Used = false;  // a paragraph is in the cursor's block
   bool PendingPageBreak = false;
+  std::array<int, 4>* Sides = nullptr;  // of the cell being read, from its tcBorders
+  QColor* Fill = nullptr;               // and its shading
 };
 
 struct TPara {
@@ -90,6 +92,9 @@ private:
   std::vector<std::pair<THeaderKind, QString>> FHeaderReferences;
   QString FError;
   int FTableDepth = 0;
+  // Inside the result of a table of contents, whose paragraphs are its entries, and its code.
+  bool FTocOpen = false;
+  QString FTocCode;
 
   std::map<QString, TRelation> ReadRelations(const QString& iPart);
   void ReadStyles();
@@ -101,6 +106,7 @@ private:
   void ReadParagraphProperties(QXmlStreamReader& ioXml, TPara& ioPara);
   void ReadRunProperties(QXmlStreamReader& ioXml, QTextCharFormat& ioFormat);
   void ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget);
+  void ReadCellProperties(QXmlStreamReader& ioXml, std::array<int, 4>& ioSides, QColor& ioFill);
   void ReadSection(QXmlStreamReader& ioXml);
   void ReadDrawing(QXmlStreamReader& ioXml, TTarget& ioTarget);
   void ApplyParagraph(TTarget& ioTarget, const TPara& iPara);
@@ -371,7 +377,14 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   QString href;
   std::vector<TField> fields;
   int simpleFields = 0;
+  int tocSimple = 0;
+  // Entries are the body's own paragraphs, never a table's.
+  const bool tocPlace = ioTarget.Document == FDocument.Body() && !ioTarget.Sides;
+  bool tocEntry = FTocOpen && tocPlace;
   QStringList bookmarks;
+  const auto isToc = [&](const QString& iCode) {
+    return tocPlace && fields.empty() && iCode.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
+  };
   // The field whose marks frame what is read, if any.
   const auto top = [&]() -> TField* { return fields.empty() ? nullptr : &fields.back(); };
   const auto insert = [&](const QString& iRead) {
@@ -413,12 +426,24 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   const auto separate = [&] {
     TField* field = top();
     if (!field || field->InResult) return;
+    // The table's result runs over paragraphs: it is read as they are, each an entry.
+    if (fields.size() == 1 && tocPlace && field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive)) {
+      FTocOpen = tocEntry = true;
+      FTocCode = CleanText(field->Code).trimmed();
+      fields.pop_back();
+      return;
+    }
     field->InResult = true;
     field->Object = FieldKindOf(field->Code).has_value();
     field->Hyperlink = field->Code.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive);
   };
   const auto end = [&] {
-    if (fields.empty()) return;
+    if (fields.empty()) {
+      // The last entry holds the end of the table, or an empty paragraph after it does.
+      if (FTocOpen && tocEntry && ioTarget.Cursor.block().length() <= 1) tocEntry = false;
+      FTocOpen = false;
+      return;
+    }
     TField field = fields.back();
     fields.pop_back();
     // A field's code is the text of its instructions only: one in another's code is dropped.
@@ -445,7 +470,8 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
       else if (name == QLatin1String("fldSimple") && simpleFields > 0) {
         --simpleFields;
         end();
-      }
+      } else if (name == QLatin1String("fldSimple") && tocSimple > 0)
+        --tocSimple;
       continue;
     }
     if (!ioXml.isStartElement()) continue;
@@ -482,6 +508,11 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
         separate();
       else if (kind == QLatin1String("end"))
         end();
+    } else if (name == QLatin1String("fldSimple") && simpleFields == 0 && isToc(Attribute(ioXml, "instr").toString())) {
+      // A table of contents in one paragraph: that paragraph is its one entry.
+      FTocCode = CleanText(Attribute(ioXml, "instr").toString()).trimmed();
+      tocEntry = true;
+      ++tocSimple;
     } else if (name == QLatin1String("fldSimple") && fields.size() < MaxNesting) {
       begin(Attribute(ioXml, "instr").toString());
       separate();
@@ -506,7 +537,43 @@ void TDocxReader::ReadParagraph(QXmlStreamReader& ioXml, TTarget& ioTarget) {
     }
   }
   while (!fields.empty()) end();
+  if (tocEntry) {
+    para.Block.setProperty(fpTocEntry, true);
+    para.Block.setProperty(fpTocCode, FTocCode);
+  }
   ApplyParagraph(ioTarget, para);
+}
+
+void TDocxReader::ReadCellProperties(QXmlStreamReader& ioXml, std::array<int, 4>& ioSides, QColor& ioFill) {
+  bool inBorders = false;
+  while (!ioXml.atEnd() && !ioXml.hasError()) {
+    ioXml.readNext();
+    if (ioXml.isEndElement()) {
+      if (ioXml.name() == QLatin1String("tcPr")) return;
+      if (ioXml.name() == QLatin1String("tcBorders")) inBorders = false;
+      continue;
+    }
+    if (!ioXml.isStartElement()) continue;
+    const QStringView name = ioXml.name();
+    if (name == QLatin1String("tcBorders")) {
+      inBorders = true;
+      continue;
+    }
+    if (name == QLatin1String("shd") && !inBorders) {
+      const QColor fill(QLatin1Char('#') + Attribute(ioXml, "fill").toString());
+      ioFill = fill.isValid() ? fill : QColor();
+      continue;
+    }
+    if (!inBorders) continue;
+    // "start" and "end" are the sides of a left-to-right text.
+    static const char* const names[4][2] = {{"top", "top"}, {"left", "start"}, {"bottom", "bottom"}, {"right", "end"}};
+    for (int side = 0; side < 4; ++side)
+      if (name == QLatin1String(names[side][0]) || name == QLatin1String(names[side][1])) {
+        const QStringView value = Attribute(ioXml, "val");
+        const bool none = value.isEmpty() || value == QLatin1String("nil") || value == QLatin1String("none");
+        ioSides[size_t(side)] = none ? 0 : qBound(1, (IntAttribute(ioXml, "sz", 4) + 3) / 6, 20);
+      }
+  }
 }
 
 void TDocxReader::ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget) {
@@ -521,6 +588,8 @@ void TDocxReader::ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   QList<QTextLength> widths;
   QTextTable* table = nullptr;
   int row = -1, column = 0;
+  TTableSides sides;
+  TTableFills fills;
   while (!ioXml.atEnd() && !ioXml.hasError()) {
     ioXml.readNext();
     if (ioXml.isEndElement() && ioXml.name() == QLatin1String("tbl")) break;
@@ -543,12 +612,20 @@ void TDocxReader::ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget) {
         row = table->rows() - 1;
       }
       column = 0;
+      sides.emplace_back();
+      fills.emplace_back();
     } else if (name == QLatin1String("tc") && table) {
       if (column >= table->columns()) table->appendColumns(column - table->columns() + 1);
       TTarget cell;
       cell.Document = ioTarget.Document;
       cell.Cursor = table->cellAt(row, column).firstCursorPosition();
+      std::array<int, 4> cellSides{-1, -1, -1, -1};
+      QColor cellFill;
+      cell.Sides = &cellSides;
+      cell.Fill = &cellFill;
       ReadBlocks(ioXml, cell, u"tc");
+      sides.back().push_back(cellSides);
+      fills.back().push_back(cellFill);
       ++column;
     } else if (name == QLatin1String("tblPr") || name == QLatin1String("trPr") || name == QLatin1String("tblPrEx")) {
       SkipElement(ioXml);
@@ -556,6 +633,8 @@ void TDocxReader::ReadTable(QXmlStreamReader& ioXml, TTarget& ioTarget) {
   }
   --FTableDepth;
   if (!table) return;
+  ApplyTableSides(*table, sides);
+  ApplyTableFills(*table, fills);
   QTextTableFormat format = table->format();
   QList<QTextLength> constraints = format.columnWidthConstraints();
   while (constraints.size() < table->columns()) constraints << QTextLength(QTextLength::VariableLength, 0);
@@ -611,7 +690,9 @@ void TDocxReader::ReadBlocks(QXmlStreamReader& ioXml, TTarget& ioTarget, QString
     else if (name == QLatin1String("background") && ioTarget.Document == FDocument.Body()) {
       const QColor ground(QLatin1Char('#') + Attribute(ioXml, "color").toString());
       if (ground.isValid()) FDocument.SetPageColor(ground);
-    } else if (name == QLatin1String("tcPr") || name == QLatin1String("sdtPr"))
+    } else if (name == QLatin1String("tcPr") && ioTarget.Sides)
+      ReadCellProperties(ioXml, *ioTarget.Sides, *ioTarget.Fill);
+    else if (name == QLatin1String("tcPr") || name == QLatin1String("sdtPr"))
       SkipElement(ioXml);
   }
 }

@@ -309,6 +309,25 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
     Value(ioXml, "w:jc", QStringLiteral("both"));
   if (level > 0) Value(ioXml, "w:outlineLvl", Number(level - 1));
   ioXml.writeEndElement();
+  // The entries of a table of contents are the result of one field that spans their paragraphs.
+  const bool toc = block.boolProperty(fpTocEntry) && iDocument == FDocument.Body();
+  const auto fieldMark = [&ioXml](const char* iKind) {
+    ioXml.writeStartElement(QStringLiteral("w:r"));
+    ioXml.writeEmptyElement(QStringLiteral("w:fldChar"));
+    ioXml.writeAttribute(QStringLiteral("w:fldCharType"), QLatin1String(iKind));
+    ioXml.writeEndElement();
+  };
+  if (toc && !iBlock.previous().blockFormat().boolProperty(fpTocEntry)) {
+    const QString own = block.stringProperty(fpTocCode);
+    fieldMark("begin");
+    ioXml.writeStartElement(QStringLiteral("w:r"));
+    ioXml.writeStartElement(QStringLiteral("w:instrText"));
+    ioXml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    ioXml.writeCharacters(QLatin1Char(' ') + (own.isEmpty() ? QString::fromLatin1(TocCode) : own) + QLatin1Char(' '));
+    ioXml.writeEndElement();
+    ioXml.writeEndElement();
+    fieldMark("separate");
+  }
   QString href;
   for (const TRun& run : RunsOf(iBlock, FDocument.Body()->defaultFont().family())) {
     const QTextCharFormat& format = run.Format;
@@ -348,6 +367,7 @@ void TDocxWriter::WriteParagraph(QXmlStreamWriter& ioXml, const QTextDocument* i
     if (!run.Object) WriteRun(ioXml, format, run.Text);
   }
   if (!href.isEmpty()) ioXml.writeEndElement();
+  if (toc && !iBlock.next().blockFormat().boolProperty(fpTocEntry)) fieldMark("end");
   ioXml.writeEndElement();
 }
 
@@ -377,6 +397,11 @@ void TDocxWriter::WriteTable(QXmlStreamWriter& ioXml, const QTextDocument* iDocu
     ioXml.writeAttribute(QStringLiteral("w:w"), Number(width));
   }
   ioXml.writeEndElement();
+  // Cells with sides of their own write all their cells' sides, a cell without them the grid's.
+  bool ownSides = false;
+  for (int row = 0; row < iTable->rows(); ++row)
+    for (int column = 0; column < iTable->columns(); ++column)
+      ownSides = ownSides || iTable->cellAt(row, column).format().hasProperty(QTextFormat::TableCellTopBorder);
   for (int row = 0; row < iTable->rows(); ++row) {
     ioXml.writeStartElement(QStringLiteral("w:tr"));
     for (int column = 0; column < iTable->columns(); ++column) {
@@ -384,6 +409,32 @@ void TDocxWriter::WriteTable(QXmlStreamWriter& ioXml, const QTextDocument* iDocu
       ioXml.writeStartElement(QStringLiteral("w:tcPr"));
       ioXml.writeEmptyElement(QStringLiteral("w:tcW"));
       Attributes(ioXml, {{"w:w", Number(columns[size_t(column)])}, {"w:type", "dxa"}});
+      const QTextTableCellFormat f = iTable->cellAt(row, column).format().toTableCellFormat();
+      if (ownSides) {
+        const bool own = f.hasProperty(QTextFormat::TableCellTopBorder);
+        const qreal sides[4] = {own ? f.topBorder() : 1, own ? f.leftBorder() : 1, own ? f.bottomBorder() : 1,
+                                own ? f.rightBorder() : 1};
+        ioXml.writeStartElement(QStringLiteral("w:tcBorders"));
+        static const char* const names[4] = {"w:top", "w:left", "w:bottom", "w:right"};
+        for (int side = 0; side < 4; ++side) {
+          ioXml.writeEmptyElement(QLatin1String(names[side]));
+          // Eighths of a point: a pixel is six.
+          if (sides[side] > 0)
+            Attributes(ioXml, {{"w:val", "single"},
+                               {"w:sz", Number(qRound(sides[side] * 6))},
+                               {"w:space", "0"},
+                               {"w:color", "auto"}});
+          else
+            ioXml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("nil"));
+        }
+        ioXml.writeEndElement();
+      }
+      if (f.background().style() != Qt::NoBrush) {
+        ioXml.writeEmptyElement(QStringLiteral("w:shd"));
+        Attributes(
+            ioXml,
+            {{"w:val", "clear"}, {"w:color", "auto"}, {"w:fill", f.background().color().name().mid(1).toUpper()}});
+      }
       ioXml.writeEndElement();
       const QTextTableCell cell = iTable->cellAt(row, column);
       if (cell.row() != row || cell.column() != column) {

@@ -4,6 +4,9 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextListFormat>
+#include <QTextTable>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace zelq::richtext {
@@ -151,5 +154,51 @@ constexpr const char* RelDocument =
 // Wrapping kinds in RTF's \shpwr numbers: 1 top and bottom, 2 square, 3 none, 4 tight, 5 through.
 constexpr const char* WrapNames[] = {"", "wrapTopAndBottom", "wrapSquare", "wrapNone", "wrapTight", "wrapThrough"};
 }  // namespace docx
+
+// The sides (top, left, bottom, right) each cell of a table names, in pixels, -1 not named.
+// A table whose cells all have their four sides is the table's grid; one with a cell that lacks
+// a side it names is drawn by its cells' sides alone.
+using TTableSides = std::vector<std::vector<std::array<int, 4>>>;
+inline void ApplyTableSides(QTextTable& ioTable, const TTableSides& iSides) {
+  bool own = false;
+  // A cell naming none of its sides (a foreign file) leaves the grid too.
+  for (const auto& row : iSides)
+    for (const auto& cell : row)
+      own =
+          own || (*std::max_element(cell.begin(), cell.end()) >= 0 && *std::min_element(cell.begin(), cell.end()) <= 0);
+  if (!own) return;
+  QTextTableFormat format = ioTable.format();
+  format.setBorder(0);
+  format.setBorderCollapse(true);
+  ioTable.setFormat(format);
+  for (int row = 0; row < ioTable.rows() && row < int(iSides.size()); ++row)
+    for (int column = 0; column < ioTable.columns() && column < int(iSides[size_t(row)].size()); ++column) {
+      QTextTableCell cell = ioTable.cellAt(row, column);
+      if (cell.row() != row || cell.column() != column) continue;
+      const auto& s = iSides[size_t(row)][size_t(column)];
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      f.setTopBorder(qMax(0, s[0]));
+      f.setLeftBorder(qMax(0, s[1]));
+      f.setBottomBorder(qMax(0, s[2]));
+      f.setRightBorder(qMax(0, s[3]));
+      f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+      f.setBorderBrush(Qt::black);
+      cell.setFormat(f);
+    }
+}
+
+// The fill each cell of a table names (invalid: none), as read.
+using TTableFills = std::vector<std::vector<QColor>>;
+inline void ApplyTableFills(QTextTable& ioTable, const TTableFills& iFills) {
+  for (int row = 0; row < ioTable.rows() && row < int(iFills.size()); ++row)
+    for (int column = 0; column < ioTable.columns() && column < int(iFills[size_t(row)].size()); ++column) {
+      const QColor& fill = iFills[size_t(row)][size_t(column)];
+      QTextTableCell cell = ioTable.cellAt(row, column);
+      if (!fill.isValid() || cell.row() != row || cell.column() != column) continue;
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      f.setBackground(fill);
+      cell.setFormat(f);
+    }
+}
 
 }  // namespace zelq::richtext

@@ -31,6 +31,24 @@ QString FieldVariable(const QString& iCode) {
   return end < 0 ? rest : rest.left(end);
 }
 
+TTocOptions ParseTocCode(const QString& iCode) {
+  TTocOptions options;
+  static const QRegularExpression levels(QStringLiteral("\\\\o\\s*\"\\s*(\\d+)\\s*-\\s*(\\d+)\\s*\""));
+  const QRegularExpressionMatch m = levels.match(iCode);
+  if (m.hasMatch()) options.Levels = qBound(1, m.captured(2).toInt(), 9);
+  static const QRegularExpression noPages(QStringLiteral("\\\\n(\\s|\"|$)"));
+  options.PageNumbers = !noPages.match(iCode).hasMatch();
+  options.RightAligned = !iCode.contains(QLatin1String("\\p"));
+  return options;
+}
+
+QString TocCodeOf(const TTocOptions& iOptions) {
+  QString code = QStringLiteral("TOC \\o \"1-%1\"").arg(qBound(1, iOptions.Levels, 9));
+  if (!iOptions.PageNumbers) code += QLatin1String(" \\n");
+  if (!iOptions.RightAligned) code += QLatin1String(" \\p \" \"");
+  return code;
+}
+
 // The address of a HYPERLINK instruction: its first quoted text, a bookmark after \l.
 QString HyperlinkTarget(const QString& iCode) {
   const int first = iCode.indexOf(QLatin1Char('"'));

@@ -101,9 +101,16 @@ struct TTarget {
   std::array<int, 4> CellSides{-1, -1, -1, -1};
   std::vector<std::array<int, 4>> RowSides;
   std::vector<std::vector<std::array<int, 4>>> TableSides;
+  // The cells' fills (\clcbpat) the same way, invalid for none.
+  QColor CellFill;
+  std::vector<QColor> RowFills;
+  TTableFills TableFills;
   int Side = -1;
   QStringList PendingBookmarks;
   bool PendingPageBreak = false;
+  // The instruction of a table of contents whose result ended inside the open paragraph, which
+  // is its last entry (the document's last paragraph has no \par of its own).
+  QString TocTail;
   std::map<std::pair<int, int>, QTextList*> Lists;
 };
 
@@ -126,6 +133,7 @@ struct TState {
   int OutlineLevel = -1;
   bool Background = false;
   bool Toc = false;  // in the result of a table of contents, whose paragraphs are its entries
+  QString TocCode;
 };
 
 class TReader {
@@ -355,6 +363,8 @@ void TReader::Pop() {
     shape.PropertyValue.clear();
   }
   FStates.pop_back();
+  if (ending.Toc && ending.Target == &FBody && (FStates.empty() || !State().Toc) && FBody.Cursor.block().length() > 1)
+    FBody.TocTail = ending.TocCode;
   if (ending.OwnsPicture) EndPicture(*ending.Picture);
   if (ending.OwnsShape) EndShape(*ending.Shape);
   if (ending.OwnedField) EndField(*ending.OwnedField);
@@ -505,37 +515,13 @@ void TReader::EnterCell() {
   target.Cursor = target.Table->cellAt(target.Row, target.Column).firstCursorPosition();
 }
 
-// A table whose cells all have their four sides is the table's grid; one with a cell that lacks
-// a side it names is drawn by its cells' sides alone.
 void TReader::ApplyCellSides(TTarget& ioTarget) {
   std::vector<std::vector<std::array<int, 4>>> sides;
   sides.swap(ioTarget.TableSides);
-  bool own = false;
-  // A cell naming none of its sides (foreign RTF) leaves the grid too.
-  for (const auto& row : sides)
-    for (const auto& cell : row)
-      own =
-          own || (*std::max_element(cell.begin(), cell.end()) >= 0 && *std::min_element(cell.begin(), cell.end()) <= 0);
-  if (!own) return;
-  QTextTable* table = ioTarget.Table;
-  QTextTableFormat format = table->format();
-  format.setBorder(0);
-  format.setBorderCollapse(true);
-  table->setFormat(format);
-  for (int row = 0; row < table->rows() && row < int(sides.size()); ++row)
-    for (int column = 0; column < table->columns() && column < int(sides[row].size()); ++column) {
-      QTextTableCell cell = table->cellAt(row, column);
-      if (cell.row() != row || cell.column() != column) continue;
-      const auto& s = sides[row][column];
-      QTextTableCellFormat f = cell.format().toTableCellFormat();
-      f.setTopBorder(qMax(0, s[0]));
-      f.setLeftBorder(qMax(0, s[1]));
-      f.setBottomBorder(qMax(0, s[2]));
-      f.setRightBorder(qMax(0, s[3]));
-      f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-      f.setBorderBrush(Qt::black);
-      cell.setFormat(f);
-    }
+  ApplyTableSides(*ioTarget.Table, sides);
+  TTableFills fills;
+  fills.swap(ioTarget.TableFills);
+  ApplyTableFills(*ioTarget.Table, fills);
 }
 
 void TReader::CloseTable(TTarget& ioTarget) {
@@ -549,7 +535,14 @@ void TReader::CloseTable(TTarget& ioTarget) {
 
 void TReader::ApplyParagraph(TTarget& ioTarget, const TPara& iPara) {
   QTextBlockFormat block = iPara.Block;
-  if (!FStates.empty() && State().Toc && &ioTarget == &FBody) block.setProperty(fpTocEntry, true);
+  if (!FStates.empty() && State().Toc && &ioTarget == &FBody) {
+    block.setProperty(fpTocEntry, true);
+    block.setProperty(fpTocCode, State().TocCode);
+  } else if (!ioTarget.TocTail.isNull()) {
+    block.setProperty(fpTocEntry, true);
+    block.setProperty(fpTocCode, ioTarget.TocTail);
+  }
+  ioTarget.TocTail = QString();
   if (ioTarget.PendingPageBreak || iPara.PageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   ioTarget.PendingPageBreak = false;
   ioTarget.Cursor.setBlockFormat(block);
@@ -586,6 +579,8 @@ void TReader::EndRow() {
   if (!target.Table) return;
   if (int(target.TableSides.size()) <= target.Row) target.TableSides.resize(target.Row + 1);
   target.TableSides[target.Row] = target.RowSides;
+  if (int(target.TableFills.size()) <= target.Row) target.TableFills.resize(target.Row + 1);
+  target.TableFills[target.Row] = target.RowFills;
   if (!target.WidthsSet && !target.CellRight.empty()) {
     QList<QTextLength> widths;
     int left = 0;
@@ -705,6 +700,7 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
     if (state.Field->Code.trimmed().startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
       state.Href = CleanText(HyperlinkTarget(state.Field->Code));
     state.Toc = state.Field->Code.trimmed().startsWith(QLatin1String("TOC"), Qt::CaseInsensitive);
+    if (state.Toc) state.TocCode = CleanText(state.Field->Code.trimmed());
     // Another field's result is its text, shown as it came.
     state.Field = nullptr;
     return;
@@ -960,8 +956,12 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (target.Side >= 0 && iWord == "brdrnone") return void(target.CellSides[target.Side] = 0);
   if (target.Side >= 0 && iWord == "brdrw" && iHasParam)
     return void(target.CellSides[target.Side] = iParam <= 0 ? 0 : qBound(1, (iParam + 5) / 10, 20));
+  if (iWord == "clcbpat")
+    return void(target.CellFill = iParam > 0 && iParam < int(FColors.size()) ? FColors[iParam] : QColor());
   if (iWord == "trowd") {
     target.RowSides.clear();
+    target.RowFills.clear();
+    target.CellFill = QColor();
     target.CellSides = {-1, -1, -1, -1};
     target.Side = -1;
     target.CellRight.clear();
@@ -971,6 +971,8 @@ void TReader::Word(const QByteArray& iWord, bool iHasParam, int iParam) {
   if (iWord == "cellx") {
     target.CellRight.push_back(qBound(0, iParam, 1000000));
     target.RowSides.push_back(target.CellSides);
+    target.RowFills.push_back(target.CellFill);
+    target.CellFill = QColor();
     target.CellSides = {-1, -1, -1, -1};
     target.Side = -1;
     return;

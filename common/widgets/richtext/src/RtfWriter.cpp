@@ -5,6 +5,7 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -112,6 +113,19 @@ void TWriter::Collect(const QTextDocument* iDocument) {
       if (format.background().style() != Qt::NoBrush) AddColor(format.background().color());
     }
   }
+  // The cells' fills, table by table in the order they stand.
+  const std::function<void(const QTextFrame*)> fills = [&](const QTextFrame* iFrame) {
+    for (const QTextFrame* child : iFrame->childFrames()) {
+      if (const auto* table = qobject_cast<const QTextTable*>(child))
+        for (int row = 0; row < table->rows(); ++row)
+          for (int column = 0; column < table->columns(); ++column) {
+            const QBrush fill = table->cellAt(row, column).format().background();
+            if (fill.style() != Qt::NoBrush) AddColor(fill.color());
+          }
+      fills(child);
+    }
+  };
+  fills(iDocument->rootFrame());
 }
 
 QByteArray CleanName(const QString& iName) {
@@ -283,6 +297,7 @@ void TWriter::WriteTable(const QTextDocument* iDocument, const QTextTable* iTabl
       for (int side = 0; side < 4; ++side)
         definition += QByteArray(words[side]) + (sides[side] > 0 ? "\\brdrs\\brdrw" + Number(qRound(sides[side] * 10))
                                                                  : QByteArray("\\brdrnone"));
+      if (f.background().style() != Qt::NoBrush) definition += "\\clcbpat" + Number(ColorIndex(f.background().color()));
       definition += "\\cellx" + Number(rights[std::size_t(column)]);
     }
     FOut += definition + "\n";
@@ -325,7 +340,8 @@ void TWriter::WriteFrame(const QTextDocument* iDocument, const QTextFrame* iFram
     const bool toc = block.blockFormat().boolProperty(fpTocEntry);
     if (toc && !block.previous().blockFormat().boolProperty(fpTocEntry)) {
       QByteArray code;
-      AppendText(code, QString::fromLatin1(TocCode));
+      const QString own = block.blockFormat().stringProperty(fpTocCode);
+      AppendText(code, own.isEmpty() ? QString::fromLatin1(TocCode) : own);
       FOut += "{\\field{\\*\\fldinst " + code + "}{\\fldrslt ";
     }
     WriteBlock(iDocument, block, false, beforeTable || last ? "" : "\\par");

@@ -80,6 +80,8 @@ private slots:
   void constructsCarriedByDocx();
   void foreignDocxKeepsWhatIsKnown_data();
   void foreignDocxKeepsWhatIsKnown();
+  void foreignDocxTableOfContents_data();
+  void foreignDocxTableOfContents();
   void fieldInstructions_data();
   void fieldInstructions();
   void updateTouchesOnlyChangedVariables();
@@ -459,6 +461,63 @@ void RichTextTest::foreignDocxKeepsWhatIsKnown() {
   TRichDocument again;
   QVERIFY(ReadDocx(written, again).Complete);
   QCOMPARE(WriteDocx(again), written);
+}
+
+// The table of contents as other programs write it: a field whose marks span its paragraphs (in a
+// content control, with links and page references inside), or one simple field in one paragraph.
+// Its paragraphs are the entries, the rest is not, and its instruction is kept.
+void RichTextTest::foreignDocxTableOfContents_data() {
+  QTest::addColumn<QByteArray>("package");
+  QTest::addColumn<QStringList>("entries");
+  QTest::addColumn<QString>("code");
+  const auto run = [](const char* iText) { return "<w:r><w:t>" + QByteArray(iText) + "</w:t></w:r>"; };
+  const auto mark = [](const char* iKind) {
+    return "<w:r><w:fldChar w:fldCharType=\"" + QByteArray(iKind) + "\"/></w:r>";
+  };
+  const QByteArray begin = mark("begin") +
+                           "<w:r><w:instrText xml:space=\"preserve\"> TOC \\o \"1-3\" \\h \\z "
+                           "</w:instrText></w:r>" +
+                           mark("separate");
+  const QByteArray pageRef = mark("begin") + "<w:r><w:instrText> PAGEREF _Toc1 \\h </w:instrText></w:r>" +
+                             mark("separate") + run("4") + mark("end");
+  QTest::newRow("marks over paragraphs, the end in an empty one")
+      << Package("<w:p>" + run("Before") + "</w:p><w:sdt><w:sdtPr><w:docPartObj/></w:sdtPr><w:sdtContent><w:p>" +
+                 begin + "<w:hyperlink w:anchor=\"_Toc1\">" + run("Sales") + "<w:r><w:tab/></w:r>" + pageRef +
+                 "</w:hyperlink></w:p><w:p>" + run("Costs") + "</w:p><w:p>" + mark("end") +
+                 "</w:p></w:sdtContent></w:sdt><w:p>" + run("After") + "</w:p>")
+      << QStringList{"Sales\t4", "Costs"} << "TOC \\o \"1-3\" \\h \\z";
+  QTest::newRow("the end in the last entry") << Package("<w:p>" + begin + run("One") + "</w:p><w:p>" + run("Two") +
+                                                        mark("end") + "</w:p><w:p>" + run("After") + "</w:p>")
+                                             << QStringList{"One", "Two"} << "TOC \\o \"1-3\" \\h \\z";
+  QTest::newRow("one simple field") << Package("<w:p>" + run("Before") +
+                                               "</w:p><w:p><w:fldSimple w:instr=\"TOC \\n\">" + run("Only") +
+                                               "</w:fldSimple></w:p><w:p>" + run("After") + "</w:p>")
+                                    << QStringList{"Only"} << "TOC \\n";
+  QTest::newRow("without end") << Package("<w:p>" + begin + run("One") + "</w:p><w:p>" + run("Two") + "</w:p>")
+                               << QStringList{"One", "Two"} << "TOC \\o \"1-3\" \\h \\z";
+}
+
+void RichTextTest::foreignDocxTableOfContents() {
+  QFETCH(QByteArray, package);
+  QFETCH(QStringList, entries);
+  QFETCH(QString, code);
+  TRichDocument document;
+  QVERIFY(ReadDocx(package, document).Ok);
+  QStringList read, codes;
+  for (QTextBlock b = document.Body()->begin(); b.isValid(); b = b.next())
+    if (b.blockFormat().boolProperty(fpTocEntry)) {
+      read << b.text();
+      codes << b.blockFormat().stringProperty(fpTocCode);
+    }
+  QCOMPARE(read, entries);
+  codes.removeDuplicates();
+  QCOMPARE(codes, QStringList{code});
+  // Written and read again, in either format, the entries and the instruction stay.
+  for (const bool docx : {false, true}) {
+    TRichDocument again;
+    QVERIFY(docx ? ReadDocx(WriteDocx(document), again).Ok : ReadRtf(WriteRtf(document), again).Ok);
+    QCOMPARE(WriteRtf(again), WriteRtf(document));
+  }
 }
 
 void RichTextTest::fieldInstructions_data() {

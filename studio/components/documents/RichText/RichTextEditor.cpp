@@ -29,6 +29,7 @@
 #include "MultiChart/MultiChart.h"
 #include "RichText/RichTextDialogs.h"
 #include "RichText/RichTextFieldForms.h"
+#include "RichText/RichTextTableForms.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
@@ -433,7 +434,11 @@ void TEditorRichEditForm::BuildMenus() {
   QMenu* reference = menu(nullptr, "MenuReference", "Reference");
   reference->addSection(LnStr("Table of Contents"));
   Add(reference, "MenuReferenceUpdateTableofContents", "Update Table of Contents", [this] { BuildTableOfContents(); });
-  Unavailable(reference, "MenuReferenceEditTableofContents", "Edit Table of Contents", kLaterHint);
+  Add(reference, "MenuReferenceEditTableofContents", "Edit Table of Contents", [this] {
+    TRichEditTocForm form(this);
+    form.LoadOptions(TableOfContentsOptions());
+    if (ShowRichEditDialog(form) == QDialog::Accepted) BuildTableOfContents(form.Options());
+  });
   reference->addSection(LnStr("Fields"));
   Add(
       reference, "MenuFieldsManage", "Manage Fields", [this] { MenuFieldsManageClick(); }, QKeySequence("Ctrl+M"));
@@ -551,7 +556,11 @@ void TEditorRichEditForm::BuildMenus() {
         t.setFormat(f);
       }));
   table->addSeparator();
-  Unavailable(table, "MenuTableStyle", "Style", kLaterHint);
+  Add(table, "MenuTableStyle", "Style", withTable([this](QTextTable& t, const QTextTableCell&) {
+        TRichEditTableStyleForm form(this);
+        if (ShowRichEditDialog(form) != QDialog::Accepted || form.Style() < 0) return;
+        ApplyTableStyle(t, TableStyles()[size_t(form.Style())]);
+      }));
   Add(table, "MenuTableShowGridLines", "Show Grid Lines", withTable([this](QTextTable& t, const QTextTableCell&) {
         QTextTableFormat f = t.format();
         f.setBorder(Action("MenuTableShowGridLines")->isChecked() ? 1 : 0);
@@ -937,12 +946,14 @@ void TEditorRichEditForm::UpdateCommands() {
   enable("MenuTableDeleteTable", inTable);
   enable("MenuTableProperties", inTable);
   enable("MenuTableShowGridLines", inTable);
+  enable("MenuTableStyle", inTable);
   for (const char* name : {"MenuTableInsert", "MenuTableDelete", "MenuTableAlign", "MenuTableBorder", "MenuTableMerge",
                            "MenuTableAutoFit"})
     enableMenu(name, inTable);
   enableMenu("MenuObjectTextWrap", picture);
   const bool toc = HasTableOfContents();
   enable("MenuReferenceUpdateTableofContents", toc);
+  enable("MenuReferenceEditTableofContents", toc);
   enable("MenuInsertTableofContents", !toc && !inHeader && !inFooter);
   if (inTable) {
     Action("MenuTableShowGridLines")->setChecked(c.currentTable()->format().border() > 0);
@@ -1270,7 +1281,18 @@ bool TEditorRichEditForm::HasTableOfContents() const {
   return false;
 }
 
-void TEditorRichEditForm::BuildTableOfContents() {
+richtext::TTocOptions TEditorRichEditForm::TableOfContentsOptions() const {
+  if (!FRichEdit) return {};
+  const QTextDocument* d = FRichEdit->Document().Body();
+  for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+    if (b.blockFormat().boolProperty(richtext::fpTocEntry))
+      return richtext::ParseTocCode(b.blockFormat().stringProperty(richtext::fpTocCode));
+  return {};
+}
+
+void TEditorRichEditForm::BuildTableOfContents() { BuildTableOfContents(TableOfContentsOptions()); }
+
+void TEditorRichEditForm::BuildTableOfContents(const richtext::TTocOptions& iOptions) {
   if (!FRichEdit) return;
   EditHeader(-1);
   QTextDocument* d = FRichEdit->Document().Body();
@@ -1296,7 +1318,7 @@ void TEditorRichEditForm::BuildTableOfContents() {
     }
     const int level = f.headingLevel();
     const QString text = b.text().trimmed();
-    if (level < 1 || level > 9 || text.isEmpty()) continue;
+    if (level < 1 || level > iOptions.Levels || text.isEmpty()) continue;
     const QTextBlock printed = paged.Body()->findBlockByNumber(b.blockNumber());
     const qreal top = paged.Body()->documentLayout()->blockBoundingRect(printed).top();
     // A block that a page break moves starts a hair above its page's top.
@@ -1326,19 +1348,23 @@ void TEditorRichEditForm::BuildTableOfContents() {
   c.movePosition(QTextCursor::PreviousBlock);
   if (entries.empty()) entries.push_back({1, LnStr("No table of contents entries found."), 0});
   const QTextCharFormat plain;
+  const QString code = richtext::TocCodeOf(iOptions);
   for (size_t i = 0; i < entries.size(); ++i) {
     QTextBlockFormat f;
     f.setProperty(richtext::fpTocEntry, true);
+    f.setProperty(richtext::fpTocCode, code);
     const int indent = (entries[i].Level - 1) * 20;
     f.setLeftMargin(indent);
     // The page numbers line up at one place whatever the indent (tabs count from the margin).
-    f.setTabPositions({QTextOption::Tab(400 - indent, QTextOption::RightTab)});
+    if (iOptions.RightAligned) f.setTabPositions({QTextOption::Tab(400 - indent, QTextOption::RightTab)});
     if (i > 0)
       c.insertBlock(f, plain);
     else
       c.setBlockFormat(f);
-    c.insertText(entries[i].Page > 0 ? entries[i].Text + "\t" + QString::number(entries[i].Page) : entries[i].Text,
-                 plain);
+    QString line = entries[i].Text;
+    if (entries[i].Page > 0 && iOptions.PageNumbers)
+      line += (iOptions.RightAligned ? "\t" : " ") + QString::number(entries[i].Page);
+    c.insertText(line, plain);
   }
   c.endEditBlock();
   FView->setTextCursor(c);

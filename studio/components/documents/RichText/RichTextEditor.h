@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "RichText/RichText.h"
+#include "zelq/richtext/RichFields.h"
 
 class QAction;
 class QComboBox;
@@ -78,6 +79,10 @@ public:
   };
   void SetCellBorders(TCellBorders iWhich);
   void BuildTableOfContents();
+  // The entries again as iOptions say, and the table's instruction rewritten to match.
+  void BuildTableOfContents(const richtext::TTocOptions& iOptions);
+  // The options of the document's table of contents (the defaults when it has none).
+  richtext::TTocOptions TableOfContentsOptions() const;
 
   // A line of text asked of the designer (find, hyperlink); false when cancelled.
   std::function<bool(const QString& iLabel, QString& ioText)> AskText;

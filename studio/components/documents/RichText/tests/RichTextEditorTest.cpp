@@ -2,12 +2,14 @@
 // commands enabled by where the caret is, fields with their live values, charts' pictures, the
 // header, and Close and Cancel on the worksheet.
 #include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -22,6 +24,8 @@
 
 #include "GridChart/GridChart.h"
 #include "RichText/RichTextEditor.h"
+#include "RichText/RichTextFieldForms.h"
+#include "RichText/RichTextTableForms.h"
 #include "ShownTexts.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
@@ -622,6 +626,197 @@ private slots:
     QVERIFY(none.Body()->toPlainText().contains("No table of contents entries found."));
   }
 
+  // Editing the table of contents rewrites its instruction and its entries together: the levels
+  // it lists, page numbers or none, at a right tab or after the text; the dialog opens on what the
+  // instruction says, Cancel changes nothing, and the choice comes back from the RTF.
+  void editTableOfContents() {
+    struct TCase {
+      int Levels;
+      bool Pages, Right;
+      const char* Code;  // as the RTF holds it
+      QStringList Entries;
+    };
+    const std::vector<TCase> cases{
+        {2, true, true, "TOC \\\\o \"1-2\"", {"Sales\t1", "Regions\t1"}},
+        {1, false, true, "TOC \\\\o \"1-1\" \\\\n", {"Sales"}},
+        {3, true, false, "TOC \\\\o \"1-3\" \\\\p \" \"", {"Sales 1", "Regions 1", "North 1"}},
+        {9, false, false, "TOC \\\\o \"1-9\" \\\\n \\\\p \" \"", {"Sales", "Regions", "North"}},
+    };
+    const auto entries = [](const QTextDocument* iDocument) {
+      QStringList list;
+      for (QTextBlock b = iDocument->begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().boolProperty(richtext::fpTocEntry)) list << b.text();
+      return list;
+    };
+    for (const TCase& t : cases) {
+      TWorld w;
+      TEditorRichEditForm& e = *w.Editor;
+      QTextCursor c(w.Body());
+      c.movePosition(QTextCursor::End);
+      for (int level = 1; level <= 3; ++level) {
+        QTextBlockFormat f;
+        f.setHeadingLevel(level);
+        c.insertBlock(f);
+        c.insertText(QStringList{"Sales", "Regions", "North"}[level - 1]);
+      }
+      e.View()->setTextCursor(QTextCursor(w.Body()));
+      e.UpdateCommands();
+      QVERIFY(!e.Action("MenuReferenceEditTableofContents")->isEnabled());
+      w.Run("MenuInsertTableofContents");
+      QCOMPARE(entries(w.Body()), QStringList({"Sales\t1", "Regions\t1", "North\t1"}));
+      const QString before = w.Body()->toPlainText();
+      richtext::TTocOptions loaded;
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        auto* form = qobject_cast<TRichEditTocForm*>(&iDialog);
+        if (!form) return int(QDialog::Rejected);
+        loaded = form->Options();
+        return int(QDialog::Rejected);
+      });
+      w.Run("MenuReferenceEditTableofContents");
+      QCOMPARE(loaded, richtext::TTocOptions());
+      QCOMPARE(w.Body()->toPlainText(), before);
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        auto* form = qobject_cast<TRichEditTocForm*>(&iDialog);
+        if (!form) return int(QDialog::Rejected);
+        form->EditLevels->setValue(t.Levels);
+        form->CheckPageNumbers->setChecked(t.Pages);
+        form->CheckRightAlign->setChecked(t.Right);
+        if (t.Levels == 3) form->grab().save(ShotPath("rich-text-edit-table-of-contents"));
+        return int(QDialog::Accepted);
+      });
+      w.Run("MenuReferenceEditTableofContents");
+      QCOMPARE(entries(w.Body()), t.Entries);
+      // The body outside the table is untouched: one undo step takes the edit back whole.
+      w.Body()->undo();
+      QCOMPARE(w.Body()->toPlainText(), before);
+      w.Body()->redo();
+      QCOMPARE(entries(w.Body()), t.Entries);
+      const richtext::TTocOptions chosen{t.Levels, t.Pages, t.Right};
+      bool alignOffered = false;
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        if (auto* form = qobject_cast<TRichEditTocForm*>(&iDialog)) {
+          loaded = form->Options();
+          alignOffered = form->CheckRightAlign->isEnabled();
+        }
+        return int(QDialog::Rejected);
+      });
+      w.Run("MenuReferenceEditTableofContents");
+      QCOMPARE(loaded, chosen);
+      QCOMPARE(alignOffered, t.Pages);
+      SetRichEditDialogHook({});
+      const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+      QVERIFY2(rtf.contains("{\\field{\\*\\fldinst " + QByteArray(t.Code) + "}{\\fldrslt "), rtf.constData());
+      for (const bool docx : {false, true}) {
+        richtext::TRichDocument back;
+        QVERIFY(docx ? richtext::ReadDocx(richtext::WriteDocx(e.WorkingCopy()->Document()), back).Ok
+                     : richtext::ReadRtf(rtf, back).Ok);
+        QCOMPARE(entries(back.Body()), t.Entries);
+        QCOMPARE(richtext::WriteRtf(back), rtf);
+      }
+    }
+    // Instructions written elsewhere: their other switches are kept out of the options.
+    QCOMPARE(richtext::ParseTocCode("TOC \\o \"1-3\" \\h \\z \\u"), (richtext::TTocOptions{3, true, true}));
+    QCOMPARE(richtext::ParseTocCode("TOC \\n \\o \"2-4\""), (richtext::TTocOptions{4, false, true}));
+    QCOMPARE(richtext::ParseTocCode("TOC"), richtext::TTocOptions());
+    QCOMPARE(richtext::ParseTocCode("TOC \\o \"1-12\" \\p \"-\""), (richtext::TTocOptions{9, true, false}));
+  }
+
+  // A style from the gallery restyles the table at the caret in one undo step: the header's fill
+  // and weight, the bands' fill, the lines between rows and columns, all drawn (pixel samples) and
+  // kept by RTF and DOCX as the cells' own formats.
+  void tableStyleGallery() {
+    struct TCase {
+      const char* Style;
+      QColor Header, Body, Band;  // the fills of rows 1, 2 and 3 (white: none)
+      bool Bold;
+      bool RowLine, ColumnLine;  // under the header; between the columns of row 2
+    };
+    const QColor white(Qt::white);
+    const std::vector<TCase> cases{
+        {"Plain", white, white, white, false, false, false},
+        {"Grid", white, white, white, false, true, true},
+        {"Header Row", QColor("#B4C6E7"), white, white, true, true, true},
+        {"Banded Rows", QColor("#4472C4"), white, QColor("#DCE6F2"), true, true, false},
+        {"Light Bands", white, white, QColor("#EDEDED"), true, false, false},
+    };
+    for (const TCase& k : cases) {
+      int index = -1;
+      for (size_t i = 0; i < TableStyles().size(); ++i)
+        if (QString(TableStyles()[i].Name) == k.Style) index = int(i);
+      QVERIFY2(index >= 0, k.Style);
+      TWorld w;
+      TEditorRichEditForm& e = *w.Editor;
+      e.resize(900, 500);
+      e.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&e));
+      e.UpdateCommands();
+      QVERIFY(!e.Action("MenuTableStyle")->isEnabled());
+      w.Run("MenuInsertTable");
+      QTextTable* table = e.View()->textCursor().currentTable();
+      QVERIFY(table);
+      QCOMPARE(table->rows(), 3);
+      for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) table->cellAt(row, column).firstCursorPosition().insertText("x");
+      e.View()->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+      e.UpdateCommands();
+      const QTextTableFormat before = table->format();
+      SetRichEditDialogHook([&](QDialog& iDialog) {
+        auto* form = qobject_cast<TRichEditTableStyleForm*>(&iDialog);
+        if (!form) return int(QDialog::Rejected);
+        if (QString(k.Style) == "Banded Rows") form->grab().save(ShotPath("rich-text-table-style-gallery"));
+        form->SetStyle(index);
+        return int(QDialog::Accepted);
+      });
+      w.Run("MenuTableStyle");
+      SetRichEditDialogHook({});
+      QApplication::processEvents();
+      const QImage shot = e.View()->viewport()->grab().toImage();
+      const auto at = [&](int iRow, int iColumn) {
+        return e.View()->cursorRect(table->cellAt(iRow, iColumn).firstCursorPosition());
+      };
+      // Away from the "x" at the cell's start, on its line.
+      const auto fill = [&](int iRow) { return QColor(shot.pixel(at(iRow, 0).left() + 40, at(iRow, 0).center().y())); };
+      QCOMPARE(fill(0), k.Header);
+      QCOMPARE(fill(1), k.Body);
+      QCOMPARE(fill(2), k.Band);
+      const auto black = [&](int iX, int iY) {
+        const QColor c(shot.pixel(iX, iY));
+        return qMax(qMax(c.red(), c.green()), c.blue()) < 90;
+      };
+      bool rowLine = false, columnLine = false;
+      for (int y = at(0, 1).bottom() + 1; y < at(1, 1).top(); ++y) rowLine = rowLine || black(at(1, 1).left() + 40, y);
+      for (int x = at(1, 0).left() + 15; x < at(1, 1).left() - 1; ++x)
+        columnLine = columnLine || black(x, at(1, 0).center().y());
+      QVERIFY2(rowLine == k.RowLine, k.Style);
+      QVERIFY2(columnLine == k.ColumnLine, k.Style);
+      QCOMPARE(table->cellAt(0, 2).firstCursorPosition().block().begin().fragment().charFormat().fontWeight(),
+               k.Bold ? int(QFont::Bold) : int(QFont::Normal));
+      if (QString(k.Style) == "Banded Rows") QVERIFY(shot.save(ShotPath("rich-text-table-style")));
+      // Written as the cells' formats and read back from RTF and DOCX as the same RTF.
+      const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
+      QCOMPARE(rtf.contains("\\clcbpat"), k.Header != white || k.Band != white);
+      for (const bool docx : {false, true}) {
+        richtext::TRichDocument back;
+        QVERIFY(docx ? richtext::ReadDocx(richtext::WriteDocx(e.WorkingCopy()->Document()), back).Ok
+                     : richtext::ReadRtf(rtf, back).Ok);
+        QCOMPARE(richtext::WriteRtf(back), rtf);
+        QTextCursor first(back.Body());
+        first.movePosition(QTextCursor::NextBlock);
+        QTextTable* read = first.currentTable();
+        QVERIFY2(read, k.Style);
+        const QBrush header = read->cellAt(0, 1).format().background();
+        QCOMPARE(header.style() == Qt::NoBrush ? white : header.color(), k.Header);
+      }
+      // One undo takes the whole style back.
+      w.Body()->undo();
+      QCOMPARE(table->format().border(), before.border());
+      QCOMPARE(table->cellAt(0, 0).format().background().style(), Qt::NoBrush);
+      QCOMPARE(table->cellAt(0, 0).format().hasProperty(QTextFormat::TableCellTopBorder), false);
+      QCOMPARE(table->cellAt(0, 2).firstCursorPosition().block().begin().fragment().charFormat().fontWeight(),
+               int(QFont::Normal));
+    }
+  }
+
   // The border commands set the sides of the cells they name, drawn as lines where set and
   // nowhere else, and the sides come back from RTF as they were.
   void cellBordersBySide() {
@@ -682,25 +877,28 @@ private slots:
       QVERIFY2(dark(in.left() + 20, above.bottom() + 1, in.top()) == k.Sides[0], k.Action);
       QVERIFY2(dark(in.left() + 20, in.bottom() + 1, below.top()) == k.Sides[2], k.Action);
       if (QString(k.Action) == "MenuTableBorderTop") QVERIFY(shot.save(ShotPath("rich-text-cell-border-top")));
-      // Read back from its RTF, written the same again.
+      // Read back from its RTF and its DOCX, written as the same RTF again.
       const QByteArray rtf = richtext::WriteRtf(e.WorkingCopy()->Document());
-      richtext::TRichDocument back;
-      QVERIFY(richtext::ReadRtf(rtf, back).Ok);
-      QCOMPARE(richtext::WriteRtf(back), rtf);
-      QTextCursor first(back.Body());
-      first.movePosition(QTextCursor::NextBlock);
-      QTextTable* read = first.currentTable();
-      QVERIFY2(read, k.Action);
-      const QTextTableCellFormat readMiddle = read->cellAt(1, 1).format().toTableCellFormat();
-      const bool grid = k.Sides == std::array<int, 5>{1, 1, 1, 1, 1};
-      // All sides everywhere reads as the table's grid.
-      const std::array<int, 4> readSides{int(readMiddle.topBorder()), int(readMiddle.leftBorder()),
-                                         int(readMiddle.bottomBorder()), int(readMiddle.rightBorder())};
-      const std::array<int, 4> wanted{k.Sides[0], k.Sides[1], k.Sides[2], k.Sides[3]};
-      if (!grid)
-        QVERIFY2(readSides == wanted, k.Action);
-      else
-        QCOMPARE(read->format().border(), 1.0);
+      for (const bool docx : {false, true}) {
+        richtext::TRichDocument back;
+        QVERIFY(docx ? richtext::ReadDocx(richtext::WriteDocx(e.WorkingCopy()->Document()), back).Ok
+                     : richtext::ReadRtf(rtf, back).Ok);
+        QCOMPARE(richtext::WriteRtf(back), rtf);
+        QTextCursor first(back.Body());
+        first.movePosition(QTextCursor::NextBlock);
+        QTextTable* read = first.currentTable();
+        QVERIFY2(read, k.Action);
+        const QTextTableCellFormat readMiddle = read->cellAt(1, 1).format().toTableCellFormat();
+        const bool grid = k.Sides == std::array<int, 5>{1, 1, 1, 1, 1};
+        // All sides everywhere reads as the table's grid.
+        const std::array<int, 4> readSides{int(readMiddle.topBorder()), int(readMiddle.leftBorder()),
+                                           int(readMiddle.bottomBorder()), int(readMiddle.rightBorder())};
+        const std::array<int, 4> wanted{k.Sides[0], k.Sides[1], k.Sides[2], k.Sides[3]};
+        if (!grid)
+          QVERIFY2(readSides == wanted, k.Action);
+        else
+          QCOMPARE(read->format().border(), 1.0);
+      }
     }
   }
 

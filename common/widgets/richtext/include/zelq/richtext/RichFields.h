@@ -31,10 +31,24 @@ enum TFieldProperty {
   // Paragraphs: an entry of the document's table of contents (true), written back as the
   // result of one TOC field around all of them.
   fpTocEntry,
+  // Paragraphs: the instruction of the table of contents an entry belongs to, as read or set.
+  fpTocCode,
 };
 
 // The instruction of the table of contents the writers put around its entries: every outline level.
 constexpr const char* TocCode = "TOC \\o \"1-9\"";
+
+// What a table of contents shows, as its instruction's switches say: the outline levels 1 to
+// Levels (\\o "1-N"), page numbers unless \\n, and those right-aligned at a tab unless a
+// separator of its own (\\p) puts them after the text.
+struct TTocOptions {
+  int Levels = 9;
+  bool PageNumbers = true;
+  bool RightAligned = true;
+  bool operator==(const TTocOptions&) const = default;
+};
+TTocOptions ParseTocCode(const QString& iCode);
+QString TocCodeOf(const TTocOptions& iOptions);
 
 // The kind of a field instruction, by its first word (ignoring case); none for the rest.
 std::optional<TFieldKind> FieldKindOf(const QString& iCode);

@@ -167,7 +167,7 @@ QPainterPath TVisualLink::shape() const {
 
 void TVisualLink::paint(QPainter* iPainter, const QStyleOptionGraphicsItem*, QWidget*) {
   const client::TVisualRules& rules = FFrom->Rules();
-  const QColor c = isSelected() ? QApplication::palette().color(QPalette::Highlight)
+  const QColor c = isSelected()        ? QApplication::palette().color(QPalette::Highlight)
                    : rules.DefaultFill ? QColor(Qt::black)
                                        : TextColor();
   iPainter->setRenderHint(QPainter::Antialiasing);

@@ -2,7 +2,8 @@
 // database: the manager's Tables > Visual Script opens it on the focused table with its field
 // and command trees; Field > New through the field dialog adds a calculation's page; Cancel sends
 // nothing. The inspector's VisualScript row opens it on a table's calculated column, whose
-// formula drawn there is saved with the worksheet and computed by the server. Pictures under
+// formula drawn there is saved with the worksheet and computed by the server; the table
+// editor's Columns > Visual Script opens it on the column too. Pictures under
 // test-artifacts/scripting.
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +30,16 @@ bool Shows(TUiProcess& iProgram, const QString& iName, bool iShown = true) {
     QTest::qWait(100);
   }
   return false;
+}
+
+// The first node named iName under iNode.
+QJsonObject Within(const QJsonObject& iNode, const QString& iName) {
+  for (const QJsonValue& c : iNode.value("children").toArray()) {
+    const QJsonObject child = c.toObject();
+    if (child.value("name").toString() == iName) return child;
+    if (QJsonObject f = Within(child, iName); !f.isEmpty()) return f;
+  }
+  return {};
 }
 
 QJsonObject Canvas(TUiProcess& iProgram) { return iProgram.Node("VisualGroup").value("data").toObject(); }
@@ -113,6 +124,27 @@ class VisualZelqStudioUi : public QObject {
   QTemporaryDir FRoot;
   std::unique_ptr<e2e::TServerProcess> FServer;
 
+private:
+  // The studio logged in on the table worksheet stored as Studio\iName, its table shown.
+  void StartOnTheTable(TUiProcess& iStudio, const QString& iName, const QString& iHome) {
+    const QString text = TableWorksheet();
+    QVERIFY(!text.isEmpty());
+    {
+      client::TConnection c = FServer->Connection();
+      QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));
+      QVERIFY(
+          client::TCommand(c, true).Run(client::SetFileRequest("Studio\\" + iName.toStdString(), text.toStdString())));
+      client::TCommand(c, true).Run("DISCONNECT");
+    }
+    QVERIFY(iStudio.Start(ZELQ_STUDIO_PATH,
+                          {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys", "PASSWORD=mork",
+                           "DATABASE=Demo", "WORKSHEET=" + iName},
+                          FRoot.path() + "/" + iHome));
+    QVERIFY(iStudio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(iStudio.TreeHolds("\"name\":\"TableSales\""));
+    QVERIFY(Settled(iStudio));
+  }
+
 private slots:
   void initTestCase() {
     QVERIFY(FRoot.isValid());
@@ -126,22 +158,9 @@ private slots:
   // OK writes the lines into the table, whose rows then show the server's quotients, and the
   // saved worksheet keeps them.
   void aDrawnCalculatedColumnIsComputed() {
-    const QString text = TableWorksheet();
-    QVERIFY(!text.isEmpty());
-    {
-      client::TConnection c = FServer->Connection();
-      QVERIFY(FServer->Connect(c, "Demo", "vuro", "Demo"));
-      QVERIFY(client::TCommand(c, true).Run(client::SetFileRequest("Studio\\Visual", text.toStdString())));
-      client::TCommand(c, true).Run("DISCONNECT");
-    }
     TUiProcess studio;
-    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
-                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer->Port()), "USER=Sys", "PASSWORD=mork",
-                          "DATABASE=Demo", "WORKSHEET=Visual"},
-                         FRoot.path() + "/drawn"));
-    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
-    QVERIFY(studio.TreeHolds("\"name\":\"TableSales\""));
-    QVERIFY(Settled(studio));
+    StartOnTheTable(studio, "Visual", "drawn");
+    if (QTest::currentTestFailed()) return;
     const QString grid = "TableSales";
     QVERIFY(studio.Ok("click " + grid + " 40 60"));
     QVERIFY(studio.Ok("idle"));
@@ -246,6 +265,49 @@ private slots:
       QVERIFY2(script.contains(l), qPrintable(l + QString(" not in ") + script));
     QFile out(QString(qgetenv("ZELQ_SCREENSHOTS")) + "/scripting/StudioVisualSaved.txt");
     if (out.open(QIODevice::WriteOnly)) out.write(saved.toUtf8());
+    studio.Ask("quit");
+  }
+
+  // The table editor's Columns > Visual Script on the calculated column opens the same editor;
+  // Cancel leaves the worksheet as it was: saved, it still holds no formula.
+  void theColumnEditorOpensTheEditor() {
+    TUiProcess studio;
+    StartOnTheTable(studio, "Columns", "columns");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(studio.Ok("click TableSales 40 60 double"));
+    QVERIFY(Shows(studio, "EditorTableForm"));
+    const auto pages = [&] { return Within(studio.Node("EditorTableForm"), "PageControl"); };
+    const int tab = int(pages().value("tabs").toVariant().toStringList().indexOf("Columns"));
+    QVERIFY2(tab >= 0, QJsonDocument(pages()).toJson().constData());
+    for (int i = 0; i < 8 && pages().value("currentIndex").toInt() != tab; ++i)
+      QVERIFY(studio.Ok("key EditorTableForm/PageControl Ctrl+Tab"));
+    QCOMPARE(pages().value("currentIndex").toInt(), tab);
+    QVERIFY(studio.OkSoon("rows EditorTableForm/GridColumnsView"));
+    const QStringList columns = RowTexts(studio, "EditorTableForm/GridColumnsView");
+    int average = -1;
+    for (int r = 0; r < columns.size(); ++r)
+      if (columns[r].startsWith("Average Price")) average = r;
+    QVERIFY2(average >= 0, qPrintable(columns.join(" / ")));
+    QVERIFY(studio.Ok(QString("select EditorTableForm/GridColumnsView %1 0").arg(average)));
+    QVERIFY(studio.Ok("idle"));
+    Sent(studio);
+    QVERIFY(studio.Ok("trigger MenuColumnsVisualScript"));
+    QVERIFY(Shows(studio, "EditorVisualScriptForm"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(studio.Node("EditorVisualScriptForm").value("name").toString(), QString("EditorVisualScriptForm"));
+    QVERIFY(Sent(studio).contains("SHOW VISUAL COMMANDS"));
+    QVERIFY(studio.Ok("grab EditorVisualScriptForm " + ScreenshotPath("scripting", "StudioVisualScriptColumn")));
+    QVERIFY(studio.Ok("click EditorVisualScriptForm/ButtonCancel"));
+    QVERIFY(Shows(studio, "EditorVisualScriptForm", false));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("click EditorTableForm/ButtonClose"));
+    QVERIFY(Shows(studio, "EditorTableForm", false));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    QTest::qWait(500);
+    const QString saved = FileText(FRoot.path() + "/Databases/Demo/Files/Studio/Columns");
+    QVERIFY2(saved.contains("object ColumnAveragePrice: TIntTableColumn"), qPrintable(saved.left(300)));
+    QVERIFY2(!saved.contains("VisualScript.Strings"), qPrintable(saved.section("VisualScript.Strings", 1).left(300)));
     studio.Ask("quit");
   }
 

@@ -62,6 +62,10 @@ QColor Fixed(std::uint32_t iArgb, const QColor& iPalette) { return iArgb ? QColo
 TVisualItem::TVisualItem(client::TVisualItem iData, const client::TVisualRules& iRules)
     : FData(std::move(iData)), FRules(&iRules) {
   setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
+  // A box is opaque over its whole rectangle, so its pixels kept from the last paint blit back
+  // unchanged; laying out its text again on every paint made a full canvas cost far more than the
+  // boxes in view warrant. Whoever changes what a box shows calls update().
+  setCacheMode(DeviceCoordinateCache);
   setPos(FData.Left, FData.Top);
 }
 
@@ -132,17 +136,20 @@ QVariant TVisualItem::itemChange(GraphicsItemChange iChange, const QVariant& iVa
 // ---- wire ----
 
 TVisualLink::TVisualLink(TVisualItem* iFrom, TVisualItem* iTo, int iToPoint)
-    : FFrom(iFrom), FTo(iTo), FToPoint(iToPoint) {
+    : FFrom(iFrom), FTo(iTo), FToPoint(iToPoint), FLine(Ends()) {
   setFlags(ItemIsSelectable);
   // Drawn over the boxes, so a wire that crosses one stays visible.
   setZValue(1);
 }
 
-QLineF TVisualLink::Line() const {
+QLineF TVisualLink::Ends() const {
   return QLineF(FFrom->LinkedPoint(FFrom->Rules().OutputPoint), FTo->LinkedPoint(FToPoint));
 }
 
-void TVisualLink::Adjust() { prepareGeometryChange(); }
+void TVisualLink::Adjust() {
+  prepareGeometryChange();
+  FLine = Ends();
+}
 
 QRectF TVisualLink::boundingRect() const {
   const QLineF l = Line();
@@ -160,8 +167,9 @@ QPainterPath TVisualLink::shape() const {
 
 void TVisualLink::paint(QPainter* iPainter, const QStyleOptionGraphicsItem*, QWidget*) {
   const client::TVisualRules& rules = FFrom->Rules();
-  const QColor plain = rules.DefaultFill ? QColor(Qt::black) : TextColor();
-  const QColor c = isSelected() ? QApplication::palette().color(QPalette::Highlight) : plain;
+  const QColor c = isSelected()        ? QApplication::palette().color(QPalette::Highlight)
+                   : rules.DefaultFill ? QColor(Qt::black)
+                                       : TextColor();
   iPainter->setRenderHint(QPainter::Antialiasing);
   iPainter->setPen(QPen(c, isSelected() ? rules.LinkWidth + 1 : rules.LinkWidth));
   iPainter->drawLine(Line());
@@ -652,7 +660,10 @@ void TVisualGroup::RenderTo(QPainter& iPainter, const QRectF& iTarget) {
   const bool was = FInPrint;
   FInPrint = true;
   FScene->clearSelection();
+  // A printer gets the boxes' text as text, not as the screen's pixels.
+  for (TVisualItem* item : FItems) item->setCacheMode(QGraphicsItem::NoCache);
   FScene->render(&iPainter, iTarget, FScene->itemsBoundingRect());
+  for (TVisualItem* item : FItems) item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
   FInPrint = was;
 }
 

@@ -75,7 +75,8 @@ public:
   TVisualItem* From() const { return FFrom; }
   TVisualItem* To() const { return FTo; }
   int ToPoint() const { return FToPoint; }
-  QLineF Line() const;
+  // The line as of the last Adjust(): the scene asks for it several times on every paint.
+  QLineF Line() const { return FLine; }
   void Adjust();
   QRectF boundingRect() const override;
   QPainterPath shape() const override;
@@ -87,6 +88,8 @@ private:
   TVisualItem* FFrom;
   TVisualItem* FTo;
   int FToPoint;
+  QLineF FLine;
+  QLineF Ends() const;
 };
 
 class TVisualGroup : public QGraphicsView, public widgets::IShownData {

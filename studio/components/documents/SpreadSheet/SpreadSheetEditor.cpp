@@ -704,8 +704,7 @@ void TEditorSpreadSheetForm::BuildMenus() {
     Action("MenuViewR1C1")->setChecked(o.R1C1);
   });
   // Entries this version has nothing behind: kept in their place, disabled, with the reason.
-  const std::vector<std::pair<const char*, const char*>> unavailable{
-                                                                     {"MenuFormatLayout", kNoLayoutHint}};
+  const std::vector<std::pair<const char*, const char*>> unavailable{{"MenuFormatLayout", kNoLayoutHint}};
   for (const auto& [name, hint] : unavailable) {
     QAction* a = Action(name);
     a->setToolTip(LnStr(hint));

@@ -561,7 +561,8 @@ void AddExport(TScriptClass& ioClass, const QStringList& iFolders) {
   ioClass.AddMethod({"Export", 1, 1, [iFolders](TScriptCall& c) {
                        const QString path = ExportPath(c, iFolders);
                        if (!CallComponentAs<T>(c).Export(false, path))
-                         throw TScriptError(model::LnFormat("Unable to export file \"%S\".", {QText(c, 0)}).toStdString());
+                         throw TScriptError(
+                             model::LnFormat("Unable to export file \"%S\".", {QText(c, 0)}).toStdString());
                        return TVariant();
                      }});
 }
@@ -601,9 +602,8 @@ void AddLocalTableMembers(TScriptClass& ioClass) {
 // ---- the gauge: scales and their colour ranges, 0-based; bad indexes give 0 ----
 
 void AddGaugeMembers(TScriptClass& ioClass) {
-  ioClass.AddMethod({"ScaleCount", 0, 0, [](TScriptCall& c) {
-                       return TVariant(int(CallComponentAs<TIntGauge>(c).Scales().size()));
-                     }});
+  ioClass.AddMethod({"ScaleCount", 0, 0,
+                     [](TScriptCall& c) { return TVariant(int(CallComponentAs<TIntGauge>(c).Scales().size())); }});
   // A circular or linear scale, else null.
   auto scale = [](TScriptCall& c) -> TIntGaugeScale* {
     auto& gauge = CallComponentAs<TIntGauge>(c);
@@ -625,7 +625,8 @@ void AddGaugeMembers(TScriptClass& ioClass) {
                          }});
   }
   ioClass.AddMethod({"RangeCount", 1, 1, [](TScriptCall& c) {
-                       const auto ranges = CallComponentAs<TIntGauge>(c).GetRanges(int(std::clamp<std::int64_t>(c.Int64(0), -1, INT32_MAX)));
+                       const auto ranges = CallComponentAs<TIntGauge>(c).GetRanges(
+                           int(std::clamp<std::int64_t>(c.Int64(0), -1, INT32_MAX)));
                        return TVariant(ranges ? int(ranges->size()) : 0);
                      }});
   for (const char* end : {"Start", "End"}) {

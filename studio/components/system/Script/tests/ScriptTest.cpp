@@ -337,15 +337,16 @@ private slots:
     // The gauge's scales and ranges: a digital scale reads 0 and has no ranges, bad indexes
     // read 0 and ignore writes.
     w.Calls.clear();
-    script->SetValue("SourceCode",
-                     QStringList{"Log(IntToStr(GaugeSales.ScaleCount) + ' ' + FloatToStr(GaugeSales.ScaleMax[1]) + ' ' + "
-                                 "IntToStr(GaugeSales.RangeCount(1)) + ' ' + IntToStr(GaugeSales.RangeCount(0)) + ' ' + "
-                                 "IntToStr(GaugeSales.RangeCount(9)));",
-                                 "GaugeSales.ScaleMax[1] := 5; GaugeSales.ScaleMax[9] := 5; GaugeSales.ScaleMax[0] := 250;",
-                                 "GaugeSales.RangeEnd[0, 1] := 90; GaugeSales.RangeEnd[0, 3] := 1;",
-                                 "Log(FloatToStr(GaugeSales.ScaleMax[0]) + ' ' + FloatToStr(GaugeSales.ScaleMax[1]) + ' ' + "
-                                 "FloatToStr(GaugeSales.RangeStart[0, 1]) + '-' + FloatToStr(GaugeSales.RangeEnd[0, 1]) + ' ' + "
-                                 "FloatToStr(GaugeSales.RangeEnd[0, 3]) + ' ' + FloatToStr(GaugeSales.RangeStart[1, 0]));"});
+    script->SetValue(
+        "SourceCode",
+        QStringList{"Log(IntToStr(GaugeSales.ScaleCount) + ' ' + FloatToStr(GaugeSales.ScaleMax[1]) + ' ' + "
+                    "IntToStr(GaugeSales.RangeCount(1)) + ' ' + IntToStr(GaugeSales.RangeCount(0)) + ' ' + "
+                    "IntToStr(GaugeSales.RangeCount(9)));",
+                    "GaugeSales.ScaleMax[1] := 5; GaugeSales.ScaleMax[9] := 5; GaugeSales.ScaleMax[0] := 250;",
+                    "GaugeSales.RangeEnd[0, 1] := 90; GaugeSales.RangeEnd[0, 3] := 1;",
+                    "Log(FloatToStr(GaugeSales.ScaleMax[0]) + ' ' + FloatToStr(GaugeSales.ScaleMax[1]) + ' ' + "
+                    "FloatToStr(GaugeSales.RangeStart[0, 1]) + '-' + FloatToStr(GaugeSales.RangeEnd[0, 1]) + ' ' + "
+                    "FloatToStr(GaugeSales.RangeEnd[0, 3]) + ' ' + FloatToStr(GaugeSales.RangeStart[1, 0]));"});
     QVERIFY2(script->Run(), qPrintable(script->ErrorMessage()));
     QCOMPARE(w.Calls, (QStringList{"Log:3 0 0 3 0", "Log:250 0 60-90 0 0"}));
   }
@@ -423,9 +424,9 @@ private slots:
   // false and is not started again; a container runs the scripts it names.
   void scriptsRunByTheirMember() {
     TWorld w;
-    TIntScript* main = w.Script({"Log('main ' + VarToStr(Other.Run) + ' ' + VarToStr(Broken.Run));",
-                                 "Log('again ' + VarToStr(Other.Run));"},
-                                "laPascal", "Main");
+    TIntScript* main = w.Script(
+        {"Log('main ' + VarToStr(Other.Run) + ' ' + VarToStr(Broken.Run));", "Log('again ' + VarToStr(Other.Run));"},
+        "laPascal", "Main");
     w.Script({"Log('other');", "Log('nested ' + VarToStr(Main.Run));"}, "laPascal", "Other");
     w.Script({"x := ;"}, "laPascal", "Broken");
     QVERIFY2(main->RunScript(), qPrintable(main->ErrorMessage()));
@@ -436,8 +437,8 @@ private slots:
     container->SetValue("Objects", QStringList{"// first the other", "Other", "Main"});
     QVERIFY(RunComponent(container));
     // The container's Other runs Main, which finds Other running; then the container's Main.
-    QCOMPARE(w.Calls.filter("Log:").mid(0, 5), (QStringList{"Log:other", "Log:main False False", "Log:again False",
-                                                            "Log:nested True", "Log:other"}));
+    QCOMPARE(w.Calls.filter("Log:").mid(0, 5),
+             (QStringList{"Log:other", "Log:main False False", "Log:again False", "Log:nested True", "Log:other"}));
   }
 
   // A password property reads as empty text, whatever it holds.
@@ -468,10 +469,10 @@ end
 )",
                                &error),
              qPrintable(error));
-    TIntScript* s = w.Script({"Log(IntToStr(Tabs.TabIndex) + Tabs.TabName);", "Tabs.TabName := 'Nowhere';",
-                              "Log(Tabs.TabName);", "Tabs.TabName := '  second PAGE ';", "Log(IntToStr(Tabs.TabIndex));",
-                              "Tabs.TabIndex := 5;", "Tabs.TabIndex := -1;", "Log(Tabs.TabName);",
-                              "Tabs.TabIndex := 0;", "Log(Tabs.TabName);"});
+    TIntScript* s =
+        w.Script({"Log(IntToStr(Tabs.TabIndex) + Tabs.TabName);", "Tabs.TabName := 'Nowhere';", "Log(Tabs.TabName);",
+                  "Tabs.TabName := '  second PAGE ';", "Log(IntToStr(Tabs.TabIndex));", "Tabs.TabIndex := 5;",
+                  "Tabs.TabIndex := -1;", "Log(Tabs.TabName);", "Tabs.TabIndex := 0;", "Log(Tabs.TabName);"});
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, (QStringList{"Log:0One", "Log:One", "Log:1", "Log:Second Page", "Log:One"}));
   }
@@ -510,9 +511,7 @@ end
                                &error),
              qPrintable(error));
     TComponent* image = w.Frame->FindComponent("ImageLogo");
-    auto size = [&] {
-      return QImage::fromData(image->Value("Picture").toByteArray()).size();
-    };
+    auto size = [&] { return QImage::fromData(image->Value("Picture").toByteArray()).size(); };
     const QSize placeholder = components::MissingImagePicture().size();
     struct Case {
       QString source;
@@ -536,9 +535,9 @@ end
     // The chart view's title as one text (its holder's name reaches the view), the multi
     // chart's as lines.
     w.Calls.clear();
-    s->SetValue("SourceCode", QStringList{"Log(ChartRegions.Title);", "ChartRegionsView.Title := 'By region';",
-                                          "MultiRegions.Title := 'One' + #13#10 + 'Two' + #13#10;",
-                                          "Log(MultiRegions.Title);"});
+    s->SetValue("SourceCode",
+                QStringList{"Log(ChartRegions.Title);", "ChartRegionsView.Title := 'By region';",
+                            "MultiRegions.Title := 'One' + #13#10 + 'Two' + #13#10;", "Log(MultiRegions.Title);"});
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, (QStringList{"Log:Regions", "Log:One\r\nTwo\r\n"}));
     QCOMPARE(w.Frame->FindComponent("ChartRegionsView")->Value("Title.Text").toString(), QString("By region"));
@@ -566,11 +565,13 @@ end
              qPrintable(error));
     auto* source = qobject_cast<TIntLocalTable*>(w.Frame->FindComponent("Source"));
     QVERIFY(source && source->Run());
-    for (const char* region : {"North", "South", "East"}) QVERIFY(source->AppendRecord({client::TValue(std::string(region))}));
-    TIntScript* s = w.Script({"Copy.CopyData(Source);", "Copy.CopyData(Copy);", "Log(IntToStr(Copy.RecordCount));",
-                              "Copy.First;", "while not Copy.Eof do begin Log(Copy.ValueAsString['region']); Copy.Next; end;",
-                              "if Copy.Locate('Region', 'south') then Log('at ' + Copy.Value['Region']);",
-                              "Copy.Export(DocumentsDirectory + '/copy.csv');"});
+    for (const char* region : {"North", "South", "East"})
+      QVERIFY(source->AppendRecord({client::TValue(std::string(region))}));
+    TIntScript* s =
+        w.Script({"Copy.CopyData(Source);", "Copy.CopyData(Copy);", "Log(IntToStr(Copy.RecordCount));", "Copy.First;",
+                  "while not Copy.Eof do begin Log(Copy.ValueAsString['region']); Copy.Next; end;",
+                  "if Copy.Locate('Region', 'south') then Log('at ' + Copy.Value['Region']);",
+                  "Copy.Export(DocumentsDirectory + '/copy.csv');"});
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QCOMPARE(w.Calls, (QStringList{"Log:3", "Log:North", "Log:South", "Log:East", "Log:at South"}));
     QFile csv(dir.path() + "/copy.csv");

@@ -303,7 +303,8 @@ void ChartsTest::waterfallStacksPointColoursMarksAndStairs() {
   // Without axes the value axis' line is gone and the bars stay where they were.
   const auto axisInk = [&](const QImage& iImage) {
     int ink = 0;
-    for (int x = 0; x < int(bars[0].left()) - 2; ++x) ink += CountNear(iImage, QRectF(x, bars[0].center().y(), 1, 1), Ink, 30);
+    for (int x = 0; x < int(bars[0].left()) - 2; ++x)
+      ink += CountNear(iImage, QRectF(x, bars[0].center().y(), 1, 1), Ink, 30);
     return ink;
   };
   QVERIFY(axisInk(image) > 0);

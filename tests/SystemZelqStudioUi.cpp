@@ -553,6 +553,7 @@ private slots:
              (QStringList{QString::fromUtf8("\u25BE Region: North (1)|"), "North|13", "|13",
                           QString::fromUtf8("\u25BE Region: South (1)|"), "South|7", "|7"}));
     QVERIFY(studio.TreeHolds("\"text\":\"Amount >= 7\""));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridSumsView"), QStringList{"|20"});
     QVERIFY(Grab(studio, "DatasetPreviewForm", "DatasetPreviewFormFilterRow"));
     QVERIFY(studio.Ok("key DatasetPreviewForm/EditFilterRow2 Escape"));
     QVERIFY(studio.Ok("idle"));

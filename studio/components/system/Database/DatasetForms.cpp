@@ -147,13 +147,19 @@ public:
     Rows.clear();
     FooterSums.clear();
     PinnedRows = 0;
+    Filtered = iFiltered;
+    Passed.clear();
+    if (iFiltered)
+      for (int r = 0; r < FTable.RecordCount(); ++r)
+        if (iPasses(r)) Passed.push_back(r);
+    const auto passes = [&](int r) { return !iFiltered || std::binary_search(Passed.begin(), Passed.end(), r); };
     if (!Plain) {
       std::vector<int> records;
       for (int r : Pinned)
-        if (!iFiltered || iPasses(r)) Rows.push_back({r, {}, 0, true});
+        if (passes(r)) Rows.push_back({r, {}, 0, true});
       PinnedRows = int(Rows.size());
       for (int r = 0; r < FTable.RecordCount(); ++r)
-        if (!Pinned.contains(r) && (!iFiltered || iPasses(r))) records.push_back(r);
+        if (!Pinned.contains(r) && passes(r)) records.push_back(r);
       if (iGroupColumn < 0) {
         for (int r : records) Rows.push_back({r, {}, 0, true});
       } else {
@@ -183,6 +189,9 @@ public:
     return -1;
   }
   bool Plain = true;
+  // Behind a filter, the records that pass it (the sums are theirs).
+  bool Filtered = false;
+  std::vector<int> Passed;
   // Records pinned to the top, in the order they were pinned; the shown rows they take.
   QList<int> Pinned;
   int PinnedRows = 0;
@@ -494,6 +503,7 @@ void TDatasetPreviewForm::Regroup() {
     if (const QModelIndex at = FShown->mapFromSource(FModel->index(r, 0)); at.isValid() && FModel->IsGroup(r))
       GridRecordsView->setSpan(at.row(), 0, 1, FModel->columnCount());
   FixedGroup->Update();
+  FillSums();
   // The row header takes its new width once the grid has laid out its rows.
   QTimer::singleShot(0, this, [this] { AlignSums(); });
 }
@@ -662,7 +672,11 @@ void TDatasetPreviewForm::FillSums() {
     QString text;
     if (FModel->Number(c)) {
       double sum = 0;
-      for (int r = 0; r < t.RecordCount(); ++r) sum += t.IsNull(r, c) ? 0 : t.Number(r, c);
+      const auto add = [&](int r) { sum += t.IsNull(r, c) ? 0 : t.Number(r, c); };
+      if (FModel->Filtered)
+        std::for_each(FModel->Passed.begin(), FModel->Passed.end(), add);
+      else
+        for (int r = 0; r < t.RecordCount(); ++r) add(r);
       text = FormatNumber(sum, FModel->Places);
     }
     auto* item = new QTableWidgetItem(text);

@@ -216,10 +216,12 @@ private slots:
                             QString("\u25BE Region: North (2)|"), "North|1,250.0000", "North|10.0000", "|1,260.0000",
                             QString("\u25BE Region: South (1)|"), "South|5.0000", "|5.0000"}));
       QCOMPARE(form.SumText(1), QString("1,265.0000"));
-      // A filtered group sums only what is shown; a closed group shows no sums.
+      // Filtered, a group and the sums of all count only the records that pass; a closed group
+      // shows no sums.
       form.FilterRow->SetText(1, "100");
       QCOMPARE(shown(form).mid(0, 3),
                (QStringList{QString("\u25BE Region: North (1)|"), "North|1,250.0000", "|1,250.0000"}));
+      QCOMPARE(form.SumText(1), QString("1,250.0000"));
       form.FilterRow->Clear();
       form.MenuViewCollapse->trigger();
       QCOMPARE(form.ShownRows(), 3);

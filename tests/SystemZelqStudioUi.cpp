@@ -542,15 +542,43 @@ private slots:
     QVERIFY(studio.Ok("select DatasetPreviewForm/EditGroupByColumn 1"));
     QVERIFY(studio.Ok("idle"));
     QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView"),
-             (QStringList{QString::fromUtf8("\u25BE Region: North (2)|"), "North|13", "North|1",
-                          QString::fromUtf8("\u25BE Region: South (1)|"), "South|7"}));
+             (QStringList{QString::fromUtf8("\u25BE Region: North (2)|"), "North|13", "North|1", "|14",
+                          QString::fromUtf8("\u25BE Region: South (1)|"), "South|7", "|7"}));
     QVERIFY(studio.Ok("click DatasetPreviewForm/GridRecordsView/GridHeader 150 8 right"));
     QVERIFY(studio.Ok("trigger MenuFilterValue1"));
     QVERIFY(studio.Ok("idle"));
     QVERIFY(studio.TreeHolds("\"text\":\"Amount = 1\""));
-    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView").size(), 2);
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView").size(), 3);
     QVERIFY(Grab(studio, "DatasetPreviewForm", "DatasetPreviewFormGrouped"));
     QVERIFY(studio.Ok("click DatasetPreviewForm/ButtonFilterClear"));
+    // The filter row under the header: a number column keeps what is at least the typed value;
+    // Escape empties the box. Fixed Rows pins a row by its header; Fixed Groups is switched on.
+    QVERIFY(studio.Ok("trigger MenuPreviewFilterRow"));
+    QVERIFY(studio.Ok("trigger MenuPreviewFixedGroups"));
+    QVERIFY(studio.Ok("type DatasetPreviewForm/EditFilterRow2 7"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView"),
+             (QStringList{QString::fromUtf8("\u25BE Region: North (1)|"), "North|13", "|13",
+                          QString::fromUtf8("\u25BE Region: South (1)|"), "South|7", "|7"}));
+    QVERIFY(studio.TreeHolds("\"text\":\"Amount >= 7\""));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridSumsView"), QStringList{"|20"});
+    QVERIFY(Grab(studio, "DatasetPreviewForm", "DatasetPreviewFormFilterRow"));
+    QVERIFY(studio.Ok("key DatasetPreviewForm/EditFilterRow2 Escape"));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView").size(), 7);
+    QVERIFY(studio.Ok("trigger MenuPreviewFixedRows"));
+    // The pin is the row's header, left of its first cell.
+    const QJsonArray south = RectOf(studio, "DatasetPreviewForm/GridRecordsView", "South");
+    QCOMPARE(south.size(), 4);
+    QVERIFY(studio.Ok(QString("click DatasetPreviewForm/GridRecordsView %1 %2")
+                          .arg(south[0].toInt() - 6)
+                          .arg(south[1].toInt() + south[3].toInt() / 2)));
+    QVERIFY(studio.Ok("idle"));
+    QCOMPARE(RowTexts(studio, "DatasetPreviewForm/GridRecordsView").front(), QString("South|7"));
+    QVERIFY(Grab(studio, "DatasetPreviewForm", "DatasetPreviewFormPinned"));
+    QVERIFY(studio.Ok("trigger MenuPreviewFixedRows"));
+    QVERIFY(studio.Ok("trigger MenuPreviewFixedGroups"));
+    QVERIFY(studio.Ok("trigger MenuPreviewFilterRow"));
     QVERIFY(studio.Ok("trigger MenuPreviewGroupByBox"));
     QVERIFY(studio.Ok("trigger MenuPreviewFilterBox"));
     QVERIFY(studio.Ok("idle"));

@@ -1747,6 +1747,7 @@ cuCommand="Befehl"
 cuMemo="Textfeld"
 cuNo_Recipients="Keine Empfänger."
 cuTLS_is_required_for_the_password="Für das Kennwort ist TLS erforderlich."
+cucontains="enthält"
 [Custom Resource Strings]
 cuDistribution_Items="Distribution Items"
 cuNew_Distribution="New Distribution"
@@ -1971,6 +1972,7 @@ cuCommand="Command"
 cuMemo="Memo"
 cuNo_Recipients="No Recipients."
 cuTLS_is_required_for_the_password="TLS is required for the password."
+cucontains="contains"
 ; the format text's editor
 [1031]
 cuSubscript="Tiefgestellt"

@@ -3,10 +3,16 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <map>
 
 #include "zelq/model/Language.h"
@@ -68,14 +74,245 @@ TFilterBox::TFilterBox(QWidget* iParent) : QWidget(iParent) {
 void TFilterBox::SetFilter(int iColumn, const QString& iCaption, const QString& iValue) {
   FColumn = iColumn;
   FValue = iValue;
-  LabelFilter->setText(iColumn < 0 ? QString() : iCaption + " = " + iValue);
-  ButtonFilterClear->setEnabled(iColumn >= 0);
+  FCaption = iCaption;
+  ShowText();
   emit Changed();
 }
 
+void TFilterBox::ShowText() {
+  QStringList parts;
+  if (FColumn >= 0) parts << FCaption + " = " + FValue;
+  if (FRow && FRow->Active()) parts << FRow->Describe();
+  LabelFilter->setText(parts.join(" " + LnStr("and") + " "));
+  ButtonFilterClear->setEnabled(!parts.isEmpty());
+}
+
 void TFilterBox::Clear() {
+  if (FRow && FRow->Active()) FRow->Clear();
   if (FColumn < 0 && !LabelFilter->text().isEmpty()) return;
   SetFilter(-1, {}, {});
+}
+
+void TFilterBox::AttachFilterRow(TFilterRowHeader& iRow) {
+  FRow = &iRow;
+  connect(&iRow, &TFilterRowHeader::Changed, this, [this] { ShowText(); });
+}
+
+// ---- the filter row ----
+
+TFilterRowHeader::TFilterRowHeader(QWidget* iParent) : QHeaderView(Qt::Horizontal, iParent) {
+  setSectionsClickable(true);
+  setHighlightSections(true);
+  connect(this, &QHeaderView::sectionResized, this, [this] { PlaceEdits(); });
+  connect(this, &QHeaderView::sectionMoved, this, [this] { PlaceEdits(); });
+}
+
+void TFilterRowHeader::SetOperators(const std::vector<TFilterOperator>& iOperators) {
+  for (QLineEdit* e : Edits) delete e;
+  Edits.clear();
+  FOperators = iOperators;
+  for (std::size_t c = 0; c < iOperators.size(); ++c) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName("EditFilterRow" + QString::number(c + 1));
+    edit->setAccessibleName(LnStr("Filter"));
+    edit->setFrame(false);
+    edit->installEventFilter(this);
+    edit->setVisible(FShown);
+    connect(edit, &QLineEdit::textChanged, this, [this] { emit Changed(); });
+    Edits.push_back(edit);
+  }
+  PlaceEdits();
+}
+
+void TFilterRowHeader::SetFilterRowShown(bool iShown) {
+  if (FShown == iShown) return;
+  FShown = iShown;
+  // A row that is not there filters nothing.
+  if (!iShown) Clear();
+  for (QLineEdit* e : Edits) e->setVisible(iShown);
+  updateGeometries();
+  emit geometriesChanged();
+}
+
+QString TFilterRowHeader::Text(int iColumn) const {
+  return iColumn >= 0 && iColumn < int(Edits.size()) ? Edits[std::size_t(iColumn)]->text() : QString();
+}
+
+void TFilterRowHeader::SetText(int iColumn, const QString& iText) {
+  if (iColumn >= 0 && iColumn < int(Edits.size())) Edits[std::size_t(iColumn)]->setText(iText);
+}
+
+bool TFilterRowHeader::Active() const {
+  for (const QLineEdit* e : Edits)
+    if (!e->text().isEmpty()) return true;
+  return false;
+}
+
+void TFilterRowHeader::Clear() {
+  if (!Active()) return;
+  for (QLineEdit* e : Edits) {
+    const QSignalBlocker quiet(e);
+    e->clear();
+  }
+  emit Changed();
+}
+
+namespace {
+
+bool ReadNumber(const QString& iText, double& oValue) {
+  bool ok = false;
+  oValue = QLocale().toDouble(iText.trimmed(), &ok);
+  if (!ok) oValue = QLocale::c().toDouble(iText.trimmed(), &ok);
+  return ok;
+}
+
+}  // namespace
+
+bool TFilterRowHeader::Passes(const std::function<QString(int)>& iText,
+                              const std::function<bool(int, double&)>& iNumber) const {
+  for (std::size_t c = 0; c < Edits.size(); ++c) {
+    const QString wanted = Edits[c]->text();
+    if (wanted.isEmpty()) continue;
+    const int column = int(c);
+    switch (FOperators[c]) {
+      case foContains:
+        if (!iText(column).contains(wanted, Qt::CaseInsensitive)) return false;
+        break;
+      case foEqual:
+        if (iText(column).compare(wanted, Qt::CaseInsensitive) != 0) return false;
+        break;
+      case foGreaterEqual: {
+        double least = 0, value = 0;
+        if (!ReadNumber(wanted, least) || !iNumber(column, value) || value < least) return false;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+QString TFilterRowHeader::Describe() const {
+  static const char* const operators[] = {"contains", "=", ">="};
+  QStringList parts;
+  for (std::size_t c = 0; c < Edits.size(); ++c)
+    if (!Edits[c]->text().isEmpty())
+      parts << model()->headerData(int(c), Qt::Horizontal).toString() + " " +
+                   (FOperators[c] == foContains ? LnStr(operators[0]) : QString(operators[FOperators[c]])) + " " +
+                   Edits[c]->text();
+  return parts.join(" " + LnStr("and") + " ");
+}
+
+QSize TFilterRowHeader::sizeHint() const {
+  QSize size = QHeaderView::sizeHint();
+  if (FShown && !Edits.empty()) size.setHeight(size.height() + Edits.front()->sizeHint().height());
+  return size;
+}
+
+void TFilterRowHeader::updateGeometries() {
+  // The captions keep their own height; the filter row takes the rest below them.
+  setViewportMargins(0, 0, 0, FShown && !Edits.empty() ? Edits.front()->sizeHint().height() : 0);
+  QHeaderView::updateGeometries();
+  PlaceEdits();
+}
+
+void TFilterRowHeader::PlaceEdits() {
+  if (Edits.empty()) return;
+  const int height = Edits.front()->sizeHint().height();
+  const int top = viewport()->geometry().bottom() + 1;
+  for (std::size_t c = 0; c < Edits.size(); ++c) {
+    const int column = int(c);
+    Edits[c]->setGeometry(viewport()->x() + sectionViewportPosition(column), top, sectionSize(column) - 1, height);
+    Edits[c]->setVisible(FShown && !isSectionHidden(column));
+  }
+}
+
+bool TFilterRowHeader::eventFilter(QObject* iObject, QEvent* iEvent) {
+  if (iEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(iEvent)->key() == Qt::Key_Escape) {
+    auto* edit = qobject_cast<QLineEdit*>(iObject);
+    // An empty box leaves Escape to the window.
+    if (edit && !edit->text().isEmpty()) {
+      edit->clear();
+      return true;
+    }
+  }
+  return QHeaderView::eventFilter(iObject, iEvent);
+}
+
+// ---- the fixed group row ----
+
+TFixedGroupBar::TFixedGroupBar(QTableView& iView, std::function<int(int)> iGroupRowOf)
+    : QLabel(iView.viewport()), FView(iView), FGroupRowOf(std::move(iGroupRowOf)) {
+  setObjectName("LabelFixedGroup");
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Button);
+  setIndent(4);
+  hide();
+  connect(iView.verticalScrollBar(), &QScrollBar::valueChanged, this, &TFixedGroupBar::Update);
+}
+
+void TFixedGroupBar::SetOn(bool iOn) {
+  FOn = iOn;
+  Update();
+}
+
+void TFixedGroupBar::Update() {
+  const int top = FView.rowAt(0);
+  const int group = FOn && top >= 0 ? FGroupRowOf(top) : -1;
+  // The group row in sight needs no copy.
+  if (group < 0 || group == top || !FView.model()) {
+    hide();
+    return;
+  }
+  setText(FView.model()->index(group, 0).data().toString());
+  setGeometry(0, 0, FView.viewport()->width(), FView.rowHeight(group));
+  show();
+  raise();
+}
+
+// ---- row pins ----
+
+TRowPins::TRowPins(QHeaderView& iRows) : QObject(&iRows), FRows(iRows) {
+  iRows.setMouseTracking(true);
+  iRows.viewport()->setMouseTracking(true);
+  iRows.viewport()->installEventFilter(this);
+  iRows.setSectionsClickable(true);
+  connect(&iRows, &QHeaderView::sectionClicked, this, [this](int iRow) {
+    if (FOn) emit Toggled(iRow);
+  });
+}
+
+void TRowPins::SetOn(bool iOn) {
+  FOn = iOn;
+  if (!iOn && FHot >= 0) {
+    FHot = -1;
+    emit HotChanged();
+  }
+}
+
+bool TRowPins::eventFilter(QObject* iObject, QEvent* iEvent) {
+  int hot = FHot;
+  if (iEvent->type() == QEvent::MouseMove)
+    hot = FOn ? FRows.logicalIndexAt(static_cast<QMouseEvent*>(iEvent)->pos()) : -1;
+  else if (iEvent->type() == QEvent::Leave)
+    hot = -1;
+  if (hot != FHot) {
+    FHot = hot;
+    emit HotChanged();
+  }
+  return QObject::eventFilter(iObject, iEvent);
+}
+
+QIcon TRowPins::Icon() {
+  // A push pin: a round head on a short needle.
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(90, 90, 90), 1.5));
+  p.drawLine(QPointF(8, 8), QPointF(8, 15));
+  p.setBrush(QColor(200, 40, 40));
+  p.drawEllipse(QPointF(8, 5), 4, 4);
+  return QIcon(pixmap);
 }
 
 void OfferHeaderFilter(QHeaderView& iHeader, TFilterBox& iBox, std::function<QStringList(int)> iValues) {
@@ -103,7 +340,7 @@ void OfferHeaderFilter(QHeaderView& iHeader, TFilterBox& iBox, std::function<QSt
                    });
 }
 
-std::vector<TGroupedRow> GroupRows(const QStringList& iKeys, const QSet<QString>& iCollapsed) {
+std::vector<TGroupedRow> GroupRows(const QStringList& iKeys, const QSet<QString>& iCollapsed, bool iFooters) {
   // Keys in ascending order, any case; the first spelling met names the group.
   std::map<QString, std::vector<int>> groups;
   std::map<QString, QString> spelled;
@@ -117,8 +354,9 @@ std::vector<TGroupedRow> GroupRows(const QStringList& iKeys, const QSet<QString>
     const QString key = spelled[folded];
     const bool expanded = !iCollapsed.contains(key);
     rows.push_back({-1, key, int(items.size()), expanded});
-    if (expanded)
-      for (int i : items) rows.push_back({i, key, 0, true});
+    if (!expanded) continue;
+    for (int i : items) rows.push_back({i, key, 0, true});
+    if (iFooters) rows.push_back({-1, key, int(items.size()), true, true});
   }
   return rows;
 }

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -121,37 +122,81 @@ public:
     std::string scratch;
     return QString::fromStdString(std::string(FTable.AsText(iRecord, iColumn, scratch)));
   }
+  bool IsFooter(int iRow) const {
+    return !Plain && iRow >= 0 && iRow < int(Rows.size()) && Rows[std::size_t(iRow)].Footer;
+  }
+  bool IsGroup(int iRow) const { return Record(iRow) < 0 && !IsFooter(iRow); }
   QString Text(int iRow, int iColumn) const {
     const int r = Record(iRow);
     if (r >= 0) return RecordText(r, iColumn);
+    if (IsFooter(iRow)) {
+      const auto sums = FooterSums.find(iRow);
+      return Number(iColumn) && sums != FooterSums.end() ? FormatNumber(sums->second[std::size_t(iColumn)], Places)
+                                                         : QString();
+    }
     if (iColumn != 0) return {};
     const TGroupedRow& g = Rows[std::size_t(iRow)];
     return QString(g.Expanded ? "\u25BE " : "\u25B8 ") + GroupCaption + ": " + g.Group + " (" +
            QString::number(g.Count) + ")";
   }
-  // The shown rows anew: the records that pass the filter, grouped by the column (-1: none).
-  void Regroup(int iGroupColumn, const std::function<bool(const QString&)>& iPasses, int iFilterColumn) {
+  // The shown rows anew: the pinned records that pass the filter first, then the others, grouped
+  // by the column (-1: none), each open group ending in its sums.
+  void Regroup(int iGroupColumn, const std::function<bool(int)>& iPasses, bool iFiltered) {
     beginResetModel();
-    Plain = iGroupColumn < 0 && iFilterColumn < 0;
+    Plain = iGroupColumn < 0 && !iFiltered && Pinned.empty();
     Rows.clear();
+    FooterSums.clear();
+    PinnedRows = 0;
+    Filtered = iFiltered;
+    Passed.clear();
+    if (iFiltered)
+      for (int r = 0; r < FTable.RecordCount(); ++r)
+        if (iPasses(r)) Passed.push_back(r);
+    const auto passes = [&](int r) { return !iFiltered || std::binary_search(Passed.begin(), Passed.end(), r); };
     if (!Plain) {
       std::vector<int> records;
+      for (int r : Pinned)
+        if (passes(r)) Rows.push_back({r, {}, 0, true});
+      PinnedRows = int(Rows.size());
       for (int r = 0; r < FTable.RecordCount(); ++r)
-        if (iFilterColumn < 0 || iPasses(RecordText(r, iFilterColumn))) records.push_back(r);
+        if (!Pinned.contains(r) && passes(r)) records.push_back(r);
       if (iGroupColumn < 0) {
         for (int r : records) Rows.push_back({r, {}, 0, true});
       } else {
         QStringList keys;
         for (int r : records) keys << RecordText(r, iGroupColumn);
-        for (TGroupedRow g : GroupRows(keys, Collapsed)) {
-          if (g.Item >= 0) g.Item = records[std::size_t(g.Item)];
+        std::vector<double> sums(std::size_t(FTable.FieldCount()), 0);
+        for (TGroupedRow g : GroupRows(keys, Collapsed, true)) {
+          if (g.Item >= 0) {
+            g.Item = records[std::size_t(g.Item)];
+            for (int c = 0; c < FTable.FieldCount(); ++c)
+              if (Number(c) && !FTable.IsNull(g.Item, c)) sums[std::size_t(c)] += FTable.Number(g.Item, c);
+          } else if (g.Footer) {
+            FooterSums[int(Rows.size())] = sums;
+          }
+          if (g.Item < 0) std::fill(sums.begin(), sums.end(), 0);
           Rows.push_back(g);
         }
       }
     }
     endResetModel();
   }
+  // The group row above a shown row (-1 for a pinned row or without groups).
+  int GroupRowOf(int iRow) const {
+    if (Plain || iRow < PinnedRows || iRow >= int(Rows.size())) return -1;
+    for (int r = iRow; r >= PinnedRows; --r)
+      if (IsGroup(r)) return r;
+    return -1;
+  }
   bool Plain = true;
+  // Behind a filter, the records that pass it (the sums are theirs).
+  bool Filtered = false;
+  std::vector<int> Passed;
+  // Records pinned to the top, in the order they were pinned; the shown rows they take.
+  QList<int> Pinned;
+  int PinnedRows = 0;
+  int HotRow = -1;
+  std::map<int, std::vector<double>> FooterSums;
   std::vector<TGroupedRow> Rows;
   QSet<QString> Collapsed;
   QString GroupCaption;
@@ -164,12 +209,24 @@ public:
       if (Number(iIndex.column())) return QLocale().toString(FTable.Number(r, iIndex.column()), 'g', 15);
       return RecordText(r, iIndex.column());
     }
-    if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()) && Record(iIndex.row()) >= 0)
+    if (iRole == Qt::TextAlignmentRole && Number(iIndex.column()) && !IsGroup(iIndex.row()))
       return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (iRole == Qt::FontRole && IsFooter(iIndex.row())) {
+      QFont bold;
+      bold.setBold(true);
+      return bold;
+    }
     return {};
   }
   QVariant headerData(int iSection, Qt::Orientation iOrientation, int iRole) const override {
-    if (iRole != Qt::DisplayRole || iOrientation != Qt::Horizontal || iSection >= FTable.FieldCount()) return {};
+    if (iOrientation == Qt::Vertical) {
+      // A pinned row shows its pin; the hovered row the pin it would get.
+      if (iRole == Qt::DecorationRole && Record(iSection) >= 0 && (iSection < PinnedRows || iSection == HotRow))
+        return TRowPins::Icon();
+      if (iRole == Qt::DisplayRole) return iSection + 1;
+      return {};
+    }
+    if (iRole != Qt::DisplayRole || iSection >= FTable.FieldCount()) return {};
     return QString::fromStdString(FTable.Fields()[std::size_t(iSection)].Name);
   }
   void Refresh() {
@@ -201,23 +258,28 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
     connect(a, &QAction::toggled, this, std::move(iSwitch));
     return a;
   };
-  MenuViewFindPanel = check("MenuPreviewFindPanel", "Find Panel", [this](bool on) { SetFindPanel(on); });
-  MenuViewColumnAutoWidth =
-      check("MenuPreviewColumnAutoWidth", "Column Auto Width", [this](bool on) { SetColumnAutoWidth(on); });
-  MenuViewCellAutoHeight =
-      check("MenuPreviewCellAutoHeight", "Cell Auto Height", [this](bool on) { SetCellAutoHeight(on); });
-  MenuViewGroupByBox = check("MenuPreviewGroupByBox", "Grouping Box", [this](bool on) {
-    GroupByBox->setVisible(on);
-    if (!on) GroupByBox->SetColumn(-1);
-    Regroup();
-  });
-  MenuViewFilterBox = check("MenuPreviewFilterBox", "Filter Box", [this](bool on) { FilterBox->setVisible(on); });
   MenuViewExpand = view->addAction(LnStr("Expand"));
   MenuViewExpand->setObjectName("MenuPreviewExpand");
   connect(MenuViewExpand, &QAction::triggered, this, [this] { ExpandGroups(true); });
   MenuViewCollapse = view->addAction(LnStr("Collapse"));
   MenuViewCollapse->setObjectName("MenuPreviewCollapse");
   connect(MenuViewCollapse, &QAction::triggered, this, [this] { ExpandGroups(false); });
+  view->addSeparator();
+  MenuViewFindPanel = check("MenuPreviewFindPanel", "Find Panel", [this](bool on) { SetFindPanel(on); });
+  MenuViewGroupByBox = check("MenuPreviewGroupByBox", "Grouping Box", [this](bool on) {
+    GroupByBox->setVisible(on);
+    if (!on) GroupByBox->SetColumn(-1);
+    Regroup();
+  });
+  MenuViewFilterBox = check("MenuPreviewFilterBox", "Filter Box", [this](bool on) { FilterBox->setVisible(on); });
+  MenuViewFilterRow = check("MenuPreviewFilterRow", "Filter Row", [this](bool on) { SetFilterRow(on); });
+  MenuViewFixedGroups = check("MenuPreviewFixedGroups", "Fixed Groups", [this](bool on) { FixedGroup->SetOn(on); });
+  MenuViewFixedRows = check("MenuPreviewFixedRows", "Fixed Rows", [this](bool on) { SetFixedRows(on); });
+  view->addSeparator();
+  MenuViewColumnAutoWidth =
+      check("MenuPreviewColumnAutoWidth", "Column Auto Width", [this](bool on) { SetColumnAutoWidth(on); });
+  MenuViewCellAutoHeight =
+      check("MenuPreviewCellAutoHeight", "Cell Auto Height", [this](bool on) { SetCellAutoHeight(on); });
   MenuViewBestFit = view->addAction(LnStr("Best Fit Column Width"));
   MenuViewBestFit->setObjectName("MenuPreviewBestFit");
   connect(MenuViewBestFit, &QAction::triggered, this, [this] { BestFitColumns(); });
@@ -252,6 +314,20 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   GroupByBox->hide();
   layout->addWidget(GroupByBox);
   GridRecordsView = Named(new QTableView, "GridRecordsView");
+  FilterRow = new TFilterRowHeader(GridRecordsView);
+  FilterRow->setObjectName("GridHeader");
+  GridRecordsView->setHorizontalHeader(FilterRow);
+  FixedGroup = new TFixedGroupBar(*GridRecordsView, [this](int iRow) {
+    const QModelIndex at = FShown->mapToSource(FShown->index(iRow, 0));
+    return FModel && at.isValid() ? FShown->mapFromSource(FModel->index(FModel->GroupRowOf(at.row()), 0)).row() : -1;
+  });
+  Pins = new TRowPins(*GridRecordsView->verticalHeader());
+  connect(Pins, &TRowPins::Toggled, this, [this](int iRow) { TogglePin(iRow); });
+  connect(Pins, &TRowPins::HotChanged, this, [this] {
+    if (!FModel) return;
+    FModel->HotRow = FShown->mapToSource(FShown->index(Pins->Hot(), 0)).row();
+    emit FModel->headerDataChanged(Qt::Vertical, 0, std::max(0, FModel->rowCount() - 1));
+  });
   GridRecordsView->setSelectionBehavior(QAbstractItemView::SelectRows);
   GridRecordsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridRecordsView->horizontalHeader()->setDefaultSectionSize(100);
@@ -260,7 +336,8 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   FilterBox->hide();
   GridSumsView = Named(new QTableWidget(1, 0), "GridSumsView");
   GridSumsView->horizontalHeader()->setVisible(false);
-  GridSumsView->verticalHeader()->setVisible(false);
+  // An empty row header as wide as the grid's keeps each sum under its column.
+  GridSumsView->setVerticalHeaderLabels({QString()});
   GridSumsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   GridSumsView->setFixedHeight(GridSumsView->verticalHeader()->defaultSectionSize() + 4);
   GridSumsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -282,6 +359,8 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
     Regroup();
   });
   connect(FilterBox, &TFilterBox::Changed, this, [this] { Regroup(); });
+  FilterBox->AttachFilterRow(*FilterRow);
+  connect(FilterRow, &TFilterRowHeader::Changed, this, [this] { Regroup(); });
   OfferHeaderFilter(*GridRecordsView->horizontalHeader(), *FilterBox, [this](int iColumn) {
     QStringList values;
     for (int r = 0; FModel && r < FDataset->DatasetTable().RecordCount(); ++r) values << FModel->RecordText(r, iColumn);
@@ -291,13 +370,14 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   // A double click on a group row opens or closes it.
   connect(GridRecordsView, &QTableView::doubleClicked, this, [this](const QModelIndex& iIndex) {
     const QModelIndex at = FShown->mapToSource(iIndex);
-    if (!FModel || !at.isValid() || FModel->Record(at.row()) >= 0) return;
+    if (!FModel || !at.isValid() || !FModel->IsGroup(at.row())) return;
     const QString group = FModel->Rows[std::size_t(at.row())].Group;
     if (!FModel->Collapsed.remove(group)) FModel->Collapsed.insert(group);
     Regroup();
   });
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
   connect(EditDecimalPlaces, &QComboBox::currentIndexChanged, this, [this](int i) { SetDecimalPlaces(i); });
+  connect(GridRecordsView->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { AlignSums(); });
   connect(GridRecordsView->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int i, int, int n) { GridSumsView->setColumnWidth(i, n); });
   connect(MenuPrint, &QPushButton::clicked, this, [this] { Print(); });
@@ -334,12 +414,23 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   KeepSettings(false);
 }
 
+TDatasetPreviewForm::~TDatasetPreviewForm() {
+  // The grid's parts outlive this part of the window while it is taken down; what they report
+  // then is no longer ours to show.
+  disconnect(GridRecordsView->verticalHeader(), nullptr, this, nullptr);
+  disconnect(GridRecordsView->verticalScrollBar(), nullptr, FixedGroup, nullptr);
+  disconnect(Pins, nullptr, this, nullptr);
+}
+
 void TDatasetPreviewForm::KeepSettings(bool iSave) {
   const std::string section = "Form\\" + objectName().toStdString();
   client::TIniStore store = inspector::LoadEditorStore();
   const std::pair<const char*, QAction*> switches[] = {{"Records\\FindPanel", MenuViewFindPanel},
                                                        {"Records\\GroupByBox", MenuViewGroupByBox},
                                                        {"Records\\FilterBox", MenuViewFilterBox},
+                                                       {"Records\\FilterRow", MenuViewFilterRow},
+                                                       {"Records\\FixedGroups", MenuViewFixedGroups},
+                                                       {"Records\\FixedRows", MenuViewFixedRows},
                                                        {"Records\\ColumnAutoWidth", MenuViewColumnAutoWidth},
                                                        {"Records\\CellAutoHeight", MenuViewCellAutoHeight}};
   if (iSave) {
@@ -392,13 +483,58 @@ void TDatasetPreviewForm::Regroup() {
   if (!FModel) return;
   const int by = GroupByBox->isVisibleTo(this) ? GroupByBox->Column() : -1;
   FModel->GroupCaption = GroupByBox->EditGroupByColumn->currentText();
+  const int column = FilterBox->Column();
   FModel->Regroup(
-      by, [this](const QString& iText) { return FilterBox->Passes(iText); }, FilterBox->Column());
+      by,
+      [this, column](int iRecord) {
+        if (column >= 0 && !FilterBox->Passes(FModel->RecordText(iRecord, column))) return false;
+        const client::TCommandTable& t = FDataset->DatasetTable();
+        return FilterRow->Passes([&](int c) { return FModel->RecordText(iRecord, c); },
+                                 [&](int c, double& v) {
+                                   if (t.IsNull(iRecord, c)) return false;
+                                   v = t.Number(iRecord, c);
+                                   return true;
+                                 });
+      },
+      column >= 0 || FilterRow->Active());
   // A group row's text runs across the row.
   GridRecordsView->clearSpans();
   for (int r = 0; r < FModel->rowCount() && FModel->columnCount() > 1; ++r)
-    if (const QModelIndex at = FShown->mapFromSource(FModel->index(r, 0)); at.isValid() && FModel->Record(r) < 0)
+    if (const QModelIndex at = FShown->mapFromSource(FModel->index(r, 0)); at.isValid() && FModel->IsGroup(r))
       GridRecordsView->setSpan(at.row(), 0, 1, FModel->columnCount());
+  FixedGroup->Update();
+  FillSums();
+  // The row header takes its new width once the grid has laid out its rows.
+  QTimer::singleShot(0, this, [this] { AlignSums(); });
+}
+
+void TDatasetPreviewForm::SetFilterRow(bool iOn) {
+  FilterRow->SetFilterRowShown(iOn);
+  if (MenuViewFilterRow->isChecked() != iOn) MenuViewFilterRow->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::SetFixedRows(bool iOn) {
+  Pins->SetOn(iOn);
+  // Pins belong to the pinning: without it every record is back in its place.
+  if (!iOn && FModel && !FModel->Pinned.isEmpty()) {
+    FModel->Pinned.clear();
+    Regroup();
+  }
+  if (MenuViewFixedRows->isChecked() != iOn) MenuViewFixedRows->setChecked(iOn);
+}
+
+void TDatasetPreviewForm::TogglePin(int iRow) {
+  const QModelIndex at = FShown->mapToSource(FShown->index(iRow, 0));
+  if (!FModel || !Pins->On() || !at.isValid() || FModel->Record(at.row()) < 0) return;
+  const int record = FModel->Record(at.row());
+  if (!FModel->Pinned.removeOne(record)) FModel->Pinned << record;
+  Regroup();
+}
+
+QList<int> TDatasetPreviewForm::PinnedRecords() const { return FModel ? FModel->Pinned : QList<int>(); }
+
+QString TDatasetPreviewForm::RowText(int iRow, int iColumn) const {
+  return GridRecordsView->model()->index(iRow, iColumn).data().toString();
 }
 
 void TDatasetPreviewForm::ExpandGroups(bool iExpand) {
@@ -429,6 +565,12 @@ void TDatasetPreviewForm::DeleteRecord() {
   if (!edited || !FModel || !at.isValid() || FModel->Record(at.row()) < 0 ||
       !edited->DeleteRecord(FModel->Record(at.row())))
     return;
+  // The records after the deleted one move up one place, their pins with them.
+  const int gone = FModel->Record(at.row());
+  QList<int> pins;
+  for (int r : FModel->Pinned)
+    if (r != gone) pins << (r > gone ? r - 1 : r);
+  FModel->Pinned = pins;
   Regroup();
   FillSums();
   ShowCount();
@@ -488,6 +630,16 @@ void TDatasetPreviewForm::LoadDataset(model::TComponent& iComponent) {
   GroupByBox->SetColumns(captions);
   GroupByBox->setVisible(MenuViewGroupByBox->isChecked());
   FilterBox->setVisible(MenuViewFilterBox->isChecked());
+  std::vector<TFilterOperator> operators;
+  for (const model::TDatasetField& f : FDataset->DatasetFields())
+    operators.push_back(IsNumberClass(f.ClassName)       ? foGreaterEqual
+                        : f.ClassName == "TBooleanField" ? foEqual
+                                                         : foContains);
+  operators.resize(std::size_t(FModel->columnCount()), foContains);
+  FilterRow->SetOperators(operators);
+  SetFilterRow(MenuViewFilterRow->isChecked());
+  FixedGroup->SetOn(MenuViewFixedGroups->isChecked());
+  SetFixedRows(MenuViewFixedRows->isChecked());
   ShowCount();
   SetDecimalPlaces(EditDecimalPlaces->currentIndex());
   SetFindPanel(MenuViewFindPanel->isChecked());
@@ -503,13 +655,28 @@ void TDatasetPreviewForm::SetDecimalPlaces(int iIndex) {
   FillSums();
 }
 
+void TDatasetPreviewForm::AlignSums() {
+  const QHeaderView* rows = GridRecordsView->verticalHeader();
+  QHeaderView* sums = GridSumsView->verticalHeader();
+  const int width = std::max(rows->width(), rows->sizeHint().width());
+  if (sums->width() == width) return;
+  sums->setFixedWidth(width);
+  // The sums' grid lays out its cells again only when told.
+  emit sums->geometriesChanged();
+}
+
 void TDatasetPreviewForm::FillSums() {
+  AlignSums();
   const client::TCommandTable& t = FDataset->DatasetTable();
   for (int c = 0; c < FModel->columnCount(); ++c) {
     QString text;
     if (FModel->Number(c)) {
       double sum = 0;
-      for (int r = 0; r < t.RecordCount(); ++r) sum += t.IsNull(r, c) ? 0 : t.Number(r, c);
+      const auto add = [&](int r) { sum += t.IsNull(r, c) ? 0 : t.Number(r, c); };
+      if (FModel->Filtered)
+        std::for_each(FModel->Passed.begin(), FModel->Passed.end(), add);
+      else
+        for (int r = 0; r < t.RecordCount(); ++r) add(r);
       text = FormatNumber(sum, FModel->Places);
     }
     auto* item = new QTableWidgetItem(text);

@@ -28,7 +28,10 @@ class QTableWidget;
 namespace zelq::studio {
 
 class TFilterBox;
+class TFilterRowHeader;
+class TFixedGroupBar;
 class TGroupByBox;
+class TRowPins;
 
 // "#,##0" for no places, else "#,##0." and that many zeros, as numbers are shown here.
 QString DecimalFormat(int iPlaces);
@@ -38,6 +41,7 @@ class TDatasetPreviewForm : public QDialog {
   Q_OBJECT
 public:
   TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* iParent);
+  ~TDatasetPreviewForm() override;
   void LoadDataset(model::TComponent& iComponent);
   // 0, 1, 2, 4, 6 or 8 places: every number column and its sum.
   void SetDecimalPlaces(int iIndex);
@@ -56,6 +60,14 @@ public:
   void SetColumnAutoWidth(bool iOn);
   void SetCellAutoHeight(bool iOn);
   void BestFitColumns();
+  // The filter row under the header; Fixed Rows lets a row's header pin its record to the top
+  // (a second click unpins it).
+  void SetFilterRow(bool iOn);
+  void SetFixedRows(bool iOn);
+  void TogglePin(int iRow);
+  QList<int> PinnedRecords() const;
+  // A shown row's cell as the grid shows it (group rows and their sums included).
+  QString RowText(int iRow, int iColumn) const;
   // The rows shown (behind the find panel's text; group rows included).
   int ShownRows() const;
 
@@ -68,8 +80,12 @@ public:
   QPushButton *MenuExport, *MenuPrint, *MenuView, *MenuRecordsNew, *MenuRecordsDelete, *ButtonClose;
   QAction *MenuViewFindPanel, *MenuViewColumnAutoWidth, *MenuViewCellAutoHeight, *MenuViewBestFit;
   QAction *MenuViewGroupByBox, *MenuViewFilterBox, *MenuViewExpand, *MenuViewCollapse;
+  QAction *MenuViewFilterRow, *MenuViewFixedGroups, *MenuViewFixedRows;
   TGroupByBox* GroupByBox;
   TFilterBox* FilterBox;
+  TFilterRowHeader* FilterRow;
+  TFixedGroupBar* FixedGroup;
+  TRowPins* Pins;
   // The shown rows anew by the grouping and filter boxes; every group opened or closed.
   void Regroup();
   void ExpandGroups(bool iExpand);
@@ -79,6 +95,7 @@ protected:
 
 private:
   void FillSums();
+  void AlignSums();
   void ShowCount();
   void KeepSettings(bool iSave);
   model::IUserPrompt& FPrompt;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,18 +108,18 @@ private slots:
       QVERIFY(form.SetCellText(1, 0, "South"));
       form.MenuViewGroupByBox->setChecked(true);
       form.GroupByBox->SetColumn(0);
-      QCOMPARE(form.ShownRows(), 4);
+      QCOMPARE(form.ShownRows(), 6);  // each open group ends in its sums
       QCOMPARE(form.GridRecordsView->model()->index(0, 0).data().toString(), QString("\u25BE Region: North (1)"));
       QCOMPARE(form.GridRecordsView->model()->index(1, 1).data().toString(), QString("1,250"));
       form.MenuViewCollapse->trigger();
       QCOMPARE(form.ShownRows(), 2);
       form.MenuViewExpand->trigger();
-      QCOMPARE(form.ShownRows(), 4);
+      QCOMPARE(form.ShownRows(), 6);
       form.FilterBox->SetFilter(0, "Region", "South");
-      QCOMPARE(form.ShownRows(), 2);
+      QCOMPARE(form.ShownRows(), 3);
       form.FilterBox->Clear();
       QVERIFY(form.SetCellText(1, 0, "North"));
-      QCOMPARE(form.ShownRows(), 3);
+      QCOMPARE(form.ShownRows(), 4);
       QCOMPARE(form.GridRecordsView->model()->index(0, 0).data().toString(), QString("\u25BE Region: North (2)"));
       form.GridRecordsView->setCurrentIndex(form.GridRecordsView->model()->index(0, 0));
       form.DeleteRecord();
@@ -149,6 +151,128 @@ private slots:
     closed.LoadDataset(*s.Table);
     closed.NewRecord();
     QCOMPARE(s.Table->DatasetTable().RecordCount(), 0);
+    inspector::SetEditorStore({});
+  }
+
+  // The preview's filter row filters by what its boxes hold, each column by its kind; grouped,
+  // an open group ends in the sums of its records beside the sums of all; pinned records lead
+  // the rows while Fixed Rows is on, and Fixed Groups keeps the group of the top row in sight.
+  void previewFiltersPinsAndSumsGroups() {
+    TSheet s;
+    s.Add("TStringField", "Region");
+    s.Add("TFloatField", "Amount");
+    s.Add("TBooleanField", "Paid");
+    QVERIFY(s.Table->Run());
+    QVERIFY(s.Table->AppendRecord({"North", 1250.0, true}));
+    QVERIFY(s.Table->AppendRecord({"South", 5.0, false}));
+    QVERIFY(s.Table->AppendRecord({"North", 10.0, false}));
+    QVERIFY(s.Table->AppendRecord({"East", client::TValue(), true}));
+    auto kept = std::make_shared<client::TIniStore>();
+    inspector::SetEditorStore({[kept] { return *kept; }, [kept](const client::TIniStore& k) { *kept = k; }});
+    model::TRecordingPrompt prompt;
+    auto shown = [](const TDatasetPreviewForm& f) {
+      QStringList rows;
+      for (int r = 0; r < f.ShownRows(); ++r) rows << f.RowText(r, 0) + "|" + f.RowText(r, 1);
+      return rows;
+    };
+    {
+      TDatasetPreviewForm form(prompt, nullptr);
+      form.LoadDataset(*s.Table);
+      QVERIFY(form.FilterRow->Edits.front()->isHidden());
+      form.MenuViewFilterRow->trigger();
+      QVERIFY(!form.FilterRow->Edits.front()->isHidden());
+      const struct {
+        QString Region, Amount, Paid;
+        QStringList Rows;
+      } cases[] = {
+          {"NOR", "", "", {"North|1,250", "North|10"}},
+          {"", "10", "", {"North|1,250", "North|10"}},
+          {"", "0", "", {"North|1,250", "South|5", "North|10"}},
+          {"", "", "true", {"North|1,250", "East|"}},
+          {"or", "", "false", {"North|10"}},
+          {"", "ten", "", {}},
+      };
+      for (const auto& c : cases) {
+        form.FilterRow->Clear();
+        form.FilterRow->SetText(0, c.Region);
+        form.FilterRow->SetText(1, c.Amount);
+        form.FilterRow->SetText(2, c.Paid);
+        QCOMPARE(shown(form), c.Rows);
+      }
+      // Escape empties the box it is typed in; the filter box's clear empties them all.
+      form.FilterRow->Clear();
+      form.FilterRow->SetText(0, "south");
+      form.FilterRow->SetText(1, "1");
+      QTest::keyClick(form.FilterRow->Edits[0], Qt::Key_Escape);
+      QCOMPARE(shown(form), (QStringList{"North|1,250", "South|5", "North|10"}));
+      form.FilterBox->ButtonFilterClear->click();
+      QCOMPARE(form.ShownRows(), 4);
+      // The sums of each open group follow its records, in the chosen places.
+      form.MenuViewGroupByBox->setChecked(true);
+      form.GroupByBox->SetColumn(0);
+      form.EditDecimalPlaces->setCurrentIndex(3);
+      QCOMPARE(shown(form),
+               (QStringList{QString("\u25BE Region: East (1)|"), "East|", "|0.0000",
+                            QString("\u25BE Region: North (2)|"), "North|1,250.0000", "North|10.0000", "|1,260.0000",
+                            QString("\u25BE Region: South (1)|"), "South|5.0000", "|5.0000"}));
+      QCOMPARE(form.SumText(1), QString("1,265.0000"));
+      // Filtered, a group and the sums of all count only the records that pass; a closed group
+      // shows no sums.
+      form.FilterRow->SetText(1, "100");
+      QCOMPARE(shown(form).mid(0, 3),
+               (QStringList{QString("\u25BE Region: North (1)|"), "North|1,250.0000", "|1,250.0000"}));
+      QCOMPARE(form.SumText(1), QString("1,250.0000"));
+      form.FilterRow->Clear();
+      form.MenuViewCollapse->trigger();
+      QCOMPARE(form.ShownRows(), 3);
+      form.MenuViewExpand->trigger();
+      form.EditDecimalPlaces->setCurrentIndex(0);
+      // Pins: only while Fixed Rows is on; a pinned record leads the rows, out of its group,
+      // and a deleted record before it moves its pin along.
+      form.TogglePin(5);
+      QVERIFY(form.PinnedRecords().isEmpty());
+      form.MenuViewFixedRows->trigger();
+      form.TogglePin(5);  // North 10
+      QCOMPARE(form.PinnedRecords(), QList<int>{2});
+      QCOMPARE(shown(form).mid(0, 6), (QStringList{"North|10", QString("\u25BE Region: East (1)|"), "East|", "|0",
+                                                   QString("\u25BE Region: North (1)|"), "North|1,250"}));
+      QVERIFY(!form.GridRecordsView->model()->headerData(0, Qt::Vertical, Qt::DecorationRole).isNull());
+      QVERIFY(form.GridRecordsView->model()->headerData(2, Qt::Vertical, Qt::DecorationRole).isNull());
+      form.TogglePin(1);  // a group row pins nothing
+      QCOMPARE(form.PinnedRecords(), QList<int>{2});
+      form.GridRecordsView->setCurrentIndex(form.GridRecordsView->model()->index(5, 0));  // North 1250
+      form.DeleteRecord();
+      QCOMPARE(form.PinnedRecords(), QList<int>{1});
+      QCOMPARE(shown(form).front(), QString("North|10"));
+      form.TogglePin(0);
+      QVERIFY(form.PinnedRecords().isEmpty());
+      form.TogglePin(2);
+      form.MenuViewFixedRows->trigger();
+      QVERIFY(form.PinnedRecords().isEmpty());
+      form.MenuViewFixedRows->trigger();
+      form.MenuViewFixedGroups->trigger();
+      form.reject();
+    }
+    // Fixed Groups: scrolled past a group row, its copy stays over the top of the rows.
+    for (int i = 0; i < 40; ++i) QVERIFY(s.Table->AppendRecord({"West", double(i), false}));
+    TDatasetPreviewForm form(prompt, nullptr);
+    form.LoadDataset(*s.Table);
+    QVERIFY(form.MenuViewFilterRow->isChecked() && form.MenuViewFixedGroups->isChecked() &&
+            form.MenuViewFixedRows->isChecked());
+    form.MenuViewGroupByBox->setChecked(true);
+    form.GroupByBox->SetColumn(0);
+    form.resize(600, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.GridRecordsView->verticalScrollBar()->setValue(20);
+    QVERIFY(!form.FixedGroup->isHidden());
+    QCOMPARE(form.FixedGroup->text(), QString("\u25BE Region: West (40)"));
+    form.GridRecordsView->verticalScrollBar()->setValue(0);
+    QVERIFY(form.FixedGroup->isHidden());
+    form.GridRecordsView->verticalScrollBar()->setValue(20);
+    form.MenuViewFixedGroups->trigger();
+    QVERIFY(form.FixedGroup->isHidden());
+    form.reject();
     inspector::SetEditorStore({});
   }
 

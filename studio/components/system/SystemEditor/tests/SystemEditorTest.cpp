@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeView>
 #include <QtTest>
@@ -414,6 +415,76 @@ private slots:
       shown << (r.Item < 0 ? "[" + r.Group + ":" + QString::number(r.Count) + (r.Expanded ? "+" : "-") + "]"
                            : QString::number(r.Item));
     QCOMPARE(shown, (QStringList{"[:1+]", "3", "[A:2-]", "[b:2+]", "0", "2"}));
+    // With footers an open group ends in its sums' row; a closed one has none.
+    QStringList footed;
+    for (const TGroupedRow& r : GroupRows({"b", "A", "B", "", "a"}, {"A"}, true))
+      footed << (r.Footer     ? "=" + r.Group + ":" + QString::number(r.Count)
+                 : r.Item < 0 ? "[" + r.Group + "]"
+                              : QString::number(r.Item));
+    QCOMPARE(footed, (QStringList{"[]", "3", "=:1", "[A]", "[b]", "0", "2", "=b:2"}));
+  }
+
+  // Each column's filter-row box by the column's operator; all boxes must pass; Escape empties a
+  // box, and the filter box shows the conditions and clears them.
+  void filterRowFiltersByItsOperators() {
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Region", "Paid", "Amount"});
+    QTableView view;
+    auto* header = new TFilterRowHeader(&view);
+    view.setHorizontalHeader(header);
+    view.setModel(&model);
+    header->SetOperators({foContains, foEqual, foGreaterEqual});
+    header->SetFilterRowShown(true);
+    QCOMPARE(header->Edits.size(), std::size_t(3));
+    QCOMPARE(header->Edits[2]->objectName(), QString("EditFilterRow3"));
+    struct TCase {
+      int Column;
+      QString Typed, Cell;
+      bool HasNumber;
+      double Number;
+      bool Passes;
+    } cases[] = {
+        {0, "OR", "North", false, 0, true},  {0, "orth", "South", false, 0, false}, {1, "true", "True", false, 0, true},
+        {1, "Tru", "True", false, 0, false}, {2, "10", "", true, 10, true},         {2, "10", "", true, 9.5, false},
+        {2, "2.5", "", true, 3, true},       {2, "0", "", false, 0, false},         {2, "many", "", true, 100, false},
+        {0, "", "", false, 0, true},
+    };
+    for (const TCase& c : cases) {
+      header->Clear();
+      header->SetText(c.Column, c.Typed);
+      const bool passes = header->Passes([&](int) { return c.Cell; },
+                                         [&](int, double& v) {
+                                           v = c.Number;
+                                           return c.HasNumber;
+                                         });
+      QVERIFY2(passes == c.Passes, qPrintable(QString::number(c.Column) + " " + c.Typed));
+    }
+    // Two boxes: both must pass.
+    header->Clear();
+    header->SetText(0, "no");
+    header->SetText(2, "5");
+    auto number = [](double n) {
+      return [n](int, double& v) {
+        v = n;
+        return true;
+      };
+    };
+    QVERIFY(header->Passes([](int) { return QString("North"); }, number(5)));
+    QVERIFY(!header->Passes([](int) { return QString("North"); }, number(4)));
+    TFilterBox box;
+    box.AttachFilterRow(*header);
+    header->SetText(2, "6");
+    QCOMPARE(box.LabelFilter->text(), QString("Region contains no and Amount >= 6"));
+    QVERIFY(box.ButtonFilterClear->isEnabled());
+    QTest::keyClick(header->Edits[0], Qt::Key_Escape);
+    QCOMPARE(header->Text(0), QString());
+    QCOMPARE(box.LabelFilter->text(), QString("Amount >= 6"));
+    box.ButtonFilterClear->click();
+    QVERIFY(!header->Active() && box.LabelFilter->text().isEmpty());
+    // A hidden row filters nothing.
+    header->SetText(0, "x");
+    header->SetFilterRowShown(false);
+    QVERIFY(!header->Active() && header->Edits[0]->isHidden());
   }
 
   void settingsAreKept() {

@@ -2,8 +2,8 @@
 // whose members it inherits, and the members it adds; the members call the component's own
 // operations, and index checks give the stated defaults instead of errors.
 #include <QFile>
-#include <algorithm>
 #include <QPointer>
+#include <algorithm>
 
 #include "Command/Command.h"
 #include "Database/Database.h"
@@ -28,6 +28,7 @@
 #include "Tree/Tree.h"
 #include "Vertical/VerticalTable.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Dataset.h"
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Frame.h"
@@ -35,7 +36,6 @@
 #include "zelq/model/Runnable.h"
 #include "zelq/studio/ScriptComponents.h"
 #include "zelq/studio/StudioScriptLibrary.h"
-#include "zelq/model/DataHost.h"
 #include "zelq/widgets/print/Printing.h"
 #include "zelq/widgets/print/ReportLinks.h"
 #include "zelq/widgets/print/WorksheetPrint.h"
@@ -416,7 +416,8 @@ void PostPending(TScriptCall& c) {
 
 TComponentObject& Editing(TScriptCall& c) {
   auto& object = c.Self<TComponentObject>();
-  if (object.State == TComponentObject::esBrowse) throw TScriptError(model::LnStr("Dataset not in edit or insert mode").toStdString());
+  if (object.State == TComponentObject::esBrowse)
+    throw TScriptError(model::LnStr("Dataset not in edit or insert mode").toStdString());
   return object;
 }
 
@@ -917,10 +918,9 @@ void AddGridMembers(TScriptClass& ioClass, const QStringList& iFolders) {
                        const TGridPages pages = GridPages(grid);
                        QString error = model::LnStr("Nothing to print.");
                        if (pages.Sources.empty() ||
-                           !widgets::WritePdfSources(
-                               pages.Sources, pages.Setups, pages.Setups.front().PageBreak, path,
-                               widgets::TPdfOptions::FromText(c.Has(1) ? QText(c, 1) : QString()), &error,
-                               widgets::ComponentPrintTexts(grid.Name())))
+                           !widgets::WritePdfSources(pages.Sources, pages.Setups, pages.Setups.front().PageBreak, path,
+                                                     widgets::TPdfOptions::FromText(c.Has(1) ? QText(c, 1) : QString()),
+                                                     &error, widgets::ComponentPrintTexts(grid.Name())))
                          throw TScriptError(error.toStdString());
                        return TVariant();
                      }});

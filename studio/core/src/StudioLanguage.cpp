@@ -2571,6 +2571,13 @@ cuPlain="Plain"
 cuHeader_Row="Header Row"
 cuBanded_Rows="Banded Rows"
 cuLight_Bands="Light Bands"
+; the script's dataset editing errors
+[1031]
+cuCannot_modify_a_read_only_dataset="Eine schreibgeschützte Datenmenge kann nicht geändert werden."
+cuDataset_not_in_edit_or_insert_mode="Datenmenge ist nicht im Bearbeitungs- oder Einfügemodus"
+[Custom Resource Strings]
+cuCannot_modify_a_read_only_dataset="Cannot modify a read-only dataset."
+cuDataset_not_in_edit_or_insert_mode="Dataset not in edit or insert mode"
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -3,6 +3,7 @@
 // operations, and index checks give the stated defaults instead of errors.
 #include <QFile>
 #include <QPointer>
+#include <algorithm>
 
 #include "Command/Command.h"
 #include "Database/Database.h"
@@ -27,6 +28,7 @@
 #include "Tree/Tree.h"
 #include "Vertical/VerticalTable.h"
 #include "zelq/model/ClickTargets.h"
+#include "zelq/model/DataHost.h"
 #include "zelq/model/Dataset.h"
 #include "zelq/model/FilterComponent.h"
 #include "zelq/model/Frame.h"
@@ -35,6 +37,8 @@
 #include "zelq/studio/ScriptComponents.h"
 #include "zelq/studio/StudioScriptLibrary.h"
 #include "zelq/widgets/print/Printing.h"
+#include "zelq/widgets/print/ReportLinks.h"
+#include "zelq/widgets/print/WorksheetPrint.h"
 
 namespace zelq::studio {
 
@@ -375,7 +379,7 @@ const client::TCommandTable& DatasetTable(TScriptCall& c) {
 TIntLocalTable& EditableTable(TScriptCall& c) {
   if (!model::DatasetOf(&CallComponent(c))) throw TScriptError("Object is not of the expected class");
   auto* table = As<TIntLocalTable>(c);
-  if (!table) throw TScriptError("Cannot modify a read-only dataset.");
+  if (!table) throw TScriptError(model::LnStr("Cannot modify a read-only dataset.").toStdString());
   if (!table->DatasetActive()) throw TScriptError(model::LnStr("Dataset not active.").toStdString());
   return *table;
 }
@@ -412,7 +416,8 @@ void PostPending(TScriptCall& c) {
 
 TComponentObject& Editing(TScriptCall& c) {
   auto& object = c.Self<TComponentObject>();
-  if (object.State == TComponentObject::esBrowse) throw TScriptError("Dataset not in edit or insert mode");
+  if (object.State == TComponentObject::esBrowse)
+    throw TScriptError(model::LnStr("Dataset not in edit or insert mode").toStdString());
   return object;
 }
 
@@ -820,7 +825,6 @@ const TExportRow kExports[] = {
 const char* const kPdfClasses[] = {
     "TIntChartView",
     "TIntFlowChart",
-    "TIntGrid",
     "TIntMap",
     "TIntMapChart",
     "TIntMultiChart",
@@ -871,6 +875,66 @@ void AddPdf(TScriptClass& ioClass, const QStringList& iFolders) {
                      }});
 }
 
+// What a grid panel prints: the pages of the components its cells hold, in the order of its
+// placed controls, each in the grid's own page setup under its PrinterCaption.
+struct TGridPages {
+  std::vector<std::unique_ptr<widgets::IPageSource>> Owned;
+  std::vector<const widgets::IPageSource*> Sources;
+  std::vector<widgets::TPageSetup> Setups;
+};
+
+TGridPages GridPages(TComponent& iGrid) {
+  TGridPages pages;
+  const widgets::TPageSetup setup = widgets::PageSetupOfText(iGrid.Value("Printer").toString());
+  const QString caption = iGrid.Value("PrinterCaption").toString();
+  const QStringList head = caption.isEmpty() ? QStringList() : QStringList{caption};
+  const std::vector<TComponent*> children = iGrid.Children();
+  std::vector<const TComponent*> done;
+  for (const QVariant& item : iGrid.Value("ControlCollection").toList()) {
+    const QString name = item.toMap().value("Control").toString();
+    const auto child = std::find_if(children.begin(), children.end(), [&name](const TComponent* c) {
+      return c->Name().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    // A control placed twice prints once, where it is placed first.
+    if (child == children.end() || std::find(done.begin(), done.end(), *child) != done.end()) continue;
+    done.push_back(*child);
+    auto* printer = qobject_cast<widgets::IPrintPages*>(*child);
+    std::unique_ptr<widgets::IPageSource> source = printer ? printer->PrintPages() : nullptr;
+    if (!source) continue;
+    std::shared_ptr<const widgets::IPageSource> kept(std::move(source));
+    pages.Owned.push_back(std::make_unique<widgets::TForwardingPageSource>(*kept, kept, head));
+    pages.Sources.push_back(pages.Owned.back().get());
+    pages.Setups.push_back(setup);
+  }
+  return pages;
+}
+
+// The grid's PDF leaves its Printer as it is; its print is the preview, whose setup the grid
+// keeps as its Printer (a change of the worksheet).
+void AddGridMembers(TScriptClass& ioClass, const QStringList& iFolders) {
+  ioClass.AddMethod({"PDF", 1, 2, [iFolders](TScriptCall& c) {
+                       const QString path = ExportPath(c, iFolders);
+                       TComponent& grid = CallComponent(c);
+                       const TGridPages pages = GridPages(grid);
+                       QString error = model::LnStr("Nothing to print.");
+                       if (pages.Sources.empty() ||
+                           !widgets::WritePdfSources(pages.Sources, pages.Setups, pages.Setups.front().PageBreak, path,
+                                                     widgets::TPdfOptions::FromText(c.Has(1) ? QText(c, 1) : QString()),
+                                                     &error, widgets::ComponentPrintTexts(grid.Name())))
+                         throw TScriptError(error.toStdString());
+                       return TVariant();
+                     }});
+  ioClass.AddMethod({"Print", 0, 0, [](TScriptCall& c) {
+                       TComponent& grid = CallComponent(c);
+                       TGridPages pages = GridPages(grid);
+                       if (pages.Sources.empty()) return TVariant();
+                       widgets::PreviewAll(pages.Sources, pages.Setups, pages.Setups.front().PageBreak,
+                                           model::DataHost().Window, widgets::ComponentPrintTexts(grid.Name()));
+                       Write(c, grid, "Printer", QString::fromStdString(pages.Setups.front().ToText()));
+                       return TVariant();
+                     }});
+}
+
 // ---- the rows ----
 
 enum TMembers : unsigned {
@@ -897,7 +961,7 @@ const TClassRow kClasses[] = {
     {"TIntFilter", "TComponent", 0, AddFilterMembers},
     {"TIntFlowChart", "TComponent", mPrint, nullptr},
     {"TIntGauge", "TComponent", mActive, AddGaugeMembers},
-    {"TIntGrid", "TComponent", mPrint, nullptr},
+    {"TIntGrid", "TComponent", 0, nullptr},
     {"TIntImage", "TComponent", 0, nullptr},
     {"TIntImportDimension", "TComponent", mRun, nullptr},
     {"TIntImportTable", "TComponent", mRun, nullptr},
@@ -939,6 +1003,7 @@ void RegisterKindClasses(script::TScriptEngine& ioEngine, const TScriptSettings&
   AddSpreadSheetImport(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntSpreadSheet")), iSettings.Folders);
   for (const TExportRow& row : kExports)
     AddFileExport(*const_cast<TScriptClass*>(ioEngine.FindClass(row.Class)), row.Export, iSettings.Folders);
+  AddGridMembers(*const_cast<TScriptClass*>(ioEngine.FindClass("TIntGrid")), iSettings.Folders);
   for (const char* name : kPdfClasses) AddPdf(*const_cast<TScriptClass*>(ioEngine.FindClass(name)), iSettings.Folders);
   for (const char* name : {"TIntADOQuery", "TIntADOJoin"})
     AddExport<TIntADODataset>(*const_cast<TScriptClass*>(ioEngine.FindClass(name)), iSettings.Folders);

@@ -2,6 +2,8 @@
 // what a run reaches of the worksheet (the frame by its file caption, components with the
 // Layout or System option by name, never itself), runs of other scripts and of itself, and the
 // report of a failed run.
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +17,7 @@
 #include "zelq/client/IniStore.h"
 #include "zelq/model/Frame.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/widgets/print/PageSetup.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -807,6 +810,67 @@ end
         {"S.PDF DocumentsDirectory & \"/basic.pdf\"", "S.Export DocumentsDirectory & \"/basic.csv\""}, "laBasic");
     QVERIFY2(s->RunScript(), qPrintable(s->ErrorMessage()));
     QVERIFY(QFile::exists(dir.path() + "/basic.pdf") && QFile::exists(dir.path() + "/basic.csv"));
+  }
+
+  // A grid panel prints the components its cells hold, in the order they are placed (not the
+  // order they were made), each once, in the grid's own page setup; a grid holding nothing that
+  // prints says so.
+  void gridPrintsItsComponentsInItsOrder() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+    QTemporaryDir dir;
+    const auto run = [](const QString& iTool, const QStringList& iArguments) {
+      QProcess p;
+      p.start(iTool, iArguments);
+      p.waitForFinished();
+      return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto place = [](const QString& iName, int iColumn) {
+      return QVariantMap{{"Control", iName}, {"Column", iColumn}, {"Row", 0}};
+    };
+    struct Case {
+      const char* source;
+      const char* error;  // of the failed run, empty: none
+    } const cases[] = {
+        {"G.PDF(DocumentsDirectory + '/grid.pdf', 'Title=Board');", ""},
+        {"G.Print;", ""},
+        {"G.PDF('/etc/grid.pdf');", "Unable to export file \"/etc/grid.pdf\"."},
+        {"E.PDF(DocumentsDirectory + '/empty.pdf');", "Nothing to print."},
+    };
+    for (const Case& c : cases) {
+      TWorld w;
+      ScriptEnvironment().Settings = [&dir] { return ReadScriptSettings(client::TIniStore(), dir.path(), dir.path()); };
+      model::TComponent* grid = w.Frame->CreateComponent("TIntGrid", *w.Frame, "G");
+      model::TComponent* empty = w.Frame->CreateComponent("TIntGrid", *w.Frame, "E");
+      QVERIFY(grid && empty);
+      QVERIFY(w.Frame->CreateComponent("TIntSpreadSheet", *grid, "First"));
+      QVERIFY(w.Frame->CreateComponent("TIntSpreadSheet", *grid, "Second"));
+      QVERIFY(w.Frame->CreateComponent("TIntSpreadSheet", *w.Frame, "Outside"));
+      grid->SetValue("ControlCollection",
+                     QVariantList{place("second", 0), place("Missing", 1), place("First", 1), place("Second", 2)});
+      empty->SetValue("ControlCollection", QVariantList{place("Outside", 0)});
+      widgets::TPageSetup portrait;
+      portrait.Orientation = widgets::TPageSetup::poPortrait;
+      grid->SetValue("Printer", QString::fromStdString(portrait.ToText()));
+      const QString printed = dir.path() + "/printed.pdf";
+      qputenv("ZELQ_PRINT_TO", printed.toUtf8());
+      TIntScript* s = w.Script({"First.Cell[0, 0, 0] := 'Alpha';", "Second.Cell[0, 0, 0] := 'Omega';",
+                                "Outside.Cell[0, 0, 0] := 'Stranger';", c.source});
+      const bool ok = s->RunScript();
+      qunsetenv("ZELQ_PRINT_TO");
+      QVERIFY2(ok == !*c.error, qPrintable(QString(c.source) + ": " + s->ErrorMessage()));
+      if (*c.error) {
+        QVERIFY2(s->ErrorMessage().startsWith(c.error), qPrintable(s->ErrorMessage()));
+        continue;
+      }
+      const QString pdf = QString(c.source).startsWith("G.Print") ? printed : dir.path() + "/grid.pdf";
+      const QString text = run("pdftotext", {pdf, "-"});
+      QVERIFY2(text.indexOf("Omega") >= 0 && text.indexOf("Omega") < text.indexOf("Alpha"), qPrintable(text));
+      QVERIFY2(text.count("Omega") == 1 && !text.contains("Stranger"), qPrintable(text));
+      const QString info = run("pdfinfo", {pdf});
+      QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 842")), qPrintable(info));
+      QCOMPARE(grid->Value("Printer").toString(), QString::fromStdString(portrait.ToText()));
+    }
+    QVERIFY(!QFile::exists("/etc/grid.pdf"));
   }
 };
 

@@ -294,9 +294,8 @@ private slots:
       QCOMPARE(form.FixedRows->Text(r, 0), QString("West"));
       QCOMPARE(form.FixedRows->Text(r, 1), amounts[r]);
       for (int c = 0; c < 3; ++c)
-        QCOMPARE(form.FixedRows->CellRect(r, c),
-                 QRect(header + grid.columnViewportPosition(c), r * grid.rowHeight(0), grid.columnWidth(c),
-                       grid.rowHeight(r)));
+        QCOMPARE(form.FixedRows->CellRect(r, c), QRect(header + grid.columnViewportPosition(c), r * grid.rowHeight(0),
+                                                       grid.columnWidth(c), grid.rowHeight(r)));
     }
     QVERIFY(form.FixedRows->CellRect(0, 0).right() < header);  // scrolled off to the left
     // The group row over the top goes under the copies rather than behind them.

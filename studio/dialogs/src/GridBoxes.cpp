@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <map>
 
 #include "zelq/model/Language.h"
@@ -256,7 +257,10 @@ void TFixedGroupBar::SetOn(bool iOn) {
 }
 
 void TFixedGroupBar::Update() {
-  const int top = FView.rowAt(0);
+  // Under the pinned rows' copies, when they are over the top.
+  const auto* pinned = FView.findChild<TFixedRows*>(QString(), Qt::FindDirectChildrenOnly);
+  const int below = pinned && pinned->Count() > 0 ? pinned->height() : 0;
+  const int top = FView.rowAt(below);
   const int group = FOn && top >= 0 ? FGroupRowOf(top) : -1;
   // The group row in sight needs no copy.
   if (group < 0 || group == top || !FView.model()) {
@@ -264,7 +268,7 @@ void TFixedGroupBar::Update() {
     return;
   }
   setText(FView.model()->index(group, 0).data().toString());
-  setGeometry(0, 0, FView.viewport()->width(), FView.rowHeight(group));
+  setGeometry(0, below, FView.viewport()->width(), FView.rowHeight(group));
   show();
   raise();
 }
@@ -313,6 +317,103 @@ QIcon TRowPins::Icon() {
   p.setBrush(QColor(200, 40, 40));
   p.drawEllipse(QPointF(8, 5), 4, 4);
   return QIcon(pixmap);
+}
+
+// ---- fixed rows ----
+
+TFixedRows::TFixedRows(QTableView& iView, std::function<int()> iCount)
+    : QWidget(&iView), FView(iView), FCount(std::move(iCount)) {
+  setObjectName("GridFixedRows");
+  hide();
+  connect(iView.verticalScrollBar(), &QScrollBar::valueChanged, this, &TFixedRows::Update);
+  connect(iView.horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+  connect(iView.horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+  connect(iView.verticalHeader(), &QHeaderView::sectionResized, this, &TFixedRows::Update);
+  iView.viewport()->installEventFilter(this);
+}
+
+bool TFixedRows::eventFilter(QObject* iObject, QEvent* iEvent) {
+  if (iEvent->type() == QEvent::Resize) QTimer::singleShot(0, this, &TFixedRows::Update);
+  return QWidget::eventFilter(iObject, iEvent);
+}
+
+void TFixedRows::Update() {
+  const QAbstractItemModel* model = FView.model();
+  FShown = model ? std::min(FCount(), model->rowCount()) : 0;
+  // Rows still in their place need no copies.
+  if (FShown <= 0 || FView.rowViewportPosition(0) >= 0) {
+    setVisible(false);
+    emit Moved();
+    return;
+  }
+  int height = 0;
+  for (int r = 0; r < FShown; ++r) height += FView.rowHeight(r);
+  const QRect port = FView.viewport()->geometry();
+  const int header = FView.verticalHeader()->isVisible() ? FView.verticalHeader()->width() : 0;
+  setGeometry(port.x() - header, port.y(), header + port.width(), std::min(height, port.height()));
+  show();
+  raise();
+  update();
+  emit Moved();
+}
+
+QRect TFixedRows::CellRect(int iRow, int iColumn) const {
+  int y = 0;
+  for (int r = 0; r < iRow; ++r) y += FView.rowHeight(r);
+  const int header = FView.verticalHeader()->isVisible() ? FView.verticalHeader()->width() : 0;
+  if (iColumn < 0) return QRect(0, y, header, FView.rowHeight(iRow));
+  return QRect(header + FView.columnViewportPosition(iColumn), y, FView.columnWidth(iColumn), FView.rowHeight(iRow));
+}
+
+QString TFixedRows::Text(int iRow, int iColumn) const {
+  return FView.model() ? FView.model()->index(iRow, iColumn).data().toString() : QString();
+}
+
+void TFixedRows::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().base());
+  const QAbstractItemModel* model = FView.model();
+  if (!model) return;
+  const int header = CellRect(0, -1).width();
+  const QColor grid = palette().color(QPalette::Mid);
+  for (int r = 0; r < FShown; ++r) {
+    const QRect head = CellRect(r, -1);
+    p.fillRect(head, palette().button());
+    p.setPen(grid);
+    p.drawRect(head.adjusted(0, 0, -1, -1));
+    const QIcon icon = model->headerData(r, Qt::Vertical, Qt::DecorationRole).value<QIcon>();
+    if (!icon.isNull()) icon.paint(&p, QRect(head.x() + 2, head.y() + (head.height() - 16) / 2, 16, 16));
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(head.adjusted(icon.isNull() ? 2 : 20, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               model->headerData(r, Qt::Vertical).toString());
+    p.save();
+    p.setClipRect(QRect(header, 0, width() - header, height()));
+    for (int c = 0; c < model->columnCount(); ++c) {
+      if (FView.isColumnHidden(c)) continue;
+      const QRect cell = CellRect(r, c);
+      p.setPen(grid);
+      p.drawRect(cell.adjusted(0, 0, -1, -1));
+      const QVariant align = model->index(r, c).data(Qt::TextAlignmentRole);
+      const Qt::Alignment flags = align.metaType() == QMetaType::fromType<Qt::Alignment>()
+                                      ? align.value<Qt::Alignment>()
+                                      : Qt::Alignment(align.isValid() ? align.toInt() : int(Qt::AlignLeft));
+      p.setPen(palette().color(QPalette::Text));
+      p.drawText(cell.adjusted(3, 0, -3, 0), int((flags & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), Text(r, c));
+    }
+    p.restore();
+  }
+  // A firmer line under the copies parts them from the rows scrolling under them.
+  p.setPen(QPen(palette().color(QPalette::Dark), 2));
+  p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+void TFixedRows::mousePressEvent(QMouseEvent* iEvent) {
+  for (int r = 0; r < FShown; ++r)
+    if (CellRect(r, -1).contains(iEvent->pos())) {
+      emit Unpinned(r);
+      return;
+    }
+  QWidget::mousePressEvent(iEvent);
 }
 
 void OfferHeaderFilter(QHeaderView& iHeader, TFilterBox& iBox, std::function<QStringList(int)> iValues) {

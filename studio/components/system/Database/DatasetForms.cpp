@@ -323,6 +323,16 @@ TDatasetPreviewForm::TDatasetPreviewForm(model::IUserPrompt& iPrompt, QWidget* i
   });
   Pins = new TRowPins(*GridRecordsView->verticalHeader());
   connect(Pins, &TRowPins::Toggled, this, [this](int iRow) { TogglePin(iRow); });
+  // The pinned rows are the first shown ones: the find panel keeps their order.
+  FixedRows = new TFixedRows(*GridRecordsView, [this] {
+    int count = 0;
+    while (FModel && count < FShown->rowCount() &&
+           FShown->mapToSource(FShown->index(count, 0)).row() < FModel->PinnedRows)
+      ++count;
+    return count;
+  });
+  connect(FixedRows, &TFixedRows::Unpinned, this, [this](int iRow) { TogglePin(iRow); });
+  connect(FixedRows, &TFixedRows::Moved, FixedGroup, &TFixedGroupBar::Update);
   connect(Pins, &TRowPins::HotChanged, this, [this] {
     if (!FModel) return;
     FModel->HotRow = FShown->mapToSource(FShown->index(Pins->Hot(), 0)).row();
@@ -420,6 +430,7 @@ TDatasetPreviewForm::~TDatasetPreviewForm() {
   disconnect(GridRecordsView->verticalHeader(), nullptr, this, nullptr);
   disconnect(GridRecordsView->verticalScrollBar(), nullptr, FixedGroup, nullptr);
   disconnect(Pins, nullptr, this, nullptr);
+  delete FixedRows;
 }
 
 void TDatasetPreviewForm::KeepSettings(bool iSave) {
@@ -503,6 +514,7 @@ void TDatasetPreviewForm::Regroup() {
     if (const QModelIndex at = FShown->mapFromSource(FModel->index(r, 0)); at.isValid() && FModel->IsGroup(r))
       GridRecordsView->setSpan(at.row(), 0, 1, FModel->columnCount());
   FixedGroup->Update();
+  FixedRows->Update();
   FillSums();
   // The row header takes its new width once the grid has laid out its rows.
   QTimer::singleShot(0, this, [this] { AlignSums(); });

@@ -30,6 +30,7 @@ namespace zelq::studio {
 class TFilterBox;
 class TFilterRowHeader;
 class TFixedGroupBar;
+class TFixedRows;
 class TGroupByBox;
 class TRowPins;
 
@@ -86,6 +87,7 @@ public:
   TFilterRowHeader* FilterRow;
   TFixedGroupBar* FixedGroup;
   TRowPins* Pins;
+  TFixedRows* FixedRows;
   // The shown rows anew by the grouping and filter boxes; every group opened or closed.
   void Regroup();
   void ExpandGroups(bool iExpand);

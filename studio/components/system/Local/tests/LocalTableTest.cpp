@@ -272,6 +272,53 @@ private slots:
     form.GridRecordsView->verticalScrollBar()->setValue(20);
     form.MenuViewFixedGroups->trigger();
     QVERIFY(form.FixedGroup->isHidden());
+    // Fixed Rows: the pinned records stay over the top while the others scroll under them, in
+    // the grid's columns wherever they are scrolled or sized to.
+    QStringList amounts;
+    for (int r = 0; r < form.ShownRows() && amounts.size() < 2; ++r)
+      if (form.RowText(r, 0) == "West") {
+        amounts << form.RowText(r, 1);
+        form.TogglePin(r);
+      }
+    QCOMPARE(form.PinnedRecords().size(), 2);
+    QTableView& grid = *form.GridRecordsView;
+    grid.setColumnWidth(1, 700);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QTRY_VERIFY(grid.horizontalScrollBar()->maximum() > 0);
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    QTRY_COMPARE(form.FixedRows->Count(), 2);
+    QVERIFY(grid.rowViewportPosition(1) < 0 && form.FixedRows->isVisible());
+    QCOMPARE(form.FixedRows->geometry().top(), grid.viewport()->geometry().top());
+    const int header = grid.verticalHeader()->width();
+    for (int r = 0; r < 2; ++r) {
+      QCOMPARE(form.FixedRows->Text(r, 0), QString("West"));
+      QCOMPARE(form.FixedRows->Text(r, 1), amounts[r]);
+      for (int c = 0; c < 3; ++c)
+        QCOMPARE(form.FixedRows->CellRect(r, c), QRect(header + grid.columnViewportPosition(c), r * grid.rowHeight(0),
+                                                       grid.columnWidth(c), grid.rowHeight(r)));
+    }
+    QVERIFY(form.FixedRows->CellRect(0, 0).right() < header);  // scrolled off to the left
+    // The group row over the top goes under the copies rather than behind them.
+    form.MenuViewFixedGroups->trigger();
+    QVERIFY(!form.FixedGroup->isHidden());
+    QCOMPARE(form.FixedGroup->geometry().top(), form.FixedRows->height());
+    QCOMPARE(form.FixedGroup->text(), QString("\u25BE Region: West (38)"));
+    QVERIFY(form.grab().save(testing::ShotDir() + "/DatasetPreviewFixedRows.png"));
+    grid.horizontalScrollBar()->setValue(0);
+    grid.setColumnWidth(0, 60);
+    QCOMPARE(form.FixedRows->CellRect(0, 1), QRect(header + 60, 0, 700, grid.rowHeight(0)));
+    grid.verticalScrollBar()->setValue(0);
+    QCOMPARE(form.FixedRows->Count(), 0);
+    // A click on a copy's pin unpins its record; the other stays over the top.
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QTest::mouseClick(form.FixedRows, Qt::LeftButton, {}, form.FixedRows->CellRect(0, -1).center());
+    QCOMPARE(form.PinnedRecords().size(), 1);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QTRY_COMPARE(form.FixedRows->Count(), 1);
+    QCOMPARE(form.FixedRows->Text(0, 1), amounts[1]);
+    form.TogglePin(0);
+    QVERIFY(form.PinnedRecords().isEmpty());
+    QCOMPARE(form.FixedRows->Count(), 0);
     form.reject();
     inspector::SetEditorStore({});
   }

@@ -146,6 +146,37 @@ private:
   int FHot = -1;
 };
 
+// Over the top of a grid, its first rows (the pinned ones, iCount of them) once they have
+// scrolled out of sight ("GridFixedRows"): read-only copies with the grid's row header, column
+// widths and horizontal scroll, the other rows scrolling under them. A click on a copy's row
+// header reports the row to be unpinned.
+class TFixedRows : public QWidget {
+  Q_OBJECT
+public:
+  TFixedRows(QTableView& iView, std::function<int()> iCount);
+  void Update();
+  // The rows copied (0 while hidden).
+  int Count() const { return isHidden() ? 0 : FShown; }
+  // Where a copied cell is, in the strip; column -1 for the row header.
+  QRect CellRect(int iRow, int iColumn) const;
+  QString Text(int iRow, int iColumn) const;
+
+signals:
+  void Unpinned(int iRow);
+  // Shown, hidden or new in height.
+  void Moved();
+
+protected:
+  void paintEvent(QPaintEvent* iEvent) override;
+  void mousePressEvent(QMouseEvent* iEvent) override;
+  bool eventFilter(QObject* iObject, QEvent* iEvent) override;
+
+private:
+  QTableView& FView;
+  std::function<int()> FCount;
+  int FShown = 0;
+};
+
 // A right click on a column header offers the column's values ("(All)" first, then each value
 // once, in order) as the entries MenuFilterAll, MenuFilterValue1, MenuFilterValue2 ...; the
 // chosen one becomes the box's filter. A header without a name is named GridHeader.

@@ -924,7 +924,8 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     for (const auto& [action, form] :
          std::vector<std::pair<QString, QString>>{{"MenuTableInsertCells", "RichEditInsertCellsForm"},
-                                                  {"MenuTableDeleteCells", "RichEditDeleteCellsForm"}}) {
+                                                  {"MenuTableDeleteCells", "RichEditDeleteCellsForm"},
+                                                  {"MenuTableStyle", "RichEditTableStyleForm"}}) {
       QVERIFY(studio.Ok("trigger " + action));
       QVERIFY(studio.OkSoon("grab " + form + " " + Shot("UiTest" + form)));
       QVERIFY(studio.Ok("click " + form + "/ButtonCancel"));

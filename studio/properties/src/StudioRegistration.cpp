@@ -31,7 +31,12 @@ using widgets::TEditorCall;
 
 namespace {
 
-constexpr const char* kPackClasses[] = {"TcxPivotGridChartConnection",
+constexpr const char* kPackClasses[] = {"TAreaSeries",
+                                        "TBarSeries",
+                                        "THorizBarSeries",
+                                        "TLineSeries",
+                                        "TPieSeries",
+                                        "TcxPivotGridChartConnection",
                                         "TdxGaugeLinearScaleRange",
                                         "TdxGaugeCircularScaleRange",
                                         "TdxMapControlOpenStreetMapImageryDataProvider",

@@ -77,7 +77,7 @@ class StudioInspectorTest : public QObject {
 private slots:
   void registrationTables() {
     const studio::TStudioRegistration& t = studio::StudioRegistrationTables();
-    QCOMPARE(t.PackClasses.size() + t.FieldClasses.size() + t.WorksheetClasses.size(), std::size_t(136));
+    QCOMPARE(t.PackClasses.size() + t.FieldClasses.size() + t.WorksheetClasses.size(), std::size_t(141));
     QCOMPARE(t.FieldClasses.size(), std::size_t(34));
     QCOMPARE(t.EditProperties.size(), std::size_t(2));
     // The kinds' rows name the editors of their properties and their grids' print links; the

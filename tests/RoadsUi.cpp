@@ -270,12 +270,13 @@ private slots:
         {{"ButtonSales", "WinInputForm", "Input: Sales",
           [](TUiProcess& ui, const QByteArray& iSent) {
             QVERIFY2(iSent.contains("[\"SHOW TABLE FIELDS\",\"TABLE=[Sales]\""), iSent.constData());
-            // A button a dimension of the table; the view's value column is the record's field.
+            // A button a dimension of the table; the view's value columns are the record's fields.
             QCOMPARE(ui.Node("ItemFilter1").value("text").toString(), QString("Region"));
             QCOMPARE(ui.Node("ItemFilter2").value("text").toString(), QString("Product"));
             QCOMPARE(ui.Node("ItemFilter3").value("text").toString(), QString("Day"));
-            QVERIFY2(RowTexts(ui, "WinInputForm/GridRecord").value(0).startsWith("Revenue"),
-                     qPrintable(RowTexts(ui, "WinInputForm/GridRecord").join(" / ")));
+            const QStringList fields = RowTexts(ui, "WinInputForm/GridRecord");
+            QVERIFY2(fields.size() == 2 && fields[0].startsWith("Quantity") && fields[1].startsWith("Revenue"),
+                     qPrintable(fields.join(" / ")));
             // Each dimension's picker: the server's regions and products, Germany and Apple
             // chosen; the day from the calendar. Then the record is asked for by its items.
             for (const auto& [button, item] :

@@ -765,7 +765,8 @@ private slots:
     QVERIFY(studio.Ok("idle"));
     QVERIFY(!studio.Tree().contains("\"name\":\"DatabaseScriptTextForm\""));
     const QStringList text = ServerValues({"GET SCRIPT", "SCRIPT=[Nightly]"}, "Text");
-    QVERIFY2(text.size() == 2 && text.first().contains("// typed"), qPrintable(text.join(" / ")));
+    // Typing into the memo replaces its text.
+    QVERIFY2(text.size() == 1 && text.first() == "// typed", qPrintable(text.join(" / ")));
     QVERIFY(Quit(studio));
   }
 

@@ -19,18 +19,6 @@ using model::TInspectorTarget;
 
 namespace {
 
-// The Change entries: their names' endings, captions and type words, in the menu's order.
-struct TChangeRow {
-  const char* Name;
-  const char* Caption;
-  const char* Type;
-};
-constexpr TChangeRow kChanges[] = {{"Bar", "Bar", "Bar"},
-                                   {"HorizBar", "Horizontal Bar", "HorizBar"},
-                                   {"Line", "Line", "Line"},
-                                   {"Area", "Area", "Area"},
-                                   {"Pie", "Pie", "Pie"}};
-
 // The sub-menus' lists are made as soon as New opens, so that every entry can be reached
 // (from the keyboard, and by the driver) before a sub-menu was shown.
 void FillListsOnOpen(QToolButton* iNew) {
@@ -140,7 +128,7 @@ void TEditorMultiChartForm::BuildSeries() {
   changeMenu->setObjectName("MenuSeriesChangeMenu");
   change->setMenu(changeMenu);
   std::vector<std::pair<QString, QAction*>> popup;
-  for (const TChangeRow& r : kChanges) {
+  for (const TChartChangeRow& r : kChartChanges) {
     QAction* a = changeMenu->addAction(LnStr(r.Caption));
     a->setObjectName(QString("MenuSeriesChange") + r.Name);
     a->setToolTip(LnStr(r.Caption));

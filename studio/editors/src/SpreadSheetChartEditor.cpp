@@ -9,27 +9,12 @@
 #include "SpreadSheetChart/SpreadSheetChart.h"
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
+#include "zelq/studio/MultiChartEditor.h"
 
 namespace zelq::studio {
 
 using model::LnStr;
 using model::TInspectorTarget;
-
-namespace {
-
-// The Change entries: their names' endings, captions and type words, in the menu's order.
-struct TChangeRow {
-  const char* Name;
-  const char* Caption;
-  const char* Type;
-};
-constexpr TChangeRow kChanges[] = {{"Bar", "Bar", "Bar"},
-                                   {"HorizBar", "Horizontal Bar", "HorizBar"},
-                                   {"Line", "Line", "Line"},
-                                   {"Area", "Area", "Area"},
-                                   {"Pie", "Pie", "Pie"}};
-
-}  // namespace
 
 // ---- the pivot chart's ----
 
@@ -107,7 +92,7 @@ TEditorSpreadSheetChartForm::TEditorSpreadSheetChartForm(TEditorContext iContext
   changeMenu->setObjectName("MenuSeriesChangeMenu");
   change->setMenu(changeMenu);
   std::vector<std::pair<QString, QAction*>> popup;
-  for (const TChangeRow& r : kChanges) {
+  for (const TChartChangeRow& r : kChartChanges) {
     QAction* a = changeMenu->addAction(LnStr(r.Caption));
     a->setObjectName(QString("MenuSeriesChange") + r.Name);
     a->setToolTip(LnStr(r.Caption));

@@ -20,6 +20,19 @@ namespace zelq::studio {
 
 class TIntMultiChart;
 
+// The Change entries of the chart editors: their names' endings, captions and type words, in
+// the menu's order.
+struct TChartChangeRow {
+  const char* Name;
+  const char* Caption;
+  const char* Type;
+};
+inline constexpr TChartChangeRow kChartChanges[] = {{"Bar", "Bar", "Bar"},
+                                                    {"HorizBar", "Horizontal Bar", "HorizBar"},
+                                                    {"Line", "Line", "Line"},
+                                                    {"Area", "Area", "Area"},
+                                                    {"Pie", "Pie", "Pie"}};
+
 class TEditorMultiChartForm : public TFieldEditorForm {
   Q_OBJECT
 public:

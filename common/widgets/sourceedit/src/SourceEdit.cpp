@@ -4,6 +4,7 @@
 #include <Qsci/qscilexerpascal.h>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -155,10 +156,21 @@ TSourceEdit::TSourceEdit(QWidget* iParent) : QsciScintilla(iParent) {
   setLexer(FPascal);
 }
 
+namespace {
+
+// A preparation that finished posts its end to the lists; cancelled after that, the lists would
+// take the posted end with no preparation behind it and crash, so the posted end goes too.
+void CancelPreparation(QsciAPIs* iApis) {
+  iApis->cancelPreparation();
+  QCoreApplication::removePostedEvents(iApis);
+}
+
+}  // namespace
+
 TSourceEdit::~TSourceEdit() {
   // A preparation still running in its thread ends before its lists go.
-  FPascalApis->cancelPreparation();
-  FBasicApis->cancelPreparation();
+  CancelPreparation(FPascalApis);
+  CancelPreparation(FBasicApis);
   // The lexers go with the editor, not before it.
   setLexer(nullptr);
 }
@@ -205,8 +217,8 @@ void TSourceEdit::BindEditActions(QAction* iUndo, QAction* iCut, QAction* iCopy,
 
 void TSourceEdit::ClearCompletions() {
   FCompletions.clear();
-  FPascalApis->cancelPreparation();
-  FBasicApis->cancelPreparation();
+  CancelPreparation(FPascalApis);
+  CancelPreparation(FBasicApis);
   FPascalApis->clear();
   FBasicApis->clear();
 }
@@ -222,7 +234,7 @@ void TSourceEdit::AddCompletion(const QString& iName, const QString& iSyntax) {
 
 void TSourceEdit::PrepareCompletions() {
   QsciAPIs* apis = FLanguage == slBasic ? FBasicApis : FPascalApis;
-  apis->cancelPreparation();
+  CancelPreparation(apis);
   apis->prepare();
 }
 

@@ -35,6 +35,16 @@ inline studio::TIntTableView* AddRegionSalesTable(model::TFrame& ioSheet, model:
   return view;
 }
 
+// The logon window has gone within about ten seconds: its OK connects first, and a click sent
+// meanwhile lands behind it.
+inline bool LogonClosed(TUiProcess& ioStudio) {
+  for (int i = 0; i < 100; ++i) {
+    if (!ioStudio.Tree().contains("\"WinLogonForm\"")) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
 // The studio on the stored worksheet iWorksheet of iServer's Demo as Sys, its settings below
 // iHome, past the logon window.
 inline bool StartStudioOn(TUiProcess& ioStudio, TDesignerServer& iServer, const QString& iWorksheet,
@@ -43,7 +53,7 @@ inline bool StartStudioOn(TUiProcess& ioStudio, TDesignerServer& iServer, const 
                         {"HOST=127.0.0.1", "PORT=" + QString::number(iServer.Server->Port()), "USER=Sys",
                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=" + iWorksheet},
                         iHome) &&
-         ioStudio.OkSoon("click WinLogonForm/ButtonOK");
+         ioStudio.OkSoon("click WinLogonForm/ButtonOK") && LogonClosed(ioStudio);
 }
 
 }  // namespace zelq::designer::test

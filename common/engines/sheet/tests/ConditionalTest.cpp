@@ -1,6 +1,8 @@
 // Conditional formats: which rule a cell matches, and how rules follow moved cells.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SheetTestSupport.h"
 
 namespace zelq::sheet::test {
@@ -160,6 +162,118 @@ TEST(ConditionalFormats, RemovingASheetDropsTheRulesThatReadIt) {
   book.Book.RemoveSheet(1);
   EXPECT_EQ(book.Book.Sheet(0).Rules.size(), 1u);
   EXPECT_EQ(book.FillAt("A1"), kGreen);
+}
+
+// Every cell of a rule's area, filled or not: formula rules colour empty cells too, value rules
+// never (an empty cell is no value to compare, so a blank area stays blank).
+TEST(ConditionalFormats, EmptyCellsMatchFormulaRulesOnly) {
+  struct TCellCase {
+    const char* Ref;
+    std::uint32_t Fill;
+  };
+  TRules book;
+  book.Set("A1", "5");
+  book.Set("B2", "1");
+  book.Set("E1", "1");
+  book.Add("A1:C3", TRuleKind::Formula, TRuleOperator::Between, {"=ISBLANK(A1)"}, kRed);
+  book.Add("D1:D4", TRuleKind::Formula, TRuleOperator::Between, {"=$E$1=1"}, kGreen);
+  book.Add("F1:F4", TRuleKind::Value, TRuleOperator::LessEqual, {"0"}, kBlue);       // 0 would hold for a blank
+  book.Add("G1:G4", TRuleKind::Value, TRuleOperator::NotBetween, {"1", "2"}, kBlue);  // so would this
+  book.Add("H1:H4", TRuleKind::Formula, TRuleOperator::Between, {"=H1=\"\""}, kGreen);
+  book.Set("H2", "x");
+  const TCellCase cases[] = {
+      {"A1", kNoColor}, {"B1", kRed},      {"C3", kRed},     {"B2", kNoColor}, {"D1", kGreen},
+      {"D4", kGreen},   {"D5", kNoColor},  {"F1", kNoColor}, {"G2", kNoColor}, {"H1", kGreen},
+      {"H2", kNoColor}, {"H4", kGreen},    {"I1", kNoColor},
+  };
+  for (const TCellCase& c : cases) EXPECT_EQ(book.FillAt(c.Ref), c.Fill) << c.Ref;
+  // The shown style of an empty cell without an entry: the default style with the fill laid over.
+  TStyle scratch;
+  const TCell b1 = TBook::At("B1");
+  EXPECT_EQ(book.Book.ShownStyle(0, b1.Row, b1.Column, 0, scratch).FillColor, kRed);
+  book.Set("E1", "0");
+  EXPECT_EQ(book.FillAt("D2"), kNoColor);
+}
+
+// Parts, moves and fills of rules: the areas that result, and what the first operand reads
+// from each area's top-left cell (the cells in between follow from it).
+struct TRuleEditCase {
+  const char* What;
+  const char* Area;     // the rule's area before
+  const char* Operand;  // its formula, seen from that area's top-left cell
+  std::function<void(std::vector<TConditionalRule>&)> Edit;
+  std::vector<std::pair<std::string, std::string>> After;  // area, formula
+};
+
+TEST(ConditionalFormats, EditedRulesKeepWhatEachCellReads) {
+  auto area = [](const char* iText) { return *ParseAreaA1(iText); };
+  auto removing = [&](const char* iArea) {
+    return [a = area(iArea)](std::vector<TConditionalRule>& r) { RemoveRules(r, a); };
+  };
+  auto filling = [&](const char* iSource, const char* iTarget) {
+    return [s = area(iSource), t = area(iTarget)](std::vector<TConditionalRule>& r) { FillRules(r, s, t); };
+  };
+  auto moving = [](std::int32_t iRows, std::int32_t iColumns) {
+    return [=](std::vector<TConditionalRule>& r) {
+      if (!MoveRule(r.front(), iRows, iColumns)) r.clear();
+    };
+  };
+  const TRuleEditCase cases[] = {
+      {"clear outside", "B2:C3", "=B2>$A$1", removing("E5"), {{"B2:C3", "=B2>$A$1"}}},
+      {"clear all of it", "B2:C3", "=B2>$A$1", removing("A1:D4"), {}},
+      {"clear the middle",
+       "A1:C3",
+       "=A1>0",
+       removing("B2"),
+       {{"A1:C1", "=A1>0"}, {"A2", "=A2>0"}, {"C2", "=C2>0"}, {"A3:C3", "=A3>0"}}},
+      {"clear the top rows", "A1:A10", "=$B1=A$1", removing("A1:C4"), {{"A5:A10", "=$B5=A$1"}}},
+      {"clear a whole column", "A1:C2", "=C1", removing("B:B"), {{"A1:A2", "=C1"}, {"C1:C2", "=E1"}}},
+      {"fill down grows", "A1:B1", "=A1>B$1", filling("A1:B1", "A2:B5"), {{"A1:B5", "=A1>B$1"}}},
+      {"fill right grows", "A1:A3", "=A1", filling("A1:A3", "B1:D3"), {{"A1:D3", "=A1"}}},
+      {"fill down over part of the width copies",
+       "A1:C1",
+       "=C1>0",
+       filling("B1:D1", "B2:D3"),
+       {{"A1:C1", "=C1>0"}, {"B2:C3", "=D2>0"}}},
+      {"fill down from a rule's middle row",
+       "A1:A5",
+       "=A1",
+       filling("A2", "A3:A4"),
+       {{"A1:A4", "=A1"}, {"A5", "=A5"}}},
+      {"fill up copies", "A5", "=B5>0", filling("A5", "A2:A4"), {{"A5", "=B5>0"}, {"A2:A4", "=B2>0"}}},
+      {"fill up past the first row", "A2", "=A1", filling("A2", "A1"), {{"A2", "=A1"}, {"A1", "=#REF!"}}},
+      {"fill over another rule replaces it", "A2:A4", "=B2", filling("A1", "A2:A4"), {}},
+      {"move", "A1:B2", "=C1+$D$1", moving(3, 1), {{"B4:C5", "=D4+$D$1"}}},
+      {"move past the last row", "A1:A4", "=B1", moving(kLastRow - 1, 0),
+       {{"A1048575:A1048576", "=B1048575"}}},
+      {"move off the sheet", "A1:A4", "=B1", moving(kRowCount, 0), {}},
+  };
+  for (const TRuleEditCase& c : cases) {
+    TRules book;
+    book.Add(c.Area, TRuleKind::Formula, TRuleOperator::Between, {c.Operand}, kRed, kBlue, true);
+    c.Edit(book.Book.Sheet(0).Rules);
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const TConditionalRule& r : book.Book.Sheet(0).Rules) {
+      after.push_back({AreaTextA1(r.Area), book.Book.RuleOperandText(0, r, 0)});
+      EXPECT_TRUE(r.FillColor == kRed && r.FontColor == kBlue && r.Bold) << c.What;
+    }
+    EXPECT_EQ(after, c.After) << c.What;
+  }
+}
+
+TEST(ConditionalFormats, ClearingKeepsTheOrderThatDecides) {
+  TRules book;
+  book.Set("A1", "50");
+  book.Set("A3", "50");
+  book.Add("A1:A3", TRuleKind::Value, TRuleOperator::Greater, {"10"}, kRed);
+  book.Add("A1:A3", TRuleKind::Value, TRuleOperator::Greater, {"0"}, kGreen);
+  RemoveRules(book.Book.Sheet(0).Rules, *ParseAreaA1("A2"));
+  // Both rules split; the parts of the first still come before those of the second.
+  EXPECT_EQ(book.Areas(), (std::vector<std::string>{"A1", "A3", "A1", "A3"}));
+  EXPECT_EQ(book.FillAt("A1"), kRed);
+  EXPECT_EQ(book.FillAt("A3"), kRed);
+  book.Set("A2", "50");
+  EXPECT_EQ(book.FillAt("A2"), kNoColor);
 }
 
 TEST(ConditionalFormats, StoredWordsReadBack) {

@@ -4,6 +4,7 @@
 // as seen from the area's top-left cell; every other cell reads them moved by its own offset,
 // as a formula filled over the area would.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -61,5 +62,24 @@ bool RuleOperatorOfKey(std::string_view iKey, TRuleOperator& oOperator);
 // Whether a value rule's operator holds between a cell value and its operands, both already
 // compared: iFirst and iSecond are the signs of value <=> operand (-1, 0, 1).
 bool OperatorHolds(TRuleOperator iOperator, int iFirst, int iSecond);
+
+// Rules over moved, copied and cleared cells (the editor's paste, fill and clear formats). Each
+// keeps every cell reading what it read: a part of a rule sees its operands from its own
+// top-left cell, shifted from the whole rule's.
+
+// The cells two areas share, nothing when none.
+std::optional<TArea> CommonCells(const TArea& iFirst, const TArea& iSecond);
+// The rule over iPart of its area only (iPart lies inside it).
+TConditionalRule RulePart(const TConditionalRule& iRule, const TArea& iPart);
+// The rule moved by iRows and iColumns with its relative references, as a pasted formula; the
+// area is cut at the sheet's last row and column. False when none of it stays on the sheet.
+bool MoveRule(TConditionalRule& ioRule, std::int32_t iRows, std::int32_t iColumns);
+// Takes the rules off the cells of iArea: a rule inside it goes, one across its edge keeps the
+// rest of its area as up to four rules in its place (the order, which decides, stays).
+void RemoveRules(std::vector<TConditionalRule>& ioRules, const TArea& iArea);
+// Fill: the rules over iSource (the filled row or column, as wide as iTarget) cover iTarget,
+// which lies beside it, as the filled formulas read: a rule that ends at iSource where iTarget
+// begins grows over it, any other gets a copy there, after itself. What covered iTarget goes.
+void FillRules(std::vector<TConditionalRule>& ioRules, const TArea& iSource, const TArea& iTarget);
 
 }  // namespace zelq::sheet

@@ -2,7 +2,9 @@
 // 1,000,000 of a sheet whose rows have custom heights (every seventh) and hidden ones (every
 // eleventh), beside the same picture at row 1. Both show a filled screen of numbers and texts.
 // The targets: the far paint ≤ 1.2 × the paint at row 1 and ≤ 16 ms. The same is measured
-// again with comments (marks and visible notes), hyperlinks and pictures in sight in both places.
+// again with comments (marks and visible notes), hyperlinks and pictures in sight in both places,
+// and with conditional formats over whole columns where every other row is empty: a formula rule
+// that colours empty cells too, and a value rule over the filled ones.
 // Run on the release build, offscreen:  zelq_bench_sheet_view
 #include <QApplication>
 #include <QBuffer>
@@ -38,6 +40,26 @@ void Decorate(sheet::TWorkbook& ioBook, std::int32_t iTop, const std::string& iP
       extras.Links[{r, c + 1}] = "https://example.com/" + std::to_string(c);
     }
   for (std::int32_t r = iTop; r < iTop + 60; r += 15) extras.Pictures.push_back({{r, 20, r + 4, 23}, "Logo", iPng});
+}
+
+// Every other row of both places emptied, and rules over whole columns.
+void AddRules(sheet::TWorkbook& ioBook) {
+  for (std::int32_t top : {0, 1000000})
+    for (std::int32_t r = top + 1; r < top + 60; r += 2)
+      for (std::int32_t c = 0; c < 30; ++c) ioBook.Clear(0, r, c);
+  auto add = [&](const char* iArea, sheet::TRuleKind iKind, const char* iOperand, std::uint32_t iFill) {
+    sheet::TConditionalRule rule;
+    rule.Area = *sheet::ParseAreaA1(iArea);
+    rule.Kind = iKind;
+    rule.Operator = sheet::TRuleOperator::Greater;
+    rule.Operands.emplace_back();
+    ioBook.ParseRuleOperand(0, rule.Area, iOperand, rule.Operands.back());
+    rule.FillColor = iFill;
+    rule.Bold = true;
+    ioBook.Sheet(0).Rules.push_back(std::move(rule));
+  };
+  add("B:AD", sheet::TRuleKind::Value, "10", 0x00B050u);
+  add("A:AD", sheet::TRuleKind::Formula, "=MOD(ROW()+COLUMN(),3)=0", 0xFFC000u);
 }
 
 }  // namespace
@@ -82,5 +104,7 @@ int main(int argc, char** argv) {
   Decorate(book, 0, png.toStdString());
   Decorate(book, 1000000, png.toStdString());
   report("cells with comments, links and pictures");
+  AddRules(book);
+  report("cells with comments, links, pictures and conditional formats, every other row empty");
   return 0;
 }

@@ -341,12 +341,15 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
   const QFont base = font();
   const auto& merges = sheet.Merges();
   const auto& links = sheet.Extras.Links;
-  auto drawCell = [&](QRect iRect, std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {
+  auto drawCell = [&](QRect iRect, std::int32_t iRow, std::int32_t iColumn, const TCellData* iData) {
+    // No entry: an empty cell that a rule colours.
+    const std::uint32_t ownStyle = iData ? iData->Style : 0;
+    const bool formula = iData && iData->Formula;
     TStyle overlaid;  // the style with a matching conditional format over it
-    const TStyle& style = FBook->ShownStyle(FSheet, iRow, iColumn, iData.Style, overlaid);
+    const TStyle& style = FBook->ShownStyle(FSheet, iRow, iColumn, ownStyle, overlaid);
     // A formula keeps its result out of the cell entry.
-    const TValue formulaResult = iData.Formula ? FBook->Value(FSheet, iRow, iColumn) : TValue();
-    const TValue& value = iData.Formula ? formulaResult : iData.Value;
+    const TValue formulaResult = formula || !iData ? FBook->Value(FSheet, iRow, iColumn) : TValue();
+    const TValue& value = formula || !iData ? formulaResult : iData->Value;
     if (style.FillColor != 0xFF000000u) ioPainter.fillRect(iRect.adjusted(0, 0, -1, -1), StyleColor(style.FillColor));
     // Borders over the grid: left, top, right, bottom, thicker for the higher kinds.
     for (int side = 0; side < 4; ++side) {
@@ -361,7 +364,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
         default: ioPainter.fillRect(QRect(r.left() - 1, r.bottom() - width + 1, r.width() + 1, width), color); break;
       }
     }
-    const QString text = CellText(iRow, iColumn, value, iData.Formula != nullptr, locale);
+    const QString text = CellText(iRow, iColumn, value, formula, locale);
     if (text.isEmpty()) return;
     int h = Qt::AlignLeft;
     if (style.HorizontalAlign == 2)
@@ -375,7 +378,7 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     const int v = style.VerticalAlign == 0   ? Qt::AlignTop
                   : style.VerticalAlign == 1 ? Qt::AlignVCenter
                                              : Qt::AlignBottom;
-    if (iData.Style != 0 || &style == &overlaid) {
+    if (ownStyle != 0 || &style == &overlaid) {
       QFont f = base;
       if (!style.FontName.empty()) f.setFamily(QString::fromStdString(style.FontName));
       if (style.FontSize > 0) f.setPointSize(style.FontSize);
@@ -419,18 +422,42 @@ void TSheetView::PaintPane(QPainter& ioPainter, const TPane& iPane) const {
     for (const TLine& c : iPane.Columns)
       ioPainter.drawLine(c.Start + c.Size - 1, iPane.Rows.front().Start, c.Start + c.Size - 1, bottom);
   }
+  // Empty cells under a formula rule, before the filled ones so that running texts go over
+  // their fills. Value rules never match an empty cell: only the formula rules' areas in sight
+  // are walked, and a sheet without them costs nothing here.
+  std::vector<TArea> ruled;
+  for (const TConditionalRule& rule : sheet.Rules)
+    if (rule.Kind == TRuleKind::Formula)
+      if (const auto part = CommonCells(rule.Area, shown)) ruled.push_back(*part);
+  for (const TArea& part : ruled) {
+    const auto firstRow = std::lower_bound(iPane.Rows.begin(), iPane.Rows.end(), part.Top,
+                                           [](const TLine& l, std::int32_t i) { return l.Index < i; });
+    const auto firstColumn = std::lower_bound(iPane.Columns.begin(), iPane.Columns.end(), part.Left,
+                                              [](const TLine& l, std::int32_t i) { return l.Index < i; });
+    const std::size_t done = &part - ruled.data();
+    for (auto c = firstColumn; c != iPane.Columns.end() && c->Index <= part.Right; ++c)
+      for (auto r = firstRow; r != iPane.Rows.end() && r->Index <= part.Bottom; ++r) {
+        // A cell of an earlier part was painted with it; filled and merged cells come later.
+        if (std::any_of(ruled.begin(), ruled.begin() + done,
+                        [&](const TArea& a) { return a.Contains(r->Index, c->Index); }) ||
+            sheet.Find(r->Index, c->Index) || (!merges.Areas().empty() && merges.At(r->Index, c->Index)))
+          continue;
+        drawCell(QRect(c->Start, r->Start, c->Size, r->Size), r->Index, c->Index, nullptr);
+      }
+  }
   sheet.ForEach(shown, [&](std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {
     if (!merges.Areas().empty() && merges.At(iRow, iColumn)) return;
     const TLine* r = FindLine(iPane.Rows, iRow);
     const TLine* c = FindLine(iPane.Columns, iColumn);
-    if (r && c) drawCell(QRect(c->Start, r->Start, c->Size, r->Size), iRow, iColumn, iData);
+    if (r && c) drawCell(QRect(c->Start, r->Start, c->Size, r->Size), iRow, iColumn, &iData);
   });
   for (const TArea& m : merges.Areas()) {
     const QRect rect = AreaInPane(iPane, sheet, m);
     if (rect.isEmpty()) continue;
     // One cell over the whole area: no grid inside it, the first cell's value and look.
     ioPainter.fillRect(rect.adjusted(0, 0, -1, -1), Qt::white);
-    if (const TCellData* d = sheet.Find(m.Top, m.Left)) drawCell(rect, m.Top, m.Left, *d);
+    const TCellData* d = sheet.Find(m.Top, m.Left);
+    if (d || !sheet.Rules.empty()) drawCell(rect, m.Top, m.Left, d);
   }
   // A commented cell carries a red mark in its top right corner.
   const auto& comments = sheet.Extras.Comments;
@@ -1251,8 +1278,35 @@ QJsonObject TSheetView::ShownData() const {
     });
   for (const auto& [key, comment] : sheet.Extras.Comments)
     if (!shown.count(key)) add(key.first, key.second, sheet.Find(key.first, key.second));
+  // Empty cells that a formula rule colours, as far as they are in sight (a rule may cover whole
+  // columns).
+  bool formulaRules = false;
+  for (const TConditionalRule& rule : sheet.Rules) formulaRules = formulaRules || rule.Kind == TRuleKind::Formula;
+  if (formulaRules) {
+    const QSize logical(static_cast<int>(viewport()->width() / Scale()) + 1,
+                        static_cast<int>(viewport()->height() / Scale()) + 1);
+    for (const TPane& pane : Panes(logical))
+      for (const TLine& r : pane.Rows)
+        for (const TLine& c : pane.Columns)
+          if (!shown.count({r.Index, c.Index}) && FBook->ConditionalStyle(FSheet, r.Index, c.Index).Matched)
+            add(r.Index, c.Index, sheet.Find(r.Index, c.Index));
+  }
+  // What a matching rule changes: the style the cell is painted in.
+  auto colorText = [](std::uint32_t iColor) {
+    return iColor == kNoColor ? QJsonValue() : QJsonValue(QColor::fromRgb(iColor & 0xFFFFFFu).name().toUpper());
+  };
   QJsonArray cells;
-  for (const auto& [key, cell] : shown) cells.append(cell);
+  for (auto& [key, cell] : shown) {
+    if (!sheet.Rules.empty() && FBook->ConditionalStyle(FSheet, key.first, key.second).Matched) {
+      const TCellData* d = sheet.Find(key.first, key.second);
+      TStyle scratch;
+      const TStyle& style = FBook->ShownStyle(FSheet, key.first, key.second, d ? d->Style : 0, scratch);
+      cell["shown"] = QJsonObject{{"fill", colorText(style.FillColor)},
+                                  {"font", colorText(style.FontColor)},
+                                  {"bold", style.Bold}};
+    }
+    cells.append(cell);
+  }
   return {{"sheet", QString::fromStdString(sheet.Caption())},
           {"sheets", sheets},
           {"focused", QString::fromStdString(ColumnLetters(FFocus.Column) + std::to_string(FFocus.Row + 1))},

@@ -131,6 +131,87 @@ private slots:
     QVERIFY(red);
   }
 
+  // Empty cells are no entries of the sheet, yet a formula rule over them colours them: every
+  // cell of a rule's area in sight is painted, filled or not, and a value rule still leaves a
+  // blank cell blank.
+  void ConditionalFormatsColourTheEmptyCellsOfTheirArea() {
+    TFixture f;
+    auto addRule = [&](const char* iArea, TRuleKind iKind, TRuleOperator iOperator, const char* iOperand,
+                       std::uint32_t iFill) {
+      TConditionalRule rule;
+      rule.Area = *ParseAreaA1(iArea);
+      rule.Kind = iKind;
+      rule.Operator = iOperator;
+      rule.Operands.emplace_back();
+      QVERIFY(f.Book.ParseRuleOperand(0, rule.Area, iOperand, rule.Operands.back()));
+      rule.FillColor = iFill;
+      f.Book.Sheet(0).Rules.push_back(std::move(rule));
+    };
+    f.Book.SetInput(0, 1, 0, "A text long enough to run over the next cells");  // A2
+    f.Book.SetValue(0, 3, 3, 7.0);                                               // D4
+    f.Book.SetValue(0, 0, 5, 1.0);                                               // F1
+    QVERIFY(f.Book.Sheet(0).Merges().Add(*ParseAreaA1("E6:F7")));
+    // Even rows of B:C (whole columns), the first one taking precedence; F1 switches E1:E8.
+    addRule("B:C", TRuleKind::Formula, TRuleOperator::Between, "=MOD(ROW(),2)=0", 0x00B050u);
+    addRule("E1:E8", TRuleKind::Formula, TRuleOperator::Between, "=$F$1=1", 0xFFC000u);
+    addRule("B1:D8", TRuleKind::Value, TRuleOperator::LessEqual, "10", 0x0000FFu);
+    addRule("E6", TRuleKind::Formula, TRuleOperator::Between, "=TRUE", 0xFF00FFu);
+    f.View->viewport()->update();
+    const QImage shot = f.Grab();
+    Save(shot, "conditional-empty");
+    struct TCellCase {
+      std::int32_t Row, Column;
+      QColor Inside;
+    };
+    const QColor green(0, 0xB0, 0x50), amber(0xFF, 0xC0, 0), blue(0, 0, 0xFF), white(Qt::white);
+    const TCellCase cases[] = {
+        {1, 2, green},  // C2: empty, even row
+        {2, 2, white},  // C3: empty, odd row; the value rule passes blanks by
+        {3, 3, blue},   // D4: 7, the value rule's
+        {5, 1, green},  // B6
+        {2, 3, white},  // D3: only the value rule
+        {0, 4, amber},  // E1
+        {7, 4, amber},  // E8
+        {8, 4, white},  // E9: past the area
+        {1, 6, white},  // G2: outside every rule
+    };
+    for (const TCellCase& c : cases) {
+      const QRect r = f.View->CellRect(c.Row, c.Column);
+      QCOMPARE(QColor(shot.pixel(r.right() - 2, r.bottom() - 2)), c.Inside);
+    }
+    // The merged E6:F7 shows the rule of its first cell over its whole area (the earlier E1:E8
+    // rule wins there).
+    const QRect merged = f.View->CellRect(5, 4);
+    QCOMPARE(QColor(shot.pixel(merged.right() - 2, merged.bottom() - 2)), amber);
+    // The running text goes on over the ruled cells it crosses.
+    const QRect b2 = f.View->CellRect(1, 1);
+    bool ink = false;
+    for (int x = b2.left() + 1; x < b2.right() - 1 && !ink; ++x)
+      for (int y = b2.top() + 1; y < b2.bottom() - 1 && !ink; ++y) ink = qGray(shot.pixel(x, y)) < 100;
+    QVERIFY(ink);
+    // The driver lists the coloured empty cells in sight with what the rule changed.
+    const QJsonObject c2 = f.CellData("C2");
+    QCOMPARE(c2["text"].toString(), QString());
+    QCOMPARE(c2["shown"].toObject()["fill"].toString(), QString("#00B050"));
+    QVERIFY(c2["shown"].toObject()["font"].isNull());
+    QVERIFY(f.CellData("C3").isEmpty());
+    QCOMPARE(f.CellData("D4")["shown"].toObject()["fill"].toString(), QString("#0000FF"));
+    QVERIFY(!f.CellData("F1").contains("shown"));
+    // A million rows down the whole-column rule still colours what is in sight.
+    f.View->ScrollTo(1000001, 0);  // row 1,000,002 at the top: even
+    f.View->viewport()->update();
+    const QImage far = f.Grab();
+    const QRect top = f.View->CellRect(1000001, 1);
+    QCOMPARE(QColor(far.pixel(top.right() - 2, top.bottom() - 2)), green);
+    const QRect next = f.View->CellRect(1000002, 1);
+    QCOMPARE(QColor(far.pixel(next.right() - 2, next.bottom() - 2)), white);
+    f.Book.SetValue(0, 0, 5, 0.0);
+    f.View->ScrollTo(0, 0);
+    f.View->viewport()->update();
+    const QRect e1 = f.View->CellRect(0, 4);
+    QCOMPARE(QColor(f.Grab().pixel(e1.right() - 2, e1.bottom() - 2)), white);
+  }
+
   void BordersDrawOverTheGrid() {
     TFixture f;
     TStyle s;

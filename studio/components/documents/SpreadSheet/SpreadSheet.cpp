@@ -729,11 +729,28 @@ struct TShownCells {
   int Rows() const { return Empty ? 0 : Used.Bottom + 1; }
   TValue Value(int iRow, int iColumn) const { return Book.Value(Sheet, iRow, iColumn); }
   QString Text(int iRow, int iColumn) const { return sheetview::ShownText(Value(iRow, iColumn), QLocale()); }
-  const sheet::TStyle* Style(int iRow, int iColumn) const {
-    const sheet::TCellData* d = Book.Sheet(Sheet).Find(iRow, iColumn);
-    return d && d->Style ? &Book.Styles().At(d->Style) : nullptr;
+  // The style a cell prints in, as the sheet shows it: its own with the fill, font colour and
+  // bold of a matching conditional format over it. Kept for the cell last asked, since the
+  // print asks each cell for its ground, colour and weight in turn.
+  const sheet::TStyle& Style(int iRow, int iColumn) const {
+    if (iRow != FRow || iColumn != FColumn) {
+      const sheet::TCellData* d = Book.Sheet(Sheet).Find(iRow, iColumn);
+      sheet::TStyle scratch;
+      FStyle = Book.ShownStyle(Sheet, iRow, iColumn, d ? d->Style : 0, scratch);
+      FRow = iRow, FColumn = iColumn;
+    }
+    return FStyle;
   }
+
+private:
+  mutable sheet::TStyle FStyle;
+  mutable int FRow = -1, FColumn = -1;
 };
+
+// The workbook's colours are 0xRRGGBB without alpha.
+QColor PrintColor(std::uint32_t iColor, QColor iNone) {
+  return iColor == sheet::kNoColor ? iNone : QColor::fromRgb(iColor & 0xFFFFFFu);
+}
 
 // The pages: the used cells in their column widths, without the sheet's headers.
 class TSheetPageSource : public widgets::IPageSource {
@@ -751,17 +768,12 @@ public:
   int RowCount() const override { return FCells.Rows(); }
   bool IsGroupRow(int) const override { return false; }
   QString Text(int iRow, int iColumn) const override { return FCells.Text(iRow, iColumn); }
-  bool Bold(int iRow, int iColumn) const override {
-    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
-    return s && s->Bold;
-  }
+  bool Bold(int iRow, int iColumn) const override { return FCells.Style(iRow, iColumn).Bold; }
   QColor TextColor(int iRow, int iColumn) const override {
-    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
-    return s && s->FontColor != 0xFF000000u ? QColor::fromRgba(s->FontColor) : QColor(Qt::black);
+    return PrintColor(FCells.Style(iRow, iColumn).FontColor, Qt::black);
   }
   QColor Background(int iRow, int iColumn) const override {
-    const sheet::TStyle* s = FCells.Style(iRow, iColumn);
-    return s && s->FillColor != 0xFF000000u ? QColor::fromRgba(s->FillColor) : QColor();
+    return PrintColor(FCells.Style(iRow, iColumn).FillColor, QColor());
   }
   bool HeaderRow() const override { return false; }
 

@@ -689,6 +689,82 @@ private slots:
     QVERIFY2(words.contains("Sales by region") && words.contains("North") && words.contains("20"), qPrintable(words));
   }
 
+  // Printed and PDF pages show the cells as the sheet does: a matching rule's fill, font colour
+  // and bold over the cell's own style, empty cells of a formula rule's area included.
+  void printedPagesShowConditionalFormats() {
+    TWorksheet w;
+    w.Set("A1", "5");
+    w.Set("A2", "50");
+    w.Set("A3", "500");
+    w.Set("D3", "end");
+    sheet::TStyle blue;
+    blue.FillColor = 0x0000FFu;
+    w.Book().SetStyle(0, 0, 0, w.Book().Styles().Intern(blue));  // A1's own fill, no rule matches it
+    auto addRule = [&](const char* iArea, sheet::TRuleKind iKind, const char* iOperand, std::uint32_t iFill,
+                       std::uint32_t iFont, bool iBold) {
+      sheet::TConditionalRule rule;
+      rule.Area = *sheet::ParseAreaA1(iArea);
+      rule.Kind = iKind;
+      rule.Operator = sheet::TRuleOperator::Greater;
+      rule.Operands.emplace_back();
+      QVERIFY(w.Book().ParseRuleOperand(0, rule.Area, iOperand, rule.Operands.back()));
+      rule.FillColor = iFill;
+      rule.FontColor = iFont;
+      rule.Bold = iBold;
+      w.Book().Sheet(0).Rules.push_back(std::move(rule));
+    };
+    addRule("A1:A3", sheet::TRuleKind::Value, "10", 0x00B050u, 0xC00000u, true);
+    addRule("C1:C3", sheet::TRuleKind::Formula, "=A1>100", 0xFFC000u, sheet::kNoColor, false);
+    const auto pages = w.Sheet->PrintPages();
+    struct TCellCase {
+      int Row, Column;
+      QColor Background, Text;
+      bool Bold;
+    };
+    const QColor none, black(Qt::black);
+    const TCellCase cases[] = {
+        {0, 0, QColor(0, 0, 0xFF), black, false},                   // its own fill
+        {1, 0, QColor(0, 0xB0, 0x50), QColor(0xC0, 0, 0), true},    // 50 > 10
+        {2, 0, QColor(0, 0xB0, 0x50), QColor(0xC0, 0, 0), true},    // the rule over the own style
+        {0, 2, none, black, false},                                 // empty, A1 is not > 100
+        {2, 2, QColor(0xFF, 0xC0, 0), black, false},                // empty, A3 is
+        {2, 1, none, black, false},                                 // outside every rule
+    };
+    for (const TCellCase& c : cases) {
+      const QString at = QString::fromStdString(sheet::ColumnLetters(c.Column)) + QString::number(c.Row + 1);
+      QVERIFY2(pages->Background(c.Row, c.Column) == c.Background, qPrintable(at));
+      QVERIFY2(pages->TextColor(c.Row, c.Column) == c.Text, qPrintable(at));
+      QVERIFY2(pages->Bold(c.Row, c.Column) == c.Bold, qPrintable(at));
+    }
+    // And on paper: the PDF's picture holds both rule fills and the own one.
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(w.Sheet->PDF(dir.filePath("rules.pdf"), "", &error), qPrintable(error));
+    QProcess raster;
+    raster.start("pdftoppm", {"-png", "-r", "50", "-singlefile", dir.filePath("rules.pdf"), dir.filePath("rules")});
+    QVERIFY(raster.waitForFinished(20000));
+    QImage page(dir.filePath("rules.png"));
+    QVERIFY(!page.isNull());
+    page.save(ShotPath("SpreadSheetPrintRules"));
+    auto pixels = [&](QColor iColor) {
+      int n = 0;
+      for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+          const QColor p = page.pixelColor(x, y);
+          n += std::abs(p.red() - iColor.red()) + std::abs(p.green() - iColor.green()) +
+                   std::abs(p.blue() - iColor.blue()) <
+               12;
+        }
+      return n;
+    };
+    QVERIFY(pixels(QColor(0, 0xB0, 0x50)) > 50);
+    QVERIFY(pixels(QColor(0xFF, 0xC0, 0)) > 20);
+    QVERIFY(pixels(QColor(0, 0, 0xFF)) > 20);
+    // The rule no longer matching leaves no amber on the next print.
+    w.Set("A3", "5");
+    QVERIFY(!pages->Background(2, 2).isValid());
+  }
+
   // An import replaces the workbook as one edit; a file that cannot be read leaves it.
   void imports() {
     TWorksheet w;

@@ -1479,6 +1479,7 @@ void TEditorSpreadSheetForm::Copy(bool iCut) {
     }
     tsv << line.join('\t');
   }
+  cells << se::CopiedRules(book, sheet, a);
   auto* mime = new QMimeData;
   mime->setText(tsv.join('\n') + '\n');
   mime->setData(kCellsMime, cells.join('\n').toUtf8());
@@ -1491,6 +1492,7 @@ void TEditorSpreadSheetForm::Copy(bool iCut) {
         FSpreadSheet->Book().SetValue(sheet, c.Row, c.Column, TValue());
         FSpreadSheet->Book().SetStyle(sheet, c.Row, c.Column, 0);
       }
+      se::ClearRules(FSpreadSheet->Book(), sheet, {a});
     });
 }
 
@@ -1517,7 +1519,7 @@ void TEditorSpreadSheetForm::Paste(int iMode) {
             }
       for (int i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split('\t');
-        if (f.size() < 3) continue;
+        if (f.size() < 3 || se::IsRuleLine(lines[i])) continue;
         const TCell to{at.Row + f[0].toInt(), at.Column + f[1].toInt()};
         if (to.Row > kLastRow || to.Column > kLastColumn) continue;
         const TCell from{origin.Row + f[0].toInt(), origin.Column + f[1].toInt()};
@@ -1541,6 +1543,8 @@ void TEditorSpreadSheetForm::Paste(int iMode) {
           book.SetStyle(sheet, to.Row, to.Column, book.Styles().Intern(s));
         }
       }
+      if (iMode == 0 || iMode == 2)
+        se::PasteRules(book, sheet, lines, at);
       return;
     }
     if (!mime->hasText() || iMode >= 2) return;
@@ -1601,6 +1605,7 @@ void TEditorSpreadSheetForm::ClearAll(bool iFormatsOnly) {
       }
       book.SetStyle(sheet, c.Row, c.Column, 0);
     }
+    se::ClearRules(book, sheet, FView->Selection());
   });
   if (iFormatsOnly) {
     RefreshFontControls();

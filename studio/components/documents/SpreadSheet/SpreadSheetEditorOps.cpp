@@ -161,9 +161,109 @@ bool Fill(TWorkbook& ioBook, int iSheet, const std::vector<TArea>& iAreas, TFill
       for (int c = a.Left; c <= a.Right; ++c)
         if (c != from) ioBook.CopyCell(iSheet, {r, from}, iSheet, {r, c});
   }
+  // The copied row (column) and the cells filled from it.
+  TArea source = a, target = a;
+  if (vertical) {
+    source.Top = source.Bottom = iDirection == fdDown ? a.Top : a.Bottom;
+    (iDirection == fdDown ? target.Top : target.Bottom) += iDirection == fdDown ? 1 : -1;
+  } else {
+    source.Left = source.Right = iDirection == fdRight ? a.Left : a.Right;
+    (iDirection == fdRight ? target.Left : target.Right) += iDirection == fdRight ? 1 : -1;
+  }
+  FillRules(ioBook.Sheet(iSheet).Rules, source, target);
   ioBook.AutoCalc = autoCalc;
   if (autoCalc) ioBook.Recalculate();
   return true;
+}
+
+namespace {
+
+const QString kRuleTag = QStringLiteral("Rule");
+
+// A field of a clipboard line: operands may hold any character of a text.
+QString Escaped(QString iText) {
+  return iText.replace('\\', "\\\\").replace('\t', "\\t").replace('\n', "\\n").replace('\r', "\\r");
+}
+
+QString Unescaped(const QString& iText) {
+  QString out;
+  out.reserve(iText.size());
+  for (int i = 0; i < iText.size(); ++i) {
+    if (iText[i] != '\\' || i + 1 == iText.size()) {
+      out += iText[i];
+      continue;
+    }
+    const QChar next = iText[++i];
+    out += next == 't' ? QChar('\t') : next == 'n' ? QChar('\n') : next == 'r' ? QChar('\r') : next;
+  }
+  return out;
+}
+
+}  // namespace
+
+QStringList CopiedRules(const TWorkbook& iBook, int iSheet, const TArea& iCopied) {
+  QStringList lines;
+  if (iSheet < 0 || iSheet >= iBook.SheetCount()) return lines;
+  for (const TConditionalRule& rule : iBook.Sheet(iSheet).Rules) {
+    const auto part = CommonCells(rule.Area, iCopied);
+    if (!part) continue;
+    const TConditionalRule copied = RulePart(rule, *part);
+    QStringList f{kRuleTag, Q(AreaTextA1(copied.Area)), Q(std::string(RuleKindKey(copied.Kind))),
+                  Q(std::string(RuleOperatorKey(copied.Operator)))};
+    for (std::size_t i = 0; i < 2; ++i) f << Escaped(Q(iBook.RuleOperandText(iSheet, copied, i)));
+    f << QString::number(copied.FillColor) << QString::number(copied.FontColor) << QString::number(copied.Bold);
+    lines << f.join('\t');
+  }
+  return lines;
+}
+
+bool IsRuleLine(const QString& iLine) { return iLine.startsWith(kRuleTag + '\t'); }
+
+void PasteRules(TWorkbook& ioBook, int iSheet, const QStringList& iLines, TCell iAt) {
+  if (iSheet < 0 || iSheet >= ioBook.SheetCount() || iLines.isEmpty()) return;
+  const QStringList head = iLines.front().split('\t');
+  if (head.size() < 5 || head[0] != "ZELQCELLS 1") return;
+  std::int32_t corners[4];
+  for (int i = 0; i < 4; ++i) {
+    bool ok = false;
+    corners[i] = head[i + 1].toInt(&ok);
+    if (!ok || corners[i] < 0 || corners[i] > (i % 2 ? kLastColumn : kLastRow)) return;
+  }
+  const TCell origin{corners[0], corners[1]};
+  if (corners[2] < origin.Row || corners[3] < origin.Column) return;
+  const TArea pasted{iAt.Row, iAt.Column, std::min(iAt.Row + corners[2] - origin.Row, kLastRow),
+                     std::min(iAt.Column + corners[3] - origin.Column, kLastColumn)};
+  std::vector<TConditionalRule>& rules = ioBook.Sheet(iSheet).Rules;
+  RemoveRules(rules, pasted);
+  const std::int32_t down = pasted.Top - origin.Row, right = pasted.Left - origin.Column;
+  for (const QString& line : iLines) {
+    if (!IsRuleLine(line)) continue;
+    const QStringList f = line.split('\t');
+    if (f.size() < 9) continue;
+    TConditionalRule rule;
+    const auto area = ParseAreaA1(f[1].toStdString());
+    if (!area || !RuleKindOfKey(f[2].toStdString(), rule.Kind) || !RuleOperatorOfKey(f[3].toStdString(), rule.Operator))
+      continue;
+    rule.Area = TArea{area->Top, area->Left, area->Bottom, area->Right};
+    bool read = true;
+    for (int i = 0; i < OperandCount(rule.Kind, rule.Operator) && read; ++i) {
+      TFormula operand;
+      read = ioBook.ParseRuleOperand(iSheet, rule.Area, Unescaped(f[4 + i]).toStdString(), operand);
+      rule.Operands.push_back(std::move(operand));
+    }
+    bool fill = false, font = false;
+    rule.FillColor = f[6].toUInt(&fill);
+    rule.FontColor = f[7].toUInt(&font);
+    rule.Bold = f[8] == "1";
+    if (!read || !fill || !font || !MoveRule(rule, down, right)) continue;
+    // Cut to the pasted cells: a rule copied beyond the sheet's edge keeps what stays on it.
+    if (const auto kept = CommonCells(rule.Area, pasted)) rules.push_back(RulePart(rule, *kept));
+  }
+}
+
+void ClearRules(TWorkbook& ioBook, int iSheet, const std::vector<TArea>& iAreas) {
+  if (iSheet < 0 || iSheet >= ioBook.SheetCount()) return;
+  for (const TArea& area : iAreas) RemoveRules(ioBook.Sheet(iSheet).Rules, area);
 }
 
 void InsertAutoFunction(TWorkbook& ioBook, int iSheet, const std::vector<TArea>& iAreas, const QString& iName,

@@ -6,6 +6,7 @@
 //
 // User-interface thread only (it shares the editor's workbook).
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -55,9 +56,22 @@ bool WriteInput(sheet::TWorkbook& ioBook, int iSheet, int iRow, int iColumn, con
 
 enum TFillDirection { fdDown, fdRight, fdUp, fdLeft };
 // Copies the area's first row (column) over the others, formulas cloned with their relative
-// references moved. False with the message for more than one area.
+// references moved, conditional formats grown over them. False with the message for more than
+// one area.
 bool Fill(sheet::TWorkbook& ioBook, int iSheet, const std::vector<sheet::TArea>& iAreas, TFillDirection iDirection,
           QString& oMessage);
+
+// Conditional formats go with the cells they cover. On the clipboard each rule over the copied
+// area is one line after the cells' lines: "Rule", its part of the area, its kind, operator,
+// operands (seen from that part's top-left cell), fill, font colour and bold.
+QStringList CopiedRules(const sheet::TWorkbook& iBook, int iSheet, const sheet::TArea& iCopied);
+bool IsRuleLine(const QString& iLine);
+// Pasting the clipboard's lines (the first is its head, "ZELQCELLS 1" and the copied area's
+// top, left, bottom and right) at iAt: the rules that covered the pasted cells go, the copied ones
+// cover them with their relative references moved along. Lines that do not read are passed over.
+void PasteRules(sheet::TWorkbook& ioBook, int iSheet, const QStringList& iLines, sheet::TCell iAt);
+// Clear Formats, Clear All, Cut: the rules leave the areas (a rule partly over them keeps the rest).
+void ClearRules(sheet::TWorkbook& ioBook, int iSheet, const std::vector<sheet::TArea>& iAreas);
 
 // The Sum button's family: one row gets the function over the numbers above each cell, several
 // rows get it in the cell below each column. iName is the function's name ("SUM").

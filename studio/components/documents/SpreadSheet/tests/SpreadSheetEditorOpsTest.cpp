@@ -45,6 +45,28 @@ struct TBook {
     const TCellData* d = Book.Sheet(0).Find(c.Row, c.Column);
     return d ? Book.Styles().At(d->Style).Format : std::string("<none>");
   }
+  // A formula rule over the area, its formula seen from the area's top-left cell.
+  void AddRule(const char* iArea, const char* iFormula, std::uint32_t iFill, bool iBold = false) {
+    TConditionalRule rule;
+    rule.Area = A(iArea);
+    rule.Kind = TRuleKind::Formula;
+    rule.Operands.emplace_back();
+    QVERIFY(Book.ParseRuleOperand(0, rule.Area, iFormula, rule.Operands.back()));
+    rule.FillColor = iFill;
+    rule.Bold = iBold;
+    Book.Sheet(0).Rules.push_back(std::move(rule));
+  }
+  // Each rule as "area formula", in order.
+  QStringList Rules() const {
+    QStringList out;
+    for (const TConditionalRule& r : Book.Sheet(0).Rules)
+      out << QString::fromStdString(AreaTextA1(r.Area) + " " + Book.RuleOperandText(0, r, 0));
+    return out;
+  }
+  std::uint32_t FillAt(const char* iCell) const {
+    const TCell c = C(iCell);
+    return Book.ConditionalStyle(0, c.Row, c.Column).FillColor;
+  }
   void SetFormat(const char* iCell, const char* iFormat) {
     const TCell c = C(iCell);
     TStyle s;
@@ -251,6 +273,69 @@ private slots:
     QVERIFY(Fill(b.Book, 0, {A("A:A")}, fdDown, message));
     QCOMPARE(b.Formula("A4"), QString("=B4"));
     QVERIFY(!b.Exists("A5"));
+  }
+
+  // Fill grows the rules of the copied row (column) over the filled cells, or copies them there;
+  // what covered the filled cells before goes.
+  void fillCarriesConditionalFormats_data() {
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QStringList>("rules");
+    // B1 has no rule, so filling down takes B2:B4's away.
+    QTest::newRow("down") << "A1:B4" << int(fdDown) << QStringList{"A1:A4 =A1>$D$1"};
+    QTest::newRow("right") << "A1:C1" << int(fdRight)
+                           << QStringList{"A1:A2 =A1>$D$1", "B1:C1 =B1>$D$1", "B2:B4 =B2<0"};
+    QTest::newRow("up from a cell without rules") << "A2:A4" << int(fdUp) << QStringList{"A1 =A1>$D$1", "B2:B4 =B2<0"};
+    QTest::newRow("up") << "B1:B4" << int(fdUp) << QStringList{"A1:A2 =A1>$D$1", "B4 =B4<0", "B1:B3 =B1<0"};
+    QTest::newRow("one row: nothing filled")
+        << "A1:C1" << int(fdDown) << QStringList{"A1:A2 =A1>$D$1", "B2:B4 =B2<0"};
+  }
+  void fillCarriesConditionalFormats() {
+    QFETCH(QString, area);
+    QFETCH(int, direction);
+    QFETCH(QStringList, rules);
+    TBook b;
+    b.Set("A4", "x");
+    b.AddRule("A1:A2", "=A1>$D$1", 0x00B050u);
+    b.AddRule("B2:B4", "=B2<0", 0xFF0000u);
+    QString message;
+    QVERIFY(Fill(b.Book, 0, {A(area.toLatin1())}, TFillDirection(direction), message));
+    QCOMPARE(b.Rules(), rules);
+  }
+
+  // The clipboard's rule lines: the copied parts of the rules, laid over the pasted cells with
+  // their relative references moved; the target's own rules give way; odd lines are passed over.
+  void copiedRulesPasteWhereTheCellsGo() {
+    TBook b;
+    b.AddRule("A1:A4", "=AND(B1>$E$1,B1<>\"a\tb\")", 0x00B050u, true);
+    b.AddRule("C:C", "=ISBLANK(C1)", 0xFFC000u);
+    b.AddRule("F2:G3", "=TRUE", 0x0000FFu);  // where the paste goes
+    const QStringList lines = CopiedRules(b.Book, 0, A("A3:C4"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(IsRuleLine(lines[0]) && !lines[0].contains('\n'));
+    QVERIFY(!IsRuleLine("0\t0\t=A1"));
+    const QString head = "ZELQCELLS 1\t2\t0\t3\t2";  // A3:C4
+    PasteRules(b.Book, 0, QStringList{head, "0\t0\t5"} << lines << "Rule\tZZ\tformula" << "Rule\tA1\tvalue\tnope",
+               C("F3"));
+    QCOMPARE(b.Rules(), (QStringList{"A1:A4 =AND(B1>$E$1,B1<>\"a\tb\")", "C:C =ISBLANK(C1)", "F2:G2 =TRUE",
+                                     "F3:F4 =AND(G3>$E$1,G3<>\"a\tb\")", "H3:H4 =ISBLANK(H3)"}));
+    const TConditionalRule& pasted = b.Book.Sheet(0).Rules[3];
+    QVERIFY(pasted.Bold && pasted.FillColor == 0x00B050u && pasted.FontColor == kNoColor);
+    b.Set("G3", "1");
+    QCOMPARE(b.FillAt("F3"), 0x00B050u);
+    QCOMPARE(b.FillAt("H4"), 0xFFC000u);  // an empty cell of the pasted rule
+    // A paste that reaches past the last row keeps the part on the sheet.
+    PasteRules(b.Book, 0, QStringList{head} << lines, TCell{kLastRow, 0});
+    // A head that does not read pastes nothing.
+    for (const char* bad : {"ZELQCELLS 1\t2\t0\t1\t2", "ZELQCELLS 1\t2\t0\t3", "ZELQCELLS 2\t2\t0\t3\t2",
+                            "ZELQCELLS 1\t2\t0\t9999999\t2"})
+      PasteRules(b.Book, 0, QStringList{bad} << lines, C("K1"));
+    QCOMPARE(b.Rules().mid(5), (QStringList{"A1048576 =AND(B1048576>$E$1,B1048576<>\"a\tb\")",
+                                            "C1048576 =ISBLANK(C1048576)"}));
+    // Clearing takes the rules off the areas, splitting those across their edges.
+    ClearRules(b.Book, 0, {A("A2:H3"), A("1048576:1048576")});
+    QCOMPARE(b.Rules(), (QStringList{"A1 =AND(B1>$E$1,B1<>\"a\tb\")", "A4 =AND(B4>$E$1,B4<>\"a\tb\")",
+                                     "C1 =ISBLANK(C1)", "C4:C1048575 =ISBLANK(C4)", "F4 =AND(G4>$E$1,G4<>\"a\tb\")", "H4 =ISBLANK(H4)"}));
   }
 
   void sumOnOneRow_data() {

@@ -124,10 +124,10 @@ void FillRules(std::vector<TConditionalRule>& ioRules, const TArea& iSource, con
       continue;
     }
     // Growing keeps the rule's corner, so only a fill down or right can grow it.
-    const bool grows = after && (down ? rule.Area.Left == from->Left && rule.Area.Right == from->Right &&
-                                            rule.Area.Bottom + 1 == iTarget.Top
-                                      : rule.Area.Top == from->Top && rule.Area.Bottom == from->Bottom &&
-                                            rule.Area.Right + 1 == iTarget.Left);
+    const bool grows =
+        after &&
+        (down ? rule.Area.Left == from->Left && rule.Area.Right == from->Right && rule.Area.Bottom + 1 == iTarget.Top
+              : rule.Area.Top == from->Top && rule.Area.Bottom == from->Bottom && rule.Area.Right + 1 == iTarget.Left);
     if (grows) {
       (down ? rule.Area.Bottom : rule.Area.Right) = down ? iTarget.Bottom : iTarget.Right;
       filled.push_back(std::move(rule));

@@ -177,14 +177,14 @@ TEST(ConditionalFormats, EmptyCellsMatchFormulaRulesOnly) {
   book.Set("E1", "1");
   book.Add("A1:C3", TRuleKind::Formula, TRuleOperator::Between, {"=ISBLANK(A1)"}, kRed);
   book.Add("D1:D4", TRuleKind::Formula, TRuleOperator::Between, {"=$E$1=1"}, kGreen);
-  book.Add("F1:F4", TRuleKind::Value, TRuleOperator::LessEqual, {"0"}, kBlue);       // 0 would hold for a blank
+  book.Add("F1:F4", TRuleKind::Value, TRuleOperator::LessEqual, {"0"}, kBlue);        // 0 would hold for a blank
   book.Add("G1:G4", TRuleKind::Value, TRuleOperator::NotBetween, {"1", "2"}, kBlue);  // so would this
   book.Add("H1:H4", TRuleKind::Formula, TRuleOperator::Between, {"=H1=\"\""}, kGreen);
   book.Set("H2", "x");
   const TCellCase cases[] = {
-      {"A1", kNoColor}, {"B1", kRed},      {"C3", kRed},     {"B2", kNoColor}, {"D1", kGreen},
-      {"D4", kGreen},   {"D5", kNoColor},  {"F1", kNoColor}, {"G2", kNoColor}, {"H1", kGreen},
-      {"H2", kNoColor}, {"H4", kGreen},    {"I1", kNoColor},
+      {"A1", kNoColor}, {"B1", kRed},     {"C3", kRed},     {"B2", kNoColor}, {"D1", kGreen},
+      {"D4", kGreen},   {"D5", kNoColor}, {"F1", kNoColor}, {"G2", kNoColor}, {"H1", kGreen},
+      {"H2", kNoColor}, {"H4", kGreen},   {"I1", kNoColor},
   };
   for (const TCellCase& c : cases) EXPECT_EQ(book.FillAt(c.Ref), c.Fill) << c.Ref;
   // The shown style of an empty cell without an entry: the default style with the fill laid over.
@@ -235,17 +235,12 @@ TEST(ConditionalFormats, EditedRulesKeepWhatEachCellReads) {
        "=C1>0",
        filling("B1:D1", "B2:D3"),
        {{"A1:C1", "=C1>0"}, {"B2:C3", "=D2>0"}}},
-      {"fill down from a rule's middle row",
-       "A1:A5",
-       "=A1",
-       filling("A2", "A3:A4"),
-       {{"A1:A4", "=A1"}, {"A5", "=A5"}}},
+      {"fill down from a rule's middle row", "A1:A5", "=A1", filling("A2", "A3:A4"), {{"A1:A4", "=A1"}, {"A5", "=A5"}}},
       {"fill up copies", "A5", "=B5>0", filling("A5", "A2:A4"), {{"A5", "=B5>0"}, {"A2:A4", "=B2>0"}}},
       {"fill up past the first row", "A2", "=A1", filling("A2", "A1"), {{"A2", "=A1"}, {"A1", "=#REF!"}}},
       {"fill over another rule replaces it", "A2:A4", "=B2", filling("A1", "A2:A4"), {}},
       {"move", "A1:B2", "=C1+$D$1", moving(3, 1), {{"B4:C5", "=D4+$D$1"}}},
-      {"move past the last row", "A1:A4", "=B1", moving(kLastRow - 1, 0),
-       {{"A1048575:A1048576", "=B1048575"}}},
+      {"move past the last row", "A1:A4", "=B1", moving(kLastRow - 1, 0), {{"A1048575:A1048576", "=B1048575"}}},
       {"move off the sheet", "A1:A4", "=B1", moving(kRowCount, 0), {}},
   };
   for (const TRuleEditCase& c : cases) {

@@ -1301,9 +1301,8 @@ QJsonObject TSheetView::ShownData() const {
       const TCellData* d = sheet.Find(key.first, key.second);
       TStyle scratch;
       const TStyle& style = FBook->ShownStyle(FSheet, key.first, key.second, d ? d->Style : 0, scratch);
-      cell["shown"] = QJsonObject{{"fill", colorText(style.FillColor)},
-                                  {"font", colorText(style.FontColor)},
-                                  {"bold", style.Bold}};
+      cell["shown"] =
+          QJsonObject{{"fill", colorText(style.FillColor)}, {"font", colorText(style.FontColor)}, {"bold", style.Bold}};
     }
     cells.append(cell);
   }

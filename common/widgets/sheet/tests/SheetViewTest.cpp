@@ -148,8 +148,8 @@ private slots:
       f.Book.Sheet(0).Rules.push_back(std::move(rule));
     };
     f.Book.SetInput(0, 1, 0, "A text long enough to run over the next cells");  // A2
-    f.Book.SetValue(0, 3, 3, 7.0);                                               // D4
-    f.Book.SetValue(0, 0, 5, 1.0);                                               // F1
+    f.Book.SetValue(0, 3, 3, 7.0);                                              // D4
+    f.Book.SetValue(0, 0, 5, 1.0);                                              // F1
     QVERIFY(f.Book.Sheet(0).Merges().Add(*ParseAreaA1("E6:F7")));
     // Even rows of B:C (whole columns), the first one taking precedence; F1 switches E1:E8.
     addRule("B:C", TRuleKind::Formula, TRuleOperator::Between, "=MOD(ROW(),2)=0", 0x00B050u);

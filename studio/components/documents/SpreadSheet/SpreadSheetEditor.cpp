@@ -1543,8 +1543,7 @@ void TEditorSpreadSheetForm::Paste(int iMode) {
           book.SetStyle(sheet, to.Row, to.Column, book.Styles().Intern(s));
         }
       }
-      if (iMode == 0 || iMode == 2)
-        se::PasteRules(book, sheet, lines, at);
+      if (iMode == 0 || iMode == 2) se::PasteRules(book, sheet, lines, at);
       return;
     }
     if (!mime->hasText() || iMode >= 2) return;

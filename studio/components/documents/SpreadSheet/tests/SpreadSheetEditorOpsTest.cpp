@@ -283,12 +283,10 @@ private slots:
     QTest::addColumn<QStringList>("rules");
     // B1 has no rule, so filling down takes B2:B4's away.
     QTest::newRow("down") << "A1:B4" << int(fdDown) << QStringList{"A1:A4 =A1>$D$1"};
-    QTest::newRow("right") << "A1:C1" << int(fdRight)
-                           << QStringList{"A1:A2 =A1>$D$1", "B1:C1 =B1>$D$1", "B2:B4 =B2<0"};
+    QTest::newRow("right") << "A1:C1" << int(fdRight) << QStringList{"A1:A2 =A1>$D$1", "B1:C1 =B1>$D$1", "B2:B4 =B2<0"};
     QTest::newRow("up from a cell without rules") << "A2:A4" << int(fdUp) << QStringList{"A1 =A1>$D$1", "B2:B4 =B2<0"};
     QTest::newRow("up") << "B1:B4" << int(fdUp) << QStringList{"A1:A2 =A1>$D$1", "B4 =B4<0", "B1:B3 =B1<0"};
-    QTest::newRow("one row: nothing filled")
-        << "A1:C1" << int(fdDown) << QStringList{"A1:A2 =A1>$D$1", "B2:B4 =B2<0"};
+    QTest::newRow("one row: nothing filled") << "A1:C1" << int(fdDown) << QStringList{"A1:A2 =A1>$D$1", "B2:B4 =B2<0"};
   }
   void fillCarriesConditionalFormats() {
     QFETCH(QString, area);
@@ -315,7 +313,9 @@ private slots:
     QVERIFY(IsRuleLine(lines[0]) && !lines[0].contains('\n'));
     QVERIFY(!IsRuleLine("0\t0\t=A1"));
     const QString head = "ZELQCELLS 1\t2\t0\t3\t2";  // A3:C4
-    PasteRules(b.Book, 0, QStringList{head, "0\t0\t5"} << lines << "Rule\tZZ\tformula" << "Rule\tA1\tvalue\tnope",
+    PasteRules(b.Book, 0,
+               QStringList{head, "0\t0\t5"} << lines << "Rule\tZZ\tformula"
+                                            << "Rule\tA1\tvalue\tnope",
                C("F3"));
     QCOMPARE(b.Rules(), (QStringList{"A1:A4 =AND(B1>$E$1,B1<>\"a\tb\")", "C:C =ISBLANK(C1)", "F2:G2 =TRUE",
                                      "F3:F4 =AND(G3>$E$1,G3<>\"a\tb\")", "H3:H4 =ISBLANK(H3)"}));
@@ -330,12 +330,13 @@ private slots:
     for (const char* bad : {"ZELQCELLS 1\t2\t0\t1\t2", "ZELQCELLS 1\t2\t0\t3", "ZELQCELLS 2\t2\t0\t3\t2",
                             "ZELQCELLS 1\t2\t0\t9999999\t2"})
       PasteRules(b.Book, 0, QStringList{bad} << lines, C("K1"));
-    QCOMPARE(b.Rules().mid(5), (QStringList{"A1048576 =AND(B1048576>$E$1,B1048576<>\"a\tb\")",
-                                            "C1048576 =ISBLANK(C1048576)"}));
+    QCOMPARE(b.Rules().mid(5),
+             (QStringList{"A1048576 =AND(B1048576>$E$1,B1048576<>\"a\tb\")", "C1048576 =ISBLANK(C1048576)"}));
     // Clearing takes the rules off the areas, splitting those across their edges.
     ClearRules(b.Book, 0, {A("A2:H3"), A("1048576:1048576")});
-    QCOMPARE(b.Rules(), (QStringList{"A1 =AND(B1>$E$1,B1<>\"a\tb\")", "A4 =AND(B4>$E$1,B4<>\"a\tb\")",
-                                     "C1 =ISBLANK(C1)", "C4:C1048575 =ISBLANK(C4)", "F4 =AND(G4>$E$1,G4<>\"a\tb\")", "H4 =ISBLANK(H4)"}));
+    QCOMPARE(b.Rules(),
+             (QStringList{"A1 =AND(B1>$E$1,B1<>\"a\tb\")", "A4 =AND(B4>$E$1,B4<>\"a\tb\")", "C1 =ISBLANK(C1)",
+                          "C4:C1048575 =ISBLANK(C4)", "F4 =AND(G4>$E$1,G4<>\"a\tb\")", "H4 =ISBLANK(H4)"}));
   }
 
   void sumOnOneRow_data() {

@@ -723,12 +723,12 @@ private slots:
     };
     const QColor none, black(Qt::black);
     const TCellCase cases[] = {
-        {0, 0, QColor(0, 0, 0xFF), black, false},                   // its own fill
-        {1, 0, QColor(0, 0xB0, 0x50), QColor(0xC0, 0, 0), true},    // 50 > 10
-        {2, 0, QColor(0, 0xB0, 0x50), QColor(0xC0, 0, 0), true},    // the rule over the own style
-        {0, 2, none, black, false},                                 // empty, A1 is not > 100
-        {2, 2, QColor(0xFF, 0xC0, 0), black, false},                // empty, A3 is
-        {2, 1, none, black, false},                                 // outside every rule
+        {0, 0, QColor(0, 0, 0xFF), black, false},                 // its own fill
+        {1, 0, QColor(0, 0xB0, 0x50), QColor(0xC0, 0, 0), true},  // 50 > 10
+        {2, 0, QColor(0, 0xB0, 0x50), QColor(0xC0, 0, 0), true},  // the rule over the own style
+        {0, 2, none, black, false},                               // empty, A1 is not > 100
+        {2, 2, QColor(0xFF, 0xC0, 0), black, false},              // empty, A3 is
+        {2, 1, none, black, false},                               // outside every rule
     };
     for (const TCellCase& c : cases) {
       const QString at = QString::fromStdString(sheet::ColumnLetters(c.Column)) + QString::number(c.Row + 1);

@@ -1048,6 +1048,51 @@ const TStyle& TWorkbook::ShownStyle(std::int32_t iSheet, std::int32_t iRow, std:
   return ioScratch;
 }
 
+void TWorkbook::JoinRules(std::int32_t iSheet) {
+  if (iSheet < 0 || iSheet >= SheetCount()) return;
+  auto& rules = FSheets[iSheet]->Rules;
+  // Pairs are tried each against each: enough for the rules a sheet is given by hand.
+  if (rules.size() > 512) return;
+  const auto sameLook = [](const TConditionalRule& a, const TConditionalRule& b) {
+    return a.Kind == b.Kind && (a.Kind == TRuleKind::Formula || a.Operator == b.Operator) &&
+           a.FillColor == b.FillColor && a.FontColor == b.FontColor && a.Bold == b.Bold &&
+           a.Operands.size() == b.Operands.size();
+  };
+  const auto joined = [&](const TConditionalRule& a, const TConditionalRule& b, TConditionalRule& oJoined) {
+    const TArea &x = a.Area, &y = b.Area;
+    const bool stacked = x.Left == y.Left && x.Right == y.Right && (y.Top == x.Bottom + 1 || x.Top == y.Bottom + 1);
+    const bool beside = x.Top == y.Top && x.Bottom == y.Bottom && (y.Left == x.Right + 1 || x.Left == y.Right + 1);
+    if (!stacked && !beside) return false;
+    const bool aFirst = stacked ? x.Top < y.Top : x.Left < y.Left;
+    const TConditionalRule& first = aFirst ? a : b;
+    const TConditionalRule& second = aFirst ? b : a;
+    const TFormulaContext context = Context(iSheet, TCell{second.Area.Top, second.Area.Left});
+    for (std::size_t k = 0; k < first.Operands.size(); ++k) {
+      const TFormula moved =
+          first.Operands[k].Shifted(second.Area.Top - first.Area.Top, second.Area.Left - first.Area.Left);
+      if (moved.Text(context) != second.Operands[k].Text(context)) return false;
+    }
+    oJoined = first;
+    oJoined.Area = TArea{std::min(x.Top, y.Top), std::min(x.Left, y.Left), std::max(x.Bottom, y.Bottom),
+                         std::max(x.Right, y.Right)};
+    return true;
+  };
+  for (bool again = true; again;) {
+    again = false;
+    for (std::size_t i = 0; i < rules.size() && !again; ++i)
+      for (std::size_t j = i + 1; j < rules.size() && !again; ++j) {
+        if (!sameLook(rules[i], rules[j])) continue;
+        bool between = false;
+        for (std::size_t k = i + 1; k < j && !between; ++k) between = CommonCells(rules[k].Area, rules[j].Area).has_value();
+        TConditionalRule both;
+        if (between || !joined(rules[i], rules[j], both)) continue;
+        rules[i] = std::move(both);
+        rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(j));
+        again = true;
+      }
+  }
+}
+
 TValue TWorkbook::EvaluateAt(std::int32_t iSheet, TCell iHost, const TFormula& iFormula) const {
   if (iSheet < 0 || iSheet >= SheetCount()) return TValue(TError::Ref);
   TEvaluation evaluation(*this, iSheet, iHost);

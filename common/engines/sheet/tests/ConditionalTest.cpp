@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "SheetTestSupport.h"
 
@@ -269,6 +270,47 @@ TEST(ConditionalFormats, ClearingKeepsTheOrderThatDecides) {
   EXPECT_EQ(book.FillAt("A3"), kRed);
   book.Set("A2", "50");
   EXPECT_EQ(book.FillAt("A2"), kNoColor);
+}
+
+// Rules that read as one become one; any difference, or a rule between them over the later
+// one's cells, keeps them apart.
+TEST(ConditionalFormats, NeighbouringRulesThatReadAsOneJoin) {
+  struct TJoinCase {
+    const char* What;
+    std::vector<std::tuple<const char*, const char*, std::uint32_t>> Rules;  // area, formula, fill
+    std::vector<std::string> After;
+  };
+  const TJoinCase cases[] = {
+      {"stacked", {{"A1:B2", "=A1>$C$1", kRed}, {"A3:B5", "=A3>$C$1", kRed}}, {"A1:B5"}},
+      {"the later above", {{"A3:B5", "=A3>0", kRed}, {"A1:B2", "=A1>0", kRed}}, {"A1:B5"}},
+      {"beside", {{"C1:C4", "=ISBLANK(C1)", kRed}, {"D1:E4", "=ISBLANK(D1)", kRed}}, {"C1:E4"}},
+      {"three in a row", {{"A1", "=A1", kRed}, {"A3", "=A3", kRed}, {"A2", "=A2", kRed}}, {"A1:A3"}},
+      {"another fill", {{"A1:A2", "=A1", kRed}, {"A3", "=A3", kGreen}}, {"A1:A2", "A3"}},
+      {"other references", {{"A1:A2", "=A1", kRed}, {"A3", "=A1", kRed}}, {"A1:A2", "A3"}},
+      {"a gap", {{"A1:A2", "=A1", kRed}, {"A4", "=A4", kRed}}, {"A1:A2", "A4"}},
+      {"not a rectangle", {{"A1:B2", "=A1", kRed}, {"A3:A4", "=A3", kRed}}, {"A1:B2", "A3:A4"}},
+      {"a rule between over the later cells",
+       {{"A1:A2", "=A1", kRed}, {"A3", "=TRUE", kGreen}, {"A3", "=A3", kRed}},
+       {"A1:A2", "A3", "A3"}},
+      {"a rule between elsewhere", {{"A1:A2", "=A1", kRed}, {"F9", "=TRUE", kGreen}, {"A3", "=A3", kRed}},
+       {"A1:A3", "F9"}},
+  };
+  for (const TJoinCase& c : cases) {
+    TRules book;
+    for (const auto& [area, formula, fill] : c.Rules)
+      book.Add(area, TRuleKind::Formula, TRuleOperator::Between, {formula}, fill);
+    book.Book.JoinRules(0);
+    EXPECT_EQ(book.Areas(), c.After) << c.What;
+  }
+  // Value rules join only under the same operator and operands.
+  TRules book;
+  book.Add("A1", TRuleKind::Value, TRuleOperator::Greater, {"5"}, kRed);
+  book.Add("A2", TRuleKind::Value, TRuleOperator::Less, {"5"}, kRed);
+  book.Add("B1", TRuleKind::Value, TRuleOperator::Between, {"1", "$C$1"}, kRed);
+  book.Add("B2", TRuleKind::Value, TRuleOperator::Between, {"1", "$C$1"}, kRed);
+  book.Book.JoinRules(0);
+  EXPECT_EQ(book.Areas(), (std::vector<std::string>{"A1", "A2", "B1:B2"}));
+  EXPECT_EQ(book.Book.RuleOperandText(0, book.Book.Sheet(0).Rules[2], 1), "=$C$1");
 }
 
 TEST(ConditionalFormats, StoredWordsReadBack) {

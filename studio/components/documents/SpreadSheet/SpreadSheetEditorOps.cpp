@@ -171,6 +171,7 @@ bool Fill(TWorkbook& ioBook, int iSheet, const std::vector<TArea>& iAreas, TFill
     (iDirection == fdRight ? target.Left : target.Right) += iDirection == fdRight ? 1 : -1;
   }
   FillRules(ioBook.Sheet(iSheet).Rules, source, target);
+  ioBook.JoinRules(iSheet);
   ioBook.AutoCalc = autoCalc;
   if (autoCalc) ioBook.Recalculate();
   return true;
@@ -259,6 +260,7 @@ void PasteRules(TWorkbook& ioBook, int iSheet, const QStringList& iLines, TCell 
     // Cut to the pasted cells: a rule copied beyond the sheet's edge keeps what stays on it.
     if (const auto kept = CommonCells(rule.Area, pasted)) rules.push_back(RulePart(rule, *kept));
   }
+  ioBook.JoinRules(iSheet);
 }
 
 void ClearRules(TWorkbook& ioBook, int iSheet, const std::vector<TArea>& iAreas) {

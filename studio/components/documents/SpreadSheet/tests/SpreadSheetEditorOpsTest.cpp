@@ -285,7 +285,8 @@ private slots:
     QTest::newRow("down") << "A1:B4" << int(fdDown) << QStringList{"A1:A4 =A1>$D$1"};
     QTest::newRow("right") << "A1:C1" << int(fdRight) << QStringList{"A1:A2 =A1>$D$1", "B1:C1 =B1>$D$1", "B2:B4 =B2<0"};
     QTest::newRow("up from a cell without rules") << "A2:A4" << int(fdUp) << QStringList{"A1 =A1>$D$1", "B2:B4 =B2<0"};
-    QTest::newRow("up") << "B1:B4" << int(fdUp) << QStringList{"A1:A2 =A1>$D$1", "B4 =B4<0", "B1:B3 =B1<0"};
+    // The copy above joins the rule it came from.
+    QTest::newRow("up") << "B1:B4" << int(fdUp) << QStringList{"A1:A2 =A1>$D$1", "B1:B4 =B1<0"};
     QTest::newRow("one row: nothing filled") << "A1:C1" << int(fdDown) << QStringList{"A1:A2 =A1>$D$1", "B2:B4 =B2<0"};
   }
   void fillCarriesConditionalFormats() {
@@ -330,8 +331,9 @@ private slots:
     for (const char* bad : {"ZELQCELLS 1\t2\t0\t1\t2", "ZELQCELLS 1\t2\t0\t3", "ZELQCELLS 2\t2\t0\t3\t2",
                             "ZELQCELLS 1\t2\t0\t9999999\t2"})
       PasteRules(b.Book, 0, QStringList{bad} << lines, C("K1"));
-    QCOMPARE(b.Rules().mid(5),
-             (QStringList{"A1048576 =AND(B1048576>$E$1,B1048576<>\"a\tb\")", "C1048576 =ISBLANK(C1048576)"}));
+    // The part pasted into C's last cell reads as the column's own rule there: they join again.
+    QCOMPARE(b.Rules()[1], QString("C:C =ISBLANK(C1)"));
+    QCOMPARE(b.Rules().mid(5), (QStringList{"A1048576 =AND(B1048576>$E$1,B1048576<>\"a\tb\")"}));
     // Clearing takes the rules off the areas, splitting those across their edges.
     ClearRules(b.Book, 0, {A("A2:H3"), A("1048576:1048576")});
     QCOMPARE(b.Rules(),

@@ -178,6 +178,11 @@ public:
   // matching rule laid over it.
   const TStyle& ShownStyle(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::uint32_t iStyle,
                            TStyle& ioScratch) const;
+  // Joins rules of the sheet that read as one (after a paste or fill beside a rule): the same
+  // test and look, areas that make a rectangle together, operands that are the first's moved to
+  // the second's corner, and no rule between the two in the order over the later one's cells, so
+  // every cell keeps the rule it shows.
+  void JoinRules(std::int32_t iSheet);
   // A formula's result as if it stood in the cell, from the last results.
   TValue EvaluateAt(std::int32_t iSheet, TCell iHost, const TFormula& iFormula) const;
 

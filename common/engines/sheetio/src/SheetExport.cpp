@@ -112,26 +112,31 @@ struct TLine {
 // whose sizes are all the default visits only its styled lines.
 template <typename Write>
 void ForEachLine(const sheet::TSizeTree& iSizes, const std::map<std::int32_t, std::uint32_t>& iStyles, Write iWrite) {
+  const std::int32_t plainSize = iSizes.DefaultSize();
   auto lineAt = [&](std::int32_t i) {
-    const auto style = iStyles.find(i);
+    const std::int32_t size = iSizes.Size(i);
     // A line of no size shows nothing, as a hidden one does.
-    const bool none = iSizes.Size(i) == 0;
-    return TLine{iSizes.Custom(i) && !none ? iSizes.Size(i) : 0, iSizes.Hidden(i) || none, iSizes.Level(i),
-                 style == iStyles.end() ? 0u : style->second};
-  };
-  auto runFrom = [&](std::int32_t iFirst, std::int32_t iEnd) {
-    const TLine line = lineAt(iFirst);
-    std::int32_t last = iFirst;
-    while (last + 1 < iEnd && lineAt(last + 1) == line) ++last;
-    if (!line.Plain()) iWrite(iFirst, last, line);
-    return last + 1;
+    TLine line{size == plainSize || size == 0 ? 0 : size, size == 0 || iSizes.Hidden(i), iSizes.Level(i), 0};
+    if (!iStyles.empty()) {
+      const auto style = iStyles.find(i);
+      if (style != iStyles.end()) line.Style = style->second;
+    }
+    return line;
   };
   if (iSizes.Plain()) {
     for (const auto& [index, style] : iStyles)
       if (style) iWrite(index, index, TLine{0, false, 0, style});
     return;
   }
-  for (std::int32_t i = 0; i < iSizes.Count();) i = runFrom(i, iSizes.Count());
+  std::int32_t first = 0;
+  TLine run = lineAt(0);
+  for (std::int32_t i = 1; i <= iSizes.Count(); ++i) {
+    const TLine line = i < iSizes.Count() ? lineAt(i) : TLine{};
+    if (i < iSizes.Count() && line == run) continue;
+    if (!run.Plain()) iWrite(first, i - 1, run);
+    first = i;
+    run = line;
+  }
 }
 
 void WriteSizes(lxw_worksheet* iSheet, const sheet::TSheet& iSource, TFormats& ioFormats) {

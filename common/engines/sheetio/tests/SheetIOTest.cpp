@@ -265,12 +265,19 @@ TEST(SheetIO, SizesAndHiddenLinesReadBack) {
     sized.Rows().SetHidden(r.Index, r.Hidden);
   }
   sized.Rows().SetLevel(5, 2);
+  // Formats of whole lines, on a sheet with sizes and on one without.
+  sheet::TStyle bold;
+  bold.Bold = true;
+  const std::uint32_t boldStyle = book.Styles().Intern(bold);
+  sized.Extras.RowStyles[9] = boldStyle;
+  book.AddSheet("Lines");
+  book.Sheet(2).Extras.ColumnStyles[2] = boldStyle;
   const std::string file = folder.File("sizes.xlsx");
   std::string error;
   ASSERT_TRUE(ExportFile(book, file, error)) << error;
   sheet::TWorkbook back;
   ASSERT_TRUE(ImportFile(file, back, error)) << error;
-  ASSERT_EQ(back.SheetCount(), 2);
+  ASSERT_EQ(back.SheetCount(), 3);
   auto check = [](const sheet::TSizeTree& iGot, const auto& iLines, std::int32_t iDefault, const char* iWhat) {
     for (const auto& l : iLines) {
       const bool none = l.Size == 0;
@@ -300,6 +307,10 @@ TEST(SheetIO, SizesAndHiddenLinesReadBack) {
   ASSERT_NE(grouped, std::string::npos) << xml;
   EXPECT_NE(xml.substr(grouped, xml.find('>', grouped) - grouped).find("outlineLevel=\"2\""), std::string::npos) << xml;
   EXPECT_EQ(PackagePart(file, "xl/worksheets/sheet2.xml").find("<cols>"), std::string::npos);
+  EXPECT_NE(xml.find("<row r=\"10\" s=\"1\" customFormat=\"1\"/>"), std::string::npos) << xml;
+  const std::string lines = PackagePart(file, "xl/worksheets/sheet3.xml");
+  EXPECT_NE(lines.find("<cols><col min=\"3\" max=\"3\" width=\"9.140625\" style=\"1\"/></cols>"), std::string::npos)
+      << lines;
 }
 
 TEST(SheetIO, PicturesCoverTheirAreas) {

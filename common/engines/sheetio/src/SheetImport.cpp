@@ -869,6 +869,10 @@ std::int32_t LengthPixels(std::string_view iText) {
 // default: a file gives them the default of the program that wrote it.
 class TOdsLines {
 public:
+  // The index after iRepeat lines from iIndex, at most iCount: a file may repeat without end.
+  static std::int32_t Past(std::int32_t iIndex, std::int32_t iRepeat, std::int32_t iCount) {
+    return std::int32_t(std::min<std::int64_t>(std::int64_t(iIndex) + iRepeat, iCount));
+  }
   explicit TOdsLines(sheet::TWorkbook& ioBook) : FBook(ioBook) {}
   void Style(std::string_view iTag) { FStyle = Attribute(iTag, "style:name"); }
   void ColumnProperties(std::string_view iTag) {
@@ -877,7 +881,7 @@ public:
   void RowProperties(std::string_view iTag) { FHeights[FStyle] = LengthPixels(Attribute(iTag, "style:row-height")); }
   void Column(std::int32_t iSheet, std::int32_t& ioColumn, std::int32_t iRepeat, std::string_view iTag) {
     Apply(iSheet, false, ioColumn, iRepeat, iTag, FWidths);
-    ioColumn += iRepeat;
+    ioColumn = Past(ioColumn, iRepeat, sheet::kColumnCount);
   }
   void Row(std::int32_t iSheet, std::int32_t iRow, std::int32_t iRepeat, std::string_view iTag) {
     if (std::int64_t(iRow) + iRepeat < sheet::kRowCount) Apply(iSheet, true, iRow, iRepeat, iTag, FHeights);
@@ -941,14 +945,15 @@ void ReadOdsExtras(const std::string& iPath, sheet::TWorkbook& ioBook) {
       lines.Column(sheetIndex, nextLine, repeat(tag, "table:number-columns-repeated"), tag);
     } else if (named("table:table-row")) {
       // A repeated row counts all its copies; a note in it belongs to the first.
-      row += rows;
+      row = TOdsLines::Past(row, rows, sheet::kRowCount);
       rows = repeat(tag, "table:number-rows-repeated");
       nextColumn = 0;
       lines.Row(sheetIndex, row, rows, tag);
     } else if (named("table:table-cell") || named("table:covered-table-cell")) {
       column = nextColumn;
-      nextColumn += repeat(tag, "table:number-columns-repeated");
-    } else if (named("office:annotation") && sheetIndex >= 0 && sheetIndex < ioBook.SheetCount() && row >= 0) {
+      nextColumn = TOdsLines::Past(nextColumn, repeat(tag, "table:number-columns-repeated"), sheet::kColumnCount);
+    } else if (named("office:annotation") && sheetIndex >= 0 && sheetIndex < ioBook.SheetCount() && row >= 0 &&
+               row < sheet::kRowCount && column >= 0 && column < sheet::kColumnCount) {
       const std::size_t close = text.find("</office:annotation>", end);
       if (close == std::string::npos) break;
       const std::string_view body(text.data() + end + 1, close - end - 1);

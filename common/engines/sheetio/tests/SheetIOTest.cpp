@@ -459,10 +459,21 @@ TEST(SheetIO, OdsSizesAndFontLines) {
       R"x(office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell></table:table-row>)x"
       R"x(<table:table-row table:style-name="ro1" table:number-rows-repeated="2"><table:table-cell/></table:table-row>)x"
       R"x(<table:table-row table:style-name="ro1" table:number-rows-repeated="1048572"><table:table-cell/>)x"
-      R"x(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)x");
+      R"x(</table:table-row></table:table>)x"
+      // Repeats past the sheet's end, as a broken or hostile file may give them.
+      R"x(<table:table table:name="Endless"><table:table-column table:number-columns-repeated="16384" )x"
+      R"x(table:visibility="collapse"/><table:table-column table:number-columns-repeated="16384"/>)x"
+      R"x(<table:table-row table:number-rows-repeated="1048576"><table:table-cell/></table:table-row>)x"
+      R"x(<table:table-row table:number-rows-repeated="1048576" table:visibility="collapse"><table:table-cell )x"
+      R"x(table:number-columns-repeated="16384"/><table:table-cell><office:annotation><text:p>lost</text:p>)x"
+      R"x(</office:annotation></table:table-cell></table:table-row></table:table>)x"
+      R"x(</office:spreadsheet></office:body></office:document-content>)x");
   sheet::TWorkbook book;
   std::string error;
   ASSERT_TRUE(ImportFile(file, book, error)) << error;
+  ASSERT_EQ(book.SheetCount(), 2);
+  EXPECT_TRUE(book.Sheet(1).Columns().Hidden(sheet::kColumnCount - 1));
+  EXPECT_TRUE(book.Sheet(1).Extras.Comments.empty());
   const sheet::TSheet& sheet = book.Sheet(0);
   const std::int32_t widths[] = {144, 96, 96, 96, 64};
   for (std::int32_t c = 0; c < std::int32_t(std::size(widths)); ++c)

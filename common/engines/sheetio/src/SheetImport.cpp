@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -542,6 +543,8 @@ public:
   std::int32_t Index;
   // Shared formulas by their index: the cell that holds the text.
   std::map<long, sheet::TCell> Shared;
+  // The columns the file gives a width of their own; the others take the sheet's default.
+  std::vector<bool> WidthGiven;
 
   iface::import_formula* get_formula() override { return &FFormula; }
   iface::import_sheet_properties* get_sheet_properties() override { return &FProperties; }
@@ -621,6 +624,11 @@ std::int32_t Pixels(double iLength, orcus::length_unit_t iUnit) {
 void TProperties::set_column_width(ss::col_t col, double width, orcus::length_unit_t unit) {
   const std::int32_t pixels = FSizes ? Pixels(width, unit) : -1;
   if (pixels > 0) FSheet.Book.Sheet(FSheet.Index).Columns().SetSize(col, pixels);
+  // A hidden column written with no width takes the sheet's default like the others.
+  if (width > 0 && col >= 0 && col < sheet::kColumnCount) {
+    FSheet.WidthGiven.resize(sheet::kColumnCount);
+    FSheet.WidthGiven[std::size_t(col)] = true;
+  }
 }
 
 void TProperties::set_column_hidden(ss::col_t col, bool hidden) {
@@ -671,6 +679,11 @@ public:
   iface::import_sheet* get_sheet(std::string_view name) override {
     const std::int32_t i = FBook.FindSheet(name);
     return i >= 0 && std::size_t(i) < FSheets.size() ? FSheets[std::size_t(i)].get() : nullptr;
+  }
+  bool WidthGiven(std::int32_t iSheet, std::int32_t iColumn) const {
+    if (iSheet < 0 || std::size_t(iSheet) >= FSheets.size()) return false;
+    const std::vector<bool>& given = FSheets[std::size_t(iSheet)]->WidthGiven;
+    return std::size_t(iColumn) < given.size() && given[std::size_t(iColumn)];
   }
   iface::import_sheet* get_sheet(ss::sheet_t sheet_index) override {
     return sheet_index >= 0 && std::size_t(sheet_index) < FSheets.size() ? FSheets[std::size_t(sheet_index)].get()
@@ -811,7 +824,42 @@ std::vector<TStyles::TFontLines> ReadXlsxFontLines(const std::string& iPath) {
   return out;
 }
 
-void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
+// The first bytes of a part: what stands before a sheet's cells.
+std::string PartHead(zip_t* iZip, const std::string& iName, std::size_t iBytes) {
+  zip_file_t* in = zip_fopen(iZip, iName.c_str(), 0);
+  if (!in) return {};
+  std::string text(iBytes, '\0');
+  const zip_int64_t got = zip_fread(in, text.data(), iBytes);
+  zip_fclose(in);
+  text.resize(got > 0 ? std::size_t(got) : 0);
+  return text;
+}
+
+// A sheet's default column width in pixels, 0 when the sheet gives none: its defaultColWidth
+// (characters with the padding, read as a column's width), else its baseColWidth (characters
+// of the widest digit), which Excel pads by 5 pixels and rounds up to a multiple of 8.
+std::int32_t DefaultColumnPixels(std::string_view iSheetHead) {
+  const std::size_t cells = iSheetHead.find("<sheetData");
+  const std::size_t at = iSheetHead.substr(0, cells).find("<sheetFormatPr");
+  if (at == std::string_view::npos) return 0;
+  const std::string_view tag = iSheetHead.substr(at, iSheetHead.find('>', at) - at);
+  auto number = [&](const char* iName) {
+    const std::string text = Attribute(tag, iName);
+    double value = -1;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  if (const double width = number("defaultColWidth"); width > 0)
+    return std::max(0, Pixels(width, orcus::length_unit_t::xlsx_column_digit));
+  if (const double base = number("baseColWidth"); base > 0 && base < 256)
+    return (std::int32_t(std::lround(base * 7)) + 5 + 7) / 8 * 8;
+  return 0;
+}
+
+// Where orcus leaves the package's parts unread: the sheets' default column widths (given to
+// the columns without a width of their own) and the comments.
+void ReadXlsxExtras(const std::string& iPath, sheet::TWorkbook& ioBook,
+                    const std::function<bool(std::int32_t, std::int32_t)>& iWidthGiven) {
   int code = 0;
   zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
   if (!zip) return;
@@ -821,6 +869,11 @@ void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
     const std::int32_t s = index++;
     const auto part = bookParts.find(Attribute(iTag, "r:id"));
     if (part == bookParts.end() || s >= ioBook.SheetCount()) return;
+    sheet::TSizeTree& columns = ioBook.Sheet(s).Columns();
+    const std::int32_t width = DefaultColumnPixels(PartHead(zip, part->second, 1 << 16));
+    if (width > 0 && width != columns.DefaultSize())
+      for (std::int32_t c = 0; c < columns.Count(); ++c)
+        if (!iWidthGiven(s, c)) columns.SetSize(c, width);
     const std::map<std::string, std::string> sheetParts = Relations(zip, part->second);
     const auto comments = sheetParts.find("comments");
     if (comments == sheetParts.end()) return;
@@ -1011,7 +1064,10 @@ bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& 
     oError = "no sheet";
     return false;
   }
-  if (iKind == fkXlsx || iKind == fkXltx) ReadXlsxComments(iPath, oBook);
+  if (iKind == fkXlsx || iKind == fkXltx)
+    ReadXlsxExtras(iPath, oBook, [&](std::int32_t iSheet, std::int32_t iColumn) {
+      return factory.WidthGiven(iSheet, iColumn);
+    });
   if (iKind == fkOds) ReadOdsExtras(iPath, oBook);
   return true;
 }

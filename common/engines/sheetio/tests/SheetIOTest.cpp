@@ -231,6 +231,54 @@ std::string PackagePart(const std::string& iPath, const char* iPart) {
   return text;
 }
 
+// Rewrites a part of a package: iFrom replaced by iTo, as another program would have written it.
+void ReplaceInPart(const std::string& iPath, const char* iPart, const std::string& iFrom, const std::string& iTo) {
+  std::string text = PackagePart(iPath, iPart);
+  const std::size_t at = text.find(iFrom);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, iFrom.size(), iTo);
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), 0, &code);
+  ASSERT_TRUE(zip);
+  zip_source_t* source = zip_source_buffer(zip, text.data(), text.size(), 0);
+  ASSERT_GE(zip_file_add(zip, iPart, source, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+TEST(SheetIO, SheetDefaultWidthsReachTheColumnsWithoutTheirOwn) {
+  // A sheet's defaultColWidth, or else its baseColWidth in digits (padded, rounded up to 8
+  // pixels), is the width of every column the file gives no width of its own.
+  const struct {
+    const char* Format;
+    std::int32_t Width;
+  } cases[] = {{"<sheetFormatPr defaultColWidth=\"20.7109375\" defaultRowHeight=\"15\"/>", 145},
+               {"<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"15\"/>", 80},
+               {"<sheetFormatPr baseColWidth=\"8\" defaultRowHeight=\"15\"/>", 64},
+               {"<sheetFormatPr defaultRowHeight=\"15\"/>", 64}};
+  TFolder folder;
+  sheet::TWorkbook book;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::int32_t s = book.AddSheet("S" + std::to_string(i + 1));
+    book.SetInput(s, 0, 0, "x");
+    book.Sheet(s).Columns().SetSize(1, 100);
+  }
+  const std::string file = folder.File("defaults.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    ReplaceInPart(file, ("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml").c_str(),
+                  "<sheetFormatPr defaultRowHeight=\"15\"/>", cases[i].Format);
+  sheet::TWorkbook back;
+  ASSERT_TRUE(ImportFile(file, back, error)) << error;
+  ASSERT_EQ(back.SheetCount(), std::int32_t(std::size(cases)));
+  for (std::int32_t s = 0; s < back.SheetCount(); ++s) {
+    const sheet::TSizeTree& columns = back.Sheet(s).Columns();
+    EXPECT_EQ(columns.Size(1), 100) << cases[s].Format;
+    for (const std::int32_t c : {0, 2, 700, sheet::kColumnCount - 1})
+      EXPECT_EQ(columns.Size(c), cases[s].Width) << cases[s].Format << " column " << c;
+  }
+}
+
 std::string FromHex(std::string_view iHex) {
   std::string out;
   for (std::size_t i = 0; i + 1 < iHex.size(); i += 2)

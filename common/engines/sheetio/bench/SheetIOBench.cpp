@@ -1,4 +1,6 @@
-// The workbook's XLSX files at 100,000 cells (50,000 numbers, 25,000 texts, 25,000 formulas):
+// The workbook's XLSX files at 100,000 cells (50,000 numbers, 25,000 texts, 25,000 formulas)
+// and the sizes a real sheet has (wider columns, a taller first row, a hidden one): the walk over
+// a million rows' sizes is part of the export.
 // the import beside orcus reading the same file into a factory that only counts (target at most
 // 4 times), the export beside a bare libxlsxwriter loop writing the same cells (at most 1.5 times).
 #include <xlsxwriter.h>
@@ -91,11 +93,20 @@ void Fill(sheet::TWorkbook& ioBook) {
   }
   ioBook.AutoCalc = true;
   ioBook.RecalculateAll();
+  sheet::TSheet& sheet = ioBook.Sheet(0);
+  for (int c = 0; c < 4; ++c) sheet.Columns().SetSize(c, 96);
+  sheet.Rows().SetSize(0, 30);
+  sheet.Rows().SetHidden(kRows - 1, true);
 }
 
 void BareLoop(const std::string& iPath) {
   lxw_workbook* book = workbook_new(iPath.c_str());
   lxw_worksheet* ws = workbook_add_worksheet(book, "Data");
+  worksheet_set_column(ws, 0, 3, 13, nullptr);
+  worksheet_set_row(ws, 0, 22.5, nullptr);
+  lxw_row_col_options hidden{};
+  hidden.hidden = 1;
+  worksheet_set_row_opt(ws, kRows - 1, LXW_DEF_ROW_HEIGHT, nullptr, &hidden);
   for (int r = 0; r < kRows; ++r) {
     const std::string formula = "=A" + std::to_string(r + 1) + "*2+B" + std::to_string(r + 1);
     worksheet_write_number(ws, lxw_row_t(r), 0, double(r), nullptr);

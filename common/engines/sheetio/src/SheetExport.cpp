@@ -88,6 +88,81 @@ void WritePicture(lxw_worksheet* iSheet, const sheet::TSheet& iSource, const she
                                     reinterpret_cast<const unsigned char*>(png.data()), png.size(), &options);
 }
 
+// Excel measures a column in characters of its default font's widest digit, 7 pixels for its
+// Calibri 11, plus 5 pixels of padding: w = (px - 5) / 7 from 12 pixels on, below that the
+// padding shrinks with the column, w = px / 12. A row is measured in points at 96 pixels an
+// inch: pt = px * 3 / 4. libxlsxwriter stores the width as Excel does, and reading it back
+// (px = trunc((256 w + 18) / 256 * 7)) gives the pixels again.
+double ColumnCharacters(std::int32_t iPixels) { return iPixels >= 12 ? (iPixels - 5) / 7.0 : iPixels / 12.0; }
+double RowPoints(std::int32_t iPixels) { return iPixels * 0.75; }
+
+// What a row or column carries besides its cells; equal neighbours share one entry.
+struct TLine {
+  std::int32_t Size;  // 0: the default size
+  bool Hidden;
+  std::uint8_t Level;
+  std::uint32_t Style;
+  bool operator==(const TLine& iOther) const {
+    return Size == iOther.Size && Hidden == iOther.Hidden && Level == iOther.Level && Style == iOther.Style;
+  }
+  bool Plain() const { return Size == 0 && !Hidden && Level == 0 && Style == 0; }
+};
+
+// Each run of equal lines with something of their own, as iWrite(first, last, line). A sheet
+// whose sizes are all the default visits only its styled lines.
+template <typename Write>
+void ForEachLine(const sheet::TSizeTree& iSizes, const std::map<std::int32_t, std::uint32_t>& iStyles, Write iWrite) {
+  const std::int32_t plainSize = iSizes.DefaultSize();
+  auto lineAt = [&](std::int32_t i) {
+    const std::int32_t size = iSizes.Size(i);
+    // A line of no size shows nothing, as a hidden one does.
+    TLine line{size == plainSize || size == 0 ? 0 : size, size == 0 || iSizes.Hidden(i), iSizes.Level(i), 0};
+    if (!iStyles.empty()) {
+      const auto style = iStyles.find(i);
+      if (style != iStyles.end()) line.Style = style->second;
+    }
+    return line;
+  };
+  if (iSizes.Plain()) {
+    for (const auto& [index, style] : iStyles)
+      if (style) iWrite(index, index, TLine{0, false, 0, style});
+    return;
+  }
+  std::int32_t first = 0;
+  TLine run = lineAt(0);
+  for (std::int32_t i = 1; i <= iSizes.Count(); ++i) {
+    const TLine line = i < iSizes.Count() ? lineAt(i) : TLine{};
+    if (i < iSizes.Count() && line == run) continue;
+    if (!run.Plain()) iWrite(first, i - 1, run);
+    first = i;
+    run = line;
+  }
+}
+
+void WriteSizes(lxw_worksheet* iSheet, const sheet::TSheet& iSource, TFormats& ioFormats) {
+  if (iSource.Rows().DefaultSize() != LXW_DEF_ROW_HEIGHT_PIXELS)
+    worksheet_set_default_row(iSheet, RowPoints(iSource.Rows().DefaultSize()), LXW_FALSE);
+  ForEachLine(iSource.Columns(), iSource.Extras.ColumnStyles,
+              [&](std::int32_t iFirst, std::int32_t iLast, const TLine& iLine) {
+                lxw_row_col_options options{};
+                options.hidden = iLine.Hidden;
+                options.level = iLine.Level;
+                worksheet_set_column_opt(iSheet, lxw_col_t(iFirst), lxw_col_t(iLast),
+                                         iLine.Size ? ColumnCharacters(iLine.Size) : LXW_DEF_COL_WIDTH,
+                                         ioFormats.Of(iLine.Style), &options);
+              });
+  ForEachLine(iSource.Rows(), iSource.Extras.RowStyles,
+              [&](std::int32_t iFirst, std::int32_t iLast, const TLine& iLine) {
+                lxw_row_col_options options{};
+                options.hidden = iLine.Hidden;
+                options.level = iLine.Level;
+                const double height = iLine.Size ? RowPoints(iLine.Size) : RowPoints(iSource.Rows().DefaultSize());
+                lxw_format* format = ioFormats.Of(iLine.Style);
+                for (std::int32_t r = iFirst; r <= iLast; ++r)
+                  worksheet_set_row_opt(iSheet, lxw_row_t(r), height, format, &options);
+              });
+}
+
 bool WriteXlsx(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
@@ -102,6 +177,7 @@ bool WriteXlsx(const sheet::TWorkbook& iBook, const std::string& iPath, std::str
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.Caption().c_str());
     if (!ws) continue;
     if (sheet.Hidden) worksheet_hide(ws);
+    WriteSizes(ws, sheet, formats);
     for (const sheet::TArea& m : sheet.Merges().Areas())
       worksheet_merge_range(ws, lxw_row_t(m.Top), lxw_col_t(m.Left), lxw_row_t(m.Bottom), lxw_col_t(m.Right), "",
                             nullptr);
@@ -228,7 +304,7 @@ std::string CsvField(const std::string& iText) {
 }
 
 // The active sheet's used range, row by row, as the exchange texts show it.
-std::string RangeText(const sheet::TWorkbook& iBook, TFileKind iKind) {
+std::string RangeText(const sheet::TWorkbook& iBook, TFileKind iKind, const TExchangeTexts& iTexts) {
   const std::int32_t s = std::clamp<std::int32_t>(iBook.Extras.Options.Active, 0, iBook.SheetCount() - 1);
   const sheet::TSheet& sheet = iBook.Sheet(s);
   const std::optional<sheet::TArea> used = sheet.UsedArea();
@@ -244,7 +320,7 @@ std::string RangeText(const sheet::TWorkbook& iBook, TFileKind iKind) {
       if (iKind == fkHtml) out << "<tr>";
       if (iKind == fkXml) out << "  <Row>";
       for (std::int32_t c = used->Left; c <= used->Right; ++c) {
-        const std::string text = ShownText(iBook, s, r, c);
+        const std::string text = iTexts.Shown ? iTexts.Shown(iBook, s, r, c) : ShownText(iBook, s, r, c);
         switch (iKind) {
           case fkTxt: out << (c > used->Left ? "\t" : "") << text; break;
           case fkCsv: out << (c > used->Left ? "," : "") << CsvField(text); break;
@@ -278,7 +354,8 @@ std::string ShownText(const sheet::TWorkbook& iBook, std::int32_t iSheet, std::i
   return format.empty() ? value.ToText() : sheet::FormatNumber(value.Number(), format, sheet::EnglishDateWords());
 }
 
-bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError) {
+bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::string& oError,
+                const TExchangeTexts& iTexts) {
   oError.clear();
   const TFileKind kind = FileKindOf(iPath);
   if (!CanExport(kind)) {
@@ -295,7 +372,7 @@ bool ExportFile(const sheet::TWorkbook& iBook, const std::string& iPath, std::st
     return kind == fkXlsx || MakeTemplate(iPath, oError);
   }
   std::ofstream out(iPath, std::ios::binary | std::ios::trunc);
-  const std::string text = RangeText(iBook, kind);
+  const std::string text = RangeText(iBook, kind, iTexts);
   out.write(text.data(), std::streamsize(text.size()));
   out.close();
   if (!out) {

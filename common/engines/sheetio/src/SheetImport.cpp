@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <exception>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <orcus/orcus_csv.hpp>
@@ -189,6 +193,13 @@ class TStyles : public iface::import_styles {
 public:
   TStyles(sheet::TWorkbook& iBook, bool iNumberFormatsById) : FBook(iBook), FById(iNumberFormatsById) {}
 
+  // Underline and strike-out of the file's fonts in their order, read from the package where
+  // orcus does not pass them on (XLSX); each adds to what orcus says of the font.
+  struct TFontLines {
+    bool Underline = false, StrikeOut = false;
+  };
+  std::vector<TFontLines> FontLines;
+
   void Later(std::int32_t iSheet, const sheet::TArea& iArea, std::size_t iXf) {
     FLater.push_back({iSheet, iArea, iXf});
   }
@@ -212,11 +223,15 @@ public:
     FLater.clear();
   }
 
+  // XLSX cells name a cell format; ODS cells name a cell style, which names a style format.
   std::uint32_t StyleOf(std::size_t iXf) {
-    if (iXf >= FXfs.size()) return 0;
+    const TXf* format = FById ? (iXf < FXfs.size() ? &FXfs[iXf] : nullptr)
+                        : iXf < FCellStyles.size() && FCellStyles[iXf] < FStyleXfs.size() ? &FStyleXfs[FCellStyles[iXf]]
+                                                                                          : nullptr;
+    if (!format) return 0;
     const auto made = FMade.find(iXf);
     if (made != FMade.end()) return made->second;
-    const TXf& xf = FXfs[iXf];
+    const TXf& xf = *format;
     sheet::TStyle style;
     style.Format = NumberFormat(xf.NumberFormat);
     if (style.Format == "General") style.Format.clear();
@@ -268,7 +283,13 @@ public:
   void set_strikethrough_type(ss::strikethrough_type_t) override {}
   void set_strikethrough_width(ss::strikethrough_width_t) override {}
   void set_strikethrough_text(ss::strikethrough_text_t) override {}
-  std::size_t commit_font() override { return Commit(FFonts, FFont); }
+  std::size_t commit_font() override {
+    if (FFonts.size() < FontLines.size()) {
+      FFont.Underline = FFont.Underline || FontLines[FFonts.size()].Underline;
+      FFont.StrikeOut = FFont.StrikeOut || FontLines[FFonts.size()].StrikeOut;
+    }
+    return Commit(FFonts, FFont);
+  }
 
   void set_fill_count(std::size_t) override {}
   void set_fill_pattern_type(ss::fill_pattern_t fp) override { FFillSolid = fp == ss::fill_pattern_t::solid; }
@@ -346,10 +367,14 @@ public:
 
   void set_cell_style_count(std::size_t) override {}
   void set_cell_style_name(std::string_view) override {}
-  void set_cell_style_xf(std::size_t) override {}
+  void set_cell_style_xf(std::size_t index) override { FCellStyleXf = index; }
   void set_cell_style_builtin(std::size_t) override {}
   void set_cell_style_parent_name(std::string_view) override {}
-  std::size_t commit_cell_style() override { return 0; }
+  std::size_t commit_cell_style() override {
+    FCellStyles.push_back(FCellStyleXf);
+    FCellStyleXf = 0;
+    return FCellStyles.size() - 1;
+  }
 
 private:
   static constexpr std::uint32_t kNone = 0xFF000000u;
@@ -441,6 +466,8 @@ private:
   std::map<std::size_t, std::string> FFormatsById;
   TXf FXf;
   std::vector<TXf> FXfs, FStyleXfs, FDxfs;
+  std::size_t FCellStyleXf = 0;
+  std::vector<std::size_t> FCellStyles;  // the style format of each cell style
   std::unordered_map<std::size_t, std::uint32_t> FMade;
   struct TLater {
     std::int32_t Sheet;
@@ -485,40 +512,49 @@ private:
 
 class TProperties : public iface::import_sheet_properties {
 public:
-  explicit TProperties(TSheetImport& iSheet) : FSheet(iSheet) {}
-  void set_column_width(ss::col_t, double, orcus::length_unit_t) override {}
-  void set_column_hidden(ss::col_t, bool) override {}
-  void set_row_height(ss::row_t, double, orcus::length_unit_t) override {}
-  void set_row_hidden(ss::row_t, bool) override {}
+  // iSizes false: the sizes are read apart (ODS).
+  TProperties(TSheetImport& iSheet, bool iSizes) : FSheet(iSheet), FSizes(iSizes) {}
+  // A hidden column or row may come with no size (libxlsxwriter writes a hidden column of the
+  // default width as 0): it keeps the default one.
+  void set_column_width(ss::col_t col, double width, orcus::length_unit_t unit) override;
+  void set_column_hidden(ss::col_t col, bool hidden) override;
+  void set_row_height(ss::row_t row, double height, orcus::length_unit_t unit) override;
+  void set_row_hidden(ss::row_t row, bool hidden) override;
   void set_merge_cell_range(const ss::range_t& range) override;
 
 private:
   TSheetImport& FSheet;
+  bool FSizes;
 };
 
 class TSheetImport : public iface::import_sheet {
 public:
   TSheetImport(sheet::TWorkbook& iBook, std::int32_t iIndex, TSharedStrings& iStrings, TStyles& iStyles,
-               std::vector<TNamed>& ioNames)
+               std::vector<TNamed>& ioNames, const TExchangeTexts& iTexts, bool iOds)
       : Book(iBook),
         Index(iIndex),
+        FTexts(iTexts),
         FStrings(iStrings),
         FStyles(iStyles),
         FFormula(*this),
-        FProperties(*this),
+        FProperties(*this, !iOds),
         FNames(ioNames, iIndex) {}
   sheet::TWorkbook& Book;
   std::int32_t Index;
   // Shared formulas by their index: the cell that holds the text.
   std::map<long, sheet::TCell> Shared;
+  // The columns the file gives a width of their own; the others take the sheet's default.
+  std::vector<bool> WidthGiven;
 
   iface::import_formula* get_formula() override { return &FFormula; }
   iface::import_sheet_properties* get_sheet_properties() override { return &FProperties; }
   iface::import_named_expression* get_named_expression() override { return &FNames; }
   void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
-    // A CSV line ended by CR LF leaves its CR on the last field.
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    Book.SetInput(Index, row, col, s);
+    const std::optional<double> number = FTexts.Number ? FTexts.Number(s) : std::nullopt;
+    if (number)
+      Book.SetValue(Index, row, col, *number);
+    else
+      Book.SetInput(Index, row, col, s);
   }
   void set_string(ss::row_t row, ss::col_t col, ss::string_id_t sindex) override {
     if (sindex < FStrings.Strings.size()) Book.SetValue(Index, row, col, sheet::TValue(FStrings.Strings[sindex]));
@@ -543,6 +579,7 @@ public:
   ss::range_size_t get_sheet_size() const override { return {sheet::kRowCount, sheet::kColumnCount}; }
 
 private:
+  const TExchangeTexts& FTexts;
   TSharedStrings& FStrings;
   TStyles& FStyles;
   TFormulaImport FFormula;
@@ -567,6 +604,46 @@ void TFormulaImport::commit() {
   book.SetValue(FSheet.Index, FRow, FColumn, FResult);
 }
 
+// A length in the sheet's pixels at 96 an inch; -1 for a unit that is none of these. XLSX gives
+// a column's width in Excel's characters (the export's ColumnCharacters), which Excel shows as
+// trunc((256 w + trunc(128 / 7)) / 256 * 7) pixels of its Calibri 11.
+std::int32_t Pixels(double iLength, orcus::length_unit_t iUnit) {
+  if (!std::isfinite(iLength) || iLength < 0 || iLength > 1e6) return -1;
+  switch (iUnit) {
+    case orcus::length_unit_t::xlsx_column_digit: return std::int32_t(std::trunc((256 * iLength + 18) / 256 * 7));
+    case orcus::length_unit_t::inch: return std::int32_t(std::lround(iLength * 96));
+    case orcus::length_unit_t::centimeter: return std::int32_t(std::lround(iLength * 96 / 2.54));
+    case orcus::length_unit_t::millimeter: return std::int32_t(std::lround(iLength * 96 / 25.4));
+    case orcus::length_unit_t::point: return std::int32_t(std::lround(iLength * 96 / 72));
+    case orcus::length_unit_t::twip: return std::int32_t(std::lround(iLength * 96 / 1440));
+    case orcus::length_unit_t::pixel: return std::int32_t(std::lround(iLength));
+    default: return -1;
+  }
+}
+
+void TProperties::set_column_width(ss::col_t col, double width, orcus::length_unit_t unit) {
+  const std::int32_t pixels = FSizes ? Pixels(width, unit) : -1;
+  if (pixels > 0) FSheet.Book.Sheet(FSheet.Index).Columns().SetSize(col, pixels);
+  // A hidden column written with no width takes the sheet's default like the others.
+  if (width > 0 && col >= 0 && col < sheet::kColumnCount) {
+    FSheet.WidthGiven.resize(sheet::kColumnCount);
+    FSheet.WidthGiven[std::size_t(col)] = true;
+  }
+}
+
+void TProperties::set_column_hidden(ss::col_t col, bool hidden) {
+  if (hidden) FSheet.Book.Sheet(FSheet.Index).Columns().SetHidden(col, true);
+}
+
+void TProperties::set_row_height(ss::row_t row, double height, orcus::length_unit_t unit) {
+  const std::int32_t pixels = FSizes ? Pixels(height, unit) : -1;
+  if (pixels > 0) FSheet.Book.Sheet(FSheet.Index).Rows().SetSize(row, pixels);
+}
+
+void TProperties::set_row_hidden(ss::row_t row, bool hidden) {
+  if (hidden) FSheet.Book.Sheet(FSheet.Index).Rows().SetHidden(row, true);
+}
+
 void TProperties::set_merge_cell_range(const ss::range_t& range) {
   sheet::TArea area;
   area.Top = range.first.row;
@@ -578,8 +655,11 @@ void TProperties::set_merge_cell_range(const ss::range_t& range) {
 
 class TFactory : public iface::import_factory {
 public:
-  TFactory(sheet::TWorkbook& iBook, bool iOds) : FBook(iBook), FStyles(iBook, !iOds) {}
+  // The exchange texts' numbers are read only in what orcus hands over as typed (CSV).
+  TFactory(sheet::TWorkbook& iBook, bool iOds, const TExchangeTexts& iTexts)
+      : FBook(iBook), FStyles(iBook, !iOds), FTexts(iTexts), FOds(iOds) {}
   TGlobal Global;
+  TStyles& Styles() { return FStyles; }
   iface::import_global_settings* get_global_settings() override { return &Global; }
   iface::import_shared_strings* get_shared_strings() override { return &FStrings; }
   iface::import_styles* get_styles() override { return &FStyles; }
@@ -593,12 +673,17 @@ public:
     if (caption.empty() || FBook.FindSheet(caption) >= 0) caption = "Sheet" + std::to_string(FSheets.size() + 1);
     const std::int32_t index = FBook.AddSheet(caption);
     if (index < 0) return nullptr;
-    FSheets.push_back(std::make_unique<TSheetImport>(FBook, index, FStrings, FStyles, FNames));
+    FSheets.push_back(std::make_unique<TSheetImport>(FBook, index, FStrings, FStyles, FNames, FTexts, FOds));
     return FSheets.back().get();
   }
   iface::import_sheet* get_sheet(std::string_view name) override {
     const std::int32_t i = FBook.FindSheet(name);
     return i >= 0 && std::size_t(i) < FSheets.size() ? FSheets[std::size_t(i)].get() : nullptr;
+  }
+  bool WidthGiven(std::int32_t iSheet, std::int32_t iColumn) const {
+    if (iSheet < 0 || std::size_t(iSheet) >= FSheets.size()) return false;
+    const std::vector<bool>& given = FSheets[std::size_t(iSheet)]->WidthGiven;
+    return std::size_t(iColumn) < given.size() && given[std::size_t(iColumn)];
   }
   iface::import_sheet* get_sheet(ss::sheet_t sheet_index) override {
     return sheet_index >= 0 && std::size_t(sheet_index) < FSheets.size() ? FSheets[std::size_t(sheet_index)].get()
@@ -625,6 +710,8 @@ private:
   TNames FBookNames{FNames, sheet::kOwnSheet};
   std::vector<std::unique_ptr<TSheetImport>> FSheets;
   std::unique_ptr<TResolver> FResolver;
+  const TExchangeTexts& FTexts;
+  bool FOds;
 };
 
 // orcus gives no comments: an XLSX package keeps them in a part of each sheet's own, found
@@ -711,7 +798,68 @@ std::map<std::string, std::string> Relations(zip_t* iZip, const std::string& iPa
   return out;
 }
 
-void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
+// An XLSX font's "<u/>" and "<strike/>", by the font's place in the styles part; an element
+// whose val says none ("none", "0", "false") leaves the line off.
+std::vector<TStyles::TFontLines> ReadXlsxFontLines(const std::string& iPath) {
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
+  if (!zip) return {};
+  const std::map<std::string, std::string> bookParts = Relations(zip, "xl/workbook.xml");
+  const auto part = bookParts.find("styles");
+  const std::string styles = PartText(zip, part == bookParts.end() ? std::string("xl/styles.xml") : part->second);
+  zip_discard(zip);
+  std::vector<TStyles::TFontLines> out;
+  auto on = [](std::string_view iTag) {
+    const std::string value = Attribute(iTag, "val");
+    return value != "none" && value != "0" && value != "false";
+  };
+  ForEachElement(styles, "fonts", [&](std::string_view, std::string_view iFonts) {
+    ForEachElement(iFonts, "font", [&](std::string_view, std::string_view iFont) {
+      TStyles::TFontLines lines;
+      ForEachElement(iFont, "u", [&](std::string_view iTag, std::string_view) { lines.Underline = on(iTag); });
+      ForEachElement(iFont, "strike", [&](std::string_view iTag, std::string_view) { lines.StrikeOut = on(iTag); });
+      out.push_back(lines);
+    });
+  });
+  return out;
+}
+
+// The first bytes of a part: what stands before a sheet's cells.
+std::string PartHead(zip_t* iZip, const std::string& iName, std::size_t iBytes) {
+  zip_file_t* in = zip_fopen(iZip, iName.c_str(), 0);
+  if (!in) return {};
+  std::string text(iBytes, '\0');
+  const zip_int64_t got = zip_fread(in, text.data(), iBytes);
+  zip_fclose(in);
+  text.resize(got > 0 ? std::size_t(got) : 0);
+  return text;
+}
+
+// A sheet's default column width in pixels, 0 when the sheet gives none: its defaultColWidth
+// (characters with the padding, read as a column's width), else its baseColWidth (characters
+// of the widest digit), which Excel pads by 5 pixels and rounds up to a multiple of 8.
+std::int32_t DefaultColumnPixels(std::string_view iSheetHead) {
+  const std::size_t cells = iSheetHead.find("<sheetData");
+  const std::size_t at = iSheetHead.substr(0, cells).find("<sheetFormatPr");
+  if (at == std::string_view::npos) return 0;
+  const std::string_view tag = iSheetHead.substr(at, iSheetHead.find('>', at) - at);
+  auto number = [&](const char* iName) {
+    const std::string text = Attribute(tag, iName);
+    double value = -1;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  if (const double width = number("defaultColWidth"); width > 0)
+    return std::max(0, Pixels(width, orcus::length_unit_t::xlsx_column_digit));
+  if (const double base = number("baseColWidth"); base > 0 && base < 256)
+    return (std::int32_t(std::lround(base * 7)) + 5 + 7) / 8 * 8;
+  return 0;
+}
+
+// Where orcus leaves the package's parts unread: the sheets' default column widths (given to
+// the columns without a width of their own) and the comments.
+void ReadXlsxExtras(const std::string& iPath, sheet::TWorkbook& ioBook,
+                    const std::function<bool(std::int32_t, std::int32_t)>& iWidthGiven) {
   int code = 0;
   zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
   if (!zip) return;
@@ -721,6 +869,11 @@ void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
     const std::int32_t s = index++;
     const auto part = bookParts.find(Attribute(iTag, "r:id"));
     if (part == bookParts.end() || s >= ioBook.SheetCount()) return;
+    sheet::TSizeTree& columns = ioBook.Sheet(s).Columns();
+    const std::int32_t width = DefaultColumnPixels(PartHead(zip, part->second, 1 << 16));
+    if (width > 0 && width != columns.DefaultSize())
+      for (std::int32_t c = 0; c < columns.Count(); ++c)
+        if (!iWidthGiven(s, c)) columns.SetSize(c, width);
     const std::map<std::string, std::string> sheetParts = Relations(zip, part->second);
     const auto comments = sheetParts.find("comments");
     if (comments == sheetParts.end()) return;
@@ -748,19 +901,80 @@ void ReadXlsxComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
   zip_discard(zip);
 }
 
+// An ODF length ("1.5in", "2.54cm", "12pt") in pixels, -1 when unreadable. from_chars, as the
+// C library's readers follow the program's locale.
+std::int32_t LengthPixels(std::string_view iText) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(iText.data(), iText.data() + iText.size(), value);
+  if (error != std::errc()) return -1;
+  static const std::pair<std::string_view, std::pair<double, orcus::length_unit_t>> kUnits[] = {
+      {"in", {1, orcus::length_unit_t::inch}},       {"cm", {1, orcus::length_unit_t::centimeter}},
+      {"mm", {1, orcus::length_unit_t::millimeter}}, {"pt", {1, orcus::length_unit_t::point}},
+      {"pc", {12, orcus::length_unit_t::point}},     {"px", {1, orcus::length_unit_t::pixel}}};
+  const std::string_view unit(end, std::size_t(iText.data() + iText.size() - end));
+  for (const auto& [name, scale] : kUnits)
+    if (unit == name) return Pixels(value * scale.first, scale.second);
+  return -1;
+}
+
+// Sizes and visibility of ODS lines as ODS keeps them: orcus passes on the size of the first of
+// repeated lines only and no collapsed line. The rows that fill a sheet to its end keep the
+// default: a file gives them the default of the program that wrote it.
+class TOdsLines {
+public:
+  // The index after iRepeat lines from iIndex, at most iCount: a file may repeat without end.
+  static std::int32_t Past(std::int32_t iIndex, std::int32_t iRepeat, std::int32_t iCount) {
+    return std::int32_t(std::min<std::int64_t>(std::int64_t(iIndex) + iRepeat, iCount));
+  }
+  explicit TOdsLines(sheet::TWorkbook& ioBook) : FBook(ioBook) {}
+  void Style(std::string_view iTag) { FStyle = Attribute(iTag, "style:name"); }
+  void ColumnProperties(std::string_view iTag) {
+    FWidths[FStyle] = LengthPixels(Attribute(iTag, "style:column-width"));
+  }
+  void RowProperties(std::string_view iTag) { FHeights[FStyle] = LengthPixels(Attribute(iTag, "style:row-height")); }
+  void Column(std::int32_t iSheet, std::int32_t& ioColumn, std::int32_t iRepeat, std::string_view iTag) {
+    Apply(iSheet, false, ioColumn, iRepeat, iTag, FWidths);
+    ioColumn = Past(ioColumn, iRepeat, sheet::kColumnCount);
+  }
+  void Row(std::int32_t iSheet, std::int32_t iRow, std::int32_t iRepeat, std::string_view iTag) {
+    if (std::int64_t(iRow) + iRepeat < sheet::kRowCount) Apply(iSheet, true, iRow, iRepeat, iTag, FHeights);
+  }
+
+private:
+  void Apply(std::int32_t iSheet, bool iRows, std::int32_t iFirst, std::int32_t iRepeat, std::string_view iTag,
+             const std::map<std::string, std::int32_t>& iSizes) {
+    if (iSheet < 0 || iSheet >= FBook.SheetCount()) return;
+    sheet::TSizeTree& lines = iRows ? FBook.Sheet(iSheet).Rows() : FBook.Sheet(iSheet).Columns();
+    const auto size = iSizes.find(Attribute(iTag, "table:style-name"));
+    const std::int32_t pixels = size == iSizes.end() ? -1 : size->second;
+    const std::string visibility = Attribute(iTag, "table:visibility");
+    const bool hidden = visibility == "collapse" || visibility == "filter";
+    const std::int32_t last = std::min<std::int64_t>(std::int64_t(iFirst) + iRepeat, lines.Count());
+    for (std::int32_t i = std::max(0, iFirst); i < last; ++i) {
+      if (pixels > 0) lines.SetSize(i, pixels);
+      if (hidden) lines.SetHidden(i, true);
+    }
+  }
+
+  sheet::TWorkbook& FBook;
+  std::string FStyle;
+  std::map<std::string, std::int32_t> FWidths, FHeights;
+};
+
 // The same for ODS: annotations inside the cells of content.xml, the cells counted with their
-// repeats.
-void ReadOdsComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
+// repeats, and the lines' sizes and visibility.
+void ReadOdsExtras(const std::string& iPath, sheet::TWorkbook& ioBook) {
   int code = 0;
   zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
   if (!zip) return;
   const std::string text = PartText(zip, "content.xml");
   zip_discard(zip);
-  std::int32_t sheetIndex = -1, row = -1, rows = 1, column = -1, nextColumn = 0;
+  std::int32_t sheetIndex = -1, row = -1, rows = 1, column = -1, nextColumn = 0, nextLine = 0;
   auto repeat = [](std::string_view iTag, const char* iName) {
     const int n = std::atoi(Attribute(iTag, iName).c_str());
     return n > 0 ? n : 1;
   };
+  TOdsLines lines(ioBook);
   for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
     const std::size_t end = text.find('>', at);
     if (end == std::string::npos) break;
@@ -769,19 +983,30 @@ void ReadOdsComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
       return tag.substr(1, iName.size()) == iName &&
              (tag.size() == iName.size() + 1 || tag[iName.size() + 1] == ' ' || tag[iName.size() + 1] == '/');
     };
-    if (named("table:table")) {
+    if (named("style:style")) {
+      lines.Style(tag);
+    } else if (named("style:table-column-properties")) {
+      lines.ColumnProperties(tag);
+    } else if (named("style:table-row-properties")) {
+      lines.RowProperties(tag);
+    } else if (named("table:table")) {
       ++sheetIndex;
       row = -1;
       rows = 1;
+      nextLine = 0;
+    } else if (named("table:table-column")) {
+      lines.Column(sheetIndex, nextLine, repeat(tag, "table:number-columns-repeated"), tag);
     } else if (named("table:table-row")) {
       // A repeated row counts all its copies; a note in it belongs to the first.
-      row += rows;
+      row = TOdsLines::Past(row, rows, sheet::kRowCount);
       rows = repeat(tag, "table:number-rows-repeated");
       nextColumn = 0;
+      lines.Row(sheetIndex, row, rows, tag);
     } else if (named("table:table-cell") || named("table:covered-table-cell")) {
       column = nextColumn;
-      nextColumn += repeat(tag, "table:number-columns-repeated");
-    } else if (named("office:annotation") && sheetIndex >= 0 && sheetIndex < ioBook.SheetCount() && row >= 0) {
+      nextColumn = TOdsLines::Past(nextColumn, repeat(tag, "table:number-columns-repeated"), sheet::kColumnCount);
+    } else if (named("office:annotation") && sheetIndex >= 0 && sheetIndex < ioBook.SheetCount() && row >= 0 &&
+               row < sheet::kRowCount && column >= 0 && column < sheet::kColumnCount) {
       const std::size_t close = text.find("</office:annotation>", end);
       if (close == std::string::npos) break;
       const std::string_view body(text.data() + end + 1, close - end - 1);
@@ -808,15 +1033,27 @@ void ReadOdsComments(const std::string& iPath, sheet::TWorkbook& ioBook) {
   }
 }
 
-bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& oBook, std::string& oError) {
-  TFactory factory(oBook, iKind == fkOds);
+bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& oBook, const TExchangeTexts& iTexts,
+                   std::string& oError) {
+  const TExchangeTexts invariant;
+  TFactory factory(oBook, iKind == fkOds, iKind == fkCsv ? iTexts : invariant);
   try {
     if (iKind == fkOds) {
       factory.Global.Grammar = ss::formula_grammar_t::ods;
       orcus::orcus_ods(&factory).read_file(iPath);
     } else if (iKind == fkCsv) {
-      orcus::orcus_csv(&factory).read_file(iPath);
+      // orcus takes no CR after a closing quote: at '"a,b" CR LF' it stops reading and says
+      // nothing. It is given the lines with LF ends.
+      std::ifstream in(iPath, std::ios::binary);
+      if (!in.is_open()) throw std::runtime_error("cannot read the file");
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') text[kept++] = text[i];
+      text.resize(kept);
+      orcus::orcus_csv(&factory).read_stream(text);
     } else {
+      factory.Styles().FontLines = ReadXlsxFontLines(iPath);
       orcus::orcus_xlsx(&factory).read_file(iPath);
     }
   } catch (const std::exception& e) {
@@ -827,8 +1064,11 @@ bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& 
     oError = "no sheet";
     return false;
   }
-  if (iKind == fkXlsx || iKind == fkXltx) ReadXlsxComments(iPath, oBook);
-  if (iKind == fkOds) ReadOdsComments(iPath, oBook);
+  if (iKind == fkXlsx || iKind == fkXltx)
+    ReadXlsxExtras(iPath, oBook, [&](std::int32_t iSheet, std::int32_t iColumn) {
+      return factory.WidthGiven(iSheet, iColumn);
+    });
+  if (iKind == fkOds) ReadOdsExtras(iPath, oBook);
   return true;
 }
 
@@ -893,7 +1133,7 @@ bool CanImport(TFileKind iKind) {
   return iKind == fkXlsx || iKind == fkXltx || iKind == fkOds || iKind == fkCsv || iKind == fkXls || iKind == fkXlt;
 }
 
-bool ImportFile(const std::string& iPath, sheet::TWorkbook& ioBook, std::string& oError) {
+bool ImportFile(const std::string& iPath, sheet::TWorkbook& ioBook, std::string& oError, const TExchangeTexts& iTexts) {
   oError.clear();
   const TFileKind kind = FileKindOf(iPath);
   if (!CanImport(kind)) {
@@ -910,8 +1150,8 @@ bool ImportFile(const std::string& iPath, sheet::TWorkbook& ioBook, std::string&
   }
   while (ioBook.SheetCount() > 0) ioBook.RemoveSheet(ioBook.SheetCount() - 1);
   std::string why;
-  const bool ok =
-      kind == fkXls || kind == fkXlt ? ReadWithFreexl(iPath, ioBook, why) : ReadWithOrcus(kind, iPath, ioBook, why);
+  const bool ok = kind == fkXls || kind == fkXlt ? ReadWithFreexl(iPath, ioBook, why)
+                                                 : ReadWithOrcus(kind, iPath, ioBook, iTexts, why);
   if (!ok) {
     sheet::ReadBookData(before, ioBook);
     ioBook.AutoCalc = autoCalc;

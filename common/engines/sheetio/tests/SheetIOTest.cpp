@@ -164,9 +164,10 @@ TEST(SheetIO, StylesAndCommentsReadBack) {
   };
   const sheet::TStyle styles[] = {
       with([](sheet::TStyle& s) { s.Bold = true, s.Format = "0.00"; }),
-      // orcus reads neither "<u/>" nor "<strike/>" of an XLSX font: underline and strike-out are
-      // written but come back off.
       with([](sheet::TStyle& s) { s.Italic = true; }),
+      with([](sheet::TStyle& s) { s.Underline = true; }),
+      with([](sheet::TStyle& s) { s.StrikeOut = true; }),
+      with([](sheet::TStyle& s) { s.Underline = s.StrikeOut = s.Bold = true, s.FontColor = 0xFF0070C0u; }),
       with([](sheet::TStyle& s) { s.FontColor = 0xFFC00000u, s.FontName = "Arial", s.FontSize = 14; }),
       with([](sheet::TStyle& s) { s.FillColor = 0xFF00B050u, s.Format = "#,##0.00"; }),
       with([](sheet::TStyle& s) { s.Format = "dd.mm.yyyy hh:mm"; }),
@@ -198,7 +199,8 @@ TEST(SheetIO, StylesAndCommentsReadBack) {
     EXPECT_TRUE(got == styles[i]) << "row " << i << ": format '" << got.Format << "' font '" << got.FontName << "' "
                                   << got.FontSize << " colour " << std::hex << got.FontColor << " fill "
                                   << got.FillColor << std::dec << " align " << int(got.HorizontalAlign) << "/"
-                                  << int(got.VerticalAlign) << " bold " << got.Bold << " italic " << got.Italic;
+                                  << int(got.VerticalAlign) << " bold " << got.Bold << " italic " << got.Italic
+                                  << " underline " << got.Underline << " strike " << got.StrikeOut;
   }
   const sheet::TCellData* plain = back.Sheet(0).Find(0, 1);
   ASSERT_TRUE(plain);
@@ -229,11 +231,134 @@ std::string PackagePart(const std::string& iPath, const char* iPart) {
   return text;
 }
 
+// Rewrites a part of a package: iFrom replaced by iTo, as another program would have written it.
+void ReplaceInPart(const std::string& iPath, const char* iPart, const std::string& iFrom, const std::string& iTo) {
+  std::string text = PackagePart(iPath, iPart);
+  const std::size_t at = text.find(iFrom);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, iFrom.size(), iTo);
+  int code = 0;
+  zip_t* zip = zip_open(iPath.c_str(), 0, &code);
+  ASSERT_TRUE(zip);
+  zip_source_t* source = zip_source_buffer(zip, text.data(), text.size(), 0);
+  ASSERT_GE(zip_file_add(zip, iPart, source, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+TEST(SheetIO, SheetDefaultWidthsReachTheColumnsWithoutTheirOwn) {
+  // A sheet's defaultColWidth, or else its baseColWidth in digits (padded, rounded up to 8
+  // pixels), is the width of every column the file gives no width of its own.
+  const struct {
+    const char* Format;
+    std::int32_t Width;
+  } cases[] = {{"<sheetFormatPr defaultColWidth=\"20.7109375\" defaultRowHeight=\"15\"/>", 145},
+               {"<sheetFormatPr baseColWidth=\"10\" defaultRowHeight=\"15\"/>", 80},
+               {"<sheetFormatPr baseColWidth=\"8\" defaultRowHeight=\"15\"/>", 64},
+               {"<sheetFormatPr defaultRowHeight=\"15\"/>", 64}};
+  TFolder folder;
+  sheet::TWorkbook book;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::int32_t s = book.AddSheet("S" + std::to_string(i + 1));
+    book.SetInput(s, 0, 0, "x");
+    book.Sheet(s).Columns().SetSize(1, 100);
+  }
+  const std::string file = folder.File("defaults.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    ReplaceInPart(file, ("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml").c_str(),
+                  "<sheetFormatPr defaultRowHeight=\"15\"/>", cases[i].Format);
+  sheet::TWorkbook back;
+  ASSERT_TRUE(ImportFile(file, back, error)) << error;
+  ASSERT_EQ(back.SheetCount(), std::int32_t(std::size(cases)));
+  for (std::int32_t s = 0; s < back.SheetCount(); ++s) {
+    const sheet::TSizeTree& columns = back.Sheet(s).Columns();
+    EXPECT_EQ(columns.Size(1), 100) << cases[s].Format;
+    for (const std::int32_t c : {0, 2, 700, sheet::kColumnCount - 1})
+      EXPECT_EQ(columns.Size(c), cases[s].Width) << cases[s].Format << " column " << c;
+  }
+}
+
 std::string FromHex(std::string_view iHex) {
   std::string out;
   for (std::size_t i = 0; i + 1 < iHex.size(); i += 2)
     out += char(std::stoi(std::string(iHex.substr(i, 2)), nullptr, 16));
   return out;
+}
+
+TEST(SheetIO, SizesAndHiddenLinesReadBack) {
+  // Column widths across Excel's narrow range (below 12 pixels the padding shrinks) and wide
+  // ones, row heights, hidden lines with and without a size of their own, and a line of no size,
+  // which Excel can only hide. Every other line keeps the default.
+  const struct {
+    std::int32_t Index, Size;
+    bool Hidden;
+  } columns[] = {{0, 1, false},  {1, 6, false}, {2, 11, false},  {3, 12, false}, {4, 13, false},    {5, 100, false},
+                 {6, 145, true}, {7, 64, true}, {9, 300, false}, {10, 0, false}, {16383, 90, false}},
+    rows[] = {{0, 1, false},   {1, 7, false},   {2, 21, false}, {3, 33, true},       {4, 20, true},
+              {6, 100, false}, {7, 545, false}, {8, 0, false},  {1048575, 40, false}};
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Sizes");
+  book.AddSheet("Plain");
+  book.SetInput(0, 0, 0, "x");
+  book.SetInput(1, 0, 0, "y");
+  sheet::TSheet& sized = book.Sheet(0);
+  for (const auto& c : columns) {
+    sized.Columns().SetSize(c.Index, c.Size);
+    sized.Columns().SetHidden(c.Index, c.Hidden);
+  }
+  for (const auto& r : rows) {
+    sized.Rows().SetSize(r.Index, r.Size);
+    sized.Rows().SetHidden(r.Index, r.Hidden);
+  }
+  sized.Rows().SetLevel(5, 2);
+  // Formats of whole lines, on a sheet with sizes and on one without.
+  sheet::TStyle bold;
+  bold.Bold = true;
+  const std::uint32_t boldStyle = book.Styles().Intern(bold);
+  sized.Extras.RowStyles[9] = boldStyle;
+  book.AddSheet("Lines");
+  book.Sheet(2).Extras.ColumnStyles[2] = boldStyle;
+  const std::string file = folder.File("sizes.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  sheet::TWorkbook back;
+  ASSERT_TRUE(ImportFile(file, back, error)) << error;
+  ASSERT_EQ(back.SheetCount(), 3);
+  auto check = [](const sheet::TSizeTree& iGot, const auto& iLines, std::int32_t iDefault, const char* iWhat) {
+    for (const auto& l : iLines) {
+      const bool none = l.Size == 0;
+      EXPECT_EQ(iGot.Hidden(l.Index), l.Hidden || none) << iWhat << " " << l.Index;
+      EXPECT_EQ(iGot.Size(l.Index), none ? iDefault : l.Size) << iWhat << " " << l.Index;
+    }
+    std::int32_t custom = 0, hidden = 0;
+    for (std::int32_t i = 0; i < iGot.Count(); ++i) {
+      custom += iGot.Custom(i);
+      hidden += iGot.Hidden(i);
+    }
+    std::int32_t customWanted = 0, hiddenWanted = 0;
+    for (const auto& l : iLines) {
+      customWanted += l.Size != 0 && l.Size != iDefault;
+      hiddenWanted += l.Hidden || l.Size == 0;
+    }
+    EXPECT_EQ(custom, customWanted) << iWhat << ": the other lines keep the default size";
+    EXPECT_EQ(hidden, hiddenWanted) << iWhat;
+  };
+  check(back.Sheet(0).Columns(), columns, 64, "column");
+  check(back.Sheet(0).Rows(), rows, 20, "row");
+  EXPECT_TRUE(back.Sheet(1).Columns().Plain());
+  EXPECT_TRUE(back.Sheet(1).Rows().Plain());
+  // Outline levels go out with their rows; a sheet of default sizes writes no column list.
+  const std::string xml = PackagePart(file, "xl/worksheets/sheet1.xml");
+  const std::size_t grouped = xml.find("<row r=\"6\"");
+  ASSERT_NE(grouped, std::string::npos) << xml;
+  EXPECT_NE(xml.substr(grouped, xml.find('>', grouped) - grouped).find("outlineLevel=\"2\""), std::string::npos) << xml;
+  EXPECT_EQ(PackagePart(file, "xl/worksheets/sheet2.xml").find("<cols>"), std::string::npos);
+  EXPECT_NE(xml.find("<row r=\"10\" s=\"1\" customFormat=\"1\"/>"), std::string::npos) << xml;
+  const std::string lines = PackagePart(file, "xl/worksheets/sheet3.xml");
+  EXPECT_NE(lines.find("<cols><col min=\"3\" max=\"3\" width=\"9.140625\" style=\"1\"/></cols>"), std::string::npos)
+      << lines;
 }
 
 TEST(SheetIO, PicturesCoverTheirAreas) {
@@ -266,6 +391,8 @@ TEST(SheetIO, PicturesCoverTheirAreas) {
   EXPECT_NE(drawing.find("descr=\"Red bar\""), std::string::npos);
 }
 
+void WriteOdsPackage(const std::string& iPath, const std::string& iContent);
+
 // An ODS package with what matters here: OpenFormula references and a named range.
 void WriteOds(const std::string& iPath) {
   const std::string content =
@@ -292,6 +419,10 @@ void WriteOds(const std::string& iPath) {
       R"x(<table:named-expressions><table:named-range table:name="Both" table:base-cell-address="$Data.$A$1" )x"
       R"x(table:cell-range-address="$Data.$A$1:.$A$2"/></table:named-expressions>)x"
       R"x(</office:spreadsheet></office:body></office:document-content>)x";
+  WriteOdsPackage(iPath, content);
+}
+
+void WriteOdsPackage(const std::string& iPath, const std::string& iContent) {
   const std::string manifest =
       R"x(<?xml version="1.0" encoding="UTF-8"?><manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)x"
       R"x(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)x"
@@ -300,7 +431,7 @@ void WriteOds(const std::string& iPath) {
   zip_t* zip = zip_open(iPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   ASSERT_TRUE(zip);
   const std::pair<const char*, const std::string*> parts[] = {
-      {"mimetype", nullptr}, {"content.xml", &content}, {"META-INF/manifest.xml", &manifest}};
+      {"mimetype", nullptr}, {"content.xml", &iContent}, {"META-INF/manifest.xml", &manifest}};
   static const std::string mime = "application/vnd.oasis.opendocument.spreadsheet";
   for (const auto& [name, text] : parts) {
     const std::string& bytes = text ? *text : mime;
@@ -339,6 +470,80 @@ TEST(SheetIO, OdsReferencesBecomeA1) {
   EXPECT_FALSE(comments.at({5, 2}).Visible);
 }
 
+TEST(SheetIO, OdsSizesAndFontLines) {
+  // Lengths in inches and centimetres become pixels at 96 an inch, every repeated line takes its
+  // style's size but the rows filling the sheet to its end; collapsed lines are hidden; bold,
+  // underline and strike-out come with the cells' automatic styles.
+  TFolder folder;
+  const std::string file = folder.File("sizes.ods");
+  WriteOdsPackage(
+      file,
+      R"x(<?xml version="1.0" encoding="UTF-8"?>)x"
+      R"x(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )x"
+      R"x(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )x"
+      R"x(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )x"
+      R"x(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )x"
+      R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:automatic-styles>)x"
+      R"x(<style:style style:name="co1" style:family="table-column">)x"
+      R"x(<style:table-column-properties style:column-width="1.5in"/></style:style>)x"
+      R"x(<style:style style:name="co2" style:family="table-column">)x"
+      R"x(<style:table-column-properties style:column-width="2.54cm"/></style:style>)x"
+      R"x(<style:style style:name="ro1" style:family="table-row">)x"
+      R"x(<style:table-row-properties style:row-height="0.5in"/></style:style>)x"
+      R"x(<style:style style:name="ce1" style:family="table-cell"><style:text-properties )x"
+      R"x(style:text-underline-style="solid" style:text-underline-width="auto" )x"
+      R"x(style:text-underline-color="font-color"/></style:style>)x"
+      R"x(<style:style style:name="ce2" style:family="table-cell"><style:text-properties )x"
+      R"x(fo:font-weight="bold" style:text-line-through-style="solid"/></style:style>)x"
+      R"x(</office:automatic-styles><office:body><office:spreadsheet><table:table table:name="S">)x"
+      R"x(<table:table-column table:style-name="co1"/>)x"
+      R"x(<table:table-column table:style-name="co2" table:visibility="collapse"/>)x"
+      R"x(<table:table-column table:style-name="co2" table:number-columns-repeated="2"/>)x"
+      R"x(<table:table-row table:style-name="ro1">)x"
+      R"x(<table:table-cell table:style-name="ce1" office:value-type="string"><text:p>u</text:p></table:table-cell>)x"
+      R"x(<table:table-cell table:style-name="ce2" office:value-type="string"><text:p>s</text:p></table:table-cell>)x"
+      R"x(<table:table-cell office:value-type="string"><text:p>plain</text:p></table:table-cell>)x"
+      R"x(</table:table-row><table:table-row table:visibility="collapse"><table:table-cell )x"
+      R"x(office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell></table:table-row>)x"
+      R"x(<table:table-row table:style-name="ro1" table:number-rows-repeated="2"><table:table-cell/></table:table-row>)x"
+      R"x(<table:table-row table:style-name="ro1" table:number-rows-repeated="1048572"><table:table-cell/>)x"
+      R"x(</table:table-row></table:table>)x"
+      // Repeats past the sheet's end, as a broken or hostile file may give them.
+      R"x(<table:table table:name="Endless"><table:table-column table:number-columns-repeated="16384" )x"
+      R"x(table:visibility="collapse"/><table:table-column table:number-columns-repeated="16384"/>)x"
+      R"x(<table:table-row table:number-rows-repeated="1048576"><table:table-cell/></table:table-row>)x"
+      R"x(<table:table-row table:number-rows-repeated="1048576" table:visibility="collapse"><table:table-cell )x"
+      R"x(table:number-columns-repeated="16384"/><table:table-cell><office:annotation><text:p>lost</text:p>)x"
+      R"x(</office:annotation></table:table-cell></table:table-row></table:table>)x"
+      R"x(</office:spreadsheet></office:body></office:document-content>)x");
+  sheet::TWorkbook book;
+  std::string error;
+  ASSERT_TRUE(ImportFile(file, book, error)) << error;
+  ASSERT_EQ(book.SheetCount(), 2);
+  EXPECT_TRUE(book.Sheet(1).Columns().Hidden(sheet::kColumnCount - 1));
+  EXPECT_TRUE(book.Sheet(1).Extras.Comments.empty());
+  const sheet::TSheet& sheet = book.Sheet(0);
+  const std::int32_t widths[] = {144, 96, 96, 96, 64};
+  for (std::int32_t c = 0; c < std::int32_t(std::size(widths)); ++c)
+    EXPECT_EQ(sheet.Columns().Size(c), widths[c]) << "column " << c;
+  EXPECT_TRUE(sheet.Columns().Hidden(1));
+  EXPECT_FALSE(sheet.Columns().Hidden(2));
+  const std::pair<std::int32_t, std::int32_t> heights[] = {{0, 48}, {1, 20}, {2, 48}, {3, 48}, {4, 20}, {1048575, 20}};
+  for (const auto& [row, height] : heights) EXPECT_EQ(sheet.Rows().Size(row), height) << "row " << row;
+  EXPECT_TRUE(sheet.Rows().Hidden(1));
+  EXPECT_FALSE(sheet.Rows().Hidden(2));
+  const std::tuple<std::int32_t, bool, bool, bool> fonts[] = {
+      {0, false, true, false}, {1, true, false, true}, {2, false, false, false}};
+  for (const auto& [column, bold, underline, strike] : fonts) {
+    const sheet::TCellData* cell = sheet.Find(0, column);
+    ASSERT_TRUE(cell) << column;
+    const sheet::TStyle& style = book.Styles().At(cell->Style);
+    EXPECT_EQ(style.Bold, bold) << column;
+    EXPECT_EQ(style.Underline, underline) << column;
+    EXPECT_EQ(style.StrikeOut, strike) << column;
+  }
+}
+
 TEST(SheetIO, CsvInTextsOut) {
   TFolder folder;
   const std::string csv = folder.File("in.csv");
@@ -350,6 +555,15 @@ TEST(SheetIO, CsvInTextsOut) {
   EXPECT_EQ(Shown(book, 0, "B3"), "3.5");
   book.SetInput(0, 3, 0, "<b>&");
   book.SetInput(0, 3, 1, "=B2+B3");
+  {
+    // A quoted field before CR LF ends its line, not the read.
+    Write(folder.File("quoted.csv"), "\"a\",\"b, c\"\r\n\"d\"\r\n\"e\"\"f\"\r\ng\r\n");
+    sheet::TWorkbook quoted;
+    ASSERT_TRUE(ImportFile(folder.File("quoted.csv"), quoted, error)) << error;
+    const std::pair<const char*, const char*> cells[] = {
+        {"A1", "a"}, {"B1", "b, c"}, {"A2", "d"}, {"A3", "e\"f"}, {"A4", "g"}};
+    for (const auto& [cell, text] : cells) EXPECT_EQ(Shown(quoted, 0, cell), text) << cell;
+  }
   const std::pair<const char*, std::string> outs[] = {
       {"out.txt", "Name\tAmount\r\nSmith, J.\t12\r\nLee\t3.5\r\n<b>&\t15.5\r\n"},
       {"out.csv", "Name,Amount\r\n\"Smith, J.\",12\r\nLee,3.5\r\n<b>&,15.5\r\n"},
@@ -418,7 +632,7 @@ TEST(SheetIO, FailedImportLeavesTheWorkbook) {
   Write(folder.File("broken.xls"), "no compound document");
   Write(folder.File("broken.ods"), "");
   const std::string files[] = {folder.File("missing.xlsx"), folder.File("broken.xlsx"), folder.File("broken.xls"),
-                               folder.File("broken.ods"), folder.File("picture.png")};
+                               folder.File("broken.ods"),   folder.File("picture.png"), folder.File("missing.csv")};
   sheet::TWorkbook book;
   FillSample(book);
   const std::string before = sheet::BookDataText(book);

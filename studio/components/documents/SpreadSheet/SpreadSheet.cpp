@@ -16,6 +16,7 @@
 #include "zelq/model/Vocabulary.h"
 #include "zelq/sheet/BookData.h"
 #include "zelq/sheetio/SheetIO.h"
+#include "zelq/sheetio/UserTexts.h"
 #include "zelq/widgets/WorksheetView.h"
 #include "zelq/widgets/print/ExportDialog.h"
 #include "zelq/widgets/print/ReportLinks.h"
@@ -802,7 +803,7 @@ bool TIntSpreadSheet::Export(const QString& iFile) {
   if (written) {
     copy.Extras.Options.Active = ShownSheet(FView, *FBook);
     FreezeOwnFunctions(copy);
-    written = sheetio::ExportFile(copy, path, error);
+    written = sheetio::ExportFile(copy, path, error, sheetio::UserTexts());
   }
   if (!written) ShowDataMessage(LnFormat("Unable to export file \"%S\".", {iFile}));
   return written;
@@ -811,7 +812,8 @@ bool TIntSpreadSheet::Export(const QString& iFile) {
 bool TIntSpreadSheet::Import(const QString& iFile) {
   std::string error;
   const std::string path = iFile.toStdString();
-  if (!sheetio::CanImport(sheetio::FileKindOf(path)) || !sheetio::ImportFile(path, *FBook, error)) {
+  if (!sheetio::CanImport(sheetio::FileKindOf(path)) ||
+      !sheetio::ImportFile(path, *FBook, error, sheetio::UserTexts())) {
     ShowDataMessage(LnFormat("Unable to import file \"%S\".", {iFile}));
     return false;
   }

@@ -781,6 +781,8 @@ void TEditorSpreadSheetForm::BuildToolBar() {
   auto add = [this](const char* iName, const char* iCaption) {
     QAction* a = MakeAction({"", iName, iCaption});
     BarIcons->addAction(a);
+    // The item's button carries its name too, so its drop-down part can be pressed.
+    if (QWidget* button = BarIcons->widgetForAction(a)) button->setObjectName(iName);
     return a;
   };
   auto dropDown = [this](QAction* iButton, QMenu* iMenu) {
@@ -1207,6 +1209,9 @@ bool TEditorSpreadSheetForm::FormKeyPress(QKeyEvent* iEvent) {
   // it starts editing the focused cell). Enter is the workbook's own and moves down a cell.
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
     focusNextPrevChild(key == Qt::Key_Tab && !shift);
+    // Reached by the keys, the line edits as if clicked (a window that is not active gets no
+    // focus event to start it).
+    if (focusWidget() == EditCell && EditCell->isEnabled()) SetEditMode(true, true);
     return true;
   }
   // No cancel here: Escape on the workbook does not close the window.

@@ -28,7 +28,8 @@ namespace {
 
 const char* const kForm = "EditorSpreadSheetForm";
 // The page setup the worksheet's spreadsheet starts with, as a designer might have typed it.
-const char* const kPortrait = "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\n  Paper = Letter\r\nend\r\n";
+const char* const kPortrait =
+    "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\n  Paper = Letter\r\nend\r\n";
 
 QString In(const QString& iPath) { return QString(kForm) + "/" + iPath; }
 
@@ -431,7 +432,10 @@ private slots:
     // The gallery shows the picked colour among its custom ones.
     const QJsonArray place = FStudio.Node("MenuBackColor").value("geometry").toArray();
     QVERIFY(!place.isEmpty());
-    QVERIFY(FStudio.Ok(QString("click %1/MenuBackColor %2 %3").arg(In("BarIcons")).arg(place[2].toInt() - 4).arg(place[3].toInt() / 2)));
+    QVERIFY(FStudio.Ok(QString("click %1/MenuBackColor %2 %3")
+                           .arg(In("BarIcons"))
+                           .arg(place[2].toInt() - 4)
+                           .arg(place[3].toInt() / 2)));
     QVERIFY(FStudio.OkSoon("idle"));
     QVERIFY(FStudio.Node("PopupBackColor").value("visible").toBool());
     const QJsonObject custom = FStudio.Node("Custom0");
@@ -509,8 +513,8 @@ private slots:
     QCOMPARE(widgets::PageSetupOfText(printer).Paper, QString("Letter"));
     // The gallery's custom colours are kept for the next editor.
     client::TIniStore settings;
-    QVERIFY(settings.LoadFile((FHome.path() + "/ui-spreadsheet-editor/config/CalverinStudio/CalverinStudio.ini")
-                                  .toStdString()));
+    QVERIFY(settings.LoadFile(
+        (FHome.path() + "/ui-spreadsheet-editor/config/CalverinStudio/CalverinStudio.ini").toStdString()));
     const std::string colors = "Form\\EditorSpreadSheetForm\\Color";
     QCOMPARE(settings.ReadString(colors, "BackCustom", ""), std::to_string(0xF0B000));
     QCOMPARE(settings.ReadString(colors, "FontCustom", ""), std::to_string(0xA03070));

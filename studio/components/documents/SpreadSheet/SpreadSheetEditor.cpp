@@ -2029,7 +2029,8 @@ void TEditorSpreadSheetForm::PickGalleryColor(bool iBack, const QColor& iColor, 
 void TEditorSpreadSheetForm::MoreColors(bool iBack) {
   CommitEditLine(true);
   const std::uint32_t now = iBack ? FBackColor : FFontColor;
-  const QColor chosen = inspector::PickColor(QColor(int(now & 0xFF), int(now >> 8 & 0xFF), int(now >> 16 & 0xFF)), this);
+  const QColor chosen =
+      inspector::PickColor(QColor(int(now & 0xFF), int(now >> 8 & 0xFF), int(now >> 16 & 0xFF)), this);
   if (!chosen.isValid()) return;
   AddCustomColor(iBack, std::uint32_t(chosen.red() | chosen.green() << 8 | chosen.blue() << 16));
 }
@@ -2107,10 +2108,10 @@ void TEditorSpreadSheetForm::LoadSettings() {
   const QString border = QString::fromStdString(store.ReadString(form + "\\Border", "Image", "MenuBorderOutside"));
   if (Action(number) && number.startsWith("MenuNumber")) FNumberImage = number;
   if (Action(border) && border.startsWith("MenuBorder")) FBorderImage = border;
-  FCustomColors[0] = se::CustomColorsOf(QString::fromStdString(store.ReadString(form + "\\Color", "BackCustom", "")),
-                                        kCustomColors);
-  FCustomColors[1] = se::CustomColorsOf(QString::fromStdString(store.ReadString(form + "\\Color", "FontCustom", "")),
-                                        kCustomColors);
+  FCustomColors[0] =
+      se::CustomColorsOf(QString::fromStdString(store.ReadString(form + "\\Color", "BackCustom", "")), kCustomColors);
+  FCustomColors[1] =
+      se::CustomColorsOf(QString::fromStdString(store.ReadString(form + "\\Color", "FontCustom", "")), kCustomColors);
   RefreshCustomSwatches();
   widgets::AssignFormImages(this);
   for (QMenu* m : {PopupBorder, PopupNumber, PopupAuto})

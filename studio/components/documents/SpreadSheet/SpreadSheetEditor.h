@@ -178,7 +178,7 @@ private:
   QHash<QString, QAction*> FActions;
   QHash<QString, std::function<void()>> FHandlers;
   QLabel* FOverlay = nullptr;
-  QWidget* FContainerFrame = nullptr;  // marks the focused picture
+  QWidget* FContainerFrame = nullptr;           // marks the focused picture
   std::vector<std::uint32_t> FCustomColors[2];  // back, font
   std::vector<QToolButton*> FCustomSwatches[2];
   std::vector<QToolButton*> FThemeSwatches;  // both galleries' theme rows

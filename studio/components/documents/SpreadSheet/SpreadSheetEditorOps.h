@@ -6,8 +6,8 @@
 //
 // User-interface thread only (it shares the editor's workbook).
 #include <QString>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>

@@ -463,11 +463,16 @@ private slots:
   void customColorTexts_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("colours") << "255, 65280,16711680" << "255,65280,16711680";
-    QTest::newRow("no colours skipped") << "red,-1,16777216,12" << "12";
-    QTest::newRow("twice once") << "12,13,12" << "12,13";
-    QTest::newRow("at most four") << "1,2,3,4,5,6" << "1,2,3,4";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("colours") << "255, 65280,16711680"
+                             << "255,65280,16711680";
+    QTest::newRow("no colours skipped") << "red,-1,16777216,12"
+                                        << "12";
+    QTest::newRow("twice once") << "12,13,12"
+                                << "12,13";
+    QTest::newRow("at most four") << "1,2,3,4,5,6"
+                                  << "1,2,3,4";
   }
   void customColorTexts() {
     QFETCH(QString, text);

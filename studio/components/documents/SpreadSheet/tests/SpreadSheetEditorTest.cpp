@@ -22,12 +22,15 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "ShownTexts.h"
 #include "SpreadSheet/SpreadSheetConditional.h"
 #include "SpreadSheet/SpreadSheetDialogs.h"
 #include "SpreadSheet/SpreadSheetEditor.h"
 #include "SpreadSheet/SpreadSheetEditorOps.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/studio/StudioClasses.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -494,7 +497,8 @@ private slots:
     widgets::TPageSetup portrait;
     portrait.Orientation = widgets::TPageSetup::poPortrait;
     portrait.Paper = "Letter";
-    source.SetValue("Printer", "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\n  Paper = Letter\r\nend\r\n");
+    source.SetValue("Printer",
+                    "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\n  Paper = Letter\r\nend\r\n");
     auto* editor = new TEditorSpreadSheetForm;
     editor->LoadSpreadSheet(source);
     editor->show();
@@ -581,6 +585,30 @@ private slots:
     QCOMPARE(w.Editor->History()->count(), 1);
     w.Editor->History()->undo();
     QVERIFY(w.Book().Sheet(0).Rules.empty());
+  }
+
+  // The window, its galleries and the picture's Layout dialog in German; function names and
+  // the notations stay as they are.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK",     "SUM", "AVERAGE", "COUNT",  "MIN",  "MAX",    "R1C1",
+                                 "Layout", "1",   "+",       "Format", "Text", "Figures"};
+    auto texts = [](int iLanguage) {
+      ApplyStudioLanguage(iLanguage);
+      TOpen w;
+      std::map<QString, QString> all = widgets::testing::ShownTexts(*w.Editor);
+      widgets::testing::MergeShownTexts(all, new TEditorSpreadSheetLayoutForm);
+      return all;
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    ApplyStudioLanguage(0);
+    const QString invalid = model::LnStr("Invalid cell.");
+    ApplyStudioLanguage(-1);
+    QCOMPARE(invalid, QString("Ungültige Zelle."));
+    QStringList missing;
+    for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void sumItemsNameTheirFunctions() {

@@ -1216,6 +1216,8 @@ bool TEditorSpreadSheetForm::FormKeyPress(QKeyEvent* iEvent) {
   }
   // No cancel here: Escape on the workbook does not close the window.
   if (key == Qt::Key_Escape) return true;
+  // A focused picture takes no typing: the line is off until a cell is clicked.
+  if (FContainerActive && key != Qt::Key_Delete) return false;
   if (key == Qt::Key_Delete) {
     ClearContents();
     return true;

@@ -264,7 +264,9 @@ private slots:
   void pressesOnAPictureSwitchContainerModeOnAndOff() {
     TOpen w;
     w.Book().Sheet(0).Extras.Pictures.push_back({*sheet::ParseAreaA1("C3:D5"), "Logo", {}});
+    w.Book().SetInput(0, 0, 0, "kept");
     w.Editor->View()->WorkbookChanged();
+    w.Editor->RefreshEditLine();
     const QRect onPicture = w.Editor->View()->CellRect(3, 2);
     const QRect onCell = w.Editor->View()->CellRect(0, 0);
     QWidget* viewport = w.Editor->View()->viewport();
@@ -275,6 +277,12 @@ private slots:
     auto* frame = w.Editor->View()->viewport()->findChild<QWidget*>("ContainerFrame");
     QVERIFY(frame && frame->isVisible());
     QVERIFY(frame->geometry().contains(onPicture.center() - origin));
+    // Typing goes nowhere while the picture is focused.
+    for (Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
+      QTest::keyClick(w.Editor->View(), key);
+      QVERIFY(!w.Editor->EditMode());
+      QCOMPARE(w.Editor->EditCell->text(), QString("kept"));
+    }
     QTest::mouseClick(viewport, Qt::LeftButton, {}, onCell.center() - origin);
     QCOMPARE(w.Editor->ContainerIndex(), -1);
     QVERIFY(!w.Editor->Action("MenuFormatLayout")->isEnabled());

@@ -1328,19 +1328,28 @@ void TEditorSpreadSheetForm::CheckContainerMode() {
 
 namespace {
 
-// Where a picture stands in the view's coordinates (its visible part).
+// Where a picture stands in the view's coordinates: the part in sight, nothing when it is
+// scrolled away.
 QRect PictureRect(const sheetview::TSheetView& iView, const TPicture& iPicture) {
   const TArea& a = iPicture.Area;
-  return iView.CellRect(a.Top, a.Left).united(iView.CellRect(a.Bottom, a.Right));
+  TCell last;
+  const QRect sight = iView.viewport()->rect();
+  if (!iView.CellAt(sight.bottomRight(), last)) last = {kLastRow, kLastColumn};
+  const int top = std::max(a.Top, iView.TopRow()), left = std::max(a.Left, iView.LeftColumn());
+  const int bottom = std::min(a.Bottom, last.Row), right = std::min(a.Right, last.Column);
+  if (top > bottom || left > right) return {};
+  return iView.CellRect(top, left).united(iView.CellRect(bottom, right));
 }
 
 }  // namespace
 
 int TEditorSpreadSheetForm::ContainerAt(const QPoint& iPoint) const {
+  // The picture over the pressed cell, the one placed last when they overlap.
+  TCell cell;
+  if (!FView->CellAt(iPoint, cell)) return -1;
   const auto& pictures = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Pictures;
-  const QPoint at = FView->viewport()->mapTo(FView, iPoint);
   for (int i = int(pictures.size()) - 1; i >= 0; --i)
-    if (PictureRect(*FView, pictures[std::size_t(i)]).contains(at)) return i;
+    if (pictures[std::size_t(i)].Area.Contains(cell.Row, cell.Column)) return i;
   return -1;
 }
 

@@ -288,6 +288,15 @@ private slots:
     QVERIFY(!w.Editor->Action("MenuFormatLayout")->isEnabled());
     QVERIFY(!frame->isVisible());
     QCOMPARE(w.Editor->View()->Focused().Row, 0);
+    // A tall picture scrolled so that neither of its corners is in sight is still pressed.
+    w.Book().Sheet(0).Extras.Pictures[0].Area = *sheet::ParseAreaA1("C3:D400");
+    w.Editor->View()->ScrollTo(50, 0);
+    const QRect middle = w.Editor->View()->CellRect(60, 3);
+    QVERIFY(!middle.isEmpty());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, middle.center() - origin);
+    QCOMPARE(w.Editor->ContainerIndex(), 0);
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->geometry().contains(middle.center() - origin));
   }
 
   void layoutPlacesAndSizesTheFocusedPicture() {

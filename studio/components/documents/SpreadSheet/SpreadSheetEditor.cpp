@@ -2073,7 +2073,7 @@ void TEditorSpreadSheetForm::Layout() {
   TEditorSpreadSheetLayoutForm dialog(this);
   dialog.LoadSpreadSheet(*FSpreadSheet, FView, FContainer);
   if (dialog.exec() != QDialog::Accepted) return;
-  Run(LnStr("Layout"), [&, this] { dialog.Apply(*FSpreadSheet); });
+  Run(Action("MenuFormatLayout")->text(), [&, this] { dialog.Apply(*FSpreadSheet); });
   CheckContainerMode();
 }
 

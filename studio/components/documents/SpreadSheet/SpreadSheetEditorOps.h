@@ -6,7 +6,6 @@
 //
 // User-interface thread only (it shares the editor's workbook).
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>

@@ -3,6 +3,7 @@
 // and every dialog are worked through the window, refusals show their messages, and Close writes
 // the copy back into the worksheet's read-only spreadsheet, which is stored with it.
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include "StudioUiFixture.h"
 #include "Table/Table.h"
 #include "UiProcess.h"
+#include "zelq/client/IniStore.h"
 #include "zelq/client/Requests.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/studio/StudioKinds.h"
@@ -25,6 +27,9 @@ using namespace zelq::studio;
 namespace {
 
 const char* const kForm = "EditorSpreadSheetForm";
+// The page setup the worksheet's spreadsheet starts with, as a designer might have typed it.
+const char* const kPortrait =
+    "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\n  Paper = Letter\r\nend\r\n";
 
 QString In(const QString& iPath) { return QString(kForm) + "/" + iPath; }
 
@@ -54,6 +59,18 @@ class SpreadSheetEditorUi : public QObject {
     QVERIFY(FStudio.Ok("click WinMessageForm/ButtonOK"));
     QVERIFY(FStudio.Ok("idle"));
   }
+  // The centre of a cell that shows something, in the view's coordinates.
+  QString Centre(const QString& iRef) {
+    for (const QJsonValue& c : Book().value("cells").toArray())
+      if (c.toObject().value("ref").toString() == iRef) {
+        const QJsonArray r = c.toObject().value("rect").toArray();
+        return QString("%1 %2").arg(r[0].toInt() + r[2].toInt() / 2).arg(r[1].toInt() + r[3].toInt() / 2);
+      }
+    return "0 0";
+  }
+  // Which picture the editor has focused, and where it stands.
+  QJsonObject Focused() { return FStudio.Node("ContainerFrame").value("data").toObject(); }
+  bool Enabled(const QString& iName) { return FStudio.Node(iName).value("enabled").toBool(); }
   void Act(const QString& iCommand) {
     const QJsonObject answer = FStudio.Ask(iCommand);
     QVERIFY2(answer.value("ok").toBool(),
@@ -74,6 +91,7 @@ private slots:
     QVERIFY(spread);
     spread->Init(host);
     spread->SetValue("Align", "alClient");
+    spread->SetValue("Printer", QString(kPortrait));
     sheet::TWorkbook& book = spread->Book();
     book.SetInput(0, 0, 1, "Amount");
     book.SetInput(0, 1, 1, "10");
@@ -346,6 +364,117 @@ private slots:
     QCOMPARE(Cell("B5"), QString("=SUM(B2:B4)"));
   }
 
+  void picturesSwitchContainerModeAndTakeTheirLayout() {
+    const QString file = FHome.filePath("Logo.png");
+    QImage logo(150, 70, QImage::Format_RGB32);
+    logo.fill(QColor("#2e75b6"));
+    QVERIFY(logo.save(file));
+    Act("select " + In("SpreadSheet") + " 2 1");
+    Act("trigger MenuInsertPicture");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("type OpenDialog/fileNameEdit " + file);
+    Act("key OpenDialog/fileNameEdit Return");
+    // The inserted picture is the focused one: only the listed commands stay usable.
+    QCOMPARE(Focused().value("area").toString(), QString("B3"));
+    QVERIFY(!Enabled("EditCell"));
+    QVERIFY(!Enabled("MenuFontName"));
+    QVERIFY(!Enabled("MenuFontBold"));
+    Shot(kForm, "SpreadSheetEditorContainer");
+    // A press on a cell ends container mode, a right click on the picture starts it again.
+    Act("click " + In("SpreadSheet") + " " + Centre("B1"));
+    QCOMPARE(Focused().value("picture").toInt(), -1);
+    QVERIFY(Enabled("EditCell"));
+    QVERIFY(Enabled("MenuFontBold"));
+    Act("click " + In("SpreadSheet") + " " + Centre("B3") + " right");
+    QVERIFY(FStudio.OkSoon("idle"));
+    QCOMPARE(Focused().value("picture").toInt(), 0);
+    const QJsonObject popup = FStudio.Node("PopupContainer");
+    QVERIFY(popup.value("visible").toBool());
+    QStringList items;
+    for (const QJsonValue& a : popup.value("actions").toArray())
+      if (a.toObject().value("enabled").toBool()) items << a.toObject().value("text").toString();
+    QCOMPARE(items, (QStringList{"Layout", "Clear"}));
+    Shot("PopupContainer", "SpreadSheetPopupContainer");
+    Act("trigger MenuFormatLayout");
+    QVERIFY(FStudio.OkSoon("idle"));
+    const QString dialog = "EditorSpreadSheetLayoutForm/";
+    QCOMPARE(FStudio.Node("EditTitle").value("text").toString(), QString("Logo"));
+    QCOMPARE(FStudio.Node("LabelArea").value("text").toString(), QString("B3"));
+    Act("type " + dialog + "EditCell D");
+    Act("click " + dialog + "ButtonOK");
+    Message("Invalid cell.");
+    Act("type " + dialog + "EditCell D2");
+    Act("click " + dialog + "ButtonOriginalSize");
+    // Row 2 is 40 high: three rows and three columns hold 150 x 70 pixels.
+    QCOMPARE(FStudio.Node("LabelArea").value("text").toString(), QString("D2:F4"));
+    Shot("EditorSpreadSheetLayoutForm", "SpreadSheetLayout");
+    Act("click " + dialog + "ButtonOK");
+    QCOMPARE(Focused().value("area").toString(), QString("D2:F4"));
+    Shot(kForm, "SpreadSheetEditorPictureLaidOut");
+    // Clear deletes the focused picture; Undo brings it back where it was laid out.
+    Act("key " + In("SpreadSheet") + " Delete");
+    QCOMPARE(Focused().value("picture").toInt(), -1);
+    QVERIFY(Enabled("EditCell"));
+    Act("key " + In("SpreadSheet") + " Ctrl+Z");
+    Act("click " + In("SpreadSheet") + " " + Centre("B1"));
+  }
+
+  void galleriesKeepCustomColours() {
+    Act("select " + In("SpreadSheet") + " 0 1");
+    Act("trigger MenuBackColorMore");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("type EditorColorForm/EditColorText #00b0f0");
+    Act("click EditorColorForm/ButtonOK");
+    Act("trigger MenuFontColorMore");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("type EditorColorForm/EditColorText #7030a0");
+    Act("click EditorColorForm/ButtonOK");
+    // The gallery shows the picked colour among its custom ones.
+    const QJsonArray place = FStudio.Node("MenuBackColor").value("geometry").toArray();
+    QVERIFY(!place.isEmpty());
+    QVERIFY(FStudio.Ok(QString("click %1/MenuBackColor %2 %3")
+                           .arg(In("BarIcons"))
+                           .arg(place[2].toInt() - 4)
+                           .arg(place[3].toInt() / 2)));
+    QVERIFY(FStudio.OkSoon("idle"));
+    QVERIFY(FStudio.Node("PopupBackColor").value("visible").toBool());
+    const QJsonObject custom = FStudio.Node("Custom0");
+    QVERIFY(custom.value("visible").toBool());
+    QCOMPARE(custom.value("hint").toString(), QString("#00b0f0"));
+    QVERIFY(!FStudio.Node("Custom1").value("visible").toBool());
+    Shot("PopupBackColor", "SpreadSheetBackColorGallery");
+    Act("key PopupBackColor Escape");
+  }
+
+  void tabAndEnterOutsideEditing() {
+    Act("select " + In("SpreadSheet") + " 1 1");
+    // Tab leaves the workbook for the next control: no cell moves, nothing is edited.
+    Act("key " + In("SpreadSheet") + " Tab");
+    QCOMPARE(Book().value("focused").toString(), QString("B2"));
+    QVERIFY(!Enabled("ButtonEditOK"));
+    // Back from the workbook the line takes the focus and edits the cell.
+    Act("click " + In("SpreadSheet") + " " + Centre("B2"));
+    Act("key " + In("SpreadSheet") + " Shift+Tab");
+    QVERIFY(Enabled("ButtonEditOK"));
+    QCOMPARE(Line(), QString("10"));
+    Act("key " + In("EditCell") + " Escape");
+    // Enter is the workbook's: the focus goes down a cell; Escape leaves the window open.
+    Act("key " + In("SpreadSheet") + " Return");
+    QCOMPARE(Book().value("focused").toString(), QString("B3"));
+    Act("key " + In("SpreadSheet") + " Escape");
+    QVERIFY(FStudio.Node(kForm).value("visible").toBool());
+  }
+
+  void printPreviewsWithThePageSetup() {
+    // By its key: the studio's own window has a Print command too.
+    Act("key " + In("SpreadSheet") + " Ctrl+P");
+    QVERIFY(FStudio.OkSoon("idle"));
+    QVERIFY(FStudio.Node("PrintPreview").value("visible").toBool());
+    Shot("PrintPreview", "SpreadSheetPrintPreview");
+    Act("key PrintPreview Escape");
+    QVERIFY(!FStudio.TreeHolds("\"name\":\"PrintPreview\""));
+  }
+
   void closeWritesTheCopyBack() {
     // A formula typed and not confirmed goes in as the window closes.
     Act("select " + In("SpreadSheet") + " 8 1");
@@ -374,6 +503,21 @@ private slots:
     QVERIFY(read);
     QCOMPARE(QString::fromStdString(read->Book().FormulaText(0, 8, 1)), QString("=B5*2"));
     QCOMPARE(read->Book().SheetCount(), 2);
+    // The picture as it was laid out, and the page setup that went through the preview.
+    QCOMPARE(read->Book().Sheet(0).Extras.Pictures.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(sheet::AreaTextA1(read->Book().Sheet(0).Extras.Pictures[0].Area)).remove('$'),
+             QString("D2:F4"));
+    const QString printer = read->Value("Printer").toString();
+    QVERIFY2(printer != kPortrait, qPrintable(printer));
+    QCOMPARE(widgets::PageSetupOfText(printer).Orientation, widgets::TPageSetup::poPortrait);
+    QCOMPARE(widgets::PageSetupOfText(printer).Paper, QString("Letter"));
+    // The gallery's custom colours are kept for the next editor.
+    client::TIniStore settings;
+    QVERIFY(settings.LoadFile(
+        (FHome.path() + "/ui-spreadsheet-editor/config/CalverinStudio/CalverinStudio.ini").toStdString()));
+    const std::string colors = "Form\\EditorSpreadSheetForm\\Color";
+    QCOMPARE(settings.ReadString(colors, "BackCustom", ""), std::to_string(0xF0B000));
+    QCOMPARE(settings.ReadString(colors, "FontCustom", ""), std::to_string(0xA03070));
     QVERIFY(read->FindName("_First"));
     QCOMPARE(read->DatasetByName("Regions"), QString("Table1"));
     // The conditional format went through the stored text: 20 and 30 are greater than 15.

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -712,6 +713,111 @@ void TEditorSpreadSheetSizeForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, 
 void TEditorSpreadSheetSizeForm::Apply(TIntSpreadSheet& ioSpreadSheet, sheetview::TSheetView* iView) const {
   if (FSheet >= ioSpreadSheet.Book().SheetCount()) return;
   se::SetSelectionRowColumnSize(ioSpreadSheet.Book().Sheet(FSheet), iView->Selection(), FRows, EditSize->value());
+}
+
+// Layout -------------------------------------------------------------------------------------
+
+namespace {
+
+// As many cells as a picture may cover where it is placed.
+constexpr std::int64_t kPictureCells = 16384;
+
+}  // namespace
+
+TEditorSpreadSheetLayoutForm::TEditorSpreadSheetLayoutForm(QWidget* iParent)
+    : TSpreadSheetDialog("EditorSpreadSheetLayoutForm", "Layout", iParent) {
+  auto* form = new QFormLayout(Body);
+  form->setContentsMargins(0, 0, 0, 0);
+  EditTitle = widgets::Named(new QLineEdit, "EditTitle");
+  EditCell = widgets::Named(new QLineEdit, "EditCell");
+  EditColumns = widgets::Named(new QSpinBox, "EditColumns");
+  EditColumns->setRange(1, kLastColumn + 1);
+  EditRows = widgets::Named(new QSpinBox, "EditRows");
+  EditRows->setRange(1, kLastRow + 1);
+  LabelArea = widgets::Named(new QLabel, "LabelArea");
+  LabelSize = widgets::Named(new QLabel, "LabelSize");
+  ButtonOriginalSize = widgets::Named(new QPushButton(LnStr("Original Size")), "ButtonOriginalSize");
+  ButtonOriginalSize->setAutoDefault(false);
+  form->addRow(LnStr("Title"), EditTitle);
+  form->addRow(LnStr("Cell"), EditCell);
+  form->addRow(LnStr("Columns"), EditColumns);
+  form->addRow(LnStr("Rows"), EditRows);
+  form->addRow(LnStr("Area"), LabelArea);
+  form->addRow(LnStr("Size"), LabelSize);
+  form->addRow(QString(), ButtonOriginalSize);
+  connect(EditCell, &QLineEdit::textChanged, this, [this] { Refresh(); });
+  connect(EditColumns, &QSpinBox::valueChanged, this, [this] { Refresh(); });
+  connect(EditRows, &QSpinBox::valueChanged, this, [this] { Refresh(); });
+  connect(ButtonOriginalSize, &QPushButton::clicked, this, [this] { ButtonOriginalSizeClick(); });
+  resize(340, 250);
+}
+
+void TEditorSpreadSheetLayoutForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView,
+                                                   int iPicture) {
+  FSpreadSheet = &iSpreadSheet;
+  FSheet = iView->ActiveSheet();
+  FPicture = iPicture;
+  const auto& pictures = iSpreadSheet.Book().Sheet(FSheet).Extras.Pictures;
+  if (iPicture < 0 || iPicture >= int(pictures.size())) return;
+  const TPicture& p = pictures[std::size_t(iPicture)];
+  const QImage image = QImage::fromData(QByteArray::fromStdString(p.Png));
+  FImage = image.isNull() ? QSize() : image.size();
+  ButtonOriginalSize->setEnabled(FImage.isValid());
+  EditTitle->setText(QString::fromStdString(p.Title));
+  EditCell->setText(QString::fromStdString(AreaTextA1(CellArea(p.Area.Top, p.Area.Left))));
+  EditColumns->setValue(p.Area.Right - p.Area.Left + 1);
+  EditRows->setValue(p.Area.Bottom - p.Area.Top + 1);
+  Refresh();
+}
+
+std::optional<TCell> TEditorSpreadSheetLayoutForm::From() const {
+  const auto a = ParseAreaA1(EditCell->text().trimmed().toStdString());
+  if (!a || !a->IsCell()) return std::nullopt;
+  return TCell{a->Top, a->Left};
+}
+
+TArea TEditorSpreadSheetLayoutForm::Area() const {
+  const auto from = From();
+  return se::PictureArea(from.value_or(TCell{0, 0}), EditColumns->value(), EditRows->value());
+}
+
+void TEditorSpreadSheetLayoutForm::Refresh() {
+  if (!FSpreadSheet || FSheet >= FSpreadSheet->Book().SheetCount()) return;
+  if (!From()) {
+    LabelArea->setText(QString());
+    LabelSize->setText(QString());
+    return;
+  }
+  const TArea a = Area();
+  LabelArea->setText(QString::fromStdString(AreaTextA1(a)));
+  const auto [width, height] = se::AreaPixels(FSpreadSheet->Book().Sheet(FSheet), a);
+  QString size = QString("%1 x %2").arg(width).arg(height);
+  if (FImage.isValid()) size += QString(" (%1 x %2)").arg(FImage.width()).arg(FImage.height());
+  LabelSize->setText(size);
+}
+
+void TEditorSpreadSheetLayoutForm::ButtonOriginalSizeClick() {
+  const auto from = From();
+  if (!from || !FImage.isValid() || !FSpreadSheet) return;
+  const auto [columns, rows] =
+      se::PictureSpan(FSpreadSheet->Book().Sheet(FSheet), *from, FImage.width(), FImage.height());
+  EditColumns->setValue(columns);
+  EditRows->setValue(rows);
+}
+
+void TEditorSpreadSheetLayoutForm::DoOK() {
+  if (!From()) return ShowInfo(LnStr("Invalid cell."));
+  if (Area().CellCount() > kPictureCells) return ShowInfo(LnStr("The selected area is too big."));
+  accept();
+}
+
+void TEditorSpreadSheetLayoutForm::Apply(TIntSpreadSheet& ioSpreadSheet) const {
+  if (FSheet >= ioSpreadSheet.Book().SheetCount()) return;
+  auto& pictures = ioSpreadSheet.Book().Sheet(FSheet).Extras.Pictures;
+  if (FPicture < 0 || FPicture >= int(pictures.size()) || !From()) return;
+  TPicture& p = pictures[std::size_t(FPicture)];
+  p.Area = Area();
+  p.Title = EditTitle->text().toStdString();
 }
 
 // Format Cells -------------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 //
 // User-interface thread only.
 #include <QDialog>
+#include <QSize>
 #include <QStringList>
+#include <optional>
 
 #include "SpreadSheet/SpreadSheet.h"
 
@@ -172,6 +174,37 @@ public:
 private:
   int FSheet = 0;
   bool FRows = true;
+};
+
+// Layout of a picture: its title and the cells it stretches over, from a top left cell across
+// columns and down rows; Original Size spans the cells its own pixels need. The picture keeps
+// an area of cells, so it moves and stretches with them.
+class TEditorSpreadSheetLayoutForm : public TSpreadSheetDialog {
+  Q_OBJECT
+public:
+  explicit TEditorSpreadSheetLayoutForm(QWidget* iParent = nullptr);
+  // iPicture: the index of the focused picture on the active sheet of iView.
+  void LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView, int iPicture);
+  void DoOK() override;
+  void ButtonOriginalSizeClick();
+  // The area and title chosen; the editor writes them as one step.
+  void Apply(TIntSpreadSheet& ioSpreadSheet) const;
+  sheet::TArea Area() const;
+  QLineEdit* EditTitle;
+  QLineEdit* EditCell;
+  QSpinBox* EditColumns;
+  QSpinBox* EditRows;
+  QLabel* LabelArea;
+  QLabel* LabelSize;
+  QPushButton* ButtonOriginalSize;
+
+private:
+  void Refresh();
+  std::optional<sheet::TCell> From() const;
+  TIntSpreadSheet* FSpreadSheet = nullptr;
+  int FSheet = 0;
+  int FPicture = -1;
+  QSize FImage;
 };
 
 // Format Cells: the number format, font, alignment and fill of the selection, started from the

@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,7 @@
 #include "zelq/sheet/BookData.h"
 #include "zelq/studio/ColorThemeForm.h"
 #include "zelq/widgets/Pictures.h"
+#include "zelq/widgets/UiTestDriver.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -55,7 +58,16 @@ TSpreadSheetDialogResults& SpreadSheetDialogResults() {
 
 namespace {
 
-const char* const kNoLayoutHint = "Not available: pictures keep the area they were placed over.";
+// As many custom colours as a gallery keeps (one row).
+constexpr int kCustomColors = 10;
+
+// The frame over the focused picture; the driver reads which picture it marks.
+class TContainerFrame : public QFrame, public widgets::IShownData {
+public:
+  using QFrame::QFrame;
+  std::function<QJsonObject()> Data;
+  QJsonObject ShownData() const override { return Data ? Data() : QJsonObject(); }
+};
 
 // The commands that container mode leaves as they are.
 const QStringList& ContainerFree() {
@@ -280,10 +292,7 @@ void TEditorSpreadSheetForm::BuildCommands() {
   auto& h = FHandlers;
   auto book = [this]() -> TWorkbook& { return FSpreadSheet->Book(); };
   auto sheet = [this] { return FView->ActiveSheet(); };
-  h["MenuFilePrint"] = [this] {
-    CommitEditLine(true);
-    FSpreadSheet->PrintComponent(true);
-  };
+  h["MenuFilePrint"] = [this] { Print(); };
   h["MenuFileImport"] = [this] {
     CommitEditLine(true);
     QFileDialog dialog(this, LnStr("Import"), {}, LnStr("Spreadsheets") + " (*.xlsx *.xltx *.ods *.csv *.xls *.xlt)");
@@ -344,19 +353,7 @@ void TEditorSpreadSheetForm::BuildCommands() {
   h["MenuInsertColumns"] = [this] { InsertDeleteCells(true, 2); };
   h["MenuInsertComment"] = [this] { InsertComment(); };
   h["MenuInsertHyperlink"] = [this] { InsertHyperlink(); };
-  h["MenuInsertPicture"] = [this] {
-    CommitEditLine(true);
-    const QString file = QFileDialog::getOpenFileName(this, LnStr("Open"), {}, "*.png *.bmp *.jpg *.svg");
-    if (file.isEmpty()) return;
-    QImage image(file);
-    if (image.isNull()) return ShowInfo(LnStr("Invalid picture."));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    Run(LnStr("Insert Picture"), [=, this] { FSpreadSheet->AddPictureContainer(QFileInfo(file).baseName(), png); });
-    CheckContainerMode();
-  };
+  h["MenuInsertPicture"] = [this] { InsertPicture(); };
   h["MenuInsertSheet"] = [this] { InsertSheet(); };
   h["MenuDeleteCells"] = [this] { InsertDeleteCells(false, 0); };
   h["MenuDeleteRows"] = [this] { InsertDeleteCells(false, 1); };
@@ -410,6 +407,7 @@ void TEditorSpreadSheetForm::BuildCommands() {
     });
   };
   h["MenuFormatRenameSheet"] = [this] { RenameSheet(false); };
+  h["MenuFormatLayout"] = [this] { Layout(); };
   auto rowsColumns = [this, book, sheet](bool iRows, bool iHidden) {
     Run(iRows ? LnStr(iHidden ? "Hide Rows" : "Show Rows") : LnStr(iHidden ? "Hide Columns" : "Show Columns"),
         [=, this] {
@@ -703,15 +701,6 @@ void TEditorSpreadSheetForm::BuildMenus() {
     Action("MenuViewShowFormulas")->setChecked(o.Formulas);
     Action("MenuViewR1C1")->setChecked(o.R1C1);
   });
-  // Entries this version has nothing behind: kept in their place, disabled, with the reason.
-  const std::vector<std::pair<const char*, const char*>> unavailable{{"MenuFormatLayout", kNoLayoutHint}};
-  for (const auto& [name, hint] : unavailable) {
-    QAction* a = Action(name);
-    a->setToolTip(LnStr(hint));
-    a->setStatusTip(LnStr(hint));
-    a->setProperty("unavailable", true);
-    a->setEnabled(false);
-  }
   for (QMenu* m : menus) m->setToolTipsVisible(true);
 
   // The pop-ups reuse the items.
@@ -792,6 +781,8 @@ void TEditorSpreadSheetForm::BuildToolBar() {
   auto add = [this](const char* iName, const char* iCaption) {
     QAction* a = MakeAction({"", iName, iCaption});
     BarIcons->addAction(a);
+    // The item's button carries its name too, so its drop-down part can be pressed.
+    if (QWidget* button = BarIcons->widgetForAction(a)) button->setObjectName(iName);
     return a;
   };
   auto dropDown = [this](QAction* iButton, QMenu* iMenu) {
@@ -854,22 +845,29 @@ void TEditorSpreadSheetForm::BuildToolBar() {
       grid->addWidget(swatch, row, column, 1, isDefault ? 5 : 1);
       connect(swatch, &QToolButton::clicked, this, [this, menu, swatch, isDefault, back = isBack] {
         menu->close();
-        const TStyle& base = FSpreadSheet->Book().Styles().At(0);
-        const QColor c = swatch->property("color").value<QColor>();
-        const std::uint32_t bgr = isDefault ? BookColor(back ? base.FillColor & 0xFFFFFF : base.FontColor & 0xFFFFFF)
-                                            : std::uint32_t(c.red() | c.green() << 8 | c.blue() << 16);
-        (back ? FBackColor : FFontColor) = bgr;
-        if (isDefault) {
-          // The default of the workbook: no fill, automatic font colour.
-          ChangeFont([back](TStyle& s) { (back ? s.FillColor : s.FontColor) = se::kNoColor; });
-          Action(back ? "MenuBackColor" : "MenuFontColor")->setIcon(ColorGlyph(back ? 0 : 1, bgr));
-        } else {
-          ApplyColor(back, bgr);
-        }
+        PickGalleryColor(back, swatch->property("color").value<QColor>(), isDefault);
+      });
+    }
+    // Below them the colours picked in the colour dialog, newest first (shown when there are any).
+    for (int i = 0; i < kCustomColors; ++i) {
+      auto* swatch = new QToolButton(panel);
+      swatch->setObjectName(QString("Custom%1").arg(i));
+      swatch->setFixedSize(18, 18);
+      swatch->hide();
+      grid->addWidget(swatch, 3, i);
+      FCustomSwatches[isBack ? 0 : 1].push_back(swatch);
+      connect(swatch, &QToolButton::clicked, this, [this, menu, swatch, back = isBack] {
+        menu->close();
+        PickGalleryColor(back, swatch->property("color").value<QColor>(), false);
       });
     }
     action->setDefaultWidget(panel);
     menu->addAction(action);
+    QAction* more = new QAction(LnStr("More Colors..."), this);
+    more->setObjectName(isBack ? "MenuBackColorMore" : "MenuFontColorMore");
+    FActions.insert(more->objectName(), more);
+    connect(more, &QAction::triggered, this, [this, back = isBack] { MoreColors(back); });
+    menu->addAction(more);
     menu->addSeparator();
     QAction* theme = isBack ? MakeAction({"", "MenuColorTheme", "Edit Theme Colors"})
                             : new QAction(LnStr("Edit Theme Colors"), this);
@@ -930,6 +928,24 @@ void TEditorSpreadSheetForm::LoadSpreadSheet(TIntSpreadSheet& iSource) {
   FOverlay->setObjectName("EditCellOverlay");
   FOverlay->setAutoFillBackground(true);
   FOverlay->hide();
+  auto* frame = new TContainerFrame(FView->viewport());
+  frame->setObjectName("ContainerFrame");
+  frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+  frame->setStyleSheet("#ContainerFrame { border: 2px dashed #1f5fbf; background: transparent; }");
+  frame->Data = [this]() -> QJsonObject {
+    const auto& pictures = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Pictures;
+    if (FContainer < 0 || FContainer >= int(pictures.size())) return {{"picture", -1}};
+    const TPicture& p = pictures[std::size_t(FContainer)];
+    return {{"picture", FContainer},
+            {"title", QString::fromStdString(p.Title)},
+            {"area", QString::fromStdString(AreaTextA1(p.Area))}};
+  };
+  frame->hide();
+  FContainerFrame = frame;
+  // Tab outside the line's editing goes round the window's controls: line, workbook, Close.
+  for (QWidget* box : std::initializer_list<QWidget*>{MenuFontName, MenuFontSize}) box->setFocusPolicy(Qt::ClickFocus);
+  setTabOrder(EditCell, FView);
+  setTabOrder(FView, ButtonClose);
   FSpreadSheet->CheckDatasets();
   RememberEditCell();
   RefreshEditLine();
@@ -964,9 +980,7 @@ void TEditorSpreadSheetForm::RefreshEditLine() {
 void TEditorSpreadSheetForm::SetEditMode(bool iEdit, bool iRestore) {
   if (FEdit == iEdit) return;
   for (QAction* a : std::as_const(FActions)) {
-    if (a->objectName() == "MenuFormatObject" || a->objectName() == "MenuFormatLayout" ||
-        a->property("unavailable").toBool())
-      continue;
+    if (a->objectName() == "MenuFormatObject" || a->objectName() == "MenuFormatLayout") continue;
     a->setEnabled(!iEdit);
   }
   MenuFontName->setEnabled(!iEdit);
@@ -1147,10 +1161,15 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
       const int container = ContainerAt(mouse->position().toPoint());
       UpdateContainerMode(container);
       FContainer = container;
+      UpdateContainerFrame();
       if (container >= 0) return true;
     }
     if (type == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, [this] { EditCellMouseUp(); });
-    if (type == QEvent::Paint) QTimer::singleShot(0, this, [this] { UpdateEditOverlay(); });
+    if (type == QEvent::Paint)
+      QTimer::singleShot(0, this, [this] {
+        UpdateEditOverlay();
+        UpdateContainerFrame();
+      });
     return QDialog::eventFilter(iObject, iEvent);
   }
   if (iObject->inherits("QTabBar")) {
@@ -1186,6 +1205,19 @@ bool TEditorSpreadSheetForm::FormKeyPress(QKeyEvent* iEvent) {
     return false;
   }
   if (iEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  // Outside editing Tab is the window's: the focus goes on to the next control (to the line
+  // it starts editing the focused cell). Enter is the workbook's own and moves down a cell.
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    focusNextPrevChild(key == Qt::Key_Tab && !shift);
+    // Reached by the keys, the line edits as if clicked (a window that is not active gets no
+    // focus event to start it).
+    if (focusWidget() == EditCell && EditCell->isEnabled()) SetEditMode(true, true);
+    return true;
+  }
+  // No cancel here: Escape on the workbook does not close the window.
+  if (key == Qt::Key_Escape) return true;
+  // A focused picture takes no typing: the line is off until a cell is clicked.
+  if (FContainerActive && key != Qt::Key_Delete) return false;
   if (key == Qt::Key_Delete) {
     ClearContents();
     return true;
@@ -1291,16 +1323,49 @@ void TEditorSpreadSheetForm::CheckContainerMode() {
   const auto& pictures = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Pictures;
   if (FContainer >= int(pictures.size())) FContainer = -1;
   UpdateContainerMode(FContainer);
+  UpdateContainerFrame();
 }
 
+namespace {
+
+// Where a picture stands in the view's coordinates: the part in sight, nothing when it is
+// scrolled away.
+QRect PictureRect(const sheetview::TSheetView& iView, const TPicture& iPicture) {
+  const TArea& a = iPicture.Area;
+  TCell last;
+  const QRect sight = iView.viewport()->rect();
+  if (!iView.CellAt(sight.bottomRight(), last)) last = {kLastRow, kLastColumn};
+  const int top = std::max(a.Top, iView.TopRow()), left = std::max(a.Left, iView.LeftColumn());
+  const int bottom = std::min(a.Bottom, last.Row), right = std::min(a.Right, last.Column);
+  if (top > bottom || left > right) return {};
+  return iView.CellRect(top, left).united(iView.CellRect(bottom, right));
+}
+
+}  // namespace
+
 int TEditorSpreadSheetForm::ContainerAt(const QPoint& iPoint) const {
+  // The picture over the pressed cell, the one placed last when they overlap.
+  TCell cell;
+  if (!FView->CellAt(iPoint, cell)) return -1;
   const auto& pictures = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Pictures;
-  for (int i = int(pictures.size()) - 1; i >= 0; --i) {
-    const TArea& a = pictures[i].Area;
-    const QRect r = FView->CellRect(a.Top, a.Left).united(FView->CellRect(a.Bottom, a.Right));
-    if (r.contains(FView->viewport()->mapTo(FView, iPoint)) || r.contains(iPoint)) return i;
-  }
+  for (int i = int(pictures.size()) - 1; i >= 0; --i)
+    if (pictures[std::size_t(i)].Area.Contains(cell.Row, cell.Column)) return i;
   return -1;
+}
+
+void TEditorSpreadSheetForm::UpdateContainerFrame() {
+  if (!FContainerFrame || !FView) return;
+  const auto& pictures = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Pictures;
+  const QRect r = FContainer >= 0 && FContainer < int(pictures.size())
+                      ? PictureRect(*FView, pictures[std::size_t(FContainer)])
+                      : QRect();
+  if (r.isEmpty()) {
+    FContainerFrame->hide();
+    return;
+  }
+  FContainerFrame->setGeometry(r.translated(-FView->viewport()->pos()).adjusted(-1, -1, 1, 1));
+  FContainerFrame->show();
+  FContainerFrame->raise();
 }
 
 void TEditorSpreadSheetForm::UpdateContainerMode(int iContainer) {
@@ -1308,11 +1373,11 @@ void TEditorSpreadSheetForm::UpdateContainerMode(int iContainer) {
   if (container == FContainerActive) return;
   CommitEditLine(true);
   for (QAction* a : std::as_const(FActions)) {
-    if (ContainerFree().contains(a->objectName()) || a->property("unavailable").toBool()) continue;
+    if (ContainerFree().contains(a->objectName())) continue;
     a->setEnabled(!container);
   }
   Action("MenuFormatObject")->setEnabled(container);
-  Action("MenuFormatLayout")->setEnabled(false);  // pictures keep their area
+  Action("MenuFormatLayout")->setEnabled(container);
   EditCell->setEnabled(!container);
   MenuFontName->setEnabled(!container);
   MenuFontSize->setEnabled(!container);
@@ -1320,6 +1385,7 @@ void TEditorSpreadSheetForm::UpdateContainerMode(int iContainer) {
   FContainerActive = container;
   FContainer = iContainer;
   RefreshFontControls();
+  UpdateContainerFrame();
 }
 
 QMenu* TEditorSpreadSheetForm::ContextPopup(const QPoint& iViewportPoint) {
@@ -1961,6 +2027,93 @@ void TEditorSpreadSheetForm::EditThemeColors() {
   }
 }
 
+void TEditorSpreadSheetForm::PickGalleryColor(bool iBack, const QColor& iColor, bool iDefault) {
+  const TStyle& base = FSpreadSheet->Book().Styles().At(0);
+  const std::uint32_t bgr = iDefault ? BookColor(iBack ? base.FillColor & 0xFFFFFF : base.FontColor & 0xFFFFFF)
+                                     : std::uint32_t(iColor.red() | iColor.green() << 8 | iColor.blue() << 16);
+  (iBack ? FBackColor : FFontColor) = bgr;
+  if (iDefault) {
+    // The default of the workbook: no fill, automatic font colour.
+    ChangeFont([iBack](TStyle& s) { (iBack ? s.FillColor : s.FontColor) = se::kNoColor; });
+    Action(iBack ? "MenuBackColor" : "MenuFontColor")->setIcon(ColorGlyph(iBack ? 0 : 1, bgr));
+  } else {
+    ApplyColor(iBack, bgr);
+  }
+}
+
+void TEditorSpreadSheetForm::MoreColors(bool iBack) {
+  CommitEditLine(true);
+  const std::uint32_t now = iBack ? FBackColor : FFontColor;
+  const QColor chosen =
+      inspector::PickColor(QColor(int(now & 0xFF), int(now >> 8 & 0xFF), int(now >> 16 & 0xFF)), this);
+  if (!chosen.isValid()) return;
+  AddCustomColor(iBack, std::uint32_t(chosen.red() | chosen.green() << 8 | chosen.blue() << 16));
+}
+
+void TEditorSpreadSheetForm::AddCustomColor(bool iBack, std::uint32_t iColor) {
+  se::AddCustomColor(FCustomColors[iBack ? 0 : 1], iColor, kCustomColors);
+  RefreshCustomSwatches();
+  ApplyColor(iBack, iColor & 0xFFFFFF);
+}
+
+void TEditorSpreadSheetForm::RefreshCustomSwatches() {
+  for (int g = 0; g < 2; ++g)
+    for (int i = 0; i < int(FCustomSwatches[g].size()); ++i) {
+      QToolButton* swatch = FCustomSwatches[g][std::size_t(i)];
+      const bool used = i < int(FCustomColors[g].size());
+      swatch->setVisible(used);
+      if (!used) continue;
+      const std::uint32_t c = FCustomColors[g][std::size_t(i)];
+      const QColor color(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+      swatch->setProperty("color", color);
+      swatch->setStyleSheet("background:" + color.name());
+      swatch->setToolTip(color.name());
+    }
+}
+
+void TEditorSpreadSheetForm::Layout() {
+  CommitEditLine(true);
+  if (FContainer < 0) return;
+  TEditorSpreadSheetLayoutForm dialog(this);
+  dialog.LoadSpreadSheet(*FSpreadSheet, FView, FContainer);
+  if (dialog.exec() != QDialog::Accepted) return;
+  Run(Action("MenuFormatLayout")->text(), [&, this] { dialog.Apply(*FSpreadSheet); });
+  CheckContainerMode();
+}
+
+void TEditorSpreadSheetForm::InsertPicture() {
+  CommitEditLine(true);
+  QFileDialog dialog(this, LnStr("Insert Picture"), {}, LnStr("Pictures") + " (*.png *.bmp *.jpg *.jpeg *.svg)");
+  dialog.setObjectName("OpenDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().front();
+  QImage image(file);
+  if (image.isNull()) return ShowInfo(LnStr("Invalid picture."));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  const auto& pictures = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Pictures;
+  const std::size_t before = pictures.size();
+  Run(LnStr("Insert Picture"), [&, this] { FSpreadSheet->AddPictureContainer(QFileInfo(file).baseName(), png); });
+  // The new picture is the focused one, as if it had been clicked.
+  const auto& now = FSpreadSheet->Book().Sheet(FView->ActiveSheet()).Extras.Pictures;
+  if (now.size() > before) FContainer = int(now.size()) - 1;
+  CheckContainerMode();
+}
+
+void TEditorSpreadSheetForm::Print() {
+  CommitEditLine(true);
+  // The preview starts from the copy's page setup and keeps what was chosen there; the setup
+  // reaches the component with the rest of the copy when the window closes.
+  const std::unique_ptr<widgets::IPageSource> pages = FSpreadSheet->PrintPages();
+  widgets::TPageSetup setup = FSpreadSheet->PrintSetup();
+  widgets::Preview(*pages, setup, this, widgets::ComponentPrintTexts(FSource ? FSource->Name() : windowTitle()));
+  FSpreadSheet->SetValue("Printer", QString::fromStdString(setup.ToText()));
+}
+
 void TEditorSpreadSheetForm::LoadSettings() {
   const client::TIniStore store = LoadStore();
   const std::string form = "Form\\" + objectName().toStdString();
@@ -1970,6 +2123,11 @@ void TEditorSpreadSheetForm::LoadSettings() {
   const QString border = QString::fromStdString(store.ReadString(form + "\\Border", "Image", "MenuBorderOutside"));
   if (Action(number) && number.startsWith("MenuNumber")) FNumberImage = number;
   if (Action(border) && border.startsWith("MenuBorder")) FBorderImage = border;
+  FCustomColors[0] =
+      se::CustomColorsOf(QString::fromStdString(store.ReadString(form + "\\Color", "BackCustom", "")), kCustomColors);
+  FCustomColors[1] =
+      se::CustomColorsOf(QString::fromStdString(store.ReadString(form + "\\Color", "FontCustom", "")), kCustomColors);
+  RefreshCustomSwatches();
   widgets::AssignFormImages(this);
   for (QMenu* m : {PopupBorder, PopupNumber, PopupAuto})
     for (QAction* a : m->actions())
@@ -1986,6 +2144,8 @@ void TEditorSpreadSheetForm::SaveSettings() const {
   const std::string form = "Form\\" + objectName().toStdString();
   store.WriteInteger(form + "\\Color", "Back", int(FBackColor));
   store.WriteInteger(form + "\\Color", "Font", int(FFontColor));
+  store.WriteString(form + "\\Color", "BackCustom", se::CustomColorsText(FCustomColors[0]).toStdString());
+  store.WriteString(form + "\\Color", "FontCustom", se::CustomColorsText(FCustomColors[1]).toStdString());
   store.WriteString(form + "\\Number", "Image", FNumberImage.toStdString());
   store.WriteString(form + "\\Border", "Image", FBorderImage.toStdString());
   DataHost().SaveStore(store);

@@ -65,6 +65,10 @@ public:
   void ToggleAbsoluteReference();
   // Container mode with the picture of that index on the active sheet, -1 for none.
   void UpdateContainerMode(int iContainer);
+  // The custom colours of the back (font) colour gallery, newest first.
+  const std::vector<std::uint32_t>& CustomColors(bool iBack) const { return FCustomColors[iBack ? 0 : 1]; }
+  // A colour picked in the colour dialog: kept among the gallery's custom colours and applied.
+  void AddCustomColor(bool iBack, std::uint32_t iColor);
   void RefreshFontControls();
 
   // The symbol and placement (0 … 3) of the user's currency, which the currency items use.
@@ -115,6 +119,7 @@ private:
   void EditCellMouseUp();
   void InsertFromDialog(bool iLink);
   void UpdateEditOverlay();
+  void UpdateContainerFrame();
   int ContainerAt(const QPoint& iViewportPoint) const;
 
   // Commands with behaviour of their own.
@@ -149,6 +154,12 @@ private:
   void InsertHyperlink();
   void CustomFormat();
   void EditThemeColors();
+  void PickGalleryColor(bool iBack, const QColor& iColor, bool iDefault);
+  void MoreColors(bool iBack);
+  void RefreshCustomSwatches();
+  void Layout();
+  void InsertPicture();
+  void Print();
   void LoadSettings();
   void SaveSettings() const;
 
@@ -167,6 +178,9 @@ private:
   QHash<QString, QAction*> FActions;
   QHash<QString, std::function<void()>> FHandlers;
   QLabel* FOverlay = nullptr;
+  QWidget* FContainerFrame = nullptr;           // marks the focused picture
+  std::vector<std::uint32_t> FCustomColors[2];  // back, font
+  std::vector<QToolButton*> FCustomSwatches[2];
   std::vector<QToolButton*> FThemeSwatches;  // both galleries' theme rows
   QAction* FNumberButton = nullptr;
   QAction* FBorderButton = nullptr;

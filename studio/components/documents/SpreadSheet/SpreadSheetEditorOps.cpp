@@ -445,4 +445,60 @@ QString LinkCall(const TLinkChoice& iChoice) {
   return call + ")";
 }
 
+TArea PictureArea(TCell iFrom, int iColumns, int iRows) {
+  TArea a;
+  a.Top = std::clamp(iFrom.Row, 0, kLastRow);
+  a.Left = std::clamp(iFrom.Column, 0, kLastColumn);
+  a.Bottom = int(std::clamp<std::int64_t>(std::int64_t(a.Top) + std::max(1, iRows) - 1, a.Top, kLastRow));
+  a.Right = int(std::clamp<std::int64_t>(std::int64_t(a.Left) + std::max(1, iColumns) - 1, a.Left, kLastColumn));
+  return a;
+}
+
+std::pair<int, int> PictureSpan(const TSheet& iSheet, TCell iFrom, int iWidth, int iHeight) {
+  // Hidden lines give no room; a sheet of hidden lines to its end stops at the end.
+  auto span = [](const TSizeTree& iSizes, int iFirst, int iLast, int iPixels) {
+    int count = 0, covered = 0;
+    for (int i = iFirst; i <= iLast; ++i) {
+      ++count;
+      covered += iSizes.ShownSize(i);
+      if (covered >= iPixels) break;
+    }
+    return std::max(1, count);
+  };
+  return {span(iSheet.Columns(), iFrom.Column, kLastColumn, iWidth), span(iSheet.Rows(), iFrom.Row, kLastRow, iHeight)};
+}
+
+std::pair<int, int> AreaPixels(const TSheet& iSheet, const TArea& iArea) {
+  std::int64_t width = 0, height = 0;
+  for (int c = iArea.Left; c <= iArea.Right && width < (1 << 24); ++c) width += iSheet.Columns().ShownSize(c);
+  for (int r = iArea.Top; r <= iArea.Bottom && height < (1 << 24); ++r) height += iSheet.Rows().ShownSize(r);
+  return {int(width), int(height)};
+}
+
+QString CustomColorsText(const std::vector<std::uint32_t>& iColors) {
+  QStringList parts;
+  for (std::uint32_t c : iColors) parts << QString::number(c & 0xFFFFFF);
+  return parts.join(',');
+}
+
+std::vector<std::uint32_t> CustomColorsOf(const QString& iText, int iLimit) {
+  std::vector<std::uint32_t> colors;
+  for (const QString& part : iText.split(',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const qlonglong value = part.trimmed().toLongLong(&ok);
+    if (!ok || value < 0 || value > 0xFFFFFF) continue;
+    if (std::find(colors.begin(), colors.end(), std::uint32_t(value)) != colors.end()) continue;
+    colors.push_back(std::uint32_t(value));
+    if (int(colors.size()) >= iLimit) break;
+  }
+  return colors;
+}
+
+void AddCustomColor(std::vector<std::uint32_t>& ioColors, std::uint32_t iColor, int iLimit) {
+  iColor &= 0xFFFFFF;
+  ioColors.erase(std::remove(ioColors.begin(), ioColors.end(), iColor), ioColors.end());
+  ioColors.insert(ioColors.begin(), iColor);
+  if (int(ioColors.size()) > iLimit) ioColors.resize(std::size_t(std::max(0, iLimit)));
+}
+
 }  // namespace zelq::studio::sheetedit

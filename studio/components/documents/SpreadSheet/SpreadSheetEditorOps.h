@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "zelq/sheet/Workbook.h"
@@ -116,6 +117,23 @@ TFontState CommonFont(const sheet::TWorkbook& iBook, int iSheet, sheet::TCell iF
 
 // Every row (column) of the selected areas, each cut to the used range, gets the size.
 void SetSelectionRowColumnSize(sheet::TSheet& ioSheet, const std::vector<sheet::TArea>& iAreas, bool iRows, int iSize);
+
+// A picture's area from its top left cell over iColumns and iRows, held to the sheet's end
+// (at least one cell).
+sheet::TArea PictureArea(sheet::TCell iFrom, int iColumns, int iRows);
+// The columns and rows from iFrom that the shown sizes need to cover iWidth x iHeight pixels
+// (the picture at its own size); at least one each, at most up to the sheet's end.
+std::pair<int, int> PictureSpan(const sheet::TSheet& iSheet, sheet::TCell iFrom, int iWidth, int iHeight);
+// The shown width and height of an area in pixels (hidden rows and columns count nothing).
+std::pair<int, int> AreaPixels(const sheet::TSheet& iSheet, const sheet::TArea& iArea);
+
+// A colour gallery's custom colours as the settings keep them: Windows colour values
+// (blue-green-red) joined by ","; reading skips what is no colour and keeps at most iLimit.
+QString CustomColorsText(const std::vector<std::uint32_t>& iColors);
+std::vector<std::uint32_t> CustomColorsOf(const QString& iText, int iLimit);
+// iColor put first among the custom colours, an earlier equal one dropped, the oldest beyond
+// iLimit gone.
+void AddCustomColor(std::vector<std::uint32_t>& ioColors, std::uint32_t iColor, int iLimit);
 
 // The link wizard's call. The kind comes from the function's localizer key.
 enum TLinkKind { lkValue, lkRecord, lkSum, lkCount };

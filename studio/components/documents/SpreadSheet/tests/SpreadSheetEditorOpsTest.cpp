@@ -513,6 +513,72 @@ private slots:
     QCOMPARE(FontSizeOf(text), size);
   }
 
+  // Sizes: columns 64 wide except C (30) and a hidden D; rows 20 high except a hidden row 3.
+  void pictureSpans_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("area");
+    QTest::newRow("exactly one cell") << "A1" << 64 << 20 << "A1";
+    QTest::newRow("one pixel more") << "A1" << 65 << 21 << "A1:B2";
+    QTest::newRow("narrow and hidden lines give less room") << "B1" << 100 << 50 << "B1:E4";
+    QTest::newRow("nothing still one cell") << "F6" << 0 << 0 << "F6";
+    QTest::newRow("held to the sheet's end") << "XFC1048575" << 1000 << 1000 << "XFC1048575:XFD1048576";
+  }
+  void pictureSpans() {
+    QFETCH(QString, from);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, area);
+    TWorkbook book;
+    book.AddSheet("S");
+    TSheet& s = book.Sheet(0);
+    s.Columns().SetSize(2, 30);
+    s.Columns().SetHidden(3, true);
+    s.Rows().SetHidden(2, true);
+    QCOMPARE(s.Columns().ShownSize(0), 64);
+    QCOMPARE(s.Rows().ShownSize(0), 20);
+    const TCell at = C(from.toLatin1().constData());
+    const auto [columns, rows] = PictureSpan(s, at, width, height);
+    const TArea placed = PictureArea(at, columns, rows);
+    QCOMPARE(QString::fromStdString(AreaTextA1(placed)), area);
+    // The placed area covers the pixels unless the sheet ends first.
+    const auto [w, h] = AreaPixels(s, placed);
+    if (placed.Right < kLastColumn) QVERIFY(w >= width);
+    if (placed.Bottom < kLastRow) QVERIFY(h >= height);
+  }
+
+  void customColorTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("colours") << "255, 65280,16711680"
+                             << "255,65280,16711680";
+    QTest::newRow("no colours skipped") << "red,-1,16777216,12"
+                                        << "12";
+    QTest::newRow("twice once") << "12,13,12"
+                                << "12,13";
+    QTest::newRow("at most four") << "1,2,3,4,5,6"
+                                  << "1,2,3,4";
+  }
+  void customColorTexts() {
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QCOMPARE(CustomColorsText(CustomColorsOf(text, 4)), kept);
+  }
+
+  void addedCustomColorsComeFirst() {
+    std::vector<std::uint32_t> colors{1, 2, 3};
+    AddCustomColor(colors, 3, 3);
+    QCOMPARE(colors, (std::vector<std::uint32_t>{3, 1, 2}));
+    AddCustomColor(colors, 9, 3);
+    QCOMPARE(colors, (std::vector<std::uint32_t>{9, 3, 1}));
+    // A colour value with an alpha byte keeps only its colour.
+    AddCustomColor(colors, 0xFF000001u, 3);
+    QCOMPARE(colors, (std::vector<std::uint32_t>{1, 9, 3}));
+  }
+
   void commonFontOfMixedCells() {
     TBook b;
     b.Set("A1", "1");

@@ -2,26 +2,35 @@
 // writes the copy back into a component that stays read-only.
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "ShownTexts.h"
 #include "SpreadSheet/SpreadSheetConditional.h"
+#include "SpreadSheet/SpreadSheetDialogs.h"
 #include "SpreadSheet/SpreadSheetEditor.h"
+#include "SpreadSheet/SpreadSheetEditorOps.h"
 #include "zelq/model/DataHost.h"
+#include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
+#include "zelq/studio/StudioClasses.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -46,6 +55,17 @@ struct TOpen {
   }
   void Trigger(const char* iName) { Editor->Action(iName)->trigger(); }
 };
+
+// A PNG of that size in one colour.
+std::string Png(int iWidth, int iHeight) {
+  QImage image(iWidth, iHeight, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png.toStdString();
+}
 
 // Answers the next modal dialog by a click on its button of that name.
 void AnswerNextDialog(const QString& iButton) {
@@ -113,9 +133,8 @@ private slots:
     QCOMPARE(w.Editor->EditCell->text(), QString("old"));
     QVERIFY(w.Editor->Action("MenuFillDown")->isEnabled());
     QVERIFY(!w.Editor->ButtonEditOK->isEnabled());
-    // Entries with nothing behind them stay disabled through both modes.
+    // Without a focused picture Layout stays disabled through both modes.
     QVERIFY(!w.Editor->Action("MenuFormatLayout")->isEnabled());
-    QVERIFY(!w.Editor->Action("MenuFormatLayout")->toolTip().isEmpty());
     // An emptied line clears the cell.
     w.Editor->SetEditMode(true, true);
     w.Editor->EditCell->setText("   ");
@@ -222,16 +241,136 @@ private slots:
 
   void aFocusedPictureSwitchesToContainerMode() {
     TOpen w;
-    w.Book().Sheet(0).Extras.Pictures.push_back({*sheet::ParseAreaA1("B2:C4"), "Logo", {}});
+    w.Book().Sheet(0).Extras.Pictures.push_back({*sheet::ParseAreaA1("B2:C4"), "Logo", Png(8, 8)});
     w.Editor->UpdateContainerMode(0);
     QCOMPARE(w.Editor->Action("MenuEditClearContents")->text(), QString("Clear"));
     QVERIFY(!w.Editor->Action("MenuInsertRows")->isEnabled());
+    QVERIFY(!w.Editor->Action("MenuBackColorMore")->isEnabled());
     QVERIFY(w.Editor->Action("MenuInsertSheet")->isEnabled());
+    QVERIFY(w.Editor->Action("MenuFormatObject")->isEnabled());
+    QVERIFY(w.Editor->Action("MenuFormatLayout")->isEnabled());
     QVERIFY(!w.Editor->EditCell->isEnabled());
     w.Trigger("MenuEditClearContents");
     QVERIFY(w.Book().Sheet(0).Extras.Pictures.empty());
     QCOMPARE(w.Editor->Action("MenuEditClearContents")->text(), QString("Clear Contents"));
     QVERIFY(w.Editor->Action("MenuInsertRows")->isEnabled());
+    QVERIFY(!w.Editor->Action("MenuFormatLayout")->isEnabled());
+    // The deleted picture comes back with Undo, in its place.
+    w.Editor->History()->undo();
+    QCOMPARE(w.Book().Sheet(0).Extras.Pictures.size(), std::size_t(1));
+    QVERIFY(w.Book().Sheet(0).Extras.Pictures[0].Area.SameCells(*sheet::ParseAreaA1("B2:C4")));
+  }
+
+  void pressesOnAPictureSwitchContainerModeOnAndOff() {
+    TOpen w;
+    w.Book().Sheet(0).Extras.Pictures.push_back({*sheet::ParseAreaA1("C3:D5"), "Logo", {}});
+    w.Book().SetInput(0, 0, 0, "kept");
+    w.Editor->View()->WorkbookChanged();
+    w.Editor->RefreshEditLine();
+    const QRect onPicture = w.Editor->View()->CellRect(3, 2);
+    const QRect onCell = w.Editor->View()->CellRect(0, 0);
+    QWidget* viewport = w.Editor->View()->viewport();
+    const QPoint origin = viewport->pos();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onPicture.center() - origin);
+    QCOMPARE(w.Editor->ContainerIndex(), 0);
+    QVERIFY(w.Editor->Action("MenuFormatLayout")->isEnabled());
+    auto* frame = w.Editor->View()->viewport()->findChild<QWidget*>("ContainerFrame");
+    QVERIFY(frame && frame->isVisible());
+    QVERIFY(frame->geometry().contains(onPicture.center() - origin));
+    // Typing goes nowhere while the picture is focused.
+    for (Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
+      QTest::keyClick(w.Editor->View(), key);
+      QVERIFY(!w.Editor->EditMode());
+      QCOMPARE(w.Editor->EditCell->text(), QString("kept"));
+    }
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onCell.center() - origin);
+    QCOMPARE(w.Editor->ContainerIndex(), -1);
+    QVERIFY(!w.Editor->Action("MenuFormatLayout")->isEnabled());
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(w.Editor->View()->Focused().Row, 0);
+    // A tall picture scrolled so that neither of its corners is in sight is still pressed.
+    w.Book().Sheet(0).Extras.Pictures[0].Area = *sheet::ParseAreaA1("C3:D400");
+    w.Editor->View()->ScrollTo(50, 0);
+    const QRect middle = w.Editor->View()->CellRect(60, 3);
+    QVERIFY(!middle.isEmpty());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, middle.center() - origin);
+    QCOMPARE(w.Editor->ContainerIndex(), 0);
+    QVERIFY(frame->isVisible());
+    QVERIFY(frame->geometry().contains(middle.center() - origin));
+  }
+
+  void layoutPlacesAndSizesTheFocusedPicture() {
+    TOpen w;
+    // The history reads the workbook anew: the pictures are looked up each time.
+    auto pictures = [&]() -> std::vector<sheet::TPicture>& { return w.Book().Sheet(0).Extras.Pictures; };
+    pictures().push_back({*sheet::ParseAreaA1("A1"), "First", Png(8, 8)});
+    pictures().push_back({*sheet::ParseAreaA1("B2"), "Logo", Png(150, 70)});
+    w.Editor->UpdateContainerMode(1);
+    // A cell that is none is refused and the dialog stays; then a place and a span are taken.
+    QStringList seen;
+    const int messages = int(FPrompt.Messages.size());
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TEditorSpreadSheetLayoutForm*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen << dialog->EditTitle->text() << dialog->EditCell->text() << dialog->LabelArea->text();
+      dialog->EditCell->setText("B2:C3");
+      dialog->ButtonOK->click();
+      seen << QString::number(dialog->isVisible());
+      dialog->EditCell->setText("c3");
+      dialog->EditColumns->setValue(2);
+      dialog->EditRows->setValue(3);
+      dialog->EditTitle->setText("Moved");
+      seen << dialog->LabelArea->text();
+      dialog->ButtonOK->click();
+    });
+    w.Trigger("MenuFormatLayout");
+    QCOMPARE(seen, (QStringList{"Logo", "B2", "B2", "1", "C3:D5"}));
+    QCOMPARE(FPrompt.Messages.value(messages), QString("Invalid cell."));
+    QVERIFY(pictures()[1].Area.SameCells(*sheet::ParseAreaA1("C3:D5")));
+    QCOMPARE(QString::fromStdString(pictures()[1].Title), QString("Moved"));
+    QVERIFY(pictures()[0].Area.SameCells(*sheet::ParseAreaA1("A1")));
+    QCOMPARE(w.Editor->ContainerIndex(), 1);
+    QCOMPARE(w.Editor->History()->count(), 1);
+    // Original Size covers the picture's own pixels; a span past the cell limit is refused.
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TEditorSpreadSheetLayoutForm*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->EditColumns->setValue(200);
+      dialog->EditRows->setValue(200);
+      dialog->ButtonOK->click();
+      seen << FPrompt.Messages.last();
+      dialog->ButtonOriginalSize->click();
+      dialog->ButtonOK->click();
+    });
+    w.Trigger("MenuFormatLayout");
+    QCOMPARE(seen.last(), QString("The selected area is too big."));
+    const sheet::TSheet& sheet = w.Book().Sheet(0);
+    const sheet::TArea a = pictures()[1].Area;
+    const auto [width, height] = sheetedit::AreaPixels(sheet, a);
+    QVERIFY2(width >= 150 && height >= 70, qPrintable(QString("%1 x %2").arg(width).arg(height)));
+    QVERIFY(width - sheet.Columns().ShownSize(a.Right) < 150);
+    QVERIFY(height - sheet.Rows().ShownSize(a.Bottom) < 70);
+    QCOMPARE(w.Editor->History()->count(), 2);
+    w.Editor->History()->undo();
+    QVERIFY(pictures()[1].Area.SameCells(*sheet::ParseAreaA1("C3:D5")));
+  }
+
+  void insertedPictureIsFocused() {
+    TOpen w;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Logo.png");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(file));
+    w.Editor->View()->Focus(2, 1);
+    PickNextFile(file);
+    w.Trigger("MenuInsertPicture");
+    const auto& pictures = w.Book().Sheet(0).Extras.Pictures;
+    QCOMPARE(pictures.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(pictures[0].Title), QString("Logo"));
+    QVERIFY(pictures[0].Area.SameCells(sheet::CellArea(2, 1)));
+    QCOMPARE(w.Editor->ContainerIndex(), 0);
+    QVERIFY(w.Editor->Action("MenuFormatLayout")->isEnabled());
   }
 
   void importReplacesTheCopyAsOneStep() {
@@ -289,6 +428,111 @@ private slots:
     w.Editor->PopupBackColor->findChild<QToolButton*>("Default")->click();
     QVERIFY(!w.Book().Sheet(0).Find(1, 0));
     QVERIFY(w.Editor->PopupFontColor->findChild<QToolButton*>("Theme0"));
+  }
+
+  void customColorsComeFromAndGoToTheSettings() {
+    client::TIniStore store;
+    const std::string section = "Form\\EditorSpreadSheetForm\\Color";
+    // Red and green as Windows colour values; what is no colour is skipped.
+    store.WriteString(section, "BackCustom", "255,bad,65280,-4");
+    model::DataHost().LoadStore = [&] { return store; };
+    model::DataHost().SaveStore = [&](const client::TIniStore& iStore) { store = iStore; };
+    // The store goes with this test, whichever way it ends.
+    const std::unique_ptr<void, void (*)(void*)> unhook(&store, [](void*) {
+      model::DataHost().LoadStore = nullptr;
+      model::DataHost().SaveStore = nullptr;
+    });
+    {
+      TOpen w;
+      auto swatch = [&](bool iBack, int i) {
+        return (iBack ? w.Editor->PopupBackColor : w.Editor->PopupFontColor)
+            ->findChild<QToolButton*>(QString("Custom%1").arg(i));
+      };
+      QVERIFY(!swatch(true, 0)->isHidden() && !swatch(true, 1)->isHidden());
+      QVERIFY(swatch(true, 2)->isHidden());
+      QVERIFY(swatch(false, 0)->isHidden());
+      QCOMPARE(swatch(true, 0)->property("color").value<QColor>(), QColor(Qt::red));
+      QCOMPARE(swatch(true, 1)->property("color").value<QColor>(), QColor(0, 255, 0));
+      // A custom swatch colours the selection like any other.
+      w.Editor->View()->Focus(0, 0);
+      swatch(true, 1)->click();
+      QCOMPARE(w.Book().Styles().At(w.Book().Sheet(0).Find(0, 0)->Style).FillColor, 0x00FF00u);
+      // The colour dialog's colour goes first and is applied; picking red again moves it up.
+      QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != "EditorColorForm") return;
+        auto* text = dialog->findChild<QLineEdit*>("EditColorText");
+        text->selectAll();
+        QTest::keyClicks(text, "#0000ff");
+        dialog->findChild<QPushButton*>("ButtonOK")->click();
+      });
+      w.Trigger("MenuFontColorMore");
+      QCOMPARE(w.Book().Styles().At(w.Book().Sheet(0).Find(0, 0)->Style).FontColor, 0x0000FFu);
+      QCOMPARE(swatch(false, 0)->property("color").value<QColor>(), QColor(Qt::blue));
+      w.Editor->AddCustomColor(true, 0x0000FF);
+      QCOMPARE(w.Editor->CustomColors(true), (std::vector<std::uint32_t>{0x0000FF, 0x00FF00}));
+      w.Editor->close();
+    }
+    QCOMPARE(store.ReadString(section, "BackCustom", "?"), std::string("255,65280"));
+    QCOMPARE(store.ReadString(section, "FontCustom", "?"), std::string("16711680"));
+    QCOMPARE(store.ReadInteger(section, "Font", 0), 0xFF0000);
+  }
+
+  void tabOutsideEditingMovesTheFocusEnterTheCell() {
+    TOpen w;
+    w.Book().SetInput(0, 1, 1, "kept");
+    w.Editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.Editor.get()));
+    sheetview::TSheetView* view = w.Editor->View();
+    view->Focus(1, 1);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Editor->ButtonClose);
+    QVERIFY(!w.Editor->EditMode());
+    QCOMPARE(view->Focused().Column, 1);
+    // Back from the workbook the focus reaches the line, which starts editing the cell.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w.Editor->EditCell);
+    QVERIFY(w.Editor->EditMode());
+    QCOMPARE(w.Editor->EditCell->text(), QString("kept"));
+    w.Editor->ButtonEditCancel->click();
+    // Enter moves the focused cell down without touching it; Escape leaves the window open.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->Focused().Row, 2);
+    QVERIFY(!w.Editor->EditMode());
+    QCOMPARE(QString::fromStdString(w.Book().Value(0, 1, 1).ToText()), QString("kept"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(w.Editor->isVisible());
+  }
+
+  void printPreviewKeepsItsSetupForTheComponent() {
+    TIntSpreadSheet source(SpreadSheetClass(), nullptr);
+    source.setObjectName("Figures");
+    source.Book().SetInput(0, 0, 0, "7");
+    widgets::TPageSetup portrait;
+    portrait.Orientation = widgets::TPageSetup::poPortrait;
+    portrait.Paper = "Letter";
+    source.SetValue("Printer",
+                    "object PageSetup: TPageSetup\r\n  Orientation = poPortrait\r\n  Paper = Letter\r\nend\r\n");
+    auto* editor = new TEditorSpreadSheetForm;
+    editor->LoadSpreadSheet(source);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* preview = QApplication::activeModalWidget();
+      previewed = preview && preview->objectName() == "PrintPreview";
+      if (preview) static_cast<QDialog*>(preview)->reject();
+    });
+    editor->Action("MenuFilePrint")->trigger();
+    QVERIFY(previewed);
+    const QString kept = editor->WorkingCopy()->Value("Printer").toString();
+    QCOMPARE(kept, QString::fromStdString(portrait.ToText()));
+    editor->close();
+    delete editor;
+    QCOMPARE(source.Value("Printer").toString(), kept);
   }
 
   void conditionalFormattingIsOneStepAndRefusesBadRules() {
@@ -358,6 +602,30 @@ private slots:
     QCOMPARE(w.Editor->History()->count(), 1);
     w.Editor->History()->undo();
     QVERIFY(w.Book().Sheet(0).Rules.empty());
+  }
+
+  // The window, its galleries and the picture's Layout dialog in German; function names and
+  // the notations stay as they are.
+  void everyTextIsGerman() {
+    const std::set<QString> same{"OK",     "SUM", "AVERAGE", "COUNT",  "MIN",  "MAX",    "R1C1",
+                                 "Layout", "1",   "+",       "Format", "Text", "Figures"};
+    auto texts = [](int iLanguage) {
+      ApplyStudioLanguage(iLanguage);
+      TOpen w;
+      std::map<QString, QString> all = widgets::testing::ShownTexts(*w.Editor);
+      widgets::testing::MergeShownTexts(all, new TEditorSpreadSheetLayoutForm);
+      return all;
+    };
+    const auto english = texts(-1);
+    const auto german = texts(0);
+    ApplyStudioLanguage(0);
+    const QString invalid = model::LnStr("Invalid cell.");
+    ApplyStudioLanguage(-1);
+    QCOMPARE(invalid, QString("Ungültige Zelle."));
+    QStringList missing;
+    for (const QString& left : widgets::testing::Untranslated(english, german, same)) missing << left.section(": ", 1);
+    missing.removeDuplicates();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(" | ")));
   }
 
   void sumItemsNameTheirFunctions() {

@@ -638,6 +638,22 @@ private slots:
         QCOMPARE(name.value("name").toString(), QString("SalesRows"));
         QCOMPARE(name.value("dataset").toString(), QString("ViewSales"));
         QCOMPARE(name.value("reference").toString(), QString("='Sales'!$A$2:$D$145"));
+        // A click on the chart's bar of Spain runs its script, which names the bar.
+        QJsonObject chart;
+        for (int i = 0; i < 50 && chart.value("categories").toArray().size() < 2; ++i, QTest::qWait(100))
+          chart = studio.Node("SpreadSheetChartSales").value("data").toObject();
+        const qsizetype spain = chart.value("categories").toVariant().toStringList().indexOf("Spain");
+        QVERIFY2(spain >= 0, QJsonDocument(chart).toJson(QJsonDocument::Compact).left(2000).constData());
+        const QJsonArray bar =
+            chart.value("series").toArray().at(0).toObject().value("rects").toArray().at(spain).toArray();
+        QVERIFY(bar.size() == 4 && bar[3].toDouble() > 0);
+        QVERIFY(studio.Ok(QString("click SpreadSheetChartSales %1 %2")
+                              .arg(int(bar[0].toDouble() + bar[2].toDouble() / 2))
+                              .arg(int(bar[1].toDouble() + bar[3].toDouble() / 2))));
+        QVERIFY(studio.OkSoon("grab WinMessageForm " + ShotPath("StudioSpreadSheetChartClicked")));
+        QVERIFY2(studio.TreeHolds("You clicked Spain."), studio.Tree().right(2000).constData());
+        QVERIFY(studio.OkSoon("click WinMessageForm/ButtonOK"));
+        QVERIFY(studio.Ok("idle"));
       }
       if (name == "Map") {
         // Every city of the demonstration at its place, all of them in view.

@@ -171,10 +171,11 @@ private slots:
     QVERIFY(studio.Ok("trigger MenuViewSystem"));
     QVERIFY(Shows(studio, "EditorSystemForm"));
     const QString grid = "EditorSystemForm/GridFrameView";
-    // The start worksheet's commands beside its memory table, import and text.
+    // The start worksheet's commands and its two scripts beside its memory table, import and text.
     const QStringList shown = RowTexts(studio, grid);
-    QVERIFY2(shown.size() == 6 && shown.contains("CommandRegions|Command||Default") &&
-                 shown.contains("ContainerStart|Container||Default") && shown.contains("ScriptRegions|Script||Default"),
+    QVERIFY2(shown.size() == 7 && shown.contains("CommandRegions|Command||Default") &&
+                 shown.contains("ContainerStart|Container||Default") &&
+                 shown.contains("ScriptRegions|Script||Default") && shown.contains("ScriptClicked|Script||Default"),
              qPrintable(shown.join(" / ")));
     QVERIFY(studio.Ok("grab EditorSystemForm " + ScreenshotPath("nonvisual", "SystemWindowStart")));
 
@@ -185,7 +186,7 @@ private slots:
     QVERIFY(studio.Ok("select EditorSystemForm/EditGroupByColumn 2"));
     QVERIFY(studio.Ok("idle"));
     const QStringList grouped = RowTexts(studio, grid);
-    QVERIFY2(grouped.size() == 12 && grouped[0].startsWith(QString::fromUtf8("\u25BE Kind: Command (1)")) &&
+    QVERIFY2(grouped.size() == 13 && grouped[0].startsWith(QString::fromUtf8("\u25BE Kind: Command (1)")) &&
                  grouped[1].startsWith("CommandRegions|"),
              qPrintable(grouped.join(" / ")));
     const QJsonArray header = studio.Ask("rows " + grid).value("rows").toArray()[0].toObject().value("rect").toArray();

@@ -41,6 +41,7 @@
 #include "zelq/studio/SourceCodeForm.h"
 #include "zelq/studio/StudioFilters.h"
 #include "zelq/studio/StudioRegistration.h"
+#include "zelq/studio/StudioScriptLibrary.h"
 
 namespace zelq::studio {
 
@@ -131,6 +132,8 @@ const widgets::TProgramKinds& StudioKinds() {
     InstallSourceCodeEditor(k.Gui);
     // The data views hand their focused record to the documents' cell windows.
     InstallDirectWindows();
+    // The charts leave the label of a clicked point in the scripts' SeriesLabel.
+    InstallSharedScriptTexts();
     return k;
   }();
   return kinds;

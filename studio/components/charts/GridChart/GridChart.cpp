@@ -21,6 +21,7 @@
 #include "zelq/model/PropertyLists.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
+#include "zelq/studio/ScriptVariables.h"
 
 namespace zelq::studio {
 
@@ -598,6 +599,15 @@ void TIntChartView::ChangeDivision(client::TDivision iDivision) {
 
 void TIntChartView::ClickRecord(int iRecord) {
   FClicked = iRecord >= 0 && iRecord < FData.RecordCount() ? iRecord : -1;
+  // The record's category as the shown level names it (a level's own label part); a record
+  // without one leaves the scripts an empty text, never the last click's.
+  QString category;
+  if (FClicked >= 0) {
+    const bool level = FLevel > 0 && FLevel <= int(FData.LabelParts.size());
+    const std::vector<std::string>& texts = level ? FData.LabelParts[std::size_t(FLevel - 1)] : FData.Categories;
+    if (std::size_t(FClicked) < texts.size()) category = QString::fromStdString(texts[std::size_t(FClicked)]);
+  }
+  SetScriptText(kSeriesLabel, category);
   if (FClicked >= 0) Drilldown();
 }
 

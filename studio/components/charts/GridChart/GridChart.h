@@ -99,7 +99,8 @@ public:
   bool MoveDouble(int iFrom, int iTo);
   void ChangeDimension(const QString& iDimension) override;
   void ChangeDivision(client::TDivision iDivision) override;
-  // The reply record of the point the user clicked: the labels' drill-down with it.
+  // The reply record of the point the user clicked: its category (at the shown level) into the
+  // scripts' SeriesLabel, then the labels' drill-down with it.
   void ClickRecord(int iRecord);
   // Every label's drill-down with the record the user clicked last (-1 when none).
   void Drilldown() override;

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
-#include "Button/Button.h"
+#include "Clicks/ChartClicks.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Language.h"
 #include "zelq/widgets/WorksheetView.h"
@@ -51,16 +51,12 @@ TGridChartWidget::TGridChartWidget(TIntChartView& iView, QWidget* iParent) : QWi
     if (FView)
       if (auto* holder = qobject_cast<TIntChart*>(FView->ParentComponent())) holder->Customize();
   });
-  connect(Chart, &charts::TChartView::PointClicked, this,
-          [this](const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys) {
-            if (!FView || !iHit.Valid()) return;
-            if (components::DesignerTakesPress(model::IsDesignMode(), iButton, iKeys)) return;
-            // The point's record as the shown model orders its points (a level, a sort).
-            const charts::TChartModel& m = Chart->Model();
-            if (iHit.Series < int(m.Series.size()))
-              FView->ClickRecord(m.Series[std::size_t(iHit.Series)].RecordOf(iHit.Point));
-            if (FView && FView->Value("Action").toString() != "baNone") components::QueueClickAction(this, *FView);
-          });
+  ConnectPointClicks(*Chart, iView, [this](const charts::THit& iHit) {
+    // The point's record as the shown model orders its points (a level, a sort).
+    const charts::TChartModel& m = Chart->Model();
+    if (FView && iHit.Series < int(m.Series.size()))
+      FView->ClickRecord(m.Series[std::size_t(iHit.Series)].RecordOf(iHit.Point));
+  });
   connect(&iView, &TIntChartView::ViewChanged, this, &TGridChartWidget::Renew);
   Renew();
 }

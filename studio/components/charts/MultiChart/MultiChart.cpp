@@ -20,6 +20,7 @@
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/EditorHelpers.h"
 #include "zelq/properties/ValueDialogs.h"
+#include "zelq/studio/ScriptVariables.h"
 
 namespace zelq::studio {
 
@@ -797,6 +798,8 @@ void TIntMultiChart::ChangeDivision(client::TDivision iDivision) {
 
 void TIntMultiChart::PointClicked(int iRecord) {
   FClicked = iRecord >= 0 && iRecord < FData.RecordCount() ? iRecord : -1;
+  SetScriptText(kSeriesLabel,
+                FClicked >= 0 ? QString::fromStdString(FData.Categories[std::size_t(FClicked)]) : QString());
   if (FClicked >= 0) Drilldown();
 }
 

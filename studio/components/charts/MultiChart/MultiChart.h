@@ -119,7 +119,8 @@ public:
   void EndUpdate();
   void ChangeDimension(const QString& iDimension) override;
   void ChangeDivision(client::TDivision iDivision) override;
-  // The point the user clicked: the labels' drill-down with its record.
+  // The point the user clicked: its label into the scripts' SeriesLabel, then the labels'
+  // drill-down with its record.
   void PointClicked(int iRecord);
   void Drilldown() override;
   void ClearDrilldown();

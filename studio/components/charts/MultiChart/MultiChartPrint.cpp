@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "Button/Button.h"
+#include "Clicks/ChartClicks.h"
 #include "Image/ZoomForm.h"
 #include "MultiChart.h"
 #include "zelq/base/NumberText.h"
@@ -71,13 +72,9 @@ class TMultiChartWidget : public charts::TChartView {
 public:
   TMultiChartWidget(TIntMultiChart& iChart, QWidget* iParent) : TChartView(iParent), FChart(&iChart) {
     setObjectName("MultiChartView");
-    connect(this, &charts::TChartView::PointClicked, this,
-            [this](const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys) {
-              if (!FChart || !iHit.Valid()) return;
-              if (components::DesignerTakesPress(model::IsDesignMode(), iButton, iKeys)) return;
-              FChart->PointClicked(iHit.Record);
-              if (FChart && FChart->Value("Action").toString() != "baNone") components::QueueClickAction(this, *FChart);
-            });
+    ConnectPointClicks(*this, iChart, [this](const charts::THit& iHit) {
+      if (FChart) FChart->PointClicked(iHit.Record);
+    });
     connect(&iChart, &TIntMultiChart::ViewChanged, this, [this] {
       if (FChart) SetModel(FChart->Model());
     });

@@ -16,6 +16,7 @@
 #include "zelq/model/Frame.h"
 #include "zelq/model/Language.h"
 #include "zelq/sheetview/SheetView.h"
+#include "zelq/studio/ScriptVariables.h"
 
 namespace zelq::studio {
 
@@ -202,6 +203,11 @@ void TSheetChart::SetSkinColors(const QColor& iBackground, const QColor& iBorder
   FText = iText;
 }
 
+void TSheetChart::PointClicked(int iSeries, int iPoint) {
+  FClicked = PointLabel(iSeries, iPoint);
+  SetScriptText(kSeriesLabel, FClicked);
+}
+
 void TSheetChart::EndUpdate() {
   if (FUpdate > 0) --FUpdate;
 }
@@ -340,6 +346,8 @@ void TIntSpreadSheetChart::Connect() {
   EndUpdate();
   emit ViewChanged();
 }
+
+QString TIntSpreadSheetChart::PointLabel(int, int iPoint) const { return FLabels.value(iPoint); }
 
 charts::TChartModel TIntSpreadSheetChart::Model() const {
   charts::TChartModel m;
@@ -487,6 +495,10 @@ void TIntSpreadSheetWaterfall::Connect() {
   }
   EndUpdate();
   emit ViewChanged();
+}
+
+QString TIntSpreadSheetWaterfall::PointLabel(int iSeries, int iPoint) const {
+  return iSeries < 2 ? QString() : FLabels.value(iPoint);
 }
 
 charts::TChartModel TIntSpreadSheetWaterfall::Model() const {

@@ -82,9 +82,12 @@ public:
   virtual charts::TChartModel Model() const = 0;
   // The message of the last redraw that found no spreadsheet or name ("" none).
   QString LastMessage() const { return FMessage; }
-  // The label of the point last clicked with the left button alone.
+  // The label of the point last clicked with the left button alone, which the click also leaves
+  // in the scripts' SeriesLabel.
   QString ClickedLabel() const { return FClicked; }
-  void PointClicked(const QString& iLabel) { FClicked = iLabel; }
+  void PointClicked(int iSeries, int iPoint);
+  // The label of a series' point; empty where it has none.
+  virtual QString PointLabel(int iSeries, int iPoint) const = 0;
 
   void SetSkinColors(const QColor& iBackground, const QColor& iBorder, const QColor& iText);
   void BeginUpdate() { ++FUpdate; }
@@ -141,6 +144,7 @@ public:
   // place with its settings and the new type's look; null for another type (nothing changes).
   model::TComponent* ChangeSeries(model::TComponent& iOld, const QString& iNewType);
   const QStringList& Labels() const { return FLabels; }
+  QString PointLabel(int iSeries, int iPoint) const override;
 
 private:
   QStringList FLabels;
@@ -171,6 +175,8 @@ public:
   // The six series of their classes in their order, made anew when the chart holds others.
   void InitSeries();
   const TWaterfallValues& Steps() const { return FSteps; }
+  // A step's label on the bars; the two lines' points have none.
+  QString PointLabel(int iSeries, int iPoint) const override;
 
 protected:
   bool Redraws(const QString& iName) const override;

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "Button/Button.h"
+#include "Clicks/ChartClicks.h"
 #include "Image/ZoomForm.h"
 #include "MultiChart/MultiChart.h"
 #include "SpreadSheetChart/SpreadSheetChart.h"
@@ -37,16 +38,9 @@ class TSheetChartWidget : public charts::TChartView {
 public:
   TSheetChartWidget(TSheetChart& iChart, QWidget* iParent) : TChartView(iParent), FChart(&iChart) {
     setObjectName("SheetChartView");
-    connect(this, &charts::TChartView::PointClicked, this,
-            [this](const charts::THit& iHit, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys) {
-              if (!FChart || !iHit.Valid()) return;
-              if (components::DesignerTakesPress(model::IsDesignMode(), iButton, iKeys)) return;
-              if (iButton != Qt::LeftButton || (iKeys & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)))
-                return;
-              const QStringList& labels = Model().Categories;
-              FChart->PointClicked(iHit.Point < labels.size() ? labels[iHit.Point] : QString());
-              if (FChart->Value("Action").toString() != "baNone") components::QueueClickAction(this, *FChart);
-            });
+    ConnectPointClicks(*this, iChart, [this](const charts::THit& iHit) {
+      if (FChart) FChart->PointClicked(iHit.Series, iHit.Point);
+    });
     connect(&iChart, &TSheetChart::ViewChanged, this, [this] {
       if (FChart) SetModel(FChart->Model());
     });

@@ -14,6 +14,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/script/ScriptError.h"
 #include "zelq/script/ScriptLibrary.h"
+#include "zelq/studio/ScriptVariables.h"
 
 namespace zelq::studio {
 
@@ -377,17 +378,43 @@ const std::vector<script::TScriptCatalogueEntry>& StudioScriptCatalogue() {
   return catalogue;
 }
 
-TVariant& SharedScriptVariable(const QString& iName) {
+namespace {
+
+// The shared variable of that name (any letter case) and the kind it is declared with; null
+// for a name the store does not hold.
+TVariant* FindShared(const QString& iName, TVariantKind& oKind) {
   TSharedVariables& shared = Shared();
-  if (iName.compare("SeriesLabel", Qt::CaseInsensitive) == 0) return shared.SeriesLabel;
+  oKind = TVariantKind::vkString;
+  if (iName.compare("SeriesLabel", Qt::CaseInsensitive) == 0) return &shared.SeriesLabel;
   for (const auto& group : TSharedVariables::kGroups) {
     const QString prefix = group.Prefix;
     if (!iName.startsWith(prefix, Qt::CaseInsensitive)) continue;
     bool ok = false;
     const int index = iName.mid(prefix.size()).toInt(&ok);
-    if (ok && index >= 1 && index <= 50) return (shared.*group.Values)[index - 1];
+    oKind = group.Kind;
+    if (ok && index >= 1 && index <= 50) return &(shared.*group.Values)[index - 1];
   }
+  return nullptr;
+}
+
+}  // namespace
+
+TVariant& SharedScriptVariable(const QString& iName) {
+  TVariantKind kind;
+  if (TVariant* v = FindShared(iName, kind)) return *v;
   throw std::out_of_range("No shared script variable " + iName.toStdString());
+}
+
+bool SetSharedScriptText(const QString& iName, const QString& iText) {
+  TVariantKind kind;
+  TVariant* v = FindShared(iName, kind);
+  if (!v || kind != TVariantKind::vkString) return false;
+  *v = Text(iText);
+  return true;
+}
+
+void InstallSharedScriptTexts() {
+  SetScriptTextWriter([](const QString& iName, const QString& iText) { SetSharedScriptText(iName, iText); });
 }
 
 void ResetSharedScriptVariables() { Shared().Reset(); }

@@ -8,6 +8,7 @@
 #include "zelq/client/Connection.h"
 #include "zelq/client/IniStore.h"
 #include "zelq/script/ScriptLibrary.h"
+#include "zelq/studio/ScriptVariables.h"
 #include "zelq/studio/StudioClasses.h"
 #include "zelq/studio/StudioScriptLibrary.h"
 
@@ -441,6 +442,38 @@ private slots:
       QVERIFY(!run.Done);
       QVERIFY2(run.Error.contains("Memory limit"), qPrintable(run.Error));
     }
+  }
+
+  // What a component below the library writes through the core's hook: only into the text
+  // variables, read by the next run; other names and kinds keep their values.
+  void ComponentsWriteTheSharedTexts() {
+    SetScriptText(kSeriesLabel, "before install");
+    QCOMPARE(QString::fromStdString(SharedScriptVariable("SeriesLabel").AsString()), QString());
+    InstallSharedScriptTexts();
+    const struct {
+      const char* Name;
+      bool Written;
+    } cases[] = {{"SeriesLabel", true}, {"seriesLABEL", true}, {"String1", true},   {"string50", true},
+                 {"String51", false},   {"String0", false},    {"Boolean1", false}, {"Integer3", false},
+                 {"Double2", false},    {"Variant4", false},   {"Nobody", false},   {"", false}};
+    for (const auto& c : cases) {
+      ResetSharedScriptVariables();
+      const QString text = QString("clicked ") + c.Name;
+      QCOMPARE(SetSharedScriptText(c.Name, text), c.Written);
+      SetScriptText(c.Name, text);
+      if (c.Written) QCOMPARE(QString::fromStdString(SharedScriptVariable(c.Name).AsString()), text);
+    }
+    // None of the refused names changed a variable of another kind.
+    QCOMPARE(SharedScriptVariable("Boolean1").Kind(), script::TVariantKind::vkBoolean);
+    QCOMPARE(SharedScriptVariable("Integer3").Kind(), script::TVariantKind::vkInteger);
+    QVERIFY(SharedScriptVariable("Variant4").IsEmpty());
+    SetScriptText(kSeriesLabel, "North");
+    TTestScriptHost host(FDir.path() + "/Log");
+    const TRun read =
+        RunProgram(host, SettingsIn(FDir.path()), TScriptLanguage::slPascal, {"r := 'You clicked ' + SeriesLabel"});
+    QVERIFY2(read.Done, qPrintable(read.Error));
+    QCOMPARE(read.Result, QString("You clicked North"));
+    SetScriptTextWriter({});
   }
 
   // Written by one run, read by the next, in engines of their own; kinds kept.

@@ -17,7 +17,9 @@
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
 #include "zelq/model/Messenger.h"
+#include "zelq/studio/ScriptVariables.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/StudioScriptLibrary.h"
 #include "zelq/studio/WinCustomizeForm.h"
 
 using namespace zelq;
@@ -494,6 +496,54 @@ private slots:
     // One request after OK, with the new choice.
     QCOMPARE(w.Sent(),
              QStringList{kHead + "|DIMENSION=[Year].[Year].[]|SUM=[Units].[Units].[1000]|SORT=[Units].[Desc]"});
+  }
+
+  // A left click alone on a column leaves its category for the scripts (before the drill-down
+  // and the action); any other press leaves the last one; at a data level the category is the
+  // level's; a record the reply lacks leaves an empty text, never the last click's.
+  void aClickLeavesItsCategoryForTheScripts() {
+    TWorld w;
+    w.View->Connect();
+    TGridChartWidget widget(*w.View, nullptr);
+    widget.resize(640, 400);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const auto press = [&](int iPoint, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys) {
+      SetScriptText(kSeriesLabel, "before");
+      const std::vector<QRectF> rects = widget.Chart->PointRects(0);
+      if (std::size_t(iPoint) >= rects.size() || rects[std::size_t(iPoint)].isEmpty()) return QString("(no point)");
+      QTest::mouseClick(widget.Chart, iButton, iKeys, rects[std::size_t(iPoint)].center().toPoint());
+      return QString::fromStdString(SharedScriptVariable(kSeriesLabel).AsString());
+    };
+    const struct {
+      int Point;
+      Qt::MouseButton Button;
+      Qt::KeyboardModifiers Keys;
+      QString Label;
+    } cases[] = {
+        {2, Qt::LeftButton, Qt::NoModifier, "West"},      {0, Qt::LeftButton, Qt::NoModifier, "North"},
+        {0, Qt::RightButton, Qt::NoModifier, "before"},   {0, Qt::MiddleButton, Qt::NoModifier, "before"},
+        {2, Qt::LeftButton, Qt::ShiftModifier, "before"}, {2, Qt::LeftButton, Qt::ControlModifier, "before"},
+        {2, Qt::LeftButton, Qt::MetaModifier, "before"},  {2, Qt::LeftButton, Qt::AltModifier, "West"},
+    };
+    for (const auto& c : cases) QCOMPARE(press(c.Point, c.Button, c.Keys), c.Label);
+    // Two labels: the whole category at level "All", the label's own part at its level.
+    w.View->AddLabel("Year");
+    w.Server.Answer("CONSOLIDATE RECORDS", [] {
+      TScriptedTable t;
+      t.Fields = {"Region:String", "Year:String", "Amount:Double"};
+      t.Records = {{"N=North", "2019", "12"}, {"West", "2019", "1"}, {"N=North", "2020", "3"}};
+      return t;
+    }());
+    w.View->Connect();
+    QCOMPARE(press(2, Qt::LeftButton, Qt::NoModifier), QString("North/2020"));
+    widget.ToolBoxLevel->setCurrentIndex(1);
+    QCOMPARE(widget.Chart->Model().Categories, (QStringList{"North", "West"}));
+    QCOMPARE(press(0, Qt::LeftButton, Qt::NoModifier), QString("North"));
+    widget.ToolBoxLevel->setCurrentIndex(2);
+    QCOMPARE(press(1, Qt::LeftButton, Qt::NoModifier), QString("2020"));
+    w.View->ClickRecord(7);
+    QCOMPARE(QString::fromStdString(SharedScriptVariable(kSeriesLabel).AsString()), QString());
   }
 
   void paintedChart() {

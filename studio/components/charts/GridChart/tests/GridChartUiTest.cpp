@@ -139,6 +139,58 @@ private slots:
     designer::test::CompareGolden(saved, file);
     QVERIFY(FStudio.Quit());
   }
+
+  // Out of design mode a click on a column runs the chart's script action, which reads the
+  // clicked category from SeriesLabel: each click its own region, never the last one's.
+  void aClickedCategoryReachesTheScriptOfTheAction() {
+    auto sheet = NewStudioFrame();
+    sheet->SetName("Frame_00112233445566778899AABBCCDDEE22");
+    InitWorksheet(*sheet, 1, 1);
+    model::TComponent* grid = sheet->FindComponent("GridWorksheet");
+    auto* chart = static_cast<TIntChart*>(sheet->CreateComponent("TIntChart", *grid, "ChartClicks"));
+    model::TRecordingDesignHost host;
+    chart->Init(host);
+    TIntChartView* view = chart->View();
+    view->SetValue("Table", "Sales");
+    view->AddLabel("Region");
+    view->AddDouble(client::fkDouble, client::fcSum, "Amount", "");
+    view->SetValue("Action", "baScript");
+    view->SetValue("Parameter1", "ScriptClicked");
+    model::TComponent* script = sheet->CreateComponent("TIntScript", *sheet, "ScriptClicked");
+    script->SetValue("SourceCode", QStringList{"ShowMessage('You clicked ' + SeriesLabel + '.');"});
+    sheet->SetProperty(*grid, "ControlCollection",
+                       QVariantList{QVariantMap{{"Control", chart->Name()}, {"Column", 0}, {"Row", 0}}});
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Clicks", sheet->ToText().toStdString())));
+    TUiProcess studio;
+    QVERIFY(studio.Start(ZELQ_STUDIO_PATH,
+                         {"HOST=127.0.0.1", "PORT=" + QString::number(FServer.Server->Port()), "USER=Sys",
+                          QString("PASSWORD=") + e2e::kSysPassword, "DATABASE=Demo", "WORKSHEET=Clicks"},
+                         FHome.path() + "/ui-clicks"));
+    QVERIFY(studio.OkSoon("click WinLogonForm/ButtonOK"));
+    QVERIFY(studio.TreeHolds("\"name\":\"ChartView\""));
+    QJsonObject data;
+    for (int i = 0; i < 40 && data.value("categories").toArray().size() < 2; ++i, QTest::qWait(250))
+      data = studio.Node("ChartView").value("data").toObject();
+    QCOMPARE(data.value("categories").toVariant().toStringList(), (QStringList{"North", "South"}));
+    // The designer's furniture gone, the chart has its run-time place.
+    QVERIFY(studio.Ok("trigger MenuViewDesigner") && studio.Ok("idle"));
+    data = studio.Node("ChartView").value("data").toObject();
+    const QJsonArray rects = data.value("series").toArray().at(0).toObject().value("rects").toArray();
+    for (const char* region : {"South", "North"}) {
+      const QJsonArray r = rects.at(QString(region) == "North" ? 0 : 1).toArray();
+      QVERIFY(r.size() == 4);
+      QVERIFY(studio.Ok(QString("click DesignPageControl/ChartClicks/ChartView %1 %2")
+                            .arg(int(r[0].toDouble() + r[2].toDouble() / 2))
+                            .arg(int(r[1].toDouble() + r[3].toDouble() / 2))));
+      QVERIFY(studio.OkSoon("grab WinMessageForm " + ShotPath(QString("UiTestGridChartClicked") + region)));
+      const QByteArray shown = QByteArray("You clicked ") + region + ".";
+      QVERIFY2(studio.TreeHolds(shown), studio.Tree().right(2000).constData());
+      QVERIFY(studio.Ok("click WinMessageForm/ButtonOK"));
+      QVERIFY(studio.Ok("idle"));
+    }
+    QVERIFY(studio.Quit());
+  }
 };
 
 QTEST_MAIN(GridChartUiTest)

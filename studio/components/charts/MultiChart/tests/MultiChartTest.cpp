@@ -18,8 +18,11 @@
 #include "zelq/model/Messenger.h"
 #include "zelq/model/Vocabulary.h"
 #include "zelq/properties/ValueDialogs.h"
+#include "zelq/studio/ScriptVariables.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/StudioScriptLibrary.h"
 #include "zelq/studio/WinCustomizeForm.h"
+#include "zelq/widgets/WorksheetView.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -648,6 +651,50 @@ private slots:
     QCOMPARE(w.Chart->Value("Action").toString(), QString("baOpen"));
     QCOMPARE(w.Chart->Value("Parameter1").toString(), QString("/Studio/Sales"));
     QVERIFY(!w.Chart->DropNode("File", "/Studio/Sales", {}, {}));
+  }
+
+  // On the worksheet a left click alone on a bar leaves its label (the labels' captions) for the
+  // scripts; any other press leaves the last one; a chart without active labels leaves "".
+  void aClickLeavesItsLabelForTheScripts() {
+    TWorld w;
+    w.Chart->SetValue("Width", 500);
+    w.Chart->SetValue("Height", 300);
+    w.Chart->Connect();
+    widgets::TWorksheetView sheet(*w.Frame, StudioGui());
+    sheet.resize(640, 400);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* view = sheet.findChild<charts::TChartView*>(w.Chart->Name());
+    QVERIFY(view);
+    const auto press = [&](int iPoint, Qt::MouseButton iButton, Qt::KeyboardModifiers iKeys) {
+      SetScriptText(kSeriesLabel, "before");
+      const std::vector<QRectF> rects = view->PointRects(0);
+      if (std::size_t(iPoint) >= rects.size() || rects[std::size_t(iPoint)].isEmpty()) return QString("(no point)");
+      QTest::mouseClick(view, iButton, iKeys, rects[std::size_t(iPoint)].center().toPoint());
+      return QString::fromStdString(SharedScriptVariable(kSeriesLabel).AsString());
+    };
+    const struct {
+      int Point;
+      Qt::MouseButton Button;
+      Qt::KeyboardModifiers Keys;
+      QString Label;
+    } cases[] = {
+        {2, Qt::LeftButton, Qt::NoModifier, "West"},        {0, Qt::LeftButton, Qt::NoModifier, "North"},
+        {0, Qt::RightButton, Qt::NoModifier, "before"},     {2, Qt::LeftButton, Qt::ShiftModifier, "before"},
+        {2, Qt::LeftButton, Qt::ControlModifier, "before"}, {2, Qt::LeftButton, Qt::MetaModifier, "before"},
+    };
+    for (const auto& c : cases) QCOMPARE(press(c.Point, c.Button, c.Keys), c.Label);
+    QVariantList labels = w.Chart->Labels();
+    QVariantMap region = labels[0].toMap();
+    region["Active"] = false;
+    labels[0] = region;
+    TScriptedTable sums;
+    sums.Fields = {"Amount:Double"};
+    sums.Records = {{"12"}, {"7"}};
+    w.Server.Answer("CONSOLIDATE RECORDS", sums);
+    w.Chart->SetValue("Labels", labels);
+    w.Chart->Connect();
+    QCOMPARE(press(1, Qt::LeftButton, Qt::NoModifier), QString());
   }
 
   void paintedChartAndFiles() {

@@ -13,7 +13,10 @@
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Frame.h"
+#include "zelq/studio/ScriptVariables.h"
 #include "zelq/studio/StudioKinds.h"
+#include "zelq/studio/StudioScriptLibrary.h"
+#include "zelq/widgets/WorksheetView.h"
 
 using namespace zelq;
 using namespace zelq::studio;
@@ -392,6 +395,60 @@ private slots:
     QString error;
     QVERIFY2(copy->FromText(text, &error), qPrintable(error));
     QCOMPARE(copy->ToText(), text);
+  }
+
+  // On the worksheet a left click alone on a point leaves its label for the scripts (a chart's
+  // label cell, a waterfall step's label; the waterfall's lines have none, nor has an empty
+  // label cell); any other press leaves the last one.
+  void aClickLeavesItsLabelForTheScripts() {
+    TWorld w;
+    w.Fill({{"", "Plan"}, {"Jan", "10"}, {"", "4"}, {"Mar", "7"}});
+    w.Name("Plan", "='Sheet 1'!$A$1:$B$4");
+    w.Name("Steps", "='Sheet 1'!$A$2:$B$4");
+    w.Chart->SetValue("DefinedName", "SpreadSheet1=Plan");
+    w.Waterfall->SetValue("DefinedName", "SpreadSheet1=Steps");
+    int top = 0;
+    for (model::TComponent* chart :
+         {static_cast<model::TComponent*>(w.Chart), static_cast<model::TComponent*>(w.Waterfall)}) {
+      chart->SetValue("Top", top);
+      chart->SetValue("Width", 500);
+      chart->SetValue("Height", 300);
+      top += 320;
+    }
+    widgets::TWorksheetView sheet(*w.Frame, StudioGui());
+    sheet.resize(640, 700);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    const struct {
+      TSheetChart* Chart;
+      int Series, Point;
+      Qt::MouseButton Button;
+      Qt::KeyboardModifiers Keys;
+      QString Label;
+    } cases[] = {
+        {w.Chart, 0, 0, Qt::LeftButton, Qt::NoModifier, "Jan"},
+        {w.Chart, 0, 2, Qt::LeftButton, Qt::NoModifier, "Mar"},
+        {w.Chart, 0, 1, Qt::LeftButton, Qt::NoModifier, ""},
+        {w.Chart, 0, 0, Qt::RightButton, Qt::NoModifier, "before"},
+        {w.Chart, 0, 0, Qt::LeftButton, Qt::ShiftModifier, "before"},
+        {w.Chart, 0, 0, Qt::LeftButton, Qt::ControlModifier, "before"},
+        {w.Chart, 0, 0, Qt::LeftButton, Qt::MetaModifier, "before"},
+        // Jan rises from 0 to 10 (series 3), the empty label's 4 and Mar's 7 on bases (series 2).
+        {w.Waterfall, 3, 0, Qt::LeftButton, Qt::NoModifier, "Jan"},
+        {w.Waterfall, 3, 2, Qt::LeftButton, Qt::NoModifier, "Mar"},
+        {w.Waterfall, 1, 2, Qt::LeftButton, Qt::NoModifier, ""},
+        {w.Waterfall, 3, 0, Qt::LeftButton, Qt::ControlModifier, "before"},
+    };
+    for (const auto& c : cases) {
+      auto* view = sheet.findChild<charts::TChartView*>(c.Chart->Name());
+      QVERIFY(view);
+      SetScriptText(kSeriesLabel, "before");
+      const std::vector<QRectF> rects = view->PointRects(c.Series);
+      QVERIFY(std::size_t(c.Point) < rects.size() && !rects[std::size_t(c.Point)].isEmpty());
+      QTest::mouseClick(view, c.Button, c.Keys, rects[std::size_t(c.Point)].center().toPoint());
+      QCOMPARE(QString::fromStdString(SharedScriptVariable(kSeriesLabel).AsString()), c.Label);
+      if (c.Label != "before") QCOMPARE(c.Chart->ClickedLabel(), c.Label);
+    }
   }
 
   void paintedWaterfall() {

@@ -110,5 +110,11 @@ QString AllowedPath(const QStringList& iFolders, const QString& iPath);
 // Variant 1…50); the charts set SeriesLabel before their click action.
 script::TVariant& SharedScriptVariable(const QString& iName);
 void ResetSharedScriptVariables();
+// A text into a shared variable declared as text (SeriesLabel, String1…50); false for any
+// other name, which keeps its value.
+bool SetSharedScriptText(const QString& iName, const QString& iText);
+// Makes SetSharedScriptText the writer of the components below the library
+// (ScriptVariables.h); the studio's start-up registration calls it.
+void InstallSharedScriptTexts();
 
 }  // namespace zelq::studio

@@ -75,6 +75,14 @@ void WriteGolden(const QString& iName, const QString& iText) {
   if (out.open(QIODevice::WriteOnly)) out.write(iText.toUtf8());
 }
 
+// The folder of the pictures, made first: the suites run side by side, and the one that would
+// have made it may not have started yet.
+QString Shots() {
+  const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
+  QDir().mkpath(dir);
+  return dir;
+}
+
 }  // namespace
 
 class GridChartTest : public QObject {
@@ -485,7 +493,7 @@ private slots:
     QCOMPARE(form.GridDimensionsView->item(1, 2)->text(), QString("Year"));
     QCOMPARE(form.GridFieldsView->rowCount(), 1);
     form.show();
-    QVERIFY(form.grab().save(qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/gridchart-customize.png"));
+    QVERIFY(form.grab().save(Shots() + "/gridchart-customize.png"));
     form.ChangeDimensions(0);
     QVERIFY(form.ChooseField(0, "Units"));
     w.Sent();
@@ -573,13 +581,12 @@ private slots:
     widget.ToolBoxLevel->setCurrentIndex(2);
     QCOMPARE(w.View->Level(), 2);
     QCOMPARE(widget.Chart->Model().Categories, (QStringList{"2019", "2020"}));
-    QVERIFY(widget.grab().save(qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath()) + "/gridchart-level.png"));
+    QVERIFY(widget.grab().save(Shots() + "/gridchart-level.png"));
     w.View->DeleteLabel(1);
     w.Server.Answer("CONSOLIDATE RECORDS", TWorld::Reply());
     w.View->Connect();
     QVERIFY(widget.ToolBoxLevel->isHidden());
-    const QString dir = qEnvironmentVariable("ZELQ_SCREENSHOTS", QDir::tempPath());
-    QDir().mkpath(dir);
+    const QString dir = Shots();
     // Every diagram as the tool box chooses it, with a second series: a hatched one in the bar
     // diagrams, transparent in the stacks.
     TIntChartSeries* units = w.View->AddDouble(client::fkDouble, client::fcSum, "Units", "");

@@ -7,16 +7,38 @@ namespace zelq::sheet {
 
 enum class TState : std::uint8_t { Clean, Dirty, Visiting };
 
+// One parsed formula for a block of copies: each cell of the block reads it moved by its own
+// offset, so filling a column costs no tree per cell.
+struct TSharedFormula {
+  TFormula Formula;  // as its cell at offset 0 reads it
+  std::vector<std::pair<std::int32_t, TArea>> References;
+  bool UsesNames = false;
+  bool Volatile = false;
+};
+
 struct TFormulaCell {
-  TFormula Formula;
+  TFormula Formula;  // the cell's own; empty while it reads a shared one
+  std::shared_ptr<const TSharedFormula> Shared;
+  TCell Offset;  // rows and columns from the shared formula's cell
   std::int32_t SheetId = 0;
   TCell Host;
   TValue Result;
   TState State = TState::Clean;
   bool Cyclic = false;
   bool Volatile = false;
+  bool UsesNames = false;
   std::int32_t StackIndex = -1;
   std::vector<std::pair<std::int32_t, TArea>> Precedents;  // sheet id, area
+
+  const TFormula& Tree() const { return Shared ? Shared->Formula : Formula; }
+  TFormula Own() const { return Shared ? Shared->Formula.Shifted(Offset.Row, Offset.Column) : Formula; }
+  // The cell takes a formula of its own: it is about to be rewritten alone.
+  void Detach() {
+    if (!Shared) return;
+    Formula = Own();
+    Shared.reset();
+    Offset = TCell{};
+  }
 };
 
 namespace {
@@ -99,7 +121,8 @@ int Compare(TValue a, TValue b) {
 // One formula's evaluation: the context the functions read the workbook through.
 class TEvaluation final : public TCallContext {
 public:
-  TEvaluation(const TWorkbook& iBook, std::int32_t iSheet, TCell iHost) : FBook(iBook), FSheet(iSheet), FHost(iHost) {}
+  TEvaluation(const TWorkbook& iBook, std::int32_t iSheet, TCell iHost, TCell iOffset = TCell{})
+      : FBook(iBook), FSheet(iSheet), FHost(iHost), FOffset(iOffset), FMoved(iOffset.Row != 0 || iOffset.Column != 0) {}
 
   TValue CellValue(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const override {
     if (iSheet < 0 || iSheet >= FBook.SheetCount()) return TValue(TError::Ref);
@@ -164,9 +187,13 @@ public:
           result.Value = TValue(TError::Ref);
           return result;
         }
+        result.Area = iNode.Area;
+        if (FMoved && !ShiftArea(result.Area, FOffset.Row, FOffset.Column)) {
+          result.Value = TValue(TError::Ref);
+          return result;
+        }
         result.IsArea = true;
         result.Sheet = sheet;
-        result.Area = iNode.Area;
         return result;
       }
       case TNodeKind::Name: {
@@ -283,6 +310,8 @@ private:
   const TWorkbook& FBook;
   std::int32_t FSheet;
   TCell FHost;
+  TCell FOffset;  // a shared formula's references read moved by this
+  bool FMoved;
 };
 
 // Sheets ---------------------------------------------------------------------------------------
@@ -468,6 +497,13 @@ bool TWorkbook::SetFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t 
 }
 
 void TWorkbook::PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, TFormula iFormula) {
+  TFormulaCell* cell = NewFormulaCell(iSheet, iRow, iColumn);
+  cell->Formula = std::move(iFormula);
+  Register(cell);
+  MarkDirty(cell);
+}
+
+TFormulaCell* TWorkbook::NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
   TSheet& sheet = *FSheets[iSheet];
   TCellData& data = sheet.Ensure(iRow, iColumn);
   if (data.Formula) {
@@ -479,11 +515,52 @@ void TWorkbook::PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t 
   data.Value = TValue();
   data.Formula = std::make_unique<TFormulaCell>();
   TFormulaCell* cell = data.Formula.get();
-  cell->Formula = std::move(iFormula);
   cell->SheetId = sheet.Id();
   cell->Host = TCell{iRow, iColumn};
-  Register(cell);
-  MarkDirty(cell);
+  return cell;
+}
+
+void TWorkbook::FillCells(std::int32_t iSheet, TCell iFrom, const TArea& iTo) {
+  if (iSheet < 0 || iSheet >= SheetCount()) return;
+  const TCellData* source = FSheets[iSheet]->Find(iFrom.Row, iFrom.Column);
+  if (!source || !source->Formula) {
+    for (std::int32_t c = iTo.Left; c <= iTo.Right; ++c)
+      for (std::int32_t r = iTo.Top; r <= iTo.Bottom; ++r)
+        if (r != iFrom.Row || c != iFrom.Column) CopyCell(iSheet, iFrom, iSheet, TCell{r, c});
+    return;
+  }
+  // The source's own block is shared further, unless some reference of the source already
+  // left the sheet: moved back it would read cells again, where a copy of the source keeps #REF!.
+  const TFormulaCell& from = *source->Formula;
+  std::shared_ptr<const TSharedFormula> shared = from.Shared;
+  TCell base = from.Offset;
+  if (shared) {
+    for (auto [sheetId, area] : shared->References)
+      if (!ShiftArea(area, base.Row, base.Column)) shared.reset();
+  }
+  if (!shared) {
+    auto made = std::make_shared<TSharedFormula>();
+    made->Formula = from.Own();
+    made->Formula.ForEachReference(
+        [&](std::int32_t sheetId, const TArea& area) { made->References.emplace_back(sheetId, area); });
+    made->Formula.ForEachName([&](const std::string&) { made->UsesNames = true; });
+    made->Volatile = made->Formula.CallsFunctionWith(kVolatile);
+    shared = std::move(made);
+    base = TCell{};
+  }
+  const std::uint32_t style = source->Style;  // the source may move while cells are added
+  for (std::int32_t c = iTo.Left; c <= iTo.Right; ++c) {
+    for (std::int32_t r = iTo.Top; r <= iTo.Bottom; ++r) {
+      if (r == iFrom.Row && c == iFrom.Column) continue;
+      TFormulaCell* cell = NewFormulaCell(iSheet, r, c);
+      cell->Shared = shared;
+      cell->Offset = TCell{base.Row + r - iFrom.Row, base.Column + c - iFrom.Column};
+      Register(cell);
+      MarkDirty(cell);
+      SetStyle(iSheet, r, c, style);
+    }
+  }
+  if (AutoCalc) Recalculate();
 }
 
 bool TWorkbook::SetInput(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::string_view iText,
@@ -522,17 +599,35 @@ bool TWorkbook::HasFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t 
 const TFormula* TWorkbook::Formula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
   if (iSheet < 0 || iSheet >= SheetCount()) return nullptr;
   const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
-  return data && data->Formula ? &data->Formula->Formula : nullptr;
+  if (!data || !data->Formula) return nullptr;
+  // Whoever holds the tree sees this cell's own targets: the cell leaves its block, reading the
+  // same cells as before.
+  data->Formula->Detach();
+  return &data->Formula->Formula;
+}
+
+const TFormula* TWorkbook::StoredFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return nullptr;
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  return data && data->Formula ? &data->Formula->Tree() : nullptr;
+}
+
+bool TWorkbook::HasSharedFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return false;
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  return data && data->Formula && data->Formula->Shared;
 }
 
 std::string TWorkbook::FormulaText(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, bool iR1C1,
                                    char iSeparator) const {
-  const TFormula* formula = Formula(iSheet, iRow, iColumn);
-  if (!formula) return std::string();
+  if (iSheet < 0 || iSheet >= SheetCount()) return std::string();
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  if (!data || !data->Formula) return std::string();
   TFormulaContext context = Context(iSheet, TCell{iRow, iColumn});
   context.R1C1 = iR1C1;
   context.Separator = iSeparator;
-  return formula->Text(context);
+  const TFormulaCell& cell = *data->Formula;
+  return cell.Shared ? cell.Own().Text(context) : cell.Formula.Text(context);
 }
 
 void TWorkbook::CopyCell(std::int32_t iSheet, TCell iFrom, std::int32_t iToSheet, TCell iTo) {
@@ -545,7 +640,7 @@ void TWorkbook::CopyCell(std::int32_t iSheet, TCell iFrom, std::int32_t iToSheet
   }
   const std::uint32_t style = source->Style;
   if (source->Formula) {
-    TFormula clone = source->Formula->Formula.Shifted(iTo.Row - iFrom.Row, iTo.Column - iFrom.Column);
+    TFormula clone = source->Formula->Own().Shifted(iTo.Row - iFrom.Row, iTo.Column - iFrom.Column);
     PutFormula(iToSheet, iTo.Row, iTo.Column, std::move(clone));
     if (AutoCalc) Recalculate();
   } else {
@@ -563,7 +658,24 @@ void TWorkbook::RewriteAll(const std::function<bool(std::int32_t, std::int32_t&,
       if (column.Formulas == 0) continue;
       for (auto& entry : column.Cells) {
         if (!entry.Data.Formula) continue;
-        entry.Data.Formula->Formula.RewriteReferences([&](std::int32_t& sheetId, TArea& area) {
+        TFormulaCell& cell = *entry.Data.Formula;
+        if (cell.Shared) {
+          // A cell of a block keeps sharing while the change passes its targets by.
+          bool touched = false;
+          for (auto [sheetId, area] : cell.Shared->References) {
+            if (!ShiftArea(area, cell.Offset.Row, cell.Offset.Column)) continue;  // #REF! already
+            std::int32_t resolved = sheetId == kOwnSheet ? hostId : sheetId;
+            const std::int32_t before = resolved;
+            TArea moved = area;
+            if (!iVisit(hostId, resolved, moved) || resolved != before || !(moved == area)) {
+              touched = true;
+              break;
+            }
+          }
+          if (!touched) continue;
+          cell.Detach();
+        }
+        cell.Formula.RewriteReferences([&](std::int32_t& sheetId, TArea& area) {
           std::int32_t resolved = sheetId == kOwnSheet ? hostId : sheetId;
           const bool kept = iVisit(hostId, resolved, area);
           if (sheetId != kOwnSheet) sheetId = resolved;
@@ -771,7 +883,7 @@ TNameResult TWorkbook::SetNameReference(std::string_view iCaption, std::string_v
     if (!ParseSheetReference(iReference, sheet, area)) return TNameResult::InvalidReference;
     n.SheetId = FSheets[sheet]->Id();
     n.Area = area;
-    AfterStructureChange();
+    NamesMoved();
     return TNameResult::Ok;
   }
   return TNameResult::InvalidName;
@@ -798,10 +910,19 @@ const TName* TWorkbook::FindName(std::string_view iCaption) const {
 
 void TWorkbook::Register(TFormulaCell* iCell) {
   iCell->Precedents.clear();
-  iCell->Formula.ForEachReference([&](std::int32_t sheetId, const TArea& area) {
+  const auto add = [&](std::int32_t sheetId, const TArea& area) {
     iCell->Precedents.emplace_back(sheetId == kOwnSheet ? iCell->SheetId : sheetId, area);
-  });
-  iCell->Formula.ForEachName([&](const std::string& caption) {
+  };
+  if (const TSharedFormula* shared = iCell->Shared.get()) {
+    for (auto [sheetId, area] : shared->References)
+      if (ShiftArea(area, iCell->Offset.Row, iCell->Offset.Column)) add(sheetId, area);
+    iCell->UsesNames = shared->UsesNames;
+  } else {
+    iCell->Formula.ForEachReference(add);
+    iCell->UsesNames = false;
+    iCell->Formula.ForEachName([&](const std::string&) { iCell->UsesNames = true; });
+  }
+  if (iCell->UsesNames) iCell->Tree().ForEachName([&](const std::string& caption) {
     const TName* global = nullptr;
     const TName* scoped = nullptr;
     for (const TName& n : FNames) {
@@ -822,7 +943,7 @@ void TWorkbook::Register(TFormulaCell* iCell) {
       FWideDependents.push_back(TWideDependent{sheetId, area, iCell});
     }
   }
-  iCell->Volatile = iCell->Formula.CallsFunctionWith(kVolatile);
+  iCell->Volatile = iCell->Shared ? iCell->Shared->Volatile : iCell->Formula.CallsFunctionWith(kVolatile);
   if (iCell->Volatile) FVolatile.push_back(iCell);
 }
 
@@ -878,6 +999,17 @@ void TWorkbook::AfterStructureChange() {
     cell->State = TState::Dirty;
     cell->Cyclic = false;
     FDirty.push_back(cell);
+  }
+  if (AutoCalc) Recalculate();
+}
+
+void TWorkbook::NamesMoved() {
+  // Only formulas that name a range read through names; the rest keep their links and results.
+  for (TFormulaCell* cell : AllFormulas()) {
+    if (!cell->UsesNames) continue;
+    Unregister(cell);
+    Register(cell);
+    if (cell->State == TState::Clean) MarkDirty(cell);
   }
   if (AutoCalc) Recalculate();
 }
@@ -1006,8 +1138,8 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
       cell->Result = TValue(TError::Ref);
     } else {
       const std::int32_t sheet = SheetIndexOfId(cell->SheetId);
-      TEvaluation evaluation(*this, sheet, cell->Host);
-      const TOperand result = evaluation.Eval(cell->Formula.Root());
+      TEvaluation evaluation(*this, sheet, cell->Host, cell->Shared ? cell->Offset : TCell{});
+      const TOperand result = evaluation.Eval(cell->Tree().Root());
       if (result.IsArea) {
         // A formula that yields an area shows its first cell.
         const TValue first = evaluation.CellValue(result.Sheet, result.Area.Top, result.Area.Left);

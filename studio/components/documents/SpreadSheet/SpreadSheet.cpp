@@ -499,14 +499,13 @@ void TIntSpreadSheet::OpenDataset(const QString& iDefinedName, int iCount) {
   }
   const bool autoCalc = FBook->AutoCalc;
   FBook->AutoCalc = false;
-  for (std::int32_t r = top; r < top + iCount; ++r) {
-    FBook->SetValue(s, r, area.Left, TValue(double(r - top + 1)));
-    if (r == top) continue;
-    for (std::int32_t c = area.Left + 1; c <= area.Right; ++c) {
-      if (FBook->Sheet(s).Find(top, c))
-        FBook->CopyCell(s, {top, c}, s, {r, c});
-      else
-        FBook->Clear(s, r, c);
+  for (std::int32_t r = top; r < top + iCount; ++r) FBook->SetValue(s, r, area.Left, TValue(double(r - top + 1)));
+  // Each column's copies share the template's formula: thousands of records cost no tree each.
+  for (std::int32_t c = area.Left + 1; c <= area.Right; ++c) {
+    if (FBook->Sheet(s).Find(top, c)) {
+      FBook->FillCells(s, {top, c}, TArea{top + 1, c, top + iCount - 1, c});
+    } else {
+      for (std::int32_t r = top + 1; r < top + iCount; ++r) FBook->Clear(s, r, c);
     }
   }
   FBook->AutoCalc = autoCalc;
@@ -565,7 +564,7 @@ void TIntSpreadSheet::UpdateComments() {
     sheet.ForEach(area, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& d) {
       if (!d.Formula) return;
       // The formula's text begins with the function: its leftmost operand is the call.
-      const sheet::TNode* node = &FBook->Formula(s, r, c)->Root();
+      const sheet::TNode* node = &FBook->StoredFormula(s, r, c)->Root();
       while (node->Kind == sheet::TNodeKind::Binary && !node->Children.empty()) node = &node->Children.front();
       if (node->Kind != sheet::TNodeKind::Call || node->Name != "XCOMMENT") return;
       found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(FBook->Value(s, r, c), locale));

@@ -57,7 +57,11 @@ bool TIntDirectCache::Load(QStringView iKey, QVariant& oValue) const {
 
 void TIntDirectCache::Save(const QString& iName, const QString& iKey, bool iStable, const QVariant& iValue) {
   const std::uint32_t h = KeyHash(iKey);
-  (*FList)[h % std::uint32_t(FList->size())].push_back({UpperText(iName), UpperText(iKey), h, iStable, iValue});
+  if (FLastName.isNull() || FLastName != iName) {
+    FLastName = iName;
+    FLastUpperName = UpperText(iName);
+  }
+  (*FList)[h % std::uint32_t(FList->size())].push_back({FLastUpperName, UpperText(iKey), h, iStable, iValue});
 }
 
 int TIntDirectCache::EntryCount() const {

@@ -28,13 +28,26 @@ struct TFormulaCell {
   bool Volatile = false;
   bool UsesNames = false;
   std::int32_t StackIndex = -1;
-  std::vector<std::pair<std::int32_t, TArea>> Precedents;  // sheet id, area
+  // Sheet id and area of what it reads; a cell of a shared block keeps only those of its names
+  // here, its references being the block's moved by the offset.
+  std::vector<std::pair<std::int32_t, TArea>> Precedents;
 
   const TFormula& Tree() const { return Shared ? Shared->Formula : Formula; }
   TFormula Own() const { return Shared ? Shared->Formula.Shifted(Offset.Row, Offset.Column) : Formula; }
+  template <typename F>
+  void ForEachPrecedent(F&& iVisit) const {
+    if (Shared) {
+      for (auto [sheetId, area] : Shared->References)
+        if (ShiftArea(area, Offset.Row, Offset.Column)) iVisit(sheetId == kOwnSheet ? SheetId : sheetId, area);
+    }
+    for (const auto& [sheetId, area] : Precedents) iVisit(sheetId, area);
+  }
   // The cell takes a formula of its own: it is about to be rewritten alone.
   void Detach() {
     if (!Shared) return;
+    std::vector<std::pair<std::int32_t, TArea>> all;
+    ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) { all.emplace_back(sheetId, area); });
+    Precedents = std::move(all);
     Formula = Own();
     Shared.reset();
     Offset = TCell{};
@@ -321,6 +334,11 @@ TSheet::TSheet(std::int32_t iId, std::string iCaption) : FId(iId), FCaption(std:
 const TCellData* TSheet::Find(std::int32_t iRow, std::int32_t iColumn) const {
   if (iColumn < 0 || iColumn >= static_cast<std::int32_t>(FColumnCells.size())) return nullptr;
   const auto& cells = FColumnCells[iColumn].Cells;
+  // Filled columns run without gaps: the row's place is then its distance from the first.
+  if (!cells.empty() && iRow >= cells.front().Row) {
+    const auto guess = static_cast<std::size_t>(iRow - cells.front().Row);
+    if (guess < cells.size() && cells[guess].Row == iRow) return &cells[guess].Data;
+  }
   auto it =
       std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
   return it != cells.end() && it->Row == iRow ? &it->Data : nullptr;
@@ -333,6 +351,7 @@ TCellData* TSheet::FindMutable(std::int32_t iRow, std::int32_t iColumn) {
 TCellData& TSheet::Ensure(std::int32_t iRow, std::int32_t iColumn) {
   if (iColumn >= static_cast<std::int32_t>(FColumnCells.size())) FColumnCells.resize(iColumn + 1);
   auto& cells = FColumnCells[iColumn].Cells;
+  if (cells.empty() || cells.back().Row < iRow) return cells.emplace_back(TEntry{iRow, TCellData{}}).Data;
   auto it =
       std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
   if (it != cells.end() && it->Row == iRow) return it->Data;
@@ -497,13 +516,13 @@ bool TWorkbook::SetFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t 
 }
 
 void TWorkbook::PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, TFormula iFormula) {
-  TFormulaCell* cell = NewFormulaCell(iSheet, iRow, iColumn);
+  TFormulaCell* cell = NewFormulaCell(iSheet, iRow, iColumn).Formula.get();
   cell->Formula = std::move(iFormula);
   Register(cell);
   MarkDirty(cell);
 }
 
-TFormulaCell* TWorkbook::NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
+TCellData& TWorkbook::NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
   TSheet& sheet = *FSheets[iSheet];
   TCellData& data = sheet.Ensure(iRow, iColumn);
   if (data.Formula) {
@@ -517,7 +536,7 @@ TFormulaCell* TWorkbook::NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, 
   TFormulaCell* cell = data.Formula.get();
   cell->SheetId = sheet.Id();
   cell->Host = TCell{iRow, iColumn};
-  return cell;
+  return data;
 }
 
 void TWorkbook::FillCells(std::int32_t iSheet, TCell iFrom, const TArea& iTo) {
@@ -549,15 +568,20 @@ void TWorkbook::FillCells(std::int32_t iSheet, TCell iFrom, const TArea& iTo) {
     base = TCell{};
   }
   const std::uint32_t style = source->Style;  // the source may move while cells are added
+  TSheet& sheet = *FSheets[iSheet];
   for (std::int32_t c = iTo.Left; c <= iTo.Right; ++c) {
+    if (c >= static_cast<std::int32_t>(sheet.FColumnCells.size())) sheet.FColumnCells.resize(c + 1);
+    auto& cells = sheet.FColumnCells[c].Cells;
+    cells.reserve(cells.size() + static_cast<std::size_t>(iTo.Bottom - iTo.Top + 1));
     for (std::int32_t r = iTo.Top; r <= iTo.Bottom; ++r) {
       if (r == iFrom.Row && c == iFrom.Column) continue;
-      TFormulaCell* cell = NewFormulaCell(iSheet, r, c);
+      TCellData& data = NewFormulaCell(iSheet, r, c);
+      data.Style = style;
+      TFormulaCell* cell = data.Formula.get();
       cell->Shared = shared;
       cell->Offset = TCell{base.Row + r - iFrom.Row, base.Column + c - iFrom.Column};
       Register(cell);
       MarkDirty(cell);
-      SetStyle(iSheet, r, c, style);
     }
   }
   if (AutoCalc) Recalculate();
@@ -914,8 +938,6 @@ void TWorkbook::Register(TFormulaCell* iCell) {
     iCell->Precedents.emplace_back(sheetId == kOwnSheet ? iCell->SheetId : sheetId, area);
   };
   if (const TSharedFormula* shared = iCell->Shared.get()) {
-    for (auto [sheetId, area] : shared->References)
-      if (ShiftArea(area, iCell->Offset.Row, iCell->Offset.Column)) add(sheetId, area);
     iCell->UsesNames = shared->UsesNames;
   } else {
     iCell->Formula.ForEachReference(add);
@@ -933,7 +955,7 @@ void TWorkbook::Register(TFormulaCell* iCell) {
     const TName* name = scoped ? scoped : global;
     if (name && name->SheetId != kOwnSheet) iCell->Precedents.emplace_back(name->SheetId, name->Area);
   });
-  for (const auto& [sheetId, area] : iCell->Precedents) {
+  iCell->ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) {
     if (area.Top == area.Bottom && area.Left == area.Right) {
       FCellDependents[CellKey(sheetId, area.Top, area.Left)].push_back(iCell);
     } else if (area.Right - area.Left < kNarrowArea) {
@@ -942,16 +964,16 @@ void TWorkbook::Register(TFormulaCell* iCell) {
     } else {
       FWideDependents.push_back(TWideDependent{sheetId, area, iCell});
     }
-  }
+  });
   iCell->Volatile = iCell->Shared ? iCell->Shared->Volatile : iCell->Formula.CallsFunctionWith(kVolatile);
   if (iCell->Volatile) FVolatile.push_back(iCell);
 }
 
 void TWorkbook::Unregister(TFormulaCell* iCell) {
-  for (const auto& [sheetId, area] : iCell->Precedents) {
+  iCell->ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) {
     if (area.Top == area.Bottom && area.Left == area.Right) {
       auto it = FCellDependents.find(CellKey(sheetId, area.Top, area.Left));
-      if (it == FCellDependents.end()) continue;
+      if (it == FCellDependents.end()) return;
       auto& list = it->second;
       list.erase(std::remove(list.begin(), list.end(), iCell), list.end());
       if (list.empty()) FCellDependents.erase(it);
@@ -966,7 +988,7 @@ void TWorkbook::Unregister(TFormulaCell* iCell) {
         if (list.empty()) FColumnDependents.erase(it);
       }
     }
-  }
+  });
   FWideDependents.erase(std::remove_if(FWideDependents.begin(), FWideDependents.end(),
                                        [iCell](const TWideDependent& d) { return d.Cell == iCell; }),
                         FWideDependents.end());
@@ -1032,8 +1054,10 @@ void TWorkbook::Changed(std::int32_t iSheetId, std::int32_t iRow, std::int32_t i
 }
 
 void TWorkbook::MarkDirty(TFormulaCell* iCell) {
-  // A worklist instead of recursion: chains of formulas run tens of thousands deep.
-  std::vector<TFormulaCell*> work{iCell};
+  // A worklist instead of recursion: chains of formulas run tens of thousands deep. It is kept
+  // between calls, so marking one new formula allocates nothing.
+  std::vector<TFormulaCell*>& work = FMarking;
+  work.assign(1, iCell);
   while (!work.empty()) {
     TFormulaCell* cell = work.back();
     work.pop_back();
@@ -1101,13 +1125,13 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
         pending.push_back(p);
       }
     };
-    for (const auto& [sheetId, area] : cell->Precedents) {
+    cell->ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) {
       const std::int32_t index = SheetIndexOfId(sheetId);
-      if (index < 0) continue;
+      if (index < 0) return;
       const TSheet& sheet = *FSheets[index];
       if (area.Top == area.Bottom && area.Left == area.Right) {
         if (const TCellData* data = sheet.Find(area.Top, area.Left)) consider(*data);
-        continue;
+        return;
       }
       const std::int32_t last =
           std::min<std::int32_t>(area.Right, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
@@ -1117,7 +1141,7 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
         column.Left = column.Right = c;
         sheet.ForEach(column, [&](std::int32_t, std::int32_t, const TCellData& data) { consider(data); });
       }
-    }
+    });
     stack.back().End = pending.size();
   };
   push(iCell);

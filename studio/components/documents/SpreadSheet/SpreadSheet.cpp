@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QLocale>
 #include <QSaveFile>
+#include <charconv>
 #include <cmath>
 
 #include "zelq/data/Export.h"
@@ -266,16 +267,16 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
   TFrame* frame = owner->Frame();
   if (!frame) return TValue("#NotFrame");
   if (frame->Loading()) return {};
-  const QString name = ArgText(iArguments, 0);
+  const QString name = owner->ArgumentText(iArguments, 0);
   TComponent* component = name.isEmpty() ? nullptr : owner->FindSource(*frame, name);
   if (!component) return TValue(("#NotFound: " + name).toStdString());
-  const TValue invalid(("#Invalid: " + name).toStdString());
+  const auto invalid = [&name] { return TValue(("#Invalid: " + name).toStdString()); };
   TIntDirectCache& cache = owner->FCache;
   QVariant cached;
 
   if (iFunction == "XTEXT") {
     const IFilter* filter = FilterOf(component);
-    if (!filter) return invalid;
+    if (!filter) return invalid();
     const QString key = name + "\tXText";
     if (cache.Load(key, cached)) return SheetValueOf(cached);
     QString text;
@@ -285,18 +286,26 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
   }
 
   if (iFunction == "XRECORD" || iFunction == "XRECORDCOUNT") {
-    const IDirectValueSource* source = IsOneOf(*component, kRecordClasses) ? DirectSourceOf(component) : nullptr;
-    if (!source) return invalid;
-    QString key;
+    const IDirectValueSource* source = owner->RecordSourceOf(component);
+    if (!source) return invalid();
+    QString& key = owner->FKey;
+    key.resize(0);  // keeps its room
+    key += name;
     client::TValue value;
     if (iFunction == "XRECORDCOUNT") {
-      key = name + "\tXRecordCount";
+      key += QLatin1String("\tXRecordCount");
       if (cache.Load(key, cached)) return SheetValueOf(cached);
       value = source->DirectRecordCount();
     } else {
-      const QString field = ArgText(iArguments, 1);
+      const QString field = owner->ArgumentText(iArguments, 1);
       const int record = RecordNumber(iArguments);
-      key = name + '\t' + field + '\t' + QString::number(record) + "\tXRecord";
+      char digits[16];
+      const auto end = std::to_chars(digits, digits + sizeof digits, record).ptr;
+      key += u'\t';
+      key += field;
+      key += u'\t';
+      key += QLatin1String(digits, qsizetype(end - digits));
+      key += QLatin1String("\tXRecord");
       if (cache.Load(key, cached)) return SheetValueOf(cached);
       value = source->DirectRecord(field, record - 1);
     }
@@ -308,7 +317,7 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
   for (const TDirectCall& call : kDirectCalls) {
     if (iFunction != call.Name) continue;
     const IDirectValueSource* source = DirectSourceOf(component);
-    if (!source) return invalid;
+    if (!source) return invalid();
     const QString field = call.Field ? ArgText(iArguments, 1) : QString();
     const std::size_t first = call.Field ? 2 : 1;
     QStringList filters;
@@ -326,6 +335,31 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
     return SheetValueOf(cached);
   }
   return {};
+}
+
+QString TIntSpreadSheet::ArgumentText(const std::vector<TValue>& iArguments, std::size_t iIndex) {
+  if (iIndex >= iArguments.size()) return {};
+  const TValue& v = iArguments[iIndex];
+  const std::string text = v.IsText() ? v.Text() : v.ToText();
+  for (const auto& [known, shown] : FArgumentTexts)
+    if (known == text) return shown;
+  constexpr std::size_t kKept = 16;
+  QString shown = QString::fromStdString(text);
+  if (FArgumentTexts.size() < kKept) {
+    FArgumentTexts.emplace_back(text, shown);
+  } else {
+    FArgumentTexts[FNextArgumentText] = {text, shown};
+    FNextArgumentText = (FNextArgumentText + 1) % kKept;
+  }
+  return shown;
+}
+
+const IDirectValueSource* TIntSpreadSheet::RecordSourceOf(TComponent* iComponent) {
+  if (FRecordComponent != iComponent) {
+    FRecordComponent = iComponent;
+    FRecordSource = IsOneOf(*iComponent, kRecordClasses) ? DirectSourceOf(iComponent) : nullptr;
+  }
+  return FRecordSource;
 }
 
 TComponent* TIntSpreadSheet::FindSource(TFrame& iFrame, const QString& iName) {

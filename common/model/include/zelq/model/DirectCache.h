@@ -54,6 +54,8 @@ private:
   };
   using TBucket = std::vector<TEntry>;
   std::shared_ptr<std::vector<TBucket>> FList;
+  // Saves come in runs for one component: its upper-cased name is made once per run.
+  QString FLastName, FLastUpperName;
 };
 
 }  // namespace zelq::model

@@ -213,7 +213,7 @@ private:
   friend class TEvaluation;
   TCellData* MutableCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn);
   void PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, TFormula iFormula);
-  TFormulaCell* NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn);
+  TCellData& NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn);
   void NamesMoved();
   void Changed(std::int32_t iSheetId, std::int32_t iRow, std::int32_t iColumn);
   void MarkDirty(TFormulaCell* iCell);
@@ -247,6 +247,7 @@ private:
   std::vector<TWideDependent> FWideDependents;
   std::vector<TFormulaCell*> FVolatile;
   std::vector<TFormulaCell*> FDirty;
+  std::vector<TFormulaCell*> FMarking;
 };
 
 }  // namespace zelq::sheet

@@ -131,6 +131,24 @@ int Compare(TValue a, TValue b) {
 
 }  // namespace
 
+struct TEvaluationStacks {
+  struct TFrame {
+    TFormulaCell* Cell;
+    std::size_t Begin, Next, End;  // its dirty precedents in pending
+  };
+  std::vector<TFrame> Frames;
+  std::vector<TFormulaCell*> Pending;
+};
+
+namespace {
+
+struct TDepthGuard {
+  std::size_t& Depth;
+  ~TDepthGuard() { --Depth; }
+};
+
+}  // namespace
+
 // One formula's evaluation: the context the functions read the workbook through.
 class TEvaluation final : public TCallContext {
 public:
@@ -312,8 +330,13 @@ private:
       result.Value = TValue(TError::Value);
       return result;
     }
-    std::vector<TOperand> args;
-    args.reserve(iNode.Children.size());
+    // Each depth of nested calls keeps one argument list: a column of calls allocates none.
+    auto& lists = FBook.FArguments;
+    const std::size_t depth = FBook.FCallDepth++;
+    const TDepthGuard guard{FBook.FCallDepth};
+    if (lists.size() <= depth) lists.push_back(std::make_unique<std::vector<TOperand>>());
+    std::vector<TOperand>& args = *lists[depth];
+    args.clear();
     for (const TNode& child : iNode.Children) args.push_back(Eval(child));
     if (function->Reference) return function->Reference(*function, args, *this);
     result.Value = function->Evaluate(*function, args, *this);
@@ -1102,12 +1125,16 @@ void TWorkbook::RecalculateAll() {
 void TWorkbook::Evaluate(TFormulaCell* iCell) {
   // Depth first over the dirty precedents, on a stack of our own; a precedent met again while
   // it waits on the stack closes a cycle, and every formula of that cycle gives #REF!.
-  struct TFrame {
-    TFormulaCell* Cell;
-    std::size_t Begin, Next, End;  // its dirty precedents in pending
-  };
-  std::vector<TFrame> stack;
-  std::vector<TFormulaCell*> pending;
+  // A cell read at run time (OFFSET, INDIRECT) may be evaluated inside another evaluation:
+  // each depth keeps its stacks, so a recalculation allocates them once.
+  using TFrame = TEvaluationStacks::TFrame;
+  const std::size_t depth = FEvaluationDepth++;
+  const TDepthGuard guard{FEvaluationDepth};
+  if (FEvaluationStacks.size() <= depth) FEvaluationStacks.push_back(std::make_unique<TEvaluationStacks>());
+  std::vector<TFrame>& stack = FEvaluationStacks[depth]->Frames;
+  std::vector<TFormulaCell*>& pending = FEvaluationStacks[depth]->Pending;
+  stack.clear();
+  pending.clear();
   const auto cycle = [&](TFormulaCell* iOn) {
     for (std::size_t i = static_cast<std::size_t>(iOn->StackIndex); i < stack.size(); ++i) stack[i].Cell->Cyclic = true;
   };

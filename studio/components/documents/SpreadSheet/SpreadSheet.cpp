@@ -340,7 +340,9 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
 QString TIntSpreadSheet::ArgumentText(const std::vector<TValue>& iArguments, std::size_t iIndex) {
   if (iIndex >= iArguments.size()) return {};
   const TValue& v = iArguments[iIndex];
-  const std::string text = v.IsText() ? v.Text() : v.ToText();
+  std::string converted;
+  if (!v.IsText()) converted = v.ToText();
+  const std::string& text = v.IsText() ? v.Text() : converted;
   for (const auto& [known, shown] : FArgumentTexts)
     if (known == text) return shown;
   constexpr std::size_t kKept = 16;

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zelq::model {
@@ -47,12 +48,18 @@ public:
 
 private:
   struct TEntry {
-    QString Name, Key;  // upper-cased
+    QString Name;  // upper-cased
     std::uint32_t Hash;
+    std::uint32_t KeyAt, KeySize;  // the upper-cased key in its bucket's Keys
     bool Stable;
     QVariant Value;
   };
-  using TBucket = std::vector<TEntry>;
+  // A bucket's keys lie end to end in one text: saving and clearing allocate nothing once the
+  // bucket has grown to its usual size.
+  struct TBucket {
+    std::vector<TEntry> Entries;
+    std::u16string Keys;
+  };
   std::shared_ptr<std::vector<TBucket>> FList;
   // Saves come in runs for one component: its upper-cased name is made once per run.
   QString FLastName, FLastUpperName;

@@ -20,6 +20,7 @@ namespace zelq::sheet {
 
 class TWorkbook;
 struct TFormulaCell;
+struct TEvaluationStacks;
 
 struct TCellData {
   TValue Value;  // a formula's last result
@@ -248,6 +249,11 @@ private:
   std::vector<TFormulaCell*> FVolatile;
   std::vector<TFormulaCell*> FDirty;
   std::vector<TFormulaCell*> FMarking;
+  // The argument lists of the calls being evaluated, one per depth of nesting.
+  mutable std::vector<std::unique_ptr<std::vector<TOperand>>> FArguments;
+  mutable std::size_t FCallDepth = 0;
+  std::vector<std::unique_ptr<TEvaluationStacks>> FEvaluationStacks;
+  std::size_t FEvaluationDepth = 0;
 };
 
 }  // namespace zelq::sheet

@@ -82,7 +82,8 @@ void TIntDirectCache::Save(const QString& iName, const QString& iKey, bool iStab
   }
   TBucket& bucket = (*FList)[h % std::uint32_t(FList->size())];
   const auto at = std::uint32_t(bucket.Keys.size());
-  for (const QChar c : iKey) bucket.Keys.push_back(Upper(c.unicode()));
+  bucket.Keys.append(reinterpret_cast<const char16_t*>(iKey.utf16()), std::size_t(iKey.size()));
+  for (auto c = bucket.Keys.begin() + at; c != bucket.Keys.end(); ++c) *c = Upper(*c);
   bucket.Entries.push_back({FLastUpperName, h, at, std::uint32_t(iKey.size()), iStable, iValue});
 }
 

@@ -967,17 +967,19 @@ void TWorkbook::Register(TFormulaCell* iCell) {
     iCell->UsesNames = false;
     iCell->Formula.ForEachName([&](const std::string&) { iCell->UsesNames = true; });
   }
-  if (iCell->UsesNames) iCell->Tree().ForEachName([&](const std::string& caption) {
-    const TName* global = nullptr;
-    const TName* scoped = nullptr;
-    for (const TName& n : FNames) {
-      if (!EqualNoCase(n.Caption, caption)) continue;
-      if (n.ScopeSheetId == iCell->SheetId) scoped = &n;
-      if (n.ScopeSheetId == kOwnSheet) global = &n;
-    }
-    const TName* name = scoped ? scoped : global;
-    if (name && name->SheetId != kOwnSheet) iCell->Precedents.emplace_back(name->SheetId, name->Area);
-  });
+  if (iCell->UsesNames) {
+    iCell->Tree().ForEachName([&](const std::string& caption) {
+      const TName* global = nullptr;
+      const TName* scoped = nullptr;
+      for (const TName& n : FNames) {
+        if (!EqualNoCase(n.Caption, caption)) continue;
+        if (n.ScopeSheetId == iCell->SheetId) scoped = &n;
+        if (n.ScopeSheetId == kOwnSheet) global = &n;
+      }
+      const TName* name = scoped ? scoped : global;
+      if (name && name->SheetId != kOwnSheet) iCell->Precedents.emplace_back(name->SheetId, name->Area);
+    });
+  }
   iCell->ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) {
     if (area.Top == area.Bottom && area.Left == area.Right) {
       FCellDependents[CellKey(sheetId, area.Top, area.Left)].push_back(iCell);

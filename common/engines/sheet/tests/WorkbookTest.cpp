@@ -337,8 +337,8 @@ protected:
   static constexpr std::int32_t kRows = 20;
   // Template formulas in row 1 (filled down) and one in row 20 (filled up, so that the top
   // copies read above the sheet).
-  static constexpr const char* kDown[] = {"B1=A1*$C$1",          "D1=SUM(A$1:A1)",  "E1=B1+'My Sheet'!A1",
-                                          "F1=A1+Total",         "G1=OFFSET(A1,1,0)", "I1=IF(A1>5,\"big\",A1:A2)"};
+  static constexpr const char* kDown[] = {"B1=A1*$C$1",  "D1=SUM(A$1:A1)",    "E1=B1+'My Sheet'!A1",
+                                          "F1=A1+Total", "G1=OFFSET(A1,1,0)", "I1=IF(A1>5,\"big\",A1:A2)"};
   void SetUp() override {
     for (TBook* b : {&Shared, &Copied}) {
       for (std::int32_t r = 0; r < kRows + 2; ++r) b->Book.SetValue(0, r, 0, TValue(double(r + 1)));

@@ -55,9 +55,9 @@ void TIntDirectCache::Clear(const QString& iName) {
   }
 }
 
-bool TIntDirectCache::Load(QStringView iKey, QVariant& oValue) const {
+bool TIntDirectCache::Load(QStringView iKey, std::uint32_t iHash, QVariant& oValue) const {
   oValue = QVariant();
-  const std::uint32_t h = KeyHash(iKey);
+  const std::uint32_t h = iHash;
   const TBucket& bucket = (*FList)[h % std::uint32_t(FList->size())];
   const auto n = std::uint32_t(iKey.size());
   const QChar* key = iKey.data();
@@ -74,8 +74,9 @@ bool TIntDirectCache::Load(QStringView iKey, QVariant& oValue) const {
   return false;
 }
 
-void TIntDirectCache::Save(const QString& iName, const QString& iKey, bool iStable, const QVariant& iValue) {
-  const std::uint32_t h = KeyHash(iKey);
+void TIntDirectCache::Save(const QString& iName, QStringView iKey, std::uint32_t iHash, bool iStable,
+                           const QVariant& iValue) {
+  const std::uint32_t h = iHash;
   if (FLastName.isNull() || FLastName != iName) {
     FLastName = iName;
     FLastUpperName = UpperText(iName);

@@ -563,7 +563,9 @@ TCellData& TWorkbook::NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std
 }
 
 void TWorkbook::FillCells(std::int32_t iSheet, TCell iFrom, const TArea& iTo) {
-  if (iSheet < 0 || iSheet >= SheetCount()) return;
+  if (iSheet < 0 || iSheet >= SheetCount() || iTo.Top < 0 || iTo.Left < 0 || iTo.Bottom > kLastRow ||
+      iTo.Right > kLastColumn || iTo.Top > iTo.Bottom || iTo.Left > iTo.Right)
+    return;
   const TCellData* source = FSheets[iSheet]->Find(iFrom.Row, iFrom.Column);
   if (!source || !source->Formula) {
     for (std::int32_t c = iTo.Left; c <= iTo.Right; ++c)
@@ -640,7 +642,7 @@ TValue TWorkbook::Value(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCo
 }
 
 bool TWorkbook::HasFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
-  return Formula(iSheet, iRow, iColumn) != nullptr;
+  return StoredFormula(iSheet, iRow, iColumn) != nullptr;
 }
 
 const TFormula* TWorkbook::Formula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {

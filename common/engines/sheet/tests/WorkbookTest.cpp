@@ -415,6 +415,10 @@ TEST_F(SharedFill, ReadsAsCellByCellCopiesThroughEveryChange) {
 }
 
 TEST_F(SharedFill, TheTreeOfACopyIsItsOwnOnceAsked) {
+  // Asking whether there is a formula, or for its text, leaves the copy in its block.
+  EXPECT_TRUE(Shared.Book.HasFormula(0, 6, 1));
+  EXPECT_EQ(Shared.FormulaOf("B7"), "=A7*$C$1");
+  EXPECT_TRUE(Shared.Book.HasSharedFormula(0, 6, 1));
   const TFormula* stored = Shared.Book.StoredFormula(0, 6, 1);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->Root().Children[0].Area.Top, 0);  // seen from the block's first cell

@@ -291,10 +291,12 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
     QString& key = owner->FKey;
     key.resize(0);  // keeps its room
     key += name;
+    std::uint32_t hash = 0;
     client::TValue value;
     if (iFunction == "XRECORDCOUNT") {
       key += QLatin1String("\tXRecordCount");
-      if (cache.Load(key, cached)) return SheetValueOf(cached);
+      hash = TIntDirectCache::KeyHash(key);
+      if (cache.Load(key, hash, cached)) return SheetValueOf(cached);
       value = source->DirectRecordCount();
     } else {
       const QString field = owner->ArgumentText(iArguments, 1);
@@ -306,11 +308,12 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
       key += u'\t';
       key += QLatin1String(digits, qsizetype(end - digits));
       key += QLatin1String("\tXRecord");
-      if (cache.Load(key, cached)) return SheetValueOf(cached);
+      hash = TIntDirectCache::KeyHash(key);
+      if (cache.Load(key, hash, cached)) return SheetValueOf(cached);
       value = source->DirectRecord(field, record - 1);
     }
     cached = CachedOf(value);
-    cache.Save(component->Name(), key, true, cached);
+    cache.Save(component->Name(), key, hash, true, cached);
     return SheetValueOf(cached);
   }
 

@@ -388,6 +388,7 @@ TEST_F(SharedFill, ReadsAsCellByCellCopiesThroughEveryChange) {
       {"cells inserted in the targets' column", [](TWorkbook& b) { b.InsertCells(0, 3, 2, 0, 0); }},
       {"cells inserted in the block's column only", [](TWorkbook& b) { b.InsertCells(0, 10, 1, 1, 1); }},
       {"rows deleted across the block", [](TWorkbook& b) { b.DeleteCells(0, 6, 3, 0, 9); }},
+      {"cells deleted sideways in a few rows", [](TWorkbook& b) { b.DeleteCellsLeft(0, 0, 1, 2, 4); }},
       {"one copy edited", [](TWorkbook& b) { b.SetInput(0, 8, 1, "=A2-1"); }},
       {"one copy turned into its value", [](TWorkbook& b) { b.SetValue(0, 9, 3, b.Value(0, 9, 3)); }},
       {"a whole column inserted", [](TWorkbook& b) { b.InsertCellsRight(0, 2, 1, 0, kLastRow); }},

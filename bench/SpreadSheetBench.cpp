@@ -79,7 +79,12 @@ int main(int argc, char** argv) {
     return bench::Ms(start);
   };
   const double closing = part([&] { sheet->CloseDataset("Rows"); });
-  const double opening = part([&] { sheet->OpenDataset("Rows", kRecords); });
+  // Opened as a refresh opens it: without recalculating, which the next part measures.
+  const double opening = part([&] {
+    book.AutoCalc = false;
+    sheet->OpenDataset("Rows", kRecords);
+    book.AutoCalc = true;
+  });
   const double clearing = part([&] { sheet->Cache().Clear("View"); });
   const double evaluating = part([&] { book.RecalculateAll(); });
   const double commenting = part([&] { sheet->UpdateComments(); });

@@ -345,6 +345,26 @@ private slots:
     cache.Clear();
     QCOMPARE(other.EntryCount(), 0);
   }
+
+  // One bucket holding the keys of two components, of many lengths, interleaved: a named
+  // clear leaves every other key readable with its own value, and the bucket takes new keys.
+  void cacheClearKeepsTheOtherKeys() {
+    TIntDirectCache cache(1);
+    const auto key = [](int i) { return QString("Key%1").arg(QString(i % 5 + 1, QChar('x'))) + QString::number(i); };
+    for (int i = 0; i < 40; ++i) cache.Save(i % 3 == 0 ? "Gone" : "Kept", key(i), i % 7 != 0, i);
+    cache.Clear("gone");
+    for (int i = 0; i < 40; ++i) {
+      QVariant v;
+      const bool kept = i % 3 != 0 && i % 7 != 0;
+      QCOMPARE(cache.Load(key(i).toLower(), v), kept);
+      if (kept) QCOMPARE(v.toInt(), i);
+    }
+    cache.Save("Gone", "Back", true, 99);
+    QVariant v;
+    QVERIFY(cache.Load(u"BACK", v) && v.toInt() == 99);
+    QVERIFY(cache.Load(key(1), v) && v.toInt() == 1);
+    QCOMPARE(cache.EntryCount(), 22 + 1);
+  }
 };
 
 QTEST_GUILESS_MAIN(DirectTest)

@@ -641,22 +641,23 @@ bool TFormula::CallsFunctionWith(std::uint32_t iFlags) const {
 
 TFormula TFormula::Shifted(std::int32_t iRows, std::int32_t iColumns) const {
   TFormula copy = *this;
-  copy.RewriteReferences([&](std::int32_t&, TArea& a) {
-    const bool wholeColumns = a.WholeColumns(), wholeRows = a.WholeRows();
-    if (!wholeColumns) {
-      if (!ShiftPart(a.Top, a.AbsTop, iRows, kLastRow) || !ShiftPart(a.Bottom, a.AbsBottom, iRows, kLastRow))
-        return false;
-    }
-    if (!wholeRows) {
-      if (!ShiftPart(a.Left, a.AbsLeft, iColumns, kLastColumn) ||
-          !ShiftPart(a.Right, a.AbsRight, iColumns, kLastColumn))
-        return false;
-    }
-    if (a.Top > a.Bottom) std::swap(a.Top, a.Bottom), std::swap(a.AbsTop, a.AbsBottom);
-    if (a.Left > a.Right) std::swap(a.Left, a.Right), std::swap(a.AbsLeft, a.AbsRight);
-    return true;
-  });
+  copy.RewriteReferences([&](std::int32_t&, TArea& a) { return ShiftArea(a, iRows, iColumns); });
   return copy;
+}
+
+bool ShiftArea(TArea& a, std::int32_t iRows, std::int32_t iColumns) {
+  const bool wholeColumns = a.WholeColumns(), wholeRows = a.WholeRows();
+  if (!wholeColumns) {
+    if (!ShiftPart(a.Top, a.AbsTop, iRows, kLastRow) || !ShiftPart(a.Bottom, a.AbsBottom, iRows, kLastRow))
+      return false;
+  }
+  if (!wholeRows) {
+    if (!ShiftPart(a.Left, a.AbsLeft, iColumns, kLastColumn) || !ShiftPart(a.Right, a.AbsRight, iColumns, kLastColumn))
+      return false;
+  }
+  if (a.Top > a.Bottom) std::swap(a.Top, a.Bottom), std::swap(a.AbsTop, a.AbsBottom);
+  if (a.Left > a.Right) std::swap(a.Left, a.Right), std::swap(a.AbsLeft, a.AbsRight);
+  return true;
 }
 
 bool AdjustForShift(TArea& ioArea, const TBandShift& iShift) {

@@ -114,8 +114,18 @@ void RegisterOwnFunctions(TFunctionRegistry& ioRegistry, TOwnFunctionHook iHook)
     function.MaxArgs = own.Max;
     function.Flags = kOwnFunction;
     function.Evaluate = [hook](const TFunction& f, std::vector<TOperand>& args, TCallContext& context) -> TValue {
-      std::vector<TValue> values;
-      values.reserve(args.size());
+      // A bound range calls these thousands of times: the value lists are kept, one per depth
+      // (reading an argument may evaluate a cell that calls one of them again).
+      thread_local std::vector<std::unique_ptr<std::vector<TValue>>> lists;
+      thread_local std::size_t depth = 0;
+      const std::size_t mine = depth++;
+      struct TLeave {
+        std::size_t& Depth;
+        ~TLeave() { --Depth; }
+      } leave{depth};
+      if (lists.size() <= mine) lists.push_back(std::make_unique<std::vector<TValue>>());
+      std::vector<TValue>& values = *lists[mine];
+      values.clear();
       for (const TOperand& arg : args) values.push_back(arg.Missing ? TValue() : context.Scalar(arg));
       // XCOMMENT needs nothing outside the workbook.
       if (f.Name == "XCOMMENT") return values[0];

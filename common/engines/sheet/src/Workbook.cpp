@@ -7,16 +7,51 @@ namespace zelq::sheet {
 
 enum class TState : std::uint8_t { Clean, Dirty, Visiting };
 
+// One parsed formula for a block of copies: each cell of the block reads it moved by its own
+// offset, so filling a column costs no tree per cell.
+struct TSharedFormula {
+  TFormula Formula;  // as its cell at offset 0 reads it
+  std::vector<std::pair<std::int32_t, TArea>> References;
+  bool UsesNames = false;
+  bool Volatile = false;
+};
+
 struct TFormulaCell {
-  TFormula Formula;
+  TFormula Formula;  // the cell's own; empty while it reads a shared one
+  std::shared_ptr<const TSharedFormula> Shared;
+  TCell Offset;  // rows and columns from the shared formula's cell
   std::int32_t SheetId = 0;
   TCell Host;
   TValue Result;
   TState State = TState::Clean;
   bool Cyclic = false;
   bool Volatile = false;
+  bool UsesNames = false;
   std::int32_t StackIndex = -1;
-  std::vector<std::pair<std::int32_t, TArea>> Precedents;  // sheet id, area
+  // Sheet id and area of what it reads; a cell of a shared block keeps only those of its names
+  // here, its references being the block's moved by the offset.
+  std::vector<std::pair<std::int32_t, TArea>> Precedents;
+
+  const TFormula& Tree() const { return Shared ? Shared->Formula : Formula; }
+  TFormula Own() const { return Shared ? Shared->Formula.Shifted(Offset.Row, Offset.Column) : Formula; }
+  template <typename F>
+  void ForEachPrecedent(F&& iVisit) const {
+    if (Shared) {
+      for (auto [sheetId, area] : Shared->References)
+        if (ShiftArea(area, Offset.Row, Offset.Column)) iVisit(sheetId == kOwnSheet ? SheetId : sheetId, area);
+    }
+    for (const auto& [sheetId, area] : Precedents) iVisit(sheetId, area);
+  }
+  // The cell takes a formula of its own: it is about to be rewritten alone.
+  void Detach() {
+    if (!Shared) return;
+    std::vector<std::pair<std::int32_t, TArea>> all;
+    ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) { all.emplace_back(sheetId, area); });
+    Precedents = std::move(all);
+    Formula = Own();
+    Shared.reset();
+    Offset = TCell{};
+  }
 };
 
 namespace {
@@ -96,10 +131,29 @@ int Compare(TValue a, TValue b) {
 
 }  // namespace
 
+struct TEvaluationStacks {
+  struct TFrame {
+    TFormulaCell* Cell;
+    std::size_t Begin, Next, End;  // its dirty precedents in pending
+  };
+  std::vector<TFrame> Frames;
+  std::vector<TFormulaCell*> Pending;
+};
+
+namespace {
+
+struct TDepthGuard {
+  std::size_t& Depth;
+  ~TDepthGuard() { --Depth; }
+};
+
+}  // namespace
+
 // One formula's evaluation: the context the functions read the workbook through.
 class TEvaluation final : public TCallContext {
 public:
-  TEvaluation(const TWorkbook& iBook, std::int32_t iSheet, TCell iHost) : FBook(iBook), FSheet(iSheet), FHost(iHost) {}
+  TEvaluation(const TWorkbook& iBook, std::int32_t iSheet, TCell iHost, TCell iOffset = TCell{})
+      : FBook(iBook), FSheet(iSheet), FHost(iHost), FOffset(iOffset), FMoved(iOffset.Row != 0 || iOffset.Column != 0) {}
 
   TValue CellValue(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const override {
     if (iSheet < 0 || iSheet >= FBook.SheetCount()) return TValue(TError::Ref);
@@ -164,9 +218,13 @@ public:
           result.Value = TValue(TError::Ref);
           return result;
         }
+        result.Area = iNode.Area;
+        if (FMoved && !ShiftArea(result.Area, FOffset.Row, FOffset.Column)) {
+          result.Value = TValue(TError::Ref);
+          return result;
+        }
         result.IsArea = true;
         result.Sheet = sheet;
-        result.Area = iNode.Area;
         return result;
       }
       case TNodeKind::Name: {
@@ -272,8 +330,13 @@ private:
       result.Value = TValue(TError::Value);
       return result;
     }
-    std::vector<TOperand> args;
-    args.reserve(iNode.Children.size());
+    // Each depth of nested calls keeps one argument list: a column of calls allocates none.
+    auto& lists = FBook.FArguments;
+    const std::size_t depth = FBook.FCallDepth++;
+    const TDepthGuard guard{FBook.FCallDepth};
+    if (lists.size() <= depth) lists.push_back(std::make_unique<std::vector<TOperand>>());
+    std::vector<TOperand>& args = *lists[depth];
+    args.clear();
     for (const TNode& child : iNode.Children) args.push_back(Eval(child));
     if (function->Reference) return function->Reference(*function, args, *this);
     result.Value = function->Evaluate(*function, args, *this);
@@ -283,6 +346,8 @@ private:
   const TWorkbook& FBook;
   std::int32_t FSheet;
   TCell FHost;
+  TCell FOffset;  // a shared formula's references read moved by this
+  bool FMoved;
 };
 
 // Sheets ---------------------------------------------------------------------------------------
@@ -292,6 +357,11 @@ TSheet::TSheet(std::int32_t iId, std::string iCaption) : FId(iId), FCaption(std:
 const TCellData* TSheet::Find(std::int32_t iRow, std::int32_t iColumn) const {
   if (iColumn < 0 || iColumn >= static_cast<std::int32_t>(FColumnCells.size())) return nullptr;
   const auto& cells = FColumnCells[iColumn].Cells;
+  // Filled columns run without gaps: the row's place is then its distance from the first.
+  if (!cells.empty() && iRow >= cells.front().Row) {
+    const auto guess = static_cast<std::size_t>(iRow - cells.front().Row);
+    if (guess < cells.size() && cells[guess].Row == iRow) return &cells[guess].Data;
+  }
   auto it =
       std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
   return it != cells.end() && it->Row == iRow ? &it->Data : nullptr;
@@ -304,6 +374,7 @@ TCellData* TSheet::FindMutable(std::int32_t iRow, std::int32_t iColumn) {
 TCellData& TSheet::Ensure(std::int32_t iRow, std::int32_t iColumn) {
   if (iColumn >= static_cast<std::int32_t>(FColumnCells.size())) FColumnCells.resize(iColumn + 1);
   auto& cells = FColumnCells[iColumn].Cells;
+  if (cells.empty() || cells.back().Row < iRow) return cells.emplace_back(TEntry{iRow, TCellData{}}).Data;
   auto it =
       std::lower_bound(cells.begin(), cells.end(), iRow, [](const TEntry& e, std::int32_t r) { return e.Row < r; });
   if (it != cells.end() && it->Row == iRow) return it->Data;
@@ -468,6 +539,13 @@ bool TWorkbook::SetFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t 
 }
 
 void TWorkbook::PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, TFormula iFormula) {
+  TFormulaCell* cell = NewFormulaCell(iSheet, iRow, iColumn).Formula.get();
+  cell->Formula = std::move(iFormula);
+  Register(cell);
+  MarkDirty(cell);
+}
+
+TCellData& TWorkbook::NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) {
   TSheet& sheet = *FSheets[iSheet];
   TCellData& data = sheet.Ensure(iRow, iColumn);
   if (data.Formula) {
@@ -479,11 +557,59 @@ void TWorkbook::PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t 
   data.Value = TValue();
   data.Formula = std::make_unique<TFormulaCell>();
   TFormulaCell* cell = data.Formula.get();
-  cell->Formula = std::move(iFormula);
   cell->SheetId = sheet.Id();
   cell->Host = TCell{iRow, iColumn};
-  Register(cell);
-  MarkDirty(cell);
+  return data;
+}
+
+void TWorkbook::FillCells(std::int32_t iSheet, TCell iFrom, const TArea& iTo) {
+  if (iSheet < 0 || iSheet >= SheetCount() || iTo.Top < 0 || iTo.Left < 0 || iTo.Bottom > kLastRow ||
+      iTo.Right > kLastColumn || iTo.Top > iTo.Bottom || iTo.Left > iTo.Right)
+    return;
+  const TCellData* source = FSheets[iSheet]->Find(iFrom.Row, iFrom.Column);
+  if (!source || !source->Formula) {
+    for (std::int32_t c = iTo.Left; c <= iTo.Right; ++c)
+      for (std::int32_t r = iTo.Top; r <= iTo.Bottom; ++r)
+        if (r != iFrom.Row || c != iFrom.Column) CopyCell(iSheet, iFrom, iSheet, TCell{r, c});
+    return;
+  }
+  // The source's own block is shared further, unless some reference of the source already
+  // left the sheet: moved back it would read cells again, where a copy of the source keeps #REF!.
+  const TFormulaCell& from = *source->Formula;
+  std::shared_ptr<const TSharedFormula> shared = from.Shared;
+  TCell base = from.Offset;
+  if (shared) {
+    for (auto [sheetId, area] : shared->References)
+      if (!ShiftArea(area, base.Row, base.Column)) shared.reset();
+  }
+  if (!shared) {
+    auto made = std::make_shared<TSharedFormula>();
+    made->Formula = from.Own();
+    made->Formula.ForEachReference(
+        [&](std::int32_t sheetId, const TArea& area) { made->References.emplace_back(sheetId, area); });
+    made->Formula.ForEachName([&](const std::string&) { made->UsesNames = true; });
+    made->Volatile = made->Formula.CallsFunctionWith(kVolatile);
+    shared = std::move(made);
+    base = TCell{};
+  }
+  const std::uint32_t style = source->Style;  // the source may move while cells are added
+  TSheet& sheet = *FSheets[iSheet];
+  for (std::int32_t c = iTo.Left; c <= iTo.Right; ++c) {
+    if (c >= static_cast<std::int32_t>(sheet.FColumnCells.size())) sheet.FColumnCells.resize(c + 1);
+    auto& cells = sheet.FColumnCells[c].Cells;
+    cells.reserve(cells.size() + static_cast<std::size_t>(iTo.Bottom - iTo.Top + 1));
+    for (std::int32_t r = iTo.Top; r <= iTo.Bottom; ++r) {
+      if (r == iFrom.Row && c == iFrom.Column) continue;
+      TCellData& data = NewFormulaCell(iSheet, r, c);
+      data.Style = style;
+      TFormulaCell* cell = data.Formula.get();
+      cell->Shared = shared;
+      cell->Offset = TCell{base.Row + r - iFrom.Row, base.Column + c - iFrom.Column};
+      Register(cell);
+      MarkDirty(cell);
+    }
+  }
+  if (AutoCalc) Recalculate();
 }
 
 bool TWorkbook::SetInput(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, std::string_view iText,
@@ -516,23 +642,41 @@ TValue TWorkbook::Value(std::int32_t iSheet, std::int32_t iRow, std::int32_t iCo
 }
 
 bool TWorkbook::HasFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
-  return Formula(iSheet, iRow, iColumn) != nullptr;
+  return StoredFormula(iSheet, iRow, iColumn) != nullptr;
 }
 
 const TFormula* TWorkbook::Formula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
   if (iSheet < 0 || iSheet >= SheetCount()) return nullptr;
   const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
-  return data && data->Formula ? &data->Formula->Formula : nullptr;
+  if (!data || !data->Formula) return nullptr;
+  // Whoever holds the tree sees this cell's own targets: the cell leaves its block, reading the
+  // same cells as before.
+  data->Formula->Detach();
+  return &data->Formula->Formula;
+}
+
+const TFormula* TWorkbook::StoredFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return nullptr;
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  return data && data->Formula ? &data->Formula->Tree() : nullptr;
+}
+
+bool TWorkbook::HasSharedFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const {
+  if (iSheet < 0 || iSheet >= SheetCount()) return false;
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  return data && data->Formula && data->Formula->Shared;
 }
 
 std::string TWorkbook::FormulaText(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, bool iR1C1,
                                    char iSeparator) const {
-  const TFormula* formula = Formula(iSheet, iRow, iColumn);
-  if (!formula) return std::string();
+  if (iSheet < 0 || iSheet >= SheetCount()) return std::string();
+  const TCellData* data = FSheets[iSheet]->Find(iRow, iColumn);
+  if (!data || !data->Formula) return std::string();
   TFormulaContext context = Context(iSheet, TCell{iRow, iColumn});
   context.R1C1 = iR1C1;
   context.Separator = iSeparator;
-  return formula->Text(context);
+  const TFormulaCell& cell = *data->Formula;
+  return cell.Shared ? cell.Own().Text(context) : cell.Formula.Text(context);
 }
 
 void TWorkbook::CopyCell(std::int32_t iSheet, TCell iFrom, std::int32_t iToSheet, TCell iTo) {
@@ -545,7 +689,7 @@ void TWorkbook::CopyCell(std::int32_t iSheet, TCell iFrom, std::int32_t iToSheet
   }
   const std::uint32_t style = source->Style;
   if (source->Formula) {
-    TFormula clone = source->Formula->Formula.Shifted(iTo.Row - iFrom.Row, iTo.Column - iFrom.Column);
+    TFormula clone = source->Formula->Own().Shifted(iTo.Row - iFrom.Row, iTo.Column - iFrom.Column);
     PutFormula(iToSheet, iTo.Row, iTo.Column, std::move(clone));
     if (AutoCalc) Recalculate();
   } else {
@@ -563,7 +707,24 @@ void TWorkbook::RewriteAll(const std::function<bool(std::int32_t, std::int32_t&,
       if (column.Formulas == 0) continue;
       for (auto& entry : column.Cells) {
         if (!entry.Data.Formula) continue;
-        entry.Data.Formula->Formula.RewriteReferences([&](std::int32_t& sheetId, TArea& area) {
+        TFormulaCell& cell = *entry.Data.Formula;
+        if (cell.Shared) {
+          // A cell of a block keeps sharing while the change passes its targets by.
+          bool touched = false;
+          for (auto [sheetId, area] : cell.Shared->References) {
+            if (!ShiftArea(area, cell.Offset.Row, cell.Offset.Column)) continue;  // #REF! already
+            std::int32_t resolved = sheetId == kOwnSheet ? hostId : sheetId;
+            const std::int32_t before = resolved;
+            TArea moved = area;
+            if (!iVisit(hostId, resolved, moved) || resolved != before || !(moved == area)) {
+              touched = true;
+              break;
+            }
+          }
+          if (!touched) continue;
+          cell.Detach();
+        }
+        cell.Formula.RewriteReferences([&](std::int32_t& sheetId, TArea& area) {
           std::int32_t resolved = sheetId == kOwnSheet ? hostId : sheetId;
           const bool kept = iVisit(hostId, resolved, area);
           if (sheetId != kOwnSheet) sheetId = resolved;
@@ -771,7 +932,7 @@ TNameResult TWorkbook::SetNameReference(std::string_view iCaption, std::string_v
     if (!ParseSheetReference(iReference, sheet, area)) return TNameResult::InvalidReference;
     n.SheetId = FSheets[sheet]->Id();
     n.Area = area;
-    AfterStructureChange();
+    NamesMoved();
     return TNameResult::Ok;
   }
   return TNameResult::InvalidName;
@@ -798,21 +959,30 @@ const TName* TWorkbook::FindName(std::string_view iCaption) const {
 
 void TWorkbook::Register(TFormulaCell* iCell) {
   iCell->Precedents.clear();
-  iCell->Formula.ForEachReference([&](std::int32_t sheetId, const TArea& area) {
+  const auto add = [&](std::int32_t sheetId, const TArea& area) {
     iCell->Precedents.emplace_back(sheetId == kOwnSheet ? iCell->SheetId : sheetId, area);
-  });
-  iCell->Formula.ForEachName([&](const std::string& caption) {
-    const TName* global = nullptr;
-    const TName* scoped = nullptr;
-    for (const TName& n : FNames) {
-      if (!EqualNoCase(n.Caption, caption)) continue;
-      if (n.ScopeSheetId == iCell->SheetId) scoped = &n;
-      if (n.ScopeSheetId == kOwnSheet) global = &n;
-    }
-    const TName* name = scoped ? scoped : global;
-    if (name && name->SheetId != kOwnSheet) iCell->Precedents.emplace_back(name->SheetId, name->Area);
-  });
-  for (const auto& [sheetId, area] : iCell->Precedents) {
+  };
+  if (const TSharedFormula* shared = iCell->Shared.get()) {
+    iCell->UsesNames = shared->UsesNames;
+  } else {
+    iCell->Formula.ForEachReference(add);
+    iCell->UsesNames = false;
+    iCell->Formula.ForEachName([&](const std::string&) { iCell->UsesNames = true; });
+  }
+  if (iCell->UsesNames) {
+    iCell->Tree().ForEachName([&](const std::string& caption) {
+      const TName* global = nullptr;
+      const TName* scoped = nullptr;
+      for (const TName& n : FNames) {
+        if (!EqualNoCase(n.Caption, caption)) continue;
+        if (n.ScopeSheetId == iCell->SheetId) scoped = &n;
+        if (n.ScopeSheetId == kOwnSheet) global = &n;
+      }
+      const TName* name = scoped ? scoped : global;
+      if (name && name->SheetId != kOwnSheet) iCell->Precedents.emplace_back(name->SheetId, name->Area);
+    });
+  }
+  iCell->ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) {
     if (area.Top == area.Bottom && area.Left == area.Right) {
       FCellDependents[CellKey(sheetId, area.Top, area.Left)].push_back(iCell);
     } else if (area.Right - area.Left < kNarrowArea) {
@@ -821,16 +991,16 @@ void TWorkbook::Register(TFormulaCell* iCell) {
     } else {
       FWideDependents.push_back(TWideDependent{sheetId, area, iCell});
     }
-  }
-  iCell->Volatile = iCell->Formula.CallsFunctionWith(kVolatile);
+  });
+  iCell->Volatile = iCell->Shared ? iCell->Shared->Volatile : iCell->Formula.CallsFunctionWith(kVolatile);
   if (iCell->Volatile) FVolatile.push_back(iCell);
 }
 
 void TWorkbook::Unregister(TFormulaCell* iCell) {
-  for (const auto& [sheetId, area] : iCell->Precedents) {
+  iCell->ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) {
     if (area.Top == area.Bottom && area.Left == area.Right) {
       auto it = FCellDependents.find(CellKey(sheetId, area.Top, area.Left));
-      if (it == FCellDependents.end()) continue;
+      if (it == FCellDependents.end()) return;
       auto& list = it->second;
       list.erase(std::remove(list.begin(), list.end(), iCell), list.end());
       if (list.empty()) FCellDependents.erase(it);
@@ -845,7 +1015,7 @@ void TWorkbook::Unregister(TFormulaCell* iCell) {
         if (list.empty()) FColumnDependents.erase(it);
       }
     }
-  }
+  });
   FWideDependents.erase(std::remove_if(FWideDependents.begin(), FWideDependents.end(),
                                        [iCell](const TWideDependent& d) { return d.Cell == iCell; }),
                         FWideDependents.end());
@@ -882,6 +1052,17 @@ void TWorkbook::AfterStructureChange() {
   if (AutoCalc) Recalculate();
 }
 
+void TWorkbook::NamesMoved() {
+  // Only formulas that name a range read through names; the rest keep their links and results.
+  for (TFormulaCell* cell : AllFormulas()) {
+    if (!cell->UsesNames) continue;
+    Unregister(cell);
+    Register(cell);
+    if (cell->State == TState::Clean) MarkDirty(cell);
+  }
+  if (AutoCalc) Recalculate();
+}
+
 void TWorkbook::Changed(std::int32_t iSheetId, std::int32_t iRow, std::int32_t iColumn) {
   const auto visit = [&](TFormulaCell* cell) { MarkDirty(cell); };
   if (auto it = FCellDependents.find(CellKey(iSheetId, iRow, iColumn)); it != FCellDependents.end()) {
@@ -900,8 +1081,10 @@ void TWorkbook::Changed(std::int32_t iSheetId, std::int32_t iRow, std::int32_t i
 }
 
 void TWorkbook::MarkDirty(TFormulaCell* iCell) {
-  // A worklist instead of recursion: chains of formulas run tens of thousands deep.
-  std::vector<TFormulaCell*> work{iCell};
+  // A worklist instead of recursion: chains of formulas run tens of thousands deep. It is kept
+  // between calls, so marking one new formula allocates nothing.
+  std::vector<TFormulaCell*>& work = FMarking;
+  work.assign(1, iCell);
   while (!work.empty()) {
     TFormulaCell* cell = work.back();
     work.pop_back();
@@ -946,12 +1129,16 @@ void TWorkbook::RecalculateAll() {
 void TWorkbook::Evaluate(TFormulaCell* iCell) {
   // Depth first over the dirty precedents, on a stack of our own; a precedent met again while
   // it waits on the stack closes a cycle, and every formula of that cycle gives #REF!.
-  struct TFrame {
-    TFormulaCell* Cell;
-    std::size_t Begin, Next, End;  // its dirty precedents in pending
-  };
-  std::vector<TFrame> stack;
-  std::vector<TFormulaCell*> pending;
+  // A cell read at run time (OFFSET, INDIRECT) may be evaluated inside another evaluation:
+  // each depth keeps its stacks, so a recalculation allocates them once.
+  using TFrame = TEvaluationStacks::TFrame;
+  const std::size_t depth = FEvaluationDepth++;
+  const TDepthGuard guard{FEvaluationDepth};
+  if (FEvaluationStacks.size() <= depth) FEvaluationStacks.push_back(std::make_unique<TEvaluationStacks>());
+  std::vector<TFrame>& stack = FEvaluationStacks[depth]->Frames;
+  std::vector<TFormulaCell*>& pending = FEvaluationStacks[depth]->Pending;
+  stack.clear();
+  pending.clear();
   const auto cycle = [&](TFormulaCell* iOn) {
     for (std::size_t i = static_cast<std::size_t>(iOn->StackIndex); i < stack.size(); ++i) stack[i].Cell->Cyclic = true;
   };
@@ -969,13 +1156,13 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
         pending.push_back(p);
       }
     };
-    for (const auto& [sheetId, area] : cell->Precedents) {
+    cell->ForEachPrecedent([&](std::int32_t sheetId, const TArea& area) {
       const std::int32_t index = SheetIndexOfId(sheetId);
-      if (index < 0) continue;
+      if (index < 0) return;
       const TSheet& sheet = *FSheets[index];
       if (area.Top == area.Bottom && area.Left == area.Right) {
         if (const TCellData* data = sheet.Find(area.Top, area.Left)) consider(*data);
-        continue;
+        return;
       }
       const std::int32_t last =
           std::min<std::int32_t>(area.Right, static_cast<std::int32_t>(sheet.FColumnCells.size()) - 1);
@@ -985,7 +1172,7 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
         column.Left = column.Right = c;
         sheet.ForEach(column, [&](std::int32_t, std::int32_t, const TCellData& data) { consider(data); });
       }
-    }
+    });
     stack.back().End = pending.size();
   };
   push(iCell);
@@ -1006,8 +1193,8 @@ void TWorkbook::Evaluate(TFormulaCell* iCell) {
       cell->Result = TValue(TError::Ref);
     } else {
       const std::int32_t sheet = SheetIndexOfId(cell->SheetId);
-      TEvaluation evaluation(*this, sheet, cell->Host);
-      const TOperand result = evaluation.Eval(cell->Formula.Root());
+      TEvaluation evaluation(*this, sheet, cell->Host, cell->Shared ? cell->Offset : TCell{});
+      const TOperand result = evaluation.Eval(cell->Tree().Root());
       if (result.IsArea) {
         // A formula that yields an area shows its first cell.
         const TValue first = evaluation.CellValue(result.Sheet, result.Area.Top, result.Area.Left);

@@ -2,6 +2,7 @@
 // deleted in a column or row band, clones, names, sizes, styles and merges.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -327,6 +328,110 @@ TEST(Cloning, CopiesShiftRelativeReferences) {
   EXPECT_EQ(f.Get("B5"), "20");
   f.Book.CopyCell(0, TCell{0, 1}, 0, TCell{0, 0});  // A1 would read a column left of A
   EXPECT_EQ(f.FormulaOf("A1"), "=#REF!*$C$1");
+}
+
+// A block filled from one cell reads as the same block copied cell by cell, through every
+// change that follows: the two books are built and changed alike and compared cell by cell.
+class SharedFill : public ::testing::Test {
+protected:
+  static constexpr std::int32_t kRows = 20;
+  // Template formulas in row 1 (filled down) and one in row 20 (filled up, so that the top
+  // copies read above the sheet).
+  static constexpr const char* kDown[] = {"B1=A1*$C$1",  "D1=SUM(A$1:A1)",    "E1=B1+'My Sheet'!A1",
+                                          "F1=A1+Total", "G1=OFFSET(A1,1,0)", "I1=IF(A1>5,\"big\",A1:A2)"};
+  void SetUp() override {
+    for (TBook* b : {&Shared, &Copied}) {
+      for (std::int32_t r = 0; r < kRows + 2; ++r) b->Book.SetValue(0, r, 0, TValue(double(r + 1)));
+      b->Set("C1", "10");
+      b->Set("A1", "7", 1);
+      b->Book.AddName("Total", "=Sheet1!$C$1");
+      for (const char* t : kDown) {
+        const std::string text(t);
+        b->Set(text.substr(0, 2), text.substr(2));
+      }
+      b->Set("H20", "=A19*2");
+    }
+    for (const char* t : kDown) {
+      const TCell from = TBook::At(std::string(t).substr(0, 2));
+      Shared.Book.FillCells(0, from, TArea{1, from.Column, kRows - 1, from.Column});
+      for (std::int32_t r = 1; r < kRows; ++r) Copied.Book.CopyCell(0, from, 0, TCell{r, from.Column});
+    }
+    Shared.Book.FillCells(0, TCell{19, 7}, TArea{0, 7, 18, 7});
+    for (std::int32_t r = 0; r < 19; ++r) Copied.Book.CopyCell(0, TCell{19, 7}, 0, TCell{r, 7});
+  }
+  void Same(const char* iStep) {
+    SCOPED_TRACE(iStep);
+    ASSERT_EQ(Shared.Book.SheetCount(), Copied.Book.SheetCount());
+    for (std::int32_t s = 0; s < Shared.Book.SheetCount(); ++s) {
+      ASSERT_EQ(Shared.Book.Sheet(s).CellCount(), Copied.Book.Sheet(s).CellCount());
+      Copied.Book.Sheet(s).ForEach(TArea{0, 0, kLastRow, 20}, [&](std::int32_t r, std::int32_t c, const TCellData&) {
+        const std::string cell = ColumnLetters(c) + std::to_string(r + 1);
+        EXPECT_EQ(Shared.FormulaOf(cell, s), Copied.FormulaOf(cell, s)) << cell;
+        EXPECT_EQ(Shared.FormulaOf(cell, s, true), Copied.FormulaOf(cell, s, true)) << cell;
+        EXPECT_EQ(Shared.Get(cell, s), Copied.Get(cell, s)) << cell;
+      });
+    }
+  }
+  TBook Shared, Copied;
+};
+
+TEST_F(SharedFill, ReadsAsCellByCellCopiesThroughEveryChange) {
+  EXPECT_TRUE(Shared.Book.HasSharedFormula(0, 5, 1));
+  EXPECT_EQ(Shared.FormulaOf("H1"), "=#REF!*2");
+  Same("filled");
+  struct TStep {
+    const char* What;
+    std::function<void(TWorkbook&)> Change;
+  };
+  const std::vector<TStep> steps = {
+      {"a precedent changed", [](TWorkbook& b) { b.SetValue(0, 4, 0, TValue(100.0)); }},
+      {"cells inserted in the targets' column", [](TWorkbook& b) { b.InsertCells(0, 3, 2, 0, 0); }},
+      {"cells inserted in the block's column only", [](TWorkbook& b) { b.InsertCells(0, 10, 1, 1, 1); }},
+      {"rows deleted across the block", [](TWorkbook& b) { b.DeleteCells(0, 6, 3, 0, 9); }},
+      {"cells deleted sideways in a few rows", [](TWorkbook& b) { b.DeleteCellsLeft(0, 0, 1, 2, 4); }},
+      {"one copy edited", [](TWorkbook& b) { b.SetInput(0, 8, 1, "=A2-1"); }},
+      {"one copy turned into its value", [](TWorkbook& b) { b.SetValue(0, 9, 3, b.Value(0, 9, 3)); }},
+      {"a whole column inserted", [](TWorkbook& b) { b.InsertCellsRight(0, 2, 1, 0, kLastRow); }},
+      {"the name moved", [](TWorkbook& b) { b.SetNameReference("Total", "=Sheet1!$A$3"); }},
+      {"a copy copied and filled further",
+       [](TWorkbook& b) {
+         b.CopyCell(0, TCell{5, 1}, 0, TCell{30, 12});
+         b.FillCells(0, TCell{4, 4}, TArea{40, 12, 44, 13});
+         b.FillCells(0, TCell{0, 8}, TArea{50, 12, 52, 12});  // a copy whose target left the sheet
+       }},
+      {"the other sheet removed", [](TWorkbook& b) { b.RemoveSheet(1); }},
+  };
+  for (const TStep& step : steps) {
+    step.Change(Shared.Book);
+    step.Change(Copied.Book);
+    Same(step.What);
+    // Changes that pass a copy's targets by leave it in its block (until the column of $C$1
+    // moves); an edited copy has its own.
+    if (Shared.Book.Value(0, 0, 2) == TValue(10.0)) {
+      EXPECT_TRUE(Shared.Book.HasSharedFormula(0, 1, 1)) << step.What;
+    }
+  }
+  EXPECT_FALSE(Shared.Book.HasSharedFormula(0, 8, 1));
+  EXPECT_EQ(Shared.FormulaOf("M52"), "=#REF!*2");
+}
+
+TEST_F(SharedFill, TheTreeOfACopyIsItsOwnOnceAsked) {
+  // Asking whether there is a formula, or for its text, leaves the copy in its block.
+  EXPECT_TRUE(Shared.Book.HasFormula(0, 6, 1));
+  EXPECT_EQ(Shared.FormulaOf("B7"), "=A7*$C$1");
+  EXPECT_TRUE(Shared.Book.HasSharedFormula(0, 6, 1));
+  const TFormula* stored = Shared.Book.StoredFormula(0, 6, 1);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->Root().Children[0].Area.Top, 0);  // seen from the block's first cell
+  EXPECT_TRUE(Shared.Book.HasSharedFormula(0, 6, 1));
+  const TFormula* own = Shared.Book.Formula(0, 6, 1);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->Root().Children[0].Area.Top, 6);
+  EXPECT_FALSE(Shared.Book.HasSharedFormula(0, 6, 1));
+  EXPECT_TRUE(Shared.Book.HasSharedFormula(0, 7, 1));
+  Shared.Set("A7", "3");
+  EXPECT_EQ(Shared.Get("B7"), "30");
+  EXPECT_EQ(Shared.Get("B8"), "80");
 }
 
 TEST(Names, CaptionsReferencesAndTheirErrors) {

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QLocale>
 #include <QSaveFile>
+#include <charconv>
 #include <cmath>
 
 #include "zelq/data/Export.h"
@@ -267,16 +268,16 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
   TFrame* frame = owner->Frame();
   if (!frame) return TValue("#NotFrame");
   if (frame->Loading()) return {};
-  const QString name = ArgText(iArguments, 0);
+  const QString name = owner->ArgumentText(iArguments, 0);
   TComponent* component = name.isEmpty() ? nullptr : owner->FindSource(*frame, name);
   if (!component) return TValue(("#NotFound: " + name).toStdString());
-  const TValue invalid(("#Invalid: " + name).toStdString());
+  const auto invalid = [&name] { return TValue(("#Invalid: " + name).toStdString()); };
   TIntDirectCache& cache = owner->FCache;
   QVariant cached;
 
   if (iFunction == "XTEXT") {
     const IFilter* filter = FilterOf(component);
-    if (!filter) return invalid;
+    if (!filter) return invalid();
     const QString key = name + "\tXText";
     if (cache.Load(key, cached)) return SheetValueOf(cached);
     QString text;
@@ -286,30 +287,41 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
   }
 
   if (iFunction == "XRECORD" || iFunction == "XRECORDCOUNT") {
-    const IDirectValueSource* source = IsOneOf(*component, kRecordClasses) ? DirectSourceOf(component) : nullptr;
-    if (!source) return invalid;
-    QString key;
+    const IDirectValueSource* source = owner->RecordSourceOf(component);
+    if (!source) return invalid();
+    QString& key = owner->FKey;
+    key.resize(0);  // keeps its room
+    key += name;
+    std::uint32_t hash = 0;
     client::TValue value;
     if (iFunction == "XRECORDCOUNT") {
-      key = name + "\tXRecordCount";
-      if (cache.Load(key, cached)) return SheetValueOf(cached);
+      key += QLatin1String("\tXRecordCount");
+      hash = TIntDirectCache::KeyHash(key);
+      if (cache.Load(key, hash, cached)) return SheetValueOf(cached);
       value = source->DirectRecordCount();
     } else {
-      const QString field = ArgText(iArguments, 1);
+      const QString field = owner->ArgumentText(iArguments, 1);
       const int record = RecordNumber(iArguments);
-      key = name + '\t' + field + '\t' + QString::number(record) + "\tXRecord";
-      if (cache.Load(key, cached)) return SheetValueOf(cached);
+      char digits[16];
+      const auto end = std::to_chars(digits, digits + sizeof digits, record).ptr;
+      key += u'\t';
+      key += field;
+      key += u'\t';
+      key += QLatin1String(digits, qsizetype(end - digits));
+      key += QLatin1String("\tXRecord");
+      hash = TIntDirectCache::KeyHash(key);
+      if (cache.Load(key, hash, cached)) return SheetValueOf(cached);
       value = source->DirectRecord(field, record - 1);
     }
     cached = CachedOf(value);
-    cache.Save(component->Name(), key, true, cached);
+    cache.Save(component->Name(), key, hash, true, cached);
     return SheetValueOf(cached);
   }
 
   for (const TDirectCall& call : kDirectCalls) {
     if (iFunction != call.Name) continue;
     const IDirectValueSource* source = DirectSourceOf(component);
-    if (!source) return invalid;
+    if (!source) return invalid();
     const QString field = call.Field ? ArgText(iArguments, 1) : QString();
     const std::size_t first = call.Field ? 2 : 1;
     QStringList filters;
@@ -327,6 +339,33 @@ TValue TIntSpreadSheet::EvaluateOwn(const std::string& iFunction, const std::vec
     return SheetValueOf(cached);
   }
   return {};
+}
+
+QString TIntSpreadSheet::ArgumentText(const std::vector<TValue>& iArguments, std::size_t iIndex) {
+  if (iIndex >= iArguments.size()) return {};
+  const TValue& v = iArguments[iIndex];
+  std::string converted;
+  if (!v.IsText()) converted = v.ToText();
+  const std::string& text = v.IsText() ? v.Text() : converted;
+  for (const auto& [known, shown] : FArgumentTexts)
+    if (known == text) return shown;
+  constexpr std::size_t kKept = 16;
+  QString shown = QString::fromStdString(text);
+  if (FArgumentTexts.size() < kKept) {
+    FArgumentTexts.emplace_back(text, shown);
+  } else {
+    FArgumentTexts[FNextArgumentText] = {text, shown};
+    FNextArgumentText = (FNextArgumentText + 1) % kKept;
+  }
+  return shown;
+}
+
+const IDirectValueSource* TIntSpreadSheet::RecordSourceOf(TComponent* iComponent) {
+  if (FRecordComponent != iComponent) {
+    FRecordComponent = iComponent;
+    FRecordSource = IsOneOf(*iComponent, kRecordClasses) ? DirectSourceOf(iComponent) : nullptr;
+  }
+  return FRecordSource;
 }
 
 TComponent* TIntSpreadSheet::FindSource(TFrame& iFrame, const QString& iName) {
@@ -500,14 +539,13 @@ void TIntSpreadSheet::OpenDataset(const QString& iDefinedName, int iCount) {
   }
   const bool autoCalc = FBook->AutoCalc;
   FBook->AutoCalc = false;
-  for (std::int32_t r = top; r < top + iCount; ++r) {
-    FBook->SetValue(s, r, area.Left, TValue(double(r - top + 1)));
-    if (r == top) continue;
-    for (std::int32_t c = area.Left + 1; c <= area.Right; ++c) {
-      if (FBook->Sheet(s).Find(top, c))
-        FBook->CopyCell(s, {top, c}, s, {r, c});
-      else
-        FBook->Clear(s, r, c);
+  for (std::int32_t r = top; r < top + iCount; ++r) FBook->SetValue(s, r, area.Left, TValue(double(r - top + 1)));
+  // Each column's copies share the template's formula: thousands of records cost no tree each.
+  for (std::int32_t c = area.Left + 1; c <= area.Right; ++c) {
+    if (FBook->Sheet(s).Find(top, c)) {
+      FBook->FillCells(s, {top, c}, TArea{top + 1, c, top + iCount - 1, c});
+    } else {
+      for (std::int32_t r = top + 1; r < top + iCount; ++r) FBook->Clear(s, r, c);
     }
   }
   FBook->AutoCalc = autoCalc;
@@ -566,7 +604,7 @@ void TIntSpreadSheet::UpdateComments() {
     sheet.ForEach(area, [&](std::int32_t r, std::int32_t c, const sheet::TCellData& d) {
       if (!d.Formula) return;
       // The formula's text begins with the function: its leftmost operand is the call.
-      const sheet::TNode* node = &FBook->Formula(s, r, c)->Root();
+      const sheet::TNode* node = &FBook->StoredFormula(s, r, c)->Root();
       while (node->Kind == sheet::TNodeKind::Binary && !node->Children.empty()) node = &node->Children.front();
       if (node->Kind != sheet::TNodeKind::Call || node->Name != "XCOMMENT") return;
       found.emplace_back(sheet::TCellKey{r, c - 1}, sheetview::ShownText(FBook->Value(s, r, c), locale));

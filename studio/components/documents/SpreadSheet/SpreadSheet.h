@@ -163,6 +163,15 @@ private:
   model::TFrame* Frame() const;
   model::TComponent* FindSource(model::TFrame& iFrame, const QString& iName);
   QHash<QString, QPointer<model::TComponent>> FSources;  // by the name a formula gave
+  // A bound range asks with the same few names and fields thousands of times in a row: their
+  // texts, the last component's record source and the key are kept, so a call builds no text.
+  QString ArgumentText(const std::vector<sheet::TValue>& iArguments, std::size_t iIndex);
+  const model::IDirectValueSource* RecordSourceOf(model::TComponent* iComponent);
+  std::vector<std::pair<std::string, QString>> FArgumentTexts;
+  std::size_t FNextArgumentText = 0;
+  QPointer<model::TComponent> FRecordComponent;
+  const model::IDirectValueSource* FRecordSource = nullptr;
+  QString FKey;
   sheet::TFunctionRegistry FFunctions;
   std::unique_ptr<sheet::TWorkbook> FBook;
   model::TIntDirectCache FCache{16384};

@@ -152,14 +152,10 @@ bool Fill(TWorkbook& ioBook, int iSheet, const std::vector<TArea>& iAreas, TFill
   ioBook.AutoCalc = false;
   if (vertical) {
     const int from = iDirection == fdDown ? a.Top : a.Bottom;
-    for (int c = a.Left; c <= a.Right; ++c)
-      for (int r = a.Top; r <= a.Bottom; ++r)
-        if (r != from) ioBook.CopyCell(iSheet, {from, c}, iSheet, {r, c});
+    for (int c = a.Left; c <= a.Right; ++c) ioBook.FillCells(iSheet, {from, c}, TArea{a.Top, c, a.Bottom, c});
   } else {
     const int from = iDirection == fdRight ? a.Left : a.Right;
-    for (int r = a.Top; r <= a.Bottom; ++r)
-      for (int c = a.Left; c <= a.Right; ++c)
-        if (c != from) ioBook.CopyCell(iSheet, {r, from}, iSheet, {r, c});
+    for (int r = a.Top; r <= a.Bottom; ++r) ioBook.FillCells(iSheet, {r, from}, TArea{r, a.Left, r, a.Right});
   }
   // The copied row (column) and the cells filled from it.
   TArea source = a, target = a;

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zelq::model {
@@ -37,9 +38,14 @@ public:
   // (upper-cased) and every unstable entry; an empty name drops everything.
   void Clear(const QString& iName);
   // The value of the first entry saved under the key; false (and an invalid value) for none.
-  bool Load(QStringView iKey, QVariant& oValue) const;
+  bool Load(QStringView iKey, QVariant& oValue) const { return Load(iKey, KeyHash(iKey), oValue); }
   // A new entry at the end of the key's bucket.
-  void Save(const QString& iName, const QString& iKey, bool iStable, const QVariant& iValue);
+  void Save(const QString& iName, const QString& iKey, bool iStable, const QVariant& iValue) {
+    Save(iName, iKey, KeyHash(iKey), iStable, iValue);
+  }
+  // The same with the key's KeyHash already made, for a look-up followed by a save of one key.
+  bool Load(QStringView iKey, std::uint32_t iHash, QVariant& oValue) const;
+  void Save(const QString& iName, QStringView iKey, std::uint32_t iHash, bool iStable, const QVariant& iValue);
   // This cache shares the source's bucket table from now on.
   void Assign(const TIntDirectCache& iSource) { FList = iSource.FList; }
   // The entries of all buckets.
@@ -47,13 +53,21 @@ public:
 
 private:
   struct TEntry {
-    QString Name, Key;  // upper-cased
+    QString Name;  // upper-cased
     std::uint32_t Hash;
+    std::uint32_t KeyAt, KeySize;  // the upper-cased key in its bucket's Keys
     bool Stable;
     QVariant Value;
   };
-  using TBucket = std::vector<TEntry>;
+  // A bucket's keys lie end to end in one text: saving and clearing allocate nothing once the
+  // bucket has grown to its usual size.
+  struct TBucket {
+    std::vector<TEntry> Entries;
+    std::u16string Keys;
+  };
   std::shared_ptr<std::vector<TBucket>> FList;
+  // Saves come in runs for one component: its upper-cased name is made once per run.
+  QString FLastName, FLastUpperName;
 };
 
 }  // namespace zelq::model

@@ -336,6 +336,10 @@ private slots:
     w.Book().RecalculateAll();
     QCOMPARE(w.Reference("Sales"), QString("='Sheet1'!$A$2:$D$4"));
     QCOMPARE(w.Column(0, 5), (QStringList{"#", "1", "2", "3", ""}));
+    // The new rows share the template's formula and still write their own text.
+    QVERIFY(w.Book().HasSharedFormula(0, 3, 2));
+    QCOMPARE(QString::fromStdString(w.Book().FormulaText(0, 3, 2)),
+             QString::fromStdString(w.Book().FormulaText(0, 1, 2)).replace("A2", "A4"));
     // Cells below the range move down; a formula over the template row alone stays so.
     QCOMPARE(w.Column(1, 6), (QStringList{"Region", "North", "South", "East", "10", ""}));
     QCOMPARE(w.Column(3, 5), (QStringList{"", "20", "40", "60", ""}));

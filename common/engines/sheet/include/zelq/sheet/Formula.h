@@ -105,6 +105,10 @@ private:
 // ".", "\" or "/", and nothing that reads as a cell address or a logical.
 bool ValidName(std::string_view iCaption);
 
+// An area as a copy iRows below and iColumns right of its formula reads it (what Shifted does
+// to every reference); false when a moved part leaves the sheet.
+bool ShiftArea(TArea& ioArea, std::int32_t iRows, std::int32_t iColumns);
+
 // How a reference follows cells inserted or deleted in a band of its sheet. False when every
 // cell it pointed at was deleted or pushed off the sheet. Areas that the band cuts through
 // sideways stay, and so do whole columns when rows move and whole rows when columns move.

@@ -20,6 +20,7 @@ namespace zelq::sheet {
 
 class TWorkbook;
 struct TFormulaCell;
+struct TEvaluationStacks;
 
 struct TCellData {
   TValue Value;  // a formula's last result
@@ -133,9 +134,19 @@ public:
   // The formula's text with "=", empty when the cell holds none.
   std::string FormulaText(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, bool iR1C1 = false,
                           char iSeparator = ',') const;
+  // The cell's formula tree, its references pointing at the cell's own targets (a cell of a
+  // shared block takes a tree of its own for it).
   const TFormula* Formula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const;
+  // The tree the cell evaluates, as kept: for a cell of a shared block, the block's one, whose
+  // references are those of the block's first cell. Its calls and operators are the cell's.
+  const TFormula* StoredFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const;
+  bool HasSharedFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn) const;
   // Copies a cell to another place: a formula is cloned with its relative references moved.
   void CopyCell(std::int32_t iSheet, TCell iFrom, std::int32_t iToSheet, TCell iTo);
+  // Copies a cell into every cell of an area of its sheet (the source itself left out), as
+  // CopyCell would one by one; a formula is kept once for all copies, each reading it moved by
+  // its distance from the source. Editing a copy later gives that cell a formula of its own.
+  void FillCells(std::int32_t iSheet, TCell iFrom, const TArea& iTo);
 
   // Inserts iCount cells at iRow in the columns iLeft..iRight, moving the cells below down;
   // every formula and name follows. False (nothing changed) when a non-empty cell would be
@@ -208,6 +219,8 @@ private:
   friend class TEvaluation;
   TCellData* MutableCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn);
   void PutFormula(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn, TFormula iFormula);
+  TCellData& NewFormulaCell(std::int32_t iSheet, std::int32_t iRow, std::int32_t iColumn);
+  void NamesMoved();
   void Changed(std::int32_t iSheetId, std::int32_t iRow, std::int32_t iColumn);
   void MarkDirty(TFormulaCell* iCell);
   void Register(TFormulaCell* iCell);
@@ -240,6 +253,12 @@ private:
   std::vector<TWideDependent> FWideDependents;
   std::vector<TFormulaCell*> FVolatile;
   std::vector<TFormulaCell*> FDirty;
+  std::vector<TFormulaCell*> FMarking;
+  // The argument lists of the calls being evaluated, one per depth of nesting.
+  mutable std::vector<std::unique_ptr<std::vector<TOperand>>> FArguments;
+  mutable std::size_t FCallDepth = 0;
+  std::vector<std::unique_ptr<TEvaluationStacks>> FEvaluationStacks;
+  std::size_t FEvaluationDepth = 0;
 };
 
 }  // namespace zelq::sheet

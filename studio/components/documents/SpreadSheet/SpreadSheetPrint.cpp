@@ -242,16 +242,27 @@ void TSheetPageSource::PaintPage(QPainter& iPainter, int iPage) const {
       iPainter.drawLine(QPointF(at - 0.5, 0), QPointF(at - 0.5, size.height()));
     }
   }
-  // Empty cells under a formula rule first, so that running texts go over their fills.
-  for (const TConditionalRule& rule : sheet.Rules) {
-    if (rule.Kind != TRuleKind::Formula) continue;
-    const std::optional<TArea> part = CommonCells(rule.Area, shown);
-    if (!part) continue;
-    for (std::size_t i = rowBand.First; i < rowBand.End; ++i)
-      for (std::size_t j = columnBand.First; j < columnBand.End; ++j) {
-        const std::int32_t r = FRows[i], c = FColumns[j];
-        if (part->Contains(r, c) && !sheet.Find(r, c) && (merges.Areas().empty() || !merges.At(r, c)))
-          drawCell(cellRect(r, c), r, c, nullptr);
+  // Empty cells under a formula rule first, so that running texts go over their fills; only
+  // the lines of each rule's part of the page are walked, a cell of an earlier part once.
+  std::vector<TArea> ruled;
+  for (const TConditionalRule& rule : sheet.Rules)
+    if (rule.Kind == TRuleKind::Formula)
+      if (const std::optional<TArea> part = CommonCells(rule.Area, shown)) ruled.push_back(*part);
+  auto lines = [](const std::vector<std::int32_t>& iLines, const TBand& iBand, std::int32_t iFirst) {
+    return std::lower_bound(iLines.begin() + std::ptrdiff_t(iBand.First), iLines.begin() + std::ptrdiff_t(iBand.End),
+                            iFirst);
+  };
+  const auto rowsEnd = FRows.begin() + std::ptrdiff_t(rowBand.End);
+  const auto columnsEnd = FColumns.begin() + std::ptrdiff_t(columnBand.End);
+  for (std::size_t k = 0; k < ruled.size(); ++k) {
+    const TArea& part = ruled[k];
+    for (auto r = lines(FRows, rowBand, part.Top); r != rowsEnd && *r <= part.Bottom; ++r)
+      for (auto c = lines(FColumns, columnBand, part.Left); c != columnsEnd && *c <= part.Right; ++c) {
+        if (std::any_of(ruled.begin(), ruled.begin() + std::ptrdiff_t(k),
+                        [&](const TArea& a) { return a.Contains(*r, *c); }) ||
+            sheet.Find(*r, *c) || (!merges.Areas().empty() && merges.At(*r, *c)))
+          continue;
+        drawCell(cellRect(*r, *c), *r, *c, nullptr);
       }
   }
   sheet.ForEach(shown, [&](std::int32_t iRow, std::int32_t iColumn, const TCellData& iData) {

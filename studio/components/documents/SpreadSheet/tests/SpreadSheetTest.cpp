@@ -929,6 +929,10 @@ private slots:
     s.Extras.Comments[{3, 1}] = {"secret", false};  // shown only under the pointer
     s.Extras.Links[{3, 0}] = "https://example.com";
     s.Extras.Freeze = sheet::TCell{1, 1};
+    w.Set("D5", "3.5");
+    sheet::TStyle twoPlaces;
+    twoPlaces.Format = "0.00";
+    book.SetStyle(0, 4, 3, book.Styles().Intern(twoPlaces));
     // Room for rows 1, 2 and 4 (110 pixels, row 3 hidden) and columns A, B and D (260).
     const TSheetPageSource pages(book, 0, QSizeF(400, 120));
     QCOMPARE(pages.RowCount(), 4);
@@ -950,6 +954,7 @@ private slots:
     const TPlace places[] = {
         {"a1", 0, 0, 20, 0},  {"a2", 0, 20, 80, 0}, {"a4", 0, 80, 110, 0},     {"a5", 1, 0, 24, 0},
         {"a7", 1, 48, 72, 0}, {"e1", 2, 0, 20, 0},  {"merged", 0, 0, 80, 200}, {"note text", 0, -4, 40, 200},
+        {"3.50", 1, 0, 24, 220},  // under its format, at the right of its cell
     };
     std::vector<std::vector<TDrawnText>> drawn;
     for (int p = 0; p < pages.RowCount(); ++p) drawn.push_back(PageTexts(pages, p));
@@ -981,6 +986,63 @@ private slots:
     QCOMPARE(ColourPixels(first, QRect(0, 0, 200, 80), blue), 0);
     QVERIFY(ColourPixels(first, QRect(202, 17, 8, 6), QColor(0, 0xB0, 0x50)) > 8 * 6 * 9 / 10);  // left of the note
     QVERIFY(ColourPixels(first, QRect(190, 0, 10, 6), Qt::red) > 6);
+  }
+
+  // What the pages hold: from A1 to the last used cell, reaching out to pictures and to the
+  // areas of formula rules (they colour empty cells) unless those run on for whole columns.
+  void printedArea() {
+    TWorksheet w;
+    sheet::TSheet& s = w.Book().Sheet(0);
+    w.Set("B2", "x");
+    auto rule = [&](const char* iArea, sheet::TRuleKind iKind) {
+      sheet::TConditionalRule r;
+      r.Area = *sheet::ParseAreaA1(iArea);
+      r.Kind = iKind;
+      r.Operator = sheet::TRuleOperator::Greater;
+      r.Operands.emplace_back();
+      QVERIFY(w.Book().ParseRuleOperand(0, r.Area, iKind == sheet::TRuleKind::Formula ? "=TRUE" : "0", r.Operands.back()));
+      r.FillColor = 0xFFC000u;
+      s.Rules.push_back(std::move(r));
+    };
+    struct TStep {
+      std::function<void()> Add;
+      const char* Printed;
+      int Pages;
+    };
+    const TStep steps[] = {
+        {[] {}, "A1:B2", 1},
+        {[&] { rule("D3:E8", sheet::TRuleKind::Formula); }, "A1:E8", 1},
+        {[&] { rule("G:G", sheet::TRuleKind::Formula); }, "A1:E8", 1},
+        {[&] { rule("H1:H3", sheet::TRuleKind::Value); }, "A1:E8", 1},  // never on an empty cell
+        {[&] { s.Extras.Pictures.push_back({*sheet::ParseAreaA1("J2:K3"), "Logo", FlatPng(Qt::blue)}); }, "A1:K8",
+         1},
+        {[&] { rule("A1:A30000", sheet::TRuleKind::Formula); }, "A1:K8", 1},
+    };
+    for (const TStep& step : steps) {
+      step.Add();
+      const TSheetPageSource pages(w.Book(), 0, QSizeF(2000, 2000));
+      QVERIFY2(pages.Printed(), step.Printed);
+      const sheet::TArea want = *sheet::ParseAreaA1(step.Printed), got = *pages.Printed();
+      QVERIFY2(got.Top == want.Top && got.Left == want.Left && got.Bottom == want.Bottom && got.Right == want.Right,
+               step.Printed);
+      QCOMPARE(pages.RowCount(), step.Pages);
+    }
+    // The empty cells of the rule beside the used ones are painted in its fill.
+    const TSheetPageSource pages(w.Book(), 0, QSizeF(2000, 2000));
+    const QImage page = PageImage(pages, 0);
+    const QRect e8 = pages.AreaRect(0, *sheet::ParseAreaA1("E8")).toAlignedRect().adjusted(1, 1, -2, -2);
+    QVERIFY(ColourPixels(page, e8, QColor(0xFF, 0xC0, 0)) == e8.width() * e8.height());
+    // An empty sheet prints one empty page; a whole-column rule alone prints nothing of its million rows.
+    TWorksheet empty;
+    sheet::TConditionalRule column;
+    column.Area = *sheet::ParseAreaA1("C:C");
+    column.Kind = sheet::TRuleKind::Formula;
+    column.Operands.emplace_back();
+    QVERIFY(empty.Book().ParseRuleOperand(0, column.Area, "=TRUE", column.Operands.back()));
+    empty.Book().Sheet(0).Rules.push_back(std::move(column));
+    const TSheetPageSource none(empty.Book(), 0, QSizeF(2000, 2000));
+    QVERIFY(!none.Printed());
+    QCOMPARE(none.RowCount(), 1);
   }
 
   // On paper: a sheet taller than a page goes on as many pages as the pager draws, each row

@@ -952,8 +952,8 @@ private slots:
       double Top, Bottom, Left;
     };
     const TPlace places[] = {
-        {"a1", 0, 0, 20, 0},  {"a2", 0, 20, 80, 0}, {"a4", 0, 80, 110, 0},     {"a5", 1, 0, 24, 0},
-        {"a7", 1, 48, 72, 0}, {"e1", 2, 0, 20, 0},  {"merged", 0, 0, 80, 200}, {"note text", 0, -4, 40, 200},
+        {"a1", 0, 0, 20, 0},     {"a2", 0, 20, 80, 0}, {"a4", 0, 80, 110, 0},     {"a5", 1, 0, 24, 0},
+        {"a7", 1, 48, 72, 0},    {"e1", 2, 0, 20, 0},  {"merged", 0, 0, 80, 200}, {"note text", 0, -4, 40, 200},
         {"3.50", 1, 0, 24, 220},  // under its format, at the right of its cell
     };
     std::vector<std::vector<TDrawnText>> drawn;
@@ -1000,7 +1000,8 @@ private slots:
       r.Kind = iKind;
       r.Operator = sheet::TRuleOperator::Greater;
       r.Operands.emplace_back();
-      QVERIFY(w.Book().ParseRuleOperand(0, r.Area, iKind == sheet::TRuleKind::Formula ? "=TRUE" : "0", r.Operands.back()));
+      QVERIFY(
+          w.Book().ParseRuleOperand(0, r.Area, iKind == sheet::TRuleKind::Formula ? "=TRUE" : "0", r.Operands.back()));
       r.FillColor = 0xFFC000u;
       s.Rules.push_back(std::move(r));
     };
@@ -1014,8 +1015,10 @@ private slots:
         {[&] { rule("D3:E8", sheet::TRuleKind::Formula); }, "A1:E8", 1},
         {[&] { rule("G:G", sheet::TRuleKind::Formula); }, "A1:E8", 1},
         {[&] { rule("H1:H3", sheet::TRuleKind::Value); }, "A1:E8", 1},  // never on an empty cell
-        {[&] { s.Extras.Pictures.push_back({*sheet::ParseAreaA1("J2:K3"), "Logo", FlatPng(Qt::blue)}); }, "A1:K8",
-         1},
+        {[&] {
+           s.Extras.Pictures.push_back({*sheet::ParseAreaA1("J2:K3"), "Logo", FlatPng(Qt::blue)});
+         },
+         "A1:K8", 1},
         {[&] { rule("A1:A30000", sheet::TRuleKind::Formula); }, "A1:K8", 1},
     };
     for (const TStep& step : steps) {

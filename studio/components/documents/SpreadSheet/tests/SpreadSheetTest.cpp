@@ -1,6 +1,7 @@
 // The studio's spreadsheet on a worksheet of data doubles: the program's own functions and their
 // cache, refresh and activation, bound ranges following the record counts, the XCOMMENT
-// comments, references, pictures, the frozen copy, the file form and the painted view.
+// comments, references, pictures, the frozen copy, the file form, the printed pages and the
+// painted view.
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>

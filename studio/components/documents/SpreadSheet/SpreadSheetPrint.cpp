@@ -227,7 +227,12 @@ void TSheetPageSource::PaintPage(QPainter& iPainter, int iPage) const {
         iRect.setRight(next.right());
       }
     }
-    iPainter.drawText(iRect.adjusted(3, 1, -3, -2), h | v | (style.WrapText ? Qt::TextWordWrap : 0), text);
+    const QRectF box = iRect.adjusted(3, 1, -3, -2);
+    const int flags = h | v | (style.WrapText ? Qt::TextWordWrap : 0);
+    // A merged area cut by the page's edge: its text only on the page where it shows, so that
+    // no clipped copy hides in the file's text.
+    if (!page.contains(iRect) && !QFontMetricsF(f).boundingRect(box, flags, text).intersects(page)) return;
+    iPainter.drawText(box, flags, text);
   };
   if (options.GridLines) {
     iPainter.setPen(QPen(kGrid, 0));

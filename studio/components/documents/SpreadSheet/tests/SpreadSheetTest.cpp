@@ -924,6 +924,8 @@ private slots:
     green.FillColor = 0x00B050u;
     book.SetStyle(0, 0, 3, book.Styles().Intern(green));
     QVERIFY(s.Merges().Add(*sheet::ParseAreaA1("D1:D2")));
+    w.Set("E4", "tallmerge");  // its text at the bottom of an area across a page break
+    QVERIFY(s.Merges().Add(*sheet::ParseAreaA1("E4:E6")));
     const QColor blue(0x33, 0x66, 0xCC);
     s.Extras.Pictures.push_back({*sheet::ParseAreaA1("A4:B6"), "Logo", FlatPng(blue)});
     s.Extras.Comments[{0, 1}] = {"note text", true};
@@ -955,7 +957,7 @@ private slots:
     const TPlace places[] = {
         {"a1", 0, 0, 20, 0},     {"a2", 0, 20, 80, 0}, {"a4", 0, 80, 110, 0},     {"a5", 1, 0, 24, 0},
         {"a7", 1, 48, 72, 0},    {"e1", 2, 0, 20, 0},  {"merged", 0, 0, 80, 200}, {"note text", 0, -4, 40, 200},
-        {"3.50", 1, 0, 24, 220},  // under its format, at the right of its cell
+        {"3.50", 1, 0, 24, 220},   {"tallmerge", 3, 24, 48, 0},  // under its format, at the right of its cell
     };
     std::vector<std::vector<TDrawnText>> drawn;
     for (int p = 0; p < pages.RowCount(); ++p) drawn.push_back(PageTexts(pages, p));

@@ -955,9 +955,9 @@ private slots:
       double Top, Bottom, Left;
     };
     const TPlace places[] = {
-        {"a1", 0, 0, 20, 0},     {"a2", 0, 20, 80, 0}, {"a4", 0, 80, 110, 0},     {"a5", 1, 0, 24, 0},
-        {"a7", 1, 48, 72, 0},    {"e1", 2, 0, 20, 0},  {"merged", 0, 0, 80, 200}, {"note text", 0, -4, 40, 200},
-        {"3.50", 1, 0, 24, 220},   {"tallmerge", 3, 24, 48, 0},  // under its format, at the right of its cell
+        {"a1", 0, 0, 20, 0},     {"a2", 0, 20, 80, 0},        {"a4", 0, 80, 110, 0},     {"a5", 1, 0, 24, 0},
+        {"a7", 1, 48, 72, 0},    {"e1", 2, 0, 20, 0},         {"merged", 0, 0, 80, 200}, {"note text", 0, -4, 40, 200},
+        {"3.50", 1, 0, 24, 220}, {"tallmerge", 3, 24, 48, 0},  // under its format, at the right of its cell
     };
     std::vector<std::vector<TDrawnText>> drawn;
     for (int p = 0; p < pages.RowCount(); ++p) drawn.push_back(PageTexts(pages, p));

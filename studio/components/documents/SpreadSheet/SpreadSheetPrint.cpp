@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "zelq/sheet/Conditional.h"
 #include "zelq/sheetview/SheetView.h"
@@ -44,11 +46,7 @@ TArea Span(const TArea& iFirst, const TArea& iSecond) {
 
 TSheetPageSource::TSheetPageSource(const TWorkbook& iBook, int iSheet, QSizeF iRoom, QString iCaption,
                                    QStringList iFilters)
-    : FBook(iBook),
-      FSheet(iSheet),
-      FRoom(iRoom.width() >= 16 && iRoom.height() >= 16 ? iRoom : QSizeF(1000, 700)),
-      FCaption(std::move(iCaption)),
-      FFilters(std::move(iFilters)) {
+    : FBook(iBook), FSheet(iSheet), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {
   const TSheet& sheet = Sheet();
   FPrinted = sheet.UsedArea();
   auto reach = [&](const TArea& iArea) {
@@ -59,18 +57,25 @@ TSheetPageSource::TSheetPageSource(const TWorkbook& iBook, int iSheet, QSizeF iR
     if (rule.Kind == TRuleKind::Formula) reach(rule.Area);
   // A picture beside the cells is printed too.
   for (const TPicture& picture : sheet.Extras.Pictures) reach(picture.Area);
-  if (!FPrinted) {
-    FRowBands.push_back({0, 0, 0});
-    FColumnBands.push_back({0, 0, 0});
-    return;
+  if (FPrinted) {
+    FPrinted->Top = FPrinted->Left = 0;  // from A1, as the sheet shows them
+    for (std::int32_t r = 0; r <= FPrinted->Bottom; ++r)
+      if (sheet.Rows().ShownSize(r) > 0) FRows.push_back(r);
+    for (std::int32_t c = 0; c <= FPrinted->Right; ++c)
+      if (sheet.Columns().ShownSize(c) > 0) FColumns.push_back(c);
   }
-  FPrinted->Top = FPrinted->Left = 0;  // from A1, as the sheet shows them
-  for (std::int32_t r = 0; r <= FPrinted->Bottom; ++r)
-    if (sheet.Rows().ShownSize(r) > 0) FRows.push_back(r);
-  for (std::int32_t c = 0; c <= FPrinted->Right; ++c)
-    if (sheet.Columns().ShownSize(c) > 0) FColumns.push_back(c);
-  FRowBands = Bands(FRows, sheet.Rows(), FRoom.height());
-  FColumnBands = Bands(FColumns, sheet.Columns(), FRoom.width());
+  LayOut(iRoom);
+}
+
+void TSheetPageSource::LayOut(QSizeF iRoom) const {
+  FRoom = iRoom.width() >= 16 && iRoom.height() >= 16 ? iRoom : QSizeF(1000, 700);
+  FRowBands = Bands(FRows, Sheet().Rows(), FRoom.height());
+  FColumnBands = Bands(FColumns, Sheet().Columns(), FRoom.width());
+}
+
+void TSheetPageSource::FitRoom(QSizeF iPoints) const {
+  const QSizeF room(Pixels(iPoints.width()), Pixels(iPoints.height()));
+  if (std::abs(room.width() - FRoom.width()) > 0.5 || std::abs(room.height() - FRoom.height()) > 0.5) LayOut(room);
 }
 
 TSheetPageSource::~TSheetPageSource() = default;
@@ -122,10 +127,13 @@ QRectF TSheetPageSource::AreaRect(int iPage, const TArea& iArea) const {
 }
 
 const QImage& TSheetPageSource::Picture(const std::string& iPng) const {
-  for (const auto& [png, image] : FPictures)
-    if (png == &iPng) return image;
-  FPictures.emplace_back(&iPng, QImage::fromData(QByteArray::fromRawData(iPng.data(), qsizetype(iPng.size())), "PNG"));
-  return FPictures.back().second;
+  // By the bytes, not by where they are: the workbook may change between two prints.
+  const std::size_t key = std::hash<std::string_view>{}(iPng);
+  auto it = FPictures.find(key);
+  if (it == FPictures.end())
+    it = FPictures.emplace(key, QImage::fromData(QByteArray::fromRawData(iPng.data(), qsizetype(iPng.size())), "PNG"))
+             .first;
+  return it->second;
 }
 
 bool TSheetPageSource::PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int) const {

@@ -9,14 +9,14 @@
 // head. The pages hold whole rows and whole columns, as many as the room takes (a row or column
 // larger than a page gets one of its own, shrunk to fit); they run down, then across. The
 // workbook is read, not copied: it must outlive the source. User-interface thread only.
+#include <QImage>
 #include <QSizeF>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "zelq/sheet/Workbook.h"
 #include "zelq/widgets/print/Printing.h"
-
-class QImage;
 
 namespace zelq::studio {
 
@@ -38,6 +38,8 @@ public:
   QString Text(int, int) const override { return {}; }
   bool HeaderRow() const override { return false; }
   double RowHeight(double iTextHeight) const override { return 1000 * iTextHeight; }  // the room left
+  // Lays the pages out again for the room the pager has (another paper or orientation).
+  void FitRoom(QSizeF iPoints) const override;
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override;
 
   // The printed area (from A1 to the last used cell, a picture or a formula rule's area beside it); none
@@ -53,7 +55,8 @@ public:
   // Paints a page's cells at the sheet's pixels from (0, 0).
   void PaintPage(QPainter& iPainter, int iPage) const;
 
-  // The room of a page under the pager's head and above its foot, for a page setup.
+  // The room of a page under the pager's head and above its foot, for a page setup (until the
+  // pager tells the room it has).
   static QSizeF Room(const widgets::TPageSetup& iSetup, bool iCaption, int iHeadLines);
 
 private:
@@ -68,16 +71,18 @@ private:
   const TBand& RowBand(int iPage) const { return FRowBands[std::size_t(iPage) % FRowBands.size()]; }
   const TBand& ColumnBand(int iPage) const { return FColumnBands[std::size_t(iPage) / FRowBands.size()]; }
   const QImage& Picture(const std::string& iPng) const;
+  void LayOut(QSizeF iRoom) const;
 
   const sheet::TWorkbook& FBook;
   int FSheet;
-  QSizeF FRoom;
   QString FCaption;
   QStringList FFilters;
   std::optional<sheet::TArea> FPrinted;
   std::vector<std::int32_t> FRows, FColumns;  // the shown ones of the printed area
-  std::vector<TBand> FRowBands, FColumnBands;
-  mutable std::vector<std::pair<const std::string*, QImage>> FPictures;  // decoded once
+  // The pages as laid out for the room last given.
+  mutable QSizeF FRoom;
+  mutable std::vector<TBand> FRowBands, FColumnBands;
+  mutable std::unordered_map<std::size_t, QImage> FPictures;  // decoded once, by their bytes' hash
 };
 
 }  // namespace zelq::studio

@@ -1095,6 +1095,18 @@ private slots:
       const bool holds = a.Top <= 29 && a.Bottom >= 9;
       QVERIFY2((ColourPixels(page, page.rect(), blue) > 100) == holds, qPrintable(shots[p]));
     }
+    // Upright paper (the preview's other orientation) lays the pages out again: more rows to a
+    // page, fewer pages, as many as the file has.
+    const int across = sheetPages->RowCount();
+    const double acrossRows = sheetPages->PageSize(0).height();
+    widgets::TPageSetup upright = w.Sheet->PrintSetup();
+    QCOMPARE(upright.Orientation, widgets::TPageSetup::poLandscape);
+    upright.Orientation = widgets::TPageSetup::poPortrait;
+    QVERIFY2(widgets::WritePdf(*pages, dir.filePath("upright.pdf"), upright, {}, &error), qPrintable(error));
+    QVERIFY(sheetPages->RowCount() < across && sheetPages->PageSize(0).height() > acrossRows);
+    text.start("pdftotext", {dir.filePath("upright.pdf"), "-"});
+    QVERIFY(text.waitForFinished(20000));
+    QCOMPARE(QString(text.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts).size(), sheetPages->RowCount());
   }
 
   // An import replaces the workbook as one edit; a file that cannot be read leaves it.

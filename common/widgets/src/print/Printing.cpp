@@ -267,7 +267,11 @@ double RenderSource(const IPageSource& iSource, QPainter& p, QPagedPaintDevice& 
   // A source without column heads (a picture) is one drawing: never taller than the room under
   // its head, and no page of the head after it.
   const bool grid = iSource.HeaderRow();
-  if (!grid) R = std::max(T, std::min(R, usableHeight - 1.5 * T - (y - top)));
+  if (!grid) {
+    R = std::max(T, std::min(R, usableHeight - 1.5 * T - (y - top)));
+    const double points = 72.0 / iDevice.logicalDpiX() / scale;
+    iSource.FitRoom(QSizeF(usableWidth * points, R * points));
+  }
   const int rows = iSource.RowCount();
   for (std::size_t b = 0; b < bands.size(); ++b) {
     const bool last = b + 1 == bands.size();

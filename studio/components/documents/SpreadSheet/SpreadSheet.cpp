@@ -1,4 +1,5 @@
 #include "SpreadSheet/SpreadSheet.h"
+#include "SpreadSheet/SpreadSheetPrint.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -752,76 +753,6 @@ void TIntSpreadSheet::FreezeOwnFunctions(sheet::TWorkbook& ioBook) const {
 
 namespace {
 
-// The used cells of one sheet as shown texts, row by row (what the print holds).
-struct TShownCells {
-  const sheet::TWorkbook& Book;
-  int Sheet;
-  TArea Used;
-  bool Empty;
-  TShownCells(const sheet::TWorkbook& iBook, int iSheet) : Book(iBook), Sheet(iSheet) {
-    const std::optional<TArea> used = iBook.Sheet(iSheet).UsedArea();
-    Empty = !used;
-    Used = used ? *used : TArea{};
-    Used.Top = Used.Left = 0;  // from A1, as the sheet shows them
-  }
-  int Columns() const { return Empty ? 0 : Used.Right + 1; }
-  int Rows() const { return Empty ? 0 : Used.Bottom + 1; }
-  TValue Value(int iRow, int iColumn) const { return Book.Value(Sheet, iRow, iColumn); }
-  QString Text(int iRow, int iColumn) const { return sheetview::ShownText(Value(iRow, iColumn), QLocale()); }
-  // The style a cell prints in, as the sheet shows it: its own with the fill, font colour and
-  // bold of a matching conditional format over it. Kept for the cell last asked, since the
-  // print asks each cell for its ground, colour and weight in turn.
-  const sheet::TStyle& Style(int iRow, int iColumn) const {
-    if (iRow != FRow || iColumn != FColumn) {
-      const sheet::TCellData* d = Book.Sheet(Sheet).Find(iRow, iColumn);
-      sheet::TStyle scratch;
-      FStyle = Book.ShownStyle(Sheet, iRow, iColumn, d ? d->Style : 0, scratch);
-      FRow = iRow, FColumn = iColumn;
-    }
-    return FStyle;
-  }
-
-private:
-  mutable sheet::TStyle FStyle;
-  mutable int FRow = -1, FColumn = -1;
-};
-
-// The workbook's colours are 0xRRGGBB without alpha.
-QColor PrintColor(std::uint32_t iColor, QColor iNone) {
-  return iColor == sheet::kNoColor ? iNone : QColor::fromRgb(iColor & 0xFFFFFFu);
-}
-
-// The pages: the used cells in their column widths, without the sheet's headers.
-class TSheetPageSource : public widgets::IPageSource {
-public:
-  TSheetPageSource(TShownCells iCells, QString iCaption, QStringList iFilters)
-      : FCells(std::move(iCells)), FCaption(std::move(iCaption)), FFilters(std::move(iFilters)) {}
-  QString Caption() const override { return FCaption; }
-  QStringList FilterLines() const override { return FFilters; }
-  int ColumnCount() const override { return FCells.Columns(); }
-  QString Header(int iColumn) const override { return QString::fromStdString(sheet::ColumnLetters(iColumn)); }
-  double ColumnWidth(int iColumn) const override {
-    return std::max(1, FCells.Book.Sheet(FCells.Sheet).Columns().Size(iColumn));
-  }
-  bool IsNumber(int) const override { return false; }
-  int RowCount() const override { return FCells.Rows(); }
-  bool IsGroupRow(int) const override { return false; }
-  QString Text(int iRow, int iColumn) const override { return FCells.Text(iRow, iColumn); }
-  bool Bold(int iRow, int iColumn) const override { return FCells.Style(iRow, iColumn).Bold; }
-  QColor TextColor(int iRow, int iColumn) const override {
-    return PrintColor(FCells.Style(iRow, iColumn).FontColor, Qt::black);
-  }
-  QColor Background(int iRow, int iColumn) const override {
-    return PrintColor(FCells.Style(iRow, iColumn).FillColor, QColor());
-  }
-  bool HeaderRow() const override { return false; }
-
-private:
-  TShownCells FCells;
-  QString FCaption;
-  QStringList FFilters;
-};
-
 int ShownSheet(const sheetview::TSheetView* iView, const sheet::TWorkbook& iBook) {
   const int s = iView ? iView->ActiveSheet() : iBook.Extras.Options.Active;
   return s >= 0 && s < iBook.SheetCount() ? s : 0;
@@ -871,8 +802,10 @@ void TIntSpreadSheet::ExportWithDialog() {
 }
 
 std::unique_ptr<widgets::IPageSource> TIntSpreadSheet::PrintPages() {
-  return std::make_unique<TSheetPageSource>(TShownCells(*FBook, ShownSheet(FView, *FBook)),
-                                            Value("PrinterCaption").toString(), QStringList());
+  const QString caption = Value("PrinterCaption").toString();
+  return std::make_unique<TSheetPageSource>(*FBook, ShownSheet(FView, *FBook),
+                                            TSheetPageSource::Room(PrintSetup(), !caption.trimmed().isEmpty(), 0),
+                                            caption);
 }
 
 widgets::TPageSetup TIntSpreadSheet::PrintSetup() const {

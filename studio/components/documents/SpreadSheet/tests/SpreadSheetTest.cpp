@@ -1,14 +1,20 @@
 // The studio's spreadsheet on a worksheet of data doubles: the program's own functions and their
 // cache, refresh and activation, bound ranges following the record counts, the XCOMMENT
-// comments, references, pictures, the frozen copy, the file form and the painted view.
+// comments, references, pictures, the frozen copy, the file form, the printed pages and the
+// painted view.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QJsonArray>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "SpreadSheet/SpreadSheet.h"
+#include "SpreadSheet/SpreadSheetPrint.h"
 #include "zelq/model/DataHost.h"
 #include "zelq/model/DesignHost.h"
 #include "zelq/model/Filter.h"
@@ -85,6 +91,118 @@ public:
     return true;
   }
 };
+
+// What a page drew as text: each text item with where its baseline starts (in the page's
+// pixels), its pen and its font.
+struct TDrawnText {
+  QString Text;
+  QPointF At;
+  QColor Color;
+  bool Bold, Underline;
+};
+
+// A device that keeps the texts painted on it and nothing else.
+class TTextRecorder : public QPaintDevice {
+public:
+  std::vector<TDrawnText> Texts;
+  TTextRecorder() : FEngine(*this) {}
+  QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+  int metric(PaintDeviceMetric iMetric) const override {
+    switch (iMetric) {
+      case PdmWidth:
+      case PdmHeight: return 4000;
+      case PdmWidthMM:
+      case PdmHeightMM: return 1000;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmNumColors: return INT_MAX;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+
+private:
+  class TEngine : public QPaintEngine {
+  public:
+    explicit TEngine(TTextRecorder& iOwner) : QPaintEngine(AllFeatures), FOwner(iOwner) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& iState) override {
+      if (iState.state() & DirtyPen) FPen = iState.pen();
+      if (iState.state() & DirtyTransform) FWorld = iState.transform();
+    }
+    // The defaults of the shapes call one another: each is left undrawn here.
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawTextItem(const QPointF& iAt, const QTextItem& iItem) override {
+      FOwner.Texts.push_back({iItem.text(), FWorld.map(iAt), FPen.color(), iItem.font().bold(),
+                              iItem.font().underline() || (iItem.renderFlags() & QTextItem::Underline)});
+    }
+    Type type() const override { return User; }
+
+  private:
+    TTextRecorder& FOwner;
+    QPen FPen;
+    QTransform FWorld;
+  };
+  mutable TEngine FEngine;
+};
+
+std::vector<TDrawnText> PageTexts(const TSheetPageSource& iPages, int iPage) {
+  TTextRecorder recorder;
+  QPainter p(&recorder);
+  iPages.PaintPage(p, iPage);
+  p.end();
+  return recorder.Texts;
+}
+
+QImage PageImage(const TSheetPageSource& iPages, int iPage) {
+  const QSizeF size = iPages.PageSize(iPage);
+  QImage image(int(std::ceil(size.width())), int(std::ceil(size.height())), QImage::Format_RGB32);
+  image.fill(Qt::magenta);  // whatever the page leaves unpainted stands out
+  QPainter p(&image);
+  iPages.PaintPage(p, iPage);
+  p.end();
+  return image;
+}
+
+// The pixels of a part of a picture within a small distance of a colour.
+int ColourPixels(const QImage& iImage, const QRect& iPart, const QColor& iColor) {
+  int n = 0;
+  const QRect part = iPart & iImage.rect();
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x) {
+      const QColor p = iImage.pixelColor(x, y);
+      n +=
+          std::abs(p.red() - iColor.red()) + std::abs(p.green() - iColor.green()) + std::abs(p.blue() - iColor.blue()) <
+          12;
+    }
+  return n;
+}
+
+// A PNG of one colour.
+std::string FlatPng(const QColor& iColor) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(iColor);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
 
 const TComponentClass& ClassOf(const QString& iName, const QString& iOptions = "ioData,ioDropToSpreadSheet") {
   static std::map<QString, TComponentClass> classes;
@@ -720,6 +838,8 @@ private slots:
     addRule("A1:A3", sheet::TRuleKind::Value, "10", 0x00B050u, 0xC00000u, true);
     addRule("C1:C3", sheet::TRuleKind::Formula, "=A1>100", 0xFFC000u, sheet::kNoColor, false);
     const auto pages = w.Sheet->PrintPages();
+    const auto* sheetPages = dynamic_cast<const TSheetPageSource*>(pages.get());
+    QVERIFY(sheetPages);
     struct TCellCase {
       int Row, Column;
       QColor Background, Text;
@@ -734,11 +854,26 @@ private slots:
         {2, 2, QColor(0xFF, 0xC0, 0), black, false},              // empty, A3 is
         {2, 1, none, black, false},                               // outside every rule
     };
+    auto textIn = [](const std::vector<TDrawnText>& iTexts, const QRectF& iCell) -> const TDrawnText* {
+      for (const TDrawnText& t : iTexts)
+        if (iCell.contains(t.At)) return &t;
+      return nullptr;
+    };
+    const QImage picture = PageImage(*sheetPages, 0);
+    const std::vector<TDrawnText> texts = PageTexts(*sheetPages, 0);
     for (const TCellCase& c : cases) {
       const QString at = QString::fromStdString(sheet::ColumnLetters(c.Column)) + QString::number(c.Row + 1);
-      QVERIFY2(pages->Background(c.Row, c.Column) == c.Background, qPrintable(at));
-      QVERIFY2(pages->TextColor(c.Row, c.Column) == c.Text, qPrintable(at));
-      QVERIFY2(pages->Bold(c.Row, c.Column) == c.Bold, qPrintable(at));
+      const QRectF cell = sheetPages->AreaRect(0, sheet::CellArea(c.Row, c.Column));
+      const QRect inside = cell.toAlignedRect().adjusted(1, 1, -2, -2);
+      const int area = inside.width() * inside.height();
+      // A fill covers the cell but for its text; no fill leaves it white.
+      QVERIFY2(ColourPixels(picture, inside, c.Background.isValid() ? c.Background : QColor(Qt::white)) > area / 2,
+               qPrintable(at));
+      const TDrawnText* t = textIn(texts, cell);
+      QVERIFY2((t != nullptr) == (c.Column == 0), qPrintable(at));
+      if (!t) continue;
+      QVERIFY2(t->Color == c.Text, qPrintable(at));
+      QVERIFY2(t->Bold == c.Bold, qPrintable(at));
     }
     // And on paper: the PDF's picture holds both rule fills and the own one.
     QTemporaryDir dir;
@@ -766,7 +901,216 @@ private slots:
     QVERIFY(pixels(QColor(0, 0, 0xFF)) > 20);
     // The rule no longer matching leaves no amber on the next print.
     w.Set("A3", "5");
-    QVERIFY(!pages->Background(2, 2).isValid());
+    const QRect c3 = sheetPages->AreaRect(0, sheet::CellArea(2, 2)).toAlignedRect().adjusted(1, 1, -2, -2);
+    QCOMPARE(ColourPixels(PageImage(*sheetPages, 0), c3, QColor(0xFF, 0xC0, 0)), 0);
+  }
+
+  // The pages place every row and column at its own size, hidden ones left out, whole ones on
+  // each page, down and then across; merged areas, pictures, comments and links as the view
+  // shows them; frozen panes print nothing twice.
+  void printedPagesLayTheSheetOut() {
+    TWorksheet w;
+    sheet::TWorkbook& book = w.Book();
+    sheet::TSheet& s = book.Sheet(0);
+    const int heights[] = {20, 60, 20, 30, 24, 24, 24};
+    for (int r = 0; r < 7; ++r) {
+      s.Rows().SetSize(r, heights[r]);
+      w.Set(qPrintable("A" + QString::number(r + 1)), r == 2 ? "hidden" : "a" + QString::number(r + 1));
+    }
+    s.Rows().SetHidden(2, true);
+    const int widths[] = {80, 120, 50, 60, 200};
+    for (int c = 0; c < 5; ++c) s.Columns().SetSize(c, widths[c]);
+    s.Columns().SetHidden(2, true);
+    w.Set("C1", "hiddencol");
+    w.Set("D1", "merged");
+    w.Set("E1", "e1");
+    sheet::TStyle green;
+    green.FillColor = 0x00B050u;
+    book.SetStyle(0, 0, 3, book.Styles().Intern(green));
+    QVERIFY(s.Merges().Add(*sheet::ParseAreaA1("D1:D2")));
+    w.Set("E4", "tallmerge");  // its text at the bottom of an area across a page break
+    QVERIFY(s.Merges().Add(*sheet::ParseAreaA1("E4:E6")));
+    const QColor blue(0x33, 0x66, 0xCC);
+    s.Extras.Pictures.push_back({*sheet::ParseAreaA1("A4:B6"), "Logo", FlatPng(blue)});
+    s.Extras.Comments[{0, 1}] = {"note text", true};
+    s.Extras.Comments[{3, 1}] = {"secret", false};  // shown only under the pointer
+    s.Extras.Links[{3, 0}] = "https://example.com";
+    s.Extras.Freeze = sheet::TCell{1, 1};
+    w.Set("D5", "3.5");
+    sheet::TStyle twoPlaces;
+    twoPlaces.Format = "0.00";
+    book.SetStyle(0, 4, 3, book.Styles().Intern(twoPlaces));
+    // Room for rows 1, 2 and 4 (110 pixels, row 3 hidden) and columns A, B and D (260).
+    const TSheetPageSource pages(book, 0, QSizeF(400, 120));
+    QCOMPARE(pages.RowCount(), 4);
+    const sheet::TArea cells[] = {{0, 0, 3, 3}, {4, 0, 6, 3}, {0, 4, 3, 4}, {4, 4, 6, 4}};
+    for (int p = 0; p < 4; ++p) {
+      const sheet::TArea a = pages.PageCells(p);
+      QVERIFY2(
+          a.Top == cells[p].Top && a.Left == cells[p].Left && a.Bottom == cells[p].Bottom && a.Right == cells[p].Right,
+          qPrintable(QString::number(p)));
+    }
+    QCOMPARE(pages.PageSize(0), QSizeF(260, 110));
+    QCOMPARE(pages.PageSize(3), QSizeF(200, 72));
+    // Every text once, on the page and in the band of its row; the hidden and the hover ones never.
+    struct TPlace {
+      const char* Text;
+      int Page;
+      double Top, Bottom, Left;
+    };
+    const TPlace places[] = {
+        {"a1", 0, 0, 20, 0},     {"a2", 0, 20, 80, 0},        {"a4", 0, 80, 110, 0},     {"a5", 1, 0, 24, 0},
+        {"a7", 1, 48, 72, 0},    {"e1", 2, 0, 20, 0},         {"merged", 0, 0, 80, 200}, {"note text", 0, -4, 40, 200},
+        {"3.50", 1, 0, 24, 220}, {"tallmerge", 3, 24, 48, 0},  // under its format, at the right of its cell
+    };
+    std::vector<std::vector<TDrawnText>> drawn;
+    for (int p = 0; p < pages.RowCount(); ++p) drawn.push_back(PageTexts(pages, p));
+    for (const TPlace& place : places) {
+      int seen = 0;
+      for (int p = 0; p < pages.RowCount(); ++p)
+        for (const TDrawnText& t : drawn[std::size_t(p)]) {
+          if (t.Text != place.Text) continue;
+          ++seen;
+          QVERIFY2(p == place.Page && t.At.y() > place.Top && t.At.y() <= place.Bottom && t.At.x() >= place.Left,
+                   qPrintable(QString("%1 on page %2 at %3,%4").arg(t.Text).arg(p).arg(t.At.x()).arg(t.At.y())));
+        }
+      QVERIFY2(seen == 1, place.Text);
+    }
+    for (const auto& page : drawn)
+      for (const TDrawnText& t : page)
+        QVERIFY2(t.Text != "hidden" && t.Text != "hiddencol" && t.Text != "secret", qPrintable(t.Text));
+    for (const TDrawnText& t : drawn[0])
+      if (t.Text == "a4") QVERIFY(t.Color == QColor(0x05, 0x63, 0xC1) && t.Underline);
+    // The picture over its area on both pages it falls on; the merged cell's fill runs over the
+    // line between its rows; the comment's red mark in its cell's corner.
+    const QImage first = PageImage(pages, 0), second = PageImage(pages, 1);
+    first.save(ShotPath("SpreadSheetPrintPage1"));
+    second.save(ShotPath("SpreadSheetPrintPage2"));
+    QCOMPARE(ColourPixels(first, QRect(0, 0, 260, 110), Qt::magenta), 0);
+    QVERIFY(ColourPixels(first, QRect(2, 82, 196, 26), blue) > 196 * 26 * 9 / 10);
+    QVERIFY(ColourPixels(second, QRect(2, 2, 196, 44), blue) > 196 * 44 * 9 / 10);
+    QCOMPARE(ColourPixels(second, QRect(2, 50, 196, 20), blue), 0);
+    QCOMPARE(ColourPixels(first, QRect(0, 0, 200, 80), blue), 0);
+    QVERIFY(ColourPixels(first, QRect(202, 17, 8, 6), QColor(0, 0xB0, 0x50)) > 8 * 6 * 9 / 10);  // left of the note
+    QVERIFY(ColourPixels(first, QRect(190, 0, 10, 6), Qt::red) > 6);
+  }
+
+  // What the pages hold: from A1 to the last used cell, reaching out to pictures and to the
+  // areas of formula rules (they colour empty cells) unless those run on for whole columns.
+  void printedArea() {
+    TWorksheet w;
+    sheet::TSheet& s = w.Book().Sheet(0);
+    w.Set("B2", "x");
+    auto rule = [&](const char* iArea, sheet::TRuleKind iKind) {
+      sheet::TConditionalRule r;
+      r.Area = *sheet::ParseAreaA1(iArea);
+      r.Kind = iKind;
+      r.Operator = sheet::TRuleOperator::Greater;
+      r.Operands.emplace_back();
+      QVERIFY(
+          w.Book().ParseRuleOperand(0, r.Area, iKind == sheet::TRuleKind::Formula ? "=TRUE" : "0", r.Operands.back()));
+      r.FillColor = 0xFFC000u;
+      s.Rules.push_back(std::move(r));
+    };
+    struct TStep {
+      std::function<void()> Add;
+      const char* Printed;
+      int Pages;
+    };
+    const TStep steps[] = {
+        {[] {}, "A1:B2", 1},
+        {[&] { rule("D3:E8", sheet::TRuleKind::Formula); }, "A1:E8", 1},
+        {[&] { rule("G:G", sheet::TRuleKind::Formula); }, "A1:E8", 1},
+        {[&] { rule("H1:H3", sheet::TRuleKind::Value); }, "A1:E8", 1},  // never on an empty cell
+        {[&] {
+           s.Extras.Pictures.push_back({*sheet::ParseAreaA1("J2:K3"), "Logo", FlatPng(Qt::blue)});
+         },
+         "A1:K8", 1},
+        {[&] { rule("A1:A30000", sheet::TRuleKind::Formula); }, "A1:K8", 1},
+    };
+    for (const TStep& step : steps) {
+      step.Add();
+      const TSheetPageSource pages(w.Book(), 0, QSizeF(2000, 2000));
+      QVERIFY2(pages.Printed(), step.Printed);
+      const sheet::TArea want = *sheet::ParseAreaA1(step.Printed), got = *pages.Printed();
+      QVERIFY2(got.Top == want.Top && got.Left == want.Left && got.Bottom == want.Bottom && got.Right == want.Right,
+               step.Printed);
+      QCOMPARE(pages.RowCount(), step.Pages);
+    }
+    // The empty cells of the rule beside the used ones are painted in its fill.
+    const TSheetPageSource pages(w.Book(), 0, QSizeF(2000, 2000));
+    const QImage page = PageImage(pages, 0);
+    const QRect e8 = pages.AreaRect(0, *sheet::ParseAreaA1("E8")).toAlignedRect().adjusted(1, 1, -2, -2);
+    QVERIFY(ColourPixels(page, e8, QColor(0xFF, 0xC0, 0)) == e8.width() * e8.height());
+    // An empty sheet prints one empty page; a whole-column rule alone prints nothing of its million rows.
+    TWorksheet empty;
+    sheet::TConditionalRule column;
+    column.Area = *sheet::ParseAreaA1("C:C");
+    column.Kind = sheet::TRuleKind::Formula;
+    column.Operands.emplace_back();
+    QVERIFY(empty.Book().ParseRuleOperand(0, column.Area, "=TRUE", column.Operands.back()));
+    empty.Book().Sheet(0).Rules.push_back(std::move(column));
+    const TSheetPageSource none(empty.Book(), 0, QSizeF(2000, 2000));
+    QVERIFY(!none.Printed());
+    QCOMPARE(none.RowCount(), 1);
+  }
+
+  // On paper: a sheet taller than a page goes on as many pages as the pager draws, each row
+  // once and whole, the picture on the pages of its rows.
+  void printedPdfPages() {
+    TWorksheet w;
+    sheet::TSheet& s = w.Book().Sheet(0);
+    for (int r = 0; r < 40; ++r) {
+      s.Rows().SetSize(r, r % 3 == 0 ? 60 : 25);
+      w.Set(qPrintable("A" + QString::number(r + 1)), "row" + QString::number(r + 1));
+    }
+    const QColor blue(0x33, 0x66, 0xCC);
+    s.Extras.Pictures.push_back({*sheet::ParseAreaA1("B10:D30"), "Logo", FlatPng(blue)});
+    w.Sheet->SetValue("PrinterCaption", "Tall rows");
+    const auto pages = w.Sheet->PrintPages();
+    const auto* sheetPages = dynamic_cast<const TSheetPageSource*>(pages.get());
+    QVERIFY(sheetPages && sheetPages->RowCount() > 1);
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY2(w.Sheet->PDF(dir.filePath("tall.pdf"), "", &error), qPrintable(error));
+    QProcess text;
+    text.start("pdftotext", {"-layout", dir.filePath("tall.pdf"), "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString words = text.readAllStandardOutput();
+    const QStringList paper = words.split('\f', Qt::SkipEmptyParts);
+    QCOMPARE(paper.size(), sheetPages->RowCount());
+    for (int r = 1; r <= 40; ++r) {
+      const QRegularExpression row("\\brow" + QString::number(r) + "\\b");
+      QVERIFY2(words.count(row) == 1, qPrintable(QString::number(r)));
+      // On the page whose rows hold it, under the caption of every page.
+      int page = 0;
+      while (sheetPages->PageCells(page).Bottom < r - 1) ++page;
+      QVERIFY2(paper[page].contains(row) && paper[page].contains("Tall rows"), qPrintable(QString::number(r)));
+    }
+    QProcess raster;
+    raster.start("pdftoppm", {"-png", "-r", "40", dir.filePath("tall.pdf"), dir.filePath("tall")});
+    QVERIFY(raster.waitForFinished(20000));
+    const QStringList shots = QDir(dir.path()).entryList({"tall*.png"}, QDir::Files, QDir::Name);
+    QCOMPARE(shots.size(), sheetPages->RowCount());
+    for (int p = 0; p < shots.size(); ++p) {
+      const QImage page(dir.filePath(shots[p]));
+      page.save(ShotPath("SpreadSheetPrintPdf" + QString::number(p + 1)));
+      const sheet::TArea a = sheetPages->PageCells(p);
+      const bool holds = a.Top <= 29 && a.Bottom >= 9;
+      QVERIFY2((ColourPixels(page, page.rect(), blue) > 100) == holds, qPrintable(shots[p]));
+    }
+    // Upright paper (the preview's other orientation) lays the pages out again: more rows to a
+    // page, fewer pages, as many as the file has.
+    const int across = sheetPages->RowCount();
+    const double acrossRows = sheetPages->PageSize(0).height();
+    widgets::TPageSetup upright = w.Sheet->PrintSetup();
+    QCOMPARE(upright.Orientation, widgets::TPageSetup::poLandscape);
+    upright.Orientation = widgets::TPageSetup::poPortrait;
+    QVERIFY2(widgets::WritePdf(*pages, dir.filePath("upright.pdf"), upright, {}, &error), qPrintable(error));
+    QVERIFY(sheetPages->RowCount() < across && sheetPages->PageSize(0).height() > acrossRows);
+    text.start("pdftotext", {dir.filePath("upright.pdf"), "-"});
+    QVERIFY(text.waitForFinished(20000));
+    QCOMPARE(QString(text.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts).size(), sheetPages->RowCount());
   }
 
   // An import replaces the workbook as one edit; a file that cannot be read leaves it.

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,6 +57,10 @@ public:
   virtual bool HeaderRow() const { return true; }
   // The height of a row for the height of a text line (the spark grid's charts take four).
   virtual double RowHeight(double iTextHeight) const { return iTextHeight * 1.2; }
+  // A source without column heads that lays out pages of its own (each row one page) is told,
+  // before its rows are counted, the room a row has: in points at 100 % (the page setup's
+  // scale taken out), so that it fits its pages to the paper, its orientation and its head.
+  virtual void FitRoom(QSizeF /*iPoints*/) const {}
   // A cell drawn by the kind itself (arrows, bars, sparks); false: the text is drawn.
   virtual bool PaintCell(QPainter& /*iPainter*/, const QRectF& /*iRect*/, int /*iRow*/, int /*iColumn*/) const {
     return false;
@@ -85,6 +90,7 @@ public:
   QColor Background(int iRow, int iColumn) const override { return FSource.Background(iRow, iColumn); }
   bool HeaderRow() const override { return FSource.HeaderRow(); }
   double RowHeight(double iTextHeight) const override { return FSource.RowHeight(iTextHeight); }
+  void FitRoom(QSizeF iPoints) const override { FSource.FitRoom(iPoints); }
   bool PaintCell(QPainter& iPainter, const QRectF& iRect, int iRow, int iColumn) const override {
     return FSource.PaintCell(iPainter, iRect, iRow, iColumn);
   }

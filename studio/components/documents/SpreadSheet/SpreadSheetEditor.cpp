@@ -1519,7 +1519,21 @@ void TEditorSpreadSheetForm::RefreshFontControls() {
   else
     MenuFontName->setCurrentFont(QFont(state.Name));
   MenuFontSize->setEditText(state.Size < 0 ? QString() : QString::number(state.Size));
+  ShowGalleryColor(PopupBackColor, state.BackColor);
+  ShowGalleryColor(PopupFontColor, state.FontColor);
   FUpdate = false;
+}
+
+void TEditorSpreadSheetForm::ShowGalleryColor(QMenu* iGallery, std::uint32_t iColor) {
+  // Every swatch of the colour is pressed and framed; none or mixed colours press none.
+  for (QToolButton* swatch : iGallery->findChildren<QToolButton*>()) {
+    const QColor c = swatch->property("color").value<QColor>();
+    if (!c.isValid()) continue;
+    const bool same = iColor != se::kNoColor && (c.rgb() & 0xFFFFFFu) == (iColor & 0xFFFFFFu);
+    swatch->setCheckable(true);
+    swatch->setChecked(same);
+    swatch->setStyleSheet("background:" + c.name() + (same ? ";border:2px solid #202020" : ""));
+  }
 }
 
 void TEditorSpreadSheetForm::Copy(bool iCut) {

@@ -155,6 +155,8 @@ private:
   void CustomFormat();
   void EditThemeColors();
   void PickGalleryColor(bool iBack, const QColor& iColor, bool iDefault);
+  // The gallery shows the selection's common colour (book colour, kNoColor for none or mixed).
+  void ShowGalleryColor(QMenu* iGallery, std::uint32_t iColor);
   void MoreColors(bool iBack);
   void RefreshCustomSwatches();
   void Layout();

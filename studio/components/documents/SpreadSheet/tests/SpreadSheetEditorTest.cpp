@@ -430,6 +430,46 @@ private slots:
     QVERIFY(w.Editor->PopupFontColor->findChild<QToolButton*>("Theme0"));
   }
 
+  // The galleries press the swatch of the selection's common colour, and none when the cells
+  // differ or have no colour of their own; missing cells count with the default style.
+  void galleriesShowTheSelectionsCommonColours() {
+    TOpen w;
+    sheet::TWorkbook& book = w.Book();
+    auto paint = [&](int iRow, std::uint32_t iFill, std::uint32_t iFont) {
+      book.SetInput(0, iRow, 0, "x");
+      sheet::TStyle s;
+      s.FillColor = iFill;
+      s.FontColor = iFont;
+      book.SetStyle(0, iRow, 0, book.Styles().Intern(s));
+    };
+    paint(0, 0xFF0000u, 0x0070C0u);
+    paint(1, 0xFF0000u, 0x0070C0u);
+    paint(2, 0x00B050u, 0x0070C0u);
+    book.SetInput(0, 4, 0, "plain");
+    auto pressed = [](QMenu* iGallery) {
+      QStringList names;
+      for (QToolButton* b : iGallery->findChildren<QToolButton*>())
+        if (b->isChecked()) names << b->objectName();
+      return names.join(',');
+    };
+    const struct {
+      sheet::TArea Area;
+      const char *Back, *Font;
+    } cases[] = {
+        {{0, 0, 1, 0}, "#ff0000", "#0070c0"},  // the same on both
+        {{0, 0, 2, 0}, "", "#0070c0"},         // fills differ, the font colour is shared
+        {{0, 0, 3, 0}, "", ""},                // A4 is missing: default style, no colours
+        {{4, 0, 4, 0}, "", ""},                // a plain cell shows no colour
+        {{2, 0, 2, 0}, "#00b050", "#0070c0"},
+    };
+    for (const auto& c : cases) {
+      w.Editor->View()->Focus(c.Area.Top, c.Area.Left);
+      w.Editor->View()->ExtendTo(c.Area.Bottom, c.Area.Right);
+      QCOMPARE(pressed(w.Editor->PopupBackColor), QString(c.Back));
+      QCOMPARE(pressed(w.Editor->PopupFontColor), QString(c.Font));
+    }
+  }
+
   void customColorsComeFromAndGoToTheSettings() {
     client::TIniStore store;
     const std::string section = "Form\\EditorSpreadSheetForm\\Color";

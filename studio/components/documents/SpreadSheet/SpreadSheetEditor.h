@@ -140,6 +140,8 @@ private:
   void ShowSheet();
   void SizeDialog(bool iRows);
   void DefaultSize(bool iRows);
+  // Automatic Row Height / Column Width: each line of the selection fitted to its cells' texts.
+  void FitSizes(bool iRows);
   void NewName();
   void ManageNames();
   void Recalc();

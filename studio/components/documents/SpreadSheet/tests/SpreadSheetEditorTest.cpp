@@ -470,6 +470,47 @@ private slots:
     }
   }
 
+  // Automatic sizes measure each cell in its own font: a large or bold text widens its column
+  // and a large or wrapped one heightens its row; plain lines keep the default sizes.
+  void automaticSizesFitTheCellsFonts() {
+    TOpen w;
+    sheet::TWorkbook& book = w.Book();
+    auto put = [&](int iRow, int iColumn, const char* iText, int iSize, bool iBold, bool iWrap) {
+      book.SetInput(0, iRow, iColumn, iText);
+      sheet::TStyle s;
+      s.FontSize = iSize;
+      s.Bold = iBold;
+      s.WrapText = iWrap;
+      book.SetStyle(0, iRow, iColumn, book.Styles().Intern(s));
+    };
+    const char* text = "Quarterly revenue";
+    put(0, 0, text, 0, false, false);                        // A1 plain
+    put(0, 1, text, 24, false, false);                       // B1 large
+    put(0, 2, text, 0, true, false);                         // C1 bold
+    put(1, 3, "one two three four five six", 0, false, true);  // D2 wrapped in a narrow column
+    put(2, 4, "x", 0, false, false);                          // E3 a short text
+    sheet::TSheet& s = book.Sheet(0);
+    const int rowDefault = s.Rows().DefaultSize(), columnDefault = s.Columns().DefaultSize();
+    w.Editor->View()->Focus(0, 0);
+    w.Editor->View()->ExtendTo(2, 2);
+    w.Trigger("MenuFormatColumnsAutoWidth");
+    const int plain = s.Columns().Size(0);
+    QVERIFY2(plain > QFontMetrics(w.Editor->View()->font()).horizontalAdvance(text), qPrintable(QString::number(plain)));
+    QVERIFY2(s.Columns().Size(1) > plain * 3 / 2, qPrintable(QString::number(s.Columns().Size(1))));
+    QVERIFY(s.Columns().Size(2) > plain);
+    QCOMPARE(s.Columns().Size(3), columnDefault);  // outside the selection
+    QCOMPARE(w.Editor->History()->count(), 1);
+    w.Editor->View()->Focus(0, 0);
+    w.Editor->View()->ExtendTo(2, 4);
+    w.Trigger("MenuFormatRowsAutoHeight");
+    QVERIFY2(s.Rows().Size(0) > rowDefault * 3 / 2, qPrintable(QString::number(s.Rows().Size(0))));
+    QVERIFY2(s.Rows().Size(1) > rowDefault * 2, qPrintable(QString::number(s.Rows().Size(1))));
+    QCOMPARE(s.Rows().Size(2), rowDefault);
+    QCOMPARE(w.Editor->History()->count(), 2);
+    w.Editor->History()->undo();
+    QCOMPARE(w.Book().Sheet(0).Rows().Size(0), rowDefault);
+  }
+
   void customColorsComeFromAndGoToTheSettings() {
     client::TIniStore store;
     const std::string section = "Form\\EditorSpreadSheetForm\\Color";

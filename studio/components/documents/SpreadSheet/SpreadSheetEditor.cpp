@@ -497,7 +497,15 @@ void TEditorSpreadSheetForm::BuildCommands() {
         "MenuBorderRight", "MenuBorderTopBottom", "MenuBorderBottomDouble"})
     h[border] = [this, name = QString(border)] { ApplyBorder(name); };
   h["MenuBorder"] = [this] { RepeatButton(FBorderButton, "MenuBorder"); };
-  h["MenuBorderMore"] = h["MenuFormatCells"];
+  h["MenuBorderMore"] = [this] {
+    CommitEditLine(true);
+    TEditorSpreadSheetBordersForm dialog(this);
+    dialog.LoadSpreadSheet(*FSpreadSheet);
+    if (dialog.exec() != QDialog::Accepted) return;
+    bool ok = true;
+    Run(LnStr("More Borders"), [&dialog, &ok, this] { ok = dialog.Apply(*FSpreadSheet); });
+    if (!ok) ShowInfo(LnStr("The selected area is too big."));
+  };
   h["MenuBackColor"] = [this] { ApplyColor(true, FBackColor); };
   h["MenuFontColor"] = [this] { ApplyColor(false, FFontColor); };
   h["MenuColorTheme"] = [this] { EditThemeColors(); };
@@ -1834,9 +1842,9 @@ void TEditorSpreadSheetForm::FitSizes(bool iRows) {
         int& n = need[iRows ? r : c];
         if (iRows) {
           const int width = style.WrapText ? std::max(1, s.Columns().Size(c) - 6) : 1 << 20;
-          const QRect box = metrics.boundingRect(QRect(0, 0, width, 1 << 20),
-                                                 Qt::AlignLeft | Qt::AlignTop | (style.WrapText ? Qt::TextWordWrap : 0),
-                                                 text);
+          const QRect box =
+              metrics.boundingRect(QRect(0, 0, width, 1 << 20),
+                                   Qt::AlignLeft | Qt::AlignTop | (style.WrapText ? Qt::TextWordWrap : 0), text);
           n = std::max(n, box.height() + 4);
         } else {
           int widest = 0;

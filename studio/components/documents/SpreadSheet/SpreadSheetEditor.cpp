@@ -1524,7 +1524,9 @@ void TEditorSpreadSheetForm::ShowGalleryColor(QMenu* iGallery, std::uint32_t iCo
     const bool same = iColor != se::kNoColor && (c.rgb() & 0xFFFFFFu) == (iColor & 0xFFFFFFu);
     swatch->setCheckable(true);
     swatch->setChecked(same);
-    swatch->setStyleSheet("background:" + c.name() + (same ? ";border:2px solid #202020" : ""));
+    // Restyled only on a change: a new style sheet costs a polish of the button.
+    const QString look = "background:" + c.name() + (same ? ";border:2px solid #202020" : "");
+    if (swatch->styleSheet() != look) swatch->setStyleSheet(look);
   }
 }
 

@@ -533,8 +533,12 @@ private slots:
     select(1, 1, 3, 3);
     const QIcon before = w.Editor->Action("MenuBorder")->icon();
     QTimer::singleShot(0, [] {
-      auto* dialog = qobject_cast<F*>(QApplication::activeModalWidget());
-      QVERIFY(dialog);
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<F*>(modal);
+      if (!dialog) {
+        if (modal) modal->close();  // another dialog: closed, so the failure does not hang
+        QFAIL("More Borders opened no borders dialog");
+      }
       QCOMPARE(dialog->objectName(), QString("EditorSpreadSheetBordersForm"));
       dialog->ButtonBorderOutside->click();
       dialog->ButtonOK->click();

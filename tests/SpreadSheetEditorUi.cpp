@@ -525,6 +525,103 @@ private slots:
     QVERIFY(read->Book().ConditionalStyle(0, 2, 1).Matched);
     QVERIFY(!read->Book().ConditionalStyle(0, 1, 1).Matched);
   }
+
+  // On the stored worksheet again: More Borders frames B2:B4 through its dialog, the galleries
+  // press the colour the selection shares, and the automatic sizes follow the cells' font.
+  void bordersGalleriesAndAutomaticSizes() {
+    QVERIFY(designer::test::StartStudioOn(FStudio, FServer, "Figures", FHome.path() + "/ui-spreadsheet-borders"));
+    QVERIFY(FStudio.Ok("click DesignPageControl/Figures 200 120 double"));
+    QVERIFY(FStudio.OkSoon("idle"));
+    QVERIFY(FStudio.OkSoon("grab " + QString(kForm) + " " + designer::test::ShotPath("SpreadSheetEditorAgain")));
+    auto area = [this](int iRow, const QString& iLast) {
+      Act("select " + In("SpreadSheet") + QString(" %1 1").arg(iRow));
+      if (!iLast.isEmpty()) Act("click " + In("SpreadSheet") + " " + Centre(iLast) + " shift");
+    };
+    area(1, "B4");
+    Act("trigger MenuBorderMore");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("click EditorSpreadSheetBordersForm/ButtonBorderOutside");
+    Shot("EditorSpreadSheetBordersForm", "SpreadSheetBorders");
+    Act("click EditorSpreadSheetBordersForm/ButtonOK");
+    QVERIFY(FStudio.Node("EditorSpreadSheetBordersForm").isEmpty());
+
+    // The back colour gallery, opened on the selection; which of its swatches are pressed.
+    auto pressed = [this] {
+      const QJsonArray place = FStudio.Node("MenuBackColor").value("geometry").toArray();
+      [&] { QVERIFY(!place.isEmpty()); }();
+      FStudio.Ok(QString("click %1/MenuBackColor %2 %3")
+                     .arg(In("BarIcons"))
+                     .arg(place.isEmpty() ? 0 : place[2].toInt() - 4)
+                     .arg(place.isEmpty() ? 0 : place[3].toInt() / 2));
+      FStudio.OkSoon("idle");
+      QStringList names;
+      std::function<void(const QJsonObject&)> walk = [&](const QJsonObject& o) {
+        if (o.value("checked").toBool()) names << o.value("name").toString();
+        for (const QJsonValue& c : o.value("children").toArray()) walk(c.toObject());
+      };
+      walk(FStudio.Node("PopupBackColor"));
+      return names.join(',');
+    };
+    area(1, "");
+    pressed();
+    Act("click PopupBackColor/#ff0000");
+    QCOMPARE(pressed(), QString("#ff0000"));
+    Shot("PopupBackColor", "SpreadSheetBackColorPressed");
+    Act("key PopupBackColor Escape");
+    area(1, "B3");
+    QCOMPARE(pressed(), QString());
+    Act("key PopupBackColor Escape");
+
+    // B1:B4 at a larger font, fitted, then back at the plain size and fitted again.
+    auto fitted = [this, &area] {
+      area(0, "B4");
+      Act("trigger MenuFormatColumnsAutoWidth");
+      Act("trigger MenuFormatRowsAutoHeight");
+      for (const QJsonValue& c : Book().value("cells").toArray())
+        if (c.toObject().value("ref").toString() == "B2") {
+          const QJsonArray r = c.toObject().value("rect").toArray();
+          return QSize(r[2].toInt(), r[3].toInt());
+        }
+      return QSize();
+    };
+    area(0, "B4");
+    for (int i = 0; i < 4; ++i) Act("trigger MenuFontIncrease");
+    const QSize large = fitted();
+    Shot(kForm, "SpreadSheetAutomaticSizes");
+    area(0, "B4");
+    for (int i = 0; i < 4; ++i) Act("trigger MenuFontDecrease");
+    const QSize plain = fitted();
+    QVERIFY2(large.width() > plain.width() * 5 / 4 && large.height() > plain.height() * 5 / 4,
+             qPrintable(QString("%1x%2 against %3x%4")
+                            .arg(large.width())
+                            .arg(large.height())
+                            .arg(plain.width())
+                            .arg(plain.height())));
+
+    // The frame went into the stored worksheet.
+    Act("click " + In("ButtonClose"));
+    const QJsonObject quit = FStudio.Ask("quit");
+    QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(FStudio.Ok("click WinAskForm/ButtonYes"));
+    QVERIFY(FStudio.Ended());
+    auto again = NewStudioFrame();
+    QVERIFY(again->FromText(QString::fromStdString(FServer.Text("Studio\\Figures"))));
+    auto* read = qobject_cast<TIntSpreadSheet*>(again->FindComponent("Figures"));
+    QVERIFY(read);
+    const sheet::TWorkbook& book = read->Book();
+    const struct {
+      int Row;
+      const char* Borders;  // left, top, right, bottom
+    } framed[] = {{1, "1110"}, {2, "1010"}, {3, "1011"}};
+    for (const auto& f : framed) {
+      const sheet::TCellData* d = book.Sheet(0).Find(f.Row, 1);
+      QVERIFY(d);
+      const sheet::TStyle& s = book.Styles().At(d->Style);
+      QCOMPARE(QString("%1%2%3%4").arg(s.Borders[0]).arg(s.Borders[1]).arg(s.Borders[2]).arg(s.Borders[3]),
+               QString(f.Borders));
+    }
+    QCOMPARE(book.Styles().At(book.Sheet(0).Find(1, 1)->Style).FillColor, 0xFF0000u);
+  }
 };
 
 QTEST_MAIN(SpreadSheetEditorUi)

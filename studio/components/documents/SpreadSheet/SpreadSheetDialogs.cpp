@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -990,6 +992,205 @@ void TEditorSpreadSheetFindForm::Apply(TIntSpreadSheet& ioSpreadSheet, sheetview
     if (replaced != text) changes.push_back({{r, c}, formula ? replaced : "'" + replaced});
   });
   for (const auto& [cell, input] : changes) book.SetInput(sheet, cell.Row, cell.Column, input.toStdString());
+}
+
+// More Borders -------------------------------------------------------------------------------
+
+namespace {
+
+// More cells than a dialog reads or changes one by one.
+constexpr std::int64_t kMaxBorderCells = 1000000;
+
+// Which of the dialog's lines a side of a cell is: the area's own side at its edge, an inside
+// line elsewhere. Sides: left, top, right, bottom.
+TEditorSpreadSheetBordersForm::TEdge EdgeOf(const TArea& iArea, std::int32_t iRow, std::int32_t iColumn, int iSide) {
+  using F = TEditorSpreadSheetBordersForm;
+  switch (iSide) {
+    case 0: return iColumn == iArea.Left ? F::eLeft : F::eInsideVertical;
+    case 1: return iRow == iArea.Top ? F::eTop : F::eInsideHorizontal;
+    case 2: return iColumn == iArea.Right ? F::eRight : F::eInsideVertical;
+    default: return iRow == iArea.Bottom ? F::eBottom : F::eInsideHorizontal;
+  }
+}
+
+// Two by two sample cells with the lines as they will be: on in the colour, mixed dotted grey.
+class TBorderPreview : public QWidget {
+public:
+  explicit TBorderPreview(TEditorSpreadSheetBordersForm* iForm) : FForm(iForm) { setMinimumSize(150, 110); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = rect().adjusted(12, 12, -13, -13);
+    p.fillRect(r, Qt::white);
+    p.setPen(QColor(0xD4, 0xD4, 0xD4));
+    p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+    p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
+    const QColor color(FForm->EditLineColor->text().trimmed());
+    const int width = FForm->EditLineStyle->currentIndex() + 1;
+    const QLine lines[TEditorSpreadSheetBordersForm::eEdgeCount] = {
+        {r.topLeft(), r.bottomLeft()},
+        {r.topLeft(), r.topRight()},
+        {r.topRight(), r.bottomRight()},
+        {r.bottomLeft(), r.bottomRight()},
+        {r.left(), r.center().y(), r.right(), r.center().y()},
+        {r.center().x(), r.top(), r.center().x(), r.bottom()}};
+    for (int e = 0; e < TEditorSpreadSheetBordersForm::eEdgeCount; ++e) {
+      const QCheckBox* box = FForm->EditEdge[e];
+      if (!box->isEnabled() || box->checkState() == Qt::Unchecked) continue;
+      if (box->checkState() == Qt::PartiallyChecked)
+        p.setPen(QPen(Qt::gray, 1, Qt::DotLine));
+      else
+        p.setPen(QPen(color.isValid() ? color : QColor(Qt::black), width));
+      p.drawLine(lines[e]);
+    }
+    p.setPen(Qt::darkGray);
+    p.setFont(font());
+    for (const QRect& cell : {QRect(r.topLeft(), r.center()), QRect(r.center(), r.bottomRight())})
+      p.drawText(cell, Qt::AlignCenter, "1,23");
+  }
+
+private:
+  TEditorSpreadSheetBordersForm* FForm;
+};
+
+}  // namespace
+
+TEditorSpreadSheetBordersForm::TEditorSpreadSheetBordersForm(QWidget* iParent)
+    : TSpreadSheetDialog("EditorSpreadSheetBordersForm", "Borders", iParent) {
+  auto* top = new QHBoxLayout(Body);
+  top->setContentsMargins(0, 0, 0, 0);
+  auto* left = new QVBoxLayout;
+  top->addLayout(left);
+  auto* presets = new QHBoxLayout;
+  ButtonBorderNone = widgets::Named(new QPushButton(LnStr("None")), "ButtonBorderNone");
+  ButtonBorderOutside = widgets::Named(new QPushButton(LnStr("Outside")), "ButtonBorderOutside");
+  ButtonBorderInside = widgets::Named(new QPushButton(LnStr("Inside")), "ButtonBorderInside");
+  for (QPushButton* b : {ButtonBorderNone, ButtonBorderOutside, ButtonBorderInside}) {
+    b->setAutoDefault(false);
+    presets->addWidget(b);
+  }
+  left->addLayout(presets);
+  auto* edges = new QGridLayout;
+  const char* const names[eEdgeCount][2] = {{"EditBorderLeft", "Left"},
+                                            {"EditBorderTop", "Top"},
+                                            {"EditBorderRight", "Right"},
+                                            {"EditBorderBottom", "Bottom"},
+                                            {"EditBorderInsideHorizontal", "Inside Horizontal"},
+                                            {"EditBorderInsideVertical", "Inside Vertical"}};
+  for (int e = 0; e < eEdgeCount; ++e) {
+    EditEdge[e] = widgets::Named(new QCheckBox(LnStr(names[e][1])), names[e][0]);
+    EditEdge[e]->setTristate(true);
+    edges->addWidget(EditEdge[e], e / 2, e % 2);
+  }
+  left->addLayout(edges);
+  auto* form = new QFormLayout;
+  EditLineStyle = widgets::Named(new QComboBox, "EditLineStyle");
+  EditLineStyle->addItems({LnStr("Thin"), LnStr("Medium"), LnStr("Double")});
+  EditLineColor = widgets::Named(new QLineEdit, "EditLineColor");
+  EditLineColor->setPlaceholderText(LnStr("Automatic"));
+  ButtonLineColor = widgets::Named(new QPushButton("..."), "ButtonLineColor");
+  ButtonLineColor->setAutoDefault(false);
+  ButtonLineColor->setFixedWidth(32);
+  auto* color = new QHBoxLayout;
+  color->addWidget(EditLineColor);
+  color->addWidget(ButtonLineColor);
+  form->addRow(LnStr("Style"), EditLineStyle);
+  form->addRow(LnStr("Color"), color);
+  left->addLayout(form);
+  left->addStretch();
+  BorderPreview = widgets::Named(new TBorderPreview(this), "BorderPreview");
+  top->addWidget(BorderPreview, 1);
+  auto set = [this](std::initializer_list<TEdge> iEdges, Qt::CheckState iState) {
+    for (TEdge e : iEdges)
+      if (EditEdge[e]->isEnabled()) EditEdge[e]->setCheckState(iState);
+  };
+  connect(ButtonBorderNone, &QPushButton::clicked, this, [set] {
+    set({eLeft, eTop, eRight, eBottom, eInsideHorizontal, eInsideVertical}, Qt::Unchecked);
+  });
+  connect(ButtonBorderOutside, &QPushButton::clicked, this, [set] {
+    set({eLeft, eTop, eRight, eBottom}, Qt::Checked);
+  });
+  connect(ButtonBorderInside, &QPushButton::clicked, this, [set] {
+    set({eInsideHorizontal, eInsideVertical}, Qt::Checked);
+  });
+  connect(ButtonLineColor, &QPushButton::clicked, this, [this] {
+    const QColor chosen = inspector::PickColor(QColor(EditLineColor->text().trimmed()), this);
+    if (chosen.isValid()) EditLineColor->setText(chosen.name());
+  });
+  auto repaint = [this] { BorderPreview->update(); };
+  for (QCheckBox* box : EditEdge) connect(box, &QCheckBox::stateChanged, this, repaint);
+  connect(EditLineStyle, &QComboBox::currentIndexChanged, this, repaint);
+  connect(EditLineColor, &QLineEdit::textChanged, this, repaint);
+  resize(460, 260);
+}
+
+void TEditorSpreadSheetBordersForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet) {
+  const sheetview::TSheetView* view = iSpreadSheet.View();
+  const TWorkbook& book = iSpreadSheet.Book();
+  // How often each line is on and off in the selection (its cells cut to the used range); the
+  // first line on gives the style and colour. A line no area has stays disabled.
+  std::int64_t on[eEdgeCount] = {}, off[eEdgeCount] = {};
+  std::optional<std::pair<int, std::uint32_t>> first;
+  if (view)
+    for (const TArea& whole : view->Selection()) {
+      const TSheet& sheet = book.Sheet(view->ActiveSheet());
+      const auto a = se::LimitAreaToUsedRange(sheet, whole);
+      if (!a) continue;
+      if (a->CellCount() > kMaxBorderCells) {
+        // Too many cells to read (Apply refuses them too): the lines are offered, all off.
+        for (int e = 0; e < eEdgeCount; ++e)
+          if ((e != eInsideHorizontal || a->Top < a->Bottom) && (e != eInsideVertical || a->Left < a->Right)) ++off[e];
+        continue;
+      }
+      for (std::int32_t r = a->Top; r <= a->Bottom; ++r)
+        for (std::int32_t c = a->Left; c <= a->Right; ++c) {
+          const TCellData* d = sheet.Find(r, c);
+          const TStyle& s = book.Styles().At(d ? d->Style : 0);
+          for (int side = 0; side < 4; ++side) {
+            ++(s.Borders[side] ? on : off)[EdgeOf(*a, r, c, side)];
+            if (s.Borders[side] && !first) first = {s.Borders[side], s.BorderColors[side]};
+          }
+        }
+    }
+  for (int e = 0; e < eEdgeCount; ++e) {
+    EditEdge[e]->setEnabled(on[e] + off[e] > 0);
+    EditEdge[e]->setCheckState(on[e] && !off[e] ? Qt::Checked : on[e] ? Qt::PartiallyChecked : Qt::Unchecked);
+  }
+  if (first) {
+    EditLineStyle->setCurrentIndex(std::clamp(first->first, 1, 3) - 1);
+    if (first->second) EditLineColor->setText(QColor::fromRgb(first->second & 0xFFFFFF).name());
+  }
+}
+
+bool TEditorSpreadSheetBordersForm::Apply(TIntSpreadSheet& ioSpreadSheet) const {
+  sheetview::TSheetView* view = ioSpreadSheet.View();
+  if (!view) return true;
+  TWorkbook& book = ioSpreadSheet.Book();
+  const int sheet = view->ActiveSheet();
+  std::vector<TArea> areas;
+  for (const TArea& whole : view->Selection())
+    if (const auto a = se::LimitAreaToUsedRange(book.Sheet(sheet), whole)) {
+      if (a->CellCount() > kMaxBorderCells) return false;
+      areas.push_back(*a);
+    }
+  const std::uint8_t kind = std::uint8_t(EditLineStyle->currentIndex() + 1);
+  const QColor typed(EditLineColor->text().trimmed());
+  const std::uint32_t color = typed.isValid() ? std::uint32_t(typed.rgb() & 0xFFFFFF) : 0;
+  Qt::CheckState states[eEdgeCount];
+  for (int e = 0; e < eEdgeCount; ++e) states[e] = EditEdge[e]->checkState();
+  for (const TArea& a : areas)
+    for (std::int32_t r = a.Top; r <= a.Bottom; ++r)
+      for (std::int32_t c = a.Left; c <= a.Right; ++c)
+        se::ChangeStyles(book, sheet, {TArea{r, c, r, c}}, [&](TStyle& s) {
+          for (int side = 0; side < 4; ++side) {
+            const Qt::CheckState state = states[EdgeOf(a, r, c, side)];
+            if (state == Qt::PartiallyChecked) continue;
+            s.Borders[side] = state == Qt::Checked ? kind : 0;
+            s.BorderColors[side] = state == Qt::Checked ? color : 0;
+          }
+        });
+  return true;
 }
 
 }  // namespace zelq::studio

@@ -247,4 +247,23 @@ private:
   sheetview::TSheetView* FView = nullptr;
 };
 
+// More Borders: the lines of the selection's outline and of its inside, each on, off or (mixed
+// in the selection) left as it is, with one line style and colour for the lines switched on.
+class TEditorSpreadSheetBordersForm : public TSpreadSheetDialog {
+  Q_OBJECT
+public:
+  // The kinds of line: the four sides of each area, then the lines between its rows and columns.
+  enum TEdge { eLeft, eTop, eRight, eBottom, eInsideHorizontal, eInsideVertical, eEdgeCount };
+  explicit TEditorSpreadSheetBordersForm(QWidget* iParent = nullptr);
+  void LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet);
+  // False (nothing changed) when the selection is too big.
+  bool Apply(TIntSpreadSheet& ioSpreadSheet) const;
+  QCheckBox* EditEdge[eEdgeCount];
+  QPushButton *ButtonBorderNone, *ButtonBorderOutside, *ButtonBorderInside;
+  QComboBox* EditLineStyle;
+  QLineEdit* EditLineColor;
+  QPushButton* ButtonLineColor;
+  QWidget* BorderPreview;
+};
+
 }  // namespace zelq::studio

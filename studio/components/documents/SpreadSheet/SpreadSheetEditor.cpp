@@ -28,6 +28,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <map>
 
 #include "SpreadSheet/SpreadSheetConditional.h"
 #include "SpreadSheet/SpreadSheetDialogs.h"
@@ -387,25 +388,8 @@ void TEditorSpreadSheetForm::BuildCommands() {
   h["MenuFormatColumnsSize"] = [this] { SizeDialog(false); };
   h["MenuFormatRowsDefaultHeight"] = [this] { DefaultSize(true); };
   h["MenuFormatColumnsDefaultWidth"] = [this] { DefaultSize(false); };
-  h["MenuFormatRowsAutoHeight"] = [this] { DefaultSize(true); };
-  h["MenuFormatColumnsAutoWidth"] = [this, book, sheet] {
-    Run(LnStr("Automatic Column Width"), [=, this] {
-      const QFontMetrics metrics(FView->font());
-      TSheet& s = book().Sheet(sheet());
-      for (const TArea& whole : FView->Selection()) {
-        const auto a = se::LimitAreaToUsedRange(s, whole);
-        if (!a) continue;
-        for (int c = a->Left; c <= a->Right; ++c) {
-          int width = 0;
-          s.ForEach(TArea{a->Top, c, a->Bottom, c}, [&](std::int32_t r, std::int32_t col, const TCellData&) {
-            width = std::max(
-                width, metrics.horizontalAdvance(QString::fromStdString(book().Value(sheet(), r, col).ToText())) + 8);
-          });
-          s.Columns().SetSize(c, width > 0 ? width : s.Columns().DefaultSize());
-        }
-      }
-    });
-  };
+  h["MenuFormatRowsAutoHeight"] = [this] { FitSizes(true); };
+  h["MenuFormatColumnsAutoWidth"] = [this] { FitSizes(false); };
   h["MenuFormatRenameSheet"] = [this] { RenameSheet(false); };
   h["MenuFormatLayout"] = [this] { Layout(); };
   auto rowsColumns = [this, book, sheet](bool iRows, bool iHidden) {
@@ -513,7 +497,15 @@ void TEditorSpreadSheetForm::BuildCommands() {
         "MenuBorderRight", "MenuBorderTopBottom", "MenuBorderBottomDouble"})
     h[border] = [this, name = QString(border)] { ApplyBorder(name); };
   h["MenuBorder"] = [this] { RepeatButton(FBorderButton, "MenuBorder"); };
-  h["MenuBorderMore"] = h["MenuFormatCells"];
+  h["MenuBorderMore"] = [this] {
+    CommitEditLine(true);
+    TEditorSpreadSheetBordersForm dialog(this);
+    dialog.LoadSpreadSheet(*FSpreadSheet);
+    if (dialog.exec() != QDialog::Accepted) return;
+    bool ok = true;
+    Run(LnStr("More Borders"), [&dialog, &ok, this] { ok = dialog.Apply(*FSpreadSheet); });
+    if (!ok) ShowInfo(LnStr("The selected area is too big."));
+  };
   h["MenuBackColor"] = [this] { ApplyColor(true, FBackColor); };
   h["MenuFontColor"] = [this] { ApplyColor(false, FFontColor); };
   h["MenuColorTheme"] = [this] { EditThemeColors(); };
@@ -1519,7 +1511,23 @@ void TEditorSpreadSheetForm::RefreshFontControls() {
   else
     MenuFontName->setCurrentFont(QFont(state.Name));
   MenuFontSize->setEditText(state.Size < 0 ? QString() : QString::number(state.Size));
+  ShowGalleryColor(PopupBackColor, state.BackColor);
+  ShowGalleryColor(PopupFontColor, state.FontColor);
   FUpdate = false;
+}
+
+void TEditorSpreadSheetForm::ShowGalleryColor(QMenu* iGallery, std::uint32_t iColor) {
+  // Every swatch of the colour is pressed and framed; none or mixed colours press none.
+  for (QToolButton* swatch : iGallery->findChildren<QToolButton*>()) {
+    const QColor c = swatch->property("color").value<QColor>();
+    if (!c.isValid()) continue;
+    const bool same = iColor != se::kNoColor && (c.rgb() & 0xFFFFFFu) == (iColor & 0xFFFFFFu);
+    swatch->setCheckable(true);
+    swatch->setChecked(same);
+    // Restyled only on a change: a new style sheet costs a polish of the button.
+    const QString look = "background:" + c.name() + (same ? ";border:2px solid #202020" : "");
+    if (swatch->styleSheet() != look) swatch->setStyleSheet(look);
+  }
 }
 
 void TEditorSpreadSheetForm::Copy(bool iCut) {
@@ -1804,6 +1812,55 @@ void TEditorSpreadSheetForm::DefaultSize(bool iRows) {
     TSheet& s = FSpreadSheet->Book().Sheet(FView->ActiveSheet());
     se::SetSelectionRowColumnSize(s, FView->Selection(), iRows,
                                   iRows ? s.Rows().DefaultSize() : s.Columns().DefaultSize());
+  });
+}
+
+void TEditorSpreadSheetForm::FitSizes(bool iRows) {
+  CommitEditLine(true);
+  Run(LnStr(iRows ? "Automatic Row Height" : "Automatic Column Width"), [&, this] {
+    const TWorkbook& book = FSpreadSheet->Book();
+    const int sheet = FView->ActiveSheet();
+    TSheet& s = FSpreadSheet->Book().Sheet(sheet);
+    const QFont base = FView->font();
+    const QLocale locale = FView->locale();
+    std::map<std::int32_t, int> need;  // row or column: the pixels its cells ask for
+    for (const TArea& whole : FView->Selection()) {
+      const auto a = se::LimitAreaToUsedRange(s, whole);
+      if (!a) continue;
+      for (std::int32_t i = iRows ? a->Top : a->Left; i <= (iRows ? a->Bottom : a->Right); ++i) need.emplace(i, 0);
+      s.ForEach(*a, [&](std::int32_t r, std::int32_t c, const TCellData& d) {
+        // A merged area spans several lines: no single one of them has to hold it.
+        if (const TArea* m = s.Merges().At(r, c); m && (iRows ? m->Top != m->Bottom : m->Left != m->Right)) return;
+        const TStyle& style = book.Styles().At(d.Style);
+        const QString text = sheetview::FormattedText(book.Value(sheet, r, c), style.Format, locale);
+        if (text.isEmpty()) return;
+        // The cell's own font, as the sheet paints it, with the paint's margins.
+        QFont f = base;
+        if (!style.FontName.empty()) f.setFamily(QString::fromStdString(style.FontName));
+        if (style.FontSize > 0) f.setPointSize(style.FontSize);
+        f.setBold(style.Bold);
+        f.setItalic(style.Italic);
+        const QFontMetrics metrics(f);
+        int& n = need[iRows ? r : c];
+        if (iRows) {
+          const int width = style.WrapText ? std::max(1, s.Columns().Size(c) - 6) : 1 << 20;
+          const QRect box =
+              metrics.boundingRect(QRect(0, 0, width, 1 << 20),
+                                   Qt::AlignLeft | Qt::AlignTop | (style.WrapText ? Qt::TextWordWrap : 0), text);
+          n = std::max(n, box.height() + 4);
+        } else {
+          int widest = 0;
+          for (const QString& line : text.split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+          n = std::max(n, widest + 8);
+        }
+      });
+    }
+    // Rows never shrink below the default height; an empty line takes the default size.
+    for (const auto& [index, pixels] : need)
+      if (iRows)
+        s.Rows().SetSize(index, std::max(pixels, s.Rows().DefaultSize()));
+      else
+        s.Columns().SetSize(index, pixels > 0 ? pixels : s.Columns().DefaultSize());
   });
 }
 

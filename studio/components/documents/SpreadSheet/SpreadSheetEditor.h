@@ -140,6 +140,8 @@ private:
   void ShowSheet();
   void SizeDialog(bool iRows);
   void DefaultSize(bool iRows);
+  // Automatic Row Height / Column Width: each line of the selection fitted to its cells' texts.
+  void FitSizes(bool iRows);
   void NewName();
   void ManageNames();
   void Recalc();
@@ -155,6 +157,8 @@ private:
   void CustomFormat();
   void EditThemeColors();
   void PickGalleryColor(bool iBack, const QColor& iColor, bool iDefault);
+  // The gallery shows the selection's common colour (book colour, kNoColor for none or mixed).
+  void ShowGalleryColor(QMenu* iGallery, std::uint32_t iColor);
   void MoreColors(bool iBack);
   void RefreshCustomSwatches();
   void Layout();

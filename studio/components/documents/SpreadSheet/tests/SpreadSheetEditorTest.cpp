@@ -430,6 +430,188 @@ private slots:
     QVERIFY(w.Editor->PopupFontColor->findChild<QToolButton*>("Theme0"));
   }
 
+  // The galleries press the swatch of the selection's common colour, and none when the cells
+  // differ or have no colour of their own; missing cells count with the default style.
+  void galleriesShowTheSelectionsCommonColours() {
+    TOpen w;
+    sheet::TWorkbook& book = w.Book();
+    auto paint = [&](int iRow, std::uint32_t iFill, std::uint32_t iFont) {
+      book.SetInput(0, iRow, 0, "x");
+      sheet::TStyle s;
+      s.FillColor = iFill;
+      s.FontColor = iFont;
+      book.SetStyle(0, iRow, 0, book.Styles().Intern(s));
+    };
+    paint(0, 0xFF0000u, 0x0070C0u);
+    paint(1, 0xFF0000u, 0x0070C0u);
+    paint(2, 0x00B050u, 0x0070C0u);
+    book.SetInput(0, 4, 0, "plain");
+    auto pressed = [](QMenu* iGallery) {
+      QStringList names;
+      for (QToolButton* b : iGallery->findChildren<QToolButton*>())
+        if (b->isChecked()) names << b->objectName();
+      return names.join(',');
+    };
+    const struct {
+      sheet::TArea Area;
+      const char *Back, *Font;
+    } cases[] = {
+        {{0, 0, 1, 0}, "#ff0000", "#0070c0"},  // the same on both
+        {{0, 0, 2, 0}, "", "#0070c0"},         // fills differ, the font colour is shared
+        {{0, 0, 3, 0}, "", ""},                // A4 is missing: default style, no colours
+        {{4, 0, 4, 0}, "", ""},                // a plain cell shows no colour
+        {{2, 0, 2, 0}, "#00b050", "#0070c0"},
+    };
+    for (const auto& c : cases) {
+      w.Editor->View()->Focus(c.Area.Top, c.Area.Left);
+      w.Editor->View()->ExtendTo(c.Area.Bottom, c.Area.Right);
+      QCOMPARE(pressed(w.Editor->PopupBackColor), QString(c.Back));
+      QCOMPARE(pressed(w.Editor->PopupFontColor), QString(c.Font));
+    }
+  }
+
+  // Automatic sizes measure each cell in its own font: a large or bold text widens its column
+  // and a large or wrapped one heightens its row; plain lines keep the default sizes.
+  void automaticSizesFitTheCellsFonts() {
+    TOpen w;
+    sheet::TWorkbook& book = w.Book();
+    auto put = [&](int iRow, int iColumn, const char* iText, int iSize, bool iBold, bool iWrap) {
+      book.SetInput(0, iRow, iColumn, iText);
+      sheet::TStyle s;
+      s.FontSize = iSize;
+      s.Bold = iBold;
+      s.WrapText = iWrap;
+      book.SetStyle(0, iRow, iColumn, book.Styles().Intern(s));
+    };
+    const char* text = "Quarterly revenue";
+    put(0, 0, text, 0, false, false);                          // A1 plain
+    put(0, 1, text, 24, false, false);                         // B1 large
+    put(0, 2, text, 0, true, false);                           // C1 bold
+    put(1, 3, "one two three four five six", 0, false, true);  // D2 wrapped in a narrow column
+    put(2, 4, "x", 0, false, false);                           // E3 a short text
+    sheet::TSheet& s = book.Sheet(0);
+    const int rowDefault = s.Rows().DefaultSize(), columnDefault = s.Columns().DefaultSize();
+    w.Editor->View()->Focus(0, 0);
+    w.Editor->View()->ExtendTo(2, 2);
+    w.Trigger("MenuFormatColumnsAutoWidth");
+    const int plain = s.Columns().Size(0);
+    QVERIFY2(plain > QFontMetrics(w.Editor->View()->font()).horizontalAdvance(text),
+             qPrintable(QString::number(plain)));
+    QVERIFY2(s.Columns().Size(1) > plain * 3 / 2, qPrintable(QString::number(s.Columns().Size(1))));
+    QVERIFY(s.Columns().Size(2) > plain);
+    QCOMPARE(s.Columns().Size(3), columnDefault);  // outside the selection
+    QCOMPARE(w.Editor->History()->count(), 1);
+    w.Editor->View()->Focus(0, 0);
+    w.Editor->View()->ExtendTo(2, 4);
+    w.Trigger("MenuFormatRowsAutoHeight");
+    QVERIFY2(s.Rows().Size(0) > rowDefault * 3 / 2, qPrintable(QString::number(s.Rows().Size(0))));
+    QVERIFY2(s.Rows().Size(1) > rowDefault * 2, qPrintable(QString::number(s.Rows().Size(1))));
+    QCOMPARE(s.Rows().Size(2), rowDefault);
+    QCOMPARE(w.Editor->History()->count(), 2);
+    w.Editor->History()->undo();
+    QCOMPARE(w.Book().Sheet(0).Rows().Size(0), rowDefault);
+  }
+
+  // More Borders opens the borders dialog on the selection: its lines read on, off or mixed from
+  // the cells, and OK changes only the lines that are not mixed, as one undo step.
+  void moreBordersSetsOutlineAndInsideLines() {
+    TOpen w;
+    sheet::TWorkbook& book = w.Book();
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 3; ++c) book.SetInput(0, r, c, "1");
+    auto borders = [&](int iRow, int iColumn) {
+      const sheet::TCellData* d = book.Sheet(0).Find(iRow, iColumn);
+      const sheet::TStyle& s = book.Styles().At(d ? d->Style : 0);
+      return QString("%1%2%3%4").arg(s.Borders[0]).arg(s.Borders[1]).arg(s.Borders[2]).arg(s.Borders[3]);
+    };
+    auto select = [&](int iTop, int iLeft, int iBottom, int iRight) {
+      w.Editor->View()->Focus(iTop, iLeft);
+      w.Editor->View()->ExtendTo(iBottom, iRight);
+    };
+    using F = TEditorSpreadSheetBordersForm;
+    // Through the menu: the dialog opens, Outside and OK frame B2:D4.
+    select(1, 1, 3, 3);
+    const QIcon before = w.Editor->Action("MenuBorder")->icon();
+    QTimer::singleShot(0, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dialog = qobject_cast<F*>(modal);
+      if (!dialog) {
+        if (modal) modal->close();  // another dialog: closed, so the failure does not hang
+        QFAIL("More Borders opened no borders dialog");
+      }
+      QCOMPARE(dialog->objectName(), QString("EditorSpreadSheetBordersForm"));
+      dialog->ButtonBorderOutside->click();
+      dialog->ButtonOK->click();
+    });
+    w.Trigger("MenuBorderMore");
+    QCOMPARE(w.Editor->History()->count(), 1);
+    const struct {
+      int Row, Column;
+      const char* Borders;  // left, top, right, bottom
+    } framed[] = {{1, 1, "1100"}, {1, 2, "0100"}, {1, 3, "0110"}, {2, 1, "1000"}, {2, 2, "0000"},
+                  {2, 3, "0010"}, {3, 1, "1001"}, {3, 2, "0001"}, {3, 3, "0011"}};
+    for (const auto& f : framed) QCOMPARE(borders(f.Row, f.Column), QString(f.Borders));
+    // The Border button keeps its picture: More Borders gives it none.
+    QCOMPARE(w.Editor->Action("MenuBorder")->icon().cacheKey(), before.cacheKey());
+
+    auto states = [](const F& iDialog) {
+      QString out;
+      for (QCheckBox* box : iDialog.EditEdge)
+        out += !box->isEnabled()                           ? '-'
+               : box->checkState() == Qt::Checked          ? 'x'
+               : box->checkState() == Qt::PartiallyChecked ? '~'
+                                                           : 'o';
+      return out;
+    };
+    // What the dialog reads (left, top, right, bottom, inside horizontal, inside vertical):
+    // x on, o off, ~ mixed, - no such line.
+    const struct {
+      std::vector<sheet::TArea> Areas;
+      const char* States;
+    } reads[] = {
+        {{{1, 1, 3, 3}}, "xxxxoo"},                // the frame just set
+        {{{1, 1, 1, 3}}, "xxxo-o"},                // its top row
+        {{{1, 1, 3, 1}}, "xxoxo-"},                // its left column
+        {{{2, 2, 2, 2}}, "oooo--"},                // the middle cell
+        {{{1, 1, 1, 1}, {2, 2, 2, 2}}, "~~oo--"},  // a corner and the middle: mixed
+    };
+    for (const auto& c : reads) {
+      for (std::size_t i = 0; i < c.Areas.size(); ++i) {
+        w.Editor->View()->Focus(c.Areas[i].Top, c.Areas[i].Left, i > 0);
+        w.Editor->View()->ExtendTo(c.Areas[i].Bottom, c.Areas[i].Right);
+      }
+      F dialog;
+      dialog.LoadSpreadSheet(*w.Editor->WorkingCopy());
+      QCOMPARE(states(dialog), QString(c.States));
+    }
+    // Inside lines, double and red, over the whole area; the mixed ones stay as they are.
+    select(1, 1, 3, 3);
+    {
+      F dialog;
+      dialog.LoadSpreadSheet(*w.Editor->WorkingCopy());
+      dialog.ButtonBorderInside->click();
+      dialog.EditLineStyle->setCurrentIndex(2);
+      dialog.EditLineColor->setText("#ff0000");
+      dialog.EditEdge[F::eLeft]->setCheckState(Qt::PartiallyChecked);
+      dialog.EditEdge[F::eTop]->setCheckState(Qt::Unchecked);
+      QVERIFY(dialog.Apply(*w.Editor->WorkingCopy()));
+    }
+    QCOMPARE(borders(2, 2), QString("3333"));
+    QCOMPARE(borders(1, 1), QString("1033"));
+    QCOMPARE(borders(3, 1), QString("1333"));
+    QCOMPARE(borders(1, 3), QString("3033"));
+    QCOMPARE(book.Styles().At(book.Sheet(0).Find(2, 2)->Style).BorderColors[0], 0xFF0000u);
+    // None takes every line away.
+    {
+      F dialog;
+      dialog.LoadSpreadSheet(*w.Editor->WorkingCopy());
+      QCOMPARE(dialog.EditLineStyle->currentIndex(), 0);  // the first line on is B2's thin left one
+      dialog.ButtonBorderNone->click();
+      QVERIFY(dialog.Apply(*w.Editor->WorkingCopy()));
+    }
+    for (const auto& f : framed) QCOMPARE(borders(f.Row, f.Column), QString("0000"));
+  }
+
   void customColorsComeFromAndGoToTheSettings() {
     client::TIniStore store;
     const std::string section = "Form\\EditorSpreadSheetForm\\Color";
@@ -604,16 +786,17 @@ private slots:
     QVERIFY(w.Book().Sheet(0).Rules.empty());
   }
 
-  // The window, its galleries and the picture's Layout dialog in German; function names and
+  // The window, its galleries, the picture's Layout and the borders dialog in German; function names and
   // the notations stay as they are.
   void everyTextIsGerman() {
-    const std::set<QString> same{"OK",     "SUM", "AVERAGE", "COUNT",  "MIN",  "MAX",    "R1C1",
-                                 "Layout", "1",   "+",       "Format", "Text", "Figures"};
+    const std::set<QString> same{"OK",     "SUM", "AVERAGE", "COUNT",  "MIN",  "MAX",     "R1C1",
+                                 "Layout", "1",   "+",       "Format", "Text", "Figures", "..."};
     auto texts = [](int iLanguage) {
       ApplyStudioLanguage(iLanguage);
       TOpen w;
       std::map<QString, QString> all = widgets::testing::ShownTexts(*w.Editor);
       widgets::testing::MergeShownTexts(all, new TEditorSpreadSheetLayoutForm);
+      widgets::testing::MergeShownTexts(all, new TEditorSpreadSheetBordersForm);
       return all;
     };
     const auto english = texts(-1);

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
+#include <limits>
 
 #include "zelq/data/Export.h"
 #include "zelq/model/DataHost.h"
@@ -676,6 +677,25 @@ bool TIntSpreadSheet::OpenEditor(IDesignHost& iHost) {
   TellCharts();
   SendLocalMessageEx(mkUpdateCharts, this, Name(), {"TIntRichEdit"});
   return true;
+}
+
+bool TIntSpreadSheet::DesignCommand(IDesignHost&, const QString& iCommand) {
+  if (iCommand == "Expand") {
+    Expand(std::numeric_limits<int>::max());
+    return true;
+  }
+  if (iCommand == "Collapse") {
+    Collapse();
+    return true;
+  }
+  if (iCommand.startsWith("Level")) {
+    bool number = false;
+    const int level = iCommand.mid(5).toInt(&number);
+    if (!number || level < 0) return false;
+    Expand(level);
+    return true;
+  }
+  return false;
 }
 
 // ---- files and print ----------------------------------------------------------------------

@@ -147,6 +147,9 @@ public:
   void Messenger(const model::TMessenger& iNotice) override;
   void Init(model::IDesignHost& iHost) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // The component menu's "Expand" (every group open), "Collapse" and "Level<n>" (the outline
+  // shown to level n, "Level0" the ungrouped lines only).
+  bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
 
 signals:
   // The workbook was read anew or changed as a whole: what shows it looks again.

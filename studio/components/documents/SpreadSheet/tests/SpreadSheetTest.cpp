@@ -498,6 +498,21 @@ private slots:
     QCOMPARE(hidden(), QString("-hhh--"));
     w.Sheet->Expand(2);
     QCOMPARE(hidden(), QString("---h--"));
+    // The component menu's entries, each after the one before it; a word that is no level
+    // leaves the groups as they are.
+    TRecordingDesignHost host;
+    const std::pair<const char*, const char*> commands[] = {
+        {"Collapse", "hhhhhh"}, {"Level1", "-hhh--"},   {"Level0", "hhhhhh"}, {"Expand", "---h--"},
+        {"Level2", "---h--"},   {"Collapse", "hhhhhh"}, {"Level9", "---h--"}, {"Level0", "hhhhhh"},
+    };
+    for (const auto& [command, shown] : commands) {
+      QVERIFY2(w.Sheet->DesignCommand(host, command), command);
+      QVERIFY2(hidden() == shown, qPrintable(QString(command) + ": " + hidden()));
+    }
+    for (const char* word : {"Level", "Level-1", "LevelX", "Grow"}) {
+      QVERIFY2(!w.Sheet->DesignCommand(host, word), word);
+      QCOMPARE(hidden(), QString("hhhhhh"));
+    }
   }
 
   // The frozen copy: formulas calling the program's functions, or showing errors, become their

@@ -25,14 +25,20 @@ namespace {
 // its name's reference.
 struct TShown {
   QMap<QString, QString> Cells;
+  QMap<QString, QRect> Places;  // in the sheet's own coordinates; none while the cell is out of sight
   QString Reference;
 };
 
 TShown ShownSheet(designer::test::TUiProcess& ioStudio) {
   const QJsonObject data = ioStudio.Node("Sheet").value("data").toObject();
   TShown shown;
-  for (const QJsonValue& c : data.value("cells").toArray())
-    shown.Cells[c.toObject().value("ref").toString()] = c.toObject().value("text").toString().remove(',');
+  for (const QJsonValue& c : data.value("cells").toArray()) {
+    const QJsonObject cell = c.toObject();
+    shown.Cells[cell.value("ref").toString()] = cell.value("text").toString().remove(',');
+    const QJsonArray r = cell.value("rect").toArray();
+    if (r.size() == 4)
+      shown.Places[cell.value("ref").toString()] = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+  }
   shown.Reference = data.value("names").toArray().at(0).toObject().value("reference").toString();
   return shown;
 }
@@ -88,8 +94,13 @@ private slots:
              {0, 4, "=XVALUE(\"" + v + "\";\"Amount\";\"Region\";\"South\")"},
              {1, 4, "=XRECORDCOUNT(\"Tree\")"},
              {2, 4, "=XTEXT(\"FilterRegion\")"},
-             {3, 4, "=XRECORDCOUNT(\"" + v + "\")*10"}})
+             {3, 4, "=XRECORDCOUNT(\"" + v + "\")*10"},
+             {6, 3, "outer"},
+             {7, 3, "inner"}})
       QVERIFY(b.SetInput(0, row, column, input));
+    // An outline: row 7 in one group, row 8 in a group inside it.
+    b.Sheet(0).Rows().SetLevel(6, 1);
+    b.Sheet(0).Rows().SetLevel(7, 2);
     QCOMPARE(b.AddName("Rows", "=Sheet1!$A$2:$C$2"), sheet::TNameResult::Ok);
     spread->AddDataset("Rows", view->Name());
     spread->BookChanged();
@@ -132,6 +143,23 @@ private slots:
     QCOMPARE(shown.Cells.value("C3"), QString("7"));
     QVERIFY(shown.Cells.value("B3") == "Total" && !shown.Cells.contains("C4"));
     QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetShrunk")));
+
+    // The component menu's outline entries, each after the one before it: the grouped rows
+    // show as far as the entry says.
+    const std::pair<const char*, const char*> outline[] = {{"MenuPopupObjectCollapse", "--"},
+                                                           {"MenuPopupObjectLevelList1", "D7-"},
+                                                           {"MenuPopupObjectExpand", "D7D8"},
+                                                           {"MenuPopupObjectLevelList0", "--"}};
+    for (const auto& [entry, inSight] : outline) {
+      QVERIFY(studio.Ok("click DesignPageControl/Sheet 40 60 right"));
+      QVERIFY(studio.Ok(QString("trigger ") + entry));
+      QVERIFY(studio.Ok("idle"));
+      shown = ShownSheet(studio);
+      QString seen;
+      for (const char* ref : {"D7", "D8"}) seen += shown.Places.contains(ref) ? QString(ref) : QString("-");
+      QVERIFY2(seen == inSight, qPrintable(QString(entry) + ": " + seen));
+      QCOMPARE(shown.Cells.value("D7") + shown.Cells.value("D8"), QString("outerinner"));
+    }
     QVERIFY(studio.Quit());
   }
 };

@@ -54,8 +54,10 @@ std::vector<TPropertyInfo> SpreadSheetProperties() {
   buttons.Default = kTabButtons;
   Append(p,
          {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-          border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
-          StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
+          border, BoolProperty("OptionsBehavior.Deleting", true), BoolProperty("OptionsBehavior.Editing", true),
+          BoolProperty("OptionsBehavior.History", true), BoolProperty("OptionsBehavior.Inserting", true),
+          BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"), StringProperty("Printer"),
+          StringProperty("PrinterCaption"), StringsProperty("Help"), data});
   return p;
 }
 
@@ -661,6 +663,10 @@ void TIntSpreadSheet::Init(IDesignHost&) {
   buttons.removeAll("sspcbNew");
   for (const auto& [name, value] : {std::pair<const char*, QVariant>{"Align", "alClient"},
                                     {"BorderStyle", "cxcbsDefault"},
+                                    {"OptionsBehavior.Deleting", false},
+                                    {"OptionsBehavior.Editing", false},
+                                    {"OptionsBehavior.History", false},
+                                    {"OptionsBehavior.Inserting", false},
                                     {"OptionsBehavior.Protected", true},
                                     {"PageControl.Buttons", buttons}}) {
     if (TFrame* frame = Frame())

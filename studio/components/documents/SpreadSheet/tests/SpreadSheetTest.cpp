@@ -810,9 +810,24 @@ private slots:
     w.Set("A2", F("=XRECORD(`View`;`Region`;1)"));
     w.Set("B2", F("=XVALUE(`View`;`Sales`;`Region`;`North`)"));
     w.Set("A3", F("=XTEXT(`Regions`)"));
+    // Dropped in the designer, the worksheet's copy is protected and keeps no undo history:
+    // the options are its own properties, on until Init turns them off, and stored then.
+    const std::pair<const char*, bool> behaviour[] = {
+        {"Deleting", false}, {"Editing", false}, {"History", false}, {"Inserting", false}, {"Protected", true}};
+    for (const auto& [option, dropped] : behaviour) {
+      const QString name = QString("OptionsBehavior.") + option;
+      QVERIFY2(w.Sheet->Class().Find(name), option);
+      QVERIFY2(w.Sheet->Value(name).toBool() == !dropped, option);
+    }
     TRecordingDesignHost host;
     w.Sheet->Init(host);
     QCOMPARE(w.Sheet->Value("Align").toString(), QString("alClient"));
+    const QString written = w.Frame->ToText();
+    for (const auto& [option, dropped] : behaviour) {
+      const QString line = QString("OptionsBehavior.%1 = %2").arg(option, dropped ? "True" : "False");
+      QVERIFY2(w.Sheet->Value(QString("OptionsBehavior.") + option).toBool() == dropped, option);
+      QVERIFY2(written.contains(line), qPrintable(line));
+    }
     sheetview::TSheetView* view = MakeSpreadSheetView(*w.Sheet, nullptr);
     std::unique_ptr<QWidget> owner(view);
     view->resize(420, 220);

@@ -643,9 +643,24 @@ bool TIntSpreadSheet::WriteCell(int iSheet, int iRow, int iColumn, const QString
   return true;
 }
 
-bool TIntSpreadSheet::DropComponent(TComponent& iDropped, const QPoint& iAt) {
+bool TIntSpreadSheet::TakesDrop(const TComponent& iDragged) const {
   TFrame* frame = Frame();
-  if (FEditor || (frame && frame->Locked()) || !iDropped.HasIntOption("DropToSpreadSheet")) return false;
+  return !FEditor && !(frame && frame->Locked()) && iDragged.HasIntOption("DropToSpreadSheet");
+}
+
+void TIntSpreadSheet::FocusCellAt(const QPoint& iAt) {
+  sheet::TCell cell;
+  if (FView && FView->CellAt(FView->viewport()->mapFrom(FView, iAt), cell)) FView->FocusInPlace(cell.Row, cell.Column);
+}
+
+void TIntSpreadSheet::DragOverComponent(TComponent& iDragged, const QPoint& iAt) {
+  if (TakesDrop(iDragged)) FocusCellAt(iAt);
+}
+
+bool TIntSpreadSheet::DropComponent(TComponent& iDropped, const QPoint& iAt) {
+  if (!TakesDrop(iDropped)) return false;
+  // Where it was let go, whatever the last move over the sheet focused.
+  FocusCellAt(iAt);
   if (FilterOf(&iDropped)) {
     WriteFocusedCell("=XTEXT(\"" + iDropped.Name() + "\")");
     return true;

@@ -142,6 +142,8 @@ public:
   // A filter dropped: =XTEXT("name") in the focused cell; a table, tree or vertical table opens
   // its cell window for this spreadsheet. False when it takes no such drop.
   bool DropComponent(model::TComponent& iDropped, const QPoint& iAt) override;
+  // The cell under the point (in the view) becomes the focused one, the view not scrolled.
+  void DragOverComponent(model::TComponent& iDragged, const QPoint& iAt) override;
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Messenger(const model::TMessenger& iNotice) override;
@@ -163,6 +165,10 @@ private:
   void WorkbookShown();
   void StoreData();
   void TellCharts();
+  // A drag of that component takes it here: the worksheet's copy, unlocked, and a kind that
+  // drops onto spreadsheets.
+  bool TakesDrop(const model::TComponent& iDragged) const;
+  void FocusCellAt(const QPoint& iAt);
   model::TFrame* Frame() const;
   model::TComponent* FindSource(model::TFrame& iFrame, const QString& iName);
   QHash<QString, QPointer<model::TComponent>> FSources;  // by the name a formula gave

@@ -662,6 +662,52 @@ private slots:
     QVERIFY(!w.Sheet->DropComponent(plain, {5, 6}));
   }
 
+  // A component dragged over the sheet focuses the cell under the mouse, the view staying
+  // where it was; let go, a filter's XTEXT goes into the cell under the drop point and a table's
+  // cell window will write into that cell. What the sheet takes nothing of moves no focus.
+  void dragOverAndDropFocusTheCellUnderTheMouse() {
+    TWorksheet w;
+    sheetview::TSheetView* view = MakeSpreadSheetView(*w.Sheet, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    view->resize(520, 320);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    view->ScrollTo(10, 2);
+    view->FocusInPlace(10, 2);
+    TRecords plain(ClassOf("TIntPlain", "ioData"), w.Frame.get());
+    struct TCase {
+      const char* What;
+      TComponent* Dragged;
+      QPoint At;
+      bool Locked;
+      sheet::TCell Focused;
+    };
+    const QPoint d14 = view->CellRect(13, 3).center();
+    const TCase cases[] = {
+        {"a filter over D14", w.Filter, d14, false, {13, 3}},
+        {"a table over F12", w.Table, view->CellRect(11, 5).center(), false, {11, 5}},
+        {"a kind it does not take", &plain, view->CellRect(15, 4).center(), false, {11, 5}},
+        {"on a locked worksheet", w.Filter, d14, true, {11, 5}},
+        {"over the column headers", w.Filter, QPoint(d14.x(), 2), false, {11, 5}},
+    };
+    for (const TCase& c : cases) {
+      w.Frame->SetLocked(c.Locked);
+      w.Sheet->DragOverComponent(*c.Dragged, c.At);
+      QVERIFY2(view->Focused() == c.Focused, c.What);
+      QVERIFY2(view->TopRow() == 10 && view->LeftColumn() == 2, c.What);
+    }
+    w.Frame->SetLocked(false);
+    // Dropped on D14 after the last move focused F12.
+    QVERIFY(w.Sheet->DropComponent(*w.Filter, d14));
+    QVERIFY(view->Focused() == (sheet::TCell{13, 3}));
+    QCOMPARE(QString::fromStdString(w.Book().FormulaText(0, 13, 3)), QString(F("=XTEXT(`Regions`)")));
+    QVERIFY(!w.Book().HasFormula(0, 11, 5));
+    QVERIFY(w.Sheet->DropComponent(*w.Table, view->CellRect(16, 2).center()));
+    QVERIFY(view->Focused() == (sheet::TCell{16, 2}));
+    QCOMPARE(w.Table->Opened.size(), 1);
+    QVERIFY(view->TopRow() == 10 && view->LeftColumn() == 2);
+  }
+
   // The exports hold the program's functions as their values, the platform's formulas as
   // formulas; the PDF the shown values; an unwritable file is reported.
   void exportsAndPdf() {

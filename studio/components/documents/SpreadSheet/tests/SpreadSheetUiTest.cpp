@@ -144,6 +144,21 @@ private slots:
     QVERIFY(shown.Cells.value("B3") == "Total" && !shown.Cells.contains("C4"));
     QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetShrunk")));
 
+    // The filter Ctrl-dragged onto D5: the cell under the drop point takes the filter's text.
+    const QRect d7 = shown.Places.value("D7");
+    QVERIFY(!d7.isEmpty());
+    const QPoint d5 = d7.center() - QPoint(0, 2 * d7.height());
+    QVERIFY(studio.Ok(QString("drag DesignPageControl/FilterRegion 20 20 DesignPageControl/Sheet %1 %2 ctrl")
+                          .arg(d5.x())
+                          .arg(d5.y())));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonObject dropped = studio.Node("Sheet").value("data").toObject();
+    QString formula;
+    for (const QJsonValue& c : dropped.value("cells").toArray())
+      if (c.toObject().value("ref").toString() == "D5") formula = c.toObject().value("formula").toString();
+    QCOMPARE(formula, QString("=XTEXT(\"FilterRegion\")"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetFilterDropped")));
+
     // The component menu's outline entries, each after the one before it: the grouped rows
     // show as far as the entry says.
     const std::pair<const char*, const char*> outline[] = {{"MenuPopupObjectCollapse", "--"},
@@ -160,7 +175,10 @@ private slots:
       QVERIFY2(seen == inSight, qPrintable(QString(entry) + ": " + seen));
       QCOMPARE(shown.Cells.value("D7") + shown.Cells.value("D8"), QString("outerinner"));
     }
-    QVERIFY(studio.Quit());
+    // The drop changed the worksheet: quitting asks, No leaves it as stored.
+    QCOMPARE(studio.Ask("quit").value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(studio.Ok("click WinAskForm/ButtonNo"));
+    QVERIFY(studio.Ended());
   }
 };
 

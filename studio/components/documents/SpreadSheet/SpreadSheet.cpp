@@ -884,9 +884,19 @@ widgets::TPageSetup TIntSpreadSheet::PrintSetup() const {
   return setup;
 }
 
-void TIntSpreadSheet::PrintComponent(bool iDialog) {
+void TIntSpreadSheet::PrintComponent(bool) {
+  // Printed from the preview, whose settings the worksheet keeps as the user left them.
   const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
-  widgets::Print(*pages, PrintSetup(), iDialog, nullptr, widgets::ComponentPrintTexts(Name()));
+  widgets::TPageSetup setup = PrintSetup();
+  widgets::Preview(*pages, setup, DataHost().Window, widgets::ComponentPrintTexts(Name()));
+  const QString printer = QString::fromStdString(setup.ToText());
+  TFrame* frame = Frame();
+  if (!frame) {
+    SetValue("Printer", printer);
+    return;
+  }
+  frame->SetProperty(*this, "Printer", printer);
+  frame->AddModified();
 }
 
 bool TIntSpreadSheet::PDF(const QString& iFile, const QString& iOptions, QString* oError) {

@@ -750,6 +750,30 @@ private slots:
     QVERIFY2(words.contains("Sales by region") && words.contains("North") && words.contains("20"), qPrintable(words));
   }
 
+  // Print shows the preview (headless: the file it would print) from the stored settings, keeps
+  // the settings it closed with in Printer and counts as a change of the worksheet.
+  void printGoesThroughThePreview() {
+    TWorksheet w;
+    w.Set("A1", "North");
+    widgets::TPageSetup stored;
+    stored.Orientation = widgets::TPageSetup::poPortrait;
+    stored.Paper = "A5";
+    stored.Header = "Regions";
+    QVERIFY(w.Sheet->SetValue("Printer", QString::fromStdString(stored.ToText())));
+    w.Frame->SetModified(false);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("printed.pdf");
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    w.Sheet->PrintComponent(true);
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(w.Frame->Modified());
+    widgets::TPageSetup kept;
+    QVERIFY(kept.FromText(w.Sheet->Value("Printer").toString().toStdString()));
+    QVERIFY(kept == stored);
+    QVERIFY(w.Sheet->PrintSetup() == stored);
+  }
+
   // Printed and PDF pages show the cells as the sheet does: a matching rule's fill, font colour
   // and bold over the cell's own style, empty cells of a formula rule's area included.
   void printedPagesShowConditionalFormats() {

@@ -175,6 +175,16 @@ private slots:
       QVERIFY2(seen == inSight, qPrintable(QString(entry) + ": " + seen));
       QCOMPARE(shown.Cells.value("D7") + shown.Cells.value("D8"), QString("outerinner"));
     }
+    // Print from the component menu opens the preview.
+    QVERIFY(studio.Ok("click DesignPageControl/Sheet 40 60 right"));
+    QVERIFY(studio.Ok("trigger MenuPopupObjectPrint"));
+    QVERIFY(studio.TreeHolds("\"name\":\"PrintPreview\""));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab PrintPreview " + designer::test::ShotPath("UiTestSpreadSheetPrintPreview")));
+    QVERIFY(studio.Ok("key PrintPreview Escape"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"PrintPreview\""));
+
     // The drop changed the worksheet: quitting asks, No leaves it as stored.
     QCOMPARE(studio.Ask("quit").value("error").toString(), QString("WinAskForm asks: Save form?"));
     QVERIFY(studio.Ok("click WinAskForm/ButtonNo"));

@@ -174,11 +174,20 @@ TIntSpreadSheet::~TIntSpreadSheet() {
 TFrame* TIntSpreadSheet::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this))); }
 
 void TIntSpreadSheet::SetView(sheetview::TSheetView* iView) {
+  const bool other = FView != iView;
   FView = iView;
   if (!FView) return;
   FView->SetReadOnly(!FEditor);
   FView->SetNewSheetButton(FEditor && Value("PageControl.Buttons").toStringList().contains("sspcbNew"));
   ApplyBookOptions(*FView, *FBook);
+  if (!other) return;
+  if (FPlace.Sheet == FView->ActiveSheet()) {
+    FView->ScrollTo(FPlace.Top, FPlace.Left);
+    FView->FocusInPlace(FPlace.Focused.Row, FPlace.Focused.Column);
+  }
+  connect(FView, &sheetview::TSheetView::SelectionChanged, this, [this, view = FView] {
+    if (view == FView) FPlace = {FView->ActiveSheet(), FView->Focused(), FView->TopRow(), FView->LeftColumn()};
+  });
 }
 
 void TIntSpreadSheet::SetEditorMode(bool iEditor) {

@@ -176,6 +176,13 @@ private:
   std::unique_ptr<sheet::TWorkbook> FBook;
   model::TIntDirectCache FCache{16384};
   QPointer<sheetview::TSheetView> FView;
+  // Where the view was at its last selection change: a view made anew (the worksheet rebuilds
+  // its widgets after an edit) goes on from there.
+  struct TPlace {
+    int Sheet = -1;
+    sheet::TCell Focused;
+    std::int32_t Top = 0, Left = 0;
+  } FPlace;
   QByteArray FData;  // the "Data" the workbook was read from or last written to
   bool FEditor = false;
   bool FActive = true;

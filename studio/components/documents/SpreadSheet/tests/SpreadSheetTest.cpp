@@ -706,6 +706,13 @@ private slots:
     QVERIFY(view->Focused() == (sheet::TCell{16, 2}));
     QCOMPARE(w.Table->Opened.size(), 1);
     QVERIFY(view->TopRow() == 10 && view->LeftColumn() == 2);
+    // The worksheet makes its widgets anew after the drop's edit: the new view goes on there.
+    owner.reset();
+    std::unique_ptr<QWidget> rebuilt(MakeSpreadSheetView(*w.Sheet, nullptr));
+    auto* again = static_cast<sheetview::TSheetView*>(rebuilt.get());
+    again->resize(520, 320);
+    QVERIFY(again->Focused() == (sheet::TCell{16, 2}));
+    QVERIFY(again->TopRow() == 10 && again->LeftColumn() == 2);
   }
 
   // The exports hold the program's functions as their values, the platform's formulas as

@@ -157,6 +157,7 @@ private slots:
     for (const QJsonValue& c : dropped.value("cells").toArray())
       if (c.toObject().value("ref").toString() == "D5") formula = c.toObject().value("formula").toString();
     QCOMPARE(formula, QString("=XTEXT(\"FilterRegion\")"));
+    QCOMPARE(dropped.value("focused").toString(), QString("D5"));
     QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetFilterDropped")));
 
     // The component menu's outline entries, each after the one before it: the grouped rows

@@ -191,6 +191,42 @@ private slots:
     QVERIFY(studio.Ok("click WinAskForm/ButtonNo"));
     QVERIFY(studio.Ended());
   }
+
+  // A spreadsheet dropped from the palette is made ready for the worksheet: protected, with
+  // deleting, editing, inserting and its undo history off, and saved so.
+  void droppedFromThePaletteIsProtected() {
+    auto sheet = NewStudioFrame();
+    InitWorksheet(*sheet, 2, 2);
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Dropped", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Dropped", FHome.path() + "/ui-dropped"));
+    QVERIFY(studio.TreeHolds("\"name\":\"GridWorksheet\""));
+    const QSize size = studio.SizeOf("GridWorksheet");
+    QVERIFY(studio.Ok("trigger MenuObjectsCollapse"));
+    const QPoint group = studio.RowSoon("WorkObjectsFrame/Tree", 2, "Worksheet", 40);
+    QVERIFY(!group.isNull());
+    QVERIFY(studio.Ok(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint entry = studio.RowSoon("WorkObjectsFrame/Tree", 2, "Spreadsheet", 40);
+    QVERIFY(!entry.isNull());
+    QVERIFY(studio.Ok(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet %3 %4")
+                          .arg(entry.x())
+                          .arg(entry.y())
+                          .arg(size.width() / 4)
+                          .arg(size.height() / 4)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetDropped")));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("Studio\\Dropped"));
+    QVERIFY2(saved.contains(": TIntSpreadSheet"), qPrintable(saved));
+    for (const char* line :
+         {"OptionsBehavior.Deleting = False", "OptionsBehavior.Editing = False", "OptionsBehavior.History = False",
+          "OptionsBehavior.Inserting = False", "OptionsBehavior.Protected = True"})
+      QVERIFY2(saved.contains(line), line);
+    QVERIFY(studio.Quit());
+  }
 };
 
 QTEST_MAIN(SpreadSheetUiTest)

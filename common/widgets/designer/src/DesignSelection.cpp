@@ -340,7 +340,11 @@ bool TDesignSelection::eventFilter(QObject* iWatched, QEvent* iEvent) {
     if (type == QEvent::DragEnter || type == QEvent::DragMove) {
       auto* e = static_cast<QDragMoveEvent*>(iEvent);
       TDragData data;
-      if (TDragData::FromMime(e->mimeData(), data) && AcceptsDrop(data, e->position().toPoint())) {
+      const QPoint at = e->position().toPoint();
+      if (TDragData::FromMime(e->mimeData(), data) && AcceptsDrop(data, at)) {
+        TComponent* target = TargetAt(at);
+        if (auto* taker = qobject_cast<model::IComponentDropTarget*>(target))
+          if (TComponent* dragged = Dragged(data)) taker->DragOverComponent(*dragged, InWidgetOf(*target, at));
         e->setDropAction(Qt::CopyAction);
         e->accept();
       } else {

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "zelq/data/Export.h"
 #include "zelq/model/DataHost.h"
@@ -55,8 +56,10 @@ std::vector<TPropertyInfo> SpreadSheetProperties() {
   buttons.Default = kTabButtons;
   Append(p,
          {Typed(IdentProperty("BorderStyle", "cxcbsDefault", {"cxcbsNone", "cxcbsDefault"}), "TcxControlBorderStyle"),
-          border, BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"),
-          StringProperty("Printer"), StringProperty("PrinterCaption"), StringsProperty("Help"), data});
+          border, BoolProperty("OptionsBehavior.Deleting", true), BoolProperty("OptionsBehavior.Editing", true),
+          BoolProperty("OptionsBehavior.History", true), BoolProperty("OptionsBehavior.Inserting", true),
+          BoolProperty("OptionsBehavior.Protected"), buttons, StringsProperty("Datasets"), StringProperty("Printer"),
+          StringProperty("PrinterCaption"), StringsProperty("Help"), data});
   return p;
 }
 
@@ -173,11 +176,20 @@ TIntSpreadSheet::~TIntSpreadSheet() {
 TFrame* TIntSpreadSheet::Frame() const { return qobject_cast<TFrame*>(FrameOf(const_cast<TIntSpreadSheet*>(this))); }
 
 void TIntSpreadSheet::SetView(sheetview::TSheetView* iView) {
+  const bool other = FView != iView;
   FView = iView;
   if (!FView) return;
   FView->SetReadOnly(!FEditor);
   FView->SetNewSheetButton(FEditor && Value("PageControl.Buttons").toStringList().contains("sspcbNew"));
   ApplyBookOptions(*FView, *FBook);
+  if (!other) return;
+  if (FPlace.Sheet == FView->ActiveSheet()) {
+    FView->ScrollTo(FPlace.Top, FPlace.Left);
+    FView->FocusInPlace(FPlace.Focused.Row, FPlace.Focused.Column);
+  }
+  connect(FView, &sheetview::TSheetView::SelectionChanged, this, [this, view = FView] {
+    if (view == FView) FPlace = {FView->ActiveSheet(), FView->Focused(), FView->TopRow(), FView->LeftColumn()};
+  });
 }
 
 void TIntSpreadSheet::SetEditorMode(bool iEditor) {
@@ -679,9 +691,24 @@ bool TIntSpreadSheet::WriteCell(int iSheet, int iRow, int iColumn, const QString
   return true;
 }
 
-bool TIntSpreadSheet::DropComponent(TComponent& iDropped, const QPoint& iAt) {
+bool TIntSpreadSheet::TakesDrop(const TComponent& iDragged) const {
   TFrame* frame = Frame();
-  if (FEditor || (frame && frame->Locked()) || !iDropped.HasIntOption("DropToSpreadSheet")) return false;
+  return !FEditor && !(frame && frame->Locked()) && iDragged.HasIntOption("DropToSpreadSheet");
+}
+
+void TIntSpreadSheet::FocusCellAt(const QPoint& iAt) {
+  sheet::TCell cell;
+  if (FView && FView->CellAt(FView->viewport()->mapFrom(FView, iAt), cell)) FView->FocusInPlace(cell.Row, cell.Column);
+}
+
+void TIntSpreadSheet::DragOverComponent(TComponent& iDragged, const QPoint& iAt) {
+  if (TakesDrop(iDragged)) FocusCellAt(iAt);
+}
+
+bool TIntSpreadSheet::DropComponent(TComponent& iDropped, const QPoint& iAt) {
+  if (!TakesDrop(iDropped)) return false;
+  // Where it was let go, whatever the last move over the sheet focused.
+  FocusCellAt(iAt);
   if (FilterOf(&iDropped)) {
     WriteFocusedCell("=XTEXT(\"" + iDropped.Name() + "\")");
     return true;
@@ -699,6 +726,10 @@ void TIntSpreadSheet::Init(IDesignHost&) {
   buttons.removeAll("sspcbNew");
   for (const auto& [name, value] : {std::pair<const char*, QVariant>{"Align", "alClient"},
                                     {"BorderStyle", "cxcbsDefault"},
+                                    {"OptionsBehavior.Deleting", false},
+                                    {"OptionsBehavior.Editing", false},
+                                    {"OptionsBehavior.History", false},
+                                    {"OptionsBehavior.Inserting", false},
                                     {"OptionsBehavior.Protected", true},
                                     {"PageControl.Buttons", buttons}}) {
     if (TFrame* frame = Frame())
@@ -715,6 +746,25 @@ bool TIntSpreadSheet::OpenEditor(IDesignHost& iHost) {
   TellCharts();
   SendLocalMessageEx(mkUpdateCharts, this, Name(), {"TIntRichEdit"});
   return true;
+}
+
+bool TIntSpreadSheet::DesignCommand(IDesignHost&, const QString& iCommand) {
+  if (iCommand == "Expand") {
+    Expand(std::numeric_limits<int>::max());
+    return true;
+  }
+  if (iCommand == "Collapse") {
+    Collapse();
+    return true;
+  }
+  if (iCommand.startsWith("Level")) {
+    bool number = false;
+    const int level = iCommand.mid(5).toInt(&number);
+    if (!number || level < 0) return false;
+    Expand(level);
+    return true;
+  }
+  return false;
 }
 
 // ---- files and print ----------------------------------------------------------------------
@@ -814,9 +864,19 @@ widgets::TPageSetup TIntSpreadSheet::PrintSetup() const {
   return setup;
 }
 
-void TIntSpreadSheet::PrintComponent(bool iDialog) {
+void TIntSpreadSheet::PrintComponent(bool) {
+  // Printed from the preview, whose settings the worksheet keeps as the user left them.
   const std::unique_ptr<widgets::IPageSource> pages = PrintPages();
-  widgets::Print(*pages, PrintSetup(), iDialog, nullptr, widgets::ComponentPrintTexts(Name()));
+  widgets::TPageSetup setup = PrintSetup();
+  widgets::Preview(*pages, setup, DataHost().Window, widgets::ComponentPrintTexts(Name()));
+  const QString printer = QString::fromStdString(setup.ToText());
+  TFrame* frame = Frame();
+  if (!frame) {
+    SetValue("Printer", printer);
+    return;
+  }
+  frame->SetProperty(*this, "Printer", printer);
+  frame->AddModified();
 }
 
 bool TIntSpreadSheet::PDF(const QString& iFile, const QString& iOptions, QString* oError) {

@@ -142,11 +142,16 @@ public:
   // A filter dropped: =XTEXT("name") in the focused cell; a table, tree or vertical table opens
   // its cell window for this spreadsheet. False when it takes no such drop.
   bool DropComponent(model::TComponent& iDropped, const QPoint& iAt) override;
+  // The cell under the point (in the view) becomes the focused one, the view not scrolled.
+  void DragOverComponent(model::TComponent& iDragged, const QPoint& iAt) override;
 
   bool SetValue(const QString& iName, const QVariant& iValue) override;
   void Messenger(const model::TMessenger& iNotice) override;
   void Init(model::IDesignHost& iHost) override;
   bool OpenEditor(model::IDesignHost& iHost) override;
+  // The component menu's "Expand" (every group open), "Collapse" and "Level<n>" (the outline
+  // shown to level n, "Level0" the ungrouped lines only).
+  bool DesignCommand(model::IDesignHost& iHost, const QString& iCommand) override;
 
 signals:
   // The workbook was read anew or changed as a whole: what shows it looks again.
@@ -160,6 +165,10 @@ private:
   void WorkbookShown();
   void StoreData();
   void TellCharts();
+  // A drag of that component takes it here: the worksheet's copy, unlocked, and a kind that
+  // drops onto spreadsheets.
+  bool TakesDrop(const model::TComponent& iDragged) const;
+  void FocusCellAt(const QPoint& iAt);
   model::TFrame* Frame() const;
   model::TComponent* FindSource(model::TFrame& iFrame, const QString& iName);
   QHash<QString, QPointer<model::TComponent>> FSources;  // by the name a formula gave
@@ -176,6 +185,13 @@ private:
   std::unique_ptr<sheet::TWorkbook> FBook;
   model::TIntDirectCache FCache{16384};
   QPointer<sheetview::TSheetView> FView;
+  // Where the view was at its last selection change: a view made anew (the worksheet rebuilds
+  // its widgets after an edit) goes on from there.
+  struct TPlace {
+    int Sheet = -1;
+    sheet::TCell Focused;
+    std::int32_t Top = 0, Left = 0;
+  } FPlace;
   QByteArray FData;  // the "Data" the workbook was read from or last written to
   bool FEditor = false;
   bool FActive = true;

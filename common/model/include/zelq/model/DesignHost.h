@@ -50,6 +50,9 @@ class IComponentDropTarget {
 public:
   virtual ~IComponentDropTarget() = default;
   virtual bool DropComponent(TComponent& iDropped, const QPoint& iAt) = 0;
+  // While a component it accepts is dragged over it, the document may show where it would
+  // land (a spreadsheet focuses the cell under the point).
+  virtual void DragOverComponent(TComponent& /*iDragged*/, const QPoint& /*iAt*/) {}
 };
 
 // A host without windows: settings from a store it holds, editors recorded by name.

@@ -620,6 +620,21 @@ private slots:
     QCOMPARE(hidden(), QString("-hhh--"));
     w.Sheet->Expand(2);
     QCOMPARE(hidden(), QString("---h--"));
+    // The component menu's entries, each after the one before it; a word that is no level
+    // leaves the groups as they are.
+    TRecordingDesignHost host;
+    const std::pair<const char*, const char*> commands[] = {
+        {"Collapse", "hhhhhh"}, {"Level1", "-hhh--"},   {"Level0", "hhhhhh"}, {"Expand", "---h--"},
+        {"Level2", "---h--"},   {"Collapse", "hhhhhh"}, {"Level9", "---h--"}, {"Level0", "hhhhhh"},
+    };
+    for (const auto& [command, shown] : commands) {
+      QVERIFY2(w.Sheet->DesignCommand(host, command), command);
+      QVERIFY2(hidden() == shown, qPrintable(QString(command) + ": " + hidden()));
+    }
+    for (const char* word : {"Level", "Level-1", "LevelX", "Grow"}) {
+      QVERIFY2(!w.Sheet->DesignCommand(host, word), word);
+      QCOMPARE(hidden(), QString("hhhhhh"));
+    }
   }
 
   // The frozen copy: formulas calling the program's functions, or showing errors, become their
@@ -769,6 +784,59 @@ private slots:
     QVERIFY(!w.Sheet->DropComponent(plain, {5, 6}));
   }
 
+  // A component dragged over the sheet focuses the cell under the mouse, the view staying
+  // where it was; let go, a filter's XTEXT goes into the cell under the drop point and a table's
+  // cell window will write into that cell. What the sheet takes nothing of moves no focus.
+  void dragOverAndDropFocusTheCellUnderTheMouse() {
+    TWorksheet w;
+    sheetview::TSheetView* view = MakeSpreadSheetView(*w.Sheet, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    view->resize(520, 320);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    view->ScrollTo(10, 2);
+    view->FocusInPlace(10, 2);
+    TRecords plain(ClassOf("TIntPlain", "ioData"), w.Frame.get());
+    struct TCase {
+      const char* What;
+      TComponent* Dragged;
+      QPoint At;
+      bool Locked;
+      sheet::TCell Focused;
+    };
+    const QPoint d14 = view->CellRect(13, 3).center();
+    const TCase cases[] = {
+        {"a filter over D14", w.Filter, d14, false, {13, 3}},
+        {"a table over F12", w.Table, view->CellRect(11, 5).center(), false, {11, 5}},
+        {"a kind it does not take", &plain, view->CellRect(15, 4).center(), false, {11, 5}},
+        {"on a locked worksheet", w.Filter, d14, true, {11, 5}},
+        {"over the column headers", w.Filter, QPoint(d14.x(), 2), false, {11, 5}},
+    };
+    for (const TCase& c : cases) {
+      w.Frame->SetLocked(c.Locked);
+      w.Sheet->DragOverComponent(*c.Dragged, c.At);
+      QVERIFY2(view->Focused() == c.Focused, c.What);
+      QVERIFY2(view->TopRow() == 10 && view->LeftColumn() == 2, c.What);
+    }
+    w.Frame->SetLocked(false);
+    // Dropped on D14 after the last move focused F12.
+    QVERIFY(w.Sheet->DropComponent(*w.Filter, d14));
+    QVERIFY(view->Focused() == (sheet::TCell{13, 3}));
+    QCOMPARE(QString::fromStdString(w.Book().FormulaText(0, 13, 3)), QString(F("=XTEXT(`Regions`)")));
+    QVERIFY(!w.Book().HasFormula(0, 11, 5));
+    QVERIFY(w.Sheet->DropComponent(*w.Table, view->CellRect(16, 2).center()));
+    QVERIFY(view->Focused() == (sheet::TCell{16, 2}));
+    QCOMPARE(w.Table->Opened.size(), 1);
+    QVERIFY(view->TopRow() == 10 && view->LeftColumn() == 2);
+    // The worksheet makes its widgets anew after the drop's edit: the new view goes on there.
+    owner.reset();
+    std::unique_ptr<QWidget> rebuilt(MakeSpreadSheetView(*w.Sheet, nullptr));
+    auto* again = static_cast<sheetview::TSheetView*>(rebuilt.get());
+    again->resize(520, 320);
+    QVERIFY(again->Focused() == (sheet::TCell{16, 2}));
+    QVERIFY(again->TopRow() == 10 && again->LeftColumn() == 2);
+  }
+
   // The exports hold the program's functions as their values, the platform's formulas as
   // formulas; the PDF the shown values; an unwritable file is reported.
   void exportsAndPdf() {
@@ -809,6 +877,30 @@ private slots:
     QVERIFY(pages.waitForFinished());
     const QString words = pages.readAllStandardOutput();
     QVERIFY2(words.contains("Sales by region") && words.contains("North") && words.contains("20"), qPrintable(words));
+  }
+
+  // Print shows the preview (headless: the file it would print) from the stored settings, keeps
+  // the settings it closed with in Printer and counts as a change of the worksheet.
+  void printGoesThroughThePreview() {
+    TWorksheet w;
+    w.Set("A1", "North");
+    widgets::TPageSetup stored;
+    stored.Orientation = widgets::TPageSetup::poPortrait;
+    stored.Paper = "A5";
+    stored.Header = "Regions";
+    QVERIFY(w.Sheet->SetValue("Printer", QString::fromStdString(stored.ToText())));
+    w.Frame->SetModified(false);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("printed.pdf");
+    qputenv("ZELQ_PRINT_TO", pdf.toUtf8());
+    w.Sheet->PrintComponent(true);
+    qunsetenv("ZELQ_PRINT_TO");
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(w.Frame->Modified());
+    widgets::TPageSetup kept;
+    QVERIFY(kept.FromText(w.Sheet->Value("Printer").toString().toStdString()));
+    QVERIFY(kept == stored);
+    QVERIFY(w.Sheet->PrintSetup() == stored);
   }
 
   // Printed and PDF pages show the cells as the sheet does: a matching rule's fill, font colour
@@ -1143,9 +1235,24 @@ private slots:
     w.Set("A2", F("=XRECORD(`View`;`Region`;1)"));
     w.Set("B2", F("=XVALUE(`View`;`Sales`;`Region`;`North`)"));
     w.Set("A3", F("=XTEXT(`Regions`)"));
+    // Dropped in the designer, the worksheet's copy is protected and keeps no undo history:
+    // the options are its own properties, on until Init turns them off, and stored then.
+    const std::pair<const char*, bool> behaviour[] = {
+        {"Deleting", false}, {"Editing", false}, {"History", false}, {"Inserting", false}, {"Protected", true}};
+    for (const auto& [option, dropped] : behaviour) {
+      const QString name = QString("OptionsBehavior.") + option;
+      QVERIFY2(w.Sheet->Class().Find(name), option);
+      QVERIFY2(w.Sheet->Value(name).toBool() == !dropped, option);
+    }
     TRecordingDesignHost host;
     w.Sheet->Init(host);
     QCOMPARE(w.Sheet->Value("Align").toString(), QString("alClient"));
+    const QString written = w.Frame->ToText();
+    for (const auto& [option, dropped] : behaviour) {
+      const QString line = QString("OptionsBehavior.%1 = %2").arg(option, dropped ? "True" : "False");
+      QVERIFY2(w.Sheet->Value(QString("OptionsBehavior.") + option).toBool() == dropped, option);
+      QVERIFY2(written.contains(line), qPrintable(line));
+    }
     sheetview::TSheetView* view = MakeSpreadSheetView(*w.Sheet, nullptr);
     std::unique_ptr<QWidget> owner(view);
     view->resize(420, 220);

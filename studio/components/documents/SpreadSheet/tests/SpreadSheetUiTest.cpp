@@ -25,14 +25,20 @@ namespace {
 // its name's reference.
 struct TShown {
   QMap<QString, QString> Cells;
+  QMap<QString, QRect> Places;  // in the sheet's own coordinates; none while the cell is out of sight
   QString Reference;
 };
 
 TShown ShownSheet(designer::test::TUiProcess& ioStudio) {
   const QJsonObject data = ioStudio.Node("Sheet").value("data").toObject();
   TShown shown;
-  for (const QJsonValue& c : data.value("cells").toArray())
-    shown.Cells[c.toObject().value("ref").toString()] = c.toObject().value("text").toString().remove(',');
+  for (const QJsonValue& c : data.value("cells").toArray()) {
+    const QJsonObject cell = c.toObject();
+    shown.Cells[cell.value("ref").toString()] = cell.value("text").toString().remove(',');
+    const QJsonArray r = cell.value("rect").toArray();
+    if (r.size() == 4)
+      shown.Places[cell.value("ref").toString()] = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+  }
   shown.Reference = data.value("names").toArray().at(0).toObject().value("reference").toString();
   return shown;
 }
@@ -88,8 +94,13 @@ private slots:
              {0, 4, "=XVALUE(\"" + v + "\";\"Amount\";\"Region\";\"South\")"},
              {1, 4, "=XRECORDCOUNT(\"Tree\")"},
              {2, 4, "=XTEXT(\"FilterRegion\")"},
-             {3, 4, "=XRECORDCOUNT(\"" + v + "\")*10"}})
+             {3, 4, "=XRECORDCOUNT(\"" + v + "\")*10"},
+             {6, 3, "outer"},
+             {7, 3, "inner"}})
       QVERIFY(b.SetInput(0, row, column, input));
+    // An outline: row 7 in one group, row 8 in a group inside it.
+    b.Sheet(0).Rows().SetLevel(6, 1);
+    b.Sheet(0).Rows().SetLevel(7, 2);
     QCOMPARE(b.AddName("Rows", "=Sheet1!$A$2:$C$2"), sheet::TNameResult::Ok);
     spread->AddDataset("Rows", view->Name());
     spread->BookChanged();
@@ -132,6 +143,88 @@ private slots:
     QCOMPARE(shown.Cells.value("C3"), QString("7"));
     QVERIFY(shown.Cells.value("B3") == "Total" && !shown.Cells.contains("C4"));
     QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetShrunk")));
+
+    // The filter Ctrl-dragged onto D5: the cell under the drop point takes the filter's text.
+    const QRect d7 = shown.Places.value("D7");
+    QVERIFY(!d7.isEmpty());
+    const QPoint d5 = d7.center() - QPoint(0, 2 * d7.height());
+    QVERIFY(studio.Ok(QString("drag DesignPageControl/FilterRegion 20 20 DesignPageControl/Sheet %1 %2 ctrl")
+                          .arg(d5.x())
+                          .arg(d5.y())));
+    QVERIFY(studio.Ok("idle"));
+    const QJsonObject dropped = studio.Node("Sheet").value("data").toObject();
+    QString formula;
+    for (const QJsonValue& c : dropped.value("cells").toArray())
+      if (c.toObject().value("ref").toString() == "D5") formula = c.toObject().value("formula").toString();
+    QCOMPARE(formula, QString("=XTEXT(\"FilterRegion\")"));
+    QCOMPARE(dropped.value("focused").toString(), QString("D5"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetFilterDropped")));
+
+    // The component menu's outline entries, each after the one before it: the grouped rows
+    // show as far as the entry says.
+    const std::pair<const char*, const char*> outline[] = {{"MenuPopupObjectCollapse", "--"},
+                                                           {"MenuPopupObjectLevelList1", "D7-"},
+                                                           {"MenuPopupObjectExpand", "D7D8"},
+                                                           {"MenuPopupObjectLevelList0", "--"}};
+    for (const auto& [entry, inSight] : outline) {
+      QVERIFY(studio.Ok("click DesignPageControl/Sheet 40 60 right"));
+      QVERIFY(studio.Ok(QString("trigger ") + entry));
+      QVERIFY(studio.Ok("idle"));
+      shown = ShownSheet(studio);
+      QString seen;
+      for (const char* ref : {"D7", "D8"}) seen += shown.Places.contains(ref) ? QString(ref) : QString("-");
+      QVERIFY2(seen == inSight, qPrintable(QString(entry) + ": " + seen));
+      QCOMPARE(shown.Cells.value("D7") + shown.Cells.value("D8"), QString("outerinner"));
+    }
+    // Print from the component menu opens the preview.
+    QVERIFY(studio.Ok("click DesignPageControl/Sheet 40 60 right"));
+    QVERIFY(studio.Ok("trigger MenuPopupObjectPrint"));
+    QVERIFY(studio.TreeHolds("\"name\":\"PrintPreview\""));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab PrintPreview " + designer::test::ShotPath("UiTestSpreadSheetPrintPreview")));
+    QVERIFY(studio.Ok("key PrintPreview Escape"));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(!studio.Tree().contains("\"name\":\"PrintPreview\""));
+
+    // The drop changed the worksheet: quitting asks, No leaves it as stored.
+    QCOMPARE(studio.Ask("quit").value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(studio.Ok("click WinAskForm/ButtonNo"));
+    QVERIFY(studio.Ended());
+  }
+
+  // A spreadsheet dropped from the palette is made ready for the worksheet: protected, with
+  // deleting, editing, inserting and its undo history off, and saved so.
+  void droppedFromThePaletteIsProtected() {
+    auto sheet = NewStudioFrame();
+    InitWorksheet(*sheet, 2, 2);
+    client::TCommand set(FServer.Connection, true);
+    QVERIFY(set.Run(client::SetFileRequest("Studio\\Dropped", sheet->ToText().toStdString())));
+    designer::test::TUiProcess studio;
+    QVERIFY(designer::test::StartStudioOn(studio, FServer, "Dropped", FHome.path() + "/ui-dropped"));
+    QVERIFY(studio.TreeHolds("\"name\":\"GridWorksheet\""));
+    const QSize size = studio.SizeOf("GridWorksheet");
+    QVERIFY(studio.Ok("trigger MenuObjectsCollapse"));
+    const QPoint group = studio.RowSoon("WorkObjectsFrame/Tree", 2, "Worksheet", 40);
+    QVERIFY(!group.isNull());
+    QVERIFY(studio.Ok(QString("click WorkObjectsFrame/Tree %1 %2 double").arg(group.x()).arg(group.y())));
+    QVERIFY(studio.Ok("idle"));
+    const QPoint entry = studio.RowSoon("WorkObjectsFrame/Tree", 2, "Spreadsheet", 40);
+    QVERIFY(!entry.isNull());
+    QVERIFY(studio.Ok(QString("drag WorkObjectsFrame/Tree %1 %2 DesignPageControl/GridWorksheet %3 %4")
+                          .arg(entry.x())
+                          .arg(entry.y())
+                          .arg(size.width() / 4)
+                          .arg(size.height() / 4)));
+    QVERIFY(studio.Ok("idle"));
+    QVERIFY(studio.Ok("grab DesignPageControl " + designer::test::ShotPath("UiTestSpreadSheetDropped")));
+    QVERIFY(studio.Ok("trigger MenuFileSave"));
+    QVERIFY(studio.Ok("idle"));
+    const QString saved = QString::fromStdString(FServer.Text("Studio\\Dropped"));
+    QVERIFY2(saved.contains(": TIntSpreadSheet"), qPrintable(saved));
+    for (const char* line :
+         {"OptionsBehavior.Deleting = False", "OptionsBehavior.Editing = False", "OptionsBehavior.History = False",
+          "OptionsBehavior.Inserting = False", "OptionsBehavior.Protected = True"})
+      QVERIFY2(saved.contains(line), line);
     QVERIFY(studio.Quit());
   }
 };

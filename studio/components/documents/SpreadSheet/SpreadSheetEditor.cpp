@@ -694,8 +694,8 @@ void TEditorSpreadSheetForm::BuildMenus() {
     const TBookOptions& o = FSpreadSheet->Book().Extras.Options;
     Action("MenuViewHeaders")->setChecked(o.Headers);
     Action("MenuViewGridLines")->setChecked(o.GridLines);
-    Action("MenuViewHorizontalScrollBar")->setChecked(FView->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
-    Action("MenuViewVerticalScrollBar")->setChecked(FView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    Action("MenuViewHorizontalScrollBar")->setChecked(o.HorizontalScrollBar);
+    Action("MenuViewVerticalScrollBar")->setChecked(o.VerticalScrollBar);
     Action("MenuViewSheets")->setChecked(o.Tabs);
     Action("MenuViewZeroValues")->setChecked(o.ZeroValues);
     Action("MenuViewShowFormulas")->setChecked(o.Formulas);
@@ -1948,20 +1948,19 @@ void TEditorSpreadSheetForm::Freeze(int iKind) {
 
 void TEditorSpreadSheetForm::ToggleOption(const QString& iItem) {
   TBookOptions& o = FSpreadSheet->Book().Extras.Options;
-  if (iItem == "MenuViewHorizontalScrollBar")
-    FView->setHorizontalScrollBarPolicy(
-        FView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  if (iItem == "MenuViewVerticalScrollBar")
-    FView->setVerticalScrollBarPolicy(
-        FView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   bool* flag = iItem == "MenuViewHeaders"        ? &o.Headers
                : iItem == "MenuViewGridLines"    ? &o.GridLines
                : iItem == "MenuViewSheets"       ? &o.Tabs
                : iItem == "MenuViewZeroValues"   ? &o.ZeroValues
                : iItem == "MenuViewShowFormulas" ? &o.Formulas
                : iItem == "MenuViewR1C1"         ? &o.R1C1
+               : iItem == "MenuViewHorizontalScrollBar" ? &o.HorizontalScrollBar
+               : iItem == "MenuViewVerticalScrollBar"   ? &o.VerticalScrollBar
                                                  : nullptr;
   if (flag) *flag = !*flag;
+  // The bars belong to the workbook: the worksheet's view shows what was chosen here.
+  FView->setHorizontalScrollBarPolicy(o.HorizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  FView->setVerticalScrollBarPolicy(o.VerticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   AfterChange();
   if (iItem == "MenuViewR1C1") RefreshEditLine();
 }

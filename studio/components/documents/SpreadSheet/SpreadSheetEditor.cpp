@@ -1051,7 +1051,8 @@ void TEditorSpreadSheetForm::SelectionChanged() {
     RefreshEditLine();
     return;
   }
-  const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+  // A press carries its own keys; the keyboard's state is only the other ways of selecting.
+  const Qt::KeyboardModifiers keys = FPressKeys.value_or(QApplication::keyboardModifiers());
   if (keys & (Qt::ControlModifier | Qt::ShiftModifier)) return;
   const int start = EditCell->hasSelectedText() ? EditCell->selectionStart() : EditCell->cursorPosition();
   if (!se::ReferenceExpected(EditCell->text(), start)) {
@@ -1158,13 +1159,17 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
     }
     if (type == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(iEvent);
+      FPressKeys = mouse->modifiers();
       const int container = ContainerAt(mouse->position().toPoint());
       UpdateContainerMode(container);
       FContainer = container;
       UpdateContainerFrame();
       if (container >= 0) return true;
     }
-    if (type == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, [this] { EditCellMouseUp(); });
+    if (type == QEvent::MouseButtonRelease) {
+      FPressKeys.reset();
+      QTimer::singleShot(0, this, [this] { EditCellMouseUp(); });
+    }
     if (type == QEvent::Paint)
       QTimer::singleShot(0, this, [this] {
         UpdateEditOverlay();

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSvgRenderer>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -909,7 +910,7 @@ void TEditorSpreadSheetForm::LoadSpreadSheet(TIntSpreadSheet& iSource) {
   FView->installEventFilter(this);
   FView->viewport()->installEventFilter(this);
   for (QObject* child : FView->children())
-    if (child->inherits("QTabBar")) child->installEventFilter(this);
+    if (child->inherits("QTabBar") || child->objectName() == "NewSheetButton") child->installEventFilter(this);
   connect(FView, &QWidget::customContextMenuRequested, this, [this](const QPoint& iAt) {
     ContextPopup(FView->viewport()->mapFrom(FView, iAt))->popup(FView->mapToGlobal(iAt));
   });
@@ -1149,6 +1150,14 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
     return QDialog::eventFilter(iObject, iEvent);
   }
   if (iObject == FView && type == QEvent::KeyPress) return FormKeyPress(static_cast<QKeyEvent*>(iEvent));
+  // The scroll area leaves a mouse's menu request outside its cells unanswered: the strip of
+  // the tabs and its new-sheet button.
+  if (type == QEvent::ContextMenu && (iObject == FView || iObject->objectName() == "NewSheetButton")) {
+    auto* menu = static_cast<QContextMenuEvent*>(iEvent);
+    const QPoint at = static_cast<QWidget*>(iObject)->mapTo(FView, menu->pos());
+    ContextPopup(FView->viewport()->mapFrom(FView, at))->popup(menu->globalPos());
+    return true;
+  }
   if (iObject == FView->viewport()) {
     if (type == QEvent::MouseButtonDblClick) {
       if (FUpdate || FEdit) return true;
@@ -1394,6 +1403,13 @@ void TEditorSpreadSheetForm::UpdateContainerMode(int iContainer) {
 }
 
 QMenu* TEditorSpreadSheetForm::ContextPopup(const QPoint& iViewportPoint) {
+  // The strip under the cells holds the tabs, the new-sheet button and free room: all of it is
+  // the sheets' place.
+  if (const auto* tabs = FView->findChild<QTabBar*>(); tabs && tabs->isVisible()) {
+    const QRect cells = FView->viewport()->geometry();
+    const QRect strip(cells.left(), tabs->geometry().top(), cells.width(), tabs->height());
+    if (strip.contains(FView->viewport()->mapTo(FView, iViewportPoint))) return PopupSheet;
+  }
   const int container = ContainerAt(iViewportPoint);
   if (container >= 0) {
     UpdateContainerMode(container);

@@ -582,7 +582,11 @@ void TEditorDefinedNamesForm::MenuNamesDeleteClick() {
   const int row = FocusedRow(GridNamesView);
   if (row < 0) return ShowInfo(LnStr("Nothing selected."));
   if (!DataHost().Prompt || DataHost().Prompt->Ask(LnStr("Delete name?"), false) != 0) return;
-  FSpreadSheet->DeleteName(GridNamesView->topLevelItem(row)->text(0));
+  const QString name = GridNamesView->topLevelItem(row)->text(0);
+  if (DeleteName)
+    DeleteName(name);
+  else
+    FSpreadSheet->DeleteName(name);
   Fill(row);
 }
 

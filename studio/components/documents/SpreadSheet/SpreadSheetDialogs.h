@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "SpreadSheet/SpreadSheet.h"
@@ -119,6 +120,8 @@ public:
   void LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView);
   void MenuNamesDeleteClick();
   void MenuNamesSelectClick();
+  // Deletes a name; the editor sets it to make the deletion a step of its history.
+  std::function<void(const QString&)> DeleteName;
   QTreeWidget* GridNamesView;
   QPushButton* ButtonClose;
 

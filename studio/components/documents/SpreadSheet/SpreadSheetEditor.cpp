@@ -1852,6 +1852,23 @@ void TEditorSpreadSheetForm::ManageNames() {
   CommitEditLine(true);
   TEditorDefinedNamesForm dialog(this);
   dialog.LoadSpreadSheet(*FSpreadSheet, FView);
+  // Each deletion is a step of its own: undo brings the name back with the cells of its bound
+  // rows and its binding.
+  dialog.DeleteName = [this](const QString& iName) {
+    const std::string before = BookDataText(FSpreadSheet->Book());
+    const QStringList datasets = FSpreadSheet->Datasets();
+    FSpreadSheet->DeleteName(iName);
+    const std::string after = BookDataText(FSpreadSheet->Book());
+    const QStringList datasetsAfter = FSpreadSheet->Datasets();
+    auto restore = [this, before, datasets, datasetsAfter](const std::string& iText) {
+      ReadBookData(iText, FSpreadSheet->Book());
+      FSpreadSheet->SetValue("Datasets", iText == before ? datasets : datasetsAfter);
+      AfterChange();
+    };
+    if (after != before || datasets != datasetsAfter)
+      FHistory->push(new TBookStep(LnStr("Delete Name"), restore, before, after));
+    AfterChange();
+  };
   dialog.exec();
   AfterChange();
 }

@@ -2588,6 +2588,14 @@ cuDataset_not_in_edit_or_insert_mode="Datenmenge ist nicht im Bearbeitungs- oder
 [Custom Resource Strings]
 cuCannot_modify_a_read_only_dataset="Cannot modify a read-only dataset."
 cuDataset_not_in_edit_or_insert_mode="Dataset not in edit or insert mode"
+; the spreadsheet editor's names
+[1031]
+cuDelete_Name="Name löschen"
+cuNames="Namen"
+[Custom Resource Strings]
+cuDelete_Name="Delete Name"
+cuNames="Names"
+
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

@@ -40,7 +40,10 @@ protected:
   void ShowInfo(const QString& iText) const;
   // The window's place and size are kept under its name (the sizeable dialogs).
   void KeepPlacement();
+  // The window's place and the grid's column widths, kept between openings.
+  void KeepLayout(QTreeWidget* iGrid);
   bool FPlaced = false;
+  QTreeWidget* FKeptGrid = nullptr;
   // Where the dialog's own controls go, above the buttons.
   QWidget* Body;
 };

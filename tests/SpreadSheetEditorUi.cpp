@@ -536,7 +536,8 @@ private slots:
 
   // The studio again on the stored worksheet, a column width of Manage Names already kept.
   void reopenedEditorRestoresTheNamesGrid() {
-    const std::string ini = (FHome.path() + "/ui-spreadsheet-editor/config/CalverinStudio/CalverinStudio.ini").toStdString();
+    const std::string ini =
+        (FHome.path() + "/ui-spreadsheet-editor/config/CalverinStudio/CalverinStudio.ini").toStdString();
     client::TIniStore settings;
     QVERIFY(settings.LoadFile(ini));
     QVERIFY(settings.ReadInteger("Form\\EditorSpreadSheetShowSheetForm", "GridTablesView\\Width0", 0) > 0);

@@ -33,10 +33,10 @@ struct TGolden {
 const TGolden kGoldens[] = {
     {"nothing but the header", Text({"ZELQBOOK 1"})},
     {"one empty sheet", Text({"ZELQBOOK 1", "Sheet\tSheet1"})},
-    {"book options",
-     Text({"ZELQBOOK 1", "Book\tR1C1=1\tHeaders=0\tGridLines=0\tTabs=0\tZeroValues=0\tFormulas=1"
-                 "\tHorizontalScrollBar=0\tVerticalScrollBar=0\tAutoCalc=0\tActive=1",
-           "Sheet\tA", "Sheet\tB"})},
+    {"book options", Text({"ZELQBOOK 1",
+                           "Book\tR1C1=1\tHeaders=0\tGridLines=0\tTabs=0\tZeroValues=0\tFormulas=1"
+                           "\tHorizontalScrollBar=0\tVerticalScrollBar=0\tAutoCalc=0\tActive=1",
+                           "Sheet\tA", "Sheet\tB"})},
     {"styles with every field",
      Text({"ZELQBOOK 1",
            "Style\t1\t#,##0.00\tFontName=Arial Narrow\tFontSize=14\tBold=1\tItalic=1\tUnderline=1\tStrikeOut=1"

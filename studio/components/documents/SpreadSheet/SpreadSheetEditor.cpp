@@ -1986,15 +1986,15 @@ void TEditorSpreadSheetForm::Freeze(int iKind) {
 
 void TEditorSpreadSheetForm::ToggleOption(const QString& iItem) {
   TBookOptions& o = FSpreadSheet->Book().Extras.Options;
-  bool* flag = iItem == "MenuViewHeaders"        ? &o.Headers
-               : iItem == "MenuViewGridLines"    ? &o.GridLines
-               : iItem == "MenuViewSheets"       ? &o.Tabs
-               : iItem == "MenuViewZeroValues"   ? &o.ZeroValues
-               : iItem == "MenuViewShowFormulas" ? &o.Formulas
-               : iItem == "MenuViewR1C1"         ? &o.R1C1
+  bool* flag = iItem == "MenuViewHeaders"               ? &o.Headers
+               : iItem == "MenuViewGridLines"           ? &o.GridLines
+               : iItem == "MenuViewSheets"              ? &o.Tabs
+               : iItem == "MenuViewZeroValues"          ? &o.ZeroValues
+               : iItem == "MenuViewShowFormulas"        ? &o.Formulas
+               : iItem == "MenuViewR1C1"                ? &o.R1C1
                : iItem == "MenuViewHorizontalScrollBar" ? &o.HorizontalScrollBar
                : iItem == "MenuViewVerticalScrollBar"   ? &o.VerticalScrollBar
-                                                 : nullptr;
+                                                        : nullptr;
   if (flag) *flag = !*flag;
   // The bars belong to the workbook: the worksheet's view shows what was chosen here.
   FView->setHorizontalScrollBarPolicy(o.HorizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -1168,7 +1168,8 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
     }
     if (type == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(iEvent);
-      FPressKeys = mouse->modifiers();
+      // A left press selects and its release comes back here (the view grabs the mouse).
+      if (mouse->button() == Qt::LeftButton) FPressKeys = mouse->modifiers();
       const int container = ContainerAt(mouse->position().toPoint());
       UpdateContainerMode(container);
       FContainer = container;

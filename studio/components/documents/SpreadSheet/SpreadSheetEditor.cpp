@@ -1324,6 +1324,9 @@ void TEditorSpreadSheetForm::AfterChange() {
   FView->SetZeroValues(o.ZeroValues);
   FView->SetShowFormulas(o.Formulas);
   FView->SetR1C1(o.R1C1);
+  // The bars belong to the workbook: an undone step brings back the ones it had.
+  FView->setHorizontalScrollBarPolicy(o.HorizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  FView->setVerticalScrollBarPolicy(o.VerticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   if (o.Active >= 0 && o.Active < book.SheetCount() && o.Active != FView->ActiveSheet())
     FView->SetActiveSheet(o.Active);
   const TSheetExtras& e = book.Sheet(FView->ActiveSheet()).Extras;
@@ -1997,9 +2000,6 @@ void TEditorSpreadSheetForm::ToggleOption(const QString& iItem) {
                : iItem == "MenuViewVerticalScrollBar"   ? &o.VerticalScrollBar
                                                         : nullptr;
   if (flag) *flag = !*flag;
-  // The bars belong to the workbook: the worksheet's view shows what was chosen here.
-  FView->setHorizontalScrollBarPolicy(o.HorizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  FView->setVerticalScrollBarPolicy(o.VerticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   AfterChange();
   if (iItem == "MenuViewR1C1") RefreshEditLine();
 }

@@ -71,6 +71,14 @@ class SpreadSheetEditorUi : public QObject {
   // Which picture the editor has focused, and where it stands.
   QJsonObject Focused() { return FStudio.Node("ContainerFrame").value("data").toObject(); }
   bool Enabled(const QString& iName) { return FStudio.Node(iName).value("enabled").toBool(); }
+  // A widget of a window's tree by its name (a name other windows may hold too).
+  static QJsonObject Inside(const QJsonObject& iNode, const QString& iName) {
+    for (const QJsonValue& c : iNode.value("children").toArray()) {
+      if (c.toObject().value("name").toString() == iName) return c.toObject();
+      if (QJsonObject f = Inside(c.toObject(), iName); !f.isEmpty()) return f;
+    }
+    return {};
+  }
   void Act(const QString& iCommand) {
     const QJsonObject answer = FStudio.Ask(iCommand);
     QVERIFY2(answer.value("ok").toBool(),
@@ -621,6 +629,140 @@ private slots:
                QString(f.Borders));
     }
     QCOMPARE(book.Styles().At(book.Sheet(0).Find(1, 1)->Style).FillColor, 0xFF0000u);
+  }
+
+  // The studio again on the stored worksheet, a column width of Manage Names already kept.
+  void reopenedEditorRestoresTheNamesGrid() {
+    const std::string ini =
+        (FHome.path() + "/ui-spreadsheet-editor/config/CalverinStudio/CalverinStudio.ini").toStdString();
+    client::TIniStore settings;
+    QVERIFY(settings.LoadFile(ini));
+    QVERIFY(settings.ReadInteger("Form\\EditorSpreadSheetShowSheetForm", "GridTablesView\\Width0", 0) > 0);
+    settings.WriteInteger("Form\\EditorDefinedNamesForm", "GridNamesView\\Width0", 900);
+    QVERIFY(settings.SaveFile(ini));
+    QVERIFY(designer::test::StartStudioOn(FStudio, FServer, "Figures", FHome.path() + "/ui-spreadsheet-editor"));
+    const QJsonObject open = FStudio.Ask("click DesignPageControl/Figures 200 120 double");
+    QVERIFY2(open.value("ok").toBool(), QJsonDocument(open).toJson().constData());
+    QVERIFY(FStudio.OkSoon("idle"));
+    QVERIFY(FStudio.Node(kForm).value("visible").toBool());
+    Act("trigger MenuFormualsManageDefinedNames");
+    QVERIFY(FStudio.OkSoon("idle"));
+    const QJsonObject bar = Inside(FStudio.Node("EditorDefinedNamesForm"), "BarNames");
+    QCOMPARE(bar.value("class").toString(), QString("QToolBar"));
+    const QJsonArray rows = FStudio.Ask("rows EditorDefinedNamesForm/GridNamesView").value("rows").toArray();
+    QCOMPARE(rows.size(), 2);
+    // The kept first column alone is wider than the dialog.
+    QVERIFY2(rows[0].toObject().value("rect").toArray()[2].toInt() >= 900,
+             qPrintable(QJsonDocument(rows[0].toObject()).toJson(QJsonDocument::Compact)));
+    Shot("EditorDefinedNamesForm", "SpreadSheetManageNamesBar");
+    Act("click EditorDefinedNamesForm/ButtonClose");
+  }
+
+  // A deleted bound name takes the cells of its further records with it; undo brings back
+  // name, cells and binding, redo takes them again.
+  void deletingANameIsOneStepOfTheHistory() {
+    QCOMPARE(Cell("B12", "text"), QString("2"));
+    Act("trigger MenuFormualsManageDefinedNames");
+    QVERIFY(FStudio.OkSoon("idle"));
+    Act("select EditorDefinedNamesForm/GridNamesView 1 0");
+    Act("trigger MenuNamesDelete");
+    QVERIFY(FStudio.OkSoon("click WinAskForm/ButtonYes"));
+    QVERIFY(FStudio.Ok("idle"));
+    QCOMPARE(FStudio.Ask("rows EditorDefinedNamesForm/GridNamesView").value("rows").toArray().size(), 1);
+    Act("click EditorDefinedNamesForm/ButtonClose");
+    // The names with their bindings, as Manage Names lists them.
+    auto names = [this] {
+      QStringList out;
+      if (!FStudio.Ok("trigger MenuFormualsManageDefinedNames") || !FStudio.OkSoon("idle")) return QString("no dialog");
+      for (const QJsonValue& r : FStudio.Ask("rows EditorDefinedNamesForm/GridNamesView").value("rows").toArray()) {
+        const QJsonArray texts = r.toObject().value("texts").toArray();
+        out << texts.first().toString() + "=" + texts.last().toString();
+      }
+      FStudio.Ok("click EditorDefinedNamesForm/ButtonClose");
+      FStudio.Ok("idle");
+      return out.join(' ');
+    };
+    QCOMPARE(names(), QString("_First=<None>"));
+    QCOMPARE(Cell("B12", "text"), QString("<none>"));
+    Act("key " + In("SpreadSheet") + " Ctrl+Z");
+    QCOMPARE(names(), QString("_First=<None> Regions=Table1"));
+    QCOMPARE(Cell("B12", "text"), QString("2"));
+    Act("key " + In("SpreadSheet") + " Ctrl+Y");
+    QCOMPARE(names(), QString("_First=<None>"));
+    QCOMPARE(Cell("B12", "text"), QString("<none>"));
+    Act("key " + In("SpreadSheet") + " Ctrl+Z");
+    QCOMPARE(names(), QString("_First=<None> Regions=Table1"));
+  }
+
+  // A right click anywhere on the strip of the tabs opens the sheets' menu, on a cell the cells'.
+  void rightClicksOnTheTabStrip() {
+    const QJsonObject form = FStudio.Node(kForm);
+    const QJsonArray button = Inside(form, "NewSheetButton").value("geometry").toArray();
+    const QJsonArray tabs = Inside(form, "SheetTabs").value("geometry").toArray();
+    QCOMPARE(button.size(), 4);
+    QCOMPARE(tabs.size(), 4);
+    const int y = tabs[1].toInt() + tabs[3].toInt() / 2;
+    const struct {
+      const char* What;
+      QString Point;
+      const char* Popup;
+    } cases[] = {
+        {"a tab", QString("%1 %2").arg(tabs[0].toInt() + 10).arg(y), "PopupSheet"},
+        {"the new-sheet button",
+         QString("%1 %2").arg(button[0].toInt() + button[2].toInt() / 2).arg(button[1].toInt() + button[3].toInt() / 2),
+         "PopupSheet"},
+        {"the free strip", QString("%1 %2").arg(button[0].toInt() + button[2].toInt() + 40).arg(y), "PopupSheet"},
+        {"a cell", Centre("B3"), "PopupCells"},
+    };
+    for (const auto& c : cases) {
+      Act("click " + In("SpreadSheet") + " " + c.Point + " right");
+      QVERIFY2(FStudio.Node(c.Popup).value("visible").toBool(), c.What);
+      if (QString(c.What) == "the free strip") Shot(c.Popup, "SpreadSheetPopupSheet");
+      Act(QString("key ") + c.Popup + " Escape");
+      QVERIFY2(!FStudio.Node(c.Popup).value("visible").toBool(), c.What);
+    }
+  }
+
+  // A click with Alt held writes the cell's absolute reference into the formula.
+  void altClickWritesAbsoluteReferences() {
+    const struct {
+      const char* Keys;
+      const char* Formula;
+    } cases[] = {{" alt", "=$B$3"}, {"", "=B3"}};
+    for (const auto& c : cases) {
+      Act("select " + In("SpreadSheet") + " 19 1");
+      Act("click " + In("EditCell"));
+      Act("type " + In("EditCell") + " =");
+      Act("click " + In("SpreadSheet") + " " + Centre("B3") + c.Keys);
+      QCOMPARE(Line(), QString(c.Formula));
+      Act("key " + In("EditCell") + " Return");
+      QCOMPARE(Cell("B20"), QString(c.Formula));
+    }
+  }
+
+  // The scroll bars switched off stay off with the workbook.
+  void scrollBarsAreKeptWithTheWorkbook() {
+    Act("trigger MenuViewHorizontalScrollBar");
+    Act("trigger MenuViewVerticalScrollBar");
+    Shot(kForm, "SpreadSheetEditorWithoutScrollBars");
+    Act("click " + In("ButtonClose"));
+    QVERIFY(FStudio.Ok("grab DesignPageControl " + designer::test::ShotPath("SpreadSheetWithoutScrollBars")));
+    const QJsonObject quit = FStudio.Ask("quit");
+    QCOMPARE(quit.value("error").toString(), QString("WinAskForm asks: Save form?"));
+    QVERIFY(FStudio.Ok("click WinAskForm/ButtonYes"));
+    QVERIFY(FStudio.Ended());
+    auto again = NewStudioFrame();
+    QVERIFY(again->FromText(QString::fromStdString(FServer.Text("Studio\\Figures"))));
+    auto* read = qobject_cast<TIntSpreadSheet*>(again->FindComponent("Figures"));
+    QVERIFY(read);
+    QVERIFY(!read->Book().Extras.Options.HorizontalScrollBar);
+    QVERIFY(!read->Book().Extras.Options.VerticalScrollBar);
+    QCOMPARE(QString::fromStdString(read->Book().FormulaText(0, 19, 1)), QString("=B3"));
+    // The names' grid and the sheets' grid keep their columns.
+    client::TIniStore settings;
+    QVERIFY(settings.LoadFile(
+        (FHome.path() + "/ui-spreadsheet-editor/config/CalverinStudio/CalverinStudio.ini").toStdString()));
+    QVERIFY(settings.ReadInteger("Form\\EditorDefinedNamesForm", "GridNamesView\\Width0", 0) >= 900);
   }
 };
 

@@ -567,6 +567,8 @@ QJsonObject TUiTestDriver::Run(const QString& iLine) {
         modifiers |= Qt::ShiftModifier;
       else if (word == "ctrl")
         modifiers |= Qt::ControlModifier;
+      else if (word == "alt")
+        modifiers |= Qt::AltModifier;
       else
         return Fail("Unknown word " + word);
     }

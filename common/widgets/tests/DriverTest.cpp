@@ -204,6 +204,12 @@ private slots:
     pad->Got.clear();
     QVERIFY(driver.Execute("click Pad 5 5 double").value("ok").toBool());
     QTRY_VERIFY(pad->Got.contains("double"));
+    pad->Got.clear();
+    // Keys held by the press itself, not by the keyboard's state.
+    QVERIFY(driver.Execute("click Pad 7 8 alt ctrl").value("ok").toBool());
+    QTRY_COMPARE(pad->Got.size(), 1);
+    QCOMPARE(pad->Got[0],
+             QString("press 7,8 b%1 m%2").arg(int(Qt::LeftButton)).arg(int(Qt::AltModifier | Qt::ControlModifier)));
     QVERIFY(!driver.Execute("click Pad 5 x").value("ok").toBool());
 
     // Rows: header texts, shown rows in order with their level, rectangles and check boxes.

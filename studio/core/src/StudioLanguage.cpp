@@ -2597,6 +2597,14 @@ cuMedium="Mittel"
 cuBorders="Borders"
 cuThin="Thin"
 cuMedium="Medium"
+; the spreadsheet editor's names
+[1031]
+cuDelete_Name="Name löschen"
+cuNames="Namen"
+[Custom Resource Strings]
+cuDelete_Name="Delete Name"
+cuNames="Names"
+
 )ini";
 
 // The server's sentences that the studio shows translated. Their keys are made from the

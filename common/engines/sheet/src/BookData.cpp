@@ -449,6 +449,8 @@ bool TReader::BookRecord(const TRecord& iRecord) {
   FlagKey(iRecord, "Tabs", o.Tabs);
   FlagKey(iRecord, "ZeroValues", o.ZeroValues);
   FlagKey(iRecord, "Formulas", o.Formulas);
+  FlagKey(iRecord, "HorizontalScrollBar", o.HorizontalScrollBar);
+  FlagKey(iRecord, "VerticalScrollBar", o.VerticalScrollBar);
   FlagKey(iRecord, "AutoCalc", FAutoCalc);
   IntKey(iRecord, "Active", 0, INT32_MAX, [&](std::int64_t n) { FActive = static_cast<std::int32_t>(n); });
   return true;
@@ -711,6 +713,8 @@ std::string BookDataText(const TWorkbook& iBook) {
       .Flag("Tabs", o.Tabs, d.Tabs)
       .Flag("ZeroValues", o.ZeroValues, d.ZeroValues)
       .Flag("Formulas", o.Formulas, d.Formulas)
+      .Flag("HorizontalScrollBar", o.HorizontalScrollBar, d.HorizontalScrollBar)
+      .Flag("VerticalScrollBar", o.VerticalScrollBar, d.VerticalScrollBar)
       .Flag("AutoCalc", iBook.AutoCalc, true)
       .Number("Active", o.Active, d.Active);
   if (out.size() == bookStart + 4)

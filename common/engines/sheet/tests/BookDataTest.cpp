@@ -33,9 +33,10 @@ struct TGolden {
 const TGolden kGoldens[] = {
     {"nothing but the header", Text({"ZELQBOOK 1"})},
     {"one empty sheet", Text({"ZELQBOOK 1", "Sheet\tSheet1"})},
-    {"book options",
-     Text({"ZELQBOOK 1", "Book\tR1C1=1\tHeaders=0\tGridLines=0\tTabs=0\tZeroValues=0\tFormulas=1\tAutoCalc=0\tActive=1",
-           "Sheet\tA", "Sheet\tB"})},
+    {"book options", Text({"ZELQBOOK 1",
+                           "Book\tR1C1=1\tHeaders=0\tGridLines=0\tTabs=0\tZeroValues=0\tFormulas=1"
+                           "\tHorizontalScrollBar=0\tVerticalScrollBar=0\tAutoCalc=0\tActive=1",
+                           "Sheet\tA", "Sheet\tB"})},
     {"styles with every field",
      Text({"ZELQBOOK 1",
            "Style\t1\t#,##0.00\tFontName=Arial Narrow\tFontSize=14\tBold=1\tItalic=1\tUnderline=1\tStrikeOut=1"
@@ -131,8 +132,13 @@ TEST(BookData, ReadsIntoTheModel) {
   EXPECT_TRUE(book.Extras.Options.R1C1);
   EXPECT_FALSE(book.Extras.Options.Headers);
   EXPECT_TRUE(book.Extras.Options.Formulas);
+  EXPECT_FALSE(book.Extras.Options.HorizontalScrollBar);
+  EXPECT_FALSE(book.Extras.Options.VerticalScrollBar);
   EXPECT_FALSE(book.AutoCalc);
   EXPECT_EQ(book.Extras.Options.Active, 1);
+  // A text without the keys shows both scroll bars again.
+  ASSERT_TRUE(ReadBookData(kGoldens[1].Text, book));
+  EXPECT_TRUE(book.Extras.Options.HorizontalScrollBar && book.Extras.Options.VerticalScrollBar);
 
   ASSERT_TRUE(ReadBookData(kGoldens[6].Text, book));
   const TSheetExtras& x = book.Sheet(0).Extras;

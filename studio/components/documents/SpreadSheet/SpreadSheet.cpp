@@ -143,6 +143,8 @@ void ApplyBookOptions(sheetview::TSheetView& ioView, const sheet::TWorkbook& iBo
   ioView.SetZeroValues(o.ZeroValues);
   ioView.SetShowFormulas(o.Formulas);
   ioView.SetR1C1(o.R1C1);
+  ioView.setHorizontalScrollBarPolicy(o.HorizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  ioView.setVerticalScrollBarPolicy(o.VerticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   if (o.Active >= 0 && o.Active < iBook.SheetCount() && o.Active != ioView.ActiveSheet())
     ioView.SetActiveSheet(o.Active);
   if (ioView.ActiveSheet() < iBook.SheetCount()) {

@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@
 #include "zelq/model/Language.h"
 #include "zelq/model/UserPrompt.h"
 #include "zelq/properties/ValueDialogs.h"
+#include "zelq/studio/DialogSupport.h"
 #include "zelq/widgets/WorksheetTabs.h"
 
 namespace zelq::studio {
@@ -106,7 +108,13 @@ void TSpreadSheetDialog::KeepPlacement() {
   inspector::PlaceForm(*this, false);
 }
 
+void TSpreadSheetDialog::KeepLayout(QTreeWidget* iGrid) {
+  FKeptGrid = iGrid;
+  KeepDialogLayout(*this, {iGrid}, nullptr, false);
+}
+
 void TSpreadSheetDialog::done(int iResult) {
+  if (FKeptGrid) KeepDialogLayout(*this, {FKeptGrid}, nullptr, true);
   if (FPlaced) inspector::PlaceForm(*this, true);
   QDialog::done(iResult);
 }
@@ -526,19 +534,19 @@ TEditorDefinedNamesForm::TEditorDefinedNamesForm(QWidget* iParent)
   ButtonCancel->hide();
   auto* layout = new QVBoxLayout(Body);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* bar = new QHBoxLayout;
-  auto* del = widgets::Named(new QPushButton(LnStr("Delete")), "MenuNamesDelete");
-  auto* select = widgets::Named(new QPushButton(LnStr("Select")), "MenuNamesSelect");
-  for (QPushButton* b : {del, select}) {
-    b->setAutoDefault(false);
-    bar->addWidget(b);
-  }
-  bar->addStretch();
-  layout->addLayout(bar);
+  // One pair of actions for the tool bar and the grid's popup menu.
+  auto* bar = widgets::Named(new QToolBar(LnStr("Names")), "BarNames");
+  bar->setWindowTitle(LnStr("Names"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* deleteAction = new QAction(LnStr("Delete"), this);
+  auto* selectAction = new QAction(LnStr("Select"), this);
+  deleteAction->setObjectName("MenuNamesDelete");
+  selectAction->setObjectName("MenuNamesSelect");
+  bar->addAction(deleteAction);
+  bar->addAction(selectAction);
+  layout->addWidget(bar);
   GridNamesView = Grid("GridNamesView", {LnStr("Name"), LnStr("Reference"), LnStr("Scope"), LnStr("Dataset")});
   GridNamesView->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* deleteAction = new QAction(LnStr("Delete"), GridNamesView);
-  auto* selectAction = new QAction(LnStr("Select"), GridNamesView);
   GridNamesView->addAction(deleteAction);
   GridNamesView->addAction(selectAction);
   layout->addWidget(GridNamesView, 1);
@@ -546,11 +554,9 @@ TEditorDefinedNamesForm::TEditorDefinedNamesForm(QWidget* iParent)
   ButtonClose->setAutoDefault(false);
   static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(this->layout())->itemAt(1)->layout())->addWidget(ButtonClose);
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::accept);
-  connect(del, &QPushButton::clicked, this, &TEditorDefinedNamesForm::MenuNamesDeleteClick);
-  connect(select, &QPushButton::clicked, this, &TEditorDefinedNamesForm::MenuNamesSelectClick);
   connect(deleteAction, &QAction::triggered, this, &TEditorDefinedNamesForm::MenuNamesDeleteClick);
   connect(selectAction, &QAction::triggered, this, &TEditorDefinedNamesForm::MenuNamesSelectClick);
-  KeepPlacement();
+  KeepLayout(GridNamesView);
 }
 
 void TEditorDefinedNamesForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView) {
@@ -584,7 +590,11 @@ void TEditorDefinedNamesForm::MenuNamesDeleteClick() {
   const int row = FocusedRow(GridNamesView);
   if (row < 0) return ShowInfo(LnStr("Nothing selected."));
   if (!DataHost().Prompt || DataHost().Prompt->Ask(LnStr("Delete name?"), false) != 0) return;
-  FSpreadSheet->DeleteName(GridNamesView->topLevelItem(row)->text(0));
+  const QString name = GridNamesView->topLevelItem(row)->text(0);
+  if (DeleteName)
+    DeleteName(name);
+  else
+    FSpreadSheet->DeleteName(name);
   Fill(row);
 }
 
@@ -663,8 +673,8 @@ TEditorSpreadSheetShowSheetForm::TEditorSpreadSheetShowSheetForm(QWidget* iParen
   GridTablesView = Grid("GridTablesView", {QStringLiteral("Index"), LnStr("Table")});
   layout->addWidget(GridTablesView);
   connect(GridTablesView, &QTreeWidget::itemDoubleClicked, this, [this] { DoOK(); });
-  KeepPlacement();
   resize(360, 280);
+  KeepLayout(GridTablesView);
 }
 
 void TEditorSpreadSheetShowSheetForm::LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet) {

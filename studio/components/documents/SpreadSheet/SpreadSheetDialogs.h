@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "SpreadSheet/SpreadSheet.h"
@@ -39,7 +40,10 @@ protected:
   void ShowInfo(const QString& iText) const;
   // The window's place and size are kept under its name (the sizeable dialogs).
   void KeepPlacement();
+  // The window's place and the grid's column widths, kept between openings.
+  void KeepLayout(QTreeWidget* iGrid);
   bool FPlaced = false;
+  QTreeWidget* FKeptGrid = nullptr;
   // Where the dialog's own controls go, above the buttons.
   QWidget* Body;
 };
@@ -119,6 +123,8 @@ public:
   void LoadSpreadSheet(TIntSpreadSheet& iSpreadSheet, sheetview::TSheetView* iView);
   void MenuNamesDeleteClick();
   void MenuNamesSelectClick();
+  // Deletes a name; the editor sets it to make the deletion a step of its history.
+  std::function<void(const QString&)> DeleteName;
   QTreeWidget* GridNamesView;
   QPushButton* ButtonClose;
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSvgRenderer>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -686,8 +687,8 @@ void TEditorSpreadSheetForm::BuildMenus() {
     const TBookOptions& o = FSpreadSheet->Book().Extras.Options;
     Action("MenuViewHeaders")->setChecked(o.Headers);
     Action("MenuViewGridLines")->setChecked(o.GridLines);
-    Action("MenuViewHorizontalScrollBar")->setChecked(FView->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
-    Action("MenuViewVerticalScrollBar")->setChecked(FView->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    Action("MenuViewHorizontalScrollBar")->setChecked(o.HorizontalScrollBar);
+    Action("MenuViewVerticalScrollBar")->setChecked(o.VerticalScrollBar);
     Action("MenuViewSheets")->setChecked(o.Tabs);
     Action("MenuViewZeroValues")->setChecked(o.ZeroValues);
     Action("MenuViewShowFormulas")->setChecked(o.Formulas);
@@ -901,7 +902,7 @@ void TEditorSpreadSheetForm::LoadSpreadSheet(TIntSpreadSheet& iSource) {
   FView->installEventFilter(this);
   FView->viewport()->installEventFilter(this);
   for (QObject* child : FView->children())
-    if (child->inherits("QTabBar")) child->installEventFilter(this);
+    if (child->inherits("QTabBar") || child->objectName() == "NewSheetButton") child->installEventFilter(this);
   connect(FView, &QWidget::customContextMenuRequested, this, [this](const QPoint& iAt) {
     ContextPopup(FView->viewport()->mapFrom(FView, iAt))->popup(FView->mapToGlobal(iAt));
   });
@@ -1043,7 +1044,8 @@ void TEditorSpreadSheetForm::SelectionChanged() {
     RefreshEditLine();
     return;
   }
-  const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+  // A press carries its own keys; the keyboard's state is only the other ways of selecting.
+  const Qt::KeyboardModifiers keys = FPressKeys.value_or(QApplication::keyboardModifiers());
   if (keys & (Qt::ControlModifier | Qt::ShiftModifier)) return;
   const int start = EditCell->hasSelectedText() ? EditCell->selectionStart() : EditCell->cursorPosition();
   if (!se::ReferenceExpected(EditCell->text(), start)) {
@@ -1140,6 +1142,14 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
     return QDialog::eventFilter(iObject, iEvent);
   }
   if (iObject == FView && type == QEvent::KeyPress) return FormKeyPress(static_cast<QKeyEvent*>(iEvent));
+  // The scroll area leaves a mouse's menu request outside its cells unanswered: the strip of
+  // the tabs and its new-sheet button.
+  if (type == QEvent::ContextMenu && (iObject == FView || iObject->objectName() == "NewSheetButton")) {
+    auto* menu = static_cast<QContextMenuEvent*>(iEvent);
+    const QPoint at = static_cast<QWidget*>(iObject)->mapTo(FView, menu->pos());
+    ContextPopup(FView->viewport()->mapFrom(FView, at))->popup(menu->globalPos());
+    return true;
+  }
   if (iObject == FView->viewport()) {
     if (type == QEvent::MouseButtonDblClick) {
       if (FUpdate || FEdit) return true;
@@ -1150,13 +1160,18 @@ bool TEditorSpreadSheetForm::eventFilter(QObject* iObject, QEvent* iEvent) {
     }
     if (type == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(iEvent);
+      // A left press selects and its release comes back here (the view grabs the mouse).
+      if (mouse->button() == Qt::LeftButton) FPressKeys = mouse->modifiers();
       const int container = ContainerAt(mouse->position().toPoint());
       UpdateContainerMode(container);
       FContainer = container;
       UpdateContainerFrame();
       if (container >= 0) return true;
     }
-    if (type == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, [this] { EditCellMouseUp(); });
+    if (type == QEvent::MouseButtonRelease) {
+      FPressKeys.reset();
+      QTimer::singleShot(0, this, [this] { EditCellMouseUp(); });
+    }
     if (type == QEvent::Paint)
       QTimer::singleShot(0, this, [this] {
         UpdateEditOverlay();
@@ -1301,6 +1316,9 @@ void TEditorSpreadSheetForm::AfterChange() {
   FView->SetZeroValues(o.ZeroValues);
   FView->SetShowFormulas(o.Formulas);
   FView->SetR1C1(o.R1C1);
+  // The bars belong to the workbook: an undone step brings back the ones it had.
+  FView->setHorizontalScrollBarPolicy(o.HorizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  FView->setVerticalScrollBarPolicy(o.VerticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   if (o.Active >= 0 && o.Active < book.SheetCount() && o.Active != FView->ActiveSheet())
     FView->SetActiveSheet(o.Active);
   const TSheetExtras& e = book.Sheet(FView->ActiveSheet()).Extras;
@@ -1381,6 +1399,13 @@ void TEditorSpreadSheetForm::UpdateContainerMode(int iContainer) {
 }
 
 QMenu* TEditorSpreadSheetForm::ContextPopup(const QPoint& iViewportPoint) {
+  // The strip under the cells holds the tabs, the new-sheet button and free room: all of it is
+  // the sheets' place.
+  if (const auto* tabs = FView->findChild<QTabBar*>(); tabs && tabs->isVisible()) {
+    const QRect cells = FView->viewport()->geometry();
+    const QRect strip(cells.left(), tabs->geometry().top(), cells.width(), tabs->height());
+    if (strip.contains(FView->viewport()->mapTo(FView, iViewportPoint))) return PopupSheet;
+  }
   const int container = ContainerAt(iViewportPoint);
   if (container >= 0) {
     UpdateContainerMode(container);
@@ -1888,6 +1913,23 @@ void TEditorSpreadSheetForm::ManageNames() {
   CommitEditLine(true);
   TEditorDefinedNamesForm dialog(this);
   dialog.LoadSpreadSheet(*FSpreadSheet, FView);
+  // Each deletion is a step of its own: undo brings the name back with the cells of its bound
+  // rows and its binding.
+  dialog.DeleteName = [this](const QString& iName) {
+    const std::string before = BookDataText(FSpreadSheet->Book());
+    const QStringList datasets = FSpreadSheet->Datasets();
+    FSpreadSheet->DeleteName(iName);
+    const std::string after = BookDataText(FSpreadSheet->Book());
+    const QStringList datasetsAfter = FSpreadSheet->Datasets();
+    auto restore = [this, before, datasets, datasetsAfter](const std::string& iText) {
+      ReadBookData(iText, FSpreadSheet->Book());
+      FSpreadSheet->SetValue("Datasets", iText == before ? datasets : datasetsAfter);
+      AfterChange();
+    };
+    if (after != before || datasets != datasetsAfter)
+      FHistory->push(new TBookStep(LnStr("Delete Name"), restore, before, after));
+    AfterChange();
+  };
   dialog.exec();
   AfterChange();
 }
@@ -2005,19 +2047,15 @@ void TEditorSpreadSheetForm::Freeze(int iKind) {
 
 void TEditorSpreadSheetForm::ToggleOption(const QString& iItem) {
   TBookOptions& o = FSpreadSheet->Book().Extras.Options;
-  if (iItem == "MenuViewHorizontalScrollBar")
-    FView->setHorizontalScrollBarPolicy(
-        FView->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  if (iItem == "MenuViewVerticalScrollBar")
-    FView->setVerticalScrollBarPolicy(
-        FView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  bool* flag = iItem == "MenuViewHeaders"        ? &o.Headers
-               : iItem == "MenuViewGridLines"    ? &o.GridLines
-               : iItem == "MenuViewSheets"       ? &o.Tabs
-               : iItem == "MenuViewZeroValues"   ? &o.ZeroValues
-               : iItem == "MenuViewShowFormulas" ? &o.Formulas
-               : iItem == "MenuViewR1C1"         ? &o.R1C1
-                                                 : nullptr;
+  bool* flag = iItem == "MenuViewHeaders"               ? &o.Headers
+               : iItem == "MenuViewGridLines"           ? &o.GridLines
+               : iItem == "MenuViewSheets"              ? &o.Tabs
+               : iItem == "MenuViewZeroValues"          ? &o.ZeroValues
+               : iItem == "MenuViewShowFormulas"        ? &o.Formulas
+               : iItem == "MenuViewR1C1"                ? &o.R1C1
+               : iItem == "MenuViewHorizontalScrollBar" ? &o.HorizontalScrollBar
+               : iItem == "MenuViewVerticalScrollBar"   ? &o.VerticalScrollBar
+                                                        : nullptr;
   if (flag) *flag = !*flag;
   AfterChange();
   if (iItem == "MenuViewR1C1") RefreshEditLine();

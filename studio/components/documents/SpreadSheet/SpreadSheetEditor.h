@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "SpreadSheet/SpreadSheet.h"
@@ -175,6 +176,8 @@ private:
   bool FEdit = false;
   int FEditSheet = 0;
   int FEditRow = 0, FEditColumn = 0;
+  // The keys held at the mouse press that is selecting, until its release.
+  std::optional<Qt::KeyboardModifiers> FPressKeys;
   bool FContainerActive = false;
   int FContainer = -1;
   std::uint32_t FBackColor = 0x00FFFF;  // blue-green-red: yellow

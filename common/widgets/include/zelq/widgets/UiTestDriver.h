@@ -1,6 +1,6 @@
 #pragma once
 // The --ui-test mode: one command a line on standard input, one JSON line on standard output
-// for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl]; type PATH TEXT;
+// for each. Commands: tree [all]; click PATH [X Y] [right|double] [shift|ctrl|alt]; type PATH TEXT;
 // key PATH KEYS; select PATH ROW COL; trigger ACTION; drag PATH X Y TARGET X Y [ctrl];
 // rows PATH [FIRST COUNT] (a table's hidden columns listed as "hiddenColumns", a row's cells that
 // show a picture as its "pictures", by their place among the shown columns); query PATH; header PATH COL (a click on

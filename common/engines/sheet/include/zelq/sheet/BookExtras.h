@@ -20,6 +20,8 @@ struct TBookOptions {
   bool Tabs = true;
   bool ZeroValues = true;
   bool Formulas = false;    // formulas shown in place of their results
+  bool HorizontalScrollBar = true;
+  bool VerticalScrollBar = true;
   std::int32_t Active = 0;  // index of the active sheet
 };
 

@@ -1270,7 +1270,8 @@ void TWorkbook::JoinRules(std::int32_t iSheet) {
       for (std::size_t j = i + 1; j < rules.size() && !again; ++j) {
         if (!sameLook(rules[i], rules[j])) continue;
         bool between = false;
-        for (std::size_t k = i + 1; k < j && !between; ++k) between = CommonCells(rules[k].Area, rules[j].Area).has_value();
+        for (std::size_t k = i + 1; k < j && !between; ++k)
+          between = CommonCells(rules[k].Area, rules[j].Area).has_value();
         TConditionalRule both;
         if (between || !joined(rules[i], rules[j], both)) continue;
         rules[i] = std::move(both);

@@ -292,7 +292,8 @@ TEST(ConditionalFormats, NeighbouringRulesThatReadAsOneJoin) {
       {"a rule between over the later cells",
        {{"A1:A2", "=A1", kRed}, {"A3", "=TRUE", kGreen}, {"A3", "=A3", kRed}},
        {"A1:A2", "A3", "A3"}},
-      {"a rule between elsewhere", {{"A1:A2", "=A1", kRed}, {"F9", "=TRUE", kGreen}, {"A3", "=A3", kRed}},
+      {"a rule between elsewhere",
+       {{"A1:A2", "=A1", kRed}, {"F9", "=TRUE", kGreen}, {"A3", "=A3", kRed}},
        {"A1:A3", "F9"}},
   };
   for (const TJoinCase& c : cases) {

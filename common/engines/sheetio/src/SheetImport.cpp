@@ -1065,9 +1065,8 @@ bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& 
     return false;
   }
   if (iKind == fkXlsx || iKind == fkXltx)
-    ReadXlsxExtras(iPath, oBook, [&](std::int32_t iSheet, std::int32_t iColumn) {
-      return factory.WidthGiven(iSheet, iColumn);
-    });
+    ReadXlsxExtras(iPath, oBook,
+                   [&](std::int32_t iSheet, std::int32_t iColumn) { return factory.WidthGiven(iSheet, iColumn); });
   if (iKind == fkOds) ReadOdsExtras(iPath, oBook);
   return true;
 }

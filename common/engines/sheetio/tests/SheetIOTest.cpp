@@ -558,8 +558,8 @@ TEST(SheetIO, XlsxOutlineLevelsAndDefaultRowHeights) {
     std::int32_t Index;
     std::uint8_t Level;
     bool Hidden;
-  } lines[] = {{true, 1, 1, false}, {true, 2, 2, true},      {true, 3, 7, false},   {true, 4, 1, false},
-               {false, 0, 1, false}, {false, 1, 3, true},    {false, 16383, 2, false}};
+  } lines[] = {{true, 1, 1, false},  {true, 2, 2, true},  {true, 3, 7, false},     {true, 4, 1, false},
+               {false, 0, 1, false}, {false, 1, 3, true}, {false, 16383, 2, false}};
   TFolder folder;
   sheet::TWorkbook book;
   book.AddSheet("Outline");
@@ -586,6 +586,7 @@ TEST(SheetIO, XlsxOutlineLevelsAndDefaultRowHeights) {
   ReplaceInPart(file, "xl/worksheets/sheet1.xml", "<sheetData>",
                 "<sheetData><row r=\"9\" outlineLevel=\"12\"/><row r=\"2000000\" outlineLevel=\"3\"/>"
                 "<row r=\"-4\" outlineLevel=\"3\"/>");
+  ReplaceInPart(file, "xl/worksheets/sheet1.xml", "<cols>", "<cols><col min=\"30\" max=\"99999\" outlineLevel=\"9\"/>");
   sheet::TWorkbook back;
   ASSERT_TRUE(ImportFile(file, back, error)) << error;
   ASSERT_EQ(back.SheetCount(), 2);
@@ -599,6 +600,8 @@ TEST(SheetIO, XlsxOutlineLevelsAndDefaultRowHeights) {
   EXPECT_EQ(int(sheet.Rows().Level(0)), 0);
   EXPECT_EQ(int(sheet.Rows().Level(sheet::kRowCount - 1)), 0);
   EXPECT_EQ(int(sheet.Columns().Level(2)), 0);
+  EXPECT_EQ(int(sheet.Columns().Level(29)), 7);
+  EXPECT_EQ(int(sheet.Columns().Level(9000)), 7);
   EXPECT_EQ(sheet.Rows().Size(1), 20) << "the exported default height stays the engine's";
   const sheet::TSizeTree& rows = back.Sheet(1).Rows();
   const std::pair<std::int32_t, std::int32_t> heights[] = {{0, 40}, {1, 40}, {2, 33}, {3, 40}, {4, 20}, {1000, 20}};
@@ -616,17 +619,15 @@ TEST(SheetIO, OdsGroupsDefaultRowsAndColumnStyles) {
   // their own, and a column's default cell style becomes the column's style.
   TFolder folder;
   const std::string file = folder.File("groups.ods");
-  const std::string ns =
-      R"x(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )x"
-      R"x(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )x"
-      R"x(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )x"
-      R"x(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )x"
-      R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2")x";
-  const std::string styles =
-      R"x(<?xml version="1.0" encoding="UTF-8"?><office:document-styles )x" + ns +
-      R"x(><office:styles><style:default-style style:family="table-row">)x"
-      R"x(<style:table-row-properties style:row-height="0.25in"/></style:default-style>)x"
-      R"x(</office:styles></office:document-styles>)x";
+  const std::string ns = R"x(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )x"
+                         R"x(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )x"
+                         R"x(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )x"
+                         R"x(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )x"
+                         R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2")x";
+  const std::string styles = R"x(<?xml version="1.0" encoding="UTF-8"?><office:document-styles )x" + ns +
+                             R"x(><office:styles><style:default-style style:family="table-row">)x"
+                             R"x(<style:table-row-properties style:row-height="0.25in"/></style:default-style>)x"
+                             R"x(</office:styles></office:document-styles>)x";
   std::string deep, deepEnd;
   for (int i = 0; i < 9; ++i) {
     deep += "<table:table-row-group>";
@@ -648,34 +649,45 @@ TEST(SheetIO, OdsGroupsDefaultRowsAndColumnStyles) {
       R"x(</table:table-column-group></table:table-column-group>)x"
       R"x(<table:table-column table:default-cell-style-name="nowhere" table:number-columns-repeated="16384"/>)x"
       "<table:table-row>" +
-      cell("top") +
-      "</table:table-row><table:table-row-group><table:table-row table:style-name=\"ro1\">" + cell("a") +
+      cell("top") + "</table:table-row><table:table-row-group><table:table-row table:style-name=\"ro1\">" + cell("a") +
       "</table:table-row><table:table-row-group table:display=\"false\"><table:table-row "
       "table:number-rows-repeated=\"2\">" +
       cell("b") + "</table:table-row><table:table-row-group/></table:table-row-group></table:table-row-group>" + deep +
-      "<table:table-row>" + cell("deep") + "</table:table-row>" + deepEnd +
-      "<table:table-row>" + cell("end") +
+      "<table:table-row>" + cell("deep") + "</table:table-row>" + deepEnd + "<table:table-row>" + cell("end") +
       R"x(</table:table-row><table:table-row table:number-rows-repeated="1048570"><table:table-cell/>)x"
-      R"x(</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>)x";
+      R"x(</table:table-row></table:table>)x"
+      // Groups repeated past the sheet's end, as a broken or hostile file may give them.
+      R"x(<table:table table:name="Endless"><table:table-column-group table:display="false">)x"
+      R"x(<table:table-column table:number-columns-repeated="99999" table:default-cell-style-name="ce1"/>)x"
+      R"x(</table:table-column-group><table:table-row-group table:display="false"><table:table-row )x"
+      R"x(table:number-rows-repeated="1048575"><table:table-cell/></table:table-row><table:table-row )x"
+      R"x(table:number-rows-repeated="9999999"><table:table-cell/></table:table-row></table:table-row-group>)x"
+      R"x(</table:table></office:spreadsheet></office:body></office:document-content>)x";
   WriteOdsPackage(file, content, styles);
   sheet::TWorkbook book;
   std::string error;
   ASSERT_TRUE(ImportFile(file, book, error)) << error;
-  ASSERT_EQ(book.SheetCount(), 1);
+  ASSERT_EQ(book.SheetCount(), 2);
+  const sheet::TSheet& endless = book.Sheet(1);
+  EXPECT_EQ(int(endless.Columns().Level(sheet::kColumnCount - 1)), 1);
+  EXPECT_TRUE(endless.Columns().Hidden(sheet::kColumnCount - 1));
+  EXPECT_EQ(endless.Extras.ColumnStyles.size(), std::size_t(sheet::kColumnCount));
+  EXPECT_EQ(int(endless.Rows().Level(sheet::kRowCount - 2)), 1);
+  EXPECT_TRUE(endless.Rows().Hidden(0));
   const sheet::TSheet& sheet = book.Sheet(0);
   ASSERT_EQ(Shown(book, 0, "A6"), "end");
   const struct {
     std::int32_t Row, Level, Height;
     bool Hidden;
-  } rows[] = {{0, 0, 24, false}, {1, 1, 48, false}, {2, 2, 24, true}, {3, 2, 24, true},
+  } rows[] = {{0, 0, 24, false}, {1, 1, 48, false}, {2, 2, 24, true},  {3, 2, 24, true},
               {4, 7, 24, false}, {5, 0, 24, false}, {6, 0, 20, false}, {sheet::kRowCount - 1, 0, 20, false}};
   for (const auto& r : rows) {
     EXPECT_EQ(int(sheet.Rows().Level(r.Row)), r.Level) << "row " << r.Row;
     EXPECT_EQ(sheet.Rows().Size(r.Row), r.Height) << "row " << r.Row;
     EXPECT_EQ(sheet.Rows().Hidden(r.Row), r.Hidden) << "row " << r.Row;
   }
-  const std::tuple<std::int32_t, int, bool> columnLines[] = {{0, 0, false}, {1, 1, true}, {2, 1, true},
-                                                              {3, 2, true}, {4, 0, false}};
+  const std::tuple<std::int32_t, int, bool> columnLines[] = {
+      {0, 0, false}, {1, 1, true}, {2, 1, true}, {3, 2, true}, {4, 0, false}};
   for (const auto& [column, level, hidden] : columnLines) {
     EXPECT_EQ(int(sheet.Columns().Level(column)), level) << "column " << column;
     EXPECT_EQ(sheet.Columns().Hidden(column), hidden) << "column " << column;

@@ -19,6 +19,7 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 
 #include "zelq/sheet/BookData.h"
@@ -223,6 +224,12 @@ public:
     FLater.clear();
   }
 
+  // An ODS cell style by its name (a column's default cell style), 0 for none.
+  std::uint32_t StyleNamed(const std::string& iName) {
+    const auto it = FCellStylesByName.find(iName);
+    return it == FCellStylesByName.end() ? 0 : StyleOf(it->second);
+  }
+
   // XLSX cells name a cell format; ODS cells name a cell style, which names a style format.
   std::uint32_t StyleOf(std::size_t iXf) {
     const TXf* format = FById ? (iXf < FXfs.size() ? &FXfs[iXf] : nullptr)
@@ -366,12 +373,14 @@ public:
   std::size_t commit_dxf() override { return Commit(FDxfs, FXf); }
 
   void set_cell_style_count(std::size_t) override {}
-  void set_cell_style_name(std::string_view) override {}
+  void set_cell_style_name(std::string_view s) override { FCellStyleName = std::string(s); }
   void set_cell_style_xf(std::size_t index) override { FCellStyleXf = index; }
   void set_cell_style_builtin(std::size_t) override {}
   void set_cell_style_parent_name(std::string_view) override {}
   std::size_t commit_cell_style() override {
     FCellStyles.push_back(FCellStyleXf);
+    if (!FCellStyleName.empty()) FCellStylesByName[FCellStyleName] = FCellStyles.size() - 1;
+    FCellStyleName.clear();
     FCellStyleXf = 0;
     return FCellStyles.size() - 1;
   }
@@ -468,6 +477,8 @@ private:
   std::vector<TXf> FXfs, FStyleXfs, FDxfs;
   std::size_t FCellStyleXf = 0;
   std::vector<std::size_t> FCellStyles;  // the style format of each cell style
+  std::string FCellStyleName;
+  std::map<std::string, std::size_t> FCellStylesByName;
   std::unordered_map<std::size_t, std::uint32_t> FMade;
   struct TLater {
     std::int32_t Sheet;
@@ -856,8 +867,61 @@ std::int32_t DefaultColumnPixels(std::string_view iSheetHead) {
   return 0;
 }
 
+// The outline levels of a sheet's rows and columns, which orcus does not pass on, and its
+// default row height (points), given to the used rows without a height of their own: the
+// engine keeps one default height for every sheet, and a million rows of their own would make
+// the saved workbook a million lines. Levels beyond 7 are taken as 7; rows and columns past
+// the sheet's end are left out.
+void ReadXlsxLines(std::string_view iSheet, sheet::TSheet& ioSheet) {
+  auto number = [](std::string_view iTag, const char* iName, std::int64_t iDefault) {
+    const std::string text = Attribute(iTag, iName);
+    std::int64_t value = iDefault;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  auto level = [&](std::string_view iTag) {
+    return std::uint8_t(std::clamp<std::int64_t>(number(iTag, "outlineLevel", 0), 0, 7));
+  };
+  std::vector<bool> heightGiven;
+  std::int64_t row = 0;
+  for (std::size_t at = iSheet.find("<"); at != std::string_view::npos; at = iSheet.find('<', at + 1)) {
+    const std::size_t end = iSheet.find('>', at);
+    if (end == std::string_view::npos) break;
+    const std::string_view tag = iSheet.substr(at, end - at);
+    auto named = [&](std::string_view iName) {
+      return tag.substr(1, iName.size()) == iName &&
+             (tag.size() == iName.size() + 1 || tag[iName.size() + 1] == ' ' || tag[iName.size() + 1] == '/');
+    };
+    if (named("col")) {
+      const std::int64_t first = std::max<std::int64_t>(number(tag, "min", 0), 1);
+      const std::int64_t last = std::min<std::int64_t>(number(tag, "max", first), sheet::kColumnCount);
+      if (const std::uint8_t l = level(tag))
+        for (std::int64_t c = first; c <= last; ++c) ioSheet.Columns().SetLevel(std::int32_t(c - 1), l);
+    } else if (named("row")) {
+      row = number(tag, "r", row + 1);
+      if (row < 1 || row > sheet::kRowCount) continue;
+      ioSheet.Rows().SetLevel(std::int32_t(row - 1), level(tag));
+      if (!Attribute(tag, "ht").empty()) {
+        heightGiven.resize(sheet::kRowCount);
+        heightGiven[std::size_t(row - 1)] = true;
+      }
+    }
+  }
+  const std::size_t format = iSheet.find("<sheetFormatPr");
+  if (format == std::string_view::npos) return;
+  const std::string height = Attribute(iSheet.substr(format, iSheet.find('>', format) - format), "defaultRowHeight");
+  double points = -1;
+  std::from_chars(height.data(), height.data() + height.size(), points);
+  const std::int32_t pixels = Pixels(points, orcus::length_unit_t::point);
+  const std::optional<sheet::TArea> used = ioSheet.UsedArea();
+  if (pixels <= 0 || pixels > 65535 || pixels == ioSheet.Rows().DefaultSize() || !used) return;
+  for (std::int32_t r = used->Top; r <= used->Bottom; ++r)
+    if (std::size_t(r) >= heightGiven.size() || !heightGiven[std::size_t(r)]) ioSheet.Rows().SetSize(r, pixels);
+}
+
 // Where orcus leaves the package's parts unread: the sheets' default column widths (given to
-// the columns without a width of their own) and the comments.
+// the columns without a width of their own), outline levels, default row heights and the
+// comments.
 void ReadXlsxExtras(const std::string& iPath, sheet::TWorkbook& ioBook,
                     const std::function<bool(std::int32_t, std::int32_t)>& iWidthGiven) {
   int code = 0;
@@ -874,6 +938,7 @@ void ReadXlsxExtras(const std::string& iPath, sheet::TWorkbook& ioBook,
     if (width > 0 && width != columns.DefaultSize())
       for (std::int32_t c = 0; c < columns.Count(); ++c)
         if (!iWidthGiven(s, c)) columns.SetSize(c, width);
+    ReadXlsxLines(PartText(zip, part->second), ioBook.Sheet(s));
     const std::map<std::string, std::string> sheetParts = Relations(zip, part->second);
     const auto comments = sheetParts.find("comments");
     if (comments == sheetParts.end()) return;
@@ -926,8 +991,41 @@ public:
   static std::int32_t Past(std::int32_t iIndex, std::int32_t iRepeat, std::int32_t iCount) {
     return std::int32_t(std::min<std::int64_t>(std::int64_t(iIndex) + iRepeat, iCount));
   }
-  explicit TOdsLines(sheet::TWorkbook& ioBook) : FBook(ioBook) {}
+  // Each line's cell style: the workbook's interned style of a style's name, 0 for none.
+  using TStyleOf = std::function<std::uint32_t(const std::string&)>;
+  TOdsLines(sheet::TWorkbook& ioBook, TStyleOf iStyleOf) : FBook(ioBook), FStyleOf(std::move(iStyleOf)) {}
   void Style(std::string_view iTag) { FStyle = Attribute(iTag, "style:name"); }
+  // The default row style has no name of its own: it is kept under one no style can have.
+  void DefaultStyle(std::string_view iTag) {
+    if (Attribute(iTag, "style:family") == "table-row") FStyle = kDefaultRow;
+  }
+  // Groups nest: a line's level is the number of groups around it, at most 7; a group shown
+  // collapsed hides every line in it.
+  void Group(bool iRows, std::string_view iTag) {
+    std::vector<bool>& groups = iRows ? FRowGroups : FColumnGroups;
+    const bool hidden = Attribute(iTag, "table:display") == "false" || (!groups.empty() && groups.back());
+    if (iTag.empty() || iTag.back() != '/') groups.push_back(hidden);
+  }
+  void GroupEnd(bool iRows) {
+    std::vector<bool>& groups = iRows ? FRowGroups : FColumnGroups;
+    if (!groups.empty()) groups.pop_back();
+  }
+  void Table() {
+    FRowGroups.clear();
+    FColumnGroups.clear();
+  }
+  // The rows of the used range the file gives no height take the default row style's.
+  void Finish() {
+    const auto height = FHeights.find(kDefaultRow);
+    if (height == FHeights.end() || height->second <= 0 || height->second > 65535) return;
+    for (const auto& [sheetIndex, first, last] : FUnsized) {
+      sheet::TSheet& sheet = FBook.Sheet(sheetIndex);
+      const std::optional<sheet::TArea> used = sheet.UsedArea();
+      if (!used || height->second == sheet.Rows().DefaultSize()) continue;
+      for (std::int32_t r = std::max(first, used->Top); r < last && r <= used->Bottom; ++r)
+        sheet.Rows().SetSize(r, height->second);
+    }
+  }
   void ColumnProperties(std::string_view iTag) {
     FWidths[FStyle] = LengthPixels(Attribute(iTag, "style:column-width"));
   }
@@ -948,33 +1046,45 @@ private:
     const auto size = iSizes.find(Attribute(iTag, "table:style-name"));
     const std::int32_t pixels = size == iSizes.end() ? -1 : size->second;
     const std::string visibility = Attribute(iTag, "table:visibility");
-    const bool hidden = visibility == "collapse" || visibility == "filter";
+    const std::vector<bool>& groups = iRows ? FRowGroups : FColumnGroups;
+    const bool hidden = visibility == "collapse" || visibility == "filter" || (!groups.empty() && groups.back());
+    const auto level = std::uint8_t(std::min<std::size_t>(groups.size(), 7));
+    const std::uint32_t style = iRows ? 0 : FStyleOf(Attribute(iTag, "table:default-cell-style-name"));
+    const std::int32_t first = std::max(0, iFirst);
     const std::int32_t last = std::min<std::int64_t>(std::int64_t(iFirst) + iRepeat, lines.Count());
-    for (std::int32_t i = std::max(0, iFirst); i < last; ++i) {
+    if (iRows && pixels <= 0 && first < last) FUnsized.emplace_back(iSheet, first, last);
+    for (std::int32_t i = first; i < last; ++i) {
       if (pixels > 0) lines.SetSize(i, pixels);
       if (hidden) lines.SetHidden(i, true);
+      lines.SetLevel(i, level);
+      if (style) FBook.Sheet(iSheet).Extras.ColumnStyles[i] = style;
     }
   }
 
+  static constexpr const char* kDefaultRow = "<default>";
   sheet::TWorkbook& FBook;
+  TStyleOf FStyleOf;
+  std::vector<bool> FRowGroups, FColumnGroups;
+  std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> FUnsized;  // sheet, first, past
   std::string FStyle;
   std::map<std::string, std::int32_t> FWidths, FHeights;
 };
 
 // The same for ODS: annotations inside the cells of content.xml, the cells counted with their
 // repeats, and the lines' sizes and visibility.
-void ReadOdsExtras(const std::string& iPath, sheet::TWorkbook& ioBook) {
+void ReadOdsExtras(const std::string& iPath, sheet::TWorkbook& ioBook, TOdsLines::TStyleOf iStyleOf) {
   int code = 0;
   zip_t* zip = zip_open(iPath.c_str(), ZIP_RDONLY, &code);
   if (!zip) return;
-  const std::string text = PartText(zip, "content.xml");
+  // The common styles (the default row style among them) before the content's own.
+  const std::string text = PartText(zip, "styles.xml") + PartText(zip, "content.xml");
   zip_discard(zip);
   std::int32_t sheetIndex = -1, row = -1, rows = 1, column = -1, nextColumn = 0, nextLine = 0;
   auto repeat = [](std::string_view iTag, const char* iName) {
     const int n = std::atoi(Attribute(iTag, iName).c_str());
     return n > 0 ? n : 1;
   };
-  TOdsLines lines(ioBook);
+  TOdsLines lines(ioBook, std::move(iStyleOf));
   for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
     const std::size_t end = text.find('>', at);
     if (end == std::string::npos) break;
@@ -985,12 +1095,19 @@ void ReadOdsExtras(const std::string& iPath, sheet::TWorkbook& ioBook) {
     };
     if (named("style:style")) {
       lines.Style(tag);
+    } else if (named("style:default-style")) {
+      lines.DefaultStyle(tag);
+    } else if (named("table:table-row-group") || named("table:table-column-group")) {
+      lines.Group(named("table:table-row-group"), tag);
+    } else if (named("/table:table-row-group") || named("/table:table-column-group")) {
+      lines.GroupEnd(named("/table:table-row-group"));
     } else if (named("style:table-column-properties")) {
       lines.ColumnProperties(tag);
     } else if (named("style:table-row-properties")) {
       lines.RowProperties(tag);
     } else if (named("table:table")) {
       ++sheetIndex;
+      lines.Table();
       row = -1;
       rows = 1;
       nextLine = 0;
@@ -1031,6 +1148,7 @@ void ReadOdsExtras(const std::string& iPath, sheet::TWorkbook& ioBook) {
       at = close;
     }
   }
+  lines.Finish();
 }
 
 bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& oBook, const TExchangeTexts& iTexts,
@@ -1067,7 +1185,8 @@ bool ReadWithOrcus(TFileKind iKind, const std::string& iPath, sheet::TWorkbook& 
   if (iKind == fkXlsx || iKind == fkXltx)
     ReadXlsxExtras(iPath, oBook,
                    [&](std::int32_t iSheet, std::int32_t iColumn) { return factory.WidthGiven(iSheet, iColumn); });
-  if (iKind == fkOds) ReadOdsExtras(iPath, oBook);
+  if (iKind == fkOds)
+    ReadOdsExtras(iPath, oBook, [&](const std::string& iName) { return factory.Styles().StyleNamed(iName); });
   return true;
 }
 

@@ -391,7 +391,8 @@ TEST(SheetIO, PicturesCoverTheirAreas) {
   EXPECT_NE(drawing.find("descr=\"Red bar\""), std::string::npos);
 }
 
-void WriteOdsPackage(const std::string& iPath, const std::string& iContent);
+// iStyles: the package's styles.xml, none when empty.
+void WriteOdsPackage(const std::string& iPath, const std::string& iContent, const std::string& iStyles = {});
 
 // An ODS package with what matters here: OpenFormula references and a named range.
 void WriteOds(const std::string& iPath) {
@@ -422,7 +423,7 @@ void WriteOds(const std::string& iPath) {
   WriteOdsPackage(iPath, content);
 }
 
-void WriteOdsPackage(const std::string& iPath, const std::string& iContent) {
+void WriteOdsPackage(const std::string& iPath, const std::string& iContent, const std::string& iStyles) {
   const std::string manifest =
       R"x(<?xml version="1.0" encoding="UTF-8"?><manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)x"
       R"x(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>)x"
@@ -437,6 +438,10 @@ void WriteOdsPackage(const std::string& iPath, const std::string& iContent) {
     const std::string& bytes = text ? *text : mime;
     zip_source_t* s = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     ASSERT_GE(zip_file_add(zip, name, s, ZIP_FL_OVERWRITE), 0);
+  }
+  if (!iStyles.empty()) {
+    zip_source_t* s = zip_source_buffer(zip, iStyles.data(), iStyles.size(), 0);
+    ASSERT_GE(zip_file_add(zip, "styles.xml", s, ZIP_FL_OVERWRITE), 0);
   }
   ASSERT_EQ(zip_close(zip), 0);
 }
@@ -542,6 +547,155 @@ TEST(SheetIO, OdsSizesAndFontLines) {
     EXPECT_EQ(style.Underline, underline) << column;
     EXPECT_EQ(style.StrikeOut, strike) << column;
   }
+}
+
+TEST(SheetIO, XlsxOutlineLevelsAndDefaultRowHeights) {
+  // Levels of rows and columns go out and come back, hidden ones with them; a file's levels past
+  // 7 are taken as 7 and rows past the sheet's end are left out. A sheet's default row height
+  // reaches the used rows without a height of their own.
+  const struct {
+    bool Rows;
+    std::int32_t Index;
+    std::uint8_t Level;
+    bool Hidden;
+  } lines[] = {{true, 1, 1, false},  {true, 2, 2, true},  {true, 3, 7, false},     {true, 4, 1, false},
+               {false, 0, 1, false}, {false, 1, 3, true}, {false, 16383, 2, false}};
+  TFolder folder;
+  sheet::TWorkbook book;
+  book.AddSheet("Outline");
+  book.AddSheet("Tall");
+  book.SetInput(0, 0, 0, "x");
+  book.SetInput(0, 4, 0, "y");
+  for (const auto& l : lines) {
+    sheet::TSizeTree& sizes = l.Rows ? book.Sheet(0).Rows() : book.Sheet(0).Columns();
+    sizes.SetLevel(l.Index, l.Level);
+    sizes.SetHidden(l.Index, l.Hidden);
+  }
+  for (std::int32_t r = 0; r < 4; ++r) book.SetInput(1, r, 0, std::to_string(r));
+  book.Sheet(1).Rows().SetSize(2, 33);
+  const std::string file = folder.File("outline.xlsx");
+  std::string error;
+  ASSERT_TRUE(ExportFile(book, file, error)) << error;
+  const std::string tall = PackagePart(file, "xl/worksheets/sheet2.xml");
+  const std::size_t format = tall.find("<sheetFormatPr");
+  ASSERT_NE(format, std::string::npos) << tall;
+  ReplaceInPart(file, "xl/worksheets/sheet2.xml", tall.substr(format, tall.find('>', format) + 1 - format),
+                "<sheetFormatPr defaultRowHeight=\"30\" customHeight=\"1\"/>");
+  const std::string outline = PackagePart(file, "xl/worksheets/sheet1.xml");
+  ASSERT_NE(outline.find("<sheetData>"), std::string::npos) << outline;
+  ReplaceInPart(file, "xl/worksheets/sheet1.xml", "<sheetData>",
+                "<sheetData><row r=\"9\" outlineLevel=\"12\"/><row r=\"2000000\" outlineLevel=\"3\"/>"
+                "<row r=\"-4\" outlineLevel=\"3\"/>");
+  ReplaceInPart(file, "xl/worksheets/sheet1.xml", "<cols>", "<cols><col min=\"30\" max=\"99999\" outlineLevel=\"9\"/>");
+  sheet::TWorkbook back;
+  ASSERT_TRUE(ImportFile(file, back, error)) << error;
+  ASSERT_EQ(back.SheetCount(), 2);
+  const sheet::TSheet& sheet = back.Sheet(0);
+  for (const auto& l : lines) {
+    const sheet::TSizeTree& sizes = l.Rows ? sheet.Rows() : sheet.Columns();
+    EXPECT_EQ(int(sizes.Level(l.Index)), int(l.Level)) << (l.Rows ? "row " : "column ") << l.Index;
+    EXPECT_EQ(sizes.Hidden(l.Index), l.Hidden) << (l.Rows ? "row " : "column ") << l.Index;
+  }
+  EXPECT_EQ(int(sheet.Rows().Level(8)), 7);
+  EXPECT_EQ(int(sheet.Rows().Level(0)), 0);
+  EXPECT_EQ(int(sheet.Rows().Level(sheet::kRowCount - 1)), 0);
+  EXPECT_EQ(int(sheet.Columns().Level(2)), 0);
+  EXPECT_EQ(int(sheet.Columns().Level(29)), 7);
+  EXPECT_EQ(int(sheet.Columns().Level(9000)), 7);
+  EXPECT_EQ(sheet.Rows().Size(1), 20) << "the exported default height stays the engine's";
+  const sheet::TSizeTree& rows = back.Sheet(1).Rows();
+  const std::pair<std::int32_t, std::int32_t> heights[] = {{0, 40}, {1, 40}, {2, 33}, {3, 40}, {4, 20}, {1000, 20}};
+  for (const auto& [row, height] : heights) EXPECT_EQ(rows.Size(row), height) << "row " << row;
+  // Levels and the heights are the workbook's own: they reach its saved text and come back.
+  sheet::TWorkbook again;
+  ASSERT_TRUE(sheet::ReadBookData(sheet::WriteBookData(back), again));
+  EXPECT_EQ(sheet::WriteBookData(again), sheet::WriteBookData(back));
+  EXPECT_EQ(int(again.Sheet(0).Columns().Level(1)), 3);
+}
+
+TEST(SheetIO, OdsGroupsDefaultRowsAndColumnStyles) {
+  // Nested row and column groups give their lines levels (at most 7), a group shown collapsed
+  // hides its lines, the default row style's height reaches the used rows with no height of
+  // their own, and a column's default cell style becomes the column's style.
+  TFolder folder;
+  const std::string file = folder.File("groups.ods");
+  const std::string ns = R"x(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )x"
+                         R"x(xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" )x"
+                         R"x(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )x"
+                         R"x(xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" )x"
+                         R"x(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2")x";
+  const std::string styles = R"x(<?xml version="1.0" encoding="UTF-8"?><office:document-styles )x" + ns +
+                             R"x(><office:styles><style:default-style style:family="table-row">)x"
+                             R"x(<style:table-row-properties style:row-height="0.25in"/></style:default-style>)x"
+                             R"x(</office:styles></office:document-styles>)x";
+  std::string deep, deepEnd;
+  for (int i = 0; i < 9; ++i) {
+    deep += "<table:table-row-group>";
+    deepEnd += "</table:table-row-group>";
+  }
+  auto cell = [](const char* iText) {
+    return std::string(R"x(<table:table-cell office:value-type="string"><text:p>)x") + iText +
+           "</text:p></table:table-cell>";
+  };
+  const std::string content =
+      R"x(<?xml version="1.0" encoding="UTF-8"?><office:document-content )x" + ns +
+      R"x(><office:automatic-styles><style:style style:name="ro1" style:family="table-row">)x"
+      R"x(<style:table-row-properties style:row-height="0.5in"/></style:style>)x"
+      R"x(<style:style style:name="ce1" style:family="table-cell"><style:text-properties )x"
+      R"x(fo:font-weight="bold"/></style:style></office:automatic-styles><office:body><office:spreadsheet>)x"
+      R"x(<table:table table:name="S"><table:table-column table:default-cell-style-name="ce1"/>)x"
+      R"x(<table:table-column-group table:display="false"><table:table-column )x"
+      R"x(table:number-columns-repeated="2"/><table:table-column-group><table:table-column/>)x"
+      R"x(</table:table-column-group></table:table-column-group>)x"
+      R"x(<table:table-column table:default-cell-style-name="nowhere" table:number-columns-repeated="16384"/>)x"
+      "<table:table-row>" +
+      cell("top") + "</table:table-row><table:table-row-group><table:table-row table:style-name=\"ro1\">" + cell("a") +
+      "</table:table-row><table:table-row-group table:display=\"false\"><table:table-row "
+      "table:number-rows-repeated=\"2\">" +
+      cell("b") + "</table:table-row><table:table-row-group/></table:table-row-group></table:table-row-group>" + deep +
+      "<table:table-row>" + cell("deep") + "</table:table-row>" + deepEnd + "<table:table-row>" + cell("end") +
+      R"x(</table:table-row><table:table-row table:number-rows-repeated="1048570"><table:table-cell/>)x"
+      R"x(</table:table-row></table:table>)x"
+      // Groups repeated past the sheet's end, as a broken or hostile file may give them.
+      R"x(<table:table table:name="Endless"><table:table-column-group table:display="false">)x"
+      R"x(<table:table-column table:number-columns-repeated="99999" table:default-cell-style-name="ce1"/>)x"
+      R"x(</table:table-column-group><table:table-row-group table:display="false"><table:table-row )x"
+      R"x(table:number-rows-repeated="1048575"><table:table-cell/></table:table-row><table:table-row )x"
+      R"x(table:number-rows-repeated="9999999"><table:table-cell/></table:table-row></table:table-row-group>)x"
+      R"x(</table:table></office:spreadsheet></office:body></office:document-content>)x";
+  WriteOdsPackage(file, content, styles);
+  sheet::TWorkbook book;
+  std::string error;
+  ASSERT_TRUE(ImportFile(file, book, error)) << error;
+  ASSERT_EQ(book.SheetCount(), 2);
+  const sheet::TSheet& endless = book.Sheet(1);
+  EXPECT_EQ(int(endless.Columns().Level(sheet::kColumnCount - 1)), 1);
+  EXPECT_TRUE(endless.Columns().Hidden(sheet::kColumnCount - 1));
+  EXPECT_EQ(endless.Extras.ColumnStyles.size(), std::size_t(sheet::kColumnCount));
+  EXPECT_EQ(int(endless.Rows().Level(sheet::kRowCount - 2)), 1);
+  EXPECT_TRUE(endless.Rows().Hidden(0));
+  const sheet::TSheet& sheet = book.Sheet(0);
+  ASSERT_EQ(Shown(book, 0, "A6"), "end");
+  const struct {
+    std::int32_t Row, Level, Height;
+    bool Hidden;
+  } rows[] = {{0, 0, 24, false}, {1, 1, 48, false}, {2, 2, 24, true},  {3, 2, 24, true},
+              {4, 7, 24, false}, {5, 0, 24, false}, {6, 0, 20, false}, {sheet::kRowCount - 1, 0, 20, false}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(int(sheet.Rows().Level(r.Row)), r.Level) << "row " << r.Row;
+    EXPECT_EQ(sheet.Rows().Size(r.Row), r.Height) << "row " << r.Row;
+    EXPECT_EQ(sheet.Rows().Hidden(r.Row), r.Hidden) << "row " << r.Row;
+  }
+  const std::tuple<std::int32_t, int, bool> columnLines[] = {
+      {0, 0, false}, {1, 1, true}, {2, 1, true}, {3, 2, true}, {4, 0, false}};
+  for (const auto& [column, level, hidden] : columnLines) {
+    EXPECT_EQ(int(sheet.Columns().Level(column)), level) << "column " << column;
+    EXPECT_EQ(sheet.Columns().Hidden(column), hidden) << "column " << column;
+  }
+  const auto& styled = sheet.Extras.ColumnStyles;
+  ASSERT_EQ(styled.size(), 1u) << "an unknown style name gives the columns none";
+  ASSERT_EQ(styled.begin()->first, 0);
+  EXPECT_TRUE(book.Styles().At(styled.begin()->second).Bold);
 }
 
 TEST(SheetIO, CsvInTextsOut) {

@@ -40,26 +40,6 @@ std::string ValueOf(const std::string& iLine) {
   return p == std::string::npos ? std::string() : iLine.substr(p + 1);
 }
 
-std::uint64_t TextMemory(std::string_view iText) {
-  // Texts of up to 15 bytes live inside their string.
-  return sizeof(std::string) + (iText.size() > 15 ? iText.size() + 1 : 0);
-}
-
-// Calls iLine with each line of iText: CR, LF and CR LF end a line; an empty text has none.
-template <class F>
-void ForEachLine(std::string_view iText, F&& iLine) {
-  if (iText.empty()) return;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < iText.size(); ++i) {
-    const char c = iText[i];
-    if (c != '\r' && c != '\n') continue;
-    iLine(iText.substr(start, i - start));
-    if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  iLine(iText.substr(start));
-}
-
 // The lines of a text, charged to the run before they are made (a text of line feeds makes a
 // string for every byte); a last empty line (the text ended with a break) is dropped.
 std::vector<std::string> SplitLinesWithin(TScriptEngine& ioEngine, std::string_view iText) {
@@ -88,22 +68,6 @@ std::string JoinLines(const std::vector<std::string>& iLines) {
   text.reserve(JoinedBytes(iLines));
   for (const auto& line : iLines) text.append(line).append("\r\n");
   return text;
-}
-
-// The argument's text itself when it is one (a long one is not copied on its way).
-const std::string& TextArgument(const TScriptCall& iCall, int iIndex, std::string& oConverted) {
-  const TVariant& value = iCall.Arg(iIndex);
-  if (value.IsString()) return value.RawString();
-  oConverted = value.AsString();
-  return oConverted;
-}
-
-// A copy that the list keeps: charged before it is made.
-std::string KeptText(const TScriptCall& iCall, int iIndex) {
-  const TVariant& value = iCall.Arg(iIndex);
-  if (!value.IsString()) return value.AsString();
-  iCall.Engine().ReserveMemory(TextMemory(value.RawString()));
-  return value.RawString();
 }
 
 // Cuts at every separator (matched without regard to case, left to right); with iQuoted a
@@ -411,6 +375,24 @@ TScriptClass& RegisterStringsClass(TScriptEngine& ioEngine, TStringsFiles iFiles
                        return TVariant(ValueOf(lines[static_cast<std::size_t>(i)]));
                      }});
   return strings;
+}
+
+std::uint64_t TextMemory(std::string_view iText) {
+  return sizeof(std::string) + (iText.size() > 15 ? iText.size() + 1 : 0);
+}
+
+const std::string& TextArgument(const TScriptCall& iCall, int iIndex, std::string& oConverted) {
+  const TVariant& value = iCall.Arg(iIndex);
+  if (value.IsString()) return value.RawString();
+  oConverted = value.AsString();
+  return oConverted;
+}
+
+std::string KeptText(const TScriptCall& iCall, int iIndex) {
+  const TVariant& value = iCall.Arg(iIndex);
+  if (!value.IsString()) return value.AsString();
+  iCall.Engine().ReserveMemory(TextMemory(value.RawString()));
+  return value.RawString();
 }
 
 }  // namespace zelq::script

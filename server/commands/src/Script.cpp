@@ -189,22 +189,7 @@ TStringArray CollectText(TCommand& iCommand) {
 }
 }  // namespace
 
-namespace {
-// Calls iLine with each line of iText: CR, LF and CR LF end a line; an empty text has none.
-template <class F>
-void ForEachLine(std::string_view iText, F&& iLine) {
-  if (iText.empty()) return;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < iText.size(); ++i) {
-    const char c = iText[i];
-    if (c != '\r' && c != '\n') continue;
-    iLine(iText.substr(start, i - start));
-    if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  iLine(iText.substr(start));
-}
-}  // namespace
+using script::ForEachLine;
 
 TStringArray SplitLines(std::string_view iText) {
   // Counted first, so that the list is made once, at its size.

@@ -22,11 +22,6 @@ using script::TScriptClass;
 using script::TScriptError;
 using script::TVariant;
 
-std::uint64_t TextMemory(std::string_view iText) {
-  // Texts of up to 15 bytes live inside their string.
-  return sizeof(std::string) + (iText.size() > 15 ? iText.size() + 1 : 0);
-}
-
 std::uint64_t LinesMemory(const TStringArray& iLines) {
   std::uint64_t bytes = (iLines.capacity() - iLines.size()) * sizeof(std::string);
   for (const auto& line : iLines) bytes += TextMemory(line);
@@ -36,20 +31,6 @@ std::uint64_t LinesMemory(const TStringArray& iLines) {
 TStringArray SplitLinesWithin(script::TScriptEngine& ioEngine, std::string_view iText) {
   ioEngine.ReserveMemory(SplitLinesMemory(iText));
   return SplitLines(iText);
-}
-
-const std::string& TextArgument(const TScriptCall& iCall, int iIndex, std::string& oConverted) {
-  const TVariant& value = iCall.Arg(iIndex);
-  if (value.IsString()) return value.RawString();
-  oConverted = value.AsString();
-  return oConverted;
-}
-
-std::string KeptText(const TScriptCall& iCall, int iIndex) {
-  const TVariant& value = iCall.Arg(iIndex);
-  if (!value.IsString()) return value.AsString();
-  iCall.Engine().ReserveMemory(TextMemory(value.RawString()));
-  return value.RawString();
 }
 
 std::uint64_t JoinedBytes(const TStringArray& iLines) {

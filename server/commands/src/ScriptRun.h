@@ -10,6 +10,7 @@
 #include "zelq/core/CommandStream.h"
 #include "zelq/core/MemoryPool.h"
 #include "zelq/script/ScriptEngine.h"
+#include "zelq/script/ScriptStrings.h"
 
 namespace zelq::commands {
 
@@ -49,18 +50,15 @@ inline constexpr std::uint64_t ScriptMaxSteps = 500000000;
 inline constexpr int ScriptTimeLimitSeconds = 120;
 
 // What a text and a list of texts that the server keeps for a script take.
-std::uint64_t TextMemory(std::string_view iText);
+using script::TextMemory;
 std::uint64_t LinesMemory(const core::TStringArray& iLines);
 // What SplitLines of iText will take, counted before a line is made.
 std::uint64_t SplitLinesMemory(std::string_view iText);
 // SplitLines for a script's object: the run's budget is charged for the lines before they
 // are made (a text of line feeds makes a string for every byte).
 core::TStringArray SplitLinesWithin(script::TScriptEngine& ioEngine, std::string_view iText);
-// The text of a call's argument, the value itself when it is a text (a long one is not
-// copied on its way), else its conversion in oConverted.
-const std::string& TextArgument(const script::TScriptCall& iCall, int iIndex, std::string& oConverted);
-// A copy of a call's argument that an object keeps: charged before it is made.
-std::string KeptText(const script::TScriptCall& iCall, int iIndex);
+using script::KeptText;
+using script::TextArgument;
 // The bytes of JoinLines of iLines; and JoinLines for a script's value, the text charged
 // before it is made.
 std::uint64_t JoinedBytes(const core::TStringArray& iLines);

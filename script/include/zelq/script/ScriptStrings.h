@@ -13,6 +13,7 @@
 // Used by the thread of the engine that holds the class.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zelq/script/ScriptEngine.h"
@@ -40,6 +41,30 @@ struct TStringsFiles {
 // Registers TStrings with its class method Create; the class, to make lists for the host's
 // own line lists (TScriptEngine::NewObject).
 TScriptClass& RegisterStringsClass(TScriptEngine& ioEngine, TStringsFiles iFiles);
+
+// What a text that a script's object keeps takes (texts of up to 15 bytes live inside their
+// string), for the run's memory budget.
+std::uint64_t TextMemory(std::string_view iText);
+// The text of a call's argument: the value itself when it is a text (a long one is not copied
+// on its way), else its conversion in oConverted.
+const std::string& TextArgument(const TScriptCall& iCall, int iIndex, std::string& oConverted);
+// A copy of a call's argument that an object keeps: charged to the run before it is made.
+std::string KeptText(const TScriptCall& iCall, int iIndex);
+
+// Calls iLine with each line of iText: CR, LF and CR LF end a line; an empty text has none.
+template <class F>
+void ForEachLine(std::string_view iText, F&& iLine) {
+  if (iText.empty()) return;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < iText.size(); ++i) {
+    const char c = iText[i];
+    if (c != '\r' && c != '\n') continue;
+    iLine(iText.substr(start, i - start));
+    if (c == '\r' && i + 1 < iText.size() && iText[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  iLine(iText.substr(start));
+}
 
 // The codings above.
 std::string DecodeText(const std::string& iBytes, std::string iCoding);
